@@ -42,7 +42,7 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
     vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-    vt::logon().nDefaultRaceID = db.scalar("SELECT MIN(RaceID) FROM DesignPhil").toLongOr(0);
+    vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(db.scalar("SELECT MIN(RaceID) FROM DesignPhil").toLongOr(0))};
     Naming naming;
     vt::ctx().dialogs = &naming;
     int64_t built = 0;

@@ -57,7 +57,7 @@ void BM_OpenFleetWindow(benchmark::State& state) {
         t.commit();
     }
     vt::game().nGameID = 1;
-    vt::logon().nDefaultRaceID = 1;
+    vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().sDefaultRaceTitle = "Terrans";
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmFleets>();

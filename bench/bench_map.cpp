@@ -75,7 +75,7 @@ void galaxy() {
                "R.SystemID = S.SystemID)",
                {vt::Variant(race), vt::Variant(race)});
     vt::game().nGameID = db.scalar("select GameID from Game").toLong();
-    vt::logon().nDefaultRaceID = race;
+    vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(race)};
 }
 
 void BM_MapOpen(benchmark::State& state) {
@@ -161,9 +161,9 @@ BENCHMARK(BM_GalaxyLoadAndDraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_HexMapRedraw(benchmark::State& state) {
     galaxy();
     vt::OpenArgs a;
-    a.systemID = static_cast<int32_t>(vt::ctx().game->scalar(
+    a.systemID = vt::SystemId{static_cast<int32_t>(vt::ctx().game->scalar(
         "select St.SystemID from Planet P join Star St on St.StarID = P.StarID group by St.SystemID order by count(*) desc, "
-        "St.SystemID limit 1").toLongOr(0));
+        "St.SystemID limit 1").toLongOr(0))};
     auto* w = new vt::ui::frmSystemMap(a);
     w->setWindowState(Qt::WindowNoState);
     w->resize(1366, 768);

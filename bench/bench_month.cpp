@@ -4,8 +4,11 @@
 // make). The single steps and the whole month run rolled back, so every run starts from the same
 // month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
 // prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
+// VT_BENCH_PROFILE lists, after the whole month, the statements that took the most time.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +147,52 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
 
+// Time and runs per statement text, while VT_BENCH_PROFILE is set.
+struct StatementTime {
+    double ms = 0;
+    long runs = 0;
+};
+std::map<std::string, StatementTime> profile;
+std::string profiledStep;  // the caption of the step running, which leads each statement's line
+
+// The text with each list of values in parentheses ("(?, ?, ?)", "(12,13)") as "(...)", so one
+// statement made for lists of different lengths counts as one.
+std::string withoutLists(const char* sql) {
+    std::string out;
+    for (const char* p = sql; *p; ++p) {
+        if (*p == '(') {
+            const char* q = p + 1;
+            while (*q && (*q == '?' || *q == ',' || *q == ' ' || (*q >= '0' && *q <= '9'))) ++q;
+            if (*q == ')' && q - p > 2) {
+                out += "(...)";
+                p = q;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+int traced(unsigned, void*, void* statement, void* nanoseconds) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    auto& t = profile["[" + profiledStep + "] " + (sql ? withoutLists(sql) : "?")];
+    t.ms += static_cast<double>(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
+    ++t.runs;
+    return 0;
+}
+
+void printProfile(int runs) {
+    std::vector<std::pair<std::string, StatementTime>> rows(profile.begin(), profile.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    double total = 0;
+    for (const auto& r : rows) total += r.second.ms;
+    std::fprintf(stderr, "-- the statements that took the most time, per month (all: %.1f ms)\n", total / runs);
+    for (size_t i = 0; i < rows.size() && i < 40; ++i)
+        std::fprintf(stderr, "%9.1f ms %7ld x  %.300s\n", rows[i].second.ms / runs, rows[i].second.runs / runs, rows[i].first.c_str());
+    profile.clear();
+}
+
 // Counts SQLite's statements and rows changed of each step: a step's figures run from its
 // announcement to the next one's (the last to the end of the run, see finish).
 class CountingProgress : public vt::month::ProgressSink {
@@ -152,6 +201,7 @@ public:
     void announce(const std::string& caption, bool, int, int) override {
         finish();
         caption_ = caption;
+        profiledStep = caption;
         at_ = db_.counters();
     }
     void line(const std::string&) override {}
@@ -182,6 +232,8 @@ void BM_WholeMonth(benchmark::State& state) {
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
     int runs = 0;
+    const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
+    if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
     vt::Database::Counters before = db.counters(), after;
     for (auto _ : state) {
         db.begin();
@@ -194,6 +246,10 @@ void BM_WholeMonth(benchmark::State& state) {
         db.rollback();
         vt::reloadRules();
         state.ResumeTiming();
+    }
+    if (profiling) {
+        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+        printProfile(runs);
     }
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
     std::map<std::string, std::string> idOf;

@@ -154,7 +154,7 @@ void openGame(const Campaign& c, const fs::path& file) {
     if (std::getenv("VT_BENCH_PROFILE")) sqlite3_trace_v2(vt::ctx().game->handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
     vt::game().nGameID = c.gameID;
     vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
-    vt::logon().nDefaultRaceID = c.raceID;
+    vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(c.raceID)};
     vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");
 }
 
@@ -234,7 +234,7 @@ void BM_ScaleFleetWindow(benchmark::State& state) {
     if (!c) return;
     openGame(*c, c->bench);
     vt::OpenArgs args;
-    args.fleetID = c->fleetID;
+    args.fleetID = vt::FleetId{static_cast<int32_t>(c->fleetID)};
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmFleets>(args);
         benchmark::DoNotOptimize(w->nFleetID());
@@ -346,6 +346,7 @@ void BM_ScaleRaceComparison(benchmark::State& state) {
         vt::Transaction t(*vt::ctx().game);
         races = vt::analysis::raceComparison(true).size();
     }
+    printProfile("race comparison, five runs");
     state.counters["races"] = static_cast<double>(races);
     vt::ctx().game.reset();
 }
@@ -372,6 +373,7 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
             ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byClass).ships);
         }
     }
+    printProfile("fleet analysis of every race, five runs");
     state.counters["races"] = static_cast<double>(races.size());
     state.counters["ships"] = static_cast<double>(ships);
     vt::ctx().game.reset();
@@ -405,6 +407,7 @@ void BM_ScaleSystemSummary(benchmark::State& state) {
         vt::Transaction t(*vt::ctx().game);
         systems = vt::summary::systemSummary(true).rows.size();
     }
+    printProfile("system summary, five runs");
     state.counters["systems"] = static_cast<double>(systems);
     vt::ctx().game.reset();
 }

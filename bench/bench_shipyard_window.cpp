@@ -60,7 +60,7 @@ void BM_OpenShipyardWindow(benchmark::State& state) {
         t.commit();
     }
     vt::game().nGameID = 1;
-    vt::logon().nDefaultRaceID = 1;
+    vt::logon().nDefaultRaceID = vt::RaceId{1};
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmShipyard>(vt::OpenArgs{});
         benchmark::DoNotOptimize(w->panel().tasks.size());

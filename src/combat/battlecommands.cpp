@@ -600,18 +600,18 @@ std::vector<Entry> idewTypes() {
 
 std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, const std::string& idewName,
                                     const std::string& rangeText, const std::string& numberText,
-                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, std::string& focus) {
-    focus.clear();
+                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, Field& focus) {
+    focus = Field::None;
     requireShips(access, shipIDs);
     const double range = LeadingNumber(rangeText);
     if (range < 0 || (range > 31 && range != 41)) {
         dialogs().message("Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.");
-        focus = "txtIDEWRange";
+        focus = Field::IDEWRange;
         return std::nullopt;
     }
     const int32_t band = whole(range);
     if (band == 0 && !dialogs().yesNo("Range is set to zero. Is this correct?")) {
-        focus = "txtIDEWRange";
+        focus = Field::IDEWRange;
         return std::nullopt;
     }
     const row::Weapons* w = weaponRow(weaponID);
@@ -621,7 +621,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
     }
     if (band > w->MaxRange) {
         dialogs().message("Specified range is greater than the maximum range of this weapon");
-        focus = "txtIDEWRange";
+        focus = Field::IDEWRange;
         return std::nullopt;
     }
     if (shipIDs.empty()) {
@@ -633,7 +633,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
     const int32_t number = whole(LeadingNumber(numberText));
     if (number < numberField.low || number > numberField.high) {
         dialogs().message(rangeMessage(numberField));
-        focus = "txtIDEWNum";
+        focus = Field::IDEWs;
         return std::nullopt;
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/calcinput.h"
 #include "combat/massmines.h"
 #include "core/access.h"
 
@@ -185,11 +186,11 @@ bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side
 
 // The IDEW types (Weapons marked IDEW).
 std::vector<Entry> idewTypes();
-// The IDEW fire at the selected ships. `focus` names the box to take the focus on a refusal.
+// The IDEW fire at the selected ships. `focus` names the figure whose box takes the focus on a refusal.
 // The report on success (nullopt when refused or declined).
 std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, const std::string& idewName,
                                     const std::string& rangeText, const std::string& numberText,
-                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, std::string& focus);
+                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, Field& focus);
 
 // The minefield's targets: the live selected ships with their hull spaces and usable systems.
 std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs);

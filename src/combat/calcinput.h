@@ -7,10 +7,37 @@
 
 namespace vt::combat {
 
-// A calculator's refusal: the plain message and the box that takes the focus.
+// The figures a calculator reads, by meaning; each window maps them to its own boxes.
+enum class Field {
+    None,
+    // quick fire
+    Ships, ToHit, Weapons, Damage, SecondWeapons,
+    // garrison
+    Population, Militancy, OccupierTech, OccupiedTech,
+    // ramming and raids
+    Rammers, RammerSpeed, RammerTurnMode, TargetSpeed, TargetTurnMode,
+    Distance, CarrierSpeed, Range, Outbound, Return,
+    // speed over a move
+    Speed, StartDistance, FinishDistance, StartRadian, FinishRadian,
+    // carrier pods
+    Pods, Targets, PodType, MineRings, PDShots, EDMs, PDToHit, ECM,
+    // strike waves and minefields
+    Craft, Hits, PDType, PenAids, Energy, HullSize,
+    PDNumber,  // `row`: the point defence line
+    // fighters: `row` is the weapon slot of SlotWeapons
+    Fighters, SquadronSize, SlotWeapons, Squadrons,
+    // the volley resolver: `column` is the grade group, `row` the weapon type
+    GroupRange, GroupGrade, WeaponNumber,
+    // direct fire of IDEW in battle
+    IDEWRange, IDEWs,
+};
+
+// A calculator's refusal: the plain message and the figure whose box takes the focus.
 struct Refusal {
     std::string message;
-    std::string focus;  // object name of the box; empty when none
+    Field focus = Field::None;
+    int row = 0;     // of a figure repeated down a table
+    int column = 0;  // of a figure repeated across a table
 };
 
 // The result of a press: either the values or the refusal.
@@ -19,9 +46,9 @@ struct Checked {
     std::optional<T> value;
     Refusal refusal;
     bool ok() const { return value.has_value(); }
-    static Checked refuse(std::string message, std::string focus = {}) {
+    static Checked refuse(std::string message, Field focus = Field::None, int row = 0) {
         Checked c;
-        c.refusal = {std::move(message), std::move(focus)};
+        c.refusal = {std::move(message), focus, row};
         return c;
     }
     static Checked of(T v) {

@@ -58,20 +58,20 @@ std::vector<AntiFighterType> readAntiFighterTypes() {
 Checked<int> addEntry(FighterForces& forces, int force, const NewEntry& e) {
     using C = Checked<int>;
     const double fighters = boxValue(e.fighters), squadron = boxValue(e.squadron);
-    if (fighters == 0) return C::refuse("Please select the number of fighters", "txtFighterNum");
+    if (fighters == 0) return C::refuse("Please select the number of fighters", Field::Fighters);
     if (squadron == 0)
-        return C::refuse("Please select the number of fighters per squadron (this is the number that will fire at once)", "txtSqn");
+        return C::refuse("Please select the number of fighters per squadron (this is the number that will fire at once)", Field::SquadronSize);
     const std::string most = std::to_string(kMostFighters);
     const int32_t strength = whole(fighters), size = whole(squadron);
     if (strength < 1 || strength > kMostFighters)
-        return C::refuse("Please enter a number of fighters from 1 to " + most, "txtFighterNum");
-    if (size < 1 || size > kMostFighters) return C::refuse("Please enter a squadron size from 1 to " + most, "txtSqn");
+        return C::refuse("Please enter a number of fighters from 1 to " + most, Field::Fighters);
+    if (size < 1 || size > kMostFighters) return C::refuse("Please enter a squadron size from 1 to " + most, Field::SquadronSize);
     std::array<int32_t, kWeaponSlots> counts{};
     for (int s = 0; s < kWeaponSlots; ++s) {
         const double n = boxValue(e.weapons[static_cast<size_t>(s)].number);
         if (n < 0 || whole(n) > kMostWeapons)
             return C::refuse("Please enter a number of weapons from 0 to " + std::to_string(kMostWeapons),
-                             "txtWeaponNum_" + std::to_string(s));
+                             Field::SlotWeapons, s);
         counts[static_cast<size_t>(s)] = n > 0 ? whole(n) : 0;
     }
 
@@ -129,7 +129,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
                          " list of " + names[b]);
     const double squadrons = boxValue(order.squadrons);
     if (squadrons < 0 || !within(squadrons, kMostFighters))
-        return C::refuse("Please enter a number of squadrons from 0 to " + std::to_string(kMostFighters), "txtAttackNum");
+        return C::refuse("Please enter a number of squadrons from 0 to " + std::to_string(kMostFighters), Field::Squadrons);
 
     AttackResult res;
     res.rangeText = order.range.empty() ? "0" : order.range;
@@ -140,7 +140,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     if (rangeValue < 0 || rangeValue != std::floor(rangeValue) || rangeValue >= static_cast<double>(columns))
         return C::refuse("There are to hit numbers for engagement ranges 0 to " +
                              std::to_string(columns == 0 ? 0 : columns - 1) + " only",
-                         "txtRange");
+                         Field::Range);
     const auto range = static_cast<size_t>(rangeValue);
 
     FighterForce& mine = forces[static_cast<size_t>(a)];

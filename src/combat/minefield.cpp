@@ -17,13 +17,13 @@ std::string minefieldCaption(bool pdMod) {
 Checked<MinefieldResult> resolveMinefield(const MinefieldBoxes& b, bool pdMod) {
     using C = Checked<MinefieldResult>;
     const double energy = boxValue(b.energy);
-    if (energy > 0 && !b.sweeping) return C::refuse("Energy weapons cannot be used unless in minesweeping mode", "txtEnergy");
+    if (energy > 0 && !b.sweeping) return C::refuse("Energy weapons cannot be used unless in minesweeping mode", Field::Energy);
     const double hull = boxValue(b.hullSize);
-    if (!within(hull, 100000)) return C::refuse("Please enter a hull size up to 100000", "txtHullSize");
-    if (!within(energy, 100000)) return C::refuse("Please enter up to 100000 energy weapons", "txtEnergy");
-    const char* numberBoxes[] = {"PD1Num", "PD2Num", "PD3Num"};
+    if (!within(hull, 100000)) return C::refuse("Please enter a hull size up to 100000", Field::HullSize);
+    if (!within(energy, 100000)) return C::refuse("Please enter up to 100000 energy weapons", Field::Energy);
     for (size_t k = 0; k < 3; ++k)
-        if (!within(boxValue(b.pd[k].number), 100000)) return C::refuse("Please enter up to 100000 systems", numberBoxes[k]);
+        if (!within(boxValue(b.pd[k].number), 100000))
+            return C::refuse("Please enter up to 100000 systems", Field::PDNumber, static_cast<int>(k));
 
     MinefieldResult res;
     Report out;

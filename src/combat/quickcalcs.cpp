@@ -55,10 +55,10 @@ QuickWeaponResult fire(const Shots& w) {
 Checked<QuickFireResult> resolveQuickFire(const QuickFireBoxes& boxes) {
     using C = Checked<QuickFireResult>;
     const double ships = boxValue(boxes.ships);
-    if (ships == 0) return C::refuse("Please enter number of ships firing", "txtNumShips");
-    if (boxValue(boxes.a.toHit) == 0) return C::refuse("Please enter maximum number to hit", "txtToHit");
-    if (boxValue(boxes.a.weapons) == 0) return C::refuse("Please enter number of weapons per ship", "txtWeapons");
-    if (boxValue(boxes.a.damage) == 0) return C::refuse("Please enter damage per hit", "txtDamage");
+    if (ships == 0) return C::refuse("Please enter number of ships firing", Field::Ships);
+    if (boxValue(boxes.a.toHit) == 0) return C::refuse("Please enter maximum number to hit", Field::ToHit);
+    if (boxValue(boxes.a.weapons) == 0) return C::refuse("Please enter number of weapons per ship", Field::Weapons);
+    if (boxValue(boxes.a.damage) == 0) return C::refuse("Please enter damage per hit", Field::Damage);
 
     auto shotsOf = [&](const QuickWeaponBoxes& w) {
         return Shots{whole(boxValue(w.toHit)), whole(boxValue(w.weapons) * ships), whole(boxValue(w.pd)),
@@ -67,8 +67,8 @@ Checked<QuickFireResult> resolveQuickFire(const QuickFireBoxes& boxes) {
     const Shots a = shotsOf(boxes.a), b = shotsOf(boxes.b);
     // Every shot is a die: a count beyond what can be rolled is refused before any roll.
     const std::string tooMany = "Too many shots to roll: at most " + std::to_string(kMaxQuickShots) + " per weapon type";
-    if (a.shots > kMaxQuickShots) return C::refuse(tooMany, "txtWeapons");
-    if (b.shots > kMaxQuickShots) return C::refuse(tooMany, "txtWeapons2");
+    if (a.shots > kMaxQuickShots) return C::refuse(tooMany, Field::Weapons);
+    if (b.shots > kMaxQuickShots) return C::refuse(tooMany, Field::SecondWeapons);
 
     QuickFireResult r;
     r.a = fire(a);
@@ -80,16 +80,16 @@ Checked<QuickFireResult> resolveQuickFire(const QuickFireBoxes& boxes) {
 Checked<GarrisonResult> calculateGarrison(const GarrisonBoxes& boxes) {
     using C = Checked<GarrisonResult>;
     const double pop = boxValue(boxes.population), rm = boxValue(boxes.militancy);
-    if (pop == 0) return C::refuse("Please enter the size of the occupied population", "txtPop");
-    if (rm == 0) return C::refuse("Please enter the modified racial miltancy of the occupied population", "txtRM");
-    if (boxes.occupierTL.empty()) return C::refuse("Please enter the tech level of the occupying empire", "txtTLO");
-    if (boxes.occupiedTL.empty()) return C::refuse("Please enter the tech level of the occupied population", "txtTLOP");
-    if (!within(pop, 1e12)) return C::refuse("The population is too large to calculate", "txtPop");
+    if (pop == 0) return C::refuse("Please enter the size of the occupied population", Field::Population);
+    if (rm == 0) return C::refuse("Please enter the modified racial miltancy of the occupied population", Field::Militancy);
+    if (boxes.occupierTL.empty()) return C::refuse("Please enter the tech level of the occupying empire", Field::OccupierTech);
+    if (boxes.occupiedTL.empty()) return C::refuse("Please enter the tech level of the occupied population", Field::OccupiedTech);
+    if (!within(pop, 1e12)) return C::refuse("The population is too large to calculate", Field::Population);
     const double quarter = std::floor(rm / 4);
     if (quarter < std::numeric_limits<int16_t>::min() || quarter > std::numeric_limits<int16_t>::max())
-        return C::refuse("The modified racial miltancy is too large to calculate", "txtRM");
+        return C::refuse("The modified racial miltancy is too large to calculate", Field::Militancy);
     const double tlo = boxValue(boxes.occupierTL), tlop = boxValue(boxes.occupiedTL);
-    if (!within(tlo, 1e6) || !within(tlop, 1e6)) return C::refuse("The tech levels are too large to calculate", "txtTLO");
+    if (!within(tlo, 1e6) || !within(tlop, 1e6)) return C::refuse("The tech levels are too large to calculate", Field::OccupierTech);
 
     // Each step keeps its result in single precision, as the shown figures depend on it.
     float g = static_cast<float>(pop / 2);
@@ -123,22 +123,22 @@ std::string garrisonText(float strength, char separator) {
 
 Checked<RamResult> calculateRam(const RamBoxes& boxes) {
     using C = Checked<RamResult>;
-    const std::pair<const std::string*, std::pair<const char*, const char*>> checks[] = {
-        {&boxes.number, {"Please enter number of rammers", "txtRamNum"}},
-        {&boxes.speed, {"Please enter speed of rammers", "txtRamSpd"}},
-        {&boxes.turnMode, {"Please enter turn mode of rammers", "txtRamTM"}},
-        {&boxes.targetSpeed, {"Please enter speed of target", "txtTargetSpd"}},
-        {&boxes.targetTurnMode, {"Please enter turn mode of target", "txtTargetTM"}}};
+    const std::pair<const std::string*, std::pair<const char*, Field>> checks[] = {
+        {&boxes.number, {"Please enter number of rammers", Field::Rammers}},
+        {&boxes.speed, {"Please enter speed of rammers", Field::RammerSpeed}},
+        {&boxes.turnMode, {"Please enter turn mode of rammers", Field::RammerTurnMode}},
+        {&boxes.targetSpeed, {"Please enter speed of target", Field::TargetSpeed}},
+        {&boxes.targetTurnMode, {"Please enter turn mode of target", Field::TargetTurnMode}}};
     for (const auto& [box, refusal] : checks)
         if (boxValue(*box) == 0) return C::refuse(refusal.first, refusal.second);
     const double rtm = boxValue(boxes.turnMode), ttm = boxValue(boxes.targetTurnMode);
     const double rspd = boxValue(boxes.speed), tspd = boxValue(boxes.targetSpeed);
     if (!within(rtm, 1e6) || !within(ttm, 1e6) || !within(rspd, 1e6) || !within(tspd, 1e6) ||
         !within(boxValue(boxes.targetDRM), 1e6))
-        return C::refuse("The speeds, turn modes and modifier must lie between -1000000 and 1000000", "txtRamSpd");
+        return C::refuse("The speeds, turn modes and modifier must lie between -1000000 and 1000000", Field::RammerSpeed);
     const int32_t count = whole(boxValue(boxes.number));
     if (count > kMaxRammers)
-        return C::refuse("Too many rammers to roll: at most " + std::to_string(kMaxRammers), "txtRamNum");
+        return C::refuse("Too many rammers to roll: at most " + std::to_string(kMaxRammers), Field::Rammers);
 
     int32_t r = 0;
     if (ttm > rtm) r = whole(ttm - rtm);
@@ -170,17 +170,17 @@ std::string daysHoursMinutes(int64_t minutes) {
 Checked<TimeResult> calculateTime(const TimeBoxes& boxes, TimeTotals& totals) {
     using C = Checked<TimeResult>;
     const double sr = boxValue(boxes.startRad), fr = boxValue(boxes.finishRad);
-    if (sr > 12) return C::refuse("Maximum Radian is 12", "txtStartRad");
-    if (fr > 12) return C::refuse("Maximum Radian is 12", "txtFinishRad");
+    if (sr > 12) return C::refuse("Maximum Radian is 12", Field::StartRadian);
+    if (fr > 12) return C::refuse("Maximum Radian is 12", Field::FinishRadian);
     const double speed = boxValue(boxes.speed);
-    if (speed == 0) return C::refuse("Please choose a speed", "txtSpeed");
+    if (speed == 0) return C::refuse("Please choose a speed", Field::Speed);
     const double sd = boxValue(boxes.startDist), fd = boxValue(boxes.finishDist);
     constexpr double kLimit = 1000000;
     const std::string tooFar = "Distances must lie between -1000000 and 1000000";
-    if (!within(sd, kLimit)) return C::refuse(tooFar, "txtStartDist");
-    if (!within(fd, kLimit)) return C::refuse(tooFar, "txtFinishDist");
-    if (!within(sr, kLimit)) return C::refuse("Please enter a radian from 0 to 12", "txtStartRad");
-    if (!within(fr, kLimit)) return C::refuse("Please enter a radian from 0 to 12", "txtFinishRad");
+    if (!within(sd, kLimit)) return C::refuse(tooFar, Field::StartDistance);
+    if (!within(fd, kLimit)) return C::refuse(tooFar, Field::FinishDistance);
+    if (!within(sr, kLimit)) return C::refuse("Please enter a radian from 0 to 12", Field::StartRadian);
+    if (!within(fr, kLimit)) return C::refuse("Please enter a radian from 0 to 12", Field::FinishRadian);
 
     const int32_t rd = whole(std::fabs(sr - fr));
     const int64_t l = whole(sd > fd ? sd : fd);
@@ -252,11 +252,11 @@ SpeedResult calculateSpeed(const SpeedBoxes& boxes) {
 Checked<RaidResult> calculateRaid(const RaidBoxes& boxes) {
     using C = Checked<RaidResult>;
     constexpr double kLimit = 100000;
-    const std::pair<const std::string*, const char*> inputs[] = {
-        {&boxes.distance, "txtDistance"}, {&boxes.carrierSpeed, "txtFriendlySpeed"}, {&boxes.targetSpeed, "txtEnemySpeed"},
-        {&boxes.range, "txtRange"},       {&boxes.pre, "txtPre"},                    {&boxes.post, "txtPost"}};
-    for (const auto& [box, name] : inputs)
-        if (!within(boxValue(*box), kLimit)) return C::refuse("Please enter a number between -100000 and 100000", name);
+    const std::pair<const std::string*, Field> inputs[] = {
+        {&boxes.distance, Field::Distance}, {&boxes.carrierSpeed, Field::CarrierSpeed}, {&boxes.targetSpeed, Field::TargetSpeed},
+        {&boxes.range, Field::Range},       {&boxes.pre, Field::Outbound},                    {&boxes.post, Field::Return}};
+    for (const auto& [box, field] : inputs)
+        if (!within(boxValue(*box), kLimit)) return C::refuse("Please enter a number between -100000 and 100000", field);
     const int64_t c = whole(boxValue(boxes.carrierSpeed)), t = whole(boxValue(boxes.targetSpeed));
     const int64_t r = whole(boxValue(boxes.range)), d = whole(boxValue(boxes.distance));
     const int64_t p = whole(boxValue(boxes.post)), f = whole(boxValue(boxes.pre));
@@ -268,15 +268,15 @@ Checked<RaidResult> calculateRaid(const RaidBoxes& boxes) {
         case Approach::TargetPursuing: v = t + f, m = t - c, w = p - c; break;
     }
     // A closing speed of 0 or less would never bring the fighters there.
-    if (v <= 0) return C::refuse("The fighters never reach the target: their closing speed on it must be above 0", "txtPre");
-    if (w <= 0) return C::refuse("The fighters never get back to the carrier: their closing speed on it must be above 0", "txtPost");
+    if (v <= 0) return C::refuse("The fighters never reach the target: their closing speed on it must be above 0", Field::Outbound);
+    if (w <= 0) return C::refuse("The fighters never get back to the carrier: their closing speed on it must be above 0", Field::Return);
 
     const int64_t a = roundFractionUp(static_cast<float>(static_cast<double>(g) / static_cast<double>(v)));
     const int64_t e = whole(static_cast<double>(g - a * m));
     const int64_t h = roundFractionUp(static_cast<float>(static_cast<double>(e) / static_cast<double>(w)));
     const int64_t q = whole(static_cast<double>((r + e) - h * m));
     for (int64_t x : {a, e, h, q, (a + h) * 30})
-        if (!fitsInt32(static_cast<double>(x))) return C::refuse("These figures are too large to calculate", "txtDistance");
+        if (!fitsInt32(static_cast<double>(x))) return C::refuse("These figures are too large to calculate", Field::Distance);
 
     RaidResult res;
     res.turnsOut = static_cast<int32_t>(a);

@@ -49,7 +49,6 @@ bool weaponAdmitted(const WeaponRow& w, const ResolverLists& lists) {
     return listChosen(w.weapon, lists.weapons.size()) && !w.doNotFire;
 }
 
-std::string weaponNumberBox(int k, int g) { return "txtNumWeapon" + to_string(k + 1) + "_" + to_string(g); }
 
 // Loads the slot from the weapon's row and writes its heading; returns the ECM reduction.
 int32_t openWeaponType(int k, const row::Weapons& row, const VolleyCountermeasures& cm, VolleyWeapon& slot, Report& rep) {
@@ -383,10 +382,10 @@ std::optional<Refusal> checkVolley(const ResolverSetup& s, const ResolverLists& 
         const double v = boxValue(s.groups[static_cast<size_t>(g)].range);
         if (v < 0 || (v > 31 && v != 41))
             return Refusal{"Invalid Range entered in column " + to_string(g + 1) + ". Use range 31 for 31-40 and 41 for 41-60.",
-                           "txtRange_" + to_string(g)};
+                           Field::GroupRange, 0, g};
     }
     if (boxValue(s.defender.edMissiles) > 3)
-        return Refusal{"The maximum number of EDM is three. Additional EDM have no effect", "txtNumEDM"};
+        return Refusal{"The maximum number of EDM is three. Additional EDM have no effect", Field::EDMs};
     const auto weapons = rules<row::Weapons>();
     for (int k = 0; k < kWeaponTypes; ++k) {
         const WeaponRow& w = s.weapons[static_cast<size_t>(k)];
@@ -397,11 +396,11 @@ std::optional<Refusal> checkVolley(const ResolverSetup& s, const ResolverLists& 
             const double number = boxValue(w.numbers[static_cast<size_t>(g)]);
             if (!(number > 0)) continue;
             if (!listChosen(s.groups[static_cast<size_t>(g)].grade, lists.grades.size()))
-                return Refusal{"Choose the crew grade of grade group " + to_string(g + 1), "cboGradeAttack_" + to_string(g)};
+                return Refusal{"Choose the crew grade of grade group " + to_string(g + 1), Field::GroupGrade, 0, g};
             if (number * static_cast<double>(perWeapon) > static_cast<double>(kMaxShotsPerGroup))
                 return Refusal{"Grade group " + to_string(g + 1) + " fires too many shots of weapon type " + to_string(k + 1) +
                                    ": at most " + to_string(kMaxShotsPerGroup) + " shots are rolled for one grade group",
-                               weaponNumberBox(k, g)};
+                               Field::WeaponNumber, k, g};
         }
     }
     return std::nullopt;

@@ -125,7 +125,7 @@ constexpr int64_t kMaxShotsPerGroup = 100000;
 
 // The checks of Fire in their order: ranges of the six columns, the EDM count, then for each
 // weapon type that fires the grade and the shots of each grade group that fires it. A refusal
-// names its message and the box that takes the focus.
+// names its message and the figure whose box takes the focus.
 std::optional<Refusal> checkVolley(const ResolverSetup& s, const ResolverLists& lists);
 // Whether Fire asks "All ranges are set to zero. Is this correct?" before it resolves.
 bool asksZeroRanges(const ResolverSetup& s);

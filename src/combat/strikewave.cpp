@@ -13,11 +13,11 @@ Checked<StrikeWaveResult> resolveStrikeWave(const StrikeWaveBoxes& boxes, const 
     const int32_t craft = whole(boxValue(boxes.craft));
     const int32_t hits = whole(boxValue(boxes.hits));
     // Hits are shared out over the craft: without craft there is nothing to work out.
-    if (craft <= 0) return C::refuse("Please enter the number of SC/fighters targeted", "txtSC");
-    if (hits < 0) return C::refuse("The number of hits cannot be negative", "txtHits");
-    if (!pd) return C::refuse("Please choose a point defence type", "cboPD1");
+    if (craft <= 0) return C::refuse("Please enter the number of SC/fighters targeted", Field::Craft);
+    if (hits < 0) return C::refuse("The number of hits cannot be negative", Field::Hits);
+    if (!pd) return C::refuse("Please choose a point defence type", Field::PDType);
     const double penAids = boxValue(boxes.penAids);
-    if (!within(penAids, 1000)) return C::refuse("Please enter penetration aids from -1000 to 1000", "txtPenAid");
+    if (!within(penAids, 1000)) return C::refuse("Please enter penetration aids from -1000 to 1000", Field::PenAids);
 
     const float modifier = static_cast<float>((std::fabs(penAids) + gradeMod) / 10);
     const float ratio = static_cast<float>(hits) / static_cast<float>(craft);
@@ -27,7 +27,7 @@ Checked<StrikeWaveResult> resolveStrikeWave(const StrikeWaveBoxes& boxes, const 
     if (rounded > kStrikeWaveColumns)
         return C::refuse("The point defence table gives shares for up to " + std::to_string(kStrikeWaveColumns) +
                              " hits per craft: " + std::to_string(rounded) + " is beyond it",
-                         "txtHits");
+                         Field::Hits);
     const float share = pd->sw[rounded - 1];
     StrikeWaveResult r;
     if (share == 1) {

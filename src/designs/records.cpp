@@ -134,30 +134,172 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 
 // ---- Save -----------------------------------------------------------------------------------
 
+namespace {
+
+// A name typed, held to its length, and no other design of the race's.
+bool designNameFree(Database& db, Dialogs& ui, WorkingDesign& d, int32_t raceID) {
+    if (d.name.empty() || d.name == kEnterDesignName) {
+        ui.message(kUniqueDesignName);
+        return false;
+    }
+    keepNameLength(d.name, kMaxDesignName, "design");
+    if (!db.scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ? and ShipDesignID <> ?",
+                   {Variant(raceID), Variant(d.name), Variant(d.designID)})
+             .isEmpty()) {
+        ui.message(kUniqueDesignName);
+        return false;
+    }
+    return true;
+}
+
+// Rack counts are whole and not below 0; the recompute holds them to the hull's room.
+bool rackCountsWhole(Dialogs& ui, const WorkingDesign& d) {
+    for (const auto& [text, name] : {std::pair{&d.xoText, "XO racks"}, std::pair{&d.xogText, "XOg racks"}}) {
+        std::string refusal;
+        if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) {
+            ui.message(refusal);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A design with classes is saved only when the user agrees to update them; whether the ships'
+// control sheets follow is asked too. False when the user declines.
+bool agreeToUpdateClasses(Database& db, Dialogs& ui, const WorkingDesign& d, bool& hasClasses, bool& updateShips) {
+    if (d.designID != 0) {
+        Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
+                                  {Variant(d.designID)});
+        if (!first.isEmpty()) {
+            hasClasses = true;
+            std::string name = first.toTextOr("");
+            if (!ui.yesNo("Saving this design will update the " + name +
+                          " class which is based on this design. Do you still wish to save any changes?"))
+                return false;
+            updateShips = ui.yesNo("Do you want to update the control sheets of all ships of the " + name + " class?");
+        }
+    }
+    return true;
+}
+
+// The design's row, updated or added (a new design takes its identifier).
+void storeDesignRow(Database& db, WorkingDesign& d, int32_t raceID) {
+    row::ShipDesign stored;
+    stored.Name = d.name;
+    stored.RaceID = RaceId(raceID);
+    stored.DesignTypeID = DesignTypeId(d.designTypeID);
+    stored.HullTypeID = HullTypeId(d.hullTypeID);
+    stored.ControlSheet = d.controlSheet;
+    stored.AtmosCap = d.mods.AC;
+    stored.AdvMan = d.mods.AM;
+    stored.AdvMan2 = d.mods.AM2;
+    stored.AdvMan3 = d.mods.AM3;
+    stored.EngTune2 = d.mods.IT2;
+    stored.EngTune3 = d.mods.IT3;
+    stored.EngTune4 = d.mods.IT4;
+    stored.Cloak = d.mods.Cloak;
+    stored.Armoured = d.mods.ArmXO;
+    stored.XORacks = whole(value(d.xoText));
+    stored.XOGRacks = whole(value(d.xogText));
+    if (d.designID != 0 && designExists(db, d.designID)) {
+        stored.ShipDesignID = ShipDesignId(d.designID);
+        rows::update(db, stored);
+    } else {
+        rows::insertAll(db, stored);  // every column, as the design window shows it
+        d.designID = stored.ShipDesignID.value();
+    }
+}
+
+// The design's components, written afresh in one statement.
+void storeComponents(Database& db, const WorkingDesign& d, const TechCatalogue& cat) {
+    db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(d.designID)});
+    std::string values;
+    Params comps;
+    for (const TechSystemRow& r : cat.rows()) {
+        int32_t n = d.number(r.TechSystemID.value());
+        if (n <= 0) continue;
+        values += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+        comps.insert(comps.end(), {Variant(d.designID), Variant(r.TechSystemID.value()), Variant(n)});
+    }
+    if (!values.empty())
+        db.execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, comps);
+}
+
+void updateClassesOfDesign(Database& db, const WorkingDesign& d, const DesignContext& c, const DesignStats& s, double spaces,
+                           bool updateShips) {
+    ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, ""), d, c.cat, ClassTextRule::SaveDesign);
+    const double mag = value(s.txtMag);
+    const std::string designCode =
+        d.controlSheet.empty() ? std::string() : standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed);
+    // Every class of the design takes the design's figures and texts; each keeps its name and
+    // as much of its magazine for small craft as the new magazine holds.
+    for (row::ShipClass k : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {d.designID})) {
+        takeDesignFigures(k, d, s, c.hull);
+        k.HullSpaces = whole(spaces);
+        k.MagazineCapacitySF = std::min(k.MagazineCapacitySF, mag);
+        k.MagazineCapacity = mag - k.MagazineCapacitySF;
+        k.NameAndType = asciiUpper(k.ClassName) + t.NameAndType;
+        k.HullMods = t.HullMods;
+        k.Racks = t.Racks;
+        k.SpacesTL = t.SpacesTL;
+        k.ControlSheetA = t.ControlSheetA;
+        k.Crew = t.Crew;
+        k.FireMods = t.FireMods;
+        k.CostMaint = t.CostMaint;
+        k.WeaponList = t.WeaponList;
+        k.ControlSheetB = t.ControlSheetB;
+        using C = row::ShipClass;
+        rows::update(db, k, &C::HullType, &C::HullSpaces, &C::DesignTypeID, &C::HullTypeID, &C::TL, &C::Cost,
+                     &C::MaintenanceCost, &C::AtmosphereCapable, &C::Speed, &C::TurnMode, &C::AvailableQuarters,
+                     &C::AvailableHolds, &C::HangarBays, &C::BoatBayPoints, &C::MagazineCapacitySF,
+                     &C::MagazineCapacity, &C::XOG, &C::NameAndType, &C::HullMods, &C::Racks, &C::SpacesTL,
+                     &C::ControlSheetA, &C::Crew, &C::FireMods, &C::CostMaint, &C::WeaponList, &C::ControlSheetB);
+        if (!designCode.empty()) {
+            k.DesignCode = designCode;
+            rows::update(db, k, &C::DesignCode);
+        }
+        if (t.SurveyCapable) {
+            k.SurveyCapable = *t.SurveyCapable;
+            k.BodySurveyCapable = t.BodySurveyCapable.value_or(0);
+            rows::update(db, k, &C::SurveyCapable, &C::BodySurveyCapable);
+        }
+    }
+    if (updateShips) {
+        // A damaged ship's control sheet carries its damage marks: it keeps its own.
+        supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
+                                {Variant(d.designID)}, true);
+    }
+}
+
+// A stored component order holding more of a system than the design now does.
+void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, const TechCatalogue& cat) {
+    std::string mismatch;
+    std::map<int32_t, int64_t> totals;
+    for (const OrderTotal& o : rows::query<OrderTotal>(
+             db,
+             "select TechSystemID, sum(NumberOfSystems) as Total from DesignCompOrder where ShipDesignID = ? "
+             "group by TechSystemID",
+             {Variant(d.designID)}))
+        totals[o.TechSystemID] = o.Total;
+    for (const TechSystemRow& r : cat.rows()) {
+        int32_t n = d.number(r.TechSystemID.value());
+        auto it = totals.find(r.TechSystemID.value());
+        if (n > 0 && it != totals.end() && n < it->second)
+            mismatch += "There are " + std::to_string(it->second) + " " + r.Name + " in the component order and only " +
+                        std::to_string(n) + " in the design. \r\n";
+    }
+    if (!mismatch.empty())
+        ui.message(mismatch + "Please use the Set Component Order button to resolve this anomaly", kMismatchTitle);
+}
+
+}  // namespace
+
 std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID, bool* refusedElsewhere) {
     return trap("cmdUpdate", [&]() -> std::optional<int32_t> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
-        if (d.name.empty() || d.name == kEnterDesignName) {
-            ui.message(kUniqueDesignName);
-            return std::nullopt;
-        }
-        keepNameLength(d.name, kMaxDesignName, "design");
-        if (!db.scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ? and ShipDesignID <> ?",
-                       {Variant(raceID), Variant(d.name), Variant(d.designID)})
-                 .isEmpty()) {
-            ui.message(kUniqueDesignName);
-            return std::nullopt;
-        }
-
-        // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
-        for (const auto& [text, name] : {std::pair{&d.xoText, "XO racks"}, std::pair{&d.xogText, "XOg racks"}}) {
-            std::string refusal;
-            if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) {
-                ui.message(refusal);
-                return std::nullopt;
-            }
-        }
+        if (!designNameFree(db, ui, d, raceID)) return std::nullopt;
+        if (!rackCountsWhole(ui, d)) return std::nullopt;
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         d.xoText = s.xoText;
         d.xogText = s.xogText;
@@ -168,18 +310,7 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
 
         bool updateShips = false;
         bool hasClasses = false;
-        if (d.designID != 0) {
-            Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
-                                      {Variant(d.designID)});
-            if (!first.isEmpty()) {
-                hasClasses = true;
-                std::string name = first.toTextOr("");
-                if (!ui.yesNo("Saving this design will update the " + name +
-                              " class which is based on this design. Do you still wish to save any changes?"))
-                    return std::nullopt;
-                updateShips = ui.yesNo("Do you want to update the control sheets of all ships of the " + name + " class?");
-            }
-        }
+        if (!agreeToUpdateClasses(db, ui, d, hasClasses, updateShips)) return std::nullopt;
 
         Transaction tx(db);
         // The design is written whole: refused when another copy changed it since it was loaded.
@@ -188,107 +319,12 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
             if (refusedElsewhere) *refusedElsewhere = true;
             return std::nullopt;
         }
-        row::ShipDesign stored;
-        stored.Name = d.name;
-        stored.RaceID = RaceId(raceID);
-        stored.DesignTypeID = DesignTypeId(d.designTypeID);
-        stored.HullTypeID = HullTypeId(d.hullTypeID);
-        stored.ControlSheet = d.controlSheet;
-        stored.AtmosCap = d.mods.AC;
-        stored.AdvMan = d.mods.AM;
-        stored.AdvMan2 = d.mods.AM2;
-        stored.AdvMan3 = d.mods.AM3;
-        stored.EngTune2 = d.mods.IT2;
-        stored.EngTune3 = d.mods.IT3;
-        stored.EngTune4 = d.mods.IT4;
-        stored.Cloak = d.mods.Cloak;
-        stored.Armoured = d.mods.ArmXO;
-        stored.XORacks = whole(value(d.xoText));
-        stored.XOGRacks = whole(value(d.xogText));
-        if (d.designID != 0 && designExists(db, d.designID)) {
-            stored.ShipDesignID = ShipDesignId(d.designID);
-            rows::update(db, stored);
-        } else {
-            rows::insertAll(db, stored);  // every column, as the design window shows it
-            d.designID = stored.ShipDesignID.value();
-        }
-
-        db.execute("delete from ShipComponent where ShipDesignID = ?", {Variant(d.designID)});
-        std::string values;
-        Params comps;
-        for (const TechSystemRow& r : c.cat.rows()) {
-            int32_t n = d.number(r.TechSystemID.value());
-            if (n <= 0) continue;
-            values += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
-            comps.insert(comps.end(), {Variant(d.designID), Variant(r.TechSystemID.value()), Variant(n)});
-        }
-        if (!values.empty())
-            db.execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, comps);
-
-        if (hasClasses) {
-            ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, ""), d, c.cat, ClassTextRule::SaveDesign);
-            const double mag = value(s.txtMag);
-            const std::string designCode =
-                d.controlSheet.empty() ? std::string() : standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed);
-            // Every class of the design takes the design's figures and texts; each keeps its name and
-            // as much of its magazine for small craft as the new magazine holds.
-            for (row::ShipClass k : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {d.designID})) {
-                takeDesignFigures(k, d, s, c.hull);
-                k.HullSpaces = whole(spaces);
-                k.MagazineCapacitySF = std::min(k.MagazineCapacitySF, mag);
-                k.MagazineCapacity = mag - k.MagazineCapacitySF;
-                k.NameAndType = asciiUpper(k.ClassName) + t.NameAndType;
-                k.HullMods = t.HullMods;
-                k.Racks = t.Racks;
-                k.SpacesTL = t.SpacesTL;
-                k.ControlSheetA = t.ControlSheetA;
-                k.Crew = t.Crew;
-                k.FireMods = t.FireMods;
-                k.CostMaint = t.CostMaint;
-                k.WeaponList = t.WeaponList;
-                k.ControlSheetB = t.ControlSheetB;
-                using C = row::ShipClass;
-                rows::update(db, k, &C::HullType, &C::HullSpaces, &C::DesignTypeID, &C::HullTypeID, &C::TL, &C::Cost,
-                             &C::MaintenanceCost, &C::AtmosphereCapable, &C::Speed, &C::TurnMode, &C::AvailableQuarters,
-                             &C::AvailableHolds, &C::HangarBays, &C::BoatBayPoints, &C::MagazineCapacitySF,
-                             &C::MagazineCapacity, &C::XOG, &C::NameAndType, &C::HullMods, &C::Racks, &C::SpacesTL,
-                             &C::ControlSheetA, &C::Crew, &C::FireMods, &C::CostMaint, &C::WeaponList, &C::ControlSheetB);
-                if (!designCode.empty()) {
-                    k.DesignCode = designCode;
-                    rows::update(db, k, &C::DesignCode);
-                }
-                if (t.SurveyCapable) {
-                    k.SurveyCapable = *t.SurveyCapable;
-                    k.BodySurveyCapable = t.BodySurveyCapable.value_or(0);
-                    rows::update(db, k, &C::SurveyCapable, &C::BodySurveyCapable);
-                }
-            }
-            if (updateShips) {
-                // A damaged ship's control sheet carries its damage marks: it keeps its own.
-                supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
-                                        {Variant(d.designID)}, true);
-            }
-        }
+        storeDesignRow(db, d, raceID);
+        storeComponents(db, d, c.cat);
+        if (hasClasses) updateClassesOfDesign(db, d, c, s, spaces, updateShips);
         tx.commit();
 
-        // A stored component order holding more of a system than the design now does.
-        std::string mismatch;
-        std::map<int32_t, int64_t> totals;
-        for (const OrderTotal& o : rows::query<OrderTotal>(
-                 db,
-                 "select TechSystemID, sum(NumberOfSystems) as Total from DesignCompOrder where ShipDesignID = ? "
-                 "group by TechSystemID",
-                 {Variant(d.designID)}))
-            totals[o.TechSystemID] = o.Total;
-        for (const TechSystemRow& r : c.cat.rows()) {
-            int32_t n = d.number(r.TechSystemID.value());
-            auto it = totals.find(r.TechSystemID.value());
-            if (n > 0 && it != totals.end() && n < it->second)
-                mismatch += "There are " + std::to_string(it->second) + " " + r.Name + " in the component order and only " +
-                            std::to_string(n) + " in the design. \r\n";
-        }
-        if (!mismatch.empty())
-            ui.message(mismatch + "Please use the Set Component Order button to resolve this anomaly", kMismatchTitle);
+        warnOfOrderMismatch(db, ui, d, c.cat);
         return d.designID;
     });
 }

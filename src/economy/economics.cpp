@@ -83,7 +83,7 @@ std::vector<FillItem> economyRaces() {
     return out;
 }
 
-std::optional<Breakdown> breakdown(int index, int32_t raceID) {
+std::optional<Breakdown> breakdown(int index, RaceId raceID) {
     const int turn = game().nGameTurn;
     switch (index) {
         case 0:
@@ -93,7 +93,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
             for (const auto& s : rows::select<row::RaceSysSurvey>(
                      db(), production ? "WHERE RaceID = ? AND ProductionIncome > 0 ORDER BY ProductionIncome DESC"
                                       : "WHERE RaceID = ? AND OccupationIncome > 0 ORDER BY OccupationIncome DESC",
-                     {L(raceID)}))
+                     {L(raceID.value())}))
                 b.rows.push_back({{s.Name, amount(production ? s.ProductionIncome : s.OccupationIncome)}});
             return b;
         }
@@ -102,7 +102,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
             for (const auto& [t, r] : rows::join<row::TradeHistory, row::Race>(
                      db(), "TradeHistory JOIN Race ON Race.RaceID = TradeHistory.Race2ID WHERE TradeHistory.Race1ID = ? AND TradeHistory.GameTurn = ?"
                            " ORDER BY TradeHistory.TradeIncome DESC",
-                     {L(raceID), L(turn)}))
+                     {L(raceID.value()), L(turn)}))
                 b.rows.push_back({{r.RaceTitle, amount(t.TradeIncome)}});
             return b;
         }
@@ -110,7 +110,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
             Breakdown b = layout({{"Class", 1500, kLeft}, {"Number", 1000, kLeft}, {"Class H/Q", 1200, kLeft}, {"Total H/Q", 1200, kCentre}});
             for (const auto& [g, c] : rows::join<row::GovtPool, row::ShipClass>(
                      db(), "GovtPool JOIN ShipClass ON ShipClass.ShipClassID = GovtPool.ShipClassID WHERE GovtPool.RaceID = ? ORDER BY ShipClass.ClassName COLLATE NATURALSORT",
-                     {L(raceID)}))
+                     {L(raceID.value())}))
                 b.rows.push_back({{c.ClassName, std::to_string(g.NumShips),
                                    std::to_string(c.AvailableHolds) + " / " + std::to_string(c.AvailableQuarters),
                                    std::to_string(static_cast<long long>(g.NumShips) * c.AvailableHolds) + " / " +
@@ -120,7 +120,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         case 4: {
             Breakdown b = layout({{"Ship Name", 3500, kLeft}, {"Sale Price", 1500, kCentre}, {}, {}});
             for (const auto& s : rows::select<row::CFNSales>(db(), "WHERE RaceID = ? AND GameTurn = ? ORDER BY SellingAmount DESC, ShipClassName COLLATE NATURALSORT",
-                                                             {L(raceID), L(turn)}))
+                                                             {L(raceID.value()), L(turn)}))
                 b.rows.push_back({{s.ShipClassName, amount(s.SellingAmount)}});
             return b;
         }
@@ -139,7 +139,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         }
         case 6: {
             Breakdown b = layout({{"Ship Name", 3800, kLeft}, {"Scrap Value", 1200, kCentre}, {}, {}});
-            for (const auto& s : rows::select<row::ScrapHistory>(db(), "WHERE RaceID = ? AND GameTurn = ? ORDER BY ScrapValue DESC", {L(raceID), L(turn)}))
+            for (const auto& s : rows::select<row::ScrapHistory>(db(), "WHERE RaceID = ? AND GameTurn = ? ORDER BY ScrapValue DESC", {L(raceID.value()), L(turn)}))
                 b.rows.push_back({{s.ShipName, amount(s.ScrapValue)}});
             return b;
         }
@@ -152,7 +152,7 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
         case 9: {
             Breakdown b = layout({{"Shipyard Complex", 1500, kLeft}, {"Task Description", 3000, kLeft}, {"Cost", 1000, kCentre}, {}});
             for (const auto& c : rows::select<row::ConHistory>(db(), "WHERE RaceID = ? AND Turn = ? ORDER BY TaskTypeID, ShipyardName COLLATE NATURALSORT, Description",
-                                                               {L(raceID), L(turn)}))
+                                                               {L(raceID.value()), L(turn)}))
                 b.rows.push_back({{c.ShipyardName, c.Description, amount(c.Cost)}});
             return b;
         }
@@ -161,14 +161,14 @@ std::optional<Breakdown> breakdown(int index, int32_t raceID) {
             Breakdown b = layout({{"Start System", 1000, kLeft}, {"Destination System", 1000, kLeft}, {"Description", 2600, kLeft}, {"Cost", 800, kCentre}});
             const bool colonisation = index == 13;
             for (const auto& t : rows::select<row::CFNTasks>(
-                     db(), colonisation ? "WHERE RaceID = ? AND StartTurn = ? AND ColCost > 0" : "WHERE RaceID = ? AND StartTurn = ?", {L(raceID), L(turn)}))
+                     db(), colonisation ? "WHERE RaceID = ? AND StartTurn = ? AND ColCost > 0" : "WHERE RaceID = ? AND StartTurn = ?", {L(raceID.value()), L(turn)}))
                 b.rows.push_back({{t.StartSysName, t.DestSysName, t.Description, amount(colonisation ? t.ColCost : t.CFNCost)}});
             return b;
         }
         case 19: {
             Breakdown b = layout({{"Description", 4200, kLeft}, {"Maintenance", 1000, kCentre}, {}, {}});
             for (const auto& m : rows::select<row::MaintenanceHistory>(
-                     db(), "WHERE RaceID = ? AND GameTurn = ? AND Maintenance > 0 ORDER BY Maintenance DESC", {L(raceID), L(turn)}))
+                     db(), "WHERE RaceID = ? AND GameTurn = ? AND Maintenance > 0 ORDER BY Maintenance DESC", {L(raceID.value()), L(turn)}))
                 b.rows.push_back({{m.Description, amount(m.Maintenance)}});
             return b;
         }
@@ -200,43 +200,43 @@ bool historyNotesAllowed() {
 namespace {
 
 struct PrintLine {
-    const char* label;  // empty: an empty line
-    const char* box;    // none: a heading
+    const char* label;                // empty: an empty line
+    std::optional<LedgerLine> line;  // none: a heading
 };
 // The printed ledger; "Scrap Ships" is printed with the other incomes, since Total Income holds it.
 constexpr PrintLine kLedgerLines[] = {
-    {"Income", nullptr},
-    {"Starting Balance", "txtStartBal"},
-    {"Production", "txtProd"},
-    {"Trade", "txtTradeIncome"},
-    {"Occupied Worlds", "txtOccupied"},
-    {"CFN Income", "txtCFNIncome"},
-    {"CFN Sales", "txtCFNSales"},
-    {"Scrap Missiles", "txtScrap"},
-    {"Scrap Ships", "txtScrapShips"},
-    {"Sell IU", "txtSIU"},
-    {"Incoming Transfer", "txtTransferIn"},
-    {"Misc Income", "txtMiscIncome"},
-    {"", nullptr},
-    {"Total Income", "txtTotalIncome"},
-    {"", nullptr},
-    {"Expenditure", nullptr},
-    {"Total Maintenance", "txtMaint"},
-    {"Construction", "txtConst"},
-    {"New PCF", "txtNewPCF"},
-    {"Upgrade PCF", "txtUpgradePCF"},
-    {"Research", "txtResearch"},
-    {"Colonization", "txtColonization"},
-    {"Industrial Expansion", "txtIU"},
-    {"Machine Race Growth", "txtMR"},
-    {"CFN Costs", "txtCFNCosts"},
-    {"Increase Missile Fund", "txtMF"},
-    {"Outgoing Transfer", "txtTransferOut"},
-    {"Misc Expenditure", "txtMiscExp"},
-    {"", nullptr},
-    {"Total Expenditure", "txtTotalExp"},
-    {"", nullptr},
-    {"Remaining Balance", "txtRB"},
+    {"Income", std::nullopt},
+    {"Starting Balance", LedgerLine::StartingBalance},
+    {"Production", LedgerLine::Production},
+    {"Trade", LedgerLine::Trade},
+    {"Occupied Worlds", LedgerLine::OccupiedWorlds},
+    {"CFN Income", LedgerLine::CFNIncome},
+    {"CFN Sales", LedgerLine::CFNSales},
+    {"Scrap Missiles", LedgerLine::ScrapMissiles},
+    {"Scrap Ships", LedgerLine::ScrapShips},
+    {"Sell IU", LedgerLine::SellIU},
+    {"Incoming Transfer", LedgerLine::IncomingTransfer},
+    {"Misc Income", LedgerLine::MiscIncome},
+    {"", std::nullopt},
+    {"Total Income", LedgerLine::TotalIncome},
+    {"", std::nullopt},
+    {"Expenditure", std::nullopt},
+    {"Total Maintenance", LedgerLine::Maintenance},
+    {"Construction", LedgerLine::Construction},
+    {"New PCF", LedgerLine::NewPCF},
+    {"Upgrade PCF", LedgerLine::UpgradePCF},
+    {"Research", LedgerLine::Research},
+    {"Colonization", LedgerLine::Colonisation},
+    {"Industrial Expansion", LedgerLine::IndustrialExpansion},
+    {"Machine Race Growth", LedgerLine::MachineRaceGrowth},
+    {"CFN Costs", LedgerLine::CFNCosts},
+    {"Increase Missile Fund", LedgerLine::IncreaseMissileFund},
+    {"Outgoing Transfer", LedgerLine::OutgoingTransfer},
+    {"Misc Expenditure", LedgerLine::MiscExpenditure},
+    {"", std::nullopt},
+    {"Total Expenditure", LedgerLine::TotalExpenditure},
+    {"", std::nullopt},
+    {"Remaining Balance", LedgerLine::RemainingBalance},
 };
 
 bool runPrint(RaceId raceID, const char* table, const char* layout, const std::string& title, const std::function<void()>& fill) {
@@ -255,13 +255,13 @@ bool runPrint(RaceId raceID, const char* table, const char* layout, const std::s
 
 }  // namespace
 
-bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text) {
+bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text) {
     const std::string title = raceTitle + " Turn " + std::to_string(game().nGameTurn);
     return runPrint(raceID, "ReportLedger", "report-ledger.rpt", title, [&] {
         int n = 0;
         for (const PrintLine& l : kLedgerLines)
             dbReport().execute("INSERT INTO ReportLedger (LineNo, ReportTitle, Label, Amount) VALUES (?, ?, ?, ?)",
-                               {L(++n), title, std::string(l.label), l.box ? text(l.box) : std::string()});
+                               {L(++n), title, std::string(l.label), l.line ? text(*l.line) : std::string()});
     });
 }
 

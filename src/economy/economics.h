@@ -34,7 +34,7 @@ struct Breakdown {
 };
 inline constexpr int kResearchButton = 12;
 // Nothing for the buttons without a breakdown (8, 10, 11, 15, 18) and for the research button.
-std::optional<Breakdown> breakdown(int index, int32_t raceID);
+std::optional<Breakdown> breakdown(int index, RaceId raceID);
 
 // Makes the race the default race (its title with it); false for no race.
 bool makeDefaultRace(RaceId raceID);
@@ -46,10 +46,17 @@ bool historyNotesAllowed();
 
 inline const char* kNoRaceSelected = "No Race selected";
 
-// The ledger print-out: the title and the boxes' texts as the window shows them (`text` gives the
-// text of a box by its name). The population print-out: the grid's rows in the order shown.
-// Both say "No Race selected" without a race and otherwise run the report.
-bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(const std::string&)>& text);
+// The figures of the ledger print-out, in its order.
+enum class LedgerLine {
+    StartingBalance, Production, Trade, OccupiedWorlds, CFNIncome, CFNSales, ScrapMissiles, ScrapShips, SellIU,
+    IncomingTransfer, MiscIncome, TotalIncome, Maintenance, Construction, NewPCF, UpgradePCF, Research, Colonisation,
+    IndustrialExpansion, MachineRaceGrowth, CFNCosts, IncreaseMissileFund, OutgoingTransfer, MiscExpenditure,
+    TotalExpenditure, RemainingBalance,
+};
+// The ledger print-out: the title and the figures' texts as the window shows them (`text` gives
+// the text of a figure). The population print-out: the grid's rows in the order shown. Both say
+// "No Race selected" without a race and otherwise run the report.
+bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text);
 struct PopulationPrintRow {
     std::string planet, system, environment, value, belts, population, iu, gpv;
 };

@@ -207,7 +207,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     return committed ? r : SaveResult{};  // a failed action was rolled back
 }
 
-long newFleet(long raceID, long systemID) {
+long newFleet(const RaceAccess& access, long raceID, long systemID) {
     if (!raceID) {
         dialogs().message("Please choose a Race");
         return 0;
@@ -218,6 +218,7 @@ long newFleet(long raceID, long systemID) {
     }
     long id = 0;
     const bool committed = runAction("cmdNew_Click", [&] {
+        access.require(raceID);
         row::Fleet f;
         f.RaceID = RaceId(raceID);
         f.FleetName = kNewFleetName;
@@ -332,9 +333,10 @@ void deleteAllSC(long fleetID, long expendID) {
     });
 }
 
-void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID) {
+void transferShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs, long toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
     runAction("cmdRight_Click", [&] {
+        access.require(raceID);
         // Only into a fleet of the same race.
         if (loadFleet(toFleetID).RaceID.value() != raceID) return;
         const long group = mainGroupID(toFleetID);
@@ -397,10 +399,11 @@ bool combineFleets(long fleetID, long targetFleetID) {
     return committed ? done : false;  // a failed action was rolled back
 }
 
-std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
+std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs) {
     Dialogs& d = dialogs();
     std::vector<long> gone;
     const bool committed = runAction("cmdDestShips_Click", [&] {
+        access.require(raceID);
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
         const row::Race race = rows::find<row::Race>(db(), RaceId(raceID)).value_or(row::Race{});
         const double ml = race.MissileLoadout, fl = race.FighterLoadout;
@@ -439,10 +442,11 @@ std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs) {
     return committed ? gone : std::vector<long>{};  // a failed action was rolled back
 }
 
-std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
+std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs) {
     Dialogs& d = dialogs();
     std::vector<long> moved;
     const bool committed = runAction("cmdGovt_Click", [&] {
+        access.require(raceID);
         if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
         if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0)) {
             d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
@@ -479,7 +483,7 @@ std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs) {
     return committed ? moved : std::vector<long>{};  // a failed action was rolled back
 }
 
-bool destroyFleet(long raceID, long fleetID) {
+bool destroyFleet(const RaceAccess& access, long raceID, long fleetID) {
     Dialogs& d = dialogs();
     // Only the fleet shown, of the race shown.
     FleetRow f = loadFleet(fleetID);
@@ -489,6 +493,7 @@ bool destroyFleet(long raceID, long fleetID) {
     }
     bool destroyed = false;
     const bool committed = runAction("cmdDestroy", [&] {
+        access.require(raceID);
         if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE "
                         "FleetID = ?))",
                         {fleetID})
@@ -575,7 +580,7 @@ void setAllSC(long fleetID) {
     });
 }
 
-std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine> entries) {
+std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fleetID, std::vector<ShipLine> entries) {
     int ticked = 0;
     std::vector<long> on, off;
     for (ShipLine& e : entries) {
@@ -589,6 +594,7 @@ std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine
             on.push_back(e.shipID);
     }
     runAction("cmdSaveDrillChanges_Click", [&] {
+        access.require(raceID);
         const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
         inParts(on, [&](const std::vector<long>& part, const std::string& in) {
             Params ps{fleetID};
@@ -608,13 +614,14 @@ std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine
     return entries;
 }
 
-BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
+BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
     Dialogs& d = dialogs();
     BattleResult out;
     std::string battleName = typedBattleName;
     keepNameLength(battleName, kMaxBattleName, "battle");
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     runAction("cmdGrade_Click", [&] {
+        access.require(raceID);
         const auto race = rows::find<row::Race>(db(), RaceId(raceID));
         if (!race) return;
         const auto govTypes = rules<row::GovType>();
@@ -721,9 +728,10 @@ std::vector<ListEntry> unassignedCommanders(long raceID) {
     return out;
 }
 
-void assignCommander(long raceID, long fleetID, const std::string& fleetName, long commanderID) {
+void assignCommander(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, long commanderID) {
     if (!fleetID || !commanderID) return;
     runAction("cmdSelectCmdr_Click", [&] {
+        access.require(raceID);
         db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID = 0", {fleetID});
         db().execute(
             "UPDATE Commander SET FleetID = ?, DatagroupID = 0, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ? AND RaceID = ?",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/db/variant.h"
 #include "fleets/fleetdata.h"
 
@@ -47,7 +48,7 @@ void createMainGroup(long fleetID, long systemID, const std::string& name);
 long mainGroupID(long fleetID);
 
 // New Fleet: an empty fleet at the system; its id (0 when refused).
-long newFleet(long raceID, long systemID);
+long newFleet(const RaceAccess& access, long raceID, long systemID);
 
 // Copy Fleet: Space Master rights (or the password) checked as it acts, then asks about small
 // craft and the name and builds the copy; its id (0 when refused or the source is gone).
@@ -63,7 +64,7 @@ void deleteAllSC(long fleetID, long expendID);
 
 // Moves the ships (of the race) to `toFleetID` (a fleet of the same race), out of their datagroups,
 // into its main group.
-void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID);
+void transferShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs, long toFleetID);
 
 // Combine: moves the fleet's ships and datagroups into the target and deletes the emptied fleet
 // unless it has shipyard tasks. A fleet combined with itself or with none is refused. True when
@@ -71,20 +72,20 @@ void transferShips(long raceID, const std::vector<long>& shipIDs, long toFleetID
 bool combineFleets(long fleetID, long targetFleetID);
 
 // Destroy Ships after the question; each refused ship is named. Returns the ships removed.
-std::vector<long> destroyShips(long raceID, const std::vector<long>& shipIDs);
+std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs);
 
 // Govt Pool after the question: each ship (of the race, without yard task, whose class has spare
 // holds or quarters) leaves the game into the race's government pool, adding its class's spare
 // holds and quarters to the month's ledger and a line to the race's history. Returns the ships
 // transferred. The race's CFN income is recomputed by the economy when it exists.
-std::vector<long> govtPool(long raceID, const std::vector<long>& shipIDs);
+std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs);
 
 // Destroy Fleet: the fleet (of the race) and its ships are lost as in battle. Refused while a ship
 // of it has a shipyard task; asks first. Each ship takes its share of its race's missile and fighter
 // funds (at the loadouts from before the command), the ledger's old fund balances follow from turn
 // 1 on, the loadouts are worked out again, subordinate fleets and commanders are set free, and the
 // fleet, its ships and what depends on them are removed. True when the fleet went.
-bool destroyFleet(long raceID, long fleetID);
+bool destroyFleet(const RaceAccess& access, long raceID, long fleetID);
 
 // A race's magazine costs (ships in fleets that are not mothballed) and the loadouts its funds
 // pay for, stored in its Race row. `stored` is false when the race has no row.
@@ -113,7 +114,7 @@ void setAllSC(long fleetID);
 
 // Save Changes of the drill list: at most ten ticked ships drill. Returns the entries as stored
 // (ticks past the tenth cleared).
-std::vector<ShipLine> saveDrills(long raceID, long fleetID, std::vector<ShipLine> entries);
+std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fleetID, std::vector<ShipLine> entries);
 
 // Record Battle for the fleet's own ships (prefabricated ones excepted): the battle in each
 // ship's details, one roll per ship for a crew grade rise at the difficulty's chance (grade 7 at
@@ -129,13 +130,13 @@ inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard
 // The chance in percent that a crew of the effective grade (its grade less the race's base grade,
 // plus 4) rises after a battle of the difficulty (an index into kBattleDifficulties); 0 without a row.
 int32_t gradeAdvanceChance(long effectiveGrade, int difficulty);
-BattleResult recordBattle(long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
+BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
 
 // The race's commanders without fleet or command, by rank priority and seniority.
 std::vector<ListEntry> unassignedCommanders(long raceID);
 // Makes the commander (of the race) the fleet's own commander; the fleet's former commander is
 // released and its datagroups keep theirs. A note goes into the commander's record.
-void assignCommander(long raceID, long fleetID, const std::string& fleetName, long commanderID);
+void assignCommander(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, long commanderID);
 
 // Rep. Shields: Space Master only. Removes shield damage of the ships; a ship left without damage
 // gets its class's control sheet back.

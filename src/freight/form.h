@@ -44,6 +44,13 @@ struct TaskLine {
 
 inline const char* kCFNRefused = "You are not authorised to view the CFN details of this race";
 
+// The figures and lists of the freight form a refusal can point at; the window maps them to its
+// controls.
+enum class FreightField {
+    None, Stmp, PTUMoved, StartSystem, ItemStartSystem, SystemItem, ItemCount, DestFleet, Prefab, Cash, DestPlanet,
+    DestMoon, PoolFleet, Freighters, PoolType,
+};
+
 struct FreightForm {
     // Shared state of the procedures.
     int32_t nCFNRaceID = 0;
@@ -94,7 +101,7 @@ struct FreightForm {
     Choice fleets;
     std::string txtNumber;
 
-    std::string focus;  // the control a refusal points at ("" none)
+    FreightField focus = FreightField::None;  // the figure or list a refusal points at
 };
 
 // Opening: the races of the game; the default race is loaded when it is listed.

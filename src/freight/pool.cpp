@@ -57,26 +57,26 @@ std::string freighterName(const std::string& className, int32_t number) {
 }
 
 bool removeFreighters(FreightForm& f) {
-    f.focus.clear();
+    f.focus = FreightField::None;
     f.access.require(f.nCFNRaceID, kCFNRefused);
-    auto refuse = [&](const std::string& text, const char* focus) {
+    auto refuse = [&](const std::string& text, FreightField focus) {
         dialogs().message(text);
         f.focus = focus;
         return false;
     };
-    if (f.fleets.items.empty()) return refuse(kNoFleetForFreighters, "cboFleets");
-    if (!f.fleets.chosen()) return refuse("Please select a fleet", "cboFleets");
-    if (f.txtNumber.empty()) return refuse("Please choose a the number of ships to be transferred out of the Government Pool", "txtNumber");
-    if (!f.pool.chosen()) return refuse("Please select a freighter type to be transferred out of the Goverment Pool", "lstGovtPool");
+    if (f.fleets.items.empty()) return refuse(kNoFleetForFreighters, FreightField::PoolFleet);
+    if (!f.fleets.chosen()) return refuse("Please select a fleet", FreightField::PoolFleet);
+    if (f.txtNumber.empty()) return refuse("Please choose a the number of ships to be transferred out of the Government Pool", FreightField::Freighters);
+    if (!f.pool.chosen()) return refuse("Please select a freighter type to be transferred out of the Goverment Pool", FreightField::PoolType);
     std::string message;
     auto typed = readNumberBox(f.txtNumber, {"Number of freighters to remove", 0, 1e6, false}, &message);
-    if (!typed) return refuse(message, "txtNumber");
+    if (!typed) return refuse(message, FreightField::Freighters);
     int32_t n = static_cast<int32_t>(roundHalfEven(*typed));
-    if (n < 1) return refuse("Please choose at least one freighter to transfer out of the Government Pool", "txtNumber");
+    if (n < 1) return refuse("Please choose at least one freighter to transfer out of the Government Pool", FreightField::Freighters);
     auto pool = rows::find<row::GovtPool>(db(), GovtPoolId(f.pool.id()));
     if (!pool) {
         populateGovtPool(f);
-        return refuse("This freighter type is no longer in the Government Pool", "lstGovtPool");
+        return refuse("This freighter type is no longer in the Government Pool", FreightField::PoolType);
     }
     if (pool->NumShips < n) {
         dialogs().message("There are only " + std::to_string(pool->NumShips) + " of this type available.");
@@ -84,7 +84,7 @@ bool removeFreighters(FreightForm& f) {
         if (n < 1) return false;
     }
     auto cls = rows::find<row::ShipClass>(db(), pool->ShipClassID);
-    if (!cls) return refuse("The class of these freighters no longer exists", "lstGovtPool");
+    if (!cls) return refuse("The class of these freighters no longer exists", FreightField::PoolType);
     if (!dialogs().yesNo("Are you sure you want to transfer " + std::to_string(n) + " " + cls->ClassName + "s out of the CFN Government Pool",
                          cls->ClassName))
         return false;

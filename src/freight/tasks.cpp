@@ -36,14 +36,14 @@ std::vector<row::Star> starsOf(int32_t system) {
 }
 
 // Refuses with the message (and the control to blame); always false.
-bool refuse(FreightForm& f, const std::string& message, const std::string& focus = {}) {
+bool refuse(FreightForm& f, const std::string& message, FreightField focus = FreightField::None) {
     dialogs().message(message);
     f.focus = focus;
     return false;
 }
 
 // A typed amount through the number parser; nullopt after its message.
-std::optional<double> typed(FreightForm& f, const std::string& text, const NumberField& field, const std::string& focus) {
+std::optional<double> typed(FreightForm& f, const std::string& text, const NumberField& field, FreightField focus) {
     std::string message;
     auto v = readNumberBox(text, field, &message);
     if (!v) refuse(f, message, focus);
@@ -192,48 +192,54 @@ bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu) {
 
 // --- Adding a task ------------------------------------------------------------------------------
 
-bool addTask(FreightForm& f) {
-    f.focus.clear();
-    if (!f.race.chosen()) return refuse(f, "Please select a race");
-    f.access.require(f.nCFNRaceID, kCFNRefused);
-    if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", "cboSTMP");
-    const bool colonists = f.colonisation;
-    const int kind = colonists ? 0 : f.cargoTab + 1;
-    double ptu = 0, items = 0, cash = 0;
+namespace {
+
+// The amount the task moves: the PTU, the items or the cash, each refused with its message and
+// the control to blame.
+bool checkTaskAmount(FreightForm& f, bool colonists, int kind, double& ptu, double& items, double& cash) {
     if (colonists) {
         if (f.nDestEnvironment == 0) return refuse(f, "The destination will not support a population");
-        auto v = typed(f, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, "txtPTUMoved");
+        auto v = typed(f, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, FreightField::PTUMoved);
         if (!v) return false;
         ptu = *v;
-        if (!f.system.chosen() || !f.planet.chosen()) return refuse(f, "Please select a start system", "cboSystem");
+        if (!f.system.chosen() || !f.planet.chosen()) return refuse(f, "Please select a start system", FreightField::StartSystem);
         if (f.planet.index == 0 && LeadingNumber(f.txtPTU) < ptu)
             return refuse(f, "You cannot transfer more than the total PTU available. To send more colonists, use the available system wide PTU"
                              " then select individual planets to use their PU");
     } else {
-        if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse(f, "Please select the start and destination systems", "cboSIStartSystem");
+        if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse(f, "Please select the start and destination systems", FreightField::ItemStartSystem);
         if (kind == 1) {
-            if (!f.systemItem.chosen()) return refuse(f, "No system item selected", "cboSystemItem");
-            auto v = typed(f, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, "txtNumSI");
+            if (!f.systemItem.chosen()) return refuse(f, "No system item selected", FreightField::SystemItem);
+            auto v = typed(f, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, FreightField::ItemCount);
             if (!v) return false;
             items = *v;
-            if (items == 0) return refuse(f, "Zero system items selected", "txtNumSI");
+            if (items == 0) return refuse(f, "Zero system items selected", FreightField::ItemCount);
         } else if (kind == 2) {
-            if (!f.destFleet.chosen()) return refuse(f, "No destination fleet selected", "cboDestFleet");
-            if (!f.prefab.chosen()) return refuse(f, "No prefab unit selected", "cboPrefab");
+            if (!f.destFleet.chosen()) return refuse(f, "No destination fleet selected", FreightField::DestFleet);
+            if (!f.prefab.chosen()) return refuse(f, "No prefab unit selected", FreightField::Prefab);
         } else {
-            auto v = typed(f, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, "txtCash");
+            auto v = typed(f, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, FreightField::Cash);
             if (!v) return false;
             cash = *v;
-            if (cash == 0) return refuse(f, "Select a cash amount", "txtCash");
+            if (cash == 0) return refuse(f, "Select a cash amount", FreightField::Cash);
         }
     }
+    return true;
+}
+
+// A route, and the holds and quarters for it.
+bool checkRouteAndCapacity(FreightForm& f) {
     // Costed as a move inside one system, a task without a route would be stored at no cost.
     if (f.txtDist == kNoPath) return refuse(f, "No Path Found between the start and destination systems");
     if (f.txtH.empty()) f.txtH = "0";
     if (f.txtQ.empty()) f.txtQ = "0";
     if (LeadingNumber(f.txtAvailH) < LeadingNumber(f.txtH)) return refuse(f, "Insufficient Hold capacity available for this task");
     if (LeadingNumber(f.txtAvailQ) < LeadingNumber(f.txtQ)) return refuse(f, "Insufficient Quarters capacity available for this task");
+    return true;
+}
 
+// What every task holds: its months, capacity, costs and the two systems.
+row::CFNTasks taskRow(const FreightForm& f, bool colonists) {
     row::CFNTasks t;
     t.StartTurn = game().nGameTurn;
     t.Duration = LeadingNumber(f.txtTurns);
@@ -251,56 +257,68 @@ bool addTask(FreightForm& f) {
     t.DestSysName = dest.text();
     t.StartSystemID = SystemId(start.id());
     t.DestSystemID = SystemId(dest.id());
+    return t;
+}
 
-    if (colonists) {
-        t.ItemAmount = ptu;
-        t.InSysPTU = f.nTaskInSysPTU;
-        const bool toMoon = f.destMoon.index > 0;
-        t.DestBodyType = !toMoon;
-        t.DestBodyID = toMoon ? f.destMoon.id() : f.destPlanet.id();
-        const std::string head = "Transport " + f.txtPTUMoved + " PTU to ";
-        // The population sizes of new colonies are asked before anything is written.
-        auto askSize = [&](const char* prompt) -> std::optional<double> {
-            auto answer = dialogs().inputText(prompt);
-            if (!answer || answer->empty()) return 0.0;
-            return typed(f, *answer, {"Population size", 0, kMaxTyped, false}, {});
-        };
-        if (toMoon) {
-            t.Description = head + f.destMoon.text();
-        } else if (t.DestBodyID > 0) {
-            t.Description = head + f.destPlanet.text();
-        } else {
-            t.Description = head + f.destSystem.text();
-            const bool o2 = f.destPlanet.index == 0;
-            (o2 ? t.O2Bodies : t.O1Bodies) = true;
-            auto size = askSize(o2 ? "Please enter preferred size of each new O2 planet/moon population"
-                                   : "Please enter preferred size of each new O1 planet/moon population");
-            if (!size) return false;
-            t.NumAst = *size;
-        }
-        if (!toMoon && f.destMoon.text() == "Create New Asteroids") {
-            t.Asteroids = true;
-            auto size = askSize("Please enter preferred size of each new asteroid population");
-            if (!size) return false;
-            t.NumAst = *size;
-        }
-        // Take the colonists; a start that cannot give them refuses the task with nothing written.
-        if (f.planet.index == 0) {
-            t.BodyType = true;
-            t.BodyID = 0;
-            DeductSparePTU(RaceId(f.nCFNRaceID), SystemId(start.id()), ptu);
-        } else {
-            const bool fromPlanet = !(f.moon.index > 0);
-            t.BodyType = fromPlanet;
-            t.BodyID = fromPlanet ? f.planet.id() : f.moon.id();
-            const bool exists = fromPlanet ? rows::find<row::Planet>(db(), PlanetId(t.BodyID)).has_value()
-                                           : rows::find<row::Moon>(db(), MoonId(t.BodyID)).has_value();
-            float taken = static_cast<float>(ptu);
-            int32_t result = 0;
-            ChangePop(taken, fromPlanet, t.BodyID, RaceId(f.nCFNRaceID), false, result);
-            if (!exists || result != 0) return false;
-        }
-    } else if (kind == 1) {
+// The colonists' destination (asking the size of new colonies), then the colonists taken from
+// the start; false when asked sizes are cancelled or refused, or the start cannot give them.
+bool takeColonists(FreightForm& f, row::CFNTasks& t, double ptu) {
+    const Choice& start = f.system;
+    t.ItemAmount = ptu;
+    t.InSysPTU = f.nTaskInSysPTU;
+    const bool toMoon = f.destMoon.index > 0;
+    t.DestBodyType = !toMoon;
+    t.DestBodyID = toMoon ? f.destMoon.id() : f.destPlanet.id();
+    const std::string head = "Transport " + f.txtPTUMoved + " PTU to ";
+    // The population sizes of new colonies are asked before anything is written.
+    auto askSize = [&](const char* prompt) -> std::optional<double> {
+        auto answer = dialogs().inputText(prompt);
+        if (!answer || answer->empty()) return 0.0;
+        return typed(f, *answer, {"Population size", 0, kMaxTyped, false}, {});
+    };
+    if (toMoon) {
+        t.Description = head + f.destMoon.text();
+    } else if (t.DestBodyID > 0) {
+        t.Description = head + f.destPlanet.text();
+    } else {
+        t.Description = head + f.destSystem.text();
+        const bool o2 = f.destPlanet.index == 0;
+        (o2 ? t.O2Bodies : t.O1Bodies) = true;
+        auto size = askSize(o2 ? "Please enter preferred size of each new O2 planet/moon population"
+                               : "Please enter preferred size of each new O1 planet/moon population");
+        if (!size) return false;
+        t.NumAst = *size;
+    }
+    if (!toMoon && f.destMoon.text() == "Create New Asteroids") {
+        t.Asteroids = true;
+        auto size = askSize("Please enter preferred size of each new asteroid population");
+        if (!size) return false;
+        t.NumAst = *size;
+    }
+    // Take the colonists; a start that cannot give them refuses the task with nothing written.
+    if (f.planet.index == 0) {
+        t.BodyType = true;
+        t.BodyID = 0;
+        DeductSparePTU(RaceId(f.nCFNRaceID), SystemId(start.id()), ptu);
+    } else {
+        const bool fromPlanet = !(f.moon.index > 0);
+        t.BodyType = fromPlanet;
+        t.BodyID = fromPlanet ? f.planet.id() : f.moon.id();
+        const bool exists = fromPlanet ? rows::find<row::Planet>(db(), PlanetId(t.BodyID)).has_value()
+                                       : rows::find<row::Moon>(db(), MoonId(t.BodyID)).has_value();
+        float taken = static_cast<float>(ptu);
+        int32_t result = 0;
+        ChangePop(taken, fromPlanet, t.BodyID, RaceId(f.nCFNRaceID), false, result);
+        if (!exists || result != 0) return false;
+    }
+    return true;
+}
+
+// The cargo of the kind (system items, a prefab unit, cash) described and taken from the start;
+// false when the start cannot give it.
+bool takeCargo(FreightForm& f, row::CFNTasks& t, int kind, double items, double cash) {
+    const Choice& start = f.siStart;
+    if (kind == 1) {
         t.TaskType = 1;
         t.ItemTypeID = f.systemItem.id();
         t.ItemAmount = items;
@@ -316,7 +334,7 @@ bool addTask(FreightForm& f) {
         t.Prefab = true;
         t.Description = "Transport " + f.prefab.text();
         auto ship = rows::find<row::Ship>(db(), ShipId(t.ItemTypeID));
-        if (!ship) return refuse(f, "The prefab unit of this task no longer exists", "cboPrefab");
+        if (!ship) return refuse(f, "The prefab unit of this task no longer exists", FreightField::Prefab);
         ship->Transit = true;
         rows::update(db(), *ship, &row::Ship::Transit);
     } else {
@@ -324,9 +342,11 @@ bool addTask(FreightForm& f) {
         t.ItemAmount = cash;
         t.Description = "Transport " + NumberText(cash) + "MC Cash";
     }
+    return true;
+}
 
-    f.bAddingTask = true;
-    rows::insert(db(), t);
+// The month's freight and colonisation costs, and a cash task's money.
+void chargeTask(const FreightForm& f, int kind, double cash) {
     if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(f.nCFNRaceID))) {
         e->CFNCosts += f.sngTaskCFNCost;
         e->Colonisation += f.sngTaskColCost;
@@ -334,6 +354,10 @@ bool addTask(FreightForm& f) {
         if (kind == 3) e->MiscExp += cash;
         rows::update(db(), *e, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp);
     }
+}
+
+// The form after the task: what is left at the start, the income, the task list and the costs.
+void showAfterAdding(FreightForm& f, bool colonists, int kind, double ptu) {
     if (colonists) {
         if (f.planet.index == 0) f.txtPTU = NumberText(LeadingNumber(f.txtPTU) - ptu);
         else if (f.moon.index > 0) chooseMoon(f, f.moon.index);
@@ -351,18 +375,40 @@ bool addTask(FreightForm& f) {
     if (LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || kind == 3) economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
     populateCFNGrid(f);
     f.bAddingTask = false;
-    f.focus = f.destMoon.index == 0 ? "cboDestPlanet" : "cboDestMoon";
+    f.focus = f.destMoon.index == 0 ? FreightField::DestPlanet : FreightField::DestMoon;
     CalculateCFNColCost(f);
     // The lists set back after the refill are costed as a user's choice would be.
     if (kind == 1) CalculateCFNSICost(f);
     if (kind == 2) CalculateCFNPUCost(f);
+}
+
+}  // namespace
+
+bool addTask(FreightForm& f) {
+    f.focus = FreightField::None;
+    if (!f.race.chosen()) return refuse(f, "Please select a race");
+    f.access.require(f.nCFNRaceID, kCFNRefused);
+    if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", FreightField::Stmp);
+    const bool colonists = f.colonisation;
+    const int kind = colonists ? 0 : f.cargoTab + 1;
+    double ptu = 0, items = 0, cash = 0;
+    if (!checkTaskAmount(f, colonists, kind, ptu, items, cash)) return false;
+    if (!checkRouteAndCapacity(f)) return false;
+
+    row::CFNTasks t = taskRow(f, colonists);
+    if (colonists ? !takeColonists(f, t, ptu) : !takeCargo(f, t, kind, items, cash)) return false;
+
+    f.bAddingTask = true;
+    rows::insert(db(), t);
+    chargeTask(f, kind, cash);
+    showAfterAdding(f, colonists, kind, ptu);
     return true;
 }
 
 // --- Deleting a task ----------------------------------------------------------------------------
 
 bool deleteTask(FreightForm& f) {
-    f.focus.clear();
+    f.focus = FreightField::None;
     f.access.require(f.nCFNRaceID, kCFNRefused);
     const bool listed = f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size());
     if (!dialogs().yesNo("Are you sure you want to delete this task ", listed ? f.tasks[f.taskIndex].start : std::string()))

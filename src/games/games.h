@@ -32,10 +32,9 @@ struct GameForm {
          bPDMod = false, bSupplyRulesActive = false, bSYSupplyRulesActive = false, bMissileTracking = false;
 };
 
-// One rule switch: its Game column, its check box and where it lives in the settings and the form.
+// One rule switch: its Game column and where it lives in the settings and the form.
 struct GameSwitch {
     const char* column;
-    const char* checkBox;
     bool GameSettings::*setting;
     bool GameForm::*tick;
     bool row::Game::*stored;

@@ -186,12 +186,15 @@ void storeICNStatus(int32_t raceID, System& s, int32_t code) {
 }
 
 // ---------------------------------------------------------------- free grants
+// Items, nets and populations made from nothing: the referee's, whoever's race they go to.
 
-void giveSystemItem(int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number) {
+void giveSystemItem(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number) {
+    access.requireSpaceMaster();
     for (System* s : systems) setItem(raceID, s->SystemID, expendID, number);
 }
 
-bool giveSensorNet(int32_t raceID, const std::vector<System*>& systems, int32_t netID) {
+bool giveSensorNet(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t netID) {
+    access.requireSpaceMaster();
     if (netID == 0) {
         for (System* s : systems) removeSensorNet(raceID, *s);
         return true;
@@ -207,7 +210,8 @@ bool giveSensorNet(int32_t raceID, const std::vector<System*>& systems, int32_t 
     return true;
 }
 
-void giveICN(int32_t raceID, const std::vector<System*>& systems) {
+void giveICN(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems) {
+    access.requireSpaceMaster();
     for (System* s : systems) {
         setItem(raceID, s->SystemID, kItemDSBCom, s->WPs);
         s->DSBCom = s->WPs;
@@ -356,7 +360,8 @@ std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<Sys
     return lines;
 }
 
-void populateSystems(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
+void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
+    access.requireSpaceMaster();
     SetRaceHIValues(RaceId(raceID));
     Database& db = gdb();
     for (System* s : systems) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/access.h"
 #include "core/rules/kinds.h"
 #include "maps/system.h"
 
@@ -65,11 +66,11 @@ void storeICNStatus(int32_t raceID, System& s, int32_t code);
 // ---- the Space Master's free grants to the highlighted systems
 // Sets the race's stock of the item in each system to `number` (a negative number is refused by
 // the caller). Map counts follow at the rebuild.
-void giveSystemItem(int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number);
+void giveSystemItem(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number);
 // Gives the net (0: takes the net away) with its buoys; false when there is no such net.
-bool giveSensorNet(int32_t raceID, const std::vector<System*>& systems, int32_t netID);
+bool giveSensorNet(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t netID);
 // DSB-com at every charted warp point and ICN status 5.
-void giveICN(int32_t raceID, const std::vector<System*>& systems);
+void giveICN(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems);
 // The items the race can give: (ExpendID, name), by tech level and name.
 std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID);
 
@@ -92,7 +93,7 @@ bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::st
 std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan);
 // Populates the active classes' bodies for the race; asteroid belts get fresh asteroids (the old
 // ones go with every row naming them).
-void populateSystems(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan);
+void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan);
 
 // ---- sectors
 // Why a sector of that name cannot be made (empty when it can); an empty name makes none.

@@ -64,59 +64,67 @@ void eachBox(Row& row, F&& f) {
 }  // namespace
 
 const std::vector<MapOptionColumn>& mapOptionColumns() {
+    using D = row::RaceMapDisplay;
     static const std::vector<MapOptionColumn> cols{
-        {"chkNames", "Display System Names", 'O', true, &MapOptions::nShowNames},
-        {"chkFleetSupply", "Show Fleet Supply Indicators", 'F', false, &MapOptions::nShowFleetSupply},
-        {"chkShowSupply", "Change to Supply Network View", 'L', false, &MapOptions::nSupplyView},
-        {"chkSysNum", "Display System Numbers", 'O', false, &MapOptions::nShowSystemNumbers},
-        {"chkControl", "Show Race Control (Flag / Colour)", 'O', false, &MapOptions::nShowControl},
-        {"chkOldControl", "Show Previous Race Control", 'O', false, &MapOptions::nShowOldControl},
-        {"chkFleet", "Show Fleet Locations", 'F', false, &MapOptions::nShowFleets},
-        {"chkAlienFleet", "Show Alien Fleet Locations", 'F', false, &MapOptions::nShowAlienFleets},
-        {"chkICN", "Show Presence of ICN", 'O', false, &MapOptions::nShowICN},
-        {"chkICNCost", "ICN Cost (post-KZR)", 'O', false, &MapOptions::nShowICNCost},
-        {"chkShipyard", "Show Location of Shipyard Complexes", 'O', false, &MapOptions::nShowShipyards},
-        {"chkWP", "Display Unexplored Warp Points", 'S', false, &MapOptions::nShowUnexploredWP},
-        {"chkWPSurvey", "Show Warp Point Survey Status", 'S', false, &MapOptions::nShowWPSurvey},
-        {"chkBodySurvey", "Show Unsurveyed Habitables", 'S', false, &MapOptions::nShowBodySurvey},
-        {"chkUnCol", "Show Surveyed Uncolonised Hab/Hostile", 'S', false, &MapOptions::nShowUncolonised},
-        {"chkAlien", "Ignore alien territory for survey info display", 'S', false, &MapOptions::nIgnoreAlien},
-        {"chkHidden", "Display Hidden WP Link Names", 'O', true, &MapOptions::chkHidden},
-        {"chkSector", "Show Sectors (Colour / Text)", 'O', false, &MapOptions::nShowSectors},
-        {"chkClosedWP", "Display Suspected Closed Warp Points", 'O', false, &MapOptions::nShowClosedWP},
-        {"chkSectorName", "", 'O', false, &MapOptions::nShowSectorNames},
-        {"chkPop400", "Display Systems with Single Pop > 400", 'O', false, &MapOptions::nShowPop400},
-        {"chkAst", "Show Number of Asteroid Belts", 'S', false, &MapOptions::nShowAsteroids},
-        {"chkAstUnCol", "Show Available Asteroids ", 'S', false, &MapOptions::nShowAvailableAsteroids},
-        {"chkBH", "Display Possible Black Holes", 'O', false, &MapOptions::nShowBlackHoles},
-        {"chkSN", "Show 'SN' within Starless Nexi", 'O', true, &MapOptions::nShowSN},
-        {"chkTextProd", "Display Production Value as Text", 'O', false, &MapOptions::nShowProductionText},
-        {"chkCap", "Display Warp Line Capacities", 'O', true, &MapOptions::nShowWarpCapacity},
-        {"chkO2", "Show O2 planet/moon status", 'S', false, &MapOptions::nShowO2},
-        {"chkLoadO2", "Load O2 Status Data", 'S', true, nullptr},
-        {"chkCombatFleet", "Show Combat Fleets", 'F', false, &MapOptions::nShowCombatFleets},
-        {"chkSurveyFleet", "Show Survey Fleets", 'F', false, &MapOptions::nShowSurveyFleets},
-        {"chkPatrolFleet", "Show Patrol Fleets", 'F', false, &MapOptions::nShowPatrolFleets},
-        {"chkDefenceFleet", "Show System Defence Forces", 'F', false, &MapOptions::nShowDefenceFleets},
-        {"chkConstructionFleet", "Show Construction Fleets", 'F', false, &MapOptions::nShowConstructionFleets},
-        {"chkShipyardFleet", "Show Shipyard Fleets", 'F', false, &MapOptions::nShowShipyardFleets},
-        {"chkSupportFleet", "Show Support Fleets", 'F', false, &MapOptions::nShowSupportFleets},
-        {"chkOtherFleet", "Show Other Fleets", 'F', false, &MapOptions::nShowOtherFleets},
-        {"chkOccupied", "Occupied Pop Only", 'S', false, &MapOptions::nOccupiedOnly},
-        {"chkOccupation", "Display Graphic Occupation Value", 'O', false, &MapOptions::nShowOccupation},
-        {"chkCBU", "Controlled but Unpopulated Systems", 'S', false, &MapOptions::nShowCBU},
-        {"chkProduction", "Display Graphic Production Value", 'O', false, &MapOptions::nShowProduction},
+        {&D::chkNames, "Display System Names", 'O', true, &MapOptions::nShowNames},
+        {&D::chkFleetSupply, "Show Fleet Supply Indicators", 'F', false, &MapOptions::nShowFleetSupply},
+        {&D::chkShowSupply, "Change to Supply Network View", 'L', false, &MapOptions::nSupplyView},
+        {&D::chkSysNum, "Display System Numbers", 'O', false, &MapOptions::nShowSystemNumbers},
+        {&D::chkControl, "Show Race Control (Flag / Colour)", 'O', false, &MapOptions::nShowControl},
+        {&D::chkOldControl, "Show Previous Race Control", 'O', false, &MapOptions::nShowOldControl},
+        {&D::chkFleet, "Show Fleet Locations", 'F', false, &MapOptions::nShowFleets},
+        {&D::chkAlienFleet, "Show Alien Fleet Locations", 'F', false, &MapOptions::nShowAlienFleets},
+        {&D::chkICN, "Show Presence of ICN", 'O', false, &MapOptions::nShowICN},
+        {&D::chkICNCost, "ICN Cost (post-KZR)", 'O', false, &MapOptions::nShowICNCost},
+        {&D::chkShipyard, "Show Location of Shipyard Complexes", 'O', false, &MapOptions::nShowShipyards},
+        {&D::chkWP, "Display Unexplored Warp Points", 'S', false, &MapOptions::nShowUnexploredWP},
+        {&D::chkWPSurvey, "Show Warp Point Survey Status", 'S', false, &MapOptions::nShowWPSurvey},
+        {&D::chkBodySurvey, "Show Unsurveyed Habitables", 'S', false, &MapOptions::nShowBodySurvey},
+        {&D::chkUnCol, "Show Surveyed Uncolonised Hab/Hostile", 'S', false, &MapOptions::nShowUncolonised},
+        {&D::chkAlien, "Ignore alien territory for survey info display", 'S', false, &MapOptions::nIgnoreAlien},
+        {&D::chkHidden, "Display Hidden WP Link Names", 'O', true, &MapOptions::chkHidden},
+        {&D::chkSector, "Show Sectors (Colour / Text)", 'O', false, &MapOptions::nShowSectors},
+        {&D::chkClosedWP, "Display Suspected Closed Warp Points", 'O', false, &MapOptions::nShowClosedWP},
+        {&D::chkSectorName, "", 'O', false, &MapOptions::nShowSectorNames},
+        {&D::chkPop400, "Display Systems with Single Pop > 400", 'O', false, &MapOptions::nShowPop400},
+        {&D::chkAst, "Show Number of Asteroid Belts", 'S', false, &MapOptions::nShowAsteroids},
+        {&D::chkAstUnCol, "Show Available Asteroids ", 'S', false, &MapOptions::nShowAvailableAsteroids},
+        {&D::chkBH, "Display Possible Black Holes", 'O', false, &MapOptions::nShowBlackHoles},
+        {&D::chkSN, "Show 'SN' within Starless Nexi", 'O', true, &MapOptions::nShowSN},
+        {&D::chkTextProd, "Display Production Value as Text", 'O', false, &MapOptions::nShowProductionText},
+        {&D::chkCap, "Display Warp Line Capacities", 'O', true, &MapOptions::nShowWarpCapacity},
+        {&D::chkO2, "Show O2 planet/moon status", 'S', false, &MapOptions::nShowO2},
+        {&D::chkLoadO2, "Load O2 Status Data", 'S', true, nullptr},
+        {&D::chkCombatFleet, "Show Combat Fleets", 'F', false, &MapOptions::nShowCombatFleets},
+        {&D::chkSurveyFleet, "Show Survey Fleets", 'F', false, &MapOptions::nShowSurveyFleets},
+        {&D::chkPatrolFleet, "Show Patrol Fleets", 'F', false, &MapOptions::nShowPatrolFleets},
+        {&D::chkDefenceFleet, "Show System Defence Forces", 'F', false, &MapOptions::nShowDefenceFleets},
+        {&D::chkConstructionFleet, "Show Construction Fleets", 'F', false, &MapOptions::nShowConstructionFleets},
+        {&D::chkShipyardFleet, "Show Shipyard Fleets", 'F', false, &MapOptions::nShowShipyardFleets},
+        {&D::chkSupportFleet, "Show Support Fleets", 'F', false, &MapOptions::nShowSupportFleets},
+        {&D::chkOtherFleet, "Show Other Fleets", 'F', false, &MapOptions::nShowOtherFleets},
+        {&D::chkOccupied, "Occupied Pop Only", 'S', false, &MapOptions::nOccupiedOnly},
+        {&D::chkOccupation, "Display Graphic Occupation Value", 'O', false, &MapOptions::nShowOccupation},
+        {&D::chkCBU, "Controlled but Unpopulated Systems", 'S', false, &MapOptions::nShowCBU},
+        {&D::chkProduction, "Display Graphic Production Value", 'O', false, &MapOptions::nShowProduction},
     };
     return cols;
+}
+
+const char* mapOptionName(const MapOptionColumn& c) {
+    const char* out = "";
+    row::RaceMapDisplay::columns([&](const char* name, auto member, unsigned) {
+        if constexpr (std::is_same_v<decltype(member), int32_t row::RaceMapDisplay::*>)
+            if (member == c.column) out = name;
+    });
+    return out;
 }
 
 std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID) {
     const auto row = rows::find<row::RaceMapDisplay>(dbVeltrane(), RaceId(raceID));
     if (!row) return std::nullopt;
-    std::map<std::string, int32_t> stored;
-    eachBox(*row, [&](const char* name, int32_t value) { stored[name] = value; });
     MapDisplayValues v;
-    for (const auto& c : mapOptionColumns()) v.boxes[c.column] = stored.at(c.column) != 0 ? 1 : 0;
+    for (const auto& c : mapOptionColumns()) v.boxes[mapOptionName(c)] = (*row).*(c.column) != 0 ? 1 : 0;
     v.FleetImp = row->FleetImp;
     return v;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "maps/mapdraw.h"
+#include "row/RaceMapDisplay.h"
 
 namespace vt {
 
@@ -26,7 +27,7 @@ MapRunState& mapRunState();
 
 // One stored check box of the map's display options.
 struct MapOptionColumn {
-    const char* column;   // RaceMapDisplay column = the check box's object name
+    int32_t row::RaceMapDisplay::*column;  // where the race's choice is stored
     const char* caption;  // empty for the caption-less halves
     char group;           // 'S' survey, 'F' fleets, 'O' other, 'L' the supply view
     bool ticked;          // the state without a stored row
@@ -35,6 +36,8 @@ struct MapOptionColumn {
 
 // The 41 stored check boxes in the order they are applied when the window opens.
 const std::vector<MapOptionColumn>& mapOptionColumns();
+// The name of an option's column, which keys MapDisplayValues.
+const char* mapOptionName(const MapOptionColumn& c);
 
 // The stored options of one race: check box column -> 0/1, and the fleet importance.
 struct MapDisplayValues {

@@ -206,9 +206,11 @@ std::vector<CompareRow> raceComparison(bool people) {
         // Ships whatever their fleet or state; a ship without its class or design is not counted.
         for (const ClassCount& c : rows::query<ClassCount>(
                  db,
-                 "SELECT ShipClass.HullSpaces AS HullSpaces, COUNT(*) AS N FROM Ship JOIN ShipClass ON "
-                 "ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID "
-                 "WHERE Ship.RaceID = ? AND ShipDesign.HullTypeID <> ? GROUP BY Ship.ShipClassID",
+                 // Counted by class in the race's index of ships first, then each class looked up once.
+                 "SELECT ShipClass.HullSpaces AS HullSpaces, g.N AS N FROM (SELECT ShipClassID, COUNT(*) AS N FROM Ship"
+                 " WHERE RaceID = ? GROUP BY ShipClassID) g JOIN ShipClass ON ShipClass.ShipClassID = g.ShipClassID"
+                 " JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE ShipDesign.HullTypeID <> ?"
+                 " ORDER BY g.ShipClassID",
                  {Variant(r.RaceID), hullTypeId(HullKind::SpaceStation)})) {
             const int n = c.N;
             const double hs = c.HullSpaces;

@@ -53,6 +53,10 @@ struct ShipOfClass {
     int32_t ShipClassID{};
     VT_COLUMNS(ShipOfClass, ShipClassID)
 };
+struct ShipsOfClass {
+    int32_t ShipClassID{}, N{};
+    VT_COLUMNS(ShipsOfClass, ShipClassID, N)
+};
 
 // The designs with at least one offensive military component, among those of the race's classes.
 std::set<int32_t> armedDesigns(int32_t raceID) {
@@ -80,12 +84,11 @@ FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o
     access.require(raceID);
     FleetStats out;
     const bool byHull = o.breakdown == Breakdown::HullType;
-    std::string sql =
-        "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = "
-        "ShipClass.DesignID JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?";
-    if (o.supply == Supply::Mothballed) sql += " AND Fleet.ReadinessID = 1";
-    if (o.supply == Supply::Active) sql += " AND Fleet.ReadinessID > 1";
-    sql += byHull ? " ORDER BY Ship.ShipID" : " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, ShipClass.ShipClassID";
+    // The race's ships in a fleet; a ship whose class or design is missing is left out below, as
+    // its class is then not among those read.
+    std::string ships = "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?";
+    if (o.supply == Supply::Mothballed) ships += " AND Fleet.ReadinessID = 1";
+    if (o.supply == Supply::Active) ships += " AND Fleet.ReadinessID > 1";
 
     // The race's classes read once; the ships only by their class, from the race's index alone.
     std::map<int32_t, std::pair<row::ShipClass, row::ShipDesign>> classes;
@@ -99,13 +102,29 @@ FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o
     }
     const auto hulls = rules<row::HullType>();
     std::vector<Record> records;
-    for (const ShipOfClass& s : rows::query<ShipOfClass>(dbVeltrane(), "SELECT Ship.ShipClassID AS ShipClassID FROM " + sql, {Variant(raceID)})) {
-        const auto found = classes.find(s.ShipClassID);
-        if (found == classes.end()) continue;
+    auto add = [&](int32_t classID, int32_t n) {
+        const auto found = classes.find(classID);
+        if (found == classes.end()) return;
         const auto& [cls, design] = found->second;
         const row::HullType* hull = hulls->find(design.HullTypeID);
-        if (!hull || !o.include.counts(hull->DesignTypeID.value())) continue;
-        records.push_back({&cls, design.ShipDesignID.value(), hull});
+        if (!hull || !o.include.counts(hull->DesignTypeID.value())) return;
+        records.insert(records.end(), static_cast<size_t>(n), Record{&cls, design.ShipDesignID.value(), hull});
+    };
+    if (byHull) {
+        // Ship by ship: the figures of a hull type's classes add up in the order of the ships.
+        for (const ShipOfClass& s :
+             rows::query<ShipOfClass>(dbVeltrane(), "SELECT Ship.ShipClassID AS ShipClassID FROM " + ships + " ORDER BY Ship.ShipID",
+                                      {Variant(raceID)}))
+            add(s.ShipClassID, 1);
+    } else {
+        // Class by class in the order shown: every ship of a class adds the same figures.
+        for (const ShipsOfClass& c : rows::query<ShipsOfClass>(
+                 dbVeltrane(),
+                 "SELECT g.ShipClassID AS ShipClassID, g.N AS N FROM (SELECT Ship.ShipClassID AS ShipClassID, COUNT(*) AS N FROM " + ships +
+                     " GROUP BY Ship.ShipClassID) g JOIN ShipClass ON ShipClass.ShipClassID = g.ShipClassID"
+                     " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, ShipClass.ShipClassID",
+                 {Variant(raceID)}))
+            add(c.ShipClassID, c.N);
     }
     if (byHull)
         std::stable_sort(records.begin(), records.end(),

@@ -32,7 +32,8 @@ std::optional<Filter> readFilter(int32_t raceID, bool logistics) {
     return f;
 }
 
-void saveFilter(int32_t raceID, const Filter& f) {
+void saveFilter(const RaceAccess& access, int32_t raceID, const Filter& f) {
+    access.require(raceID);
     auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
     if (!row) return;
     row->Dip = flag(f.kinds[0]);
@@ -48,7 +49,8 @@ void saveFilter(int32_t raceID, const Filter& f) {
     rows::update(dbVeltrane(), *row);
 }
 
-std::vector<MailRow> listMessages(int32_t raceID, Box box, const Filter& f, int turn) {
+std::vector<MailRow> listMessages(const RaceAccess& access, int32_t raceID, Box box, const Filter& f, int turn) {
+    access.require(raceID);
     std::vector<MailRow> out;
     Database& db = dbVeltrane();
     if (box == Box::Outbox) {
@@ -78,9 +80,10 @@ std::vector<MailRow> listMessages(int32_t raceID, Box box, const Filter& f, int 
     return out;
 }
 
-std::optional<std::string> openMessage(int32_t messageID, Box box) {
+std::optional<std::string> openMessage(const RaceAccess& access, int32_t raceID, int32_t messageID, Box box) {
+    access.require(raceID);
     auto m = rows::find<row::Message>(dbVeltrane(), MessageId(messageID));
-    if (!m) return std::nullopt;
+    if (!m || (box == Box::Inbox ? m->RaceID.value() : m->SendingRaceID.value()) != raceID) return std::nullopt;
     if (box == Box::Inbox && !m->Read) {
         m->Read = true;
         rows::update(dbVeltrane(), *m, &row::Message::Read);
@@ -113,12 +116,13 @@ std::optional<std::string> sendRefusal(const Outgoing& m, int& delay) {
     return std::nullopt;
 }
 
-int send(const Outgoing& m, int turn, bool sameAsLast) {
+int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast) {
     int delay = 0;
     if (auto refusal = sendRefusal(m, delay)) {
         dialogs().message(*refusal);
         return 0;
     }
+    access.require(m.sender);
     std::vector<int32_t> to;
     if (m.recipient != 0) {
         to.push_back(m.recipient);
@@ -150,7 +154,8 @@ int send(const Outgoing& m, int turn, bool sameAsLast) {
     return static_cast<int>(to.size());
 }
 
-void deleteMessage(int32_t messageID, int32_t raceID, Box box, int turn) {
+void deleteMessage(const RaceAccess& access, int32_t messageID, int32_t raceID, Box box, int turn) {
+    access.require(raceID);
     if (box == Box::Outbox)
         dbVeltrane().execute("UPDATE Message SET SendingRaceID = 0 WHERE MessageID = ? AND SendingRaceID = ?",
                              {Variant(messageID), Variant(raceID)});
@@ -160,7 +165,8 @@ void deleteMessage(int32_t messageID, int32_t raceID, Box box, int turn) {
             {Variant(messageID), Variant(raceID), Variant(turn)});
 }
 
-int deleteAllMessages(int32_t raceID, int turn) {
+int deleteAllMessages(const RaceAccess& access, int32_t raceID, int turn) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     db.execute("UPDATE Message SET \"Delete\" = 1 WHERE RaceID = ? AND ArrivalTurn <= ? AND \"Delete\" = 0",
                {Variant(raceID), Variant(turn)});

@@ -25,7 +25,7 @@ struct Filter {
 // has no filter row (the window keeps its boxes as they stand).
 std::optional<Filter> readFilter(int32_t raceID, bool logistics);
 // Stores the ten stored boxes when the race has a filter row; adds none.
-void saveFilter(int32_t raceID, const Filter& f);
+void saveFilter(const RaceAccess& access, int32_t raceID, const Filter& f);
 
 enum class Box { Inbox, Outbox };
 
@@ -39,11 +39,12 @@ struct MailRow {
 
 // The race's inbox (delivered by `turn`, through the filter) or outbox (everything it sent and has
 // not deleted from its own copy). No order is imposed.
-std::vector<MailRow> listMessages(int32_t raceID, Box box, const Filter& f, int turn);
+std::vector<MailRow> listMessages(const RaceAccess& access, int32_t raceID, Box box, const Filter& f, int turn);
 
-// The text of the message, marked read when opened in the inbox; nullopt when it is gone.
-// Opening in the outbox reads the sender's copy and leaves the recipient's unread mark alone.
-std::optional<std::string> openMessage(int32_t messageID, Box box);
+// The text of the race's message, marked read when opened in the inbox; nullopt when it is gone
+// or is not the race's (received in the inbox, sent in the outbox). Opening in the outbox reads
+// the sender's copy and leaves the recipient's unread mark alone.
+std::optional<std::string> openMessage(const RaceAccess& access, int32_t raceID, int32_t messageID, Box box);
 
 // The race's mailbox opened with an access covering it: its unread flag is cleared and the main
 // caption rebuilt.
@@ -75,13 +76,14 @@ std::optional<std::string> sendRefusal(const Outgoing& m, int& delay);
 // Writes one row per recipient and raises their unread flags. Returns the number of messages
 // written; 0 when refused (the refusal has been shown) or not confirmed. When `sameAsLast` (the
 // window has just sent this very message) the user is asked first.
-int send(const Outgoing& m, int turn, bool sameAsLast);
+// The access must cover the sender: no one writes in another race's name.
+int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast);
 
 // Delete in the inbox flags the race's own delivered message; in the outbox it takes the message
 // off the sender's list only, leaving the recipient's copy as it is.
-void deleteMessage(int32_t messageID, int32_t raceID, Box box, int turn);
+void deleteMessage(const RaceAccess& access, int32_t messageID, int32_t raceID, Box box, int turn);
 // Flags every message the race has received by `turn`; returns how many.
-int deleteAllMessages(int32_t raceID, int turn);
+int deleteAllMessages(const RaceAccess& access, int32_t raceID, int turn);
 
 // The month-end purge, run before the month's turn advances: removes every flagged message that
 // has reached a race of the current game by the current turn. Returns the number removed.

@@ -37,11 +37,31 @@ const char* surveyText(int32_t detailedPoints, int32_t roughPoints) {
     return "No Survey";
 }
 
+namespace {
+
+// The columns the summary shows: whole rows of every system and of every race's knowledge of
+// it cost more to read than the rest of the summary.
+struct SystemLine {
+    SystemId SystemID;
+    int32_t SystemNumber{};
+    SystemTypeId SystemTypeID;
+    VT_COLUMNS(SystemLine, SystemID, SystemNumber, SystemTypeID)
+};
+struct KnownSystem {
+    SystemId SystemID;
+    std::string Name;
+    int32_t DetailedPoints{}, RoughPoints{};
+    VT_COLUMNS(KnownSystem, SystemID, Name, DetailedPoints, RoughPoints)
+};
+
+}  // namespace
+
 Summary systemSummary(bool surveyInformation) {
     Summary out;
     Database& db = dbVeltrane();
     const auto types = rules<row::SystemType>();
-    for (const auto& s : rows::select<row::System>(db, "WHERE GameID = ? ORDER BY SystemNumber", {Variant(game().nGameID)})) {
+    for (const auto& s : rows::query<SystemLine>(db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber",
+                                                  {Variant(game().nGameID)})) {
         // A system whose type row is missing is left out.
         const row::SystemType* type = types->find(s.SystemTypeID);
         if (!type) continue;
@@ -71,7 +91,8 @@ Summary systemSummary(bool surveyInformation) {
     for (std::size_t k = 0; k < races.size(); ++k) {
         out.raceNames.push_back(races[k].RaceName);
         std::vector<char> seen(out.rows.size(), 0);  // the first row of a system counts
-        for (const auto& known : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ?", {Variant(races[k].RaceID)})) {
+        for (const auto& known : rows::query<KnownSystem>(
+                 db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ?", {Variant(races[k].RaceID)})) {
             auto it = rowOf.find(known.SystemID.value());
             if (it == rowOf.end()) continue;
             if (seen[it->second]) continue;

@@ -218,6 +218,163 @@ void setState(row::Relationship& r, int32_t state) { r.PoliticalStateID = Politi
 
 int32_t acceptedMonths(int32_t state) { return state == kPartnership ? 12 : 6; }
 
+// The two rows of an offer's relationship, and the pair's trade agreement afterwards when the
+// outcome sets it.
+struct Exchange {
+    row::Relationship& fwd;
+    row::Relationship& rev;
+    std::optional<bool> trade;
+
+    void accept(int32_t state, int32_t months) {
+        fwd.TemporaryRCMod = 0;
+        rev.TemporaryRCMod = 0;
+        setState(fwd, state);
+        setState(rev, state);
+        fwd.OfferAccepted = months;
+        rev.OfferAccepted = months;
+        // An acceptance never ends trade: a state without it leaves an agreement in place.
+        if (relations::tradeGoesWith(state)) trade = true;
+    }
+    void both(int32_t state) {
+        setState(fwd, state);
+        setState(rev, state);
+    }
+};
+
+// No offer while an accepted one, an irritation or a blunder runs: the month it may come again.
+bool offerMayBeMade(const row::Relationship& fwd) {
+    const int turn = game().nGameTurn;
+    if (fwd.OfferAccepted > 0) {
+        dialogs().message(kWaitAccepted + std::to_string(turn + fwd.OfferAccepted));
+        return false;
+    }
+    if (fwd.Irritation > 0) {
+        dialogs().message(kWaitIrritated + std::to_string(turn + fwd.Irritation));
+        return false;
+    }
+    if (fwd.SocialBlunder > 0) {
+        dialogs().message(kWaitBlunder + std::to_string(turn + fwd.SocialBlunder));
+        return false;
+    }
+    return true;
+}
+
+// What the roll must beat above the receiver's chauvinism: the relationship's modifiers, the
+// offered and current states', and the receiver's government's view of the offer.
+int64_t offerModifier(const row::Relationship& fwd, const row::PoliticalState& offeredRow, const row::PoliticalState& currentRow,
+                      const row::GovType& gov, int32_t offered) {
+    int64_t modifier = wholeHalfEven(fwd.TemporaryRCMod + fwd.PermanentRCMod + offeredRow.OfferedModifier +
+                                     currentRow.CurrentModifier);
+    switch (offered) {
+        case 6: modifier += gov.Trade; break;
+        case 7: modifier += gov.Military; break;
+        case 8: modifier += int64_t{gov.Trade} + gov.Military; break;
+        case 9: modifier += gov.Partnership; break;
+        case 10: modifier += gov.Amalgamate; break;
+        default: break;
+    }
+    return modifier;
+}
+
+int32_t hostilityOf(const row::Race& taker, const row::Race& giver) {
+    return hostilityNumber(taker.Chauvanism, taker.Militancy, taker.TechLevel, giver.TechLevel);
+}
+
+// A roll of 1: a slur that ends trade and brings war or cancels the treaty.
+void socialSlur(Exchange& x, const row::Race& taker, const row::Race& giver) {
+    x.fwd.PermanentRCMod += 20;
+    const int32_t h = hostilityOf(taker, giver);
+    x.trade = false;
+    if (RollDice(100) > h) {
+        dialogs().message(kSlurWar);
+        x.both(kWar);
+    } else {
+        dialogs().message(kSlurCancelled);
+        x.both(kNoTreaty);
+    }
+}
+
+// A roll of 2: a blunder that drops the relationship a level.
+void blunderDrop(Exchange& x, int32_t before) {
+    x.fwd.TemporaryRCMod += 10;
+    dialogs().message(kBlunderDrop);
+    if (before == 8) {
+        x.both(6);
+    } else {
+        setState(x.fwd, lowerByOne(before));
+        setState(x.rev, lowerByOne(x.rev.PoliticalStateID.value()));
+        if (x.fwd.PoliticalStateID.value() < 6) x.trade = false;
+    }
+}
+
+// A roll at or below the target: rejected, and a receiver past its patience is irritated.
+void rejectOffer(Exchange& x, const row::Race& taker, const row::Race& giver, int32_t before) {
+    x.fwd.TemporaryRCMod += 5;
+    x.fwd.OfferMade = true;
+    if (x.fwd.TemporaryRCMod + x.fwd.PermanentRCMod + taker.Chauvanism <= 100) {
+        dialogs().message(kRejected);
+    } else if (before >= 3 && before <= 5) {
+        if (RollDice(100) > hostilityOf(taker, giver)) {
+            dialogs().message(kIrritatedNonIntercourse);
+            x.both(kNonIntercourse);
+            x.fwd.Irritation = 6;
+            x.rev.Irritation = 6;
+        } else {
+            dialogs().message(kIrritatedWar);
+            x.both(kWar);
+        }
+    } else {
+        x.fwd.Irritation = 6;
+        x.rev.Irritation = 6;
+        if (RollDice(100) > taker.Chauvanism / 2.0) {
+            dialogs().message(kIrritatedSuspend);
+        } else {
+            dialogs().message(kIrritatedReduce);
+            if (before == 8) {
+                x.both(6);
+            } else if (before == 6 || before == 7 || before == 9) {
+                setState(x.fwd, lowerByOne(before));
+                setState(x.rev, lowerByOne(x.rev.PoliticalStateID.value()));
+            }
+        }
+    }
+}
+
+// What the roll of the offer brings: the rolls of 1 to 3 and 98 to 100 are events of their own.
+void settleOffer(Exchange& x, int roll, int64_t target, int32_t offered, int32_t before, const row::Race& taker,
+                 const row::Race& giver) {
+    const auto political = rules<row::PoliticalState>();
+    if (roll == 1) {
+        socialSlur(x, taker, giver);
+    } else if (roll == 2) {
+        blunderDrop(x, before);
+    } else if (roll == 3) {
+        dialogs().message(kBlunderSuspend);
+        x.fwd.SocialBlunder = 3;
+    } else if (roll == 98) {
+        dialogs().message(kBrilliant);
+        x.fwd.BonusToOffer = 2;
+        x.accept(offered, acceptedMonths(offered));
+    } else if (roll == 99) {
+        const int32_t higher = offered == 6 ? 8 : offered + 1;
+        // With no higher state in the rules there is no counter-offer: the offer stands as made.
+        const bool counter = political->find(PoliticalStateId(higher)) && dialogs().yesNo(kRiskyQuestion);
+        x.accept(counter ? higher : offered, acceptedMonths(before));
+    } else if (roll == 100) {
+        int32_t state = kPartnership;
+        if (offered < kPartnership) {
+            if (!dialogs().yesNo(kCommonQuestion)) state = offered;
+        } else {
+            dialogs().message(kCommonAccepted);
+        }
+        x.accept(state, acceptedMonths(before));
+    } else if (roll > target) {
+        x.accept(offered, acceptedMonths(offered));
+    } else {
+        rejectOffer(x, taker, giver, before);
+    }
+}
+
 void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
     if (offering == 0 || receiving == 0) return;
     const auto political = rules<row::PoliticalState>();
@@ -234,19 +391,7 @@ void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
         dialogs().message(kNoRelationship);
         return;
     }
-    const int turn = game().nGameTurn;
-    if (fwd->OfferAccepted > 0) {
-        dialogs().message(kWaitAccepted + std::to_string(turn + fwd->OfferAccepted));
-        return;
-    }
-    if (fwd->Irritation > 0) {
-        dialogs().message(kWaitIrritated + std::to_string(turn + fwd->Irritation));
-        return;
-    }
-    if (fwd->SocialBlunder > 0) {
-        dialogs().message(kWaitBlunder + std::to_string(turn + fwd->SocialBlunder));
-        return;
-    }
+    if (!offerMayBeMade(*fwd)) return;
     auto giver = raceRow(RaceId(offering));
     if (!giver) return;
     auto taker = raceRow(RaceId(receiving));
@@ -254,119 +399,19 @@ void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
     const row::GovType* gov = govTypeOf(*taker);
     if (!gov) return;
 
-    int64_t modifier = wholeHalfEven(fwd->TemporaryRCMod + fwd->PermanentRCMod + offeredRow->OfferedModifier +
-                                     currentRow->CurrentModifier);
-    switch (offered) {
-        case 6: modifier += gov->Trade; break;
-        case 7: modifier += gov->Military; break;
-        case 8: modifier += int64_t{gov->Trade} + gov->Military; break;
-        case 9: modifier += gov->Partnership; break;
-        case 10: modifier += gov->Amalgamate; break;
-        default: break;
-    }
+    const int64_t modifier = offerModifier(*fwd, *offeredRow, *currentRow, *gov, offered);
     const int64_t target = taker->Chauvanism + modifier;
     const int roll = RollDice(100);
     const int32_t before = fwd->PoliticalStateID.value();
-    auto hostility = [&] {
-        return hostilityNumber(taker->Chauvanism, taker->Militancy, taker->TechLevel, giver->TechLevel);
-    };
 
     fwd->InteractionThisMonth = true;
     rev->InteractionThisMonth = true;
-    std::optional<bool> trade;  // the pair's trade agreement afterwards, when the outcome sets it
-    auto accept = [&](int32_t state, int32_t months) {
-        fwd->TemporaryRCMod = 0;
-        rev->TemporaryRCMod = 0;
-        setState(*fwd, state);
-        setState(*rev, state);
-        fwd->OfferAccepted = months;
-        rev->OfferAccepted = months;
-        // An acceptance never ends trade: a state without it leaves an agreement in place.
-        if (relations::tradeGoesWith(state)) trade = true;
-    };
-    auto both = [&](int32_t state) {
-        setState(*fwd, state);
-        setState(*rev, state);
-    };
-
-    if (roll == 1) {
-        fwd->PermanentRCMod += 20;
-        const int32_t h = hostility();
-        trade = false;
-        if (RollDice(100) > h) {
-            dialogs().message(kSlurWar);
-            both(kWar);
-        } else {
-            dialogs().message(kSlurCancelled);
-            both(kNoTreaty);
-        }
-    } else if (roll == 2) {
-        fwd->TemporaryRCMod += 10;
-        dialogs().message(kBlunderDrop);
-        if (before == 8) {
-            both(6);
-        } else {
-            setState(*fwd, lowerByOne(before));
-            setState(*rev, lowerByOne(rev->PoliticalStateID.value()));
-            if (fwd->PoliticalStateID.value() < 6) trade = false;
-        }
-    } else if (roll == 3) {
-        dialogs().message(kBlunderSuspend);
-        fwd->SocialBlunder = 3;
-    } else if (roll == 98) {
-        dialogs().message(kBrilliant);
-        fwd->BonusToOffer = 2;
-        accept(offered, acceptedMonths(offered));
-    } else if (roll == 99) {
-        const int32_t higher = offered == 6 ? 8 : offered + 1;
-        // With no higher state in the rules there is no counter-offer: the offer stands as made.
-        const bool counter = political->find(PoliticalStateId(higher)) && dialogs().yesNo(kRiskyQuestion);
-        accept(counter ? higher : offered, acceptedMonths(before));
-    } else if (roll == 100) {
-        int32_t state = kPartnership;
-        if (offered < kPartnership) {
-            if (!dialogs().yesNo(kCommonQuestion)) state = offered;
-        } else {
-            dialogs().message(kCommonAccepted);
-        }
-        accept(state, acceptedMonths(before));
-    } else if (roll > target) {
-        accept(offered, acceptedMonths(offered));
-    } else {
-        fwd->TemporaryRCMod += 5;
-        fwd->OfferMade = true;
-        if (fwd->TemporaryRCMod + fwd->PermanentRCMod + taker->Chauvanism <= 100) {
-            dialogs().message(kRejected);
-        } else if (before >= 3 && before <= 5) {
-            if (RollDice(100) > hostility()) {
-                dialogs().message(kIrritatedNonIntercourse);
-                both(kNonIntercourse);
-                fwd->Irritation = 6;
-                rev->Irritation = 6;
-            } else {
-                dialogs().message(kIrritatedWar);
-                both(kWar);
-            }
-        } else {
-            fwd->Irritation = 6;
-            rev->Irritation = 6;
-            if (RollDice(100) > taker->Chauvanism / 2.0) {
-                dialogs().message(kIrritatedSuspend);
-            } else {
-                dialogs().message(kIrritatedReduce);
-                if (before == 8) {
-                    both(6);
-                } else if (before == 6 || before == 7 || before == 9) {
-                    setState(*fwd, lowerByOne(before));
-                    setState(*rev, lowerByOne(rev->PoliticalStateID.value()));
-                }
-            }
-        }
-    }
+    Exchange x{*fwd, *rev, std::nullopt};
+    settleOffer(x, roll, target, offered, before, *taker, *giver);
 
     rows::update(db(), *fwd);
     rows::update(db(), *rev);
-    if (trade) relations::SetTradeRelationship(RaceId(offering), RaceId(receiving), *trade);
+    if (x.trade) relations::SetTradeRelationship(RaceId(offering), RaceId(receiving), *x.trade);
     out.changed = true;
 }
 

@@ -160,6 +160,10 @@ ComplexCapacity GetComplexCapacity(int32_t complexID, const ComplexCapacity& pre
     return c;
 }
 
+bool reachesTotal(double completed, double rate, double total) {
+    return !(static_cast<float>(static_cast<float>(completed) + static_cast<float>(rate)) < static_cast<float>(total));
+}
+
 ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLevel, double constMod) {
     ComplexDisplay d;
     d.rates = raceRates(techLevel, constMod);
@@ -212,7 +216,7 @@ ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLe
         }
         if (kind == kBuild) {
             const float total = static_cast<float>(t.TotalSpaces);
-            if (total > 7 && static_cast<float>(t.CompletedSpaces) + static_cast<float>(t.BuildRate) >= total) Y += 4;
+            if (total > 7 && reachesTotal(t.CompletedSpaces, t.BuildRate, t.TotalSpaces)) Y += 4;
             if (total > 4 && total < 8) Y += total - 3;
         }
     }

@@ -36,6 +36,10 @@ struct ComplexDisplay {
     std::string SCSystem, Supply, Available, GSV;  // empty when it does not
     std::optional<RaceRates> rates;
 };
+// Whether one more month's work brings a task to its total: spaces and rate added in single
+// precision and compared exactly, as the month's construction step decides a completion.
+bool reachesTotal(double completed, double rate, double total);
+
 inline const char* kNoComplexRecord = "No Record of Name in cboShipyard_Click";
 ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLevel, double constMod);
 

@@ -18,6 +18,7 @@
 #include "row/Shipyards.h"
 #include "row/TaskType.h"
 #include "row/TechSystem.h"
+#include "shipyards/capacity.h"
 
 namespace vt::shipyards {
 
@@ -94,7 +95,7 @@ void CheckShipyardCapacity() {
                 case 11:
                     if (known) C = static_cast<float>(C - need);
                     if (t.TaskTypeID.value() == 1) {
-                        if (t.TotalSpaces > 7 && t.CompletedSpaces + t.BuildRate >= t.TotalSpaces) C = static_cast<float>(C + 4.0);
+                        if (t.TotalSpaces > 7 && reachesTotal(t.CompletedSpaces, t.BuildRate, t.TotalSpaces)) C = static_cast<float>(C + 4.0);
                         if (t.TotalSpaces > 4 && t.TotalSpaces < 8) C = static_cast<float>(C + t.TotalSpaces - 3);
                     }
                     break;

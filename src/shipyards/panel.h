@@ -5,11 +5,16 @@
 // calls one handler per control event; a handler that "sets a control" runs that control's
 // handler here, as the window's events chain. Each command the window calls runs in one action.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/fillers.h"
 #include "core/access.h"
+
+namespace vt::row {
+struct ShipyardTask;
+}
 
 namespace vt::shipyards {
 
@@ -170,6 +175,22 @@ private:
     void classFigures();
     void numberChanged();
     void selectShipyardByText(const std::string& text);
+
+    // The steps of adding a task: the checks (each refusing with its message, or asking), then
+    // the writes.
+    struct TaskFigures;
+    bool taskChoicesMade(int32_t kind, bool toSystem);
+    std::optional<TaskFigures> readTaskFigures();
+    bool taskWithinSupplyAndCapacity(int32_t kind, const TaskFigures& figures);
+    bool confirmTaskAwayFromYard(int32_t kind, bool toSystem);
+    bool confirmFirstOfClass(int32_t kind);
+    bool taskFitsShip(int32_t kind, int32_t n, bool toSystem);
+    std::string countBuiltAndNextName(int32_t kind);
+    std::string taskDescription(int32_t kind, int32_t n) const;
+    row::ShipyardTask storeTask(int32_t kind, const TaskFigures& figures, int32_t n, bool toSystem,
+                                const std::string& description, double drawn);
+    void storeTaskHistory(int32_t kind, int32_t taskID, const std::string& text, double amount, bool parent);
+    void storeChildTasks(int32_t kind, const row::ShipyardTask& t);
 };
 
 // The task editor: one task's unit name, build rate, completed spaces and fleet.

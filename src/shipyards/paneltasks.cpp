@@ -66,40 +66,102 @@ const NumberField kNumberField{"Number", 1, 100000, true};
 
 // ---- commands on tasks -----------------------------------------------------------------------
 
+// The figures typed into the task's boxes, each read within its range.
+struct ShipyardPanel::TaskFigures {
+    double cost = 0, spaces = 0, rate = 0;
+    std::optional<double> number;
+};
+
+namespace {
+
+bool refuse(const std::string& text) {
+    dialogs().message(text);
+    return false;
+}
+
+}  // namespace
+
 bool ShipyardPanel::addTask() {
     requireRace();
-    auto refuse = [](const std::string& text) {
-        dialogs().message(text);
-        return false;
-    };
+    const int32_t kind = nTaskTypeID;
+    const bool toSystem = shown.cboShip && ship.current == 0 && (kind == kSmallCraft || kind == kMiscBuild);
+    if (!taskChoicesMade(kind, toSystem)) return false;
+    const auto figures = readTaskFigures();
+    if (!figures) return false;
+    if (!taskWithinSupplyAndCapacity(kind, *figures)) return false;
+    if (!confirmTaskAwayFromYard(kind, toSystem)) return false;
+    if (!confirmFirstOfClass(kind)) return false;
+    const int32_t n = figures->number ? static_cast<int32_t>(*figures->number) : 0;
+    if (!taskFitsShip(kind, n, toSystem)) return false;
+    // The cost is drawn from the system's supply, or the task is not added at all. The draw comes
+    // before any write: a refusal returns without rolling the action back, so nothing may be
+    // stored ahead of it (the Available box can be older than the supply).
+    double drawn = 0;
+    if (game().bSYSupplyRulesActive) {
+        if (!supply::UseSupplyIfAvailable(RaceId(nRaceID), SystemId(nSystemID), figures->cost)) return refuse(kInsufficientSupply);
+        drawn = figures->cost;
+    }
+    // Every check has passed: from here on the task is stored whole.
+    const std::string nextName = countBuiltAndNextName(kind);
+    const std::string description = taskDescription(kind, n);
+    const row::ShipyardTask t = storeTask(kind, *figures, n, toSystem, description, drawn);
+    storeChildTasks(kind, t);
+    storeTaskHistory(kind, t.TaskID.value(), description, figures->cost, true);
+    if (tick.names) box.Ship = nextName;
+    UpdateTurnConstruction();
+    DisplayComplexInfo();
+    return true;
+}
+
+// The choices the task type asks for, refused with a message at the first one missing.
+bool ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) {
     if (!taskType.chosen()) return refuse("No task type selected");
     if (!shown.taskFrame) return refuse("No task type selected");
-    const int32_t kind = nTaskTypeID;
     if (shown.cboClass && !cls.chosen()) return refuse("No class selected");
     if (kind == kRefit && !refit.chosen()) return refuse("No refit class selected");
     if (shown.fleet && !fleet.chosen()) return refuse("No fleet selected");
     if (shown.cboShip && !ship.chosen()) return refuse("No ship selected");
     if (shown.txtShip && box.Ship.empty()) return refuse("No unit name chosen");
     if (shown.txtShip && box.Ship == kNoMoreNames) return refuse(kNoMoreNames);
-    const bool toSystem = shown.cboShip && ship.current == 0 && (kind == kSmallCraft || kind == kMiscBuild);
     if (kind == kSmallCraft && nExpendType == 2 && toSystem) return refuse("Please choose a ship. Fighters cannot be assigned to a system");
     if (shown.sc && !sc.chosen()) return refuse("No small craft selected");
     if (shown.num && num(box.Num) == 0) return refuse("Please choose a number");
-    // The figures are typed numbers: each in its range, or nothing is stored.
+    return true;
+}
+
+// The figures are typed numbers: each in its range, or nothing is stored.
+std::optional<ShipyardPanel::TaskFigures> ShipyardPanel::readTaskFigures() {
     std::string why;
     const auto cost = readNumberBox(box.Cost, kCostField, &why);
-    if (!cost) return refuse(why);
+    if (!cost) {
+        refuse(why);
+        return std::nullopt;
+    }
     const auto spaces = readNumberBox(box.Spaces, kSpacesField, &why);
-    if (!spaces) return refuse(why);
+    if (!spaces) {
+        refuse(why);
+        return std::nullopt;
+    }
     const auto rate = readNumberBox(box.Rate, kRateField, &why);
-    if (!rate) return refuse(why);
+    if (!rate) {
+        refuse(why);
+        return std::nullopt;
+    }
     std::optional<double> number;
-    if (shown.num && !(number = readNumberBox(box.Num, kNumberField, &why))) return refuse(why);
-    if (game().bSYSupplyRulesActive && num(box.Available) < *cost) return refuse(kInsufficientSupply);
+    if (shown.num && !(number = readNumberBox(box.Num, kNumberField, &why))) {
+        refuse(why);
+        return std::nullopt;
+    }
+    return TaskFigures{*cost, *spaces, *rate, number};
+}
+
+// The system's supply covers the cost, and the yard's free capacity of the kind the rate.
+bool ShipyardPanel::taskWithinSupplyAndCapacity(int32_t kind, const TaskFigures& figures) {
+    if (game().bSYSupplyRulesActive && num(box.Available) < figures.cost) return refuse(kInsufficientSupply);
     if (!bPlanetary && kind >= 1 && kind <= 12) {
         const double capacity = num(capacityBoxOf(kind));
-        const bool allowance = kind == kBuild && *rate <= 7 && num(box.CC) >= 3;
-        if (capacity < *rate && !allowance) {
+        const bool allowance = kind == kBuild && figures.rate <= 7 && num(box.CC) >= 3;
+        if (capacity < figures.rate && !allowance) {
             static const std::map<int32_t, const char*> messages = {
                 {kRepair, "Repair rate exceeds repair capacity"},          {kAssemble, "Assembly rate exceeds assembly capacity"},
                 {kFastAssemble, "Fast assembly rate exceeds fast assembly capacity"}, {kRefit, "Refit rate exceeds refit capacity"},
@@ -108,6 +170,11 @@ bool ShipyardPanel::addTask() {
             return refuse(it != messages.end() ? it->second : "Construction rate exceeds construction capacity");
         }
     }
+    return true;
+}
+
+// A fleet or ship in another system than the yard goes ahead only when the user says so.
+bool ShipyardPanel::confirmTaskAwayFromYard(int32_t kind, bool toSystem) {
     auto fleetSystem = [](int32_t fleetID) -> std::optional<int32_t> {
         auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
         return f ? std::optional<int32_t>(f->SystemID.value()) : std::nullopt;
@@ -139,6 +206,11 @@ bool ShipyardPanel::addTask() {
             break;
         default: break;
     }
+    return true;
+}
+
+// The first of a class built without First in Class ticked goes ahead only when the user says so.
+bool ShipyardPanel::confirmFirstOfClass(int32_t kind) {
     if (kind == kBuild) {
         const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
         if (c && c->TotalNumber == 0 && !tick.first &&
@@ -146,7 +218,12 @@ bool ShipyardPanel::addTask() {
                              "Do you still wish to create the task?"))
             return false;
     }
-    const int32_t n = number ? static_cast<int32_t>(*number) : 0;
+    return true;
+}
+
+// Small craft, fighters and stores fit the ship they are built for, counting what it already
+// carries or has under construction.
+bool ShipyardPanel::taskFitsShip(int32_t kind, int32_t n, bool toSystem) {
     if ((kind == kSmallCraft || kind == kPrepFighters) && nShipID >= 1 && !toSystem) {
         const supply::SCUsage used = supply::ShipSCUsage(ShipId(nShipID));
         const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
@@ -170,7 +247,12 @@ bool ShipyardPanel::addTask() {
             return refuse("This would exceed the hold capacity of the ship (including any items already in storage or under "
                           "construction)");
     }
-    // Every check has passed: from here on the task is stored whole or not at all.
+    return true;
+}
+
+// A build or prefabrication counts one more of its class; the name for the next unit ("" when
+// the kind names none or the names have run out).
+std::string ShipyardPanel::countBuiltAndNextName(int32_t kind) {
     std::string nextName;
     if (kind == kBuild || kind == kPrefab) {
         int32_t classID = nClassID;
@@ -191,6 +273,11 @@ bool ShipyardPanel::addTask() {
             }
         }
     }
+    return nextName;
+}
+
+// "Build 3 Fighters", "Convert Alpha (PI) to Beta", ...
+std::string ShipyardPanel::taskDescription(int32_t kind, int32_t n) const {
     static const std::map<int32_t, const char*> prefixes = {
         {kBuild, "Build "},   {kBuildStation, "Build "},     {kPrefab, "Prefabricate "}, {kRepair, "Repair "},
         {kAssemble, "Assemble "}, {kFastAssemble, "Fast Assemble "}, {kRefit, "Convert "}, {kReactivate, "Reactivate "},
@@ -200,21 +287,21 @@ bool ShipyardPanel::addTask() {
     else if (kind >= 1 && kind <= 12) description += cls.text();
     if (bPlanetary) description += " (PI)";
     if (shown.refit) description += " to " + refit.text();
-    double drawn = 0;
-    if (game().bSYSupplyRulesActive) {
-        // The cost is drawn from the system's supply, or the task is not added at all.
-        if (!supply::UseSupplyIfAvailable(RaceId(nRaceID), SystemId(nSystemID), *cost)) return refuse(kInsufficientSupply);
-        drawn = *cost;
-    }
+    return description;
+}
+
+// The task row as the panel shows it.
+row::ShipyardTask ShipyardPanel::storeTask(int32_t kind, const TaskFigures& figures, int32_t n, bool toSystem,
+                                           const std::string& description, double drawn) {
     row::ShipyardTask t;
     t.GameID = GameId(game().nGameID);
     t.RaceID = RaceId(nRaceID);
     t.TaskTypeID = TaskTypeId(kind);
     t.ShipyardID = ShipyardId(nShipyardID);
     t.SystemID = SystemId(nSystemID);
-    t.Cost = *cost;
-    t.TotalSpaces = *spaces;
-    t.BuildRate = *rate;
+    t.Cost = figures.cost;
+    t.TotalSpaces = figures.spaces;
+    t.BuildRate = figures.rate;
     if (bPlanetary) t.PlanetaryBuild = 1;
     if (shown.refit) t.RefitID = nRefitID;
     if (shown.fleet) t.FleetID = FleetId(nFleetID);
@@ -238,22 +325,28 @@ bool ShipyardPanel::addTask() {
     if (shown.missiles) t.BuildMissiles = tick.missiles ? 1 : 0;
     t.SupplyDrawn = drawn;
     rows::insert(db(), t);
-    auto history = [&](int32_t taskID, const std::string& text, double amount, bool parent) {
-        row::ConHistory h;
-        h.RaceID = RaceId(nRaceID);
-        h.Turn = game().nGameTurn;
-        h.Description = parent ? Utf8Left(text, kHistoryDescription) : text;
-        h.Cost = amount;
-        h.TaskID = TaskId(taskID);
-        if (parent) {
-            h.TaskTypeID = TaskTypeId(kind);
-            h.ShipyardName = shipyard.text();
-            h.ShipyardID = ShipyardId(nShipyardID);
-        }
-        rows::insert(db(), h);
-    };
-    // Child tasks: the class's standard small craft and magazine loadout, when the unit is
-    // finished within its first month.
+    return t;
+}
+
+// The month's construction history line of a task; a parent's names its kind and yard.
+void ShipyardPanel::storeTaskHistory(int32_t kind, int32_t taskID, const std::string& text, double amount, bool parent) {
+    row::ConHistory h;
+    h.RaceID = RaceId(nRaceID);
+    h.Turn = game().nGameTurn;
+    h.Description = parent ? Utf8Left(text, kHistoryDescription) : text;
+    h.Cost = amount;
+    h.TaskID = TaskId(taskID);
+    if (parent) {
+        h.TaskTypeID = TaskTypeId(kind);
+        h.ShipyardName = shipyard.text();
+        h.ShipyardID = ShipyardId(nShipyardID);
+    }
+    rows::insert(db(), h);
+}
+
+// Child tasks: the class's standard small craft and magazine loadout, when the unit is
+// finished within its first month.
+void ShipyardPanel::storeChildTasks(int32_t kind, const row::ShipyardTask& t) {
     auto child = [&](int32_t childKind, double size, double amount, const std::string& text) {
         row::ShipyardTask k;
         k.GameID = t.GameID;
@@ -270,7 +363,7 @@ bool ShipyardPanel::addTask() {
         k.ParentTaskID = t.TaskID;
         k.Cost = amount;
         rows::insert(db(), k);
-        history(k.TaskID.value(), text, amount, false);
+        storeTaskHistory(kind, k.TaskID.value(), text, amount, false);
     };
     const bool oneMonth = t.BuildRate >= t.TotalSpaces;
     if (shown.schedSC && tick.sc && oneMonth) {
@@ -299,11 +392,6 @@ bool ShipyardPanel::addTask() {
             child(kOrdnance, s, c, "Magazine Loadout (" + plain(c) + " Mc)");
         }
     }
-    history(t.TaskID.value(), description, *cost, true);
-    if (tick.names) box.Ship = nextName;
-    UpdateTurnConstruction();
-    DisplayComplexInfo();
-    return true;
 }
 
 namespace {

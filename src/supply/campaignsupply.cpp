@@ -1,5 +1,6 @@
 #include "supply/campaignsupply.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,11 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 // Two kinds of ordnance from the rules data: the first weapons that fire it.
+// Rounds of each campaign ordnance a class's loadout holds.
+constexpr int kCampaignRounds = 12;
+// Rounds of each a collier carries for its fleet.
+constexpr int kCollierRounds = 200;
+
 std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
     std::vector<std::pair<WeaponId, row::Ordnance>> out;
     const auto ordnance = rules<row::Ordnance>();
@@ -84,8 +90,14 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
         const auto ordnance = campaignOrdnance();
         for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ClassOrdnance (ShipClassID, WeaponID, OrdnanceName, Number, Cost, MgSpace, LauncherType)"
-                         " SELECT ShipClassID, ?, ?, 12, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
-                         {weapon, o.Name, o.Cost, o.MgSpace, o.LauncherType, L(raceID)});
+                         " SELECT ShipClassID, ?, ?, ?, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
+                         {weapon, o.Name, L(kCampaignRounds), o.Cost, o.MgSpace, o.LauncherType, L(raceID)});
+        // Every class given the loadout has magazines (200 space each) that hold it.
+        double space = 0;
+        for (const auto& entry : ordnance) space += kCampaignRounds * entry.second.MgSpace;
+        db().execute("UPDATE ShipClass SET MagazineCapacity = ? - MagazineCapacitySF WHERE RaceID = ? AND Collier = 0"
+                     " AND MagazineCapacity + MagazineCapacitySF < ?",
+                     {Variant(std::ceil(space / 200.0)), L(raceID), Variant(std::ceil(space / 200.0))});
         // The collier and supply ship classes: further classes on the design of the race's first
         // mobile class, under their own names.
         const Variant firstRow = db().scalar("SELECT ShipClassID FROM ShipClass WHERE RaceID = ? AND Speed > 0 ORDER BY ShipClassID LIMIT 1", race);
@@ -113,10 +125,15 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
         for (long cls : made)
             db().execute("UPDATE ShipClass SET TotalNumber = (SELECT COUNT(*) FROM Ship WHERE ShipClassID = ?) WHERE ShipClassID = ?",
                          {L(cls), L(cls)});
+        // The collier's stock is in its magazines, which get room for it.
+        double stock = 0;
+        for (const auto& entry : ordnance) stock += kCollierRounds * entry.second.MgSpace;
+        db().execute("UPDATE ShipClass SET MagazineCapacity = MAX(MagazineCapacity, ?) WHERE ShipClassID = ?",
+                     {Variant(std::ceil(stock / 200.0)), made[0]});
         for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
-                         " SELECT ShipID, ?, 200, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",
-                         {weapon, o.MgSpace, o.Cost, o.Name, o.LauncherType, made[0]});
+                         " SELECT ShipID, ?, ?, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",
+                         {weapon, L(kCollierRounds), o.MgSpace, o.Cost, o.Name, o.LauncherType, made[0]});
     }
 }
 

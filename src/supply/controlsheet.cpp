@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -284,11 +285,10 @@ std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder
     return line;
 }
 
+// One column by the key: a whole Ship row made and walked for it cost more than the write, once
+// per ship of every fleet that lost systems.
 void storeSheet(ShipId ship, const std::string& line) {
-    row::Ship s;
-    s.ShipID = ship;
-    s.CurrentControl = line;
-    rows::update(db(), s, &row::Ship::CurrentControl);
+    db().execute("UPDATE Ship SET CurrentControl = ? WHERE ShipID = ?", {line, ship});
 }
 
 }  // namespace
@@ -314,6 +314,14 @@ std::string UpdateControlSheet(ShipId shipID) {
     return line;
 }
 
+namespace {
+struct ShipAndClass {
+    ShipId ShipID;
+    ShipClassId ShipClassID;
+    VT_COLUMNS(ShipAndClass, ShipID, ShipClassID)
+};
+}  // namespace
+
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
@@ -331,54 +339,82 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
             ps.push_back(ships[k]);
         }
         const std::string in = "(" + marks + ")";
-        // As UpdateCompDamage, for every ship of the part at once; only the rows whose figure
-        // changes are written (a damaged ship keeps most of them from month to month).
-        if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'DamageSum'").toLongOr(0) == 0)
-            db().execute("CREATE TEMP TABLE DamageSum (ShipID INTEGER, ComponentID INTEGER, Number INTEGER, PRIMARY KEY (ShipID, ComponentID))");
-        db().execute("DELETE FROM temp.DamageSum");
-        db().execute("INSERT INTO temp.DamageSum (ShipID, ComponentID, Number) SELECT d.ShipID, o.TechSystemID, SUM(d.NumberDamaged)"
-                     " FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
-                     " WHERE d.ShipID IN " + in + " AND o.ShipDesignID = (SELECT c.DesignID FROM Ship s JOIN ShipClass c"
-                     " ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = d.ShipID)"
-                     " GROUP BY d.ShipID, o.TechSystemID",
-                     ps);
-        const char* const same = "t.ShipID = DamagedComponent.ShipID AND t.ComponentID = DamagedComponent.ComponentID";
-        db().execute(std::string("DELETE FROM DamagedComponent WHERE ShipID IN ") + in +
-                         " AND NOT EXISTS (SELECT 1 FROM temp.DamageSum t WHERE " + same + ")",
-                     ps);
-        db().execute(std::string("UPDATE DamagedComponent SET Number = (SELECT t.Number FROM temp.DamageSum t WHERE ") + same +
-                         ") WHERE ShipID IN " + in + " AND Number IS NOT (SELECT t.Number FROM temp.DamageSum t WHERE " + same + ")",
-                     ps);
-        db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) SELECT t.ShipID, t.ComponentID, t.Number"
-                     " FROM temp.DamageSum t WHERE NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = t.ShipID"
-                     " AND d.ComponentID = t.ComponentID) ORDER BY t.ShipID, t.ComponentID");
-        db().execute("DELETE FROM temp.DamageSum");
-        std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
-        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + in, ps))
-            damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
-        std::map<ShipId, std::map<TechSystemId, int32_t>> engines;
-        Params enginePs = ps;
-        for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine}) enginePs.push_back(e);
-        for (const row::DamagedComponent& d :
-             rows::select<row::DamagedComponent>(db(), "WHERE ShipID IN " + in + " AND ComponentID IN (?, ?, ?)", enginePs))
-            engines[d.ShipID][TechSystemId(d.ComponentID)] = d.Number;
-        for (const row::Ship& ship : rows::select<row::Ship>(db(), "WHERE ShipID IN " + in + " ORDER BY ShipID", ps)) {
+        // A sheet needs of the ship only its id and class: the whole row (its texts among them)
+        // cost more to read than the rest of the rebuild.
+        std::vector<ShipFrame> frames;
+        for (const ShipAndClass& shipClass :
+             rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN " + in + " ORDER BY ShipID", ps)) {
             ShipFrame f;
-            f.ship = ship;
-            auto cls = classes.find(ship.ShipClassID);
-            if (cls == classes.end()) cls = classes.emplace(ship.ShipClassID, rows::find<row::ShipClass>(db(), ship.ShipClassID)).first;
+            f.ship.emplace();
+            f.ship->ShipID = shipClass.ShipID;
+            f.ship->ShipClassID = shipClass.ShipClassID;
+            auto cls = classes.find(shipClass.ShipClassID);
+            if (cls == classes.end()) cls = classes.emplace(shipClass.ShipClassID, rows::find<row::ShipClass>(db(), shipClass.ShipClassID)).first;
             f.cls = cls->second;
-            const ShipDesignId id = designOf(f);
             if (f.cls) {
+                const ShipDesignId id = designOf(f);
                 auto design = designs.find(id);
                 if (design == designs.end()) design = designs.emplace(id, rows::find<row::ShipDesign>(db(), id)).first;
                 f.design = design->second;
             }
-            auto o = orders.find(id);
-            if (o == orders.end()) o = orders.emplace(id, ordersOf(f)).first;
-            const std::string line = sheetLine(f, o->second, engines[ship.ShipID], damaged[ship.ShipID]);
-            storeSheet(ship.ShipID, line);
-            out[ship.ShipID] = line;
+            frames.push_back(std::move(f));
+        }
+        std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + in, ps))
+            damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+
+        // As UpdateCompDamage, for every ship of the part at once: per component kind, the damage
+        // records of the rows of the ship's own design (records of another design, from before a
+        // change of class, count for nothing; a ship without its class has none). Only the rows
+        // whose figure changes are written (a damaged ship keeps most of them from month to
+        // month), removed ones first and new ones last, in ship and component order.
+        std::map<ShipId, std::map<int32_t, int32_t>> sums;
+        for (const ShipFrame& f : frames) {
+            if (!f.cls) continue;
+            const auto d = damaged.find(f.ship->ShipID);
+            if (d == damaged.end()) continue;
+            auto o = orders.find(designOf(f));
+            if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
+            for (const row::DesignCompOrder& order : o->second) {
+                const auto n = d->second.find(order.DesignCompOrderID);
+                if (n != d->second.end()) sums[f.ship->ShipID][order.TechSystemID.value()] += n->second;
+            }
+        }
+        std::vector<row::DamagedComponent> changed;
+        std::set<std::pair<ShipId, int32_t>> held;
+        for (const row::DamagedComponent& c : rows::select<row::DamagedComponent>(db(), "WHERE ShipID IN " + in, ps)) {
+            held.insert({c.ShipID, c.ComponentID});
+            const auto ship = sums.find(c.ShipID);
+            const auto sum = ship == sums.end() ? std::optional<int32_t>() : [&]() -> std::optional<int32_t> {
+                const auto n = ship->second.find(c.ComponentID);
+                return n == ship->second.end() ? std::nullopt : std::optional<int32_t>(n->second);
+            }();
+            if (!sum) {
+                db().execute("DELETE FROM DamagedComponent WHERE ShipID = ? AND ComponentID = ?", {c.ShipID, c.ComponentID});
+            } else if (*sum != c.Number) {
+                changed.push_back(c);
+                changed.back().Number = *sum;
+            }
+        }
+        for (const row::DamagedComponent& c : changed)
+            db().execute("UPDATE DamagedComponent SET Number = ? WHERE ShipID = ? AND ComponentID = ?", {c.Number, c.ShipID, c.ComponentID});
+        for (const auto& [ship, kinds] : sums)
+            for (const auto& [kind, number] : kinds)
+                if (!held.count({ship, kind}))
+                    db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES (?, ?, ?)", {ship, kind, number});
+
+        for (const ShipFrame& f : frames) {
+            const ShipId ship = f.ship->ShipID;
+            // The ship's records now hold its sums, its destroyed engines among them.
+            std::map<TechSystemId, int32_t> engines;
+            if (const auto s = sums.find(ship); s != sums.end())
+                for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
+                    if (const auto n = s->second.find(e.value()); n != s->second.end()) engines[e] = n->second;
+            auto o = orders.find(designOf(f));
+            if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
+            const std::string line = sheetLine(f, o->second, engines, damaged[ship]);
+            storeSheet(ship, line);
+            out[ship] = line;
         }
     }
     return out;

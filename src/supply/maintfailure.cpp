@@ -129,20 +129,9 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
     return true;
 }
 
-// A ship whose report ends at `at` in the text and waits for its control sheet.
-struct SheetAt {
-    size_t at;
-    ShipId ship;
-};
-
-// Rebuilds the damage and the sheets of the ships that lost systems in one pass (each ship's
-// records are its own, so the order of the rebuilds does not matter), and puts each sheet where
-// its ship's report ends.
-void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
+// Puts each sheet where its ship's report ends.
+void placeSheets(std::string& report, const std::vector<SheetAt>& waiting, const std::map<ShipId, std::string>& sheets) {
     if (waiting.empty()) return;
-    std::vector<ShipId> ships;
-    for (const SheetAt& w : waiting) ships.push_back(w.ship);
-    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
     std::string out;
     size_t from = 0;
     for (const SheetAt& w : waiting) {
@@ -155,14 +144,50 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
     report = std::move(out);
 }
 
-// A live ship of a fleet with its months without maintenance.
+// Rebuilds the damage and the sheets of the ships that lost systems in one pass (each ship's
+// records are its own, so the order of the rebuilds does not matter), and puts each sheet where
+// its ship's report ends.
+void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
+    if (waiting.empty()) return;
+    std::vector<ShipId> ships;
+    for (const SheetAt& w : waiting) ships.push_back(w.ship);
+    placeSheets(report, waiting, UpdateDamageAndSheets(ships));
+}
+
+// A live ship of a fleet with its months without maintenance and its class's design.
 struct FleetShip {
     ShipId ShipID;
     int32_t CrewGradeID{};
     std::string ShipName;
     double t{};
-    VT_COLUMNS(FleetShip, ShipID, CrewGradeID, ShipName, t)
+    int32_t DesignID{};
+    VT_COLUMNS(FleetShip, ShipID, CrewGradeID, ShipName, t, DesignID)
 };
+
+// A component slot of a design, and a ship's damage record of one.
+struct DesignSlot {
+    int32_t ShipDesignID{}, DesignCompOrderID{}, NumberOfSystems{};
+    TechSystemId TechSystemID;
+    VT_COLUMNS(DesignSlot, ShipDesignID, DesignCompOrderID, NumberOfSystems, TechSystemID)
+};
+struct SlotDamage {
+    ShipId ShipID;
+    int32_t DesignCompOrderID{}, NumberDamaged{};
+    VT_COLUMNS(SlotDamage, ShipID, DesignCompOrderID, NumberDamaged)
+};
+
+// A ship's slots from its design's (by component order) and its own damage records (the same
+// order): what readSlots gives for the ship, without reading the design again for every ship.
+void slotsOf(ShipId ship, const DesignSlot* design, size_t nDesign, const SlotDamage* damage, size_t nDamage, std::vector<SlotRow>& out) {
+    out.clear();
+    size_t d = 0;
+    for (size_t i = 0; i < nDesign; ++i) {
+        const DesignSlot& o = design[i];
+        while (d < nDamage && damage[d].DesignCompOrderID < o.DesignCompOrderID) ++d;
+        const bool hasRow = d < nDamage && damage[d].DesignCompOrderID == o.DesignCompOrderID;
+        out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow});
+    }
+}
 
 }  // namespace
 
@@ -180,31 +205,88 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
         sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
-void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& report) {
+namespace {
+
+// The fleet's pass, its ships' sheets left waiting.
+void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
     // The fleet's live ships: not destroyed, of a class that exists.
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
-    db().execute(std::string("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE ") + live + ")",
-                 {static_cast<double>(unsupplied), L(fleetID.value())});
-    // Read as an expression: an older database declares the column whole-numbered.
-    const std::vector<FleetShip> ships = rows::query<FleetShip>(
-        db(), std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t FROM Ship s WHERE ") + live + " ORDER BY s.ShipID",
+    // Read before the months are added (the figure after is the same sum in doubles), as an
+    // expression: an older database declares the column whole-numbered.
+    std::vector<FleetShip> ships = rows::query<FleetShip>(
+        db(),
+        std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t,"
+                    " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID FROM Ship s WHERE ") +
+            live + " ORDER BY s.ShipID",
         {L(fleetID.value())});
     if (ships.empty()) return;
-    // One read of every slot and every carried craft of the fleet, walked beside its ships: each
-    // ship's pass writes only its own rows.
-    const std::vector<SlotRow> slots = readSlots("s.FleetID = ? AND s.Destroyed = 0", {L(fleetID.value())});
+    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
+                 " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
+                 {static_cast<double>(unsupplied), L(fleetID.value())});
+    for (FleetShip& ship : ships) ship.t += static_cast<double>(unsupplied);
+    // One read of the slots of each design in the fleet, of the fleet's damage records and of its
+    // carried craft, walked beside its ships: each ship's pass writes only its own rows. The rows
+    // of the fleet's other ships are passed over in the walk, so the reads need no more of a ship
+    // than the fleet's index holds.
+    const std::vector<DesignSlot> designSlots = rows::query<DesignSlot>(
+        db(),
+        "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o WHERE o.ShipDesignID IN"
+        " (SELECT c.DesignID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.FleetID = ? AND s.Destroyed = 0)"
+        " ORDER BY o.ShipDesignID, o.DesignCompOrderID",
+        {L(fleetID.value())});
+    std::map<int32_t, std::pair<size_t, size_t>> slotsOfDesign;
+    for (size_t i = 0; i < designSlots.size(); ++i) {
+        auto [it, made] = slotsOfDesign.try_emplace(designSlots[i].ShipDesignID, i, i);
+        it->second.second = i + 1;
+    }
+    const std::vector<SlotDamage> damage = rows::query<SlotDamage>(
+        db(),
+        "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
+        " WHERE s.FleetID = ? ORDER BY d.ShipID, d.DesignCompOrderID",
+        {L(fleetID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
-        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ? AND s.Destroyed = 0) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
-    size_t slotAt = 0, craftAt = 0;
-    std::vector<SheetAt> waiting;
+        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
+    size_t damageAt = 0, craftAt = 0;
+    std::vector<SlotRow> slots;
     for (const FleetShip& ship : ships) {
-        const auto [s0, s1] = rowsOf(slots, slotAt, ship.ShipID);
+        const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
-        if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data() + s0, s1 - s0,
+        const auto design = slotsOfDesign.find(ship.DesignID);
+        if (design == slotsOfDesign.end())
+            slots.clear();
+        else
+            slotsOf(ship.ShipID, designSlots.data() + design->second.first, design->second.second - design->second.first, damage.data() + d0,
+                    d1 - d0, slots);
+        if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
                      craft.data() + c0, c1 - c0, report))
             waiting.push_back({report.size(), ship.ShipID});
     }
+}
+
+}  // namespace
+
+void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& report) {
+    std::vector<SheetAt> waiting;
+    failFleet(fleetID, unsupplied, report, waiting);
     sheetsInto(report, waiting);
+}
+
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied) {
+    FleetFailure out;
+    failFleet(fleetID, unsupplied, out.report, out.waiting);
+    return out;
+}
+
+void PutSheets(std::vector<FleetFailure>& failures) {
+    std::vector<ShipId> ships;
+    for (const FleetFailure& f : failures)
+        for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
+    if (ships.empty()) return;
+    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
+    for (FleetFailure& f : failures) {
+        placeSheets(f.report, f.waiting, sheets);
+        f.waiting.clear();
+    }
 }
 
 }  // namespace vt::supply

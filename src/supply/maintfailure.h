@@ -5,6 +5,8 @@
 // (half that for life support).
 #include <cstdint>
 #include <string>
+#include <vector>
+
 #include "row/ids.h"
 
 namespace vt::supply {
@@ -20,5 +22,23 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
 // The pass for every live ship of the fleet (not destroyed, of a class that exists), in ship
 // order, as MaintenanceFailure for each, with one read of their slots and craft.
 void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& report);
+
+// A ship whose report ends at `at` in a report and waits for its control sheet.
+struct SheetAt {
+    size_t at;
+    ShipId ship;
+};
+// A fleet's report whose ships' sheets (and damage totals) are still to be rebuilt.
+struct FleetFailure {
+    std::string report;
+    std::vector<SheetAt> waiting;
+};
+// The same pass, leaving the rebuild to PutSheets: the damage and sheets of many fleets' ships are
+// then rebuilt in one pass (each ship's records are its own, so nothing between the passes and the
+// rebuild reads them).
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied);
+// Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
+// its report, as FleetMaintenanceFailure does.
+void PutSheets(std::vector<FleetFailure>& failures);
 
 }  // namespace vt::supply

@@ -27,6 +27,7 @@
 #include "row/ShipClass.h"
 #include "row/ShipyardTask.h"
 #include "ships/loads.h"
+#include "shipyards/capacity.h"
 #include "shipyards/lookups.h"
 #include "supply/craft.h"
 
@@ -436,7 +437,7 @@ void UpdateConstruction() {
     for (auto& t : rows::select<row::ShipyardTask>(db(), "WHERE GameID = ? ORDER BY ParentTaskID = 0, TaskID", {L(gameID)})) {
         const float total = static_cast<float>(t.TotalSpaces), rate = static_cast<float>(t.BuildRate);
         const float done = static_cast<float>(static_cast<float>(t.CompletedSpaces) + rate);
-        if (!(done < total)) {
+        if (shipyards::reachesTotal(t.CompletedSpaces, t.BuildRate, t.TotalSpaces)) {
             due.push_back(std::move(t));
             continue;
         }

@@ -226,8 +226,15 @@ void UpdateTurnMaintenance(const std::function<void()>& tick) {
 
 void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const std::function<void()>& tick) {
     supply::ResetSupplyUsedStatus();
+    // The race's maintenance reports, sent once the damage and sheets of all its fleets' ships that
+    // lost systems are rebuilt together (nothing else the fleets' supply reads or writes them).
+    struct Report {
+        std::string subject, opening;
+    };
     for (const UpkeepRace& race : upkeepRaces()) {
         if (line) line(race.title);
+        std::vector<Report> reports;
+        std::vector<supply::FleetFailure> failures;
         double total = 0;
         const auto need = fleetNeeds(race.id);
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
@@ -270,12 +277,13 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     continue;
                 }
             }
-            std::string report;
-            supply::FleetMaintenanceFailure(FleetId(f.id), 1.0f - received, report);
-            supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", f.name + " Maintenance Report",
-                                       f.name + status + kCrLf + kCrLf + report);
+            failures.push_back(supply::FleetMaintenanceFailureLater(FleetId(f.id), 1.0f - received));
+            reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
+        supply::PutSheets(failures);
+        for (size_t i = 0; i < reports.size(); ++i)
+            supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", reports[i].subject, reports[i].opening + failures[i].report);
         otherUpkeep(race, total, tick);
     }
 }

@@ -37,6 +37,21 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
+// Hands `write` a row of the body's own table that carries only its key (every other column at
+// 0), for an update of the columns it names.
+template <class Write>
+void withBodyRow(bool moon, int32_t bodyID, Write&& write) {
+    if (moon) {
+        row::Moon body;
+        body.MoonID = MoonId(bodyID);
+        write(body);
+    } else {
+        row::Planet body;
+        body.PlanetID = PlanetId(bodyID);
+        write(body);
+    }
+}
+
 // Space Master mode, or the Space Master password for this one command.
 bool spaceMasterRight(const char* refusal) {
     if (logon().bSM || askSpaceMasterPassword()) return true;
@@ -169,149 +184,124 @@ bool BodyProbed(bool moon, int32_t bodyID) {
 
 // ---- Populations ------------------------------------------------------------------------------------
 
-PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& typed) {
-    PopulationSave r;
-    Dialogs& d = dialogs();
-    PopulationEntry e = typed;
-    keepNameLength(e.name, kMaxBodyName, bodyType == kMoonBody ? "moon" : "planet");
-    const bool unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
-    const bool moon = bodyType == kMoonBody;
-    int32_t race[2] = {e.race1, e.race2};
-    double pop[2] = {0, 0}, iu[2] = {0, 0};
-    bool changed = false, occupied[2] = {false, false};
-    const bool ok = runAction("cmdUpdate_Click", [&] {
-        if (e.race1 != 0 && e.race1 == e.race2) {
-            d.message("Race One and Race Two cannot be identical");
-            return;
-        }
-        if (!unknown) {
-            const struct {
-                const std::string& text;
-                double max;
-                double& out;
-                const char* message;
-            } boxes[] = {
-                {e.pop1, kMaxPopulation, pop[0], "Population 1 must be a number from 0 to 1000000"},
-                {e.iu1, kMaxIU, iu[0], "IU of population 1 must be a number from 0 to 1000000"},
-                {e.pop2, kMaxPopulation, pop[1], "Population 2 must be a number from 0 to 1000000"},
-                {e.iu2, kMaxIU, iu[1], "IU of population 2 must be a number from 0 to 1000000"},
-            };
-            for (const auto& b : boxes)
-                if (!readBox(b.text, 0, b.max, false, b.out)) {
-                    d.message(b.message);
-                    return;
-                }
-        }
-        if (e.name.find_first_not_of(' ') == std::string::npos) {
-            d.message("Please enter a name");
-            return;
-        }
-        std::optional<BodyRecord> body;
-        if (bodyID != 0 && (moon || bodyType == kPrimaryPlanet || bodyType == kCompanionPlanet))
-            body = ReadBody(moon, bodyID);
-        if (!body) {
-            d.message("No planet selected");
-            return;
-        }
-        // What the save would change in the slots; a change needs the Space Master's right.
-        const int32_t storedRace[2] = {body->RaceID, body->RaceID2};
-        const double storedPop[2] = {body->Population, body->Population2}, storedIU[2] = {body->IU, body->IU2};
-        if (e.shown && !unknown && e.shown->moon == moon && e.shown->id == bodyID) {
-            const int32_t shownRace[2] = {e.shown->RaceID, e.shown->RaceID2};
-            const double shownPop[2] = {e.shown->Population, e.shown->Population2}, shownIU[2] = {e.shown->IU, e.shown->IU2};
-            bool kept = true;
-            for (int s = 0; s < 2; ++s)
-                kept = rows::keepUnedited(race[s], shownRace[s], storedRace[s]) &
-                       rows::keepUnedited(pop[s], shownPop[s], storedPop[s]) & rows::keepUnedited(iu[s], shownIU[s], storedIU[s]) &
-                       kept;
-            if (!kept) {
-                d.message(changedElsewhere(moon ? "moon" : "planet"));
-                r.changedElsewhere = true;
-                return;
-            }
-        }
-        for (int s = 0; s < 2 && !unknown; ++s)
-            changed = changed || race[s] != storedRace[s] || pop[s] != storedPop[s] || iu[s] != storedIU[s];
-        if (changed && !spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
+namespace {
 
-        const std::string& type = body->Type;
-        if (!moon && changed && !planetTypeHoldsPopulation(type)) {
-            const std::string moons = NumberText(body->NumMoons);
-            if (type == "Ast") d.message("Populations may only be updated for individual asteroids");
-            if (type == "G")
-                d.message("Populations may not be placed on Gas Giants. This planet does have " + moons +
-                          " moons which may be used for colonization");
-            if (type == "I")
-                d.message("Populations may not be placed on Ice Worlds. This planet does have " + moons +
-                          " moons which may be used for colonization");
-            if (type == "V") d.message("Populations may not be placed on Toxic Planet");
-            r.refused = true;
-            return;
-        }
-        if (e.askIULoss && changed)
-            for (int s = 0; s < 2; ++s) {
-                const double half = std::floor(pop[s] / 2);
-                if (storedIU[s] <= half) continue;
-                const std::string q = std::string(s == 0 ? "Setting the population to " : "Setting the second population to ") +
-                                      NumberText(pop[s]) + " will reduce the IU from " + NumberText(storedIU[s]) + " to " +
-                                      NumberText(half) + "\r\n\r\nNo credit will be given for this destroyed IU." +
-                                      " If you wish to sell it first you must use the Dynamic Economics window" +
-                                      " Do you still wish to save your changes to this " + (moon ? "moon?" : "planet?");
-                if (!d.yesNo(q)) return;
-            }
-        // IU above half the population is capped at the half.
-        for (int s = 0; s < 2; ++s) {
-            const double half = std::floor(pop[s] / 2);
-            if (half < iu[s]) iu[s] = half;
-            occupied[s] = race[s] > 0 && pop[s] > 0;
-        }
-        setBodyName(moon, logon().nDefaultRaceID, bodyID, e.name);
-        r.saved = true;
-        if (!changed) return;
-        double change[2] = {0, 0};
-        for (int s = 0; s < 2; ++s)
-            if (occupied[s]) change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
-        // An occupied slot takes its race and figures; an empty one is cleared with its occupier.
-        auto writeSlots = [&](auto body) {
-            using R = decltype(body);
-            if (occupied[0]) {
-                body.RaceID = RaceId(race[0]);
-                body.Population = pop[0];
-                body.IU = iu[0];
-                rows::update(db(), body, &R::RaceID, &R::Population, &R::IU);
-            } else {
-                rows::update(db(), body, &R::RaceID, &R::OccupyingRaceID, &R::Population, &R::IU);
-            }
-            if (occupied[1]) {
-                body.RaceID2 = race[1];
-                body.Population2 = pop[1];
-                body.IU2 = iu[1];
-                rows::update(db(), body, &R::RaceID2, &R::Population2, &R::IU2);
-            } else {
-                rows::update(db(), body, &R::RaceID2, &R::OccupyingRaceID2, &R::Population2, &R::IU2);
-            }
-        };
-        if (moon) {
-            row::Moon body;  // the slots' columns at 0
-            body.MoonID = MoonId(bodyID);
-            writeSlots(body);
-        } else {
-            row::Planet body;
-            body.PlanetID = PlanetId(bodyID);
-            writeSlots(body);
-        }
-        if (game().nGameTurn > 0)
-            for (int s = 0; s < 2; ++s)
-                if (change[s] != 0)
-                    db().execute("update EconomicTurns set Industry = Industry + ? where RaceID = ? and StartingTurn = 0",
-                                 {Variant(30 * change[s]), id(race[s])});
-    });
-    if (!ok || !r.saved) {
-        r.saved = false;
-        return r;
+// A body's two population slots: their races, and their populations or IU.
+using SlotRaces = int32_t[2];
+using SlotFigures = double[2];
+
+// The typed entries: two different races, figures within their ranges (unless unknown), a name.
+bool entriesValid(Dialogs& d, const PopulationEntry& e, bool unknown, SlotFigures& pop, SlotFigures& iu) {
+    if (e.race1 != 0 && e.race1 == e.race2) {
+        d.message("Race One and Race Two cannot be identical");
+        return false;
     }
-    if (changed && game().nGameTurn > 0 && windowFlags().bEconomicsOpen && services().displayRaceEconomics)
-        services().displayRaceEconomics();
+    if (!unknown) {
+        const struct {
+            const std::string& text;
+            double max;
+            double& out;
+            const char* message;
+        } boxes[] = {
+            {e.pop1, kMaxPopulation, pop[0], "Population 1 must be a number from 0 to 1000000"},
+            {e.iu1, kMaxIU, iu[0], "IU of population 1 must be a number from 0 to 1000000"},
+            {e.pop2, kMaxPopulation, pop[1], "Population 2 must be a number from 0 to 1000000"},
+            {e.iu2, kMaxIU, iu[1], "IU of population 2 must be a number from 0 to 1000000"},
+        };
+        for (const auto& b : boxes)
+            if (!readBox(b.text, 0, b.max, false, b.out)) {
+                d.message(b.message);
+                return false;
+            }
+    }
+    if (e.name.find_first_not_of(' ') == std::string::npos) {
+        d.message("Please enter a name");
+        return false;
+    }
+    return true;
+}
+
+// A slot left as the panel showed it keeps the stored value; false (after its message) when
+// the user changed a slot that another copy changed meanwhile.
+bool keptSinceShown(Dialogs& d, const PopulationEntry& e, bool moon, const SlotRaces& storedRace, const SlotFigures& storedPop,
+                    const SlotFigures& storedIU, SlotRaces& race, SlotFigures& pop, SlotFigures& iu) {
+    const int32_t shownRace[2] = {e.shown->RaceID, e.shown->RaceID2};
+    const double shownPop[2] = {e.shown->Population, e.shown->Population2}, shownIU[2] = {e.shown->IU, e.shown->IU2};
+    bool kept = true;
+    for (int s = 0; s < 2; ++s)
+        kept = rows::keepUnedited(race[s], shownRace[s], storedRace[s]) &
+               rows::keepUnedited(pop[s], shownPop[s], storedPop[s]) & rows::keepUnedited(iu[s], shownIU[s], storedIU[s]) &
+               kept;
+    if (!kept) d.message(changedElsewhere(moon ? "moon" : "planet"));
+    return kept;
+}
+
+// Gas giants, ice worlds, toxic planets and asteroid belts hold no population: the message why.
+void refuseByPlanetType(Dialogs& d, const BodyRecord& body) {
+    const std::string& type = body.Type;
+    const std::string moons = NumberText(body.NumMoons);
+    if (type == "Ast") d.message("Populations may only be updated for individual asteroids");
+    if (type == "G")
+        d.message("Populations may not be placed on Gas Giants. This planet does have " + moons +
+                  " moons which may be used for colonization");
+    if (type == "I")
+        d.message("Populations may not be placed on Ice Worlds. This planet does have " + moons +
+                  " moons which may be used for colonization");
+    if (type == "V") d.message("Populations may not be placed on Toxic Planet");
+}
+
+// A population that would cut the stored IU to its half goes ahead only when the user says so.
+bool agreeToIULoss(Dialogs& d, bool moon, const SlotFigures& pop, const SlotFigures& storedIU) {
+    for (int s = 0; s < 2; ++s) {
+        const double half = std::floor(pop[s] / 2);
+        if (storedIU[s] <= half) continue;
+        const std::string q = std::string(s == 0 ? "Setting the population to " : "Setting the second population to ") +
+                              NumberText(pop[s]) + " will reduce the IU from " + NumberText(storedIU[s]) + " to " +
+                              NumberText(half) + "\r\n\r\nNo credit will be given for this destroyed IU." +
+                              " If you wish to sell it first you must use the Dynamic Economics window" +
+                              " Do you still wish to save your changes to this " + (moon ? "moon?" : "planet?");
+        if (!d.yesNo(q)) return false;
+    }
+    return true;
+}
+
+// An occupied slot takes its race and figures; an empty one is cleared with its occupier.
+void storeSlots(bool moon, int32_t bodyID, const SlotRaces& race, const SlotFigures& pop, const SlotFigures& iu,
+                const bool (&occupied)[2]) {
+    auto writeSlots = [&](auto body) {
+        using R = decltype(body);
+        if (occupied[0]) {
+            body.RaceID = RaceId(race[0]);
+            body.Population = pop[0];
+            body.IU = iu[0];
+            rows::update(db(), body, &R::RaceID, &R::Population, &R::IU);
+        } else {
+            rows::update(db(), body, &R::RaceID, &R::OccupyingRaceID, &R::Population, &R::IU);
+        }
+        if (occupied[1]) {
+            body.RaceID2 = race[1];
+            body.Population2 = pop[1];
+            body.IU2 = iu[1];
+            rows::update(db(), body, &R::RaceID2, &R::Population2, &R::IU2);
+        } else {
+            rows::update(db(), body, &R::RaceID2, &R::OccupyingRaceID2, &R::Population2, &R::IU2);
+        }
+    };
+    withBodyRow(moon, bodyID, writeSlots);
+}
+
+// After the first month, IU put in or taken out changes the race's starting industry.
+void creditIndustryChange(const SlotRaces& race, const SlotFigures& change) {
+    if (game().nGameTurn > 0)
+        for (int s = 0; s < 2; ++s)
+            if (change[s] != 0)
+                db().execute("update EconomicTurns set Industry = Industry + ? where RaceID = ? and StartingTurn = 0",
+                             {Variant(30 * change[s]), id(race[s])});
+}
+
+// The IU boxes and the body's grid row as saved.
+void showSaved(PopulationSave& r, const PopulationEntry& e, bool unknown, const SlotRaces& race, const SlotFigures& pop,
+               const SlotFigures& iu, const bool (&occupied)[2]) {
     r.iu1 = unknown ? e.iu1 : NumberText(iu[0]);
     r.iu2 = unknown ? e.iu2 : NumberText(iu[1]);
     r.nameCell = e.name;
@@ -324,6 +314,69 @@ PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntr
         r.raceCell = raceText;
         r.popCell = NumberText(pop[0]) + (pop[1] > 0 ? "*" : "");
     }
+}
+
+}  // namespace
+
+PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& typed) {
+    PopulationSave r;
+    Dialogs& d = dialogs();
+    PopulationEntry e = typed;
+    keepNameLength(e.name, kMaxBodyName, bodyType == kMoonBody ? "moon" : "planet");
+    const bool unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
+    const bool moon = bodyType == kMoonBody;
+    int32_t race[2] = {e.race1, e.race2};
+    double pop[2] = {0, 0}, iu[2] = {0, 0};
+    bool changed = false, occupied[2] = {false, false};
+    const bool ok = runAction("cmdUpdate_Click", [&] {
+        if (!entriesValid(d, e, unknown, pop, iu)) return;
+        std::optional<BodyRecord> body;
+        if (bodyID != 0 && (moon || bodyType == kPrimaryPlanet || bodyType == kCompanionPlanet))
+            body = ReadBody(moon, bodyID);
+        if (!body) {
+            d.message("No planet selected");
+            return;
+        }
+        // What the save would change in the slots; a change needs the Space Master's right.
+        const int32_t storedRace[2] = {body->RaceID, body->RaceID2};
+        const double storedPop[2] = {body->Population, body->Population2}, storedIU[2] = {body->IU, body->IU2};
+        if (e.shown && !unknown && e.shown->moon == moon && e.shown->id == bodyID &&
+            !keptSinceShown(d, e, moon, storedRace, storedPop, storedIU, race, pop, iu)) {
+            r.changedElsewhere = true;
+            return;
+        }
+        for (int s = 0; s < 2 && !unknown; ++s)
+            changed = changed || race[s] != storedRace[s] || pop[s] != storedPop[s] || iu[s] != storedIU[s];
+        if (changed && !spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
+
+        if (!moon && changed && !planetTypeHoldsPopulation(body->Type)) {
+            refuseByPlanetType(d, *body);
+            r.refused = true;
+            return;
+        }
+        if (e.askIULoss && changed && !agreeToIULoss(d, moon, pop, storedIU)) return;
+        // IU above half the population is capped at the half.
+        for (int s = 0; s < 2; ++s) {
+            const double half = std::floor(pop[s] / 2);
+            if (half < iu[s]) iu[s] = half;
+            occupied[s] = race[s] > 0 && pop[s] > 0;
+        }
+        setBodyName(moon, logon().nDefaultRaceID, bodyID, e.name);
+        r.saved = true;
+        if (!changed) return;
+        double change[2] = {0, 0};
+        for (int s = 0; s < 2; ++s)
+            if (occupied[s]) change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
+        storeSlots(moon, bodyID, race, pop, iu, occupied);
+        creditIndustryChange(race, change);
+    });
+    if (!ok || !r.saved) {
+        r.saved = false;
+        return r;
+    }
+    if (changed && game().nGameTurn > 0 && windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+        services().displayRaceEconomics();
+    showSaved(r, e, unknown, race, pop, iu, occupied);
     return r;
 }
 
@@ -346,15 +399,7 @@ bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
             body.*growth = on ? 1 : 0;
             rows::update(db(), body, growth);
         };
-        if (moon) {
-            row::Moon body;
-            body.MoonID = MoonId(bodyID);
-            write(body);
-        } else {
-            row::Planet body;
-            body.PlanetID = PlanetId(bodyID);
-            write(body);
-        }
+        withBodyRow(moon, bodyID, write);
         written = true;
     });
     return written;

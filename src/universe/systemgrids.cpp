@@ -1,6 +1,8 @@
 // Planet and moon cells of the system window.
 #include "universe/systemgrids.h"
 
+#include <cmath>
+
 #include "economy/income.h"
 
 #include "core/context.h"
@@ -13,6 +15,10 @@
 namespace vt {
 
 namespace {
+
+// A population grown in single precision (2009.4 stored as 2009.40002441...) shows as meant:
+// four decimals keep the cell short.
+std::string populationText(double v) { return NumberText(std::round(v * 1e4) / 1e4); }
 
 std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 
@@ -101,7 +107,7 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
         else {
             const double pop = slot == 1 ? p.Population : p.Population2;
             const double other = slot == 1 ? p.Population2 : p.Population;
-            c[5] = (v.actualPop ? ActualPop(pop, false) : NumberText(pop)) + (other > 0 ? "*" : "");
+            c[5] = (v.actualPop ? ActualPop(pop, false) : populationText(pop)) + (other > 0 ? "*" : "");
         }
     } else {
         // The older layout looks at the first slot only; the high-technology label still hides
@@ -109,7 +115,7 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
         c[4] = p.RaceID > 0 ? raceLabel(RaceId(p.RaceID), p.raceName, v.spaceMaster) : "-";
         if (type == "G" || type == "I" || type == "V") c[5] = "-";
         else if (type == "Ast") c[5] = FixedText(p.moonTotal, 0);
-        else c[5] = NumberText(p.Population) + (p.Population2 > 0 ? "*" : "");
+        else c[5] = populationText(p.Population) + (p.Population2 > 0 ? "*" : "");
     }
 
     const EnvironmentCell env =
@@ -139,7 +145,7 @@ GridCells moonCells(const MoonFacts& m, const BodyView& v, int roll) {
     if (v.probed) {
         c[4] = m.RaceID > 0 ? raceLabel(RaceId(m.RaceID), m.raceName, v.spaceMaster) : "-";
         const bool actual = v.actualPop && !v.companion && v.layout == SystemLayout::Full;
-        c[5] = (actual ? ActualPop(m.Population, false) : NumberText(m.Population)) + (m.Population2 > 0 ? "*" : "");
+        c[5] = (actual ? ActualPop(m.Population, false) : populationText(m.Population)) + (m.Population2 > 0 ? "*" : "");
     } else {
         c[4] = "?";
         c[5] = "?";

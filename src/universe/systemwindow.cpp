@@ -34,6 +34,7 @@ int32_t viewer() { return logon().nDefaultRaceID.value(); }
 using vt::shorthand::id;
 
 using C = ControlProperty;
+using S = SystemControl;
 
 // A list line selected AS text and AS id.
 struct ListLine {
@@ -56,59 +57,59 @@ std::vector<ControlSetting> buttonView(int mode) {
     if (mode < 1 || mode > 4) return {};
     // -1 leaves the control as it is in that mode.
     struct Row {
-        const char* control;
+        SystemControl control;
         ControlProperty p;
         int v[4];
     };
     static const Row rows[] = {
-        {"cmdClose", C::Enabled, {0, 1, 1, -1}},
-        {"cmdDelete", C::Visible, {1, 0, 0, -1}},
-        {"cmdSave", C::Visible, {1, 0, 0, -1}},
-        {"cmdGenerate", C::Enabled, {0, 1, 1, -1}},
-        {"cmdAstColony", C::Enabled, {0, -1, -1, -1}},
-        {"cmdProbe", C::Visible, {0, 1, 0, -1}},
-        {"cmdResetProbe", C::Visible, {0, -1, 0, -1}},
-        {"cmdDeleteSystem", C::Enabled, {0, 1, 0, 1}},
-        {"cmdReveal", C::Enabled, {0, 1, 0, 1}},
-        {"cmdRename", C::Enabled, {0, 1, 0, 1}},
-        {"cmdNotes", C::Enabled, {0, 1, 0, 1}},
-        {"cmdMap", C::Enabled, {0, 1, 0, 1}},
-        {"cmdTime", C::Enabled, {0, 1, 0, 1}},
-        {"cmdPrint", C::Enabled, {0, 1, 0, 1}},
-        {"cmdItems", C::Enabled, {0, 1, 0, 1}},
-        {"cmdLocation", C::Enabled, {0, 1, 0, 1}},
-        {"cmdGalaxy", C::Enabled, {0, 1, 0, 1}},
-        {"cmdSurveyOrders", C::Enabled, {0, 1, 0, 1}},
-        {"cmdSurvey", C::Enabled, {0, 1, 0, -1}},
-        {"txtSystemName", C::Visible, {1, 0, 0, -1}},
-        {"cboSystems", C::Visible, {0, 1, 1, -1}},
-        {"cmdExplore", C::Visible, {0, -1, -1, -1}},
-        {"cmdEnter", C::Visible, {0, -1, -1, -1}},
-        {"grdPrimaryPlanets", C::Visible, {-1, -1, 0, -1}},
-        {"grdCompanionPlanets", C::Visible, {-1, -1, 0, -1}},
-        {"grdWarpPoints", C::Visible, {-1, -1, 0, -1}},
-        {"grdMoons", C::Visible, {-1, -1, 0, -1}},
-        {"txtPrimaryType", C::Visible, {-1, -1, 0, -1}},
-        {"txtCompanionType", C::Visible, {-1, -1, 0, -1}},
-        {"txtCompRad", C::Visible, {-1, -1, 0, -1}},
-        {"txtCompDist", C::Visible, {-1, -1, 0, -1}},
-        {"lblDistance", C::Visible, {-1, -1, 0, -1}},
-        {"lblRadian", C::Visible, {-1, -1, 0, -1}},
-        {"lblPrimary", C::Visible, {-1, -1, 0, -1}},
-        {"lblCompanion", C::Visible, {-1, -1, 0, -1}},
-        {"lblWP", C::Visible, {-1, -1, 0, -1}},
-        {"lblMoons", C::Visible, {-1, -1, 0, -1}},
-        {"cmdPlanet", C::Enabled, {0, 0, 0, 0}},
-        {"cboICN", C::Visible, {0, 1, 0, 1}},
-        {"cboFleets", C::Visible, {0, 1, 0, 1}},
-        {"lblFleets", C::Visible, {0, 1, 0, 1}},
-        {"lblICN", C::Visible, {0, 1, 0, 1}},
-        {"cmdPosWP", C::Enabled, {0, 1, -1, 1}},
-        {"cmdHideWP", C::Enabled, {0, 1, -1, 1}},
-        {"cmdDepop", C::Enabled, {0, 1, -1, 1}},
-        {"cmdOtherNames", C::Enabled, {0, 1, -1, 1}},
-        {"pbSysLocation", C::Visible, {-1, 1, -1, -1}},
-        {"fmAddSysInfo", C::Visible, {0, 1, 0, 1}},
+        {S::Close, C::Enabled, {0, 1, 1, -1}},
+        {S::Delete, C::Visible, {1, 0, 0, -1}},
+        {S::Save, C::Visible, {1, 0, 0, -1}},
+        {S::Generate, C::Enabled, {0, 1, 1, -1}},
+        {S::AsteroidColony, C::Enabled, {0, -1, -1, -1}},
+        {S::Probe, C::Visible, {0, 1, 0, -1}},
+        {S::ResetProbe, C::Visible, {0, -1, 0, -1}},
+        {S::DeleteSystem, C::Enabled, {0, 1, 0, 1}},
+        {S::Reveal, C::Enabled, {0, 1, 0, 1}},
+        {S::Rename, C::Enabled, {0, 1, 0, 1}},
+        {S::Notes, C::Enabled, {0, 1, 0, 1}},
+        {S::SystemMap, C::Enabled, {0, 1, 0, 1}},
+        {S::Timeline, C::Enabled, {0, 1, 0, 1}},
+        {S::Print, C::Enabled, {0, 1, 0, 1}},
+        {S::Items, C::Enabled, {0, 1, 0, 1}},
+        {S::Location, C::Enabled, {0, 1, 0, 1}},
+        {S::Galaxy, C::Enabled, {0, 1, 0, 1}},
+        {S::SurveyOrders, C::Enabled, {0, 1, 0, 1}},
+        {S::Survey, C::Enabled, {0, 1, 0, -1}},
+        {S::SystemName, C::Visible, {1, 0, 0, -1}},
+        {S::Systems, C::Visible, {0, 1, 1, -1}},
+        {S::Explore, C::Visible, {0, -1, -1, -1}},
+        {S::Enter, C::Visible, {0, -1, -1, -1}},
+        {S::PrimaryPlanets, C::Visible, {-1, -1, 0, -1}},
+        {S::CompanionPlanets, C::Visible, {-1, -1, 0, -1}},
+        {S::WarpPoints, C::Visible, {-1, -1, 0, -1}},
+        {S::Moons, C::Visible, {-1, -1, 0, -1}},
+        {S::PrimaryType, C::Visible, {-1, -1, 0, -1}},
+        {S::CompanionType, C::Visible, {-1, -1, 0, -1}},
+        {S::CompanionRadian, C::Visible, {-1, -1, 0, -1}},
+        {S::CompanionDistance, C::Visible, {-1, -1, 0, -1}},
+        {S::DistanceLabel, C::Visible, {-1, -1, 0, -1}},
+        {S::RadianLabel, C::Visible, {-1, -1, 0, -1}},
+        {S::PrimaryLabel, C::Visible, {-1, -1, 0, -1}},
+        {S::CompanionLabel, C::Visible, {-1, -1, 0, -1}},
+        {S::WarpPointsLabel, C::Visible, {-1, -1, 0, -1}},
+        {S::MoonsLabel, C::Visible, {-1, -1, 0, -1}},
+        {S::OpenPlanet, C::Enabled, {0, 0, 0, 0}},
+        {S::ICNChoice, C::Visible, {0, 1, 0, 1}},
+        {S::Fleets, C::Visible, {0, 1, 0, 1}},
+        {S::FleetsLabel, C::Visible, {0, 1, 0, 1}},
+        {S::ICNLabel, C::Visible, {0, 1, 0, 1}},
+        {S::PositionWarpPoint, C::Enabled, {0, 1, -1, 1}},
+        {S::HideWarpPoint, C::Enabled, {0, 1, -1, 1}},
+        {S::Depopulate, C::Enabled, {0, 1, -1, 1}},
+        {S::OtherNames, C::Enabled, {0, 1, -1, 1}},
+        {S::LocationPicture, C::Visible, {-1, 1, -1, -1}},
+        {S::SystemInfo, C::Visible, {0, 1, 0, 1}},
     };
     std::vector<ControlSetting> out;
     for (const Row& r : rows)
@@ -120,22 +121,22 @@ std::vector<ControlSetting> controlVisibility(int starLayout, SystemLayout layou
     const int maxLayout = layout == SystemLayout::Small ? 2 : 3;
     if (starLayout < 0 || starLayout > maxLayout) return {};
     struct Row {
-        const char* control;
+        SystemControl control;
         int v[4];
     };
     static const Row stars[] = {
-        {"txtPrimaryType", {0, 1, 1, 0}},   {"txtCompanionType", {0, 0, 1, 0}},
-        {"txtCompDist", {0, 0, 1, 0}},      {"txtCompRad", {0, 0, 1, 0}},
-        {"grdPrimaryPlanets", {0, 1, 1, 0}}, {"grdCompanionPlanets", {0, 0, 1, 0}},
-        {"lblPrimary", {0, 1, 1, 0}},       {"lblCompanion", {0, 0, 1, 0}},
-        {"lblDistance", {0, 0, 1, 0}},      {"lblRadian", {0, 0, 1, 0}},
-        {"lblMoons", {0, 1, 1, 0}},         {"grdMoons", {0, 1, 1, 0}},
+        {S::PrimaryType, {0, 1, 1, 0}},   {S::CompanionType, {0, 0, 1, 0}},
+        {S::CompanionDistance, {0, 0, 1, 0}},      {S::CompanionRadian, {0, 0, 1, 0}},
+        {S::PrimaryPlanets, {0, 1, 1, 0}}, {S::CompanionPlanets, {0, 0, 1, 0}},
+        {S::PrimaryLabel, {0, 1, 1, 0}},       {S::CompanionLabel, {0, 0, 1, 0}},
+        {S::DistanceLabel, {0, 0, 1, 0}},      {S::RadianLabel, {0, 0, 1, 0}},
+        {S::MoonsLabel, {0, 1, 1, 0}},         {S::Moons, {0, 1, 1, 0}},
     };
     static const Row system[] = {
-        {"PlanetFrame", {0, 1, 1, 0}},   {"fmAddSysInfo", {1, 1, 1, 0}}, {"grdWarpPoints", {1, 1, 1, 0}},
-        {"lblWP", {1, 1, 1, 0}},         {"cmdPosWP", {1, 1, 1, 0}},     {"pbSysLocation", {1, 1, 1, 0}},
-        {"txtSystemType", {1, 1, 1, 0}}, {"txtSystemID", {1, 1, 1, 0}},  {"Label2", {1, 1, 1, 0}},
-        {"Label6", {1, 1, 1, 0}},
+        {S::PlanetPanel, {0, 1, 1, 0}},   {S::SystemInfo, {1, 1, 1, 0}}, {S::WarpPoints, {1, 1, 1, 0}},
+        {S::WarpPointsLabel, {1, 1, 1, 0}},         {S::PositionWarpPoint, {1, 1, 1, 0}},     {S::LocationPicture, {1, 1, 1, 0}},
+        {S::SystemType, {1, 1, 1, 0}}, {S::SystemID, {1, 1, 1, 0}},  {S::SystemIDLabel, {1, 1, 1, 0}},
+        {S::DateDiscoveredLabel, {1, 1, 1, 0}},
     };
     std::vector<ControlSetting> out;
     for (const Row& r : stars) out.push_back({r.control, C::Visible, r.v[starLayout] == 1});
@@ -145,16 +146,16 @@ std::vector<ControlSetting> controlVisibility(int starLayout, SystemLayout layou
 }
 
 std::vector<ControlSetting> allowUpdate() {
-    return {{"cmdUpdate", C::Enabled, true}, {"cmdPlanet", C::Enabled, true}, {"lblName", C::Visible, true},
-            {"lblPop", C::Visible, true},    {"lblRace", C::Visible, true},   {"PlanetFrame", C::Visible, true},
-            {"txtPop", C::Visible, true},    {"txtName", C::Visible, true},   {"cboRace", C::Visible, true}};
+    return {{S::UpdatePlanet, C::Enabled, true}, {S::OpenPlanet, C::Enabled, true}, {S::PlanetNameLabel, C::Visible, true},
+            {S::PopulationLabel, C::Visible, true},    {S::PlanetRaceLabel, C::Visible, true},   {S::PlanetPanel, C::Visible, true},
+            {S::Population, C::Visible, true},    {S::PlanetName, C::Visible, true},   {S::PlanetRace, C::Visible, true}};
 }
 
 std::vector<ControlSetting> preventUpdate() {
-    return {{"lblName", C::Visible, false},    {"lblPop", C::Visible, false},    {"lblRace", C::Visible, false},
-            {"PlanetFrame", C::Visible, false}, {"txtPop", C::Visible, false},    {"txtName", C::Visible, false},
-            {"cboRace", C::Visible, false},     {"cmdUpdate", C::Enabled, false}, {"cmdPlanet", C::Enabled, false},
-            {"cmdAstColony", C::Enabled, false}};
+    return {{S::PlanetNameLabel, C::Visible, false},    {S::PopulationLabel, C::Visible, false},    {S::PlanetRaceLabel, C::Visible, false},
+            {S::PlanetPanel, C::Visible, false}, {S::Population, C::Visible, false},    {S::PlanetName, C::Visible, false},
+            {S::PlanetRace, C::Visible, false},     {S::UpdatePlanet, C::Enabled, false}, {S::OpenPlanet, C::Enabled, false},
+            {S::AsteroidColony, C::Enabled, false}};
 }
 
 // ---- Grids ----------------------------------------------------------------------------------------

@@ -24,9 +24,21 @@ enum class StarLayout { None = 0, Single = 1, Binary = 2, Hidden = 3 };
 
 enum class ControlProperty { Enabled, Visible };
 
-// One property of one control (by object name) as a view or switch leaves it.
+// The controls the view modes and switches set, by what they are; the window keeps their boxes.
+enum class SystemControl {
+    Close, Delete, Save, Generate, AsteroidColony, Probe, ResetProbe, DeleteSystem, Reveal, Rename, Notes,
+    SystemMap, Timeline, Print, Items, Location, Galaxy, SurveyOrders, Survey, SystemName, Systems, Explore,
+    Enter, PrimaryPlanets, CompanionPlanets, WarpPoints, Moons, PrimaryType, CompanionType, CompanionRadian,
+    CompanionDistance, DistanceLabel, RadianLabel, PrimaryLabel, CompanionLabel, WarpPointsLabel, MoonsLabel,
+    OpenPlanet, ICNChoice, Fleets, FleetsLabel, ICNLabel, PositionWarpPoint, HideWarpPoint, Depopulate,
+    OtherNames, LocationPicture, SystemInfo, PlanetPanel, SystemType, SystemID, SystemIDLabel,
+    DateDiscoveredLabel, UpdatePlanet, PlanetNameLabel, PopulationLabel, PlanetRaceLabel, Population,
+    PlanetName, PlanetRace,
+};
+
+// One property of one control as a view or switch leaves it.
 struct ControlSetting {
-    const char* control;
+    SystemControl control;
     ControlProperty property;
     bool value;
 };

@@ -119,7 +119,7 @@ WarpButtons warpButtonRule(const std::string& destination) {
 
 // ---- Enter -------------------------------------------------------------------------------------
 
-std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, int32_t raceID) {
+std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, RaceId raceID) {
     if (destination.empty()) return std::nullopt;
     if (destination == kUnexplored) {
         dialogs().message("Warp Point has not yet been explored");
@@ -128,7 +128,7 @@ std::optional<int32_t> enterDestination(const std::string& destination, int32_t 
     Variant sys = dbVeltrane().scalar(
         "SELECT f.SystemID FROM WarpPoint w JOIN WarpPoint f ON f.WarpPointID = w.WPLink JOIN RaceSysSurvey r "
         "ON r.SystemID = f.SystemID AND r.RaceID = ? WHERE w.WarpPointID = ?",
-        {id(raceID), id(warpPointID)});
+        {id(raceID.value()), id(warpPointID)});
     if (sys.isEmpty() || sys.isNull()) {
         dialogs().message("System not found - cmdEnter_click");
         return std::nullopt;
@@ -344,8 +344,6 @@ WPPicture warpPointPicture(SystemId systemID, RaceId raceID, bool companionShown
 
 // ---- Survey planning -------------------------------------------------------------------------------
 
-const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButtons[static_cast<size_t>(code)] : ""; }
-
 std::vector<SurveyOrderLine> surveyOrders(SystemId systemID, RaceId raceID) {
     std::vector<SurveyOrderLine> out;
     const auto options = rules<row::SurveyOptions>();
@@ -362,8 +360,7 @@ std::array<std::string, 9> surveyButtonReasons(SystemId systemID, RaceId raceID,
     auto grey = [&](size_t i, const char* reason) {
         if (why[i].empty()) why[i] = reason;
     };
-    // Index in kPlanButtons of each survey code: code 1 cmdWP (1), 2 cmdHabPrim (2), 3 cmdHabComp (3),
-    // 4 cmdNHWPrim (4), 5 cmdNHWComp (5), 6 cmdAstPrim (6), 7 cmdAstComp (7).
+    // A survey code is the index of its planning button.
     Database& db = dbVeltrane();
     for (const PlannedSurvey& p : rows::query<PlannedSurvey>(
              db, "SELECT DISTINCT SurveyID FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",

@@ -45,7 +45,7 @@ WarpButtons warpButtonRule(const std::string& destination);
 
 // The system beyond a warp point, for Enter WP: nullopt (with the message) when there is none
 // the race knows. An empty destination answers nullopt without a message.
-std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, int32_t raceID);
+std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, RaceId raceID);
 
 struct RevealEntry {
     std::string text;       // "Type 3 (Dist: 10, Rad: 4)"
@@ -106,22 +106,19 @@ WPPicture warpPointPicture(SystemId systemID, RaceId raceID, bool companionShown
 
 // ---- Survey planning ---------------------------------------------------------------------------
 
-// The planning buttons in their row order.
-inline constexpr std::array<const char*, 9> kPlanButtons = {"cmdEndPlan", "cmdWP",      "cmdHabPrim",
-                                                            "cmdHabComp", "cmdNHWPrim", "cmdNHWComp",
-                                                            "cmdAstPrim", "cmdAstComp", "cmdRemove"};
-// The order button of a survey code 1..7.
-const char* surveyButton(int code);
+// The planning buttons in their row order: 0 ends the planning, 1..7 order the survey of that
+// code (the warp point survey, then the habitable, non-habitable and asteroid surveys, each of the
+// primary then the companion), 8 removes the last order.
 
 struct SurveyOrderLine {
     int32_t SystemSurveyID = 0;
     std::string text;
 };
 std::vector<SurveyOrderLine> surveyOrders(SystemId systemID, RaceId raceID);
-// Why each planning button (by kPlanButtons index) is greyed; empty when it is live.
+// Why each planning button (by index) is greyed; empty when it is live.
 std::array<std::string, 9> surveyButtonReasons(SystemId systemID, RaceId raceID, bool primaryShown,
                                                bool companionShown, size_t listedOrders);
-// Enabled state of each planning button (by kPlanButtons index).
+// Enabled state of each planning button (by index).
 std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders);
 bool addSurveyOrder(SystemId systemID, int code);

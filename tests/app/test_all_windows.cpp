@@ -1,7 +1,8 @@
 // Every window of the window table that the program installs, opened as the menu opens it on a
 // small campaign, holds to the window conventions: it fits a 1366x768 screen also once its lists
 // and boxes have a choice made and at each of its size options, its buttons and menus have
-// mnemonics of their own, Escape closes it, and no caption or label is cut at the default font.
+// mnemonics of their own, Escape closes it, no caption or label is cut at the default font, and none
+// still shows a race once the access it was opened under has ended.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QAbstractSpinBox>
@@ -39,6 +41,7 @@
 #include <QWidget>
 #include <iostream>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -109,6 +112,7 @@ protected:
         // A magazine, so that choosing the ship shows what a window shows of one.
         insert("ShipWeapon", {{"ShipID", fleet.ships[0]}, {"Number", 20}, {"OrdnanceName", "Trident Capital Missile"},
                               {"LauncherType", 1}, {"CurrentType", true}});
+        raceID = race;
         logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Terrans";
         logon().bSM = true;
@@ -118,6 +122,7 @@ protected:
         ui::installKeyDispatcher();
     }
     DeclineAll decline;
+    long long raceID = 0;
     void TearDown() override {
         decline.quitting = true;
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -205,6 +210,40 @@ TEST_F(AllWindows, EveryWindowFitsASmallScreenInEveryStateItGrowsInto) {
     EXPECT_GT(opened, 80);
 }
 
+// Every window is placed by the program (its remembered place, centred, or beside what opened
+// it), so none is left for the window manager to drop into the screen's corner over the menu.
+TEST_F(AllWindows, EveryWindowOpensPlacedByTheProgram) {
+    int placed = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        // Left unplaced a window sits in the screen's top-left corner; one as wide as the screen
+        // has nowhere else to go.
+        const QRect screen = w->screen()->availableGeometry();
+        if (!w->isMaximized() && w->frameGeometry().width() < screen.width() - 40) {
+            EXPECT_GT(w->frameGeometry().left(), screen.left()) << name.toStdString() << " is left in the screen's corner";
+            ++placed;
+        }
+        shut(w);
+    }
+    EXPECT_GT(placed, 40);
+}
+
+// A box asked from a menu (a name, a password) opens over the window it belongs to, not in the
+// screen's corner.
+TEST_F(AllWindows, ADialogOpensOverItsWindow) {
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 500);
+    owner.show();
+    QApplication::processEvents();
+    auto* box = new QDialog(&owner);
+    box->resize(240, 100);
+    ui::prepareWindow(box);
+    const QPoint off = box->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 40) << "the box stands at " << box->x() << "," << box->y();
+    delete box;
+}
+
 // A window too tall for the screen scrolls, but its closing row of commands stays in view below
 // the scroll area (the unit design window's Save, Create Class and Close).
 TEST_F(AllWindows, AWindowThatScrollsKeepsItsClosingRowInView) {
@@ -232,6 +271,26 @@ TEST_F(AllWindows, AWindowThatScrollsKeepsItsClosingRowInView) {
         EXPECT_TRUE(w->isAncestorOf(b)) << name;
     }
     EXPECT_TRUE(scroll->isAncestorOf(tall));
+    delete w;
+}
+
+// A window that grows once shown (its grids filled after it opened) is moved back within the
+// screen instead of reaching past its right or bottom edge.
+TEST_F(AllWindows, AWindowThatGrowsOnceShownStaysOnTheScreen) {
+    auto* w = new QWidget;
+    w->setObjectName("growingWindow");
+    w->resize(400, 300);
+    ui::prepareWindow(w);
+    w->show();
+    QApplication::processEvents();
+    const QRect screen = w->screen()->availableGeometry();
+    w->move(screen.right() - 420, screen.bottom() - 320);
+    QApplication::processEvents();
+    w->resize(600, 450);
+    QApplication::processEvents();
+    EXPECT_LE(w->frameGeometry().right(), screen.right());
+    EXPECT_LE(w->frameGeometry().bottom(), screen.bottom());
+    EXPECT_EQ(w->size(), QSize(600, 450));
     delete w;
 }
 
@@ -580,13 +639,95 @@ TEST_F(AllWindows, ListsGrowWithTheirWindow) {
     EXPECT_GT(grown, 20);
 }
 
+// Everything of the race's own a window shows: its fleet's and class's names in any text, list,
+// box or grid.
+QStringList racePrivateShown(QWidget* w) {
+    static const QStringList marks = {"Home Fleet", "Lancer", "Sol"};
+    QStringList texts;
+    for (auto* e : w->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(w)) texts << e->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) texts << l->text();
+    for (auto* c : w->findChildren<QComboBox*>())
+        if (c->isVisibleTo(w))
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (auto* v : w->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(w) || !v->model()) continue;
+        const QAbstractItemModel* m = v->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent) && r < 200; ++r)
+                for (int c = 0; c < m->columnCount(parent); ++c) {
+                    const QModelIndex i = m->index(r, c, parent);
+                    texts << i.data().toString();
+                    if (c == 0 && m->hasChildren(i)) walk(i);
+                }
+        };
+        walk({});
+    }
+    for (auto* t : w->findChildren<QAbstractScrollArea*>())
+        if (t->isVisibleTo(w) && t->metaObject()->indexOfProperty("plainText") >= 0) texts << t->property("plainText").toString();
+    QStringList found;
+    for (const QString& mark : marks)
+        if (std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(mark); })) found << mark;
+    return found;
+}
+
+// The Space Master views a race entered without its password; each window shows what it shows of
+// the race with its lists chosen. Once the mode goes off no one holds that race any more: every
+// window that stays open shows nothing of it.
+TEST_F(AllWindows, SpaceMasterModeOffLeavesNoWindowShowingTheRaceItViewed) {
+    int showed = 0, closed = 0;
+    for (const QString& name : installedWindows()) {
+        logon().bSM = true;
+        logon().nDefaultRaceID = RaceId(raceID);
+        logon().sDefaultRaceTitle = "Terrans";
+        logon().bDefaultRaceUnderSM = true;
+        QPointer<QWidget> w = open(name);
+        if (w) chooseEverything(w);
+        if (!w || !w->isVisible()) {
+            shut(w);
+            continue;
+        }
+        if (racePrivateShown(w).isEmpty()) {
+            shut(w);
+            continue;
+        }
+        ++showed;
+        SpacemasterOff();
+        QApplication::processEvents();
+        EXPECT_EQ(logon().nDefaultRaceID.value(), 0);
+        if (!w || !w->isVisible()) ++closed;
+        else EXPECT_EQ(racePrivateShown(w).join(", ").toStdString(), "") << name.toStdString() << " still shows the race after Space Master mode went off";
+        shut(w);
+    }
+    EXPECT_GT(showed, 20);
+    EXPECT_GT(closed, 0);
+}
+
 // A window opened from the menu is called what the menu calls it: its caption begins with the
 // entry's name, less a note in brackets ("CFN (1024x768)"); a window may add what it shows, as
 // "Political Offers - Spacemaster View". A window two entries open bears the name of one of them.
+// A few entries and their windows have names of their own, each pair given as it stands below;
+// any other difference fails.
 TEST_F(AllWindows, EveryWindowIsCalledWhatItsMenuEntryCallsIt) {
+    const std::map<QString, QString> ownNames = {
+        {"Game Info", "Game Details"},
+        {"Select Default Race", "Select Race"},
+        {"Ammo Transfer", "Ammunition Management"},
+        {"Empire Events", "Race Events"},
+        {"View or Generate", "System Display and Generation"},
+        {"Information", "Veltrane Assistant Information"},
+        {"Small Craft & Cargo", "Small Craft and Cargo Transfer / Addition / Deletion"},
+    };
     std::map<QString, QStringList> names;
-    for (const auto& entry : ui::menuWindowEntries())
-        names[entry.form] << QString(entry.caption).remove(QRegularExpression(R"(\s*\(.*\)$)"));
+    for (const auto& entry : ui::menuWindowEntries()) {
+        const QString caption = QString(entry.caption).remove(QRegularExpression(R"(\s*\(.*\)$)"));
+        const auto own = ownNames.find(caption);
+        names[entry.form] << (own == ownNames.end() ? caption : own->second);
+    }
+    for (const auto& [entry, window] : ownNames)
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.second.contains(window); }))
+            << "no entry \"" << entry.toStdString() << "\" opens a window";
     int compared = 0;
     for (const auto& [form, captions] : names) {
         if (!ui::windowInstalled(form)) continue;

@@ -5,7 +5,6 @@
 // act, refused where only the referee may) and as the Space Master (works).
 #include <cctype>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <map>
 #include <regex>
@@ -41,6 +40,7 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/movement.h"
+#include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
 #include "messages/history.h"
@@ -277,6 +277,11 @@ public:
     int32_t itemGroup() {
         return static_cast<int32_t>(insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys.id}, {"ItemGroupName", "Pickets"}}));
     }
+    // A message the race received this turn, unread.
+    int32_t message() {
+        return static_cast<int32_t>(insert("Message", {{"RaceID", a}, {"MessageTypeID", 1}, {"MessageText", "Terms"}, {"ArrivalTurn", 3},
+                                                       {"SendingRaceID", b}, {"Read", 0}, {"Delete", 0}}));
+    }
     int32_t F() const { return static_cast<int32_t>(fleet.id); }
     int32_t S() const { return static_cast<int32_t>(sys.id); }
     int32_t task() {
@@ -502,6 +507,35 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
              return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, t.fleet.id); };
          }}},
+        // The fleet window's commands on the race's fleets and ships.
+        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, t.a, t.sys.id); }; }}},
+        {"fleets::transferShips", {true, [](Rights& t) -> Act {
+             const long s = t.ship();
+             const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, t.a, {s}, to); };
+         }}},
+        {"fleets::destroyShips", {true, [](Rights& t) -> Act {
+             const long s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 fleets::destroyShips(x, t.a, {s});
+             };
+         }}},
+        {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, f](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 fleets::destroyFleet(x, t.a, f);
+             };
+         }}},
+        {"fleets::saveDrills", {true, [](Rights& t) -> Act {
+             const long s = t.ship();
+             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, t.a, t.fleet.id, {{s, "Spare", true}}); };
+         }}},
+        {"fleets::assignCommander", {true, [](Rights& t) -> Act {
+             const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
+             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, t.a, t.fleet.id, "First", c); };
+         }}},
         // The race's own figures.
         {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, t.A(), false); }; }}},
         {"messages::fleetStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetstats::fleetStats(x, t.A(), {}); }; }}},
@@ -516,6 +550,46 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"messages::openMailbox", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { mail::openMailbox(x, t.A()); };
+         }}},
+        // The race's mail: its list, a message it received, its filter, sending in its name,
+        // deleting its messages.
+        {"messages::listMessages", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { mail::listMessages(x, t.A(), mail::Box::Inbox, {}, 3); };
+         }}},
+        {"messages::openMessage", {true, [](Rights& t) -> Act {
+             const int32_t m = t.message();
+             return [&t, m](const RaceAccess& x) {
+                 if (!mail::openMessage(x, t.A(), m, mail::Box::Inbox))
+                     throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the message did not open");
+             };
+         }}},
+        {"messages::saveFilter", {true, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceMessages WHERE RaceID = ?", {t.a});
+             t.add("RaceMessages", {{"RaceID", t.a}, {"Turn", 0}});
+             return [&t](const RaceAccess& x) {
+                 mail::Filter f;
+                 f.currentTurnOnly = true;
+                 mail::saveFilter(x, t.A(), f);
+             };
+         }}},
+        {"messages::send", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 mail::Outgoing m;
+                 m.sender = t.A();
+                 m.senderTitle = "Alpha";
+                 m.recipient = static_cast<int32_t>(t.b);
+                 m.text = "Terms";
+                 m.delayText = "0";
+                 mail::send(x, m, 3, false);
+             };
+         }}},
+        {"messages::deleteMessage", {true, [](Rights& t) -> Act {
+             const int32_t m = t.message();
+             return [&t, m](const RaceAccess& x) { mail::deleteMessage(x, m, t.A(), mail::Box::Inbox, 3); };
+         }}},
+        {"messages::deleteAllMessages", {true, [](Rights& t) -> Act {
+             t.message();
+             return [&t](const RaceAccess& x) { mail::deleteAllMessages(x, t.A(), 3); };
          }}},
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, t.A()); }; }}},
@@ -547,7 +621,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"combat::fireIDEW", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) {
-                 std::string focus;
+                 combat::Field focus = combat::Field::None;
                  combat::fireIDEW(x, 0, "Beam", "1", "1", {s}, combat::kFleetOne, false, focus);
              };
          }}},
@@ -762,8 +836,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         }
     }
     EXPECT_EQ(covered, static_cast<int>(table.size()));
-    std::cout << "[ rights   ] " << listed.size() << " actions take an access (" << throughStructs
-              << " inside a struct), each checked in its body; " << covered << " tried as three users\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // record that is gone.
 #include <gtest/gtest.h>
 
+#include "core/access.h"
 #include "classes/classes.h"
 #include "core/action.h"
 #include "core/removal.h"
@@ -115,7 +116,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     ASSERT_TRUE(fleets::deleteFleet(fleetOf(races[2], 0), true));
     expectNoOrphans("fleet");
     yes(1);
-    ASSERT_TRUE(fleets::destroyFleet(races[2], fleetOf(races[2], 0)));
+    ASSERT_TRUE(fleets::destroyFleet(currentAccess(), races[2], fleetOf(races[2], 0)));
     expectNoOrphans("destroyed fleet");
     const long a = fleetOf(races[0], 0), b = fleetOf(races[0], 1);
     ASSERT_TRUE(a && b);
@@ -124,14 +125,14 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     expectNoOrphans("combined fleet");
     const long ship = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[0]}));
     yes(1);
-    EXPECT_EQ(fleets::destroyShips(races[0], {ship}).size(), 1u);
+    EXPECT_EQ(fleets::destroyShips(currentAccess(), races[0], {ship}).size(), 1u);
     expectNoOrphans("destroyed ships");
     const long pooled = static_cast<long>(id("SELECT MIN(s.ShipID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
                                              "s.ShipClassID WHERE s.RaceID = ? AND c.AvailableHolds > 0",
                                              {races[0]}));
     if (pooled) {
         yes(1);
-        fleets::govtPool(races[0], {pooled});
+        fleets::govtPool(currentAccess(), races[0], {pooled});
         expectNoOrphans("government pool");
     }
 

@@ -293,12 +293,12 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
         ships.push_back(fleet(a, c, {{}}).ships[0]);
     }
     const std::vector<int32_t> ids{static_cast<int32_t>(ships[0]), static_cast<int32_t>(ships[1]), static_cast<int32_t>(ships[2])};
-    std::string focus;
+    Field focus = Field::None;
     const auto fire = [&](const std::string& range, const std::vector<int32_t>& targets) {
         return fireIDEW(mine, static_cast<int32_t>(idew), "Beam", range, "2", targets, kFleetOne, true, focus);
     };
     EXPECT_FALSE(fire("32", ids));
-    EXPECT_EQ(focus, "txtIDEWRange");
+    EXPECT_EQ(focus, Field::IDEWRange);
     EXPECT_FALSE(fire("41", {}));  // a valid band beyond the weapon's reach, before the selection
     EXPECT_FALSE(fire("2.5", {}));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.",

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -228,4 +229,33 @@ TEST_F(CalcWindowTest, EnterRunsTheRaidCalculation) {
     QTest::keyClick(child<QLineEdit>(*w, "txtPost"), Qt::Key_Return);
     EXPECT_EQ(child<QLineEdit>(*w, "txtEnd")->text(), "5");
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtSchedule")->toPlainText().contains("00:01:30 Fighters fire ordnance at target"));
+}
+
+// The calculators name the figure a refusal is about; each window keeps a box for every figure it
+// maps, and a refusal puts the focus there.
+TEST_F(CalcWindowTest, EveryMappedFigureHasItsBoxAndARefusalFocusesIt) {
+    int calculators = 0;
+    for (const auto& [name, make] : services().windows) {
+        auto* w = dynamic_cast<CalcWindow*>(openWindow(name.c_str()));
+        if (!w) continue;
+        ++calculators;
+        for (const auto& f : w->fieldBoxes())
+            EXPECT_NE(w->findChild<QWidget*>(QString(f.name).replace("%row", "0")), nullptr) << name << " " << f.name;
+        w->close();
+    }
+    EXPECT_GE(calculators, 10);
+
+    QWidget* quick = openWindow("frmQuickFire");
+    child<QLineEdit>(*quick, "txtNumShips")->setText("1");
+    child<QLineEdit>(*quick, "txtWeapons")->setText("1");
+    child<QPushButton>(*quick, "cmdResolve")->click();
+    EXPECT_EQ(dlg.lastMessage(), "Please enter maximum number to hit");
+    EXPECT_EQ(quick->focusWidget(), child<QLineEdit>(*quick, "txtToHit"));
+
+    QWidget* fighters = openWindow("frmFighters");
+    child<QLineEdit>(*fighters, "txtFighterNum")->setText("6");
+    child<QLineEdit>(*fighters, "txtSqn")->setText("3");
+    child<QLineEdit>(*fighters, "txtWeaponNum_2")->setText("-1");
+    child<QPushButton>(*fighters, "cmdForce_0")->click();
+    EXPECT_EQ(fighters->focusWidget(), child<QLineEdit>(*fighters, "txtWeaponNum_2"));
 }

@@ -48,13 +48,13 @@ TEST(QuickFire, Refusals) {
     struct Case {
         QuickFireBoxes boxes;
         const char* message;
-        const char* focus;
+        Field focus;
     } cases[] = {
-        {{"", {"1", "5", "1", "", ""}, {}}, "Please enter number of ships firing", "txtNumShips"},
-        {{"1", {"1", "x", "1", "", ""}, {}}, "Please enter maximum number to hit", "txtToHit"},
-        {{"1", {"0", "5", "1", "", ""}, {}}, "Please enter number of weapons per ship", "txtWeapons"},
-        {{"1", {"1", "5", "", "", ""}, {}}, "Please enter damage per hit", "txtDamage"},
-        {{"1000", {"2000", "5", "1", "", ""}, {}}, "Too many shots to roll: at most 1000000 per weapon type", "txtWeapons"},
+        {{"", {"1", "5", "1", "", ""}, {}}, "Please enter number of ships firing", Field::Ships},
+        {{"1", {"1", "x", "1", "", ""}, {}}, "Please enter maximum number to hit", Field::ToHit},
+        {{"1", {"0", "5", "1", "", ""}, {}}, "Please enter number of weapons per ship", Field::Weapons},
+        {{"1", {"1", "5", "", "", ""}, {}}, "Please enter damage per hit", Field::Damage},
+        {{"1000", {"2000", "5", "1", "", ""}, {}}, "Too many shots to roll: at most 1000000 per weapon type", Field::Weapons},
     };
     for (const auto& c : cases) {
         auto r = resolveQuickFire(c.boxes);
@@ -90,17 +90,17 @@ TEST(Garrison, WorkedCases) {
 TEST(Garrison, Refusals) {
     struct Case {
         GarrisonBoxes boxes;
-        const char* focus;
+        Field focus;
     } cases[] = {
-        {{"", "20", "5", "3"}, "txtPop"},
-        {{"100", "abc", "5", "3"}, "txtRM"},
-        {{"100", "20", "", "3"}, "txtTLO"},
-        {{"100", "20", "5", ""}, "txtTLOP"},
-        {{"100", "131072", "5", "3"}, "txtRM"},
+        {{"", "20", "5", "3"}, Field::Population},
+        {{"100", "abc", "5", "3"}, Field::Militancy},
+        {{"100", "20", "", "3"}, Field::OccupierTech},
+        {{"100", "20", "5", ""}, Field::OccupiedTech},
+        {{"100", "131072", "5", "3"}, Field::Militancy},
     };
     for (const auto& c : cases) {
         auto r = calculateGarrison(c.boxes);
-        ASSERT_FALSE(r.ok()) << c.focus;
+        ASSERT_FALSE(r.ok()) << static_cast<int>(c.focus);
         EXPECT_EQ(r.refusal.focus, c.focus);
     }
     EXPECT_EQ(calculateGarrison({"100", "20", "", "3"}).refusal.message, "Please enter the tech level of the occupying empire");
@@ -138,7 +138,7 @@ TEST(Ramming, EachRammerRollsTwoDiceAndHitsWhenTheSecondBeatsTheFirstAtModifierT
     EXPECT_EQ(calculateRam({"-2", "10", "2", "8", "4", "0"}).value->hits, 0);
     auto refused = calculateRam({"1", "10", "2", "", "4", "0"});
     EXPECT_EQ(refused.refusal.message, "Please enter speed of target");
-    EXPECT_EQ(refused.refusal.focus, "txtTargetSpd");
+    EXPECT_EQ(refused.refusal.focus, Field::TargetSpeed);
 }
 
 TEST(TimeAndDistance, DistanceByRadianDifference) {
@@ -183,7 +183,7 @@ TEST(TimeAndDistance, TimeByScaleAndRunningTotals) {
 
     auto refused = calculateTime({"10", "13", "4", "14", "5"}, totals);
     EXPECT_EQ(refused.refusal.message, "Maximum Radian is 12");
-    EXPECT_EQ(refused.refusal.focus, "txtStartRad");
+    EXPECT_EQ(refused.refusal.focus, Field::StartRadian);
     EXPECT_EQ(calculateTime({"10", "1", "4", "2", ""}, totals).refusal.message, "Please choose a speed");
     EXPECT_EQ(totals.distance, 15);  // refusals add nothing
 }
@@ -242,7 +242,7 @@ TEST(RaidTiming, WorkedCases) {
         EXPECT_EQ(r.value->schedule, expected);
     }
     // Fighters no faster than a fleeing target, or every box empty, never arrive: refused.
-    EXPECT_EQ(calculateRaid({"", "", "", "", "", ""}).refusal.focus, "txtPre");
-    EXPECT_EQ(calculateRaid({"30", "5", "12", "2", "10", "8", Approach::CarrierPursuing}).refusal.focus, "txtPre");
-    EXPECT_EQ(calculateRaid({"30", "9", "4", "2", "10", "8", Approach::TargetPursuing}).refusal.focus, "txtPost");
+    EXPECT_EQ(calculateRaid({"", "", "", "", "", ""}).refusal.focus, Field::Outbound);
+    EXPECT_EQ(calculateRaid({"30", "5", "12", "2", "10", "8", Approach::CarrierPursuing}).refusal.focus, Field::Outbound);
+    EXPECT_EQ(calculateRaid({"30", "9", "4", "2", "10", "8", Approach::TargetPursuing}).refusal.focus, Field::Return);
 }

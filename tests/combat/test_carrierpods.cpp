@@ -190,13 +190,14 @@ TEST(CarrierPods, Refusals) {
     struct Case {
         const char *pods, *targets;
         bool typed;
-        const char *message, *focus;
+        const char* message;
+        Field focus;
     } cases[] = {
-        {"", "3", true, "Please enter the number of SBMHAWKs", "txtNum"},
-        {"10", "", true, "Please enter the number of Targets", "txtTargets"},
-        {"10", "3", false, "Please choose the type of carrier pod", "cboSBM"},
-        {"10", "0.4", true, "Please enter a number of Targets from 1 to 10000", "txtTargets"},
-        {"-5", "3", true, "Please enter a number of SBMHAWKs from 0 to 100000", "txtNum"},
+        {"", "3", true, "Please enter the number of SBMHAWKs", Field::Pods},
+        {"10", "", true, "Please enter the number of Targets", Field::Targets},
+        {"10", "3", false, "Please choose the type of carrier pod", Field::PodType},
+        {"10", "0.4", true, "Please enter a number of Targets from 1 to 10000", Field::Targets},
+        {"-5", "3", true, "Please enter a number of SBMHAWKs from 0 to 100000", Field::Pods},
     };
     for (const auto& c : cases) {
         PodBoxes b;

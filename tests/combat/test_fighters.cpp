@@ -110,6 +110,6 @@ TEST(Fighters, AttackRulesAndRefusals) {
               "Please select the attacking unit in the Not Fired list of Force A");
     EXPECT_EQ(attack(f, {1, 0, std::nullopt, true, "1", "1"}, table()).refusal.message,
               "Please select the target in the Fired list of Force A");
-    EXPECT_EQ(attack(f, {0, 0, 0, false, "7", "1"}, table()).refusal.focus, "txtRange");
-    EXPECT_EQ(attack(f, {0, 0, 0, false, "1.5", "1"}, table()).refusal.focus, "txtRange");
+    EXPECT_EQ(attack(f, {0, 0, 0, false, "7", "1"}, table()).refusal.focus, Field::Range);
+    EXPECT_EQ(attack(f, {0, 0, 0, false, "1.5", "1"}, table()).refusal.focus, Field::Range);
 }

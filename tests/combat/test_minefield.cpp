@@ -65,7 +65,7 @@ TEST(Minefield, EnergyWeaponsNeedMinesweepingMode) {
     auto r = resolveMinefield({"", "2"}, false);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.refusal.message, "Energy weapons cannot be used unless in minesweeping mode");
-    EXPECT_EQ(r.refusal.focus, "txtEnergy");
+    EXPECT_EQ(r.refusal.focus, Field::Energy);
     EXPECT_TRUE(resolveMinefield({"", "-1"}, false).ok());
 }
 

@@ -78,14 +78,15 @@ TEST_F(ResolverTest, FireRefusesBadRangesAndEDMCountsInOrderAndAsksAboutZeroRang
         EXPECT_EQ(r.has_value(), c.refused) << c.range;
         if (r) {
             EXPECT_EQ(r->message, "Invalid Range entered in column 4. Use range 31 for 31-40 and 41 for 41-60.");
-            EXPECT_EQ(r->focus, "txtRange_3");
+            EXPECT_EQ(r->focus, Field::GroupRange);
+            EXPECT_EQ(r->column, 3);
         }
     }
     ResolverSetup s = setup();
     s.groups[1].range = "50";
     s.groups[4].range = "-2";
     s.defender.edMissiles = "3.5";
-    EXPECT_EQ(checkVolley(s, lists)->focus, "txtRange_1");  // only the first wrong column
+    EXPECT_EQ(checkVolley(s, lists)->column, 1);  // only the first wrong column
     s.groups[1].range = s.groups[4].range = "1";
     EXPECT_EQ(checkVolley(s, lists)->message, "The maximum number of EDM is three. Additional EDM have no effect");
     s.defender.edMissiles = "3";
@@ -111,13 +112,16 @@ TEST_F(ResolverTest, ShotsAreBoundedAndAFiringGroupNeedsAGrade) {
     auto r = checkVolley(s, lists);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->message, "Grade group 3 fires too many shots of weapon type 2: at most 100000 shots are rolled for one grade group");
-    EXPECT_EQ(r->focus, "txtNumWeapon2_2");
+    EXPECT_EQ(r->focus, Field::WeaponNumber);
+    EXPECT_EQ(std::pair(r->row, r->column), std::pair(1, 2));
     s.weapons[1].doNotFire = true;  // a row that does not fire is not counted
     EXPECT_FALSE(checkVolley(s, lists));
     s.weapons[1].doNotFire = false;
     s.weapons[1].numbers[2] = "1";
     s.groups[2].grade = -1;
-    EXPECT_EQ(checkVolley(s, lists)->focus, "cboGradeAttack_2");
+    r = checkVolley(s, lists);
+    EXPECT_EQ(r->focus, Field::GroupGrade);
+    EXPECT_EQ(r->column, 2);
 }
 
 TEST_F(ResolverTest, TheVolleyReportOfOneGradeGroupWithEveryModifier) {

@@ -59,16 +59,16 @@ TEST(StrikeWave, AllDestroyedAndRefusals) {
     struct Case {
         StrikeWaveBoxes boxes;
         bool pd;
-        const char* focus;
+        Field focus;
     } cases[] = {
-        {{"", "4", ""}, true, "txtSC"},    // no craft: never "All targeted craft destroyed"
-        {{"2", "40", ""}, true, "txtHits"},  // 20 hits a craft: beyond the table's columns
-        {{"8", "4", ""}, false, "cboPD1"},
-        {{"8", "-4", ""}, true, "txtHits"},
+        {{"", "4", ""}, true, Field::Craft},    // no craft: never "All targeted craft destroyed"
+        {{"2", "40", ""}, true, Field::Hits},  // 20 hits a craft: beyond the table's columns
+        {{"8", "4", ""}, false, Field::PDType},
+        {{"8", "-4", ""}, true, Field::Hits},
     };
     for (const auto& c : cases) {
         auto r = resolveStrikeWave(c.boxes, c.pd ? std::optional(pdWith({{12, 1.0f}})) : std::nullopt, 0);
-        ASSERT_FALSE(r.ok()) << c.focus;
+        ASSERT_FALSE(r.ok()) << static_cast<int>(c.focus);
         EXPECT_EQ(r.refusal.focus, c.focus);
     }
 }

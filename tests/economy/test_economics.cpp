@@ -42,7 +42,7 @@ TEST_F(Economics, IUChangesListPurchasesFirstAndSalesInRed) {
     const long long moon = insert("Moon", {{"PlanetID", s.planets[0]}, {"RaceID", race}, {"IU", 3.0}, {"StartIU", 1.0}, {"Name", "Luna"}});
     (void)moon;
     for (int index : {7, 14}) {
-        const auto b = breakdown(index, r());
+        const auto b = breakdown(index, RaceId(r()));
         ASSERT_TRUE(b);
         EXPECT_EQ(b->columns[2].heading, "IU Purchased");
         ASSERT_EQ(b->rows.size(), 3u);
@@ -55,13 +55,13 @@ TEST_F(Economics, IUChangesListPurchasesFirstAndSalesInRed) {
         EXPECT_FALSE(b->rows[0].red);
     }
     // The race of the first slot does not see the second slot's changes.
-    EXPECT_TRUE(breakdown(7, static_cast<int32_t>(other))->rows.empty());
+    EXPECT_TRUE(breakdown(7, RaceId(static_cast<int32_t>(other)))->rows.empty());
 }
 
 TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}, {"OldFFBalance", 50.0}});
     db().execute("UPDATE Race SET MissileFund = 80, FighterFund = 50 WHERE RaceID = ?", {race});
-    const auto funds = breakdown(17, r());
+    const auto funds = breakdown(17, RaceId(r()));
     ASSERT_TRUE(funds);
     ASSERT_EQ(funds->rows.size(), 2u);
     EXPECT_EQ(funds->rows[0].cells[1], "-20.0");
@@ -70,15 +70,15 @@ TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
     insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 4}, {"Description", "Fleets"}, {"Maintenance", 12.5}});
     insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 4}, {"Description", "Bases"}, {"Maintenance", 30.0}});
     insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 3}, {"Description", "Old"}, {"Maintenance", 99.0}});
-    const auto maint = breakdown(19, r());
+    const auto maint = breakdown(19, RaceId(r()));
     ASSERT_EQ(maint->rows.size(), 2u);
     EXPECT_EQ(maint->rows[0].cells[0], "Bases");
     EXPECT_EQ(maint->columns[2].width, 0);
 
-    const auto production = breakdown(0, r());
+    const auto production = breakdown(0, RaceId(r()));
     EXPECT_EQ(production->columns[0].heading, "System Name");
     EXPECT_TRUE(production->rows.empty());
-    for (int none : {8, 10, 11, 12, 15, 18}) EXPECT_FALSE(breakdown(none, r())) << none;
+    for (int none : {8, 10, 11, 12, 15, 18}) EXPECT_FALSE(breakdown(none, RaceId(r()))) << none;
 }
 
 TEST_F(Economics, DefaultRaceAndHistoryNotes) {
@@ -99,7 +99,7 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
 }
 
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
-    EXPECT_FALSE(PrintLedger(RaceId(), "", [](const std::string&) { return std::string(); }));
+    EXPECT_FALSE(PrintLedger(RaceId(), "", [](LedgerLine) { return std::string(); }));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
     EXPECT_FALSE(PrintPopulations(RaceId(), "", {}));
     EXPECT_EQ(dlg.messages().size(), 2u);
@@ -118,8 +118,10 @@ TEST_F(Economics, LedgerPrintOutShowsTheBoxesAsShownWithScrapShips) {
     LedgerOutput out;
     reports::setReportOutput(&out);
     dlg.answers.push_back(Answer::Yes);  // view before printing
-    const bool printed = PrintLedger(RaceId(r()), "Terrans", [](const std::string& box) {
-        return box == "txtScrapShips" ? std::string("12.50") : box == "txtMiscIncome" ? std::string("7abc") : std::string("1.00");
+    const bool printed = PrintLedger(RaceId(r()), "Terrans", [](LedgerLine line) {
+        return line == LedgerLine::ScrapShips  ? std::string("12.50")
+               : line == LedgerLine::MiscIncome ? std::string("7abc")
+                                                : std::string("1.00");
     });
     reports::setReportOutput(nullptr);
     ASSERT_TRUE(printed);

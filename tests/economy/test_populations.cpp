@@ -95,6 +95,28 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     EXPECT_FALSE(shown.counted);
 }
 
+// The one-row update's own example: a planet of 500 PU and an occupied moon of 40 PU. The
+// planet's row shows 1216.80 in a black name; the moon's 46.80 is worked out but not counted.
+TEST_F(Populations, RowUpdateOfAPlanetBesideAnOccupiedMoon) {
+    const long long half = insert("EnvValue", {{"Description", "Hostile"}, {"Value", 50}});
+    const long long full100 = insert("MinContent", {{"Description", "Very Rich"}, {"Value", 100.0}});
+    db().execute("UPDATE Planet SET RaceID = ?, Population = 500, IU = 300 WHERE PlanetID = ?", {race, home});
+    const long long moon = insert("Moon", {{"PlanetID", giant}, {"Type", "T"}, {"EnvValueID", half}, {"MinContentID", full100}, {"RaceID", race},
+                                          {"Population", 40.0}, {"IU", 10.0}, {"OccupyingRaceID", 99}, {"Name", "Luna"}});
+    const PopulationUpdate planet = populationRowUpdate(RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home));
+    ASSERT_TRUE(planet.row);
+    EXPECT_EQ(planet.row->cells[kPopGPV], "1216.80");
+    EXPECT_EQ(planet.row->colour, NameColour::Default);
+    EXPECT_NEAR(planet.production, 1216.8, 1e-3);
+    EXPECT_EQ(planet.population, 540);
+    const PopulationUpdate occupied = populationRowUpdate(RaceId(static_cast<int32_t>(race)), "M", static_cast<int32_t>(moon));
+    ASSERT_TRUE(occupied.row);
+    EXPECT_EQ(occupied.row->cells[kPopGPV], "46.80");
+    EXPECT_EQ(occupied.row->colour, NameColour::Red);
+    EXPECT_FALSE(occupied.row->counted);
+    EXPECT_NEAR(occupied.production, 1216.8, 1e-3);
+}
+
 TEST_F(Populations, PopulationTotalRoundsHalfEvenAfterEachSlot) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 1.5, RaceID2 = ?, Population2 = 1.5 WHERE PlanetID = ?", {race, race, home});
     EXPECT_EQ(populationGrid(RaceId(static_cast<int32_t>(race)), true, false).population, 4);

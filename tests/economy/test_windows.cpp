@@ -1,10 +1,12 @@
 // The economics and population windows as the referee drives them.
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/services.h"
 #include "core/state.h"
@@ -13,6 +15,8 @@
 #include "economy/economics.h"
 #include "economy/popfigures.h"
 #include "economy/ui/frmEconomics.h"
+#include "economy/ui/frmModifyPlanet.h"
+#include "economy/populations.h"
 #include "economy/ui/frmPopulation.h"
 #include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/install.h"
@@ -170,6 +174,37 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     dynamic_cast<QAbstractItemView*>(grid)->setCurrentIndex({});
     click(w, "cmdModify");
     EXPECT_EQ(dlg.lastMessage(), "No population selected");
+}
+
+// Modify rewrites its row's figures in place; the row keeps its system and its place.
+TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
+    logon().bSM = true;
+    db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});  // Earth is benign to the race: it has a maximum
+    db().execute("UPDATE Planet SET HabIndex = 3 WHERE PlanetID = ?", {planets[0]});
+    ui::frmPopulation w;
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    ASSERT_EQ(cell(grid, 0, economy::kPopBody), "Earth");
+    grid->setCurrentIndex(grid->model()->index(0, economy::kPopBody));
+    bool saved = false;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::frmModifyPlanet*>(QApplication::activeModalWidget());
+        if (!d || saved) return;
+        saved = true;
+        child<QLineEdit>(*d, "txtPlanetIU")->setText("15");
+        click(*d, "cmdSave");
+        if (d->isVisible()) d->reject();  // a refused save must not hang the test
+    });
+    answer.start();
+    click(w, "cmdModify");
+    answer.stop();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {planets[0]}).toLongOr(0), 15);
+    EXPECT_EQ(cell(grid, 0, economy::kPopBody), "Earth");
+    EXPECT_EQ(cell(grid, 0, economy::kPopIU), "15");
+    EXPECT_EQ(cell(grid, 0, economy::kPopSystem), "Sol");
 }
 
 }  // namespace

@@ -258,6 +258,17 @@ TEST_F(FiguresAgree, ResearchFigures) {
     EXPECT_GT(shown, 0);
 }
 
+// A ship's magazine holds no more than its class's magazines take (200 each), so the ammunition
+// window's "Mg Space Used" never stands above its capacity for a ship the unit window shows loaded.
+TEST_F(FiguresAgree, MagazinesHoldWhatTheirClassHasRoomFor) {
+    const char* loaded = "SELECT s.ShipID, SUM(w.Number * w.MgSpace) AS used,"
+                         " 200 * (c.MagazineCapacity + c.MagazineCapacitySF) AS room FROM Ship s"
+                         " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipWeapon w ON w.ShipID = s.ShipID"
+                         " GROUP BY s.ShipID";
+    EXPECT_GT(num(std::string("SELECT COUNT(*) FROM (") + loaded + ") WHERE used > 0"), 0);
+    EXPECT_EQ(num(std::string("SELECT COUNT(*) FROM (") + loaded + ") WHERE used > room + 0.001"), 0);
+}
+
 // Crew grades stay on the grade table through the months: every ship names a grade row, and
 // `vtdb check` finds nothing to report.
 TEST_F(FiguresAgree, CrewGradesOnTheirTable) {

@@ -1,4 +1,5 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
+#include "support/access.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/state.h"
@@ -217,9 +218,9 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
 }
 
 TEST_F(FleetRules, NewAndCopyFleet) {
-    EXPECT_EQ(newFleet(race, 0), 0);
+    EXPECT_EQ(newFleet(vt::test::spaceMaster(), race, 0), 0);
     EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
-    const long n = newFleet(race, sys.id);
+    const long n = newFleet(vt::test::spaceMaster(), race, sys.id);
     EXPECT_EQ(loadFleet(n).History, "Created on turn 12\r\n");
     EXPECT_EQ(loadFleet(n).FleetName, kNewFleetName);
 
@@ -309,10 +310,10 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     const long long b = build::fleet(db(), race).name("B").insert().id;
     const long long s1 = ship(a, "S1", cls, {{"DatagroupID", 3}});
     const long long s2 = ship(a, "S2", cls);
-    transferShips(race, {(long)s1}, b);
+    transferShips(vt::test::spaceMaster(), race, {(long)s1}, b);
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), b);
     EXPECT_EQ(count("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {s1}), 0);
-    transferShips(race, {(long)s1}, a);
+    transferShips(vt::test::spaceMaster(), race, {(long)s1}, a);
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
 
     // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
@@ -321,7 +322,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}});
     insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(race, {(long)s1, (long)s2}), std::vector<long>{(long)s1});
+    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), race, {(long)s1, (long)s2}), std::vector<long>{(long)s1});
     EXPECT_EQ(dlg.lastMessage(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 70);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 70);
@@ -329,7 +330,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     // Drills: twelve ticked, ten stored.
     std::vector<ShipLine> lines;
     for (int i = 0; i < 12; ++i) lines.push_back({(long)ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}}), "", true});
-    auto stored = saveDrills(race, b, lines);
+    auto stored = saveDrills(vt::test::spaceMaster(), race, b, lines);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 3", {b}), 10);
     EXPECT_FALSE(stored[10].ticked);
     EXPECT_TRUE(dlg.sawText("A maximum of ten ships"));
@@ -381,7 +382,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"Battles", 0}});
     dice::script({50, 51, 1});
     dlg.answers = {Answer::Yes};
-    BattleResult r = recordBattle(race, f, "First", 2, "Rigel");
+    BattleResult r = recordBattle(vt::test::spaceMaster(), race, f, "First", 2, "Rigel");
     ASSERT_TRUE(r.recorded);
     const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
     const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
@@ -396,7 +397,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
 
     // The same battle again is asked about; No records nothing.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(recordBattle(race, f, "First", 2, "Rigel").recorded);
+    EXPECT_FALSE(recordBattle(vt::test::spaceMaster(), race, f, "First", 2, "Rigel").recorded);
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
 }
@@ -406,11 +407,11 @@ TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(govtPool(race, {(long)h1}).empty());
+    EXPECT_TRUE(govtPool(vt::test::spaceMaster(), race, {(long)h1}).empty());
     EXPECT_TRUE(dlg.sawText("ERROR: No race economic record exists in cmdGovt"));
     insert("EconomicTurns", {{"RaceID", race}});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(govtPool(race, {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
+    EXPECT_EQ(govtPool(vt::test::spaceMaster(), race, {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
     EXPECT_EQ(dlg.lastMessage(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
@@ -430,7 +431,7 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].value, fresh);
     EXPECT_NE(list[0].text.find("Captain Vance ("), std::string::npos);
-    assignCommander(race, f, "First", fresh);
+    assignCommander(vt::test::spaceMaster(), race, f, "First", fresh);
     EXPECT_EQ(fleetCommander(f).CommanderID, fresh);
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {dg}), f);

@@ -1,5 +1,6 @@
 // Destroying a whole fleet, the loadouts and CFN income it and the government pool work out again,
 // the fleet tree and the speed selection.
+#include "support/access.h"
 #include "core/state.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
@@ -55,11 +56,11 @@ TEST_F(FleetUpkeep, DestroyFleetTakesTheFundSharesAndLeavesNothingBehind) {
 
     // No: nothing changes.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(destroyFleet(race, f));
+    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), race, f));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 2);
 
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(destroyFleet(race, f));
+    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), race, f));
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to destroy this fleet");
     // 0.5 x 40 x 2 / 100 = 0.4 and 1 x 10 x 3 / 100 = 0.3 for each of the two ships.
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.2, 1e-9);
@@ -87,7 +88,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     const long long f = build::fleet(db(), race).name("Busy").insert().id;
     const long long s = ship(f, "A", cls);
     insert("ShipyardTask", {{"ShipID", s}, {"TaskTypeID", 4}});
-    EXPECT_FALSE(destroyFleet(race, f));
+    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), race, f));
     ASSERT_EQ(dlg.shown.size(), 1u);  // refused before any question
     EXPECT_EQ(dlg.shown[0].text, "Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
 
@@ -97,7 +98,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     for (auto [r, fl] : {std::pair{race, theirs}, std::pair{race, 0LL}, std::pair{0LL, theirs}}) {
         dlg.clear();
         dlg.answers = {Answer::Yes};
-        EXPECT_FALSE(destroyFleet(r, fl));
+        EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), r, fl));
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"});
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {theirs}), 1);
@@ -109,7 +110,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     const long long g = build::fleet(db(), race).name("Gone").insert().id;
     ship(g, "X", cls);
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(destroyFleet(race, g));
+    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), race, g));
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.6, 1e-9);
     EXPECT_DOUBLE_EQ(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 5.0);
 }
@@ -143,7 +144,7 @@ TEST_F(FleetUpkeep, CFNIncomeExamples) {
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h = ship(f, "H1", hauler);
     dlg.answers = {Answer::Yes};
-    ASSERT_EQ(govtPool(race, {(long)h}).size(), 1u);
+    ASSERT_EQ(govtPool(vt::test::spaceMaster(), race, {(long)h}).size(), 1u);
     EXPECT_DOUBLE_EQ(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10);
 }
 
@@ -236,14 +237,14 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
     EXPECT_EQ(shipSpeeds(all).size(), 1200u);
     // Never into a fleet of another race.
     const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
-    transferShips(race, all, theirs);
+    transferShips(vt::test::spaceMaster(), race, all, theirs);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
-    transferShips(race, all, b);
+    transferShips(vt::test::spaceMaster(), race, all, b);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
     logon().bSM = true;
     EXPECT_TRUE(repairShields(all));
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(race, all).size(), 1200u);
+    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), race, all).size(), 1200u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), 0);
 }
 

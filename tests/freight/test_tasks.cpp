@@ -197,6 +197,36 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
 }
 
+// Colonists from the system's spare PTU to new O2 colonies: the size asked for each new
+// population is stored, and the spare PTU are taken.
+TEST_F(FreightTasks, ColonistTaskToNewColoniesAsksTheirSize) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50, NHWPoints = 50 WHERE RaceID = ?", {race});
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0}});
+    planet(b.starID, "O2", {{"MinContentID", 3}});
+    FreightForm f;
+    openForm(f);
+    chooseSystem(f, f.system.find(a.id));
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    chooseDestPlanet(f, 0);
+    ASSERT_NE(f.nDestEnvironment, 0);
+    setPTUMoved(f, "10");
+    dlg.inputs = {std::string("abc")};
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.lastMessage(), "Population size must be a number from 0 to 1000000000");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    dlg.inputs = {std::string("3")};
+    ASSERT_TRUE(addTask(f));
+    auto t = rows::first<row::CFNTasks>(db(), "WHERE RaceID = ?", {Variant(static_cast<int32_t>(race))});
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Description, "Transport 10 PTU to " + f.destSystem.text());
+    EXPECT_TRUE(t->O2Bodies);
+    EXPECT_FALSE(t->O1Bodies);
+    EXPECT_DOUBLE_EQ(t->NumAst, 3);
+    EXPECT_EQ(t->BodyID, 0);
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {home}), 2);
+    EXPECT_EQ(f.txtPTU, "2");
+}
+
 TEST_F(FreightTasks, RefusalsInOrder) {
     FreightForm f;
     EXPECT_FALSE(addTask(f));
@@ -240,7 +270,7 @@ TEST_F(FreightTasks, RefusalsInOrder) {
     setCash(f, "0");
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.lastMessage(), "Select a cash amount");
-    EXPECT_EQ(f.focus, "txtCash");
+    EXPECT_EQ(f.focus, FreightField::Cash);
     chooseCargoTab(f, 0);
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.lastMessage(), "No system item selected");

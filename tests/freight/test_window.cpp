@@ -13,6 +13,8 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/ui/mainmenu.h"
+#include "economy/ui/frmEconomics.h"
+#include "economy/ui/install.h"
 #include "freight/ui/frmSelectSystem.h"
 #include "freight/ui/install.h"
 #include "support.h"
@@ -78,15 +80,17 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(grid->isHidden());
 }
 
-// With the economics window open, the caption shows the remaining funds from the start.
-TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsTheFundsAtOnce) {
-    windowFlags().bEconomicsOpen = true;
-    services().displayRaceEconomics = [] {
-        if (QWidget* w = ui::findForm(win::frmSelectSystem)) w->setWindowTitle("Commercial Freight Network:      Remaining Funds this Turn:  12.50 MC");
-    };
+// With the economics window open, the caption shows its remaining balance from the start, not
+// only once the economics window next recomputes.
+TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsItsRemainingBalanceAtOnce) {
+    db().execute("UPDATE EconomicTurns SET StartingBalance = 300, Income = 62.5 WHERE RaceID = ?", {race});
+    ui::installEconomyWindows();
+    ui::frmEconomics economics;
+    ASSERT_TRUE(windowFlags().bEconomicsOpen);
+    const std::string balance = child<QLineEdit>(economics, "txtRB")->text().toStdString();
+    ASSERT_FALSE(balance.empty());
     ui::frmSelectSystem w;
-    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network:      Remaining Funds this Turn:  12.50 MC");
-    windowFlags().bEconomicsOpen = false;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Commercial Freight Network:      Remaining Funds this Turn:  " + balance + " MC (Terrans)");
 }
 
 TEST_F(FreightWindow, AFailedChoiceLeavesTheFormAsItWas) {

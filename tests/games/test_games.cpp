@@ -365,7 +365,7 @@ TEST_F(GameWindowTest, EverySwitchComesFromItsOwnColumn) {
         for (const auto& other : gameSwitches()) {
             bool expected = std::string(other.column) == sw.column;
             EXPECT_EQ(game().*(other.setting), expected) << sw.column << " / " << other.column;
-            EXPECT_EQ(child<QCheckBox>(f, other.checkBox)->isChecked(), expected) << sw.column << " / " << other.checkBox;
+            EXPECT_EQ(child<QCheckBox>(f, ui::gameSwitchBox(other))->isChecked(), expected) << sw.column << " / " << ui::gameSwitchBox(other);
         }
     }
 }

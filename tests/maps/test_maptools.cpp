@@ -22,6 +22,7 @@
 #include "maps/empire.h"
 #include "maps/sidepanel.h"
 #include "maps/ui/frmAltMap.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/widgets.h"
 #include "universe/habitability.h"
@@ -727,15 +728,47 @@ TEST_F(MapTest, GivableItemsAreTheRacesItemTechsByLevelAndName) {
     EXPECT_TRUE(givableItems(99).empty());
 }
 
+// Items, nets, communication networks and populations given from nothing are the referee's: the
+// race's own player is refused and nothing is written; the Space Master gives them.
+TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
+    system(10, "Alpha", 0, 0);
+    SystemList list(kMe);
+    std::vector<System*> systems{list.find(10)};
+    PopPlan plan;
+    plan[0].ticked = true;
+    const std::vector<std::pair<const char*, std::function<void(const RaceAccess&)>>> grants = {
+        {"giveSystemItem", [&](const RaceAccess& x) { giveSystemItem(x, kMe, systems, 9001, 3); }},
+        {"giveSensorNet", [&](const RaceAccess& x) { giveSensorNet(x, kMe, systems, 0); }},
+        {"giveICN", [&](const RaceAccess& x) { giveICN(x, kMe, systems); }},
+        {"populateSystems", [&](const RaceAccess& x) { populateSystems(x, kMe, systems, plan); }},
+    };
+    auto everything = [&] {
+        std::string out;
+        for (const char* t : {"SystemItem", "RaceSysSurvey", "Planet"}) {
+            auto rs = db().openRecordset(std::string("select * from ") + t, {}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                for (int c = 0; c < rs.fieldCount(); ++c) out += rs.field(c).toTextOr("null") + ",";
+        }
+        return out;
+    };
+    for (const auto& [name, grant] : grants) {
+        const std::string before = everything();
+        EXPECT_THROW(grant(playerOf(kMe)), VtError) << name;
+        EXPECT_EQ(everything(), before) << name;
+        EXPECT_NO_THROW(grant(spaceMaster())) << name;
+    }
+    EXPECT_GT(db().scalar("select count(*) from SystemItem where RaceID = ?", {Variant(kMe)}).toLong(), 0);
+}
+
 TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     SystemList list(kMe);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(nextCycleSystem(list, 1, 0, true, 0), 0);
     EXPECT_TRUE(orderOfBattle(kMe, 99).empty());
     EXPECT_FALSE(planetsView(kMe, 99).surveyed);
-    giveICN(kMe, {});
-    EXPECT_TRUE(giveSensorNet(kMe, {}, 1));
-    EXPECT_FALSE(giveSensorNet(kMe, {}, 9999));
+    giveICN(spaceMaster(), kMe, {});
+    EXPECT_TRUE(giveSensorNet(spaceMaster(), kMe, {}, 1));
+    EXPECT_FALSE(giveSensorNet(spaceMaster(), kMe, {}, 9999));
     EXPECT_EQ(transferPops(kMe, kAlien, {}), 0);
     EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
 }

@@ -15,8 +15,10 @@ using mail::Filter;
 
 class MailTest : public MessagesTest {
 protected:
+    // The race's player, by its password.
+    RaceAccess own(long long race) { return raceAccessByPassword(RaceId(race), race == a ? "pw-a" : race == b ? "pw-b" : "pw-c"); }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
-        return mail::listMessages(static_cast<int32_t>(race), Box::Inbox, f, game().nGameTurn);
+        return mail::listMessages(own(race), static_cast<int32_t>(race), Box::Inbox, f, game().nGameTurn);
     }
     mail::Outgoing from(long long sender, const std::string& text, int32_t to = 0, const std::string& delay = "0") {
         mail::Outgoing m;
@@ -46,7 +48,7 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
     EXPECT_TRUE(dlg.shown.empty());
 
-    EXPECT_EQ(mail::openMessage(rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
+    EXPECT_EQ(mail::openMessage(own(a), static_cast<int32_t>(a), rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(rows[0].MessageID)}), 1);
     EXPECT_TRUE(inbox(a).empty());  // read messages drop out while "Read" is cleared
     Filter withRead;
@@ -67,7 +69,7 @@ TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
 }
 
 TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
-    ASSERT_EQ(mail::send(from(a, "Meet at Vega", static_cast<int32_t>(b), "2"), 10, false), 1);
+    ASSERT_EQ(mail::send(own(a), from(a, "Meet at Vega", static_cast<int32_t>(b), "2"), 10, false), 1);
     auto sent = db().openRecordset("select * from Message", {}, RecordsetType::Snapshot);
     EXPECT_EQ(sent["ArrivalTurn"].toLong(), 12);
     EXPECT_EQ(sent["SentTurn"].toLong(), 10);
@@ -88,13 +90,13 @@ TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
     EXPECT_TRUE(inbox(b).empty());
     EXPECT_EQ(inbox(b, all).size(), 1u);
     // The sender's outbox has it at once, addressed to the recipient by title.
-    const auto out = mail::listMessages(static_cast<int32_t>(a), Box::Outbox, {}, 10);
+    const auto out = mail::listMessages(own(a), static_cast<int32_t>(a), Box::Outbox, {}, 10);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Who, "Bellatrix Union");
 }
 
 TEST_F(MailTest, AllRacesLeavesOutTheSenderAndRaisesTheRecipientsFlags) {
-    EXPECT_EQ(mail::send(from(a, "To all"), 10, false), 2);
+    EXPECT_EQ(mail::send(own(a), from(a, "To all"), 10, false), 2);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ?", {Variant(a)}), 0);
     EXPECT_EQ(count("select count(*) from Race where UnreadMessages = 1 and RaceID in (?, ?)", {Variant(b), Variant(c)}), 2);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(a)}), 0);
@@ -114,29 +116,33 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndASecondSendAsks) {
     };
     for (const Case& k : cases) {
         dlg.clear();
-        EXPECT_EQ(mail::send(k.m, 10, false), 0);
+        EXPECT_EQ(mail::send(own(a), k.m, 10, false), 0);
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{k.refusal});
     }
     EXPECT_EQ(count("select count(*) from Message"), 0);
 
     dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(mail::send(from(a, "Again", static_cast<int32_t>(b)), 10, true), 0);
+    EXPECT_EQ(mail::send(own(a), from(a, "Again", static_cast<int32_t>(b)), 10, true), 0);
     EXPECT_TRUE(dlg.sawText(mail::kSendAgain));
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(mail::send(from(a, "Again", static_cast<int32_t>(b)), 10, true), 1);
+    EXPECT_EQ(mail::send(own(a), from(a, "Again", static_cast<int32_t>(b)), 10, true), 1);
 }
 
 TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
-    mail::send(from(a, "Secret", static_cast<int32_t>(b)), 10, false);
-    const int32_t id = mail::listMessages(static_cast<int32_t>(a), Box::Outbox, {}, 10).at(0).MessageID;
-    EXPECT_EQ(mail::openMessage(id, Box::Outbox), "Secret");
-    mail::deleteMessage(id, static_cast<int32_t>(a), Box::Outbox, 10);
-    EXPECT_TRUE(mail::listMessages(static_cast<int32_t>(a), Box::Outbox, {}, 10).empty());
+    mail::send(own(a), from(a, "Secret", static_cast<int32_t>(b)), 10, false);
+    const int32_t id = mail::listMessages(own(a), static_cast<int32_t>(a), Box::Outbox, {}, 10).at(0).MessageID;
+    EXPECT_EQ(mail::openMessage(own(a), static_cast<int32_t>(a), id, Box::Outbox), "Secret");
+    // Only as the sender's in the outbox and the recipient's in the inbox: not by its id alone.
+    EXPECT_EQ(mail::openMessage(own(c), static_cast<int32_t>(c), id, Box::Inbox), std::nullopt);
+    EXPECT_EQ(mail::openMessage(own(b), static_cast<int32_t>(b), id, Box::Outbox), std::nullopt);
+    EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(id)}), 0);
+    mail::deleteMessage(own(a), id, static_cast<int32_t>(a), Box::Outbox, 10);
+    EXPECT_TRUE(mail::listMessages(own(a), static_cast<int32_t>(a), Box::Outbox, {}, 10).empty());
     auto got = inbox(b);
     ASSERT_EQ(got.size(), 1u);  // unread, not deleted
     EXPECT_FALSE(got[0].Read);
 
-    mail::deleteMessage(id, static_cast<int32_t>(b), Box::Inbox, 10);
+    mail::deleteMessage(own(b), id, static_cast<int32_t>(b), Box::Inbox, 10);
     EXPECT_TRUE(inbox(b).empty());
     Filter deleted;
     deleted.deleted = true;
@@ -150,7 +156,7 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
     }
-    EXPECT_EQ(mail::deleteAllMessages(static_cast<int32_t>(a), 10), 1);
+    EXPECT_EQ(mail::deleteAllMessages(own(a), static_cast<int32_t>(a), 10), 1);
     db().execute("update Message set \"Delete\" = 1 where RaceID in (?, ?)", {Variant(b), Variant(stranger)});
     EXPECT_EQ(mail::DeleteMessages(), 2);  // a's and b's delivered ones
     EXPECT_EQ(count("select count(*) from Message where MessageText = 'now' and RaceID in (?, ?)", {Variant(a), Variant(b)}), 0);
@@ -174,7 +180,7 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
     f.currentTurnOnly = false;
     f.kinds[msgtype::SurveyComplete - 1] = false;
     EXPECT_EQ(inbox(a, f).size(), 3u);
-    mail::saveFilter(static_cast<int32_t>(a), f);
+    mail::saveFilter(own(a), static_cast<int32_t>(a), f);
     auto back = mail::readFilter(static_cast<int32_t>(a), true);
     EXPECT_FALSE(back->currentTurnOnly);
     EXPECT_FALSE(back->kinds[msgtype::SurveyComplete - 1]);
@@ -182,7 +188,7 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
 
     db().execute("delete from RaceMessages where RaceID = ?", {Variant(a)});
     EXPECT_FALSE(mail::readFilter(static_cast<int32_t>(a), true));
-    mail::saveFilter(static_cast<int32_t>(a), f);  // adds no row
+    mail::saveFilter(own(a), static_cast<int32_t>(a), f);  // adds no row
     EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", {Variant(a)}), 0);
 }
 

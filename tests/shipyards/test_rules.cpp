@@ -377,6 +377,15 @@ TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
     p.box.Cost = "500";
     EXPECT_FALSE(p.addTask());
     EXPECT_EQ(dlg.lastMessage(), kInsufficientSupply);
+    // An Available box older than the supply lets the task past the first check: the draw still
+    // refuses it, and nothing of it is stored (the class's count stays).
+    const double builtBefore = number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha});
+    p.box.Available = "1000";
+    dlg.clear();
+    EXPECT_FALSE(p.addTask());
+    EXPECT_EQ(dlg.lastMessage(), kInsufficientSupply);
+    EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), builtBefore);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     p.box.Cost = "150";
     ASSERT_TRUE(p.addTask());
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);

@@ -228,8 +228,14 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
                        .ship(cls, "Spared", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
                        .ship(cls, "Third", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
                        .ship(refitted, "Changed", {{"CrewGradeID", grade}})
+                       .ship(cls, "Wreck", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}, {"Destroyed", 1}})
                        .insert();
     const auto s = designSlots(d);
+    // A destroyed ship among them takes no roll and keeps its records and craft, though the
+    // fleet's reads pass over them.
+    const long long wreck = f.ships[4];
+    damage(wreck, s[0], 1);
+    insert("ShipSC", {{"ShipID", wreck}, {"ExpendID", test::expendable(db(), "Drone", 2)}, {"Number", 3}});
     // The third ship has an engine down already; the last ship's records name its old design's
     // rows, which count for nothing now.
     damage(f.ships[2], s[1], 1);
@@ -254,6 +260,9 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
               "Modification for grade: x1\r\n"
               "[3] xA(xEEE) [1]\r\n\r\n");
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {f.ships[1]}).toTextOr(""), sparedSheet);
+    EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ?", {wreck}).toLong(), 1);
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipSC WHERE ShipID = ?", {wreck}).toLong(), 3);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT NoMaintTurns FROM Ship WHERE ShipID = ?", {wreck}).toDouble(), 1.0);
 
     // The same rebuild ship by ship leaves every figure as it is.
     auto figures = [&] {

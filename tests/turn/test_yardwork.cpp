@@ -1,6 +1,7 @@
 // The child tasks of units due next month and the projection of each complex's capacity.
 #include "core/textlog.h"
 #include "turn/childtasks.h"
+#include "turn/construction.h"
 #include "shipyards/monthcapacity.h"
 #include "turn_fixture.h"
 
@@ -75,6 +76,23 @@ TEST_F(YardWork, CapacityIsSetAgainstTheComingMonthsWork) {
     CheckShipyardCapacity();
     EXPECT_DOUBLE_EQ(capacity(), -12.5);
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Projected Shipyard Capacity Problem: Home Yards exceeding construction capacity by 12.5\r\n");
+}
+
+// The allowance of a unit that finishes in the coming month follows the construction step's own
+// test, single precision compared exactly: 0.1 + 8.4 reaches 8.5 there, though not in double.
+TEST_F(YardWork, AUnitFinishingNextMonthIsJudgedAsTheConstructionStepJudgesIt) {
+    db().execute("DELETE FROM Ship WHERE FleetID = ?", {yardFleet});
+    db().execute("UPDATE TaskType SET Rate = 1");
+    reloadRules();
+    const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    const long long t = task(1, "Frigate 001", {{"ClassID", warship}, {"FleetID", fleet}, {"CompletedSpaces", single(0.1)},
+                                                {"BuildRate", single(8.4)}, {"TotalSpaces", single(8.5)}});
+    CheckShipyardCapacity();
+    EXPECT_FLOAT_EQ(static_cast<float>(value("SELECT TempSYCap FROM Shipyards WHERE ShipyardID = ?", {yard}).toDouble()), -8.4f + 4);
+    nextMonth();
+    UpdateConstruction();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask WHERE TaskID = ?", {t}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipName = 'Frigate 001'"), 1);
 }
 
 // What the machine shops lose covering a construction-first task is carried to the later tasks

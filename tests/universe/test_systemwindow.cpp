@@ -129,6 +129,33 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
         EXPECT_FALSE(child<QPushButton>(w, later)->isEnabled()) << later;
 }
 
+// A population grown in single precision shows as meant, and a figure of many digits widens its
+// column instead of showing cut as "2009....".
+TEST_F(SystemWindowTest, EveryCellOfThePlanetGridShowsWhole) {
+    dice::seed(11);
+    const int32_t id = generated("Kethra");
+    db().execute("UPDATE Planet SET RaceID = ?, Population = ? WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)",
+                 {Variant(raceID), Variant(static_cast<double>(2009.4f)), Variant(id)});
+    db().execute("UPDATE Planet SET Population = 2009.4375 WHERE PlanetID = (SELECT MIN(PlanetID) FROM Planet "
+                 "WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?))",
+                 {Variant(id)});
+    ui::frmSystem w(onSystem(id));
+    auto* primary = child<QTableView>(w, "grdPrimaryPlanets");
+    bool sawPopulation = false, sawGrown = false;
+    for (int row = 0; row < rowCount(primary); ++row)
+        for (int col = 0; col < primary->model()->columnCount(); ++col) {
+            if (primary->isColumnHidden(col)) continue;
+            const QString text = cell(primary, row, col);
+            sawPopulation = sawPopulation || text == "2009.4375";
+            sawGrown = sawGrown || text == "2009.4";
+            EXPECT_FALSE(text.startsWith("2009.4000")) << text.toStdString();
+            EXPECT_LE(primary->fontMetrics().horizontalAdvance(text) + 4, primary->columnWidth(col))
+                << "\"" << text.toStdString() << "\" in column " << col;
+        }
+    EXPECT_TRUE(sawPopulation);
+    EXPECT_TRUE(sawGrown);
+}
+
 TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     addSystem(3, 4, true, "Beta");
     ui::frmSystem w;
@@ -446,26 +473,26 @@ TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
 TEST(SystemWindowSwitches, ViewModesAndStarLayouts) {
     EXPECT_TRUE(buttonView(0).empty());
     EXPECT_TRUE(buttonView(5).empty());
-    auto value = [](const std::vector<ControlSetting>& s, const char* name) -> int {
+    auto value = [](const std::vector<ControlSetting>& s, SystemControl control) -> int {
         for (const auto& c : s)
-            if (std::string(c.control) == name) return c.value ? 1 : 0;
+            if (c.control == control) return c.value ? 1 : 0;
         return -1;
     };
-    EXPECT_EQ(value(buttonView(1), "cmdClose"), 0);
-    EXPECT_EQ(value(buttonView(4), "cmdClose"), -1);  // the system view leaves it
-    EXPECT_EQ(value(buttonView(1), "cmdAstColony"), 0);
-    EXPECT_EQ(value(buttonView(2), "cmdAstColony"), -1);
-    EXPECT_EQ(value(buttonView(2), "cmdSurvey"), 1);
-    EXPECT_EQ(value(buttonView(4), "cmdSurvey"), -1);
-    for (int m = 1; m <= 4; ++m) EXPECT_EQ(value(buttonView(m), "cmdPlanet"), 0);
+    EXPECT_EQ(value(buttonView(1), SystemControl::Close), 0);
+    EXPECT_EQ(value(buttonView(4), SystemControl::Close), -1);  // the system view leaves it
+    EXPECT_EQ(value(buttonView(1), SystemControl::AsteroidColony), 0);
+    EXPECT_EQ(value(buttonView(2), SystemControl::AsteroidColony), -1);
+    EXPECT_EQ(value(buttonView(2), SystemControl::Survey), 1);
+    EXPECT_EQ(value(buttonView(4), SystemControl::Survey), -1);
+    for (int m = 1; m <= 4; ++m) EXPECT_EQ(value(buttonView(m), SystemControl::OpenPlanet), 0);
     EXPECT_TRUE(controlVisibility(3, SystemLayout::Small).empty());
-    EXPECT_EQ(value(controlVisibility(3, SystemLayout::Full), "fmAddSysInfo"), 0);
-    EXPECT_EQ(value(controlVisibility(0, SystemLayout::Full), "grdWarpPoints"), 1);
-    EXPECT_EQ(value(controlVisibility(1, SystemLayout::Small), "txtCompanionType"), 0);
-    EXPECT_EQ(value(controlVisibility(2, SystemLayout::Small), "grdCompanionPlanets"), 1);
-    EXPECT_EQ(value(controlVisibility(1, SystemLayout::Small), "PlanetFrame"), -1);
-    EXPECT_EQ(value(preventUpdate(), "cmdAstColony"), 0);
-    EXPECT_EQ(value(allowUpdate(), "cmdAstColony"), -1);
+    EXPECT_EQ(value(controlVisibility(3, SystemLayout::Full), SystemControl::SystemInfo), 0);
+    EXPECT_EQ(value(controlVisibility(0, SystemLayout::Full), SystemControl::WarpPoints), 1);
+    EXPECT_EQ(value(controlVisibility(1, SystemLayout::Small), SystemControl::CompanionType), 0);
+    EXPECT_EQ(value(controlVisibility(2, SystemLayout::Small), SystemControl::CompanionPlanets), 1);
+    EXPECT_EQ(value(controlVisibility(1, SystemLayout::Small), SystemControl::PlanetPanel), -1);
+    EXPECT_EQ(value(preventUpdate(), SystemControl::AsteroidColony), 0);
+    EXPECT_EQ(value(allowUpdate(), SystemControl::AsteroidColony), -1);
 }
 
 TEST_F(SystemWindowTest, LocationDotsScaleAndNeverDivideByZero) {

@@ -33,6 +33,7 @@
 #include "universe/warpgrid.h"
 #include "universe/ui/frmSystem.h"
 #include "universe/ui/frmSystem1024.h"
+#include "universe/ui/systemwindowbase.h"
 
 namespace vt::test {
 namespace {
@@ -597,17 +598,40 @@ INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Sma
 
 class FullLayoutTest : public LayoutsTest {};
 
+// The switches name controls by what they are: each names a control of at least one layout, and a
+// star layout's fields are controls of the layout it is for.
+TEST_F(FullLayoutTest, EveryControlTheSwitchesSetIsAControlOfTheWindow) {
+    const int32_t sys = populated("Named");
+    const ui::frmSystem small(onSystemOpen(sys));
+    const ui::frmSystem1024 wide(onSystemOpen(sys));
+    auto in = [](const QWidget& w, SystemControl c) { return w.findChild<QWidget*>(ui::systemControlName(c)) != nullptr; };
+    std::vector<ControlSetting> any = allowUpdate();
+    for (const auto& c : preventUpdate()) any.push_back(c);
+    for (int mode = 1; mode <= 4; ++mode)
+        for (const auto& c : buttonView(mode)) any.push_back(c);
+    for (int star = 0; star <= 3; ++star) {
+        for (const auto& c : controlVisibility(star, SystemLayout::Small))
+            EXPECT_TRUE(in(small, c.control)) << ui::systemControlName(c.control);
+        for (const auto& c : controlVisibility(star, SystemLayout::Full))
+            EXPECT_TRUE(in(wide, c.control)) << ui::systemControlName(c.control);
+    }
+    ASSERT_GT(any.size(), 40u);
+    for (const auto& c : any)
+        EXPECT_TRUE(in(small, c.control) || in(wide, c.control)) << static_cast<int>(c.control) << " "
+                                                                 << ui::systemControlName(c.control);
+}
+
 TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
     const int32_t sys = populated("Near");
     const int32_t unknown = addSystem(90, 4, false);
     const int32_t wp = addWarpPoint(sys, 0, true, 5, 1);
-    EXPECT_FALSE(enterDestination("", wp, raceID));
+    EXPECT_FALSE(enterDestination("", wp, RaceId(raceID)));
     EXPECT_TRUE(dlg.messages().empty());
-    EXPECT_FALSE(enterDestination("Unexplored", wp, raceID));
+    EXPECT_FALSE(enterDestination("Unexplored", wp, RaceId(raceID)));
     EXPECT_EQ(dlg.lastMessage(), "Warp Point has not yet been explored");
     const int32_t far = addWarpPoint(unknown, wp, false, 3, 1);
     db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(far), Variant(wp)});
-    EXPECT_FALSE(enterDestination("Unknown System", wp, raceID));
+    EXPECT_FALSE(enterDestination("Unknown System", wp, RaceId(raceID)));
     EXPECT_EQ(dlg.lastMessage(), "System not found - cmdEnter_click");
 }
 

@@ -1,4 +1,5 @@
 #include "core/ui/confirm.h"
+#include "core/ui/accesswatch.h"
 #include "classes/ui/frmCreateOB.h"
 
 #include <QCloseEvent>
@@ -44,6 +45,8 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     fitTitle(this);
     formLoad(this, false);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     placeWindow(this);
 }
 

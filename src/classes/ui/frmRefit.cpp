@@ -5,6 +5,7 @@
 #include "classes/companions.h"
 #include "core/action.h"
 #include "core/ui/fillers.h"
+#include "core/ui/accesswatch.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -44,6 +45,8 @@ frmRefit::frmRefit(long openClassID, QWidget* parent)
     runAction("PopulateClassList", [&] { PopulateClassList(); });
     fitTitle(this);
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
 }
 
 frmRefit::~frmRefit() = default;

@@ -29,6 +29,7 @@ using vt::ui::shorthand::s;
 frmSelectClassName::frmSelectClassName(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmSelectClassName>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSelectClassName);
+    formLoad(this, false);
     connect(ui_->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     runAction("Form_Load", [&] {

@@ -553,14 +553,15 @@ void frmBattle::idew() {
     const bool transit = a == combat::kFleetOne ? ui_->chkTransit_0->isChecked() : ui_->chkTransit_1->isChecked();
     const int32_t weapon = ui_->cboIDEW->currentIndex() < 0 ? 0 : ui_->cboIDEW->currentData().toInt();
     std::optional<std::string> report;
-    std::string focus;
+    combat::Field focus = combat::Field::None;
     runAction("cmdIDEW_Click", [&] {
         report = combat::fireIDEW(sides_[a].access, weapon, ui_->cboIDEW->currentText().toStdString(),
                                   ui_->txtIDEWRange->text().toStdString(), ui_->txtIDEWNum->text().toStdString(), ids, a,
                                   transit, focus);
     });
     if (!report) {
-        if (auto* w = findChild<QWidget*>(qs(focus)); w && !focus.empty()) w->setFocus();
+        if (focus == combat::Field::IDEWRange) ui_->txtIDEWRange->setFocus();
+        if (focus == combat::Field::IDEWs) ui_->txtIDEWNum->setFocus();
         return;
     }
     ui_->fmIDEW->hide();

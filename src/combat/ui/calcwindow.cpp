@@ -52,10 +52,16 @@ bool CalcWindow::ticked(const char* name) const {
     return b && b->isChecked();
 }
 
+QWidget* CalcWindow::boxOf(const combat::Refusal& r) const {
+    for (const FieldBox& f : fields_)
+        if (f.field == r.focus) return findChild<QWidget*>(QString(f.name).replace("%row", QString::number(r.row)));
+    return nullptr;
+}
+
 void CalcWindow::refuse(const combat::Refusal& r) {
     dialogs().message(r.message);
-    if (r.focus.empty()) return;
-    if (auto* w = findChild<QWidget*>(QString::fromStdString(r.focus))) w->setFocus();
+    if (r.focus == combat::Field::None) return;
+    if (QWidget* w = boxOf(r)) w->setFocus();
 }
 
 void CalcWindow::keyPressEvent(QKeyEvent* e) {

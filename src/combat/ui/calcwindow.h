@@ -3,6 +3,7 @@
 // reading and filling its boxes by name, and showing a refusal.
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "combat/calcinput.h"
 
@@ -13,6 +14,14 @@ public:
     // `remember`: the window restores and stores its position.
     CalcWindow(const QString& name, bool remember);
 
+    // A figure and the object name of the box that holds it; "%row" in the name stands for the
+    // refusal's row.
+    struct FieldBox {
+        combat::Field field;
+        const char* name;
+    };
+    const std::vector<FieldBox>& fieldBoxes() const { return fields_; }
+
 protected:
     // Called once the form is set up: sizes the window to its contents (unless `fitContents` is
     // false: the window has sized itself), registers it and places it.
@@ -20,7 +29,10 @@ protected:
     std::string text(const char* name) const;
     void setText(const char* name, const std::string& value);
     bool ticked(const char* name) const;
-    // The plain message without a title, and the focus to the box named.
+    void mapFields(std::vector<FieldBox> fields) { fields_ = std::move(fields); }
+    // The box of the figure a refusal names; nullptr when the window has none.
+    virtual QWidget* boxOf(const combat::Refusal& r) const;
+    // The plain message without a title, and the focus to the box of the figure named.
     void refuse(const combat::Refusal& r);
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -28,6 +40,7 @@ protected:
 private:
     QString name_;
     bool remember_;
+    std::vector<FieldBox> fields_;
 };
 
 // A calculator window over its Designer form.

@@ -37,6 +37,8 @@ namespace {
 class StrikeWaveWindow : public FormWindow<Ui::frmStrikewave> {
 public:
     StrikeWaveWindow() : FormWindow(win::frmStrikewave, false) {
+        using F = combat::Field;
+        mapFields({{F::Craft, "txtSC"}, {F::Hits, "txtHits"}, {F::PDType, "cboPD1"}, {F::PenAids, "txtPenAid"}});
         runAction("Form_Load", [&] {
             for (const auto& t : combat::readPointDefenceTypes()) {
                 ui.cboPD1->addItem(QString::fromStdString(t.name), t.id);
@@ -70,6 +72,9 @@ class QuickFireWindow : public FormWindow<Ui::frmQuickFire> {
 public:
     QuickFireWindow(const QString& name, const QString& caption) : FormWindow(name, false) {
         setWindowTitle(caption);
+        using F = combat::Field;
+        mapFields({{F::Ships, "txtNumShips"}, {F::ToHit, "txtToHit"}, {F::Weapons, "txtWeapons"}, {F::Damage, "txtDamage"},
+                   {F::SecondWeapons, "txtWeapons2"}});
         onClick(ui.cmdResolve, this, [this] { resolve(); });
         onClick(ui.cmdClose, this, [this] { close(); });
         finishSetup();
@@ -106,6 +111,9 @@ private:
 class GarrisonWindow : public FormWindow<Ui::frmGarrison> {
 public:
     GarrisonWindow() : FormWindow(win::frmGarrison, true) {
+        using F = combat::Field;
+        mapFields({{F::Population, "txtPop"}, {F::Militancy, "txtRM"}, {F::OccupierTech, "txtTLO"},
+                   {F::OccupiedTech, "txtTLOP"}});
         onClick(ui.cmdCalculate, this, [this] {
             auto r = combat::calculateGarrison(
                 {text("txtPop"), text("txtRM"), text("txtTLO"), text("txtTLOP"), ticked("chkO"), ticked("chkOP")});
@@ -123,6 +131,9 @@ public:
 class RamWindow : public FormWindow<Ui::frmRam> {
 public:
     RamWindow() : FormWindow(win::frmRam, false) {
+        using F = combat::Field;
+        mapFields({{F::Rammers, "txtRamNum"}, {F::RammerSpeed, "txtRamSpd"}, {F::RammerTurnMode, "txtRamTM"},
+                   {F::TargetSpeed, "txtTargetSpd"}, {F::TargetTurnMode, "txtTargetTM"}});
         onClick(ui.cmdCalc, this, [this] {
             const auto target = ticked("Option1_1") ? combat::RamTarget::Base
                                 : ticked("Option1_2") ? combat::RamTarget::SSorAF
@@ -147,6 +158,9 @@ combat::TimeTotals& timeTotals() {
 class TimeWindow : public FormWindow<Ui::frmTime> {
 public:
     TimeWindow() : FormWindow(win::frmTime, true) {
+        using F = combat::Field;
+        mapFields({{F::Speed, "txtSpeed"}, {F::StartDistance, "txtStartDist"}, {F::FinishDistance, "txtFinishDist"},
+                   {F::StartRadian, "txtStartRad"}, {F::FinishRadian, "txtFinishRad"}});
         onClick(ui.cmdCalc, this, [this] {
             const auto scale = ticked("Option1")   ? combat::SpeedScale::Standard
                                : ticked("Option2") ? combat::SpeedScale::Linear
@@ -208,6 +222,9 @@ private:
 class RaidWindow : public FormWindow<Ui::frmFighterCalc> {
 public:
     RaidWindow() : FormWindow(win::frmFighterCalc, true) {
+        using F = combat::Field;
+        mapFields({{F::Distance, "txtDistance"}, {F::CarrierSpeed, "txtFriendlySpeed"}, {F::TargetSpeed, "txtEnemySpeed"},
+                   {F::Range, "txtRange"}, {F::Outbound, "txtPre"}, {F::Return, "txtPost"}});
         // Calculate is the window's default button: Enter in any box runs it.
         for (auto* box : findChildren<QLineEdit*>())
             connect(box, &QLineEdit::returnPressed, ui.cmdCalc, &QPushButton::click);

@@ -76,6 +76,7 @@ public:
             model_.noZeroRangeWarnings = combat::readNoZeroRangeWarnings();
         });
         findControls();
+        mapFields({{combat::Field::EDMs, "txtNumEDM"}});
         fillLists();
         bindControls();
         ui.txtHelp->setPlainText(kResolverHelp);
@@ -339,6 +340,18 @@ private:
                 f.setBold(c->bold);
                 w->setFont(f);
             }
+        }
+    }
+
+    // The figures repeated across the grade groups and down the weapon types.
+    QWidget* boxOf(const combat::Refusal& r) const override {
+        if (r.column < 0 || r.column >= kGradeGroups || r.row < 0 || r.row >= kWeaponTypes) return nullptr;
+        const auto g = static_cast<size_t>(r.column), k = static_cast<size_t>(r.row);
+        switch (r.focus) {
+            case combat::Field::GroupRange: return range_[g];
+            case combat::Field::GroupGrade: return grade_[g];
+            case combat::Field::WeaponNumber: return numbers_[k][g];
+            default: return CalcWindow::boxOf(r);
         }
     }
 

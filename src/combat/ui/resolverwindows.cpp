@@ -38,6 +38,9 @@ namespace {
 class CarrierPodsWindow : public FormWindow<Ui::frmCarrierPods> {
 public:
     CarrierPodsWindow() : FormWindow(win::frmCarrierPods, false) {
+        using F = combat::Field;
+        mapFields({{F::Pods, "txtNum"}, {F::Targets, "txtTargets"}, {F::PodType, "cboSBM"}, {F::MineRings, "txtMines"},
+                   {F::PDShots, "txtPDShots"}, {F::EDMs, "txtEDM"}, {F::PDToHit, "txtPDToHit"}, {F::ECM, "txtECM"}});
         runAction("Form_Load", [&] { types_ = combat::readPodTypes(); });
         for (const auto& t : types_) ui.cboSBM->addItem(QString::fromStdString(t.name), t.id);
         ui.cboSBM->setCurrentIndex(-1);
@@ -69,6 +72,7 @@ class MinesWindow : public FormWindow<Ui::frmMines> {
 public:
     MinesWindow() : FormWindow(win::frmMines, false) {
         setWindowTitle(QString::fromStdString(combat::minefieldCaption(game().bPDMod)));
+        mapFields({{combat::Field::Energy, "txtEnergy"}, {combat::Field::HullSize, "txtHullSize"}});
         runAction("Form_Load", [&] {
             types_ = combat::readPointDefenceTypes();
             grades_ = combat::readCrewGrades();
@@ -86,6 +90,11 @@ public:
     }
 
 private:
+    QWidget* boxOf(const combat::Refusal& r) const override {
+        if (r.focus != combat::Field::PDNumber) return CalcWindow::boxOf(r);
+        QWidget* const lines[] = {ui.PD1Num, ui.PD2Num, ui.PD3Num};
+        return r.row >= 0 && r.row < 3 ? lines[r.row] : nullptr;
+    }
     void fire() {
         combat::MinefieldBoxes b;
         b.hullSize = text("txtHullSize");
@@ -190,6 +199,9 @@ public:
     FightersWindow() : FormWindow(win::frmFighters, false) {
         weaponBoxes_ = {ui.cboWeapon_0, ui.cboWeapon_1, ui.cboWeapon_2, ui.cboWeapon_3};
         numberBoxes_ = {ui.txtWeaponNum_0, ui.txtWeaponNum_1, ui.txtWeaponNum_2, ui.txtWeaponNum_3};
+        using F = combat::Field;
+        mapFields({{F::Fighters, "txtFighterNum"}, {F::SquadronSize, "txtSqn"}, {F::SlotWeapons, "txtWeaponNum_%row"},
+                   {F::Squadrons, "txtAttackNum"}, {F::Range, "txtRange"}});
         runAction("Form_Load", [&] {
             craft_ = combat::readCraftTypes();
             antiFighter_ = combat::readAntiFighterTypes();

@@ -16,7 +16,12 @@ void closeWhenAccessEnds(QWidget* window, std::function<RaceAccess()> held) {
         if (a.live() || !a.wasMade()) return;
         // Through its close handling, so the window's own bookkeeping runs; a save it offers
         // is refused, as the access has ended.
-        unloadForm(guard.data());
+        if (unloadForm(guard.data()) || !guard) return;
+        // It kept itself open (unsaved changes, and the question to drop them answered No):
+        // what it holds cannot be saved without the access, so it goes all the same.
+        formUnload(guard.data());
+        guard->hide();
+        guard->deleteLater();
     });
     QObject::connect(window, &QObject::destroyed, [id] { unwatchAccess(id); });
 }

@@ -101,6 +101,7 @@ struct Entry {
     const char* name = nullptr;
     const char* shortcut = nullptr;
     const char* form = nullptr;     // the window it opens, unless it has its own command
+    const char* opens = nullptr;    // the window its own command opens, where it is one window
     bool modal = false;
     const char* loading = nullptr;  // loading caption while the window opens
     std::function<void(const OpenArgs&)> command;  // its own command, run as it stands (it makes its own actions)
@@ -143,6 +144,12 @@ Entry shell(const char* menu, const char* caption, const char* name, const char*
     Entry e = window(menu, caption, name, shortcut, nullptr);
     e.command = [command](const OpenArgs&) { command(); };
     e.available = std::move(available);
+    return e;
+}
+
+// A command entry that opens `form`, named so that the window's caption can be held to the entry's.
+Entry opening(const char* form, Entry e) {
+    e.opens = form;
     return e;
 }
 
@@ -249,8 +256,9 @@ const std::vector<Entry>& entries() {
         std::vector<Entry> e;
         auto add = [&e](Entry x) { e.push_back(std::move(x)); };
         const char* const G = "mnuFile";
-        add(shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable));
-        add(shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable));
+        add(opening(win::frmSelectRace,
+                    shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable)));
+        add(opening(win::frmGame, shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable)));
         add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, serviceReady(&Services::nextImpulse)));
         add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, serviceReady(&Services::endTurn)));
         add(window(G, "Restore an Earlier Month", "mnuRestoreMonth", nullptr, win::frmRestoreMonth));
@@ -285,10 +293,10 @@ const std::vector<Entry>& entries() {
         add(window(MIL, "Fleets", "mnuFleets", "F4", win::frmFleets));
         add(window(MIL, "Ships", "mnuShips", "F6", win::frmShip));
         add(window(MIL, "System Items", "mnuItems", "Ctrl+F", win::frmSystemExp));
-        add(action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, std::function<void()>(smallCraftAndCargo),
-                   windowReady(win::frmSC)));
-        add(action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, std::function<void()>(ammoTransfer),
-                   windowReady(win::frmAmmoTransfer)));
+        add(opening(win::frmSC, action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, std::function<void()>(smallCraftAndCargo),
+                   windowReady(win::frmSC))));
+        add(opening(win::frmAmmoTransfer, action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, std::function<void()>(ammoTransfer),
+                   windowReady(win::frmAmmoTransfer))));
         add(action(MIL, "Order of Battle", "mnuHierarchy", "Ctrl+H",
                    [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
         add(action(MIL, "Class Deployments", "mnuClassDep", "Ctrl+Y",
@@ -318,9 +326,9 @@ const std::vector<Entry>& entries() {
         add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", win::frmJRill));
 
         const char* const SY = "mnuSystems";
-        add(action(SY, "View or Generate ", "mnuGen", "F9",
+        add(opening(win::frmSystem1024, action(SY, "View or Generate ", "mnuGen", "F9",
                    [](const OpenArgs& a) { services().launchSystemWindow(a); },
-                   serviceReady(&Services::launchSystemWindow)));
+                   serviceReady(&Services::launchSystemWindow))));
         add(action(SY, "New Galactic Map", "mnuGGM", "F11", [](const OpenArgs& a) { services().openGalacticMap(a); },
                    serviceReady(&Services::openGalacticMap)));
         add(window(SY, "Sectors", "mnuSectorAssign", nullptr, win::frmSector));
@@ -335,15 +343,15 @@ const std::vector<Entry>& entries() {
         const char* const T = "mnuTechnology";
         add(window(T, "Research", "mnuNewResearch", "F7", win::frmNewResearch));
         add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", win::frmTechSystems));
-        add(action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(ShipDesignId()); }, windowReady(win::frmDesign)));
+        add(opening(win::frmDesign, action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(ShipDesignId()); }, windowReady(win::frmDesign))));
         add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", win::frmAutoDesign));
         add(window(T, "Ship Classes", "mnuClasses", "F5", win::frmClass));
         add(window(T, "Racial Design", "mnuRD", nullptr, win::frmRacialDesign));
         add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", win::frmDesignPhil));
         add(window(T, "Fleet Moves", "mnuMoves", "F12", win::frmFleetMove));
         add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", win::frmRelations));
-        add(action(T, "Empire Events", "mnuHistory", "Ctrl+F5", std::function<void()>(empireEvents),
-                   windowReady(win::frmRaceHistory)));
+        add(opening(win::frmRaceHistory, action(T, "Empire Events", "mnuHistory", "Ctrl+F5", std::function<void()>(empireEvents),
+                   windowReady(win::frmRaceHistory))));
         add(window(T, "Messages", "mnuMessages", "Ctrl+M", win::frmMessages));
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
@@ -401,7 +409,7 @@ const std::vector<Entry>& entries() {
 
         const char* const H = "mnuHelp";
         add(shell(H, "About", "mnuAbout", nullptr, showAbout));
-        add(shell(H, "Information", "mnuCopyright", nullptr, showInformation));
+        add(opening(win::frmCopyright, shell(H, "Information", "mnuCopyright", nullptr, showInformation)));
         return e;
     }();
     return all;
@@ -483,7 +491,8 @@ QStringList menuEntryNames() {
 std::vector<MenuWindowEntry> menuWindowEntries() {
     std::vector<MenuWindowEntry> out;
     for (const auto& e : entries())
-        if (e.form) out.push_back({e.name, QString(e.caption).replace("&&", "&").trimmed(), e.form});
+        if (e.form || e.opens)
+            out.push_back({e.name, QString(e.caption).replace("&&", "&").trimmed(), e.form ? e.form : e.opens});
     return out;
 }
 

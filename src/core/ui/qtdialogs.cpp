@@ -3,6 +3,7 @@
 #include "core/ui/frmPassword.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/qstrings.h"
+#include "core/windowids.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +18,14 @@
 namespace vt::ui {
 
 namespace {
-QWidget* parent() { return QApplication::activeWindow(); }
+// The window a box opens over: the active one, or the main window while a menu is up (a box
+// parented to the closing menu would open in the screen's corner).
+QWidget* parent() {
+    QWidget* w = QApplication::activeWindow();
+    if (w && (w->windowType() == Qt::Popup || !w->isVisible())) w = nullptr;
+    if (!w) w = findForm(win::MDI);
+    return w;
+}
 using vt::ui::shorthand::q;
 QString titleOr(const std::string& title) { return title.empty() ? QApplication::applicationName() : q(title); }
 

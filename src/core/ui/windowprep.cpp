@@ -1,5 +1,7 @@
 #include "core/ui/windowprep.h"
 
+#include "core/ui/windowregistry.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -262,24 +265,63 @@ void sizeFromLayout(QWidget* window, const QSize& room) {
 
 }  // namespace
 
+namespace {
+
+// The frame a window will get around its client area: none once framed (its frame geometry holds
+// it), else the one seen on framed windows, else a title bar's room.
+QMargins frameToCome(const QWidget* window) {
+    if (window->frameGeometry() != window->geometry()) return {};
+    if (auto seen = seenWindowFrame()) return *seen;
+    return {0, kTitleAllowance, 0, 0};
+}
+
+}  // namespace
+
 void fitToScreen(QWidget* window, const QRect& available) {
     if (available.isEmpty()) return;
-    const QSize room(available.width(), available.height() - kFrameAllowance);
+    // The client area leaves room for the frame's sides as well as for its title and foot.
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    const QMargins m = frame != client ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                                  frame.right() - client.right(), frame.bottom() - client.bottom())
+                                       : frameToCome(window);
+    const QSize room(available.width() - m.left() - m.right(),
+                     available.height() - std::max(kFrameAllowance, m.top() + m.bottom()));
     if (qobject_cast<QMainWindow*>(window)) {
         // The main window keeps its own size and docks, only never larger than the screen.
         if (!window->isMaximized()) window->resize(window->size().boundedTo(room));
     } else {
         sizeFromLayout(window, room);
     }
-    // Keep the whole frame on the screen. Before the window manager frames it, a window is placed
-    // by its client area, and its title bar will take room above that.
-    QRect g = window->frameGeometry();
-    const int title = g == window->geometry() ? kTitleAllowance : 0;
+    keepOnScreen(window, available);
+}
+
+void keepOnScreen(QWidget* window, const QRect& available) {
+    // Before the window manager frames it, a window is placed by its client area, and its title
+    // bar will take room above that and its borders room at the sides and the foot.
+    const QRect g = window->frameGeometry().marginsAdded(frameToCome(window));
     int x = std::clamp(g.left(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
-    int y = std::clamp(g.top(), available.top() + title,
-                       std::max(available.top() + title, available.bottom() - g.height() + 1));
+    int y = std::clamp(g.top(), available.top(), std::max(available.top(), available.bottom() - g.height() + 1));
     if (x != g.left() || y != g.top()) window->move(window->pos() + QPoint(x - g.left(), y - g.top()));
 }
+
+namespace {
+
+// A window that grows once shown (its grids filled, its caption widened) is moved back onto the
+// screen rather than left reaching past its edge.
+class StayOnScreen : public QObject {
+public:
+    explicit StayOnScreen(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == window_ && e->type() == QEvent::Resize && window_->isVisible() && !window_->isMaximized())
+            if (QScreen* s = window_->screen()) keepOnScreen(window_, s->availableGeometry());
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
 
 void setUsable(QWidget* control, bool usable, const QString& whyNot) {
     if (!control->property("usableTip").isValid()) control->setProperty("usableTip", control->toolTip());
@@ -364,6 +406,13 @@ void prepareWindow(QWidget* window) {
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.
     if (qobject_cast<QMessageBox*>(window)) return;
     if (QScreen* s = window->screen()) {
+        // A dialog nobody placed opens over the window it belongs to (Qt would centre it there,
+        // but not once it has been moved onto the screen below).
+        if (qobject_cast<QDialog*>(window) && !window->testAttribute(Qt::WA_Moved) && window->parentWidget()) {
+            const QRect over = window->parentWidget()->window()->frameGeometry();
+            const QSize size = window->size().expandedTo(window->sizeHint());
+            window->move(over.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
         fitToScreen(window, s->availableGeometry());
         // Wide enough for its whole caption beside the title bar's buttons, as far as the screen
         // allows (the window manager cuts a longer caption).
@@ -373,7 +422,9 @@ void prepareWindow(QWidget* window) {
         const int need = std::min(caption, s->availableGeometry().width() - 2 * kFrameAllowance);
         if (window->minimumWidth() < need) window->setMinimumWidth(need);
         if (window->width() < need) window->resize(need, window->height());
+        keepOnScreen(window, s->availableGeometry());
     }
+    new StayOnScreen(window);
 }
 
 }  // namespace vt::ui

@@ -30,6 +30,8 @@ void addMenuMnemonics(const QList<QAction*>& actions);
 // Sizes the window from its layout within `available` (a screen's available geometry): content
 // larger than that scrolls. Keeps the window's frame inside `available`.
 void fitToScreen(QWidget* window, const QRect& available);
+// Moves the window so that its whole frame lies within `available` (its size kept).
+void keepOnScreen(QWidget* window, const QRect& available);
 
 // Enables a control when it can act; when it cannot, greys it with a tooltip saying why. The
 // control's own tooltip comes back once it is usable again.

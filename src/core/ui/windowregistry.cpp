@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -106,6 +107,8 @@ void reportError(const char* procedure) {
 }
 }  // namespace
 
+std::optional<QMargins> seenWindowFrame() { return seenFrame(); }
+
 void placeWindow(QWidget* w) {
     // The main window, once shown, tells what frame the window manager gives.
     if (QWidget* main = findForm(win::MDI); main && main != w && main->isVisible()) frameOf(main);
@@ -141,6 +144,10 @@ void formLoad(QWidget* w, bool restorePosition) {
             QObject::connect(d, &QDialog::finished, d, [d] { formUnload(d); });
     }
     if (restorePosition) placeWindow(w);
+    // Without a remembered place a window opens centred, as a first opening does; left to the
+    // window manager it would land in the screen's corner over the main menu. A window that
+    // places itself (beside what opened it) moves on from here.
+    else if (!qobject_cast<QMainWindow*>(w)) centre(w);
 }
 
 void formUnload(QWidget* w, bool savePosition) {

@@ -3,7 +3,9 @@
 // built (it registers and takes its remembered position) and formUnload() when it closes (it
 // stores its position and leaves the registry). Each name exists at most once at a time.
 #include <QList>
+#include <QMargins>
 #include <QString>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ class QWidget;
 namespace vt::ui {
 
 // Registers `w` under its objectName and, when `restorePosition`, moves it to its remembered
-// position for the current game or centres it on the screen.
+// position for the current game or centres it on the screen; otherwise it is centred.
 void formLoad(QWidget* w, bool restorePosition = true);
 // Stores the position of `w` (unless `savePosition` is false) and removes it from the registry.
 // Called from the window's close handler once the close is accepted.
@@ -38,6 +40,9 @@ QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make);
 
 // Moves a window to its remembered position or centres it on the screen.
 void placeWindow(QWidget* w);
+// The frame the window manager gives a window, as last seen on a framed one; nullopt until a
+// window has been framed.
+std::optional<QMargins> seenWindowFrame();
 
 // Widens a window so that its whole caption shows on its title bar beside the title bar's
 // buttons (the window manager cuts a caption longer than the window).

@@ -1,4 +1,5 @@
 #include "core/ui/confirm.h"
+#include "core/ui/accesswatch.h"
 #include "designs/ui/frmDesign.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     captionUnsaved_ = windowTitle();
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     installHotKeys(this);
     blockTyped(this);
 

@@ -53,6 +53,25 @@ constexpr LineBox kLineBoxes[] = {
     {"txtTransferOut", &economy::Ledger::transferOut},
 };
 
+// The box that shows each figure of the print-out.
+const char* ledgerBox(economy::LedgerLine line) {
+    using L = economy::LedgerLine;
+    static const std::pair<L, const char*> boxes[] = {
+    {L::StartingBalance, "txtStartBal"}, {L::Production, "txtProd"}, {L::Trade, "txtTradeIncome"},
+    {L::OccupiedWorlds, "txtOccupied"}, {L::CFNIncome, "txtCFNIncome"}, {L::CFNSales, "txtCFNSales"},
+    {L::ScrapMissiles, "txtScrap"}, {L::ScrapShips, "txtScrapShips"}, {L::SellIU, "txtSIU"},
+    {L::IncomingTransfer, "txtTransferIn"}, {L::MiscIncome, "txtMiscIncome"},
+    {L::TotalIncome, "txtTotalIncome"}, {L::Maintenance, "txtMaint"}, {L::Construction, "txtConst"},
+    {L::NewPCF, "txtNewPCF"}, {L::UpgradePCF, "txtUpgradePCF"}, {L::Research, "txtResearch"},
+    {L::Colonisation, "txtColonization"}, {L::IndustrialExpansion, "txtIU"}, {L::MachineRaceGrowth, "txtMR"},
+    {L::CFNCosts, "txtCFNCosts"}, {L::IncreaseMissileFund, "txtMF"}, {L::OutgoingTransfer, "txtTransferOut"},
+    {L::MiscExpenditure, "txtMiscExp"}, {L::TotalExpenditure, "txtTotalExp"}, {L::RemainingBalance, "txtRB"},
+    };
+    for (const auto& [l, box] : boxes)
+        if (l == line) return box;
+    return "";
+}
+
 constexpr int kExpandButtons = 20;
 constexpr int kHiddenButtons[] = {8, 10, 11, 15, 18};
 
@@ -198,7 +217,7 @@ void frmEconomics::showBreakdown(int index) {
     }
     if (nRaceID_ == 0) return;
     std::optional<economy::Breakdown> b;
-    runAction("cmdExpand_Click", [&] { b = economy::breakdown(index, nRaceID_); });
+    runAction("cmdExpand_Click", [&] { b = economy::breakdown(index, RaceId(nRaceID_)); });
     if (!b) return;
     QAbstractItemModel* old = ui_->grdStats->model();
     auto* model = breakdownModel(*b, this);
@@ -256,7 +275,10 @@ void frmEconomics::nprSpend() {
 void frmEconomics::print() {
     // The print-out is of the race whose ledger is shown, titled with its name.
     runAction("cmdPrint_Click", [&] {
-        economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](const std::string& box) { return boxNamed(box)->text().toStdString(); });
+        economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
+            const QLineEdit* box = boxNamed(ledgerBox(line));
+            return box ? box->text().toStdString() : std::string();
+        });
     });
 }
 

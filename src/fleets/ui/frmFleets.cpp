@@ -302,13 +302,13 @@ void frmFleets::connectControls() {
     connect(ui_->cmdReorganize, &QPushButton::clicked, this, [this] { setReorganise(ui_->cmdReorganize->text() == "R&eorganize"); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
         if (!nOtherFleetID_) return;
-        transferShips(nRaceID_, selectedShips(ui_->lstShips), nOtherFleetID_);
+        transferShips(access_, nRaceID_, selectedShips(ui_->lstShips), nOtherFleetID_);
         cboFleets_Click();
         showOther();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
         if (!nFleetID_) return;
-        transferShips(nRaceID_, selectedShips(ui_->lstOther), nFleetID_);
+        transferShips(access_, nRaceID_, selectedShips(ui_->lstOther), nFleetID_);
         cboFleets_Click();
         showOther();
     });
@@ -446,14 +446,14 @@ void frmFleets::cmdSelectCmdr_Click() {
         return;
     }
     auto* item = ui_->lstCommanders->currentItem();
-    assignCommander(nRaceID_, fleet, s(ui_->cboFleets->currentText()), item ? item->data(Qt::UserRole).toLongLong() : 0);
+    assignCommander(access_, nRaceID_, fleet, s(ui_->cboFleets->currentText()), item ? item->data(Qt::UserRole).toLongLong() : 0);
     hideCommanderList();
     cboFleets_Click();
 }
 
 void frmFleets::cmdGrade_Click() {
     if (!needFleet(nFleetID_)) return;
-    BattleResult r = recordBattle(nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
+    BattleResult r = recordBattle(access_, nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
                                   s(ui_->txtBattleName->text()));
     if (r.notes.empty()) return;
     if (QWidget* old = findForm(win::frmFleetNotes)) old->close();
@@ -800,7 +800,7 @@ void frmFleets::selectByTest(QListWidget* l, int kind) {
 
 void frmFleets::cmdNew_Click() {
     if (ui_->cboLocation->currentIndex() < 0 && ui_->cboLocation->count() > 0) ui_->cboLocation->setCurrentIndex(0);
-    const long id = newFleet(nRaceID_, chosenID(ui_->cboLocation));
+    const long id = newFleet(access_, nRaceID_, chosenID(ui_->cboLocation));
     if (!id) return;
     nFleetID_ = id;
     bNoAutoSelect_ = true;
@@ -900,14 +900,14 @@ void frmFleets::Command1_Click() {
     if (!needFleet(nFleetID_)) return;
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
-    if (destroyFleet(nRaceID_, nFleetID_)) {
+    if (destroyFleet(access_, nRaceID_, nFleetID_)) {
         showFleetAfterRemoval(p);
     }
 }
 
 void frmFleets::cmdGovt_Click() {
     if (!needFleet(nFleetID_)) return;
-    govtPool(nRaceID_, selectedShips(ui_->lstShips));
+    govtPool(access_, nRaceID_, selectedShips(ui_->lstShips));
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     // The population window's pool and fleet maintenance follow.
     if (services().refreshPopulations) services().refreshPopulations();
@@ -945,7 +945,7 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
     // In the reorganisation view a double-click moves the ship to the other list's fleet.
     const long to = from == ui_->lstShips ? nOtherFleetID_ : nFleetID_;
     if (!to) return;
-    transferShips(nRaceID_, {shipID}, to);
+    transferShips(access_, nRaceID_, {shipID}, to);
     cboFleets_Click();
     showOther();
     if (row >= 1 && row - 1 < from->count()) from->setCurrentRow(row - 1, QItemSelectionModel::NoUpdate);
@@ -961,7 +961,7 @@ void frmFleets::cmdSaveCombine_Click() {
 
 void frmFleets::cmdDestShips_Click() {
     if (!needFleet(nFleetID_)) return;
-    destroyShips(nRaceID_, selectedShips(ui_->lstShips));
+    destroyShips(access_, nRaceID_, selectedShips(ui_->lstShips));
     cboFleets_Click();
 }
 
@@ -972,7 +972,7 @@ void frmFleets::cmdSaveDrillChanges_Click() {
         auto* it = ui_->lstShipsDrilled->item(i);
         lines.push_back({static_cast<long>(it->data(Qt::UserRole).toLongLong()), s(it->text()), it->checkState() == Qt::Checked});
     }
-    const auto stored = saveDrills(nRaceID_, nFleetID_, lines);
+    const auto stored = saveDrills(access_, nRaceID_, nFleetID_, lines);
     for (size_t i = 0; i < stored.size(); ++i)
         ui_->lstShipsDrilled->item(static_cast<int>(i))->setCheckState(stored[i].ticked ? Qt::Checked : Qt::Unchecked);
 }

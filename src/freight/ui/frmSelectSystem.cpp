@@ -136,7 +136,7 @@ void frmSelectSystem::act(const char* name, const std::function<void(freight::Fr
     if (done) form_ = std::move(next);
     show();
     if (done) setFocusTo(form_.focus);
-    form_.focus.clear();
+    form_.focus = freight::FreightField::None;
 }
 
 void frmSelectSystem::showList(QComboBox* box, const freight::Choice& c) {
@@ -150,9 +150,23 @@ void frmSelectSystem::showList(QComboBox* box, const freight::Choice& c) {
     box->setCurrentIndex(c.chosen() ? c.index : -1);
 }
 
-void frmSelectSystem::setFocusTo(const std::string& control) {
-    if (control.empty()) return;
-    if (auto* w = findChild<QWidget*>(qs(control))) w->setFocus();
+const char* freightFieldControl(freight::FreightField field) {
+    using F = freight::FreightField;
+    static const std::pair<F, const char*> controls[] = {
+    {F::Stmp, "cboSTMP"}, {F::PTUMoved, "txtPTUMoved"}, {F::StartSystem, "cboSystem"},
+    {F::ItemStartSystem, "cboSIStartSystem"}, {F::SystemItem, "cboSystemItem"}, {F::ItemCount, "txtNumSI"},
+    {F::DestFleet, "cboDestFleet"}, {F::Prefab, "cboPrefab"}, {F::Cash, "txtCash"},
+    {F::DestPlanet, "cboDestPlanet"}, {F::DestMoon, "cboDestMoon"}, {F::PoolFleet, "cboFleets"},
+    {F::Freighters, "txtNumber"}, {F::PoolType, "lstGovtPool"},
+    };
+    for (const auto& [f, name] : controls)
+        if (f == field) return name;
+    return "";
+}
+
+void frmSelectSystem::setFocusTo(freight::FreightField field) {
+    if (field == freight::FreightField::None) return;
+    if (auto* w = findChild<QWidget*>(freightFieldControl(field))) w->setFocus();
 }
 
 void frmSelectSystem::show() {

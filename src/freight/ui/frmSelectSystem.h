@@ -31,12 +31,15 @@ private:
     void act(const char* name, const std::function<void(freight::FreightForm&)>& step);
     void show();
     void showList(QComboBox* box, const freight::Choice& c);
-    void setFocusTo(const std::string& control);
+    void setFocusTo(freight::FreightField field);
 
     std::unique_ptr<Ui::frmSelectSystem> ui_;
     TableModel<freight::TaskLine>* tasks_ = nullptr;
     freight::FreightForm form_;
     bool showing_ = false;  // controls set by the window itself: no handler runs
 };
+
+// The control of a figure or list a refusal points at.
+const char* freightFieldControl(freight::FreightField field);
 
 }  // namespace vt::ui

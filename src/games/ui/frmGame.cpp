@@ -1,5 +1,7 @@
 #include "games/ui/frmGame.h"
 
+#include <string_view>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -23,6 +25,20 @@
 #include "core/ui/qstrings.h"
 
 namespace vt::ui {
+
+const char* gameSwitchBox(const GameSwitch& sw) {
+    static const std::pair<std::string_view, const char*> boxes[] = {
+    {"PlayerUpdate", "chkPlayerUpdate"}, {"GrowthOff", "chkGrowthOff"}, {"FractionalPUOff", "chkPU"},
+    {"NoThemeNexi", "chkNexi"}, {"SupplyRulesActive", "chkSupply"}, {"SYSupplyRulesActive", "chkSYSupply"},
+    {"MissileTracking", "chkTracking"}, {"RememberPosition", "chkPos"}, {"OrbitalMotion", "chkOrb"},
+    {"UseGrade", "chkGrade"}, {"UseThemes", "chkThemes"}, {"KeepExcessGrowth", "chkXSGrowth"},
+    {"NoFlags", "chkFlags"}, {"MSCanRefit", "chkMSCanRefit"}, {"KZR", "chkKZR"}, {"PreKZR", "chkPreKZR"},
+    {"PDMod", "chkPD"},
+    };
+    for (const auto& [column, box] : boxes)
+        if (column == sw.column) return box;
+    return "";
+}
 
 namespace {
 const char* kCaption = "Game Details";
@@ -61,7 +77,7 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
     txtGF = ui_->txtGF;
     txtPop = ui_->txtPop;
     chkDefault = ui_->chkDefault;
-    for (const auto& sw : gameSwitches()) switchBoxes[sw.checkBox] = findChild<QCheckBox*>(sw.checkBox);
+    for (const auto& sw : gameSwitches()) switchBoxes[gameSwitchBox(sw)] = findChild<QCheckBox*>(gameSwitchBox(sw));
     cmdNew = ui_->cmdNew;
     cmdUpdate = ui_->cmdUpdate;
     cmdClose = ui_->cmdClose;
@@ -191,7 +207,7 @@ GameForm frmGame::formFromControls() const {
     f.growthFreq = s(txtGF->text());
     f.popSize = s(txtPop->text());
     f.isDefault = chkDefault->isChecked();
-    for (const auto& sw : gameSwitches()) f.*(sw.tick) = switchBoxes.at(sw.checkBox)->isChecked();
+    for (const auto& sw : gameSwitches()) f.*(sw.tick) = switchBoxes.at(gameSwitchBox(sw))->isChecked();
     return f;
 }
 
@@ -209,7 +225,7 @@ void frmGame::showForm(const GameForm& f) {
     txtGF->setText(q(f.growthFreq));
     txtPop->setText(q(f.popSize));
     chkDefault->setChecked(f.isDefault);
-    for (const auto& sw : gameSwitches()) switchBoxes.at(sw.checkBox)->setChecked(f.*(sw.tick));
+    for (const auto& sw : gameSwitches()) switchBoxes.at(gameSwitchBox(sw))->setChecked(f.*(sw.tick));
 }
 
 void frmGame::cmdNew_Click() {

@@ -72,5 +72,7 @@ private:
 // (services().showGameWindow). Select offers the race creation wizard (window
 // "frmRaceCreation") for a game created during the visit, once that window is installed.
 void execGameWindow();
+// The check box of a rule switch.
+const char* gameSwitchBox(const GameSwitch& sw);
 
 }  // namespace vt::ui

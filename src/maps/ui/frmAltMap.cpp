@@ -28,6 +28,7 @@
 #include "core/menuguards.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -101,6 +102,8 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     setFocusPolicy(Qt::StrongFocus);
     scrollPanelViews();
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     // Whatever another window stores about what the map shows is shown at once.
     onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
         if (MapSystems_ && c.serial() > builtAfter_) RefreshMap();
@@ -175,9 +178,9 @@ void frmAltMap::wireSystemFields() {
 void frmAltMap::wireDisplayOptions() {
     // Display options: every box redraws; the stored ones are written when the window closes.
     for (const auto& c : mapOptionColumns())
-        if (auto* b = box(c.column)) {
+        if (auto* b = box(mapOptionName(c))) {
             b->setChecked(c.ticked);
-            if (std::string(c.column) == "chkLoadO2") {
+            if (c.column == &row::RaceMapDisplay::chkLoadO2) {
                 connect(b, &QCheckBox::toggled, this, [this](bool on) {
                     if (on && !bLoadingOptions_ && MapSystems_) RefreshMap();
                 });
@@ -246,6 +249,7 @@ void frmAltMap::wireDisplayOptions() {
 
 frmAltMap::~frmAltMap() = default;
 
+// A stored display option's box is named after its column.
 QCheckBox* frmAltMap::box(const char* name) const { return findChild<QCheckBox*>(name); }
 
 // The side panel's views scroll within the panel, each as tall as it needs: the panel then fits
@@ -463,7 +467,7 @@ void frmAltMap::SetupDisplayOption(bool bSave) {
     if (bSave) {
         MapDisplayValues v;
         for (const auto& c : mapOptionColumns())
-            if (auto* b = box(c.column)) v.boxes[c.column] = b->isChecked() ? 1 : 0;
+            if (auto* b = box(mapOptionName(c))) v.boxes[mapOptionName(c)] = b->isChecked() ? 1 : 0;
         v.FleetImp = fleetImportanceOf(ui->txtImp->text().toStdString());
         runAction("SetupDisplayOption", [&] { writeRaceMapDisplay(race, v); });
         return;
@@ -473,7 +477,7 @@ void frmAltMap::SetupDisplayOption(bool bSave) {
     if (!v) return;
     bLoadingOptions_ = true;
     for (const auto& c : mapOptionColumns())
-        if (auto* b = box(c.column)) b->setChecked(v->boxes[c.column] != 0);
+        if (auto* b = box(mapOptionName(c))) b->setChecked(v->boxes[mapOptionName(c)] != 0);
     ui->txtImp->setText(QString::number(v->FleetImp));
     bLoadingOptions_ = false;
 }
@@ -482,7 +486,7 @@ MapOptions frmAltMap::currentOptions() const {
     MapOptions o;
     for (const auto& c : mapOptionColumns())
         if (c.field)
-            if (auto* b = box(c.column)) o.*(c.field) = b->isChecked() ? 1 : 0;
+            if (auto* b = box(mapOptionName(c))) o.*(c.field) = b->isChecked() ? 1 : 0;
     o.nShowSensorNets = ui->chkSensorNet->isChecked() ? 1 : 0;
     o.nShowControlColour = ui->chkControlColour->isChecked() ? 1 : 0;
     o.chkReverseST = ui->chkReverseST->isChecked() ? 1 : 0;

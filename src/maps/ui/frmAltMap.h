@@ -120,6 +120,8 @@ private:
     void cboSensorNet_Click();
     void mnuDSBcom_Click();
     bool spaceMasterCheck(const char* refusal);
+    // The Space Master's access for one command: asked when the mode is off; nullopt after the refusal.
+    std::optional<RaceAccess> spaceMasterAccess(const char* refusal);
     std::vector<System*> highlighted();
     void cmdGiveSI_Click();
     void cmdGiveNet_Click();

@@ -181,6 +181,7 @@ void frmAltMap::cmdSupply_Click() {
 }
 
 bool frmAltMap::spaceMasterCheck(const char* refusal) { return passGuard({GuardKind::SpaceMaster, refusal}); }
+std::optional<RaceAccess> frmAltMap::spaceMasterAccess(const char* refusal) { return guardAccess({GuardKind::SpaceMaster, refusal}); }
 
 std::vector<System*> frmAltMap::highlighted() {
     std::vector<System*> out;
@@ -207,32 +208,36 @@ void frmAltMap::cmdGiveSI_Click() {
         dialogs().message("The race knows no system item to give");
         return;
     }
-    if (!spaceMasterCheck(kNoSMRights)) return;
+    const auto sm = spaceMasterAccess(kNoSMRights);
+    if (!sm) return;
     const auto systems = highlighted();
     const int32_t item = intData(ui->cboGiveSI);
     if (runAction("SetAllSystemItem",
-                  [&] { giveSystemItem(logon().nDefaultRaceID.value(), systems, item, static_cast<int32_t>(number)); }))
+                  [&] { giveSystemItem(*sm, logon().nDefaultRaceID.value(), systems, item, static_cast<int32_t>(number)); }))
         RefreshMap();
 }
 
 void frmAltMap::cmdGiveNet_Click() {
-    if (!spaceMasterCheck(kNoSMRights)) return;
+    const auto sm = spaceMasterAccess(kNoSMRights);
+    if (!sm) return;
     const auto systems = highlighted();
     const int32_t net = intData(ui->cboGiveNet);
     bool found = true;
-    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(logon().nDefaultRaceID.value(), systems, net); })) return;
+    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(*sm, logon().nDefaultRaceID.value(), systems, net); })) return;
     if (!found) dialogs().message("SensorNetType not found");
     RefreshMap();
 }
 
 void frmAltMap::cmdGiveICN_Click() {
-    if (!spaceMasterCheck(kNoSMRights)) return;
+    const auto sm = spaceMasterAccess(kNoSMRights);
+    if (!sm) return;
     const auto systems = highlighted();
-    if (runAction("SetAllDSBCom", [&] { giveICN(logon().nDefaultRaceID.value(), systems); })) RefreshMap();
+    if (runAction("SetAllDSBCom", [&] { giveICN(*sm, logon().nDefaultRaceID.value(), systems); })) RefreshMap();
 }
 
 void frmAltMap::cmdPopulate_Click() {
-    if (!spaceMasterCheck("No valid Space Master password entered. Unable to access Fast Pops")) return;
+    const auto sm = spaceMasterAccess("No valid Space Master password entered. Unable to access Fast Pops");
+    if (!sm) return;
     PopPlan plan;
     std::array<std::pair<std::string, std::string>, 6> boxes;
     for (int i = 0; i < 6; ++i) {
@@ -250,7 +255,7 @@ void frmAltMap::cmdPopulate_Click() {
         for (const auto& l : takeovers) text += "\n" + l;
         if (!dialogs().yesNo(text + "\nDo you wish to proceed?")) return;
     }
-    if (runAction("UpdateSystems", [&] { populateSystems(race, systems, plan); })) RefreshMap();
+    if (runAction("UpdateSystems", [&] { populateSystems(*sm, race, systems, plan); })) RefreshMap();
 }
 
 void frmAltMap::activateLabel(int slot) {

@@ -25,6 +25,7 @@
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -147,6 +148,8 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     installHotKeys(this, keys);
 
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     // The map area asks for most of a 1366 by 768 screen: the window is sized from its layout
     // when it first shows, and an empty scene's size hint would leave a strip of map.
     ui_->gvMap->setMinimumSize(600, 420);

@@ -152,7 +152,7 @@ void frmMessages::raceChosen() {
 
 void frmMessages::filterClicked() {
     if (filling_ || granted_ == 0) return;
-    runAction("SaveSettings", [&] { mail::saveFilter(granted_, filter()); });
+    runAction("SaveSettings", [&] { mail::saveFilter(access_, granted_, filter()); });
     DisplayMessages();
 }
 
@@ -160,7 +160,7 @@ void frmMessages::DisplayMessages() {
     if (granted_ == 0) return;
     model_->setWho(box() == mail::Box::Outbox ? "Sent To" : "Author");
     std::vector<mail::MailRow> rows;
-    runAction("DisplayMessages", [&] { rows = mail::listMessages(granted_, box(), filter(), game().nGameTurn); });
+    runAction("DisplayMessages", [&] { rows = mail::listMessages(access_, granted_, box(), filter(), game().nGameTurn); });
     opened_.clear();
     model_->setRows(std::move(rows));
     ui_->txtMessage->clear();
@@ -171,7 +171,7 @@ void frmMessages::openCurrent() {
     if (!id || granted_ == 0) return;
     const mail::Box where = box();
     std::optional<std::string> text;
-    runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(static_cast<int32_t>(*id), where); });
+    runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(access_, granted_, static_cast<int32_t>(*id), where); });
     if (text) ui_->txtMessage->setPlainText(boxText(*text));
     opened_.insert(static_cast<int32_t>(*id));
     ui_->grdMessages->viewport()->update();
@@ -208,7 +208,7 @@ void frmMessages::send() {
     m.delayText = ui_->txtDelay->text().toStdString();
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
     int sent = 0;
-    runAction("cmdSend_Click", [&] { sent = mail::send(m, game().nGameTurn, again); });
+    runAction("cmdSend_Click", [&] { sent = mail::send(access_, m, game().nGameTurn, again); });
     if (sent > 0) lastSent_ = m;
     else ui_->txtMessage->setFocus();
 }
@@ -219,14 +219,14 @@ void frmMessages::deleteOne() {
     if (id) {
         const mail::Box where = box();
         runAction("cmdDelete_Click",
-                  [&] { mail::deleteMessage(static_cast<int32_t>(*id), granted_, where, game().nGameTurn); });
+                  [&] { mail::deleteMessage(access_, static_cast<int32_t>(*id), granted_, where, game().nGameTurn); });
     }
     DisplayMessages();
 }
 
 void frmMessages::deleteAll() {
     if (granted_ == 0) return;
-    runAction("Command1_Click", [&] { mail::deleteAllMessages(granted_, game().nGameTurn); });
+    runAction("Command1_Click", [&] { mail::deleteAllMessages(access_, granted_, game().nGameTurn); });
     DisplayMessages();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// "Small Craft and Cargo": loads ship A with small craft and cargo, new by type, from the race's
-// stock in its system or from ship B in the same system, within the receiving ship's room.
+// "Small Craft and Cargo Transfer / Addition / Deletion": loads ship A with small craft and cargo,
+// new by type, from the race's stock in its system or from ship B in the same system, within the
+// receiving ship's room.
 #include <QPointer>
 #include <QWidget>
 #include <memory>

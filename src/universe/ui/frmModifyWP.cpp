@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
@@ -137,6 +138,8 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     };
     installHotKeys(this, keys);
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
 }
 
 frmModifyWP::~frmModifyWP() = default;

@@ -25,6 +25,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
@@ -81,6 +82,8 @@ frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     openOn(args);
     resize(sizeHint().expandedTo(QSize(1000, 720)));
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = args.access.wasMade() ? args.access : currentAccess()] { return held; });
     fitTitle(this);
 }
 

@@ -1,5 +1,6 @@
 #include "universe/ui/frmSystem1024.h"
 
+#include "core/ui/accesswatch.h"
 #include "core/ui/inputfilter.h"
 #include "core/windowids.h"
 #include "ui_frmSystem1024.h"
@@ -37,6 +38,12 @@ namespace vt::ui {
 using namespace sysw;
 
 namespace {
+
+// The planning buttons in the order the survey planning numbers them.
+constexpr std::array<const char*, 9> kPlanButtons = {"cmdEndPlan", "cmdWP",      "cmdHabPrim", "cmdHabComp", "cmdNHWPrim",
+                                                     "cmdNHWComp", "cmdAstPrim", "cmdAstComp", "cmdRemove"};
+// The order button of a survey code 1..7.
+const char* surveyButton(int code) { return code >= 1 && code <= 7 ? kPlanButtons[static_cast<size_t>(code)] : ""; }
 
 // Windows of other parts of the program that this window opens.
 constexpr const char* kBattleMapWindow = win::frmBattleMap;
@@ -130,6 +137,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     openOn(args);
     resize(sizeHint());
     formLoad(this);
+    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
+    closeWhenAccessEnds(this, [held = args.access.wasMade() ? args.access : currentAccess()] { return held; });
     fitTitle(this);
 }
 

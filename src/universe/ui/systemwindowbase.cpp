@@ -30,6 +30,74 @@ namespace vt::ui {
 
 using namespace sysw;
 
+const char* systemControlName(SystemControl c) {
+    static const std::pair<SystemControl, const char*> names[] = {
+        {SystemControl::Close, "cmdClose"},
+        {SystemControl::Delete, "cmdDelete"},
+        {SystemControl::Save, "cmdSave"},
+        {SystemControl::Generate, "cmdGenerate"},
+        {SystemControl::AsteroidColony, "cmdAstColony"},
+        {SystemControl::Probe, "cmdProbe"},
+        {SystemControl::ResetProbe, "cmdResetProbe"},
+        {SystemControl::DeleteSystem, "cmdDeleteSystem"},
+        {SystemControl::Reveal, "cmdReveal"},
+        {SystemControl::Rename, "cmdRename"},
+        {SystemControl::Notes, "cmdNotes"},
+        {SystemControl::SystemMap, "cmdMap"},
+        {SystemControl::Timeline, "cmdTime"},
+        {SystemControl::Print, "cmdPrint"},
+        {SystemControl::Items, "cmdItems"},
+        {SystemControl::Location, "cmdLocation"},
+        {SystemControl::Galaxy, "cmdGalaxy"},
+        {SystemControl::SurveyOrders, "cmdSurveyOrders"},
+        {SystemControl::Survey, "cmdSurvey"},
+        {SystemControl::SystemName, "txtSystemName"},
+        {SystemControl::Systems, "cboSystems"},
+        {SystemControl::Explore, "cmdExplore"},
+        {SystemControl::Enter, "cmdEnter"},
+        {SystemControl::PrimaryPlanets, "grdPrimaryPlanets"},
+        {SystemControl::CompanionPlanets, "grdCompanionPlanets"},
+        {SystemControl::WarpPoints, "grdWarpPoints"},
+        {SystemControl::Moons, "grdMoons"},
+        {SystemControl::PrimaryType, "txtPrimaryType"},
+        {SystemControl::CompanionType, "txtCompanionType"},
+        {SystemControl::CompanionRadian, "txtCompRad"},
+        {SystemControl::CompanionDistance, "txtCompDist"},
+        {SystemControl::DistanceLabel, "lblDistance"},
+        {SystemControl::RadianLabel, "lblRadian"},
+        {SystemControl::PrimaryLabel, "lblPrimary"},
+        {SystemControl::CompanionLabel, "lblCompanion"},
+        {SystemControl::WarpPointsLabel, "lblWP"},
+        {SystemControl::MoonsLabel, "lblMoons"},
+        {SystemControl::OpenPlanet, "cmdPlanet"},
+        {SystemControl::ICNChoice, "cboICN"},
+        {SystemControl::Fleets, "cboFleets"},
+        {SystemControl::FleetsLabel, "lblFleets"},
+        {SystemControl::ICNLabel, "lblICN"},
+        {SystemControl::PositionWarpPoint, "cmdPosWP"},
+        {SystemControl::HideWarpPoint, "cmdHideWP"},
+        {SystemControl::Depopulate, "cmdDepop"},
+        {SystemControl::OtherNames, "cmdOtherNames"},
+        {SystemControl::LocationPicture, "pbSysLocation"},
+        {SystemControl::SystemInfo, "fmAddSysInfo"},
+        {SystemControl::PlanetPanel, "PlanetFrame"},
+        {SystemControl::SystemType, "txtSystemType"},
+        {SystemControl::SystemID, "txtSystemID"},
+        {SystemControl::SystemIDLabel, "Label2"},
+        {SystemControl::DateDiscoveredLabel, "Label6"},
+        {SystemControl::UpdatePlanet, "cmdUpdate"},
+        {SystemControl::PlanetNameLabel, "lblName"},
+        {SystemControl::PopulationLabel, "lblPop"},
+        {SystemControl::PlanetRaceLabel, "lblRace"},
+        {SystemControl::Population, "txtPop"},
+        {SystemControl::PlanetName, "txtName"},
+        {SystemControl::PlanetRace, "cboRace"},
+    };
+    for (const auto& [control, name] : names)
+        if (control == c) return name;
+    return "";
+}
+
 namespace {
 // Windows of other parts of the program that the window opens.
 constexpr const char* kItemsWindow = win::frmSystemExp;
@@ -241,7 +309,7 @@ void SystemWindowBase::closeEvent(QCloseEvent* e) {
 
 void SystemWindowBase::apply(const std::vector<ControlSetting>& settings) {
     for (const ControlSetting& c : settings) {
-        auto* w = findChild<QWidget*>(c.control);
+        auto* w = findChild<QWidget*>(systemControlName(c.control));
         if (!w) continue;  // a control of the other layout
         if (c.property == ControlProperty::Enabled) w->setEnabled(c.value);
         else w->setVisible(c.value);
@@ -285,7 +353,7 @@ void SystemWindowBase::AllowUpdate() { apply(allowUpdate()); }
 void SystemWindowBase::PreventUpdate() {
     // The population panel keeps its room while hidden, so picking a warp point row moves nothing.
     for (const ControlSetting& c : preventUpdate())
-        if (auto* w = findChild<QWidget*>(c.control); w && c.property == ControlProperty::Visible) {
+        if (auto* w = findChild<QWidget*>(systemControlName(c.control)); w && c.property == ControlProperty::Visible) {
             QSizePolicy p = w->sizePolicy();
             p.setRetainSizeWhenHidden(true);
             w->setSizePolicy(p);
@@ -442,7 +510,7 @@ void SystemWindowBase::onEnter() {
     std::optional<int32_t> to;
     runAction("cmdEnter_click", [&] {
         to = enterDestination(destination, warpPoint,
-                              logon().nDefaultRaceID.value());
+                              logon().nDefaultRaceID);
     });
     if (!to) return;
     if (cboSystems_->findData(static_cast<int>(*to)) < 0) {

@@ -24,6 +24,9 @@ class QTableView;
 namespace vt::ui {
 
 class PopulationEditor;
+
+// The object name of a control the view modes and switches set (the same in both layouts).
+const char* systemControlName(SystemControl c);
 struct PopulationControls;
 
 // The body chosen in the planet and moon grids, which the editing commands act on.
