@@ -104,31 +104,31 @@ int32_t sensorLevelOfTech(int32_t techLevel) {
     }
 }
 
-int32_t RaceSensorList::level(int32_t raceID) const {
+int32_t RaceSensorList::level(RaceId raceID) const {
     for (const auto& e : entries)
-        if (e.RaceID == raceID) return e.SensorType;
+        if (e.RaceID == raceID.value()) return e.SensorType;
     return 0;
 }
 
-int32_t SystemBodies::CheckSensorType(int32_t raceID, int32_t raceID2, int32_t viewRaceID) {
+int32_t SystemBodies::CheckSensorType(RaceId raceID, RaceId raceID2, RaceId viewRaceID) {
     return trap("CheckSensorType", [&] {
         int32_t level = 0;
-        if (raceID > 0 && (raceID == viewRaceID || CheckRelationshipFriendly(RaceId(viewRaceID), RaceId(raceID))))
-            level = levelOfTech(GetRaceTechLevel(RaceId(raceID)));
-        if (raceID2 > 0 && level < 3 && (raceID2 == viewRaceID || CheckRelationshipFriendly(RaceId(viewRaceID), RaceId(raceID2)))) {
-            const int32_t l2 = levelOfTech(GetRaceTechLevel(RaceId(raceID2)));
+        if (raceID.value() > 0 && (raceID == viewRaceID || CheckRelationshipFriendly(viewRaceID, raceID)))
+            level = levelOfTech(GetRaceTechLevel(raceID));
+        if (raceID2.value() > 0 && level < 3 && (raceID2 == viewRaceID || CheckRelationshipFriendly(viewRaceID, raceID2))) {
+            const int32_t l2 = levelOfTech(GetRaceTechLevel(raceID2));
             if (l2 > 1 || (l2 == 1 && level == 0)) level = std::max(level, l2);
         }
         return level;
     });
 }
 
-void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
+void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
     trap("SetupSystem", [&] {
         clear();
-        const std::string systemName = GetSystemName(RaceId(viewRaceID), SystemId(systemID));
+        const std::string systemName = GetSystemName(viewRaceID, systemID);
         auto env = rules<row::EnvValue>();
-        for (const row::Star& star : rows::select<row::Star>(db(), "WHERE SystemID = ?", {SystemId(systemID)})) {
+        for (const row::Star& star : rows::select<row::Star>(db(), "WHERE SystemID = ?", {systemID})) {
             const Look look = starLook(star.StarTypeID.value());
             double sx = 0, sy = 0;
             std::string name = systemName;
@@ -164,7 +164,7 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                         int32_t ox = 0, oy = 0;
                         GetOffsetFromCourse(distance, static_cast<int32_t>(std::floor(angle)), ox, oy);
                         const int32_t level = a.RaceID.value() > 0 || a.RaceID2 > 0
-                                                  ? CheckSensorType(a.RaceID.value(), a.RaceID2, viewRaceID)
+                                                  ? CheckSensorType(a.RaceID, RaceId(a.RaceID2), viewRaceID)
                                                   : 0;
                         Add({body::Asteroid, 5, sx + ox, sy + oy, 0,
                              "Asteroid " + wholeText(a.Radian) + "-" + std::to_string(j), rgb(80, 80, 80), level, 0, 0,
@@ -178,9 +178,9 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                 const double px = sx + ox, py = sy + oy;
                 const Look pl = planetLook(p.Type, e->Colour);
                 const int32_t level = p.RaceID.value() > 0 || p.RaceID2 > 0
-                                          ? CheckSensorType(p.RaceID.value(), p.RaceID2, viewRaceID)
+                                          ? CheckSensorType(p.RaceID, RaceId(p.RaceID2), viewRaceID)
                                           : 0;
-                Add({body::Planet, pl.size, px, py, 0, GetBodyName(RaceId(viewRaceID), p.PlanetID.value(), false), pl.colour,
+                Add({body::Planet, pl.size, px, py, 0, GetBodyName(viewRaceID, p.PlanetID.value(), false), pl.colour,
                      level, 0, 0, 0, 0},
                     "P" + std::to_string(p.PlanetID.value()));
                 for (const row::Moon& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ?", {p.PlanetID})) {
@@ -188,9 +188,9 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                     moonOffset(roundEven(m.Distance * 250), roundEven(m.Radian), mx, my);
                     const Look ml = moonLook(m.Type);
                     const int32_t mlevel = m.RaceID.value() > 0 || m.RaceID2 > 0
-                                               ? CheckSensorType(m.RaceID.value(), m.RaceID2, viewRaceID)
+                                               ? CheckSensorType(m.RaceID, RaceId(m.RaceID2), viewRaceID)
                                                : 0;
-                    Add({body::Moon, ml.size, px + mx, py + my, 0, GetBodyName(RaceId(viewRaceID), m.MoonID.value(), true),
+                    Add({body::Moon, ml.size, px + mx, py + my, 0, GetBodyName(viewRaceID, m.MoonID.value(), true),
                          ml.colour, mlevel, 0, 0, 0, 0},
                         "M" + std::to_string(m.MoonID.value()));
                 }
@@ -201,11 +201,11 @@ void SystemBodies::SetupSystem(int32_t systemID, int32_t viewRaceID) {
                  db(),
                  "WHERE SystemID = ? AND WarpPointID IN (SELECT WarpPointID FROM RaceWPSurvey WHERE RaceID = ? AND "
                  "Charted = 1) ORDER BY Distance",
-                 {SystemId(systemID), RaceId(viewRaceID)})) {
+                 {systemID, viewRaceID})) {
             ++n;
             std::string name = "WP " + std::to_string(n) + ": ";
             const int32_t far = w.WPLink > 0 ? GetSysIDFromWPID(WarpPointId(w.WPLink)).value() : 0;
-            name += far >= 1 ? GetSystemName(RaceId(viewRaceID), SystemId(far)) : "Unexplored";
+            name += far >= 1 ? GetSystemName(viewRaceID, SystemId(far)) : "Unexplored";
             double x = 0, y = 0;
             radianOffset(roundEven(w.Distance * 60000 * 12), roundEven(w.Radian), x, y);
             Add({body::WarpPoint, 125, x, y, w.WPLink, name, rgb(255, 0, 255), 0, 0, 0, 0, 0},
@@ -228,7 +228,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
                 x += ox, y += oy;
                 int32_t level = 0, pop = 0;
                 if (p.RaceID.value() > 0) {
-                    level = races.level(p.RaceID.value());
+                    level = races.level(p.RaceID);
                     pop = roundEven(p.Population);
                     populated = true;
                 }
@@ -242,7 +242,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
                     moonOffset(roundEven(m.Distance * 250), roundEven(m.Radian), mx, my);
                     int32_t mlevel = 0, mpop = 0;
                     if (m.RaceID.value() > 0) {
-                        mlevel = races.level(m.RaceID.value());
+                        mlevel = races.level(m.RaceID);
                         mpop = roundEven(m.Population);
                         populated = true;
                     }

@@ -39,7 +39,7 @@ struct RaceSensorEntry {
 };
 struct RaceSensorList {
     std::vector<RaceSensorEntry> entries;
-    int32_t level(int32_t raceID) const;
+    int32_t level(RaceId raceID) const;
 };
 // -2 gives 0, -1 gives 1, 0 gives 2, any other tech level 3.
 int32_t sensorLevelOfTech(int32_t techLevel);
@@ -53,10 +53,10 @@ public:
 
     SystemBody& Add(const SystemBody& b, const std::string& key) { return add(b, key); }
     // Replaces the bodies by those of the system as the viewing race knows them.
-    void SetupSystem(int32_t systemID, int32_t viewRaceID);
+    void SetupSystem(SystemId systemID, RaceId viewRaceID);
     // Sensor level of a body of these owners as the viewing race sees it: owners that are the
     // viewing race or friendly to it count; the higher level wins.
-    static int32_t CheckSensorType(int32_t raceID, int32_t raceID2, int32_t viewRaceID);
+    static int32_t CheckSensorType(RaceId raceID, RaceId raceID2, RaceId viewRaceID);
     // Loads the planets, belts and moons of `SystemID` with each owner's own sensor level, and
     // the system's sensor buoys; `count` runs on by the bodies and buoys loaded.
     void SetupSensorSystem(const RaceSensorList& races, int32_t& count);

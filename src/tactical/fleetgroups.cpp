@@ -33,9 +33,9 @@ const NumberField kGroupDistance{"Distance", 0, 1e6, false};
 const NumberField kGroupSpeed{"Set speed", 0, 1e4, true};
 
 // The group when it is one of the fleet's.
-std::optional<row::MapGroup> fleetGroup(int32_t fleetID, int32_t groupID) {
-    auto g = rows::find<row::MapGroup>(db(), MapGroupId(groupID));
-    if (!g || g->FleetID.value() != fleetID || fleetID <= 0) return std::nullopt;
+std::optional<row::MapGroup> fleetGroup(FleetId fleetID, MapGroupId groupID) {
+    auto g = rows::find<row::MapGroup>(db(), groupID);
+    if (!g || g->FleetID != fleetID || fleetID.value() <= 0) return std::nullopt;
     return g;
 }
 
@@ -56,7 +56,7 @@ std::vector<ShipLine> fgShipLines(const std::string& where, const Params& params
 
 // The name typed for a group of the fleet, or nullopt after Cancel, an empty name or one another
 // group of the fleet has.
-std::optional<std::string> fgAskName(int32_t fleetID, int32_t exceptGroup, const char* prompt) {
+std::optional<std::string> fgAskName(FleetId fleetID, MapGroupId exceptGroup, const char* prompt) {
     const auto name = dialogs().inputText(prompt, kMapGroupNameTitle);
     if (!name) return std::nullopt;
     if (name->empty()) {
@@ -64,7 +64,7 @@ std::optional<std::string> fgAskName(int32_t fleetID, int32_t exceptGroup, const
         return std::nullopt;
     }
     if (rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MapGroupName = ? AND MapGroupID <> ?",
-                                   {FleetId(fleetID), *name, MapGroupId(exceptGroup)})) {
+                                   {fleetID, *name, exceptGroup})) {
         dialogs().message(kDuplicateMapGroupName);
         return std::nullopt;
     }
@@ -80,9 +80,9 @@ std::optional<double> fgRead(const std::string& text, const NumberField& f) {
 
 }  // namespace
 
-FleetGroupList fleetMapGroups(int32_t fleetID) {
+FleetGroupList fleetMapGroups(FleetId fleetID) {
     FleetGroupList out;
-    for (const row::MapGroup& g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {FleetId(fleetID)})) {
+    for (const row::MapGroup& g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {fleetID})) {
         if (g.MainGroup) {
             out.mainGroupID = g.MapGroupID.value();
             out.mainName = g.MapGroupName;
@@ -93,29 +93,29 @@ FleetGroupList fleetMapGroups(int32_t fleetID) {
     return out;
 }
 
-std::vector<ShipLine> primaryGroupShips(int32_t fleetID, bool withGrade) {
+std::vector<ShipLine> primaryGroupShips(FleetId fleetID, bool withGrade) {
     return fgShipLines("WHERE Ship.FleetID = ? AND EXISTS (SELECT 1 FROM MapGroup WHERE MapGroup.MapGroupID = Ship.MapGroupID "
                        "AND MapGroup.MainGroup <> 0)",
-                       {FleetId(fleetID)}, withGrade);
+                       {fleetID}, withGrade);
 }
 
-std::vector<ShipLine> groupShips(int32_t fleetID, int32_t groupID, bool withGrade) {
-    return fgShipLines("WHERE Ship.FleetID = ? AND Ship.MapGroupID = ?", {FleetId(fleetID), MapGroupId(groupID)}, withGrade);
+std::vector<ShipLine> groupShips(FleetId fleetID, MapGroupId groupID, bool withGrade) {
+    return fgShipLines("WHERE Ship.FleetID = ? AND Ship.MapGroupID = ?", {fleetID, groupID}, withGrade);
 }
 
-int32_t mapGroupSystem(int32_t groupID) {
-    const auto g = rows::find<row::MapGroup>(db(), MapGroupId(groupID));
+int32_t mapGroupSystem(MapGroupId groupID) {
+    const auto g = rows::find<row::MapGroup>(db(), groupID);
     return g ? g->SystemID.value() : -1;
 }
 
-int32_t GetCurrentGroupSpeed(int32_t groupID) {
-    const auto g = rows::find<row::MapGroup>(db(), MapGroupId(groupID));
+int32_t GetCurrentGroupSpeed(MapGroupId groupID) {
+    const auto g = rows::find<row::MapGroup>(db(), groupID);
     return g ? g->Speed : 0;
 }
 
-int32_t GetBestGroupSpeed(int32_t groupID) {
+int32_t GetBestGroupSpeed(MapGroupId groupID) {
     std::vector<ShipId> ships;
-    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE MapGroupID = ?", {MapGroupId(groupID)}))
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE MapGroupID = ?", {groupID}))
         ships.push_back(s.ShipID);
     if (ships.empty()) return 0;
     int32_t best = kFastestGroup;
@@ -123,19 +123,19 @@ int32_t GetBestGroupSpeed(int32_t groupID) {
     return best;
 }
 
-int32_t newMapGroup(int32_t fleetID, int32_t locationSystemID) {
-    if (fleetID <= 0) return 0;
-    const auto name = fgAskName(fleetID, 0, kNewMapGroupPrompt);
+int32_t newMapGroup(FleetId fleetID, SystemId locationSystemID) {
+    if (fleetID.value() <= 0) return 0;
+    const auto name = fgAskName(fleetID, MapGroupId(), kNewMapGroupPrompt);
     if (!name) return 0;
     row::MapGroup g;
-    g.FleetID = FleetId(fleetID);
-    g.SystemID = SystemId(locationSystemID);
+    g.FleetID = fleetID;
+    g.SystemID = locationSystemID;
     g.MapGroupName = *name;
     rows::insert(db(), g);
     return g.MapGroupID.value();
 }
 
-std::string renameMapGroup(int32_t fleetID, int32_t groupID) {
+std::string renameMapGroup(FleetId fleetID, MapGroupId groupID) {
     auto g = fleetGroup(fleetID, groupID);
     if (!g || g->MainGroup) return "";
     const auto name = fgAskName(fleetID, groupID, kRenameMapGroupPrompt);
@@ -145,14 +145,14 @@ std::string renameMapGroup(int32_t fleetID, int32_t groupID) {
     return *name;
 }
 
-void nameMainGroup(int32_t fleetID, const std::string& name) {
-    auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {FleetId(fleetID)});
-    if (!g || fleetID <= 0 || g->MapGroupName == name) return;
+void nameMainGroup(FleetId fleetID, const std::string& name) {
+    auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {fleetID});
+    if (!g || fleetID.value() <= 0 || g->MapGroupName == name) return;
     g->MapGroupName = name;
     rows::update(db(), *g, &row::MapGroup::MapGroupName);
 }
 
-bool deleteMapGroup(int32_t fleetID, int32_t groupID, const std::string& name) {
+bool deleteMapGroup(FleetId fleetID, MapGroupId groupID, const std::string& name) {
     const auto g = fleetGroup(fleetID, groupID);
     if (!g || g->MainGroup) return false;
     const FleetGroupList groups = fleetMapGroups(fleetID);
@@ -162,19 +162,19 @@ bool deleteMapGroup(int32_t fleetID, int32_t groupID, const std::string& name) {
     }
     if (!dialogs().yesNo("Are you sure you want to delete " + name, kDeleteGroupTitle)) return false;
     db().execute("UPDATE Ship SET MapGroupID = ? WHERE MapGroupID = ?",
-                 {Variant(static_cast<long>(groups.mainGroupID)), Variant(static_cast<long>(groupID))});
-    removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(static_cast<long>(groupID))}, "this map group");
+                 {Variant(static_cast<long>(groups.mainGroupID)), Variant(groupID)});
+    removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(groupID)}, "this map group");
     return true;
 }
 
-int32_t moveShipsToGroup(int32_t fleetID, int32_t receiving, const std::string& name, const std::vector<int32_t>& shipIDs) {
+int32_t moveShipsToGroup(FleetId fleetID, MapGroupId receiving, const std::string& name, const std::vector<int32_t>& shipIDs) {
     if (!fleetGroup(fleetID, receiving)) return 0;
     int32_t s = GetCurrentGroupSpeed(receiving);
     const int32_t before = s;
     std::vector<ShipId> moving;
     for (int32_t id : shipIDs) {
         const auto ship = rows::find<row::Ship>(db(), ShipId(id));
-        if (!ship || ship->FleetID.value() != fleetID || ship->MapGroupID.value() == receiving) continue;
+        if (!ship || ship->FleetID != fleetID || ship->MapGroupID == receiving) continue;
         const int32_t v = supply::speedOf(ship->CurrentControl);
         if (v < s) {
             const std::string question = "The maximum speed of " + ship->ShipName + " is " + std::to_string(v) +
@@ -189,13 +189,13 @@ int32_t moveShipsToGroup(int32_t fleetID, int32_t receiving, const std::string& 
     }
     // Every answer is in: write the move as one.
     if (s != before) {
-        auto g = rows::get<row::MapGroup>(db(), MapGroupId(receiving));
+        auto g = rows::get<row::MapGroup>(db(), receiving);
         g.Speed = s;
         rows::update(db(), g, &row::MapGroup::Speed);
     }
     for (ShipId id : moving) {
         auto ship = rows::get<row::Ship>(db(), id);
-        ship.MapGroupID = MapGroupId(receiving);
+        ship.MapGroupID = receiving;
         rows::update(db(), ship, &row::Ship::MapGroupID);
     }
     return static_cast<int32_t>(moving.size());
@@ -205,11 +205,11 @@ bool hasDestination(int32_t x, int32_t y, int32_t destX, int32_t destY) {
     return (destX != 0 || destY != 0) && (destX != x || destY != y);
 }
 
-MapGroupStatus mapGroupStatus(int32_t groupID, int32_t raceID, int32_t bodiesSystemID) {
+MapGroupStatus mapGroupStatus(MapGroupId groupID, RaceId raceID, SystemId bodiesSystemID) {
     MapGroupStatus out;
-    const auto g = rows::find<row::MapGroup>(db(), MapGroupId(groupID));
+    const auto g = rows::find<row::MapGroup>(db(), groupID);
     if (!g) return out;
-    out.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(RaceId(raceID), g->SystemID) + " primary", false);
+    out.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(raceID, g->SystemID) + " primary", false);
     SystemBodies bodies;
     bodies.SetupSystem(bodiesSystemID, raceID);
     out.fromNearest = bodies.ReturnProximity(g->Xcor, g->Ycor, false);
@@ -238,7 +238,7 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
     return v && *v > maxSpeed ? std::to_string(maxSpeed) : text;
 }
 
-bool saveMapGroupPlace(int32_t fleetID, int32_t groupID, bool position, int32_t systemID, int32_t bodyX, int32_t bodyY,
+bool saveMapGroupPlace(FleetId fleetID, MapGroupId groupID, bool position, SystemId systemID, int32_t bodyX, int32_t bodyY,
                        const std::string& radian, const std::string& distance, const std::string& speed) {
     auto g = fleetGroup(fleetID, groupID);
     if (!g) return false;
@@ -260,7 +260,7 @@ bool saveMapGroupPlace(int32_t fleetID, int32_t groupID, bool position, int32_t 
     g->DestX = x;
     g->DestY = y;
     if (position) {
-        g->SystemID = SystemId(systemID);
+        g->SystemID = systemID;
         g->Xcor = x;
         g->Ycor = y;
         rows::update(db(), *g, &row::MapGroup::SystemID, &row::MapGroup::Xcor, &row::MapGroup::Ycor, &row::MapGroup::DestX,
@@ -272,7 +272,7 @@ bool saveMapGroupPlace(int32_t fleetID, int32_t groupID, bool position, int32_t 
     return true;
 }
 
-void deleteMapGroupPlot(int32_t fleetID, int32_t groupID) {
+void deleteMapGroupPlot(FleetId fleetID, MapGroupId groupID) {
     auto g = fleetGroup(fleetID, groupID);
     if (!g) return;
     g->DestX = 0;

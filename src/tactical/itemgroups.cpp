@@ -21,8 +21,8 @@ using vt::shorthand::db;
 
 // The name typed, or nullopt (after saying why) when it is cancelled, empty or already taken by
 // another group of the race in the system.
-std::optional<std::string> askGroupName(const std::string& prompt, const std::string& title, int32_t raceID,
-                                        int32_t systemID, int32_t exceptGroup) {
+std::optional<std::string> askGroupName(const std::string& prompt, const std::string& title, RaceId raceID,
+                                        SystemId systemID, ItemGroupId exceptGroup) {
     const std::optional<std::string> name = dialogs().inputText(prompt, title);
     if (!name) return std::nullopt;
     if (name->empty()) {
@@ -30,7 +30,7 @@ std::optional<std::string> askGroupName(const std::string& prompt, const std::st
         return std::nullopt;
     }
     if (rows::first<row::ItemGroup>(db(), "WHERE RaceID = ? AND SystemID = ? AND ItemGroupName = ? AND ItemGroupID <> ?",
-                                    {RaceId(raceID), SystemId(systemID), *name, ItemGroupId(exceptGroup)})) {
+                                    {raceID, systemID, *name, exceptGroup})) {
         dialogs().message(kDuplicateGroupName);
         return std::nullopt;
     }
@@ -39,30 +39,30 @@ std::optional<std::string> askGroupName(const std::string& prompt, const std::st
 
 }  // namespace
 
-std::optional<int32_t> newItemGroup(int32_t raceID, int32_t systemID) {
-    const auto name = askGroupName(kNewGroupPrompt, kNewGroupTitle, raceID, systemID, 0);
+std::optional<int32_t> newItemGroup(RaceId raceID, SystemId systemID) {
+    const auto name = askGroupName(kNewGroupPrompt, kNewGroupTitle, raceID, systemID, ItemGroupId());
     if (!name) return std::nullopt;
     row::ItemGroup g;
-    g.RaceID = RaceId(raceID);
-    g.SystemID = SystemId(systemID);
+    g.RaceID = raceID;
+    g.SystemID = systemID;
     g.ItemGroupName = *name;
     rows::insert(db(), g);
     return g.ItemGroupID.value();
 }
 
-bool renameItemGroup(int32_t groupID) {
-    auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
+bool renameItemGroup(ItemGroupId groupID) {
+    auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return false;
-    const auto name = askGroupName(kRenamePrompt, "", g->RaceID.value(), g->SystemID.value(), groupID);
+    const auto name = askGroupName(kRenamePrompt, "", g->RaceID, g->SystemID, groupID);
     if (!name) return false;
     g->ItemGroupName = *name;
     rows::update(db(), *g, &row::ItemGroup::ItemGroupName);
     return true;
 }
 
-void saveGroupPosition(int32_t groupID, int32_t bodyX, int32_t bodyY, double radian, double distance,
+void saveGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, double radian, double distance,
                        const std::string& bodyName) {
-    auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
+    auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return;
     double dx = 0, dy = 0;
     GetOffsetFromRadian(roundEven(distance * 250), roundEven(radian), dx, dy);
@@ -72,23 +72,23 @@ void saveGroupPosition(int32_t groupID, int32_t bodyX, int32_t bodyY, double rad
     rows::update(db(), *g, &row::ItemGroup::Xcor, &row::ItemGroup::Ycor, &row::ItemGroup::BodyName);
 }
 
-GroupStatus groupStatus(int32_t groupID, int32_t raceID) {
+GroupStatus groupStatus(ItemGroupId groupID, RaceId raceID) {
     GroupStatus s;
-    auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
+    auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return s;
-    s.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(RaceId(raceID), g->SystemID) + " primary", false);
+    s.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(raceID, g->SystemID) + " primary", false);
     SystemBodies bodies;
-    bodies.SetupSystem(g->SystemID.value(), raceID);
+    bodies.SetupSystem(g->SystemID, raceID);
     s.fromNearest = bodies.ReturnProximity(g->Xcor, g->Ycor, false);
     return s;
 }
 
-bool saveItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std::string& typeName, double number) {
+bool saveItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName, double number) {
     if (expendID <= 0) {
         dialogs().message(kSelectItemType);
         return false;
     }
-    if (systemID <= 0) {
+    if (systemID.value() <= 0) {
         dialogs().message(kSelectSystem);
         return false;
     }
@@ -97,7 +97,7 @@ bool saveItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std
         return false;
     }
     auto row = rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ?",
-                                            {SystemId(systemID), ExpendId(expendID), RaceId(raceID)});
+                                            {systemID, ExpendId(expendID), raceID});
     const int32_t n = static_cast<int32_t>(number);
     if (!row) {
         if (n <= 0) {
@@ -105,9 +105,9 @@ bool saveItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std
             return false;
         }
         row::SystemItem r;
-        r.SystemID = SystemId(systemID);
+        r.SystemID = systemID;
         r.ExpendID = ExpendId(expendID);
-        r.RaceID = RaceId(raceID);
+        r.RaceID = raceID;
         r.NumExpend = n;
         rows::insert(db(), r);
         return true;
@@ -138,13 +138,13 @@ std::optional<double> readBox(const std::string& text, const NumberField& f) {
 
 }  // namespace
 
-bool saveTypedItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, const std::string& typeName,
+bool saveTypedItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
                         const std::string& number) {
     if (expendID <= 0) {
         dialogs().message(kSelectItemType);
         return false;
     }
-    if (systemID <= 0) {
+    if (systemID.value() <= 0) {
         dialogs().message(kSelectSystem);
         return false;
     }
@@ -152,7 +152,7 @@ bool saveTypedItemTotal(int32_t raceID, int32_t systemID, int32_t expendID, cons
     return n && saveItemTotal(raceID, systemID, expendID, typeName, *n);
 }
 
-bool saveTypedGroupPosition(int32_t groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
+bool saveTypedGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
                             const std::string& distance, const std::string& bodyName) {
     const auto d = readBox(distance, kQuarterLS);
     if (!d) return false;

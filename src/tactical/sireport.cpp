@@ -28,12 +28,12 @@ std::vector<ReportRace> reportRaces() {
     return out;
 }
 
-std::vector<ItemKind> itemKinds(const RaceAccess& access, int32_t raceID) {
+std::vector<ItemKind> itemKinds(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     auto tech = rules<row::TechSystem>();
     std::vector<std::pair<const row::TechSystem*, ItemKind>> found;
     std::map<int32_t, int> known;
-    for (const row::RaceTech& r : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {RaceId(raceID)})) ++known[r.TechID];
+    for (const row::RaceTech& r : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) ++known[r.TechID];
     for (const row::Expendables& e : rules<row::Expendables>()->rows()) {
         const auto it = known.find(e.TechSystemID.value());
         const row::TechSystem* t = tech->find(e.TechSystemID);
@@ -49,7 +49,7 @@ std::vector<ItemKind> itemKinds(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::vector<ReportRow> itemReport(const RaceAccess& access, int32_t raceID, const std::vector<int32_t>& techSystemIDs) {
+std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const std::vector<int32_t>& techSystemIDs) {
     access.require(raceID);
     auto expendables = rules<row::Expendables>();
     std::map<int32_t, ReportRow> bySystem;
@@ -57,7 +57,7 @@ std::vector<ReportRow> itemReport(const RaceAccess& access, int32_t raceID, cons
              db(),
              "SystemItem JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = SystemItem.SystemID AND RaceSysSurvey.RaceID = "
              "SystemItem.RaceID WHERE SystemItem.RaceID = ? ORDER BY SystemItem.SystemID",
-             {RaceId(raceID)})) {
+             {raceID})) {
         const row::Expendables* e = expendables->find(item.ExpendID);
         if (!e) continue;
         const auto col = std::find(techSystemIDs.begin(), techSystemIDs.end(), e->TechSystemID.value());

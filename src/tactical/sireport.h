@@ -25,7 +25,7 @@ struct ItemKind {
 };
 // The item kinds the race has a record of, by tech level and then name; a kind with several
 // expendables shows once per expendable.
-std::vector<ItemKind> itemKinds(const RaceAccess& access, int32_t raceID);
+std::vector<ItemKind> itemKinds(const RaceAccess& access, RaceId raceID);
 
 struct ReportRow {
     int32_t SystemID = 0;
@@ -33,6 +33,6 @@ struct ReportRow {
     std::vector<std::string> cells;  // one per kind asked, empty where the race holds none
 };
 // One row per system the race knows and holds any of the kinds in, by name.
-std::vector<ReportRow> itemReport(const RaceAccess& access, int32_t raceID, const std::vector<int32_t>& techSystemIDs);
+std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const std::vector<int32_t>& techSystemIDs);
 
 }  // namespace vt::tactical

@@ -38,16 +38,16 @@ const row::TechSystem* techOf(ExpendId expendID) {
     return e ? rules<row::TechSystem>()->find(e->TechSystemID) : nullptr;
 }
 
-std::vector<row::SystemItem> itemsIn(int32_t raceID, int32_t systemID) {
+std::vector<row::SystemItem> itemsIn(RaceId raceID, SystemId systemID) {
     return rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID",
-                                         {RaceId(raceID), SystemId(systemID)});
+                                         {raceID, systemID});
 }
 
 // The unassigned count of each item type the race holds in the system.
-std::vector<SICount> unassigned(int32_t raceID, int32_t systemID) {
+std::vector<SICount> unassigned(RaceId raceID, SystemId systemID) {
     int32_t netNumber = 0, netType = 0;
     if (auto s = rows::first<row::RaceSysSurvey>(db(), "WHERE SystemID = ? AND RaceID = ?",
-                                                 {SystemId(systemID), RaceId(raceID)}))
+                                                 {systemID, raceID}))
         if (const row::SensorNetType* net = rules<row::SensorNetType>()->find(SensorNetId(s->SensorNet))) {
             netNumber = net->Number;
             netType = net->Type;
@@ -55,7 +55,7 @@ std::vector<SICount> unassigned(int32_t raceID, int32_t systemID) {
     std::map<int32_t, int64_t> grouped;
     for (const row::GroupItems& gi : rows::select<row::GroupItems>(
              db(), "WHERE ItemGroupID IN (SELECT ItemGroupID FROM ItemGroup WHERE SystemID = ? AND RaceID = ?)",
-             {SystemId(systemID), RaceId(raceID)}))
+             {systemID, raceID}))
         grouped[gi.ExpendID.value()] += gi.Amount;
     std::vector<SICount> out;
     for (const row::SystemItem& item : itemsIn(raceID, systemID)) {
@@ -70,8 +70,8 @@ std::vector<SICount> unassigned(int32_t raceID, int32_t systemID) {
 }
 
 // The group's race must be covered; a missing group asks nothing.
-void requireGroup(const RaceAccess& access, int32_t groupID) {
-    if (auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID))) access.require(g->RaceID.value(), kNotAuthorisedItems);
+void requireGroup(const RaceAccess& access, ItemGroupId groupID) {
+    if (auto g = rows::find<row::ItemGroup>(db(), groupID)) access.require(g->RaceID.value(), kNotAuthorisedItems);
 }
 
 }  // namespace
@@ -84,9 +84,9 @@ std::vector<SIEntry> siRaces() {
     return out;
 }
 
-SIRaceChoice siRaceAccess(int32_t raceID) {
+SIRaceChoice siRaceAccess(RaceId raceID) {
     SIRaceChoice out;
-    if (!rows::find<row::Race>(db(), RaceId(raceID))) {
+    if (!rows::find<row::Race>(db(), raceID)) {
         dialogs().message(kNoRaceRecord);
         return out;
     }
@@ -96,22 +96,22 @@ SIRaceChoice siRaceAccess(int32_t raceID) {
     return out;
 }
 
-std::vector<SIEntry> siSystems(const RaceAccess& access, int32_t raceID) {
+std::vector<SIEntry> siSystems(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kNotAuthorisedItems);
     std::vector<SIEntry> out;
     for (const row::RaceSysSurvey& s : rows::select<row::RaceSysSurvey>(
              db(), "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT",
-             {RaceId(raceID), GameId(game().nGameID)}))
+             {raceID, GameId(game().nGameID)}))
         out.push_back({s.SystemID.value(), s.Name});
     return out;
 }
 
-std::vector<SIEntry> siItemTypes(const RaceAccess& access, int32_t raceID) {
+std::vector<SIEntry> siItemTypes(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kNotAuthorisedItems);
-    auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return {};
     std::set<int32_t> known;
-    for (const row::RaceTech& r : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {RaceId(raceID)}))
+    for (const row::RaceTech& r : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID}))
         known.insert(r.TechID);
     std::vector<std::pair<const row::TechSystem*, SIEntry>> found;
     for (const row::Expendables& e : rules<row::Expendables>()->rows()) {
@@ -130,7 +130,7 @@ std::vector<SIEntry> siItemTypes(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::vector<SICount> siTotals(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::vector<SICount> siTotals(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID, kNotAuthorisedItems);
     std::vector<SICount> out;
     for (const row::SystemItem& item : itemsIn(raceID, systemID))
@@ -138,34 +138,34 @@ std::vector<SICount> siTotals(const RaceAccess& access, int32_t raceID, int32_t 
     return out;
 }
 
-std::vector<SICount> siUnassigned(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::vector<SICount> siUnassigned(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID, kNotAuthorisedItems);
     std::vector<SICount> out = unassigned(raceID, systemID);
     out.erase(std::remove_if(out.begin(), out.end(), [](const SICount& c) { return c.count == 0; }), out.end());
     return out;
 }
 
-std::vector<SIEntry> siItemGroups(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::vector<SIEntry> siItemGroups(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID, kNotAuthorisedItems);
     std::vector<SIEntry> out;
     for (const row::ItemGroup& g : rows::select<row::ItemGroup>(db(), "WHERE SystemID = ? AND RaceID = ? ORDER BY ItemGroupID",
-                                                               {SystemId(systemID), RaceId(raceID)}))
+                                                               {systemID, raceID}))
         out.push_back({g.ItemGroupID.value(), g.ItemGroupName});
     return out;
 }
 
-std::vector<SICount> siGroupContents(const RaceAccess& access, int32_t groupID) {
+std::vector<SICount> siGroupContents(const RaceAccess& access, ItemGroupId groupID) {
     requireGroup(access, groupID);
     std::vector<SICount> out;
     for (const row::GroupItems& gi :
-         rows::select<row::GroupItems>(db(), "WHERE ItemGroupID = ? ORDER BY ExpendID", {ItemGroupId(groupID)}))
+         rows::select<row::GroupItems>(db(), "WHERE ItemGroupID = ? ORDER BY ExpendID", {groupID}))
         if (const row::TechSystem* t = techOf(gi.ExpendID)) out.push_back({gi.ExpendID.value(), t->Name, gi.Amount});
     return out;
 }
 
 std::string siLine(const SICount& c) { return std::to_string(c.count) + "x " + c.Name; }
 
-std::vector<SIBody> siBodies(int32_t systemID, int32_t raceID) {
+std::vector<SIBody> siBodies(SystemId systemID, RaceId raceID) {
     SystemBodies bodies;
     bodies.SetupSystem(systemID, raceID);
     std::vector<SIBody> out;
@@ -175,20 +175,20 @@ std::vector<SIBody> siBodies(int32_t systemID, int32_t raceID) {
 
 int32_t siMoveCount(int32_t step, int32_t available) { return std::max(0, std::min(step, available)); }
 
-SIMove moveIntoGroup(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID,
+SIMove moveIntoGroup(const RaceAccess& access, RaceId raceID, SystemId systemID, ItemGroupId groupID, int32_t expendID,
                      int32_t step) {
     access.require(raceID, kNotAuthorisedItems);
     SIMove m;
-    auto group = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
-    if (!group || group->RaceID.value() != raceID || group->SystemID.value() != systemID) return m;
+    auto group = rows::find<row::ItemGroup>(db(), groupID);
+    if (!group || group->RaceID != raceID || group->SystemID != systemID) return m;
     for (const SICount& c : unassigned(raceID, systemID))
         if (c.ExpendID == expendID) m.available = c.count;
     m.moved = siMoveCount(step, m.available);
     if (m.moved == 0) return m;
-    auto row = rows::find<row::GroupItems>(db(), ItemGroupId(groupID), ExpendId(expendID));
+    auto row = rows::find<row::GroupItems>(db(), groupID, ExpendId(expendID));
     if (!row) {
         row::GroupItems r;
-        r.ItemGroupID = ItemGroupId(groupID);
+        r.ItemGroupID = groupID;
         r.ExpendID = ExpendId(expendID);
         r.Amount = m.moved;
         rows::insert(db(), r);
@@ -199,10 +199,10 @@ SIMove moveIntoGroup(const RaceAccess& access, int32_t raceID, int32_t systemID,
     return m;
 }
 
-SIMove moveOutOfGroup(const RaceAccess& access, int32_t groupID, int32_t expendID, int32_t step) {
+SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t expendID, int32_t step) {
     requireGroup(access, groupID);
     SIMove m;
-    auto row = rows::find<row::GroupItems>(db(), ItemGroupId(groupID), ExpendId(expendID));
+    auto row = rows::find<row::GroupItems>(db(), groupID, ExpendId(expendID));
     if (!row) return m;
     m.available = row->Amount;
     m.moved = siMoveCount(step, m.available);
@@ -211,20 +211,20 @@ SIMove moveOutOfGroup(const RaceAccess& access, int32_t groupID, int32_t expendI
         rows::update(db(), *row, &row::GroupItems::Amount);
     } else {
         removal::removeOrRaise(db(), "GroupItems", "SELECT rowid FROM GroupItems WHERE ItemGroupID = ? AND ExpendID = ?",
-                               {Variant(static_cast<long>(groupID)), Variant(static_cast<long>(expendID))},
+                               {Variant(groupID), Variant(static_cast<long>(expendID))},
                                "these group items");
     }
     return m;
 }
 
-bool deleteItemGroup(const RaceAccess& access, int32_t groupID) {
+bool deleteItemGroup(const RaceAccess& access, ItemGroupId groupID) {
     requireGroup(access, groupID);
-    auto g = rows::find<row::ItemGroup>(db(), ItemGroupId(groupID));
+    auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return false;
     if (!dialogs().yesNo("Are you sure you want to delete the item group " + g->ItemGroupName +
                          "? Its items become unassigned."))
         return false;
-    removal::removeOrRaise(db(), "ItemGroup", "SELECT ?", {Variant(static_cast<long>(groupID))}, "this item group");
+    removal::removeOrRaise(db(), "ItemGroup", "SELECT ?", {Variant(groupID)}, "this item group");
     return true;
 }
 

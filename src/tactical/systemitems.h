@@ -34,22 +34,22 @@ struct SIRaceChoice {
     bool known = false;
     RaceAccess access;
 };
-SIRaceChoice siRaceAccess(int32_t raceID);
+SIRaceChoice siRaceAccess(RaceId raceID);
 // The systems of the current game the race knows, under its own names, by name.
-std::vector<SIEntry> siSystems(const RaceAccess& access, int32_t raceID);
+std::vector<SIEntry> siSystems(const RaceAccess& access, RaceId raceID);
 // The item types the race may hold totals of: expendables of tech systems it has a record of (those
 // of note 20 only up to its tech level), neither hangar craft (type 2) nor type 6; by tech level,
 // then name.
-std::vector<SIEntry> siItemTypes(const RaceAccess& access, int32_t raceID);
+std::vector<SIEntry> siItemTypes(const RaceAccess& access, RaceId raceID);
 // The race's totals in the system.
-std::vector<SICount> siTotals(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::vector<SICount> siTotals(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // What no group holds: each total less its groups' amounts and less the buoys a sensor net of the
 // race there takes; a count of 0 is left out, a negative one listed.
-std::vector<SICount> siUnassigned(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::vector<SICount> siUnassigned(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // The race's item groups in the system.
-std::vector<SIEntry> siItemGroups(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::vector<SIEntry> siItemGroups(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // The group's contents.
-std::vector<SICount> siGroupContents(const RaceAccess& access, int32_t groupID);
+std::vector<SICount> siGroupContents(const RaceAccess& access, ItemGroupId groupID);
 // A list line: the count written at once before "x " and the name ("12x DSB-Xr").
 std::string siLine(const SICount& c);
 
@@ -58,7 +58,7 @@ struct SIBody {
     std::string BodyName;
     double Xcor = 0, Ycor = 0;
 };
-std::vector<SIBody> siBodies(int32_t systemID, int32_t raceID);
+std::vector<SIBody> siBodies(SystemId systemID, RaceId raceID);
 
 // How many one click moves out of `available` with the step chosen (1, 5, 10, 100 or 1000): the
 // step, cut to what is there; nothing when nothing is there.
@@ -69,11 +69,11 @@ struct SIMove {
 };
 // Moves up to `step` of the item type from the unassigned items into the group: never more than
 // are unassigned, so no count goes negative.
-SIMove moveIntoGroup(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t groupID, int32_t expendID,
+SIMove moveIntoGroup(const RaceAccess& access, RaceId raceID, SystemId systemID, ItemGroupId groupID, int32_t expendID,
                      int32_t step);
 // Moves up to `step` of the item type out of the group; a row left at 0 (or below) goes.
-SIMove moveOutOfGroup(const RaceAccess& access, int32_t groupID, int32_t expendID, int32_t step);
+SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t expendID, int32_t step);
 // Asks, then deletes the group with its contents. True when deleted.
-bool deleteItemGroup(const RaceAccess& access, int32_t groupID);
+bool deleteItemGroup(const RaceAccess& access, ItemGroupId groupID);
 
 }  // namespace vt::tactical

@@ -592,8 +592,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { mail::deleteAllMessages(x, t.A(), 3); };
          }}},
         // The race's items system by system.
-        {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, t.A()); }; }}},
-        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, t.A(), {9001}); }; }}},
+        {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
+        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {9001}); }; }}},
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, t.A()); }; }}},
         // The battle window's commands on the race's ships and fleets.
@@ -636,22 +636,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The race's system items.
-        {"tactical::siSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siSystems(x, t.A()); }; }}},
-        {"tactical::siItemTypes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemTypes(x, t.A()); }; }}},
-        {"tactical::siTotals", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siTotals(x, t.A(), t.S()); }; }}},
-        {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, t.A(), t.S()); }; }}},
-        {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, t.A(), t.S()); }; }}},
-        {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, g); }; }}},
+        {"tactical::siSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siSystems(x, RaceId(t.A())); }; }}},
+        {"tactical::siItemTypes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemTypes(x, RaceId(t.A())); }; }}},
+        {"tactical::siTotals", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siTotals(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, ItemGroupId(g)); }; }}},
         {"tactical::moveIntoGroup", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
-             return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, t.A(), t.S(), g, 1, 1); };
+             return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, RaceId(t.A()), SystemId(t.S()), ItemGroupId(g), 1, 1); };
          }}},
-        {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, g, 1, 1); }; }}},
+        {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, ItemGroupId(g), 1, 1); }; }}},
         {"tactical::deleteItemGroup", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteItemGroup(x, g);
+                 tactical::deleteItemGroup(x, ItemGroupId(g));
              };
          }}},
         // A group's order of transit, recorded in the combat log.

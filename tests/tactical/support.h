@@ -22,6 +22,10 @@ protected:
         resetStateForStartUp();
         DbTest::TearDown();
     }
+    // The fixture's races and system as the domain takes them.
+    RaceId raceA() const { return RaceId(static_cast<int32_t>(a)); }
+    RaceId raceB() const { return RaceId(static_cast<int32_t>(b)); }
+    SystemId system() const { return SystemId(static_cast<int32_t>(sys)); }
     long long star(int type, double companionDist = 0, int companionRad = 0) {
         return insert("Star", {{"SystemID", sys}, {"StarTypeID", type}, {"CompanionDist", companionDist},
                                {"CompanionRad", companionRad}});

@@ -42,7 +42,7 @@ protected:
         m.viewRaceID = static_cast<int32_t>(view);
         m.systemID = static_cast<int32_t>(sys);
         m.LoadAllRaces();
-        m.bodies.SetupSystem(m.systemID, m.viewRaceID);
+        m.bodies.SetupSystem(SystemId(m.systemID), RaceId(m.viewRaceID));
         m.items.LoadItems(m.systemID);
         m.LoadSystemGroupShips(m.systemID);
         m.UpdateSensorStatus();

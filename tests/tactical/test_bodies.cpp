@@ -22,7 +22,7 @@ TEST_F(TacticalTest, SetupSystemPlacesStarsPlanetsMoonsAndWarpPoints) {
     insert("RaceWPSurvey", {{"RaceID", a}, {"WarpPointID", wp}, {"Charted", 1}});
 
     SystemBodies s;
-    s.SetupSystem(static_cast<int32_t>(sys), static_cast<int32_t>(a));
+    s.SetupSystem(system(), raceA());
     ASSERT_EQ(s.count(), 6u);
     const SystemBody& companion = s.item("S" + std::to_string(b2));
     EXPECT_EQ(companion.BodyName, "Alpha-B");
@@ -42,7 +42,7 @@ TEST_F(TacticalTest, SetupSystemPlacesStarsPlanetsMoonsAndWarpPoints) {
     EXPECT_NEAR(w.Xcor, 0, 1e-6);
     EXPECT_EQ(w.Ycor, 2160000);
     // A race without a survey record sees the system as "0".
-    s.SetupSystem(static_cast<int32_t>(sys), static_cast<int32_t>(b));
+    s.SetupSystem(system(), raceB());
     EXPECT_EQ(s.item(1).BodyName, "0-B");
     EXPECT_EQ(s.count(), 5u);  // no charted warp point
     const auto listed = s.DisplayBodies();
@@ -57,7 +57,7 @@ TEST_F(TacticalTest, AsteroidsSpreadOverTheirSectorsAndUnknownValuesGetDefaults)
     const long long odd = planet(st, "Q9", 20, 15);
     moon(odd, "Zz", 4, 9);
     SystemBodies s;
-    s.SetupSystem(static_cast<int32_t>(sys), static_cast<int32_t>(a));
+    s.SetupSystem(system(), raceA());
     ASSERT_EQ(s.count(), 8u);
     const char* names[] = {"Asteroid 1-1", "Asteroid 1-2", "Asteroid 1-3", "Asteroid 4-1", "Asteroid 7-1"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.item(i + 2).BodyName, names[i]);
@@ -75,7 +75,7 @@ TEST_F(TacticalTest, AsteroidsSpreadOverTheirSectorsAndUnknownValuesGetDefaults)
 
 TEST_F(TacticalTest, SensorLevelsCountOnlyOwnAndFriendlyOwners) {
     const auto level = [](long long r1, long long r2, long long view) {
-        return SystemBodies::CheckSensorType(static_cast<int32_t>(r1), static_cast<int32_t>(r2), static_cast<int32_t>(view));
+        return SystemBodies::CheckSensorType(RaceId(static_cast<int32_t>(r1)), RaceId(static_cast<int32_t>(r2)), RaceId(static_cast<int32_t>(view)));
     };
     EXPECT_EQ(level(a, 0, a), 3);
     EXPECT_EQ(level(b, 0, a), 0);  // not friendly

@@ -36,16 +36,16 @@ protected:
 };
 
 TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
-    const auto kinds = itemKinds(playerOf(a), static_cast<int32_t>(a));
+    const auto kinds = itemKinds(playerOf(a), raceA());
     ASSERT_EQ(kinds.size(), 2u);
     EXPECT_EQ(kinds[0].TechSystemID, 62);
-    EXPECT_TRUE(itemKinds(spaceMaster(), static_cast<int32_t>(b)).empty());
-    const auto rows = itemReport(playerOf(a), static_cast<int32_t>(a), {86, 62});
+    EXPECT_TRUE(itemKinds(spaceMaster(), raceB()).empty());
+    const auto rows = itemReport(playerOf(a), raceA(), {86, 62});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Name, "Alpha");
     EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"", "4"}));
     EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"30", "9"}));
-    EXPECT_EQ(itemReport(playerOf(a), static_cast<int32_t>(a), {86}).size(), 1u);  // Alpha holds no mines
+    EXPECT_EQ(itemReport(playerOf(a), raceA(), {86}).size(), 1u);  // Alpha holds no mines
 }
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
@@ -58,10 +58,10 @@ TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
     EXPECT_FALSE(askRaceAccess(99999));
     EXPECT_EQ(dlg.passwords.size(), 1u);  // refused without asking
     // The Space Master sees a race that is not there as holding nothing.
-    EXPECT_TRUE(itemKinds(spaceMaster(), 99999).empty());
+    EXPECT_TRUE(itemKinds(spaceMaster(), RaceId(99999)).empty());
     // Another race's player is refused.
     const RaceAccess other = playerOf(b);
-    EXPECT_THROW(itemKinds(other, static_cast<int32_t>(a)), VtError);
+    EXPECT_THROW(itemKinds(other, raceA()), VtError);
 }
 
 TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {

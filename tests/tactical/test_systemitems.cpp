@@ -47,7 +47,7 @@ protected:
     }
     std::vector<std::string> unassignedLines() {
         std::vector<std::string> out;
-        for (const SICount& c : siUnassigned(own(), race(), system())) out.push_back(siLine(c));
+        for (const SICount& c : siUnassigned(own(), RaceId(race()), SystemId(system()))) out.push_back(siLine(c));
         return out;
     }
     int32_t race() const { return static_cast<int32_t>(a); }
@@ -81,13 +81,13 @@ TEST_F(SystemItemsTest, UnassignedCountsAreTotalsLessGroupsAndSensorNets) {
     // A group's item without a total of the race there shows in the group only; a deleted
     // group's rows count for nothing.
     held(group, mine, 3);
-    EXPECT_EQ(siGroupContents(own(), group).size(), 1u);
+    EXPECT_EQ(siGroupContents(own(), ItemGroupId(group)).size(), 1u);
     EXPECT_EQ(unassignedLines().size(), 1u);
 }
 
 TEST_F(SystemItemsTest, ListsOfRacesSystemsAndItemTypes) {
     insert("RaceSysSurvey", {{"RaceID", a}, {"SystemID", insert("System", {{"GameID", g}})}, {"Name", "Aardvark"}});
-    const auto systems = siSystems(own(), race());
+    const auto systems = siSystems(own(), RaceId(race()));
     ASSERT_EQ(systems.size(), 2u);
     EXPECT_EQ(systems[0].text, "Aardvark");
     EXPECT_EQ(siRaces().front().text, "Arcturan League");
@@ -108,7 +108,7 @@ TEST_F(SystemItemsTest, ListsOfRacesSystemsAndItemTypes) {
     typeOf("Alpha Buoy", 4, 0, 2);
     reloadRules();
     std::vector<std::string> names;
-    for (const SIEntry& e : siItemTypes(own(), race())) names.push_back(e.text);
+    for (const SIEntry& e : siItemTypes(own(), RaceId(race()))) names.push_back(e.text);
     EXPECT_EQ(names, (std::vector<std::string>{"Zeta Buoy", "Alpha Buoy", "Level Three"}));
 }
 
@@ -134,23 +134,23 @@ TEST_F(SystemItemsTest, MovesNeverTakeMoreThanIsThereInAnyStepSize) {
         db().execute("DELETE FROM GroupItems");
         total(mine, c.total);
         if (c.inGroup || !c.into) held(group, mine, c.inGroup);
-        const SIMove m = c.into ? moveIntoGroup(own(), race(), system(), group, mine, c.step) : moveOutOfGroup(own(), group, mine, c.step);
+        const SIMove m = c.into ? moveIntoGroup(own(), RaceId(race()), SystemId(system()), ItemGroupId(group), mine, c.step) : moveOutOfGroup(own(), ItemGroupId(group), mine, c.step);
         EXPECT_EQ(m.moved, c.moved) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
         EXPECT_EQ(amount(group, mine), c.amountAfter) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
     }
     // A group of another race takes nothing from this race's items.
     const auto other = static_cast<int32_t>(insert("ItemGroup", {{"RaceID", b}, {"SystemID", sys}, {"ItemGroupName", "Theirs"}}));
-    EXPECT_EQ(moveIntoGroup(own(), race(), system(), other, mine, 5).moved, 0);
+    EXPECT_EQ(moveIntoGroup(own(), RaceId(race()), SystemId(system()), ItemGroupId(other), mine, 5).moved, 0);
 }
 
 TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
     total(mine, 10);
     held(group, mine, 4);
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteItemGroup(own(), group));
+    EXPECT_FALSE(deleteItemGroup(own(), ItemGroupId(group)));
     EXPECT_EQ(amount(group, mine), 4);
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteItemGroup(own(), group));
+    EXPECT_TRUE(deleteItemGroup(own(), ItemGroupId(group)));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM GroupItems").toLongOr(-1), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ItemGroup").toLongOr(-1), 0);
     EXPECT_EQ(unassignedLines(), (std::vector<std::string>{"10x Mine-A"}));
@@ -158,19 +158,19 @@ TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
 
 TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
     logon().nDefaultRaceID = RaceId(a);
-    EXPECT_TRUE(siRaceAccess(race()).access.covers(race()));
+    EXPECT_TRUE(siRaceAccess(RaceId(race())).access.covers(race()));
     dlg.passwords.push_back("wrong");
-    const SIRaceChoice refused = siRaceAccess(static_cast<int32_t>(b));
+    const SIRaceChoice refused = siRaceAccess(raceB());
     EXPECT_TRUE(refused.known);
     EXPECT_FALSE(refused.access.covers(b));
     EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
     // Refused, the lists of that race stay shut.
-    EXPECT_FALSE(runAction("test", [&] { siSystems(refused.access, static_cast<int32_t>(b)); }));
+    EXPECT_FALSE(runAction("test", [&] { siSystems(refused.access, raceB()); }));
     dlg.passwords.push_back("pw-b");
-    const SIRaceChoice granted = siRaceAccess(static_cast<int32_t>(b));
+    const SIRaceChoice granted = siRaceAccess(raceB());
     EXPECT_TRUE(granted.access.covers(b));
     EXPECT_FALSE(granted.access.covers(a));
-    EXPECT_FALSE(siRaceAccess(9999).known);
+    EXPECT_FALSE(siRaceAccess(RaceId(9999)).known);
     EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }
 

@@ -347,7 +347,7 @@ void frmBattleMap::chooseSystem(int index) {
     windowValues().nTacSystemID = SystemId(model_.systemID);
     std::vector<std::string> messages;
     runAction("cboSystems_Click", [&] {
-        model_.bodies.SetupSystem(model_.systemID, model_.viewRaceID);
+        model_.bodies.SetupSystem(SystemId(model_.systemID), RaceId(model_.viewRaceID));
         model_.items.LoadItems(model_.systemID);
         messages = model_.LoadSystemGroupShips(model_.systemID);
         model_.UpdateSensorStatus();

@@ -65,7 +65,7 @@ void frmSIReport::CreateOptionList() {
         access_ = askRaceAccess(race);
         allowed = access_.covers(race);
     });
-    if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(access_, race); });
+    if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(access_, RaceId(race)); });
     auto* grid = static_cast<QGridLayout*>(ui_->Frame2->layout());
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
         if (k >= boxes_.size()) {
@@ -92,7 +92,7 @@ void frmSIReport::Search() {
     if (ids.empty()) return dialogs().message(tactical::kNoItemsTicked);
     const int race = ui_->cboRace->currentData().toInt();
     std::vector<tactical::ReportRow> rows;
-    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(access_, race, ids); })) return;
+    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(access_, RaceId(race), ids); })) return;
     rows_ = std::move(rows);
     headers_ = std::move(headers);
     showRows();

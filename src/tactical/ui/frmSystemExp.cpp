@@ -130,7 +130,7 @@ void frmSystemExp::cboRace_Click() {
     const int32_t race = entryData(ui_->cboRace);
     if (race <= 0) return;
     SIRaceChoice choice;
-    runAction("cboRace", [&] { choice = siRaceAccess(race); });
+    runAction("cboRace", [&] { choice = siRaceAccess(RaceId(race)); });
     if (!choice.known) return;
     {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
@@ -150,14 +150,14 @@ void frmSystemExp::cboRace_Click() {
 
 void frmSystemExp::PopulateSystemList() {
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(access_, static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, RaceId(static_cast<int32_t>(nSIRaceID))); });
     fillEntries(ui_->cboLocation, systems);
     if (handedSystem_ > 0) GotoSystemID(handedSystem_);
 }
 
 void frmSystemExp::PopulateSC() {
     std::vector<SIEntry> types;
-    runAction("PopulateSC", [&] { types = siItemTypes(access_, static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateSC", [&] { types = siItemTypes(access_, RaceId(static_cast<int32_t>(nSIRaceID))); });
     fillEntries(ui_->cboAddSC, types);
     if (!types.empty()) ui_->cboAddSC->setCurrentIndex(0);
 }
@@ -175,7 +175,7 @@ void frmSystemExp::cboLocation_Click() {
     nSISystemID = entryData(ui_->cboLocation);
     PopulateSEGrid();
     std::vector<SIBody> bodies;
-    runAction("SetupSystem", [&] { bodies = siBodies(static_cast<int32_t>(nSISystemID), static_cast<int32_t>(nSIRaceID)); });
+    runAction("SetupSystem", [&] { bodies = siBodies(SystemId(static_cast<int32_t>(nSISystemID)), RaceId(static_cast<int32_t>(nSIRaceID))); });
     SIBodies = std::move(bodies);
     {
         QSignalBlocker quiet(ui_->cboBodies);
@@ -188,7 +188,7 @@ void frmSystemExp::cboLocation_Click() {
 
 void frmSystemExp::PopulateSEGrid() {
     std::vector<SICount> rows;
-    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
     bSIGridLoading = true;
     totals_->setRows(std::move(rows));
     bSIGridLoading = false;
@@ -215,7 +215,7 @@ void frmSystemExp::gridRowChanged() {
 void frmSystemExp::PopulateItemGroups() {
     std::vector<SIEntry> groups;
     runAction("PopulateItemGroups",
-              [&] { groups = siItemGroups(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+              [&] { groups = siItemGroups(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
     fillEntries(ui_->cboGroups, groups);
     PopulateUnassignedItems();
     if (!groups.empty()) {
@@ -231,14 +231,14 @@ void frmSystemExp::PopulateItemGroups() {
 void frmSystemExp::PopulateUnassignedItems() {
     std::vector<SICount> counts;
     runAction("PopulateUnassignedItems",
-              [&] { counts = siUnassigned(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+              [&] { counts = siUnassigned(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
     fillCounts(ui_->lstMainGroup, counts);
 }
 
 void frmSystemExp::PopulateGroupItems() {
     const int32_t group = chosenGroup();
     std::vector<SICount> counts;
-    if (group > 0) runAction("PopulateGroupItems", [&] { counts = siGroupContents(access_, group); });
+    if (group > 0) runAction("PopulateGroupItems", [&] { counts = siGroupContents(access_, ItemGroupId(group)); });
     fillCounts(ui_->lstOtherGroup, counts);
 }
 
@@ -251,7 +251,7 @@ void frmSystemExp::PopulateStatus() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     GroupStatus status;
-    runAction("PopulateStatus", [&] { status = groupStatus(group, static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateStatus", [&] { status = groupStatus(ItemGroupId(group), RaceId(static_cast<int32_t>(nSIRaceID))); });
     ui_->txtOtherStatus->setText(q(status.fromPrimary));
     ui_->txtOtherNearest->setText(q(status.fromNearest));
 }
@@ -285,8 +285,8 @@ void frmSystemExp::move(bool intoGroup) {
     const int32_t expend = source->item(line)->data(Qt::UserRole).toInt();
     SIMove m;
     const bool done = runAction(intoGroup ? "cmdGroupRight" : "cmdGroupLeft", [&] {
-        m = intoGroup ? moveIntoGroup(access_, static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID), group, expend, step())
-                      : moveOutOfGroup(access_, group, expend, step());
+        m = intoGroup ? moveIntoGroup(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID)), ItemGroupId(group), expend, step())
+                      : moveOutOfGroup(access_, ItemGroupId(group), expend, step());
     });
     PopulateGroupItems();
     PopulateUnassignedItems();
@@ -303,7 +303,7 @@ void frmSystemExp::cmdDeleteMapGroup_Click() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     bool deleted = false;
-    runAction("cmdDeleteMapGroup_Click", [&] { deleted = deleteItemGroup(access_, group); });
+    runAction("cmdDeleteMapGroup_Click", [&] { deleted = deleteItemGroup(access_, ItemGroupId(group)); });
     if (deleted) PopulateItemGroups();
 }
 
@@ -315,7 +315,7 @@ void frmSystemExp::saveTotal() {
     const int32_t system = ui_->cboLocation->currentIndex() < 0 ? 0 : static_cast<int32_t>(nSISystemID);
     bool saved = false;
     const bool ok = runAction("Command2_Click", [&] {
-        saved = saveTypedItemTotal(static_cast<int32_t>(nSIRaceID), system, expend, s(ui_->cboAddSC->currentText()),
+        saved = saveTypedItemTotal(RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
                                    s(ui_->txtNumSC->text()));
     });
     if (!ok || !saved) {
@@ -329,7 +329,7 @@ void frmSystemExp::newGroup() {
     if (nSIRaceID <= 0 || nSISystemID <= 0) return;
     std::optional<int32_t> id;
     runAction("cmdNewMapGroup_Click",
-              [&] { id = newItemGroup(static_cast<int32_t>(nSIRaceID), static_cast<int32_t>(nSISystemID)); });
+              [&] { id = newItemGroup(RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
     if (!id) return;
     PopulateItemGroups();
     const int at = ui_->cboGroups->findData(*id);
@@ -343,7 +343,7 @@ void frmSystemExp::renameGroup() {
     if (group <= 0) return;
     const int at = ui_->cboGroups->currentIndex();
     bool renamed = false;
-    runAction("cmdRenameGroup_Click", [&] { renamed = renameItemGroup(group); });
+    runAction("cmdRenameGroup_Click", [&] { renamed = renameItemGroup(ItemGroupId(group)); });
     if (!renamed) return;
     PopulateItemGroups();
     if (at < ui_->cboGroups->count()) {
@@ -358,7 +358,7 @@ void frmSystemExp::saveLocation() {
     Hourglass wait;
     bool saved = false;
     runAction("cmdSaveLocation_Click", [&] {
-        saved = saveTypedGroupPosition(group, nSIBodyXcor, nSIBodyYcor, s(ui_->txtRadian->text()),
+        saved = saveTypedGroupPosition(ItemGroupId(group), nSIBodyXcor, nSIBodyYcor, s(ui_->txtRadian->text()),
                                       s(ui_->txtDistance->text()), s(ui_->cboBodies->currentText()));
     });
     if (saved) PopulateStatus();
@@ -378,7 +378,7 @@ void frmSystemExp::refresh() {
     if (nSIRaceID <= 0 || ui_->cboLocation->count() == 0) return;
     const long system = nSISystemID;
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(access_, static_cast<int32_t>(nSIRaceID)); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, RaceId(static_cast<int32_t>(nSIRaceID))); });
     fillEntries(ui_->cboLocation, systems);
     const int at = ui_->cboLocation->findData(static_cast<int>(system));
     if (at < 0) return;

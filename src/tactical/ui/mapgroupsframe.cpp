@@ -72,11 +72,11 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     connect(control<QPushButton>("cmdPlot"), &QPushButton::clicked, this, [] { dialogs().message(kPlottingNotAvailable); });
     connect(control<QPushButton>("cmdNewMapGroup"), &QPushButton::clicked, this, [this] {
         int32_t id = 0;
-        runAction("cmdNewMapGroup_Click", [&] { id = newMapGroup(fleet(), static_cast<int32_t>(host_.locationSystemID())); });
+        runAction("cmdNewMapGroup_Click", [&] { id = newMapGroup(FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID()))); });
         if (!id) return;
         auto* groups = control<QComboBox>("cboGroups");
         FleetGroupList list;
-        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(fleet()); });
+        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(FleetId(fleet())); });
         groups->clear();
         for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID);
         groups->setCurrentIndex(groups->findData(id));
@@ -86,7 +86,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
         const int32_t group = chosenGroup();
         if (group <= 0) return dialogs().message(kSelectGroupToRename);
         std::string name;
-        runAction("cmdRenameGroup_Click", [&] { name = renameMapGroup(fleet(), group); });
+        runAction("cmdRenameGroup_Click", [&] { name = renameMapGroup(FleetId(fleet()), MapGroupId(group)); });
         if (!name.empty()) control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(name));
     });
     connect(control<QPushButton>("cmdDeleteMapGroup"), &QPushButton::clicked, this, [this] {
@@ -94,7 +94,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
         if (group <= 0) return;
         bool deleted = false;
         runAction("cmdDeleteMapGroup_Click",
-                  [&] { deleted = deleteMapGroup(fleet(), group, s(control<QComboBox>("cboGroups")->currentText())); });
+                  [&] { deleted = deleteMapGroup(FleetId(fleet()), MapGroupId(group), s(control<QComboBox>("cboGroups")->currentText())); });
         if (!deleted) return;
         control<QListWidget>("lstOtherGroup")->clear();
         PopulateMapGroups();
@@ -102,7 +102,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     // The name box and the two checked boxes act when they lose the focus.
     auto* mainName = control<QLineEdit>("txtMainGroup");
     mainName->installEventFilter(new FocusOut(this, [this, mainName] {
-        if (fleet() > 0 && nMainGroupID > 0) runAction("txtMainGroup_LostFocus", [&] { nameMainGroup(fleet(), s(mainName->text())); });
+        if (fleet() > 0 && nMainGroupID > 0) runAction("txtMainGroup_LostFocus", [&] { nameMainGroup(FleetId(fleet()), s(mainName->text())); });
     }));
     auto* radian = control<QLineEdit>("txtRadian");
     radian->installEventFilter(new FocusOut(this, [radian] { radian->setText(q(clampRadianText(s(radian->text())))); }));
@@ -145,8 +145,8 @@ void MapGroupsFrame::PopulateMapGroups() {
     FleetGroupList list;
     std::vector<SIBody> bodies;
     runAction("PopulateMapGroups", [&] {
-        list = fleetMapGroups(fleet());
-        bodies = siBodies(static_cast<int32_t>(host_.locationSystemID()), race());
+        list = fleetMapGroups(FleetId(fleet()));
+        bodies = siBodies(SystemId(static_cast<int32_t>(host_.locationSystemID())), RaceId(race()));
     });
     LocationBodies = std::move(bodies);
     nMainGroupID = list.mainGroupID;
@@ -167,7 +167,7 @@ void MapGroupsFrame::PopulateMapGroups() {
     auto* maxSpeed = control<QLineEdit>("txtMaxSpeed");
     if (control<QRadioButton>("optMain")->isChecked()) {
         int32_t best = 0;
-        runAction("PopulateMapGroups", [&] { best = GetBestGroupSpeed(nMainGroupID); });
+        runAction("PopulateMapGroups", [&] { best = GetBestGroupSpeed(MapGroupId(nMainGroupID)); });
         maxSpeed->setText(QString::number(best));
         setCaption("Set Position or Destination: " + control<QLineEdit>("txtMainGroup")->text());
     } else if (groups->count() == 0) {
@@ -187,7 +187,7 @@ void MapGroupsFrame::PopulateMapGroups() {
 
 void MapGroupsFrame::PopulateMainGroup() {
     std::vector<ShipLine> lines;
-    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(fleet(), host_.withGrade()); });
+    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(FleetId(fleet()), host_.withGrade()); });
     fillShipLines(control<QListWidget>("lstMainGroup"), lines);
     PopulateStatus(true);
 }
@@ -198,7 +198,7 @@ void MapGroupsFrame::PopulateOtherGroup() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     std::vector<ShipLine> lines;
-    runAction("PopulateOtherGroup", [&] { lines = groupShips(fleet(), group, host_.withGrade()); });
+    runAction("PopulateOtherGroup", [&] { lines = groupShips(FleetId(fleet()), MapGroupId(group), host_.withGrade()); });
     fillShipLines(list, lines);
     PopulateStatus(false);
 }
@@ -211,7 +211,7 @@ void MapGroupsFrame::PopulateStatus(bool main) {
         const int32_t bodiesSystem =
             main ? static_cast<int32_t>(host_.locationSystemID())
                  : (control<QComboBox>("cboSystems")->currentIndex() < 0 ? 0 : control<QComboBox>("cboSystems")->currentData().toInt());
-        runAction("PopulateStatus", [&] { st = mapGroupStatus(group, race(), bodiesSystem); });
+        runAction("PopulateStatus", [&] { st = mapGroupStatus(MapGroupId(group), RaceId(race()), SystemId(bodiesSystem)); });
     }
     control<QLineEdit>(qPrintable(QString("txt%1Status").arg(side)))->setText(q(st.fromPrimary));
     control<QLineEdit>(qPrintable(QString("txt%1Nearest").arg(side)))->setText(q(st.fromNearest));
@@ -224,8 +224,8 @@ void MapGroupsFrame::cboGroups_Click() {
     const bool additional = control<QRadioButton>("optAdd")->isChecked();
     int32_t system = -1, best = 0;
     runAction("cboGroups_Click", [&] {
-        system = mapGroupSystem(group);
-        best = GetBestGroupSpeed(group);
+        system = mapGroupSystem(MapGroupId(group));
+        best = GetBestGroupSpeed(MapGroupId(group));
     });
     if (system >= 0) {
         nGroupSystemID = system;
@@ -251,7 +251,7 @@ void MapGroupsFrame::optMain_Click() {
     cboSystems_Click();
     systems->setEnabled(false);
     int32_t best = 0;
-    runAction("optMain_Click", [&] { best = GetBestGroupSpeed(nMainGroupID); });
+    runAction("optMain_Click", [&] { best = GetBestGroupSpeed(MapGroupId(nMainGroupID)); });
     control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
     const bool pos = control<QRadioButton>("optPos")->isChecked();
     setCaption((pos ? "Set Position of: " : "Set Destination for: ") + control<QLineEdit>("txtMainGroup")->text());
@@ -269,7 +269,7 @@ void MapGroupsFrame::optAdd_Click() {
     auto* groups = control<QComboBox>("cboGroups");
     if (groups->count() > 0) {
         int32_t best = 0;
-        runAction("optAdd_Click", [&] { best = GetBestGroupSpeed(chosenGroup()); });
+        runAction("optAdd_Click", [&] { best = GetBestGroupSpeed(MapGroupId(chosenGroup())); });
         control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
         setCaption((pos ? "Set Position of: " : "Set Destination for: ") + groups->currentText());
     } else {
@@ -294,7 +294,7 @@ void MapGroupsFrame::cboSystems_Click() {
     bodiesBox->clear();
     if (systems->currentIndex() < 0) return;
     std::vector<SIBody> bodies;
-    runAction("cboSystems_Click", [&] { bodies = siBodies(systems->currentData().toInt(), race()); });
+    runAction("cboSystems_Click", [&] { bodies = siBodies(SystemId(systems->currentData().toInt()), RaceId(race())); });
     ChosenSystemBodies = std::move(bodies);
     for (std::size_t i = 0; i < ChosenSystemBodies.size(); ++i)
         bodiesBox->addItem(q(ChosenSystemBodies[i].BodyName), static_cast<int>(i + 1));
@@ -319,7 +319,7 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
                                 : (systems->currentIndex() < 0 ? 0 : systems->currentData().toInt());
     bool saved = false;
     runAction("cmdSaveLocation_Click", [&] {
-        saved = saveMapGroupPlace(fleet(), group, position, system, nBodyX, nBodyY, s(control<QLineEdit>("txtRadian")->text()),
+        saved = saveMapGroupPlace(FleetId(fleet()), MapGroupId(group), position, SystemId(system), nBodyX, nBodyY, s(control<QLineEdit>("txtRadian")->text()),
                                   s(control<QLineEdit>("txtDistance")->text()), s(control<QLineEdit>("txtSetSpeed")->text()));
     });
     if (!saved && !position) control<QLineEdit>("txtSetSpeed")->setFocus();
@@ -329,7 +329,7 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
 void MapGroupsFrame::cmdDelDest_Click() {
     const int32_t group = targetGroup();
     if (group <= 0) return;
-    runAction("cmdDelDest_Click", [&] { deleteMapGroupPlot(fleet(), group); });
+    runAction("cmdDelDest_Click", [&] { deleteMapGroupPlot(FleetId(fleet()), MapGroupId(group)); });
     PopulateStatus(control<QRadioButton>("optMain")->isChecked());
 }
 
@@ -343,12 +343,12 @@ void MapGroupsFrame::moveShips(bool right) {
     const QString name = right ? control<QComboBox>("cboGroups")->currentText() : control<QLineEdit>("txtMainGroup")->text();
     const auto ships = selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"));
     if (receiving > 0 && !ships.empty())
-        runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click", [&] { moveShipsToGroup(fleet(), receiving, s(name), ships); });
+        runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click", [&] { moveShipsToGroup(FleetId(fleet()), MapGroupId(receiving), s(name), ships); });
     PopulateMainGroup();
     PopulateOtherGroup();
     int32_t best = 0;
     runAction("GetBestGroupSpeed", [&] {
-        best = GetBestGroupSpeed(control<QRadioButton>("optMain")->isChecked() ? nMainGroupID : chosenGroup());
+        best = GetBestGroupSpeed(MapGroupId(control<QRadioButton>("optMain")->isChecked() ? nMainGroupID : chosenGroup()));
     });
     control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
 }
