@@ -50,7 +50,7 @@ void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& prog
     });
 }
 
-MapGroupCollection* BattleMap::side(int32_t raceID) { return sides.find(idKey(raceID)); }
+MapGroupCollection* BattleMap::side(RaceId raceID) { return sides.find(idKey(raceID)); }
 
 MapGroupCollection* BattleMap::sideOfGroup(int32_t id) {
     for (MapGroupCollection& s : sides)
@@ -88,12 +88,12 @@ MapGroup* BattleMap::selected() {
 
 ContactLists BattleMap::contactLists() {
     return [this](int32_t race) -> RaceContacts* {
-        MapGroupCollection* s = side(race);
+        MapGroupCollection* s = side(RaceId(race));
         return s ? &s->CurrentContacts : nullptr;
     };
 }
 
-std::vector<std::string> BattleMap::LoadSystemGroupShips(int32_t sys) {
+std::vector<std::string> BattleMap::LoadSystemGroupShips(SystemId sys) {
     std::vector<std::string> messages;
     for (MapGroupCollection& s : sides) {
         std::vector<std::string> said;
@@ -124,7 +124,7 @@ int32_t BattleMap::CheckSensorStatus(int32_t X, int32_t Y) const {
     return best;
 }
 
-void BattleMap::CheckAllSystemsSensorStatus(int32_t groupRace, int32_t sys, int32_t X, int32_t Y, int32_t gid) {
+void BattleMap::CheckAllSystemsSensorStatus(int32_t groupRace, SystemId sys, int32_t X, int32_t Y, int32_t gid) {
     for (MapGroupCollection& s : sides)
         if (s.SideRaceID != groupRace) s.CheckAllSysSenStatus(*this, X, Y, sys, gid, groupRace);
 }
@@ -133,15 +133,15 @@ void BattleMap::SetAllGroupBestSensors() {
     for (MapGroupCollection& s : sides) s.SetBestGroupSensors();
 }
 
-std::vector<GroupEntry> BattleMap::DisplayAllSysGroups(int32_t sys) const {
+std::vector<GroupEntry> BattleMap::DisplayAllSysGroups(SystemId sys) const {
     std::vector<GroupEntry> out;
     if (const MapGroupCollection* own = sides.find(idKey(viewRaceID)))
         for (const MapGroup& g : *own)
-            if (g.GroupSystemID == sys) out.push_back({g.GroupName, g.MapGroupID});
+            if (g.GroupSystemID == sys.value()) out.push_back({g.GroupName, g.MapGroupID});
     for (const MapGroupCollection& s : sides) {
         if (s.SideRaceID == viewRaceID) continue;
         for (const MapGroup& g : s) {
-            if (g.GroupSystemID != sys) continue;
+            if (g.GroupSystemID != sys.value()) continue;
             if (g.AutoVisibleToViewRace) out.push_back({g.GroupName, g.MapGroupID});
             else if (g.SensorStatus > 0) out.push_back({g.Designation, g.MapGroupID});
         }
@@ -171,13 +171,13 @@ void BattleMap::SaveRaceGroups(bool spaceMaster) {
     });
 }
 
-bool BattleMap::DamageShip(int32_t shipID, const std::string& cs) {
+bool BattleMap::DamageShip(ShipId shipID, const std::string& cs) {
     for (MapGroupCollection& s : sides)
         if (s.UpdateShipDamage(shipID, cs)) return true;
     return false;
 }
 
-bool BattleMap::DeleteShip(int32_t shipID) {
+bool BattleMap::DeleteShip(ShipId shipID) {
     for (MapGroupCollection& s : sides)
         if (s.DelShip(shipID)) return true;
     return false;
@@ -189,12 +189,12 @@ bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
         const auto id = static_cast<int32_t>(id64);
         bool held = false;
         for (const MapGroupCollection& s : sides)
-            for (const MapGroup& g : s) held = held || g.CheckForShip(id);
+            for (const MapGroup& g : s) held = held || g.CheckForShip(ShipId(id));
         if (!held) continue;
         if (rows::find<row::Ship>(db(), ShipId(id)))
-            changed = DamageShip(id, supply::GetCurrentControlFromShip(ShipId(id))) || changed;
+            changed = DamageShip(ShipId(id), supply::GetCurrentControlFromShip(ShipId(id))) || changed;
         else
-            changed = DeleteShip(id) || changed;
+            changed = DeleteShip(ShipId(id)) || changed;
     }
     return changed;
 }
@@ -246,7 +246,7 @@ std::string TacClock::caption() const {
 
 // ---- Window lists and view memory -----------------------------------------------------------------
 
-std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, int32_t raceID) {
+std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     std::vector<SystemEntry> out;
     for (const auto& [s, r] : rows::join<row::System, row::RaceSysSurvey>(
@@ -266,7 +266,7 @@ std::vector<RaceEntry> battleRaces() {
     return out;
 }
 
-RaceAccess chooseMapRace(int32_t raceID) {
+RaceAccess chooseMapRace(RaceId raceID) {
     if (!rows::find<row::Race>(db(), RaceId(raceID))) {
         dialogs().message(kNoRaceRecord);
         return {};
@@ -276,16 +276,16 @@ RaceAccess chooseMapRace(int32_t raceID) {
     return access;
 }
 
-std::optional<StoredView> SetLastRacialView(int32_t raceID, int32_t systemID) {
+std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID) {
     auto r = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {RaceId(raceID), SystemId(systemID)});
     if (!r) return std::nullopt;
     return StoredView{r->ZoomLevel > 0 ? r->ZoomLevel : 1, r->ViewXcor, r->ViewYcor};
 }
 
-void RecordLastRacialView(int32_t raceID, int32_t systemID, const StoredView& v) {
+void RecordLastRacialView(RaceId raceID, SystemId systemID, const StoredView& v) {
     db().execute("UPDATE RaceSysSurvey SET ZoomLevel = ?, ViewXcor = ?, ViewYcor = ? WHERE RaceID = ? AND SystemID = ?",
                  {Variant(v.zoom), Variant(static_cast<long>(v.x)), Variant(static_cast<long>(v.y)),
-                  Variant(static_cast<long>(raceID)), Variant(static_cast<long>(systemID))});
+                  Variant(raceID), Variant(systemID)});
 }
 
 std::string scaleText(double z) {

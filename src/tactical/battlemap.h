@@ -29,6 +29,8 @@ class MapGroupCollection;
 
 // The key of a side, group or ship in its list: its id as decimal text.
 inline std::string idKey(int32_t id) { return std::to_string(id); }
+template <class Tag>
+std::string idKey(Id<Tag> id) { return idKey(id.value()); }
 
 // Map units one impulse carries a group per point of speed.
 inline constexpr int32_t kUnitsPerSpeed = 42;
@@ -58,9 +60,9 @@ public:
     // lowered to it; the message is returned (empty when none) so the caller can tell it.
     std::string LoadAllShips(const std::string& raceName, int32_t mgid = 0);
     Ship& Add(Ship ship);
-    bool CheckForShip(int32_t shipID) const;
-    bool RemoveShip(int32_t shipID);
-    bool UpdateComponents(int32_t shipID, const std::string& controlSheet);
+    bool CheckForShip(ShipId shipID) const;
+    bool RemoveShip(ShipId shipID);
+    bool UpdateComponents(ShipId shipID, const std::string& controlSheet);
     // "Name (DD Class)" per ship, item data the ShipID.
     std::vector<Line> ListShips() const;
     int32_t GetBestSpeed() const;
@@ -72,7 +74,7 @@ public:
     bool CheckForSetMaxSpeed(int32_t speed) const;
     bool CheckForSpecifiedTurnRate(int32_t rate) const;
     // Datalinked partners of a ship: "Ship (DD Class) - Group[ - 2.50 LS]".
-    void PopulateDGMembers(int32_t dg, std::vector<Line>& out, int32_t exShipID, int32_t X, int32_t Y) const;
+    void PopulateDGMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const;
     std::string SortClassData(bool csv) const;
     std::string SortEngineStrengths(bool csv) const;
     // What the viewing race's sensors tell of a detected group (empty for a status outside 1 to 4).
@@ -116,21 +118,21 @@ public:
     MapGroup& Add(BattleMap& m, MapGroup g);
     // Writes every group and deletes the rows of the side's groups that are gone.
     void SaveAllGroups();
-    void LoadSystemShips(int32_t systemID, std::vector<std::string>* messages = nullptr);
+    void LoadSystemShips(SystemId systemID, std::vector<std::string>* messages = nullptr);
     bool CheckForGroup(int32_t groupID) const;
     // On-screen distance (twips) to the nearest group; `groupID` is set to it when there is one.
     int32_t CheckNearestGroup(const MapView& v, double x, double y, int32_t& groupID) const;
-    bool FindShipCoordinates(int32_t shipID, double& X, double& Y) const;
-    void PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, int32_t exShipID, int32_t X, int32_t Y) const;
+    bool FindShipCoordinates(ShipId shipID, double& X, double& Y) const;
+    void PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const;
     // Moves every group through the impulses.
     void MoveShips(BattleMap& m, int32_t impulses);
     void UpdateSenStatus(BattleMap& m);
     int32_t CheckSenStatus(const BattleMap& m, int32_t X, int32_t Y) const;
-    void CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, int32_t systemID, int32_t groupID, int32_t groupRace);
+    void CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, SystemId systemID, int32_t groupID, int32_t groupRace);
     void SetAlliedStatus(int32_t viewRace);
     void SetBestGroupSensors();
-    bool DelShip(int32_t shipID);
-    bool UpdateShipDamage(int32_t shipID, const std::string& controlSheet);
+    bool DelShip(ShipId shipID);
+    bool UpdateShipDamage(ShipId shipID, const std::string& controlSheet);
 };
 
 // A list entry of a group: its text and MapGroupID.
@@ -157,30 +159,30 @@ struct BattleMap {
 
     // One side per race of the current game, by title, with its groups.
     void LoadAllRaces(const std::function<void(const std::string&)>& progress = {});
-    MapGroupCollection* side(int32_t raceID);
+    MapGroupCollection* side(RaceId raceID);
     MapGroupCollection* sideOfGroup(int32_t groupID);
     MapGroup* group(int32_t groupID);
     MapGroup* selected();
     ContactLists contactLists();
     // The ships of every side's groups in the system; the messages of the viewing race's groups
     // slowed on loading, each once while the map is open.
-    std::vector<std::string> LoadSystemGroupShips(int32_t systemID);
+    std::vector<std::string> LoadSystemGroupShips(SystemId systemID);
     std::set<std::string> toldOnLoading;
     void UpdateSensorStatus();
     int32_t CheckSensorStatus(int32_t X, int32_t Y) const;
-    void CheckAllSystemsSensorStatus(int32_t groupRace, int32_t systemID, int32_t X, int32_t Y, int32_t groupID);
+    void CheckAllSystemsSensorStatus(int32_t groupRace, SystemId systemID, int32_t X, int32_t Y, int32_t groupID);
     void SetAllGroupBestSensors();
     // The groups of the system as the viewing race sees them: its own first, then those of other
     // sides it always sees (by name) or has detected (by designation).
-    std::vector<GroupEntry> DisplayAllSysGroups(int32_t systemID) const;
+    std::vector<GroupEntry> DisplayAllSysGroups(SystemId systemID) const;
     std::vector<GroupEntry> allGroups() const;
     // Time: moves the sides the viewer may move (all for the Space Master, else the viewing
     // race's own) and runs the sensor pass.
     void advance(int32_t impulses, bool spaceMaster);
     // Saves what the viewer may save (all sides for the Space Master, else its own).
     void SaveRaceGroups(bool spaceMaster);
-    bool DamageShip(int32_t shipID, const std::string& controlSheet);
-    bool DeleteShip(int32_t shipID);
+    bool DamageShip(ShipId shipID, const std::string& controlSheet);
+    bool DeleteShip(ShipId shipID);
     // Ships of the map whose rows changed elsewhere (a volley's damage, a deleted ship): one that
     // is gone leaves its group, any other takes its stored control sheet. True when a ship of the
     // map changed.
@@ -216,7 +218,7 @@ bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType);
 bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rateOfTurn, int32_t newCourse);
 // Moves a ship between two groups of a side, asking to slow the receiver for a slower ship.
 // False when declined. All or nothing: a failure leaves both groups and the receiver's speed.
-bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, int32_t shipID);
+bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID);
 
 // ---- The clock -----------------------------------------------------------------------------------
 
@@ -233,7 +235,7 @@ struct TacClock {
 
 // One line per detected group, its best contact, marked new or changed against the side's old
 // contacts, which then take a copy of the current ones.
-std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID);
+std::vector<Line> ListContacts(BattleMap& m, RaceId listRaceID);
 int32_t ReturnBestContact(const RaceContacts& contacts, int32_t groupID);
 
 // ---- View memory and lists of the window ---------------------------------------------------------
@@ -242,7 +244,7 @@ struct SystemEntry {
     int32_t SystemID = 0;
     std::string Name;
 };
-std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, int32_t raceID);
+std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, RaceId raceID);
 struct RaceEntry {
     int32_t RaceID = 0;
     std::string RaceTitle;
@@ -251,15 +253,15 @@ std::vector<RaceEntry> battleRaces();
 // The access choosing the race's map gives: a missing race is told (kNoRaceRecord); the default
 // race and the Space Master at once; another race after its password (a refusal told,
 // kNotAuthorisedMap). Refused, it covers nothing.
-RaceAccess chooseMapRace(int32_t raceID);
+RaceAccess chooseMapRace(RaceId raceID);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 struct StoredView {
     double zoom = 1;
     int32_t x = 0, y = 0;
 };
-std::optional<StoredView> SetLastRacialView(int32_t raceID, int32_t systemID);
-void RecordLastRacialView(int32_t raceID, int32_t systemID, const StoredView& v);
+std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
+void RecordLastRacialView(RaceId raceID, SystemId systemID, const StoredView& v);
 // "Scale = 1.00 LS"
 std::string scaleText(double zoom);
 

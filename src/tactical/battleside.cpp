@@ -179,9 +179,9 @@ void MapGroupCollection::SaveAllGroups() {
     });
 }
 
-void MapGroupCollection::LoadSystemShips(int32_t systemID, std::vector<std::string>* messages) {
+void MapGroupCollection::LoadSystemShips(SystemId systemID, std::vector<std::string>* messages) {
     for (MapGroup& g : *this)
-        if (g.GroupSystemID == systemID) {
+        if (g.GroupSystemID == systemID.value()) {
             // A group slowed by an earlier reading keeps its note for a viewer who has not heard it.
             if (const std::string msg = g.LoadAllShips(SideName); !msg.empty()) g.LoadingNote = msg;
             if (!g.LoadingNote.empty() && messages) messages->push_back(g.LoadingNote);
@@ -200,7 +200,7 @@ int32_t MapGroupCollection::CheckNearestGroup(const MapView& v, double x, double
     return best;
 }
 
-bool MapGroupCollection::FindShipCoordinates(int32_t shipID, double& X, double& Y) const {
+bool MapGroupCollection::FindShipCoordinates(ShipId shipID, double& X, double& Y) const {
     X = 0, Y = 0;
     for (const MapGroup& g : *this)
         if (g.CheckForShip(shipID)) {
@@ -210,7 +210,7 @@ bool MapGroupCollection::FindShipCoordinates(int32_t shipID, double& X, double& 
     return false;
 }
 
-void MapGroupCollection::PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, int32_t exShipID, int32_t X,
+void MapGroupCollection::PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X,
                                                   int32_t Y) const {
     for (const MapGroup& g : *this) g.PopulateDGMembers(dg, out, exShipID, X, Y);
 }
@@ -280,14 +280,14 @@ int32_t MapGroupCollection::CheckSenStatus(const BattleMap& m, int32_t X, int32_
     return best;
 }
 
-void MapGroupCollection::CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, int32_t systemID, int32_t groupID,
+void MapGroupCollection::CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, SystemId systemID, int32_t groupID,
                                               int32_t groupRace) {
     for (const MapGroup& g : *this) {
-        if (g.GroupSystemID != systemID) continue;
+        if (g.GroupSystemID != systemID.value()) continue;
         const int32_t q = groupQuality(g.GetBestSensorType(), GetDistanceFromLong(X, Y, g.Xcor, g.Ycor));
         if (q <= 0) continue;
-        if (MapGroupCollection* s = m.side(g.ParentRaceID))
-            s->CurrentContacts.Add({systemID, kMovingDetector, g.MapGroupID, groupID, groupRace, q, double(g.Xcor),
+        if (MapGroupCollection* s = m.side(RaceId(g.ParentRaceID)))
+            s->CurrentContacts.Add({systemID.value(), kMovingDetector, g.MapGroupID, groupID, groupRace, q, double(g.Xcor),
                                     double(g.Ycor)});
     }
 }
@@ -304,7 +304,7 @@ void MapGroupCollection::UpdateSenStatus(BattleMap& m) {
                 if (SystemBodies* s = m.universe->find(idKey(g.GroupSystemID)); s && s->Populated)
                     s->GiveSystemSensorStatus(g.MapGroupID, g.ParentRaceID, g.Xcor, g.Ycor, m.contactLists());
             }
-            m.CheckAllSystemsSensorStatus(g.ParentRaceID, g.GroupSystemID, g.Xcor, g.Ycor, g.MapGroupID);
+            m.CheckAllSystemsSensorStatus(g.ParentRaceID, SystemId(g.GroupSystemID), g.Xcor, g.Ycor, g.MapGroupID);
         }
     }
 }
@@ -332,7 +332,7 @@ void MapGroupCollection::SetBestGroupSensors() {
         });
 }
 
-bool MapGroupCollection::DelShip(int32_t shipID) {
+bool MapGroupCollection::DelShip(ShipId shipID) {
     for (MapGroup& g : *this)
         if (g.RemoveShip(shipID)) {
             if (g.empty()) remove(idKey(g.MapGroupID));
@@ -341,7 +341,7 @@ bool MapGroupCollection::DelShip(int32_t shipID) {
     return false;
 }
 
-bool MapGroupCollection::UpdateShipDamage(int32_t shipID, const std::string& cs) {
+bool MapGroupCollection::UpdateShipDamage(ShipId shipID, const std::string& cs) {
     for (MapGroup& g : *this)
         if (g.UpdateComponents(shipID, cs)) return true;
     return false;

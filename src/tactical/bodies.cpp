@@ -255,7 +255,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
         }
         if (populated) Populated = true;
         SensorBuoyLocations = std::make_unique<SystemItems>();
-        SensorBuoyLocations->LoadSensorBuoys(SystemID, true);
+        SensorBuoyLocations->LoadSensorBuoys(SystemId(SystemID), true);
         if (SensorBuoyLocations->count() < 1) return;
         count += static_cast<int32_t>(SensorBuoyLocations->count());
         SensorBuoys = true;

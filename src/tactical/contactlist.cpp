@@ -36,7 +36,7 @@ int32_t ReturnBestContact(const RaceContacts& contacts, int32_t groupID) {
     return best;
 }
 
-std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID) {
+std::vector<Line> ListContacts(BattleMap& m, RaceId listRaceID) {
     std::vector<Line> out;
     MapGroupCollection* own = m.side(listRaceID);
     if (!own) return out;
@@ -59,7 +59,7 @@ std::vector<Line> ListContacts(BattleMap& m, int32_t listRaceID) {
             if (skip) continue;
             displayed[i - 1] = true;
             double gx = 0, gy = 0;
-            if (MapGroupCollection* s = m.side(c.DetectedRaceID))
+            if (MapGroupCollection* s = m.side(RaceId(c.DetectedRaceID)))
                 if (MapGroup* g = s->find(idKey(c.DetectedGroupID))) gx = g->Xcor, gy = g->Ycor;
             std::string unit;
             switch (c.DetectingUnitType) {

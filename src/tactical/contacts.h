@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "row/ids.h"
 #include "tactical/keyed.h"
 
 namespace vt::tactical {

@@ -45,7 +45,7 @@ void splitOff(BattleMap& m, MapGroup& g, const std::string& name, int32_t value,
     std::vector<int32_t> moving;
     for (const Ship& s : side.item(idKey(sender)))
         if (bySpeed ? s.MaxSpeed == value : s.RateOfTurn == value) moving.push_back(s.ShipID);
-    for (int32_t id : moving) TransferShip(side, sender, receiver, id);
+    for (int32_t id : moving) TransferShip(side, sender, receiver, ShipId(id));
     for (MapGroup* x : {&side.item(idKey(receiver)), &side.item(idKey(sender))})
         if (x->GroupSystemID == m.systemID) rateGroup(m, side, *x, side.SideRaceID == m.viewRaceID);
 }
@@ -123,7 +123,7 @@ bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rot, int32_t newCourse
     return true;
 }
 
-bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, int32_t shipID) {
+bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID) {
     if (sendID == receiveID) return false;
     MapGroup& sender = side.item(idKey(sendID));
     MapGroup& receiver = side.item(idKey(receiveID));
@@ -159,7 +159,7 @@ bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, i
         db().execute("UPDATE MapGroup SET Speed = ? WHERE MapGroupID = ?",
                      {Variant(static_cast<long>(moving.MaxSpeed)), Variant(static_cast<long>(receiveID))});
     db().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?",
-                 {Variant(static_cast<long>(receiveID)), Variant(static_cast<long>(shipID))});
+                 {Variant(static_cast<long>(receiveID)), Variant(shipID)});
     if (slow) receiver.Speed = moving.MaxSpeed;
     receiver.add(std::move(copy), idKey(shipID));
     sender.remove(idKey(shipID));

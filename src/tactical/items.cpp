@@ -51,9 +51,9 @@ int32_t contactQuality(int32_t sensorType, int32_t sx, int32_t sy, int32_t px, i
     return 0;
 }
 
-void SystemItems::LoadSensorBuoys(int32_t systemID, bool individual) {
+void SystemItems::LoadSensorBuoys(SystemId systemID, bool individual) {
     trap("LoadSensorBuoys", [&] {
-        SystemID = systemID;
+        SystemID = systemID.value();
         int n = 1;
         auto nets = rules<row::SensorNetType>();
         for (const row::RaceSysSurvey& s :
@@ -88,7 +88,7 @@ void SystemItems::LoadSensorBuoys(int32_t systemID, bool individual) {
     });
 }
 
-void SystemItems::LoadItems(int32_t systemID) {
+void SystemItems::LoadItems(SystemId systemID) {
     trap("LoadItems", [&] {
         clear();
         LoadSensorBuoys(systemID, false);

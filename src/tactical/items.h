@@ -40,9 +40,9 @@ public:
     SystemItem& Add(const SystemItem& item, const std::string& key) { return add(item, key); }
     // The buoys of every race's sensor net in the system, and with `individual` the DSB buoys
     // placed in item groups there.
-    void LoadSensorBuoys(int32_t systemID, bool individual);
+    void LoadSensorBuoys(SystemId systemID, bool individual);
     // Replaces the contents with the system's net buoys and every item of its item groups.
-    void LoadItems(int32_t systemID);
+    void LoadItems(SystemId systemID);
     // Best quality the sensor items of races other than `contactRace` give on the point.
     int32_t GiveSensorStatus(int32_t X, int32_t Y, int32_t contactRace) const;
     // A contact on the group for every sensor item of another race that sees it, into the item

@@ -99,21 +99,21 @@ std::string MapGroup::LoadAllShips(const std::string& raceName, int32_t mgid) {
     });
 }
 
-bool MapGroup::CheckForShip(int32_t shipID) const {
+bool MapGroup::CheckForShip(ShipId shipID) const {
     for (const Ship& s : *this)
-        if (s.ShipID == shipID) return true;
+        if (s.ShipID == shipID.value()) return true;
     return false;
 }
 
-bool MapGroup::RemoveShip(int32_t shipID) {
+bool MapGroup::RemoveShip(ShipId shipID) {
     if (!CheckForShip(shipID)) return false;
     remove(idKey(shipID));
     return true;
 }
 
-bool MapGroup::UpdateComponents(int32_t shipID, const std::string& cs) {
+bool MapGroup::UpdateComponents(ShipId shipID, const std::string& cs) {
     for (Ship& s : *this)
-        if (s.ShipID == shipID) {
+        if (s.ShipID == shipID.value()) {
             s.ControlSheet = cs;
             s.LoadComponents();
             return true;
@@ -168,9 +168,9 @@ bool MapGroup::CheckForSpecifiedTurnRate(int32_t rate) const {
     return false;
 }
 
-void MapGroup::PopulateDGMembers(int32_t dg, std::vector<Line>& out, int32_t exShipID, int32_t X, int32_t Y) const {
+void MapGroup::PopulateDGMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const {
     for (const Ship& s : *this) {
-        if (s.DatagroupID != dg || s.ShipID == exShipID) continue;
+        if (s.DatagroupID != dg || s.ShipID == exShipID.value()) continue;
         std::string line = s.ShipName + " (" + s.ShipClassName + ") - " + GroupName;
         if (Xcor != X || Ycor != Y) line += " - " + fixedAway(GetDistanceFromLong(X, Y, Xcor, Ycor), 2) + " LS";
         out.emplace_back(line, s.ShipID);

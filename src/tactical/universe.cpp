@@ -12,9 +12,9 @@ namespace {
 using vt::shorthand::db;
 }
 
-SystemBodies& TacUniverse::Add(int32_t systemID, const std::string& key) {
+SystemBodies& TacUniverse::Add(SystemId systemID, const std::string& key) {
     SystemBodies& b = add(SystemBodies{}, key);
-    b.SystemID = systemID;
+    b.SystemID = systemID.value();
     return b;
 }
 
@@ -31,7 +31,7 @@ void TacUniverse::LoadAllSystems(const std::function<void(int32_t)>& progress) {
     nSensorRatingCount = 0;
     for (const row::System& s : rows::select<row::System>(db(), "WHERE GameID = ?", {GameId(game().nGameID)})) {
         const std::string key = std::to_string(s.SystemID.value());
-        Add(s.SystemID.value(), key).SetupSensorSystem(RaceSensors, nSensorRatingCount);
+        Add(SystemId(s.SystemID.value()), key).SetupSensorSystem(RaceSensors, nSensorRatingCount);
         if (progress) progress(nSensorRatingCount);
     }
 }

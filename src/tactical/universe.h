@@ -15,7 +15,7 @@ public:
     RaceSensorList RaceSensors;
     int32_t nSensorRatingCount = 0;
 
-    SystemBodies& Add(int32_t systemID, const std::string& key);
+    SystemBodies& Add(SystemId systemID, const std::string& key);
     // The sensor level of every race of the current game; a game without races keeps the last.
     void CreateRaceSensorList();
     // Every system of the current game; `progress` is told the running count after each system.

@@ -595,7 +595,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
         {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {9001}); }; }}},
         // The systems the race's tactical map offers.
-        {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, t.A()); }; }}},
+        {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
         {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {s}); }; }}},
         {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, t.A()); }; }}},

@@ -90,7 +90,7 @@ TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne)
     ui::frmModifyTG editor(w.model(), &w);
     dlg.inputs.push_back("Pickets");
     click(editor, "cmdNew");
-    MapGroupCollection& side = *w.model().side(static_cast<int32_t>(a));
+    MapGroupCollection& side = *w.model().side(RaceId(static_cast<int32_t>(a)));
     ASSERT_EQ(side.count(), 2u);
     EXPECT_EQ(editor.groupB(), w.model().lastMapGroupID);
     auto* ships = child<QListWidget>(editor, "lstShips");

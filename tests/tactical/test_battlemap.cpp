@@ -43,8 +43,8 @@ protected:
         m.systemID = static_cast<int32_t>(sys);
         m.LoadAllRaces();
         m.bodies.SetupSystem(SystemId(m.systemID), RaceId(m.viewRaceID));
-        m.items.LoadItems(m.systemID);
-        m.LoadSystemGroupShips(m.systemID);
+        m.items.LoadItems(SystemId(m.systemID));
+        m.LoadSystemGroupShips(SystemId(m.systemID));
         m.UpdateSensorStatus();
     }
     long long cls = 0, clsB = 0;
@@ -59,7 +59,7 @@ TEST_F(BattleTest, SidesLoadTheirGroupsAndShipsAndSlowAGroupToItsSlowestShip) {
     m.LoadAllRaces();
     ASSERT_EQ(m.sides.count(), 2u);
     EXPECT_EQ(m.sides.item(1).SideName, "Arcturan League");  // by title
-    const auto messages = m.LoadSystemGroupShips(static_cast<int32_t>(sys));
+    const auto messages = m.LoadSystemGroupShips(SystemId(static_cast<int32_t>(sys)));
     MapGroup& g = *m.group(static_cast<int32_t>(g1));
     ASSERT_EQ(g.count(), 2u);
     EXPECT_EQ(g.Speed, 4);
@@ -152,7 +152,7 @@ TEST_F(BattleTest, SensorPassNamesContactsByQuality) {
     EXPECT_EQ(m.group(static_cast<int32_t>(near))->Designation, "Bellatrix Union #1 (1 units)");
     EXPECT_EQ(m.group(static_cast<int32_t>(mid))->Designation, "Sierra #2 (DF Contact)");
     EXPECT_EQ(m.group(static_cast<int32_t>(far))->Designation, "Undetected");
-    const auto listed = m.DisplayAllSysGroups(m.systemID);
+    const auto listed = m.DisplayAllSysGroups(SystemId(m.systemID));
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].text, "G1");  // the viewing race's own first
     // Seen from race b, whose long-range sensor sees a's group 5 LS away.
@@ -174,7 +174,7 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     ASSERT_TRUE(UpdateGroupSpeed(m, g, 0));
     EXPECT_EQ(g.Speed, 6);
     EXPECT_EQ(g.count(), 1u);
-    MapGroupCollection& side = *m.side(static_cast<int32_t>(a));
+    MapGroupCollection& side = *m.side(RaceId(static_cast<int32_t>(a)));
     ASSERT_EQ(side.count(), 3u);
     EXPECT_EQ(side.item(2).GroupName, "Slow");
     EXPECT_EQ(side.item(2).count(), 2u);
@@ -195,20 +195,20 @@ TEST_F(BattleTest, TransferAsksToSlowTheReceiverAndNoLeavesEverything) {
     const long long slow = group(a, {2}, 0, 0, 2);
     BattleMap m;
     open(m, a);
-    MapGroupCollection& side = *m.side(static_cast<int32_t>(a));
+    MapGroupCollection& side = *m.side(RaceId(static_cast<int32_t>(a)));
     const int32_t ship = side.item(std::to_string(slow)).item(1).ShipID;
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ship));
+    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship)));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 6);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 1u);
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ship));
+    EXPECT_TRUE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship)));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 2);
     EXPECT_EQ(side.item(std::to_string(fast)).count(), 2u);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 0u);
     EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLongOr(0), fast);
     // Moving it back into a group that already holds it fails without changing anything.
-    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(fast), static_cast<int32_t>(fast), ship));
+    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(fast), static_cast<int32_t>(fast), ShipId(ship)));
 }
 
 TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
@@ -228,7 +228,7 @@ TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(later))}).toLongOr(0), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE Xcor = 1").toLongOr(0), 0);
     // A group removed on the map loses its row at the next save.
-    m.side(static_cast<int32_t>(a))->remove(std::to_string(g2));
+    m.side(RaceId(static_cast<int32_t>(a)))->remove(std::to_string(g2));
     m.SaveRaceGroups(true);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toLongOr(0), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE Xcor = 1").toLongOr(0), 1);
@@ -264,16 +264,16 @@ TEST_F(BattleTest, ContactListMarksNewAndChangedContacts) {
     const long long target = group(a, {6, 6, 6}, 0, 0, 0);
     BattleMap m;
     open(m, a);
-    MapGroupCollection& bs = *m.side(static_cast<int32_t>(b));
+    MapGroupCollection& bs = *m.side(RaceId(static_cast<int32_t>(b)));
     bs.CurrentContacts.Add({static_cast<int32_t>(sys), 6, 0, static_cast<int32_t>(target), static_cast<int32_t>(a), 2, 0, -2000});
-    auto lines = ListContacts(m, static_cast<int32_t>(b));
+    auto lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, "NEW CONTACT! Beta's Alpha: 3 unknown drive field contacts detected 2 LS (8 TH) from SensorBuoy on a bearing of 180");
     EXPECT_EQ(lines[0].second, target);
-    lines = ListContacts(m, static_cast<int32_t>(b));
+    lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     EXPECT_EQ(lines[0].first.rfind("Beta's Alpha: 3", 0), 0u);
     bs.CurrentContacts.Add({static_cast<int32_t>(sys), 6, 0, static_cast<int32_t>(target), static_cast<int32_t>(a), 3, 0, -2000});
-    lines = ListContacts(m, static_cast<int32_t>(b));
+    lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first.rfind("STATUS CHANGE Beta's Alpha: 3 alien units detected", 0), 0u);
     EXPECT_NE(lines[0].first.find("(3x Strength-2 military drive fields)"), std::string::npos);
@@ -287,7 +287,7 @@ TEST_F(BattleTest, OneImpulseOfTwoHundredGroupsWithSensors) {
     BattleMap m;
     open(m, a);
     m.advance(1, true);  // its time: bench/bench_tactical.cpp
-    EXPECT_EQ(m.side(static_cast<int32_t>(a))->item(1).Xcor, 252);
+    EXPECT_EQ(m.side(RaceId(static_cast<int32_t>(a)))->item(1).Xcor, 252);
 }
 
 TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {

@@ -30,7 +30,7 @@ protected:
 TEST_F(ItemsTest, NetBuoysStandOnTheirRings) {
     giveNet(a, net(7, 1, 4, 0, 5, 2, 1));
     SystemItems items;
-    items.LoadSensorBuoys(static_cast<int32_t>(sys), true);
+    items.LoadSensorBuoys(SystemId(static_cast<int32_t>(sys)), true);
     ASSERT_EQ(items.count(), 5u);  // ring 2 has no radius
     const std::pair<int, int> at[] = {{720000, 0}, {0, 720000}, {-720000, 0}, {0, -720000}, {0, -1440000}};
     for (int i = 0; i < 5; ++i) {
@@ -46,7 +46,7 @@ TEST_F(ItemsTest, NetBuoysStandOnTheirRings) {
 TEST_F(ItemsTest, RingsWithoutBuoysOrWithStepsPastNorthStillPlaceEveryBuoy) {
     giveNet(a, net(3, 1, 0, 1, 11));
     SystemItems items;
-    items.LoadSensorBuoys(static_cast<int32_t>(sys), false);
+    items.LoadSensorBuoys(SystemId(static_cast<int32_t>(sys)), false);
     ASSERT_EQ(items.count(), 11u);  // 360 / 11 rounds to 33: the last buoy goes round again
     std::set<std::pair<int, int>> places;
     for (const SystemItem& i : items) places.insert({i.Xcor, i.Ycor});
@@ -61,7 +61,7 @@ TEST_F(ItemsTest, ItemGroupContentsLoadWithTheirKeysAndSenseOtherRaces) {
     insert("GroupItems", {{"ItemGroupID", grp}, {"ExpendID", 24}, {"Amount", 3}});
     insert("GroupItems", {{"ItemGroupID", grp}, {"ExpendID", 8}, {"Amount", 40}});
     SystemItems items;
-    items.LoadItems(static_cast<int32_t>(sys));
+    items.LoadItems(SystemId(static_cast<int32_t>(sys)));
     ASSERT_EQ(items.count(), 2u);
     const SystemItem& mines = items.item("E8G" + std::to_string(grp));
     EXPECT_EQ(mines.SINumber, 40);
@@ -77,7 +77,7 @@ TEST_F(ItemsTest, ItemGroupContentsLoadWithTheirKeysAndSenseOtherRaces) {
     EXPECT_EQ(seen.item(1).ContactQuality, 2);
     // The individual buoy counts once among the sensor buoys, whatever its amount.
     SystemItems buoys;
-    buoys.LoadSensorBuoys(static_cast<int32_t>(sys), true);
+    buoys.LoadSensorBuoys(SystemId(static_cast<int32_t>(sys)), true);
     EXPECT_EQ(buoys.count(), 1u);
 }
 

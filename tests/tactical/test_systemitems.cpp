@@ -217,9 +217,9 @@ TEST_F(SystemItemsWindowTest, OpensOnTheHandedSystemWithTotalsGroupsAndUnassigne
     ui::frmSystemExp bare;
     EXPECT_EQ(child<QComboBox>(bare, "cboLocation")->currentIndex(), -1);
     EXPECT_EQ(child<QListWidget>(bare, "lstMainGroup")->count(), 0);
-    bare.GotoSystemID(static_cast<long>(sys));
+    bare.GotoSystemID(SystemId(static_cast<long>(sys)));
     EXPECT_EQ(child<QListWidget>(bare, "lstMainGroup")->count(), 2);
-    bare.GotoSystemID(424242);
+    bare.GotoSystemID(SystemId(424242));
     EXPECT_EQ(bare.systemInHand(), static_cast<long>(sys));
 }
 

@@ -54,7 +54,7 @@ TEST_F(TransitTest, OnlyTheViewersOwnGroupWithinAQuarterOfALightSecondOfAWarpPoi
     m.viewRaceID = static_cast<int32_t>(a);
     m.systemID = static_cast<int32_t>(sys);
     m.LoadAllRaces();
-    m.LoadSystemGroupShips(m.systemID);
+    m.LoadSystemGroupShips(SystemId(m.systemID));
     MapGroup& g = *m.group(static_cast<int32_t>(grp));
     EXPECT_EQ(transitRefusal(m, g), "There is no charted warp point in this system for Home Guard to transit");
     struct Case {
@@ -78,7 +78,7 @@ TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRa
     BattleMap m;
     m.viewRaceID = static_cast<int32_t>(a);
     m.LoadAllRaces();
-    m.LoadSystemGroupShips(static_cast<int32_t>(sys));
+    m.LoadSystemGroupShips(SystemId(static_cast<int32_t>(sys)));
     MapGroup& g = *m.group(static_cast<int32_t>(grp));
     EXPECT_EQ(order(g), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
     EXPECT_TRUE(moveInTransitOrder(g, 2, -1));
@@ -87,7 +87,7 @@ TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRa
     EXPECT_FALSE(moveInTransitOrder(g, 0, -1));
     EXPECT_FALSE(moveInTransitOrder(g, 2, 1));
     // A ship that leaves the group leaves the order; the others keep theirs.
-    g.RemoveShip(g.item(1).ShipID);  // Alpha
+    g.RemoveShip(ShipId(g.item(1).ShipID));  // Alpha
     EXPECT_EQ(order(g), (std::vector<std::string>{"Charlie", "Bravo"}));
 
     EXPECT_ANY_THROW(recordTransitOrder(playerOf(b), g, "WP-1"));

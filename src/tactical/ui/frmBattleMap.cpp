@@ -287,7 +287,7 @@ void frmBattleMap::recordView() {
     if (model_.viewRaceID > 0 && model_.systemID > 0 && shownSystem_) {
         const StoredView v{view_.zoom, view_.viewX, view_.viewY};
         const int32_t race = model_.viewRaceID, sys = model_.systemID;
-        runAction("RecordLastRacialView", [&] { RecordLastRacialView(race, sys, v); });
+        runAction("RecordLastRacialView", [&] { RecordLastRacialView(RaceId(race), SystemId(sys), v); });
     }
 }
 
@@ -302,7 +302,7 @@ void frmBattleMap::chooseRace(int index) {
     changingRace_ = true;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
-        RaceAccess chosen = chooseMapRace(race);
+        RaceAccess chosen = chooseMapRace(RaceId(race));
         allowed = chosen.covers(race);
         if (allowed) access_ = chosen;
     });
@@ -323,7 +323,7 @@ void frmBattleMap::chooseRace(int index) {
 void frmBattleMap::PopulateSystemList() {
     std::vector<SystemEntry> systems;
     const int32_t race = model_.viewRaceID;
-    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, race); });
+    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, RaceId(race)); });
     ui_->cboSystems->clear();
     int launch = -1, last = -1;
     for (const SystemEntry& s : systems) {
@@ -348,8 +348,8 @@ void frmBattleMap::chooseSystem(int index) {
     std::vector<std::string> messages;
     runAction("cboSystems_Click", [&] {
         model_.bodies.SetupSystem(SystemId(model_.systemID), RaceId(model_.viewRaceID));
-        model_.items.LoadItems(model_.systemID);
-        messages = model_.LoadSystemGroupShips(model_.systemID);
+        model_.items.LoadItems(SystemId(model_.systemID));
+        messages = model_.LoadSystemGroupShips(SystemId(model_.systemID));
         model_.UpdateSensorStatus();
     });
     for (const std::string& m : messages) dialogs().message(m);
@@ -360,7 +360,7 @@ void frmBattleMap::chooseSystem(int index) {
         const SystemBody& b = model_.bodies.item(1);
         view_.viewX = -roundEven(b.Xcor), view_.viewY = -roundEven(b.Ycor);
     }
-    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+    fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
     if (ui_->cboGroups->count() > 0) {
         ui_->cboGroups->setCurrentIndex(0);
         cboGroups_Click();
@@ -368,7 +368,7 @@ void frmBattleMap::chooseSystem(int index) {
     if (!jumping_) {
         std::optional<StoredView> stored;
         const int32_t race = model_.viewRaceID, sys = model_.systemID;
-        runAction("SetLastRacialView", [&] { stored = SetLastRacialView(race, sys); });
+        runAction("SetLastRacialView", [&] { stored = SetLastRacialView(RaceId(race), SystemId(sys)); });
         if (stored) view_.zoom = stored->zoom, view_.viewX = stored->x, view_.viewY = stored->y;
     }
     shownSystem_ = true;
@@ -484,9 +484,9 @@ void frmBattleMap::showShip() {
     fill(ui_->lstWeapon, s->Components.DisplayWeapons());
     std::vector<Line> linked;
     if (s->DatagroupID > 0)
-        if (MapGroupCollection* side = model_.side(s->RaceID))
+        if (MapGroupCollection* side = model_.side(RaceId(s->RaceID)))
             if (MapGroup* own = side->find(std::to_string(s->ParentGroupID)))
-                side->PopulateDataGroupMembers(s->DatagroupID, linked, s->ShipID, own->Xcor, own->Ycor);
+                side->PopulateDataGroupMembers(s->DatagroupID, linked, ShipId(s->ShipID), own->Xcor, own->Ycor);
     fill(ui_->lstDatalinkedShips, linked);
 }
 
@@ -524,7 +524,7 @@ void frmBattleMap::IncrementTime(int button) {
         const int noted = ui_->cboGroups->currentIndex();
         const bool ac = ui_->chkAutoCentre->isChecked();
         ui_->chkAutoCentre->setChecked(false);
-        fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+        fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
         if (noted >= 0) {
             ui_->cboGroups->setCurrentIndex(noted < ui_->cboGroups->count() ? noted : (ui_->cboGroups->count() ? 0 : -1));
             cboGroups_Click();
@@ -549,7 +549,7 @@ void frmBattleMap::order(const std::function<bool(MapGroup&)>& run, const char* 
     if (!done) return;
     // A split made new groups: the list shows them, on the same entry as before.
     const int index = ui_->cboGroups->currentIndex();
-    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+    fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
     ui_->cboGroups->setCurrentIndex(index < ui_->cboGroups->count() ? index : -1);
     ui_->txtSpeed->setText(QString::number(g->Speed));
     cboGroups_Click();
@@ -561,10 +561,10 @@ void frmBattleMap::saveAll() {
 }
 
 void frmBattleMap::modifyTG() {
-    if (!model_.side(model_.viewRaceID)) return;
+    if (!model_.side(RaceId(model_.viewRaceID))) return;
     frmModifyTG editor(model_, this);
     editor.exec();
-    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+    fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
     if (ui_->cboGroups->count() > 0) {
         ui_->cboGroups->setCurrentIndex(0);
         cboGroups_Click();
@@ -590,7 +590,7 @@ void frmBattleMap::contacts() {
     if (i < 0 || ui_->cboRace->itemData(i).toInt() == kHotseat) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<Line> lines;
-    runAction("mnuDisplayList_Click", [&] { lines = ListContacts(model_, model_.viewRaceID); });
+    runAction("mnuDisplayList_Click", [&] { lines = ListContacts(model_, RaceId(model_.viewRaceID)); });
     auto* list = qobject_cast<frmContactList*>(findForm(win::frmContactList));
     if (!list) list = new frmContactList(this);
     list->fill(lines);
@@ -600,11 +600,11 @@ void frmBattleMap::contacts() {
 }
 
 void frmBattleMap::JumpToContact(int32_t groupID) {
-    if (MapGroup* g = model_.group(groupID)) JumpToSystem(g->GroupSystemID, g->Xcor, g->Ycor);
+    if (MapGroup* g = model_.group(groupID)) JumpToSystem(SystemId(g->GroupSystemID), g->Xcor, g->Ycor);
 }
 
-void frmBattleMap::JumpToSystem(int32_t systemID, int32_t x, int32_t y) {
-    const int i = ui_->cboSystems->findData(systemID);
+void frmBattleMap::JumpToSystem(SystemId systemID, int32_t x, int32_t y) {
+    const int i = ui_->cboSystems->findData(systemID.value());
     if (i < 0) return;
     jumping_ = true;
     ui_->cboSystems->setCurrentIndex(i);
@@ -653,7 +653,7 @@ void frmBattleMap::handToCombat() {
     if (services().showBattleForMap) services().showBattleForMap(longs(sides.one), longs(sides.two), RaceId(model_.viewRaceID));
 }
 
-std::optional<std::pair<double, double>> frmBattleMap::shipPosition(int32_t raceID, int32_t shipID) const {
+std::optional<std::pair<double, double>> frmBattleMap::shipPosition(RaceId raceID, ShipId shipID) const {
     MapGroupCollection* side = const_cast<BattleMap&>(model_).side(raceID);
     double x = 0, y = 0;
     if (!side || !side->FindShipCoordinates(shipID, x, y)) return std::nullopt;
@@ -681,7 +681,7 @@ void frmBattleMap::refresh() {
     if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(model_.viewRaceID)) {
         std::vector<SystemEntry> systems;
         const int32_t viewer = model_.viewRaceID;
-        runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, viewer); });
+        runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, RaceId(viewer)); });
         ui_->cboSystems->clear();
         for (const SystemEntry& s : systems) ui_->cboSystems->addItem(q(s.Name), s.SystemID);
         const int at = sys.isValid() ? ui_->cboSystems->findData(sys) : -1;

@@ -22,14 +22,14 @@ public:
     tactical::BattleMap& model() { return model_; }
     // A ship's map position in its race's side (the battle window's ranges); nullopt when that
     // side holds no group with the ship.
-    std::optional<std::pair<double, double>> shipPosition(int32_t raceID, int32_t shipID) const;
+    std::optional<std::pair<double, double>> shipPosition(RaceId raceID, ShipId shipID) const;
     const tactical::MapView& view() const { return view_; }
     const tactical::TacClock& clock() const { return clock_; }
     void DisplayMap();
     void IncrementTime(int button);
     void ResetTime();
     // Shows a system at zoom 1 centred on a point (the contact list's Go To).
-    void JumpToSystem(int32_t systemID, int32_t x, int32_t y);
+    void JumpToSystem(SystemId systemID, int32_t x, int32_t y);
     void JumpToContact(int32_t groupID);
     // The group selection: shows the group chosen in the group list.
     void cboGroups_Click();

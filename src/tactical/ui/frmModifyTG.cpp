@@ -93,7 +93,7 @@ void frmModifyTG::move(bool right) {
     // Each ship is its own action: a No or a failure leaves that ship and the others go on.
     for (int32_t ship : ships)
         runAction(right ? "btnRight_Click" : "btnLeft_Click",
-                  [&] { TransferShip(side(), right ? groupA_ : groupB_, right ? groupB_ : groupA_, ship); });
+                  [&] { TransferShip(side(), right ? groupA_ : groupB_, right ? groupB_ : groupA_, ShipId(ship)); });
     chooseA(ui_->cboGroups->findData(groupA_));
     chooseB(ui_->cboGroups2->findData(groupB_));
 }

@@ -150,20 +150,20 @@ void frmSystemExp::cboRace_Click() {
 
 void frmSystemExp::PopulateSystemList() {
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(access_, RaceId(static_cast<int32_t>(nSIRaceID))); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, raceId()); });
     fillEntries(ui_->cboLocation, systems);
-    if (handedSystem_ > 0) GotoSystemID(handedSystem_);
+    if (handedSystem_ > 0) GotoSystemID(SystemId(handedSystem_));
 }
 
 void frmSystemExp::PopulateSC() {
     std::vector<SIEntry> types;
-    runAction("PopulateSC", [&] { types = siItemTypes(access_, RaceId(static_cast<int32_t>(nSIRaceID))); });
+    runAction("PopulateSC", [&] { types = siItemTypes(access_, raceId()); });
     fillEntries(ui_->cboAddSC, types);
     if (!types.empty()) ui_->cboAddSC->setCurrentIndex(0);
 }
 
-void frmSystemExp::GotoSystemID(long systemID) {
-    const int at = ui_->cboLocation->findData(static_cast<int>(systemID));
+void frmSystemExp::GotoSystemID(SystemId systemID) {
+    const int at = ui_->cboLocation->findData(systemID.value());
     if (at < 0) return;
     ui_->cboLocation->setCurrentIndex(at);
     cboLocation_Click();
@@ -175,7 +175,7 @@ void frmSystemExp::cboLocation_Click() {
     nSISystemID = entryData(ui_->cboLocation);
     PopulateSEGrid();
     std::vector<SIBody> bodies;
-    runAction("SetupSystem", [&] { bodies = siBodies(SystemId(static_cast<int32_t>(nSISystemID)), RaceId(static_cast<int32_t>(nSIRaceID))); });
+    runAction("SetupSystem", [&] { bodies = siBodies(systemId(), raceId()); });
     SIBodies = std::move(bodies);
     {
         QSignalBlocker quiet(ui_->cboBodies);
@@ -188,7 +188,7 @@ void frmSystemExp::cboLocation_Click() {
 
 void frmSystemExp::PopulateSEGrid() {
     std::vector<SICount> rows;
-    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
+    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, raceId(), systemId()); });
     bSIGridLoading = true;
     totals_->setRows(std::move(rows));
     bSIGridLoading = false;
@@ -215,7 +215,7 @@ void frmSystemExp::gridRowChanged() {
 void frmSystemExp::PopulateItemGroups() {
     std::vector<SIEntry> groups;
     runAction("PopulateItemGroups",
-              [&] { groups = siItemGroups(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
+              [&] { groups = siItemGroups(access_, raceId(), systemId()); });
     fillEntries(ui_->cboGroups, groups);
     PopulateUnassignedItems();
     if (!groups.empty()) {
@@ -231,7 +231,7 @@ void frmSystemExp::PopulateItemGroups() {
 void frmSystemExp::PopulateUnassignedItems() {
     std::vector<SICount> counts;
     runAction("PopulateUnassignedItems",
-              [&] { counts = siUnassigned(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
+              [&] { counts = siUnassigned(access_, raceId(), systemId()); });
     fillCounts(ui_->lstMainGroup, counts);
 }
 
@@ -251,7 +251,7 @@ void frmSystemExp::PopulateStatus() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     GroupStatus status;
-    runAction("PopulateStatus", [&] { status = groupStatus(ItemGroupId(group), RaceId(static_cast<int32_t>(nSIRaceID))); });
+    runAction("PopulateStatus", [&] { status = groupStatus(ItemGroupId(group), raceId()); });
     ui_->txtOtherStatus->setText(q(status.fromPrimary));
     ui_->txtOtherNearest->setText(q(status.fromNearest));
 }
@@ -285,7 +285,7 @@ void frmSystemExp::move(bool intoGroup) {
     const int32_t expend = source->item(line)->data(Qt::UserRole).toInt();
     SIMove m;
     const bool done = runAction(intoGroup ? "cmdGroupRight" : "cmdGroupLeft", [&] {
-        m = intoGroup ? moveIntoGroup(access_, RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID)), ItemGroupId(group), expend, step())
+        m = intoGroup ? moveIntoGroup(access_, raceId(), systemId(), ItemGroupId(group), expend, step())
                       : moveOutOfGroup(access_, ItemGroupId(group), expend, step());
     });
     PopulateGroupItems();
@@ -315,7 +315,7 @@ void frmSystemExp::saveTotal() {
     const int32_t system = ui_->cboLocation->currentIndex() < 0 ? 0 : static_cast<int32_t>(nSISystemID);
     bool saved = false;
     const bool ok = runAction("Command2_Click", [&] {
-        saved = saveTypedItemTotal(RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
+        saved = saveTypedItemTotal(raceId(), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
                                    s(ui_->txtNumSC->text()));
     });
     if (!ok || !saved) {
@@ -329,7 +329,7 @@ void frmSystemExp::newGroup() {
     if (nSIRaceID <= 0 || nSISystemID <= 0) return;
     std::optional<int32_t> id;
     runAction("cmdNewMapGroup_Click",
-              [&] { id = newItemGroup(RaceId(static_cast<int32_t>(nSIRaceID)), SystemId(static_cast<int32_t>(nSISystemID))); });
+              [&] { id = newItemGroup(raceId(), systemId()); });
     if (!id) return;
     PopulateItemGroups();
     const int at = ui_->cboGroups->findData(*id);
@@ -378,7 +378,7 @@ void frmSystemExp::refresh() {
     if (nSIRaceID <= 0 || ui_->cboLocation->count() == 0) return;
     const long system = nSISystemID;
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(access_, RaceId(static_cast<int32_t>(nSIRaceID))); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, raceId()); });
     fillEntries(ui_->cboLocation, systems);
     const int at = ui_->cboLocation->findData(static_cast<int>(system));
     if (at < 0) return;

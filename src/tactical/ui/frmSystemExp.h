@@ -23,7 +23,7 @@ public:
     ~frmSystemExp() override;
 
     // Follows a system the race knows; any other leaves the window as it is.
-    void GotoSystemID(long systemID);
+    void GotoSystemID(SystemId systemID);
     // Whether the window follows the system and shipyard windows.
     bool followsOtherWindows() const;
 
@@ -67,6 +67,8 @@ private:
     long nSIRaceID = 0;
     RaceAccess access_;  // what the race in hand was chosen with
     long nSISystemID = 0;
+    RaceId raceId() const { return RaceId(static_cast<int32_t>(nSIRaceID)); }
+    SystemId systemId() const { return SystemId(static_cast<int32_t>(nSISystemID)); }
     long handedSystem_ = 0;  // the opener's system, offered to the first filling of the system list
     bool bSIGridLoading = false;
     std::vector<tactical::SIBody> SIBodies;
