@@ -50,8 +50,8 @@ constexpr std::size_t kSheetPiece = 95;
 
 std::string str(int64_t v) { return std::to_string(v); }
 
-void requireFleet(const RaceAccess& access, int32_t fleetID) {
-    const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
+void requireFleet(const RaceAccess& access, FleetId fleetID) {
+    const auto f = rows::find<row::Fleet>(db(), fleetID);
     if (f) access.require(f->RaceID.value(), kNotYourShips);
 }
 
@@ -115,8 +115,8 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
 }
 
 // Intact systems of the ship's design that `keep` takes: (tech system, intact count), intact > 0.
-std::vector<std::pair<int32_t, int32_t>> intact(int32_t shipID, const std::function<bool(const row::TechSystem&)>& keep) {
-    return damage::intactSystems(shipID, GetDesignIDFromShipID(ShipId(shipID)).value(), keep);
+std::vector<std::pair<int32_t, int32_t>> intact(ShipId shipID, const std::function<bool(const row::TechSystem&)>& keep) {
+    return damage::intactSystems(shipID.value(), GetDesignIDFromShipID(shipID).value(), keep);
 }
 
 const row::Weapons* weaponRow(int32_t weaponID) { return rules<row::Weapons>()->find(WeaponId(weaponID)); }
@@ -159,15 +159,15 @@ std::vector<Entry> battleRaceList() {
     return out;
 }
 
-std::vector<Entry> battleFleetList(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kNotYourShips);
     std::vector<Entry> out;
-    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {RaceId(raceID)}))
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {raceID}))
         out.push_back({f.FleetID.value(), f.FleetName});
     return out;
 }
 
-RaceAccess openSideRace(int32_t raceID) {
+RaceAccess openSideRace(RaceId raceID) {
     RaceAccess access = askRaceAccess(raceID);
     if (!access.covers(raceID)) dialogs().message(kBattleIncorrectPassword);
     return access;
@@ -216,15 +216,15 @@ std::string sheetCell(bool destroyed, const std::string& sheet, const std::strin
     return out;
 }
 
-std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width, LeftOut* leftOut) {
-    const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
+std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, const TextWidth& width, LeftOut* leftOut) {
+    const auto fleet = rows::find<row::Fleet>(db(), fleetID);
     if (!fleet) return {};
     access.require(fleet->RaceID.value(), kNotYourShips);
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
     for (auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
              db(), "Ship JOIN ShipClass ON Ship.ShipClassID = ShipClass.ShipClassID WHERE Ship.FleetID = ? "
                    "ORDER BY Ship.DatagroupID, ShipClass.HullSpaces DESC, ShipClass.ShipClassID DESC, Ship.ShipName COLLATE NATURALSORT",
-             {FleetId(fleetID)}))
+             {fleetID}))
         ships.emplace_back(std::move(s), std::move(c));
     return buildRows(ships, width, leftOut);
 }
@@ -350,15 +350,15 @@ bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& ship
     return true;
 }
 
-bool setFleetFired(const RaceAccess& access, int32_t fleetID, int32_t turn) {
+bool setFleetFired(const RaceAccess& access, FleetId fleetID, int32_t turn) {
     requireFleet(access, fleetID);
-    ordnance::SetFleetFiredStatus(fleetID, turn);
+    ordnance::SetFleetFiredStatus(fleetID.value(), turn);
     return true;
 }
 
-bool setFleetActive(const RaceAccess& access, int32_t fleetID, bool active) {
+bool setFleetActive(const RaceAccess& access, FleetId fleetID, bool active) {
     requireFleet(access, fleetID);
-    ordnance::SetFleetActivationStatus(fleetID, active);
+    ordnance::SetFleetActivationStatus(fleetID.value(), active);
     return true;
 }
 
@@ -375,7 +375,7 @@ bool CheckForDatalink(const std::vector<int32_t>& shipIDs) {
     return allFirst || allSecond;
 }
 
-bool CheckForJammer(int32_t shipID) {
+bool CheckForJammer(ShipId shipID) {
     return !intact(shipID, [](const row::TechSystem& t) { return t.NoteID == NoteKind::Jammer; }).empty();
 }
 
@@ -422,9 +422,9 @@ std::vector<Entry> missileTypes(int32_t size) {
     return out;
 }
 
-int32_t GetShipMissile(int32_t shipID, int32_t launcherType, int32_t& rounds) {
+int32_t GetShipMissile(ShipId shipID, int32_t launcherType, int32_t& rounds) {
     const auto rowsOfType =
-        rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? AND LauncherType = ? ORDER BY rowid", {ShipId(shipID), launcherType});
+        rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? AND LauncherType = ? ORDER BY rowid", {shipID, launcherType});
     if (rowsOfType.empty()) return 0;
     const row::ShipWeapon* taken = &rowsOfType.front();
     for (const auto& r : rowsOfType)
@@ -438,9 +438,9 @@ int32_t GetShipMissile(int32_t shipID, int32_t launcherType, int32_t& rounds) {
     return taken->WeaponID.value();
 }
 
-AmmoChoices ammoChoices(int32_t shipID) {
+AmmoChoices ammoChoices(ShipId shipID) {
     AmmoChoices out;
-    for (const row::ShipWeapon& r : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)})) {
+    for (const row::ShipWeapon& r : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID})) {
         out.hasMagazine = true;
         const std::string text = str(r.Number) + "x " + r.OrdnanceName;
         if (r.LauncherType == 1) {
@@ -459,10 +459,10 @@ AmmoChoices ammoChoices(int32_t shipID) {
     return out;
 }
 
-bool chooseAmmo(const RaceAccess& access, int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+bool chooseAmmo(const RaceAccess& access, ShipId shipID, int32_t launcherType, int32_t weaponID, bool wholeClass) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return false;
-    std::vector<int32_t> ships{shipID};
+    std::vector<int32_t> ships{shipID.value()};
     if (wholeClass) {
         ships.clear();
         for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? AND FleetID = ? ORDER BY ShipID",
@@ -488,20 +488,20 @@ bool chooseAmmo(const RaceAccess& access, int32_t shipID, int32_t launcherType, 
 
 // ---- EDM launches --------------------------------------------------------------------------------
 
-std::vector<Entry> pickerShips(int32_t fleetID) {
+std::vector<Entry> pickerShips(FleetId fleetID) {
     std::vector<Entry> out;
-    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipName COLLATE NATURALSORT", {FleetId(fleetID)}))
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipName COLLATE NATURALSORT", {fleetID}))
         out.push_back({s.ShipID.value(), s.ShipName});
     return out;
 }
 
-bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_t turn,
-               const std::function<int32_t(int32_t fleetID)>& pick) {
-    if (shipID == 0) return false;
-    requireShips(access, {shipID});
+bool launchEDM(const RaceAccess& access, ShipId shipID, FleetId fleetID, int32_t turn,
+               const std::function<int32_t(FleetId fleetID)>& pick) {
+    if (!shipID) return false;
+    requireShips(access, {shipID.value()});
     // What would be spent is found first; the questions come before anything is written.
     std::optional<row::ShipXO> rack;
-    for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)}))
+    for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID}))
         if (isEdm(x.WeaponID.value(), false)) {
             rack = x;
             break;
@@ -509,7 +509,7 @@ bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_
     int32_t duration = rack ? ordnance::GetWeaponDuration(rack->WeaponID.value()) : 0;
     std::optional<row::ShipWeapon> magazine;
     if (duration == 0)
-        for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {ShipId(shipID)}))
+        for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID}))
             if (isEdm(w.WeaponID.value(), true)) {
                 magazine = w;
                 duration = ordnance::GetWeaponDuration(w.WeaponID.value());
@@ -525,9 +525,9 @@ bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_
         dialogs().message(kNoEDMs);
         return false;
     }
-    int32_t protectedShip = shipID;
+    int32_t protectedShip = shipID.value();
     if (duration > 1 && !dialogs().yesNo(kEDMProtectLauncher, "Select EDM target")) {
-        protectedShip = pick(fleetID ? fleetID : GetFleetIDFromShip(ShipId(shipID)).value());
+        protectedShip = pick(fleetID ? fleetID : GetFleetIDFromShip(shipID));
         if (protectedShip == 0) return false;  // cancelled: nothing spent
     }
     spend();
@@ -691,7 +691,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
     return report;
 }
 
-int32_t usableVsMines(int32_t shipID) {
+int32_t usableVsMines(ShipId shipID) {
     int32_t n = 0;
     for (const auto& [tech, count] : intact(shipID, [](const row::TechSystem& t) { return t.UseVsMines; })) n += count;
     return n;
@@ -705,7 +705,7 @@ std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs) {
         t.ShipID = id;
         t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
         t.HullSpaces = GetHullSpacesFromShipID(ShipId(id));
-        t.EW = usableVsMines(id);
+        t.EW = usableVsMines(ShipId(id));
         out.push_back(t);
     }
     return out;

@@ -54,10 +54,10 @@ struct Entry {
 };
 // The current game's races by title, a race's fleets by name (subfleets included).
 std::vector<Entry> battleRaceList();
-std::vector<Entry> battleFleetList(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID);
 // Opening a race's side gives the side its access: the default race and the Space Master at once,
 // another race after its password. Refused: "Incorrect Password" and an access that covers nothing.
-RaceAccess openSideRace(int32_t raceID);
+RaceAccess openSideRace(RaceId raceID);
 
 // The two sides as the last "Close" left them (App row); zeros without the row.
 struct RememberedSides {
@@ -93,7 +93,7 @@ struct LeftOut {
 // The ships of one fleet (not its subfleets) in the grid's order: datagroup, larger hulls,
 // higher class ids, names. A ship whose class or crew grade is missing is not listed (counted in
 // `leftOut`).
-std::vector<BattleShipRow> fleetRows(const RaceAccess& access, int32_t fleetID, const TextWidth& width,
+std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, const TextWidth& width,
                                      LeftOut* leftOut = nullptr);
 // The listed ships in the order given (the battle map's hand-over); missing ships are left out.
 std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut = nullptr);
@@ -135,8 +135,8 @@ bool setFired(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int
 // is asked before anything is written.
 bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
 // The fleet-wide menu entries: the fleet's own ships only.
-bool setFleetFired(const RaceAccess& access, int32_t fleetID, int32_t turn);
-bool setFleetActive(const RaceAccess& access, int32_t fleetID, bool active);
+bool setFleetFired(const RaceAccess& access, FleetId fleetID, int32_t turn);
+bool setFleetActive(const RaceAccess& access, FleetId fleetID, bool active);
 // The firers of a volley, marked after the resolver has fired (missing ships passed over).
 void markFired(const std::vector<int32_t>& shipIDs, int32_t turn);
 
@@ -145,7 +145,7 @@ void markFired(const std::vector<int32_t>& shipIDs, int32_t turn);
 bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
 // Every ship has an intact datalink of one set (an empty list has none).
 bool CheckForDatalink(const std::vector<int32_t>& shipIDs);
-bool CheckForJammer(int32_t shipID);
+bool CheckForJammer(ShipId shipID);
 
 // ---- Ammunition ----------------------------------------------------------------------------------
 
@@ -153,28 +153,28 @@ bool CheckForJammer(int32_t shipID);
 std::vector<Entry> missileTypes(int32_t size);
 // The weapon the ship's launchers of the type fire and the rounds aboard (`rounds` untouched when
 // the ship has no row of the type); 0 without a row.
-int32_t GetShipMissile(int32_t shipID, int32_t launcherType, int32_t& rounds);
+int32_t GetShipMissile(ShipId shipID, int32_t launcherType, int32_t& rounds);
 // The ammunition frame of one ship: entries per launcher type and which is chosen (-1 none).
 struct AmmoChoices {
     bool hasMagazine = false;
     std::vector<Entry> one, two;
     int chosenOne = -1, chosenTwo = -1;
 };
-AmmoChoices ammoChoices(int32_t shipID);
+AmmoChoices ammoChoices(ShipId shipID);
 // A choice in the frame: `weaponID` becomes the ship's current row of the launcher type (a sprint-
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.
-bool chooseAmmo(const RaceAccess& access, int32_t shipID, int32_t launcherType, int32_t weaponID, bool wholeClass);
+bool chooseAmmo(const RaceAccess& access, ShipId shipID, int32_t launcherType, int32_t weaponID, bool wholeClass);
 
 // ---- EDM launches --------------------------------------------------------------------------------
 
 // The defending ship launches one EDM (rack first, then magazine). `pick` is the ship picker over
 // the fleet (0 when cancelled). The expiry turn is `turn` - 1 + the duration. False when nothing
 // was launched.
-bool launchEDM(const RaceAccess& access, int32_t shipID, int32_t fleetID, int32_t turn,
-               const std::function<int32_t(int32_t fleetID)>& pick);
+bool launchEDM(const RaceAccess& access, ShipId shipID, FleetId fleetID, int32_t turn,
+               const std::function<int32_t(FleetId fleetID)>& pick);
 // The picker's list: the fleet's ships by name.
-std::vector<Entry> pickerShips(int32_t fleetID);
+std::vector<Entry> pickerShips(FleetId fleetID);
 
 // ---- Damage from outside ---------------------------------------------------------------------------
 
@@ -195,7 +195,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
 // The minefield's targets: the live selected ships with their hull spaces and usable systems.
 std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs);
 // Systems of the ship usable against mines and intact.
-int32_t usableVsMines(int32_t shipID);
+int32_t usableVsMines(ShipId shipID);
 
 // ---- Next turn and the combat log ----------------------------------------------------------------
 

@@ -31,8 +31,8 @@ using vt::shorthand::db;
 
 using Kinds = std::vector<std::pair<int32_t, int32_t>>;
 
-Kinds intactKinds(int32_t shipID, const std::function<bool(const row::TechSystem&)>& keep) {
-    return damage::intactSystems(shipID, GetDesignIDFromShipID(ShipId(shipID)).value(), keep);
+Kinds intactKinds(ShipId shipID, const std::function<bool(const row::TechSystem&)>& keep) {
+    return damage::intactSystems(shipID.value(), GetDesignIDFromShipID(shipID).value(), keep);
 }
 
 const row::TechSystem& techOf(int32_t id) { return *rules<row::TechSystem>()->find(TechSystemId(id)); }
@@ -53,23 +53,23 @@ int claimSlot(FireSetup& v, int32_t weapon) {
 
 }  // namespace
 
-bool HasCrewQuarters(int32_t shipID) {
+bool HasCrewQuarters(ShipId shipID) {
     const auto has = [&](NoteKind k) { return !intactKinds(shipID, [&](const row::TechSystem& t) { return t.NoteID == k; }).empty(); };
     if (has(NoteKind::QuartersAndLifeSupport)) return true;
     return has(NoteKind::Quarters) && has(NoteKind::LifeSupport);
 }
 
-void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, const FireInput& in,
+void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, const FireInput& in,
                        std::optional<std::pair<double, double>> target, int32_t& bestFireControl, int32_t& bestEccm,
                        std::string& attackers) {
     AttackGroup& g = v.groups[static_cast<size_t>(group)];
-    g.shipID = shipID;
-    g.crewGradeID = GetGradeFromShipID(ShipId(shipID));
+    g.shipID = shipID.value();
+    g.crewGradeID = GetGradeFromShipID(shipID);
     g.used = true;
-    attackers += (group == 0 ? ":  " : ",  ") + GetHullAbbrFromShipID(ShipId(shipID)) + " " + GetNameFromShipID(ShipId(shipID));
+    attackers += (group == 0 ? ":  " : ",  ") + GetHullAbbrFromShipID(shipID) + " " + GetNameFromShipID(shipID);
     if (in.position && target) {
         // Each firer is found in its own race's side of the map.
-        auto at = in.position(GetRaceIDFromShipID(ShipId(shipID)).value(), shipID);
+        auto at = in.position(GetRaceIDFromShipID(shipID), shipID);
         if (!at) {
             dialogs().message(kShipNotOnMap);
             at = std::pair<double, double>{0, 0};
@@ -115,7 +115,7 @@ void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, 
         if (!add(weapon, count)) return;
     }
     if (in.fireXO)
-        for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? AND Defensive = 0 ORDER BY rowid", {ShipId(shipID)}))
+        for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? AND Defensive = 0 ORDER BY rowid", {shipID}))
             if (!add(x.WeaponID.value(), x.Number)) return;
     const Kinds fireControl = intactKinds(shipID, [](const row::TechSystem& t) { return t.AttDefBonus > 0; });
     if (!fireControl.empty()) bestFireControl = std::max(bestFireControl, techOf(fireControl.front().first).AttDefBonus);
@@ -123,12 +123,12 @@ void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, 
     if (!eccm.empty()) bestEccm = std::max(bestEccm, std::abs(techOf(eccm.front().first).EMBonus));
 }
 
-void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship || ship->DatagroupID.value() == 0) return;
     bool dl = false, cdl = false;
     int32_t ignored = 0;
-    ordnance::CheckForIndividualDatalink(shipID, dl, cdl, ignored);
+    ordnance::CheckForIndividualDatalink(shipID.value(), dl, cdl, ignored);
     if (!dl && !cdl) return;
     struct Member {
         int32_t id = 0;
@@ -137,7 +137,7 @@ void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
     std::vector<Member> others;
     int32_t totalFirst = 0, totalSecond = 0;
     for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE DatagroupID = ? AND ShipID <> ? ORDER BY ShipID",
-                                                      {ship->DatagroupID, ShipId(shipID)})) {
+                                                      {ship->DatagroupID, shipID})) {
         Member m{s.ShipID.value()};
         int32_t count = 0;
         ordnance::CheckForIndividualDatalink(m.id, m.dl, m.cdl, count);
@@ -150,8 +150,8 @@ void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
     for (const Member& m : others) {
         if (!(first ? m.dl : m.cdl)) continue;
         const int32_t grade = GetGradeFromShipID(ShipId(m.id)) - 4;
-        const int32_t noQuarters = HasCrewQuarters(m.id) ? 0 : 1;
-        for (const auto& [tech, count] : intactKinds(m.id, [](const row::TechSystem& t) { return t.WeaponType == 6; })) {
+        const int32_t noQuarters = HasCrewQuarters(ShipId(m.id)) ? 0 : 1;
+        for (const auto& [tech, count] : intactKinds(ShipId(m.id), [](const row::TechSystem& t) { return t.WeaponType == 6; })) {
             PDCombination* slot = nullptr;
             for (size_t i = 0; i < 4 && !slot; ++i)
                 if (pd[i].techSystemID == tech && pd[i].grade == grade && pd[i].noQuarters == noQuarters) slot = &pd[i];
@@ -170,12 +170,12 @@ void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd) {
     }
 }
 
-DefenceSetup SetupDefender(int32_t shipID, bool inTransit) {
+DefenceSetup SetupDefender(ShipId shipID, bool inTransit) {
     DefenceSetup d;
-    d.shipID = shipID;
-    d.text = GetHullAndNameFromShipID(ShipId(shipID));
+    d.shipID = shipID.value();
+    d.text = GetHullAndNameFromShipID(shipID);
     d.caption = "Defending Ship: " + d.text;
-    const int32_t grade = GetGradeFromShipID(ShipId(shipID)) - 4;
+    const int32_t grade = GetGradeFromShipID(shipID) - 4;
     const int32_t noQuarters = HasCrewQuarters(shipID) ? 0 : 1;
     std::array<PDCombination, 5> pd{};
     size_t next = 0;
@@ -224,12 +224,12 @@ DefenceSetup SetupDefender(int32_t shipID, bool inTransit) {
         const Kinds em = intactKinds(shipID, [](const row::TechSystem& t) { return t.WeaponType == ordnance::kEmWeaponType; });
         const int32_t bonus = em.empty() ? 0 : std::max(0, techOf(em.front().first).EMBonus);
         if (bonus > 0) {
-            const int32_t turnMode = supply::GetCurrentTurnMode(ShipId(shipID));
+            const int32_t turnMode = supply::GetCurrentTurnMode(shipID);
             d.emPoints = bonus < turnMode ? 0 : 1 + (bonus - turnMode) / 2;
         }
         if (d.emPoints > 0) d.ecm = d.ecm4 = false;
     }
-    if (const auto s = rows::find<row::Ship>(db(), ShipId(shipID)))
+    if (const auto s = rows::find<row::Ship>(db(), shipID))
         d.edms = (s->EDM1 > 0) + (s->EDM2 > 0) + (s->EDM3 > 0);
     return d;
 }
@@ -256,7 +256,7 @@ std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in
     const int32_t targetID = in.targets.front();
     std::optional<std::pair<double, double>> target;
     if (in.position) {
-        target = in.position(GetRaceIDFromShipID(ShipId(targetID)).value(), targetID);
+        target = in.position(GetRaceIDFromShipID(ShipId(targetID)), ShipId(targetID));
         if (!target) {
             dialogs().message(kShipNotOnMap);
             target = std::pair<double, double>{0, 0};
@@ -264,7 +264,7 @@ std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in
     }
     if (in.firers.size() > 1) {
         if (!CheckForDatalink(in.firers) && !dialogs().yesNo(kNoDatalinkFire)) return std::nullopt;
-        if (boxValue(in.rangeText) < 6 && CheckForJammer(targetID) && !dialogs().yesNo(kJammer)) return std::nullopt;
+        if (boxValue(in.rangeText) < 6 && CheckForJammer(ShipId(targetID)) && !dialogs().yesNo(kJammer)) return std::nullopt;
     }
     FireSetup v;
     v.attacking = in.attacking;
@@ -276,11 +276,11 @@ std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in
         if (k > 0) v.attackerText += ", ";
         v.attackerText += GetHullAndNameFromShipID(ShipId(ship));
         v.firingShipIDs[k] = ship;
-        AddIndShipWeapons(v, ship, in.attacking, static_cast<int>(k), in, target, bestFireControl, bestEccm, attackers);
+        AddIndShipWeapons(v, ShipId(ship), in.attacking, static_cast<int>(k), in, target, bestFireControl, bestEccm, attackers);
     }
     v.attackerCaption = "Attacking Ships" + attackers;
     const size_t a = in.attacking == kFleetOne ? 0 : 1, d = 1 - a;
-    v.defender = SetupDefender(targetID, in.transit[d]);
+    v.defender = SetupDefender(ShipId(targetID), in.transit[d]);
     for (AttackGroup& g : v.groups) {
         if (!g.used) continue;
         g.transit = in.transit[a];

@@ -78,7 +78,7 @@ struct FireSetup {
 
 // A ship's position on the open battle map, looked up in its own race's side; nullopt when the
 // side holds no group with the ship.
-using ShipPosition = std::function<std::optional<std::pair<double, double>>(int32_t raceID, int32_t shipID)>;
+using ShipPosition = std::function<std::optional<std::pair<double, double>>(RaceId raceID, ShipId shipID)>;
 
 // What the window's controls say for a volley.
 struct FireInput {
@@ -105,13 +105,13 @@ VolleyTarget volleyTarget(const FireSetup& v, std::optional<int32_t> battleTurn)
 // The parts, for the set-up and its tests.
 // Adds firer `shipID` as group `group`, extending the attackers caption; `target` is the target's
 // map position while the battle map is open.
-void AddIndShipWeapons(FireSetup& v, int32_t shipID, Side attacking, int group, const FireInput& in,
+void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, const FireInput& in,
                        std::optional<std::pair<double, double>> target, int32_t& bestFireControl, int32_t& bestEccm,
                        std::string& attackers);
-DefenceSetup SetupDefender(int32_t shipID, bool inTransit);
+DefenceSetup SetupDefender(ShipId shipID, bool inTransit);
 // The datagroup's point defence shared with the target over a datalink.
-void AddDatalinkedPD(int32_t shipID, std::array<PDCombination, 5>& pd);
+void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd);
 // Whether the ship has crew quarters: intact note-8 systems, or intact note-7 and note-6 systems.
-bool HasCrewQuarters(int32_t shipID);
+bool HasCrewQuarters(ShipId shipID);
 
 }  // namespace vt::combat

@@ -598,12 +598,12 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
         {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {s}); }; }}},
-        {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, t.A()); }; }}},
-        {"combat::fleetRows", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::fleetRows(x, t.F(), {}); }; }}},
+        {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, RaceId(t.A())); }; }}},
+        {"combat::fleetRows", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::fleetRows(x, FleetId(t.F()), {}); }; }}},
         {"combat::setFired", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFired(x, {s}, 2); }; }}},
         {"combat::setFiredWithAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFiredWithAmmo(x, {s}, 2); }; }}},
-        {"combat::setFleetFired", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetFired(x, t.F(), 2); }; }}},
-        {"combat::setFleetActive", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetActive(x, t.F(), true); }; }}},
+        {"combat::setFleetFired", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetFired(x, FleetId(t.F()), 2); }; }}},
+        {"combat::setFleetActive", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetActive(x, FleetId(t.F()), true); }; }}},
         {"combat::activate", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              return [&t, s](const RaceAccess& x) {
@@ -611,10 +611,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  combat::activate(x, {s}, 1);
              };
          }}},
-        {"combat::chooseAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::chooseAmmo(x, s, 1, 0, true); }; }}},
+        {"combat::chooseAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::chooseAmmo(x, ShipId(s), 1, 0, true); }; }}},
         {"combat::launchEDM", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { combat::launchEDM(x, s, t.F(), 1, [](int32_t) { return 0; }); };
+             return [&t, s](const RaceAccess& x) { combat::launchEDM(x, ShipId(s), FleetId(t.F()), 1, [](FleetId) { return 0; }); };
          }}},
         {"combat::simTransit", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::simTransit(x, {s}); }; }}},
         {"combat::burnout", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::burnout(x, {s}, combat::kFleetOne); }; }}},

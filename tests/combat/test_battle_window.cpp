@@ -98,7 +98,7 @@ TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {
     logon().bSM = true;
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
     ASSERT_EQ(rows(*w, "grdFleet2"), 2);
-    w->clickShip(combat::kFleetTwo, static_cast<int32_t>(fleets[2].ships[1]), false, false);
+    w->clickShip(combat::kFleetTwo, ShipId(static_cast<int32_t>(fleets[2].ships[1])), false, false);
     EXPECT_EQ(w->selection(combat::kFleetTwo).ids(), (std::vector<int32_t>{static_cast<int32_t>(fleets[2].ships[1])}));
     logon().bSM = false;
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");  // the password window is cancelled
@@ -113,8 +113,8 @@ TEST_F(BattleWindowTest, FiredMarksTheSelectedShipsWithTheTurnAndTheGridFollows)
     ASSERT_TRUE(w);
     choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
     const auto first = static_cast<int32_t>(fleets[0].ships[0]), second = static_cast<int32_t>(fleets[0].ships[1]);
-    w->clickShip(combat::kFleetOne, second, false, false);
-    w->clickShip(combat::kFleetOne, first, true, false);
+    w->clickShip(combat::kFleetOne, ShipId(second), false, false);
+    w->clickShip(combat::kFleetOne, ShipId(first), true, false);
     EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (std::vector<int32_t>{second, first}));
     click(*w, "UpDown1Up");
     click(*w, "cmdSetFired");
@@ -152,10 +152,10 @@ TEST_F(BattleWindowTest, FitsASmallScreenInEveryState) {
     choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
     fits("with fleets");
-    w->clickShip(combat::kFleetOne, static_cast<int32_t>(fleets[0].ships[0]), false, false);
+    w->clickShip(combat::kFleetOne, ShipId(static_cast<int32_t>(fleets[0].ships[0])), false, false);
     ASSERT_TRUE(child<QWidget>(*w, "fmCurrentShipAmmo")->isVisible());
     fits("with a ship with a magazine chosen");
-    w->clickShip(combat::kFleetTwo, static_cast<int32_t>(fleets[2].ships[0]), false, false);
+    w->clickShip(combat::kFleetTwo, ShipId(static_cast<int32_t>(fleets[2].ships[0])), false, false);
     fits("with a ship without one chosen");
     click(*w, "cmdIDEW");
     fits("with the IDEW frame");

@@ -76,7 +76,7 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
                                {{"DatagroupID", dg}, {"EDM1", 2}, {"EDM2", 4}, {"EDM3", 5}, {"Active", true}, {"LastFired", 2}},
                                {{"DatagroupID", dg}, {"Destroyed", true}, {"EDM1", 7}},
                                {{"DatagroupID", dg}, {"CurrentControl", longSheet}}});
-    const auto rows = fleetRows(mine, static_cast<int32_t>(f.id), wide);
+    const auto rows = fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].dg, " -");
     EXPECT_EQ(rows[0].sheet, "[2] ABC  (EDM)");
@@ -90,8 +90,8 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
     EXPECT_EQ(rows[3].lines, 4);  // 95, 95, 95 and the rest
     EXPECT_EQ(rows[3].sheet, std::string(95, 'x') + "\r\n" + std::string(95, 'x') + "\r\n" + std::string(95, 'x') + "\r\n" + std::string(15, 'x'));
     // A text no wider than 8500 twips is never split; a missing fleet lists nothing.
-    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), [](const std::string&) { return 100; })[3].lines, 1);
-    EXPECT_TRUE(fleetRows(mine, 999999, wide).empty());
+    EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), [](const std::string&) { return 100; })[3].lines, 1);
+    EXPECT_TRUE(fleetRows(mine, FleetId(999999), wide).empty());
 }
 
 TEST(BattleSelection, CtrlToggleAltRangesFromTheAnchorAndKeepsOnlyShownShips) {
@@ -168,30 +168,30 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
     insert("ShipXO", {{"ShipID", launcher}, {"WeaponID", rackEdm}, {"Number", 1}});
     insert("ShipWeapon", {{"ShipID", launcher}, {"WeaponID", magEdm}, {"Number", 3}, {"LauncherType", 2}});
     int picked = 0;
-    const auto pick = [&](int32_t) { ++picked; return static_cast<int32_t>(f.ships[1]); };
+    const auto pick = [&](FleetId) { ++picked; return static_cast<int32_t>(f.ships[1]); };
 
     // A three-turn rack decoy onto the other ship on turn 6: its free middle slot takes 8.
     dlg.answers.push_back(Answer::No);
-    ASSERT_TRUE(launchEDM(mine, launcher, static_cast<int32_t>(f.id), 6, pick));
+    ASSERT_TRUE(launchEDM(mine, ShipId(launcher), FleetId(static_cast<int32_t>(f.id)), 6, pick));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(shipInt(f.ships[1], "EDM2"), 8);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipXO").toLong(), 0);
     // The next press takes a one-turn magazine decoy onto the launcher without asking.
     dlg.clear();
-    ASSERT_TRUE(launchEDM(mine, launcher, static_cast<int32_t>(f.id), 1, pick));
+    ASSERT_TRUE(launchEDM(mine, ShipId(launcher), FleetId(static_cast<int32_t>(f.id)), 1, pick));
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(shipInt(launcher, "EDM1"), 1);
-    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), wide)[0].sheet, "[2] ABC  (EDM)");
+    EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].sheet, "[2] ABC  (EDM)");
     // A ship without decoys says so and changes nothing.
-    EXPECT_FALSE(launchEDM(mine, static_cast<int32_t>(f.ships[1]), 0, 1, pick));
+    EXPECT_FALSE(launchEDM(mine, ShipId(static_cast<int32_t>(f.ships[1])), FleetId(0), 1, pick));
     EXPECT_EQ(dlg.lastMessage(), kNoEDMs);
     EXPECT_EQ(shipInt(f.ships[1], "EDM1"), 5);
 
     db().execute("UPDATE Ship SET EDM1 = 3, EDM2 = 5, EDM3 = 0 WHERE ShipID = ?", {Variant(static_cast<long>(launcher))});
     EXPECT_EQ(nextTurn(3, ids(f)), 4);
-    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), wide)[0].edm, "0,5,0");
+    EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].edm, "0,5,0");
     EXPECT_EQ(nextTurn(4, ids(f)), 5);  // a slot of an earlier turn stays
-    EXPECT_EQ(fleetRows(mine, static_cast<int32_t>(f.id), wide)[0].edm, "0,5,0");
+    EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].edm, "0,5,0");
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {

@@ -129,14 +129,14 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         side.grid->setMinimumHeight(60);  // the grids give way first on a small screen
         connect(side.grid, &QTableView::pressed, this, [this, s](const QModelIndex& i) {
             const auto mods = QGuiApplication::keyboardModifiers();
-            clickShip(Side(s), static_cast<int32_t>(sides_[s].model->idAt(i.row())), mods & Qt::ControlModifier,
+            clickShip(Side(s), ShipId(static_cast<int32_t>(sides_[s].model->idAt(i.row()))), mods & Qt::ControlModifier,
                       mods & Qt::AltModifier);
         });
         connect(side.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, s](const QModelIndex& now, const QModelIndex&) {
                     // The mouse has its own handling; this is the keyboard moving through the rows.
                     if (!now.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
-                    clickShip(Side(s), static_cast<int32_t>(sides_[s].model->idAt(now.row())), false, false);
+                    clickShip(Side(s), ShipId(static_cast<int32_t>(sides_[s].model->idAt(now.row()))), false, false);
                 });
         connect(side.grid, &QTableView::doubleClicked, this, [this, s](const QModelIndex& i) {
             OpenArgs a;
@@ -227,7 +227,7 @@ void frmBattle::connectCommands() {
         if (box->currentIndex() < 0 || ammoShipID_ == 0) return;
         const int32_t weapon = box->currentData().toInt();
         runAction(wholeClass ? "All_Click" : "cboSP_Click",
-                  [&] { combat::chooseAmmo(sides_[ammoSide_].access, ammoShipID_, launcherType, weapon, wholeClass); });
+                  [&] { combat::chooseAmmo(sides_[ammoSide_].access, ShipId(ammoShipID_), launcherType, weapon, wholeClass); });
     };
     connect(ui_->cbo1SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo1SP, 1, false); });
     connect(ui_->cbo2SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo2SP, 2, false); });
@@ -273,14 +273,14 @@ void frmBattle::connectCommands() {
     });
 
     // The menus.
-    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, true); }); });
-    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, true); }); });
-    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, false); }); });
-    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetActive(x, f, false); }); });
-    connect(ui_->mnuF1Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, 0); }); });
-    connect(ui_->mnuF2Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, 0); }); });
-    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, shownTurn()); }); });
-    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, int32_t f) { return combat::setFleetFired(x, f, shownTurn()); }); });
+    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, true); }); });
+    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, true); }); });
+    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, false); }); });
+    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, false); }); });
+    connect(ui_->mnuF1Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, 0); }); });
+    connect(ui_->mnuF2Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, 0); }); });
+    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, shownTurn()); }); });
+    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, shownTurn()); }); });
     connect(ui_->mnuCIC, &QAction::triggered, this, [this] {
         runAction("mnuCIC_Click", [&] { scheme_ = ordnance::toggleScheme(ordnance::SchemeOf::Battle, scheme_); });
         applyScheme();
@@ -362,8 +362,8 @@ void frmBattle::chooseRace(Side s) {
     RaceAccess opened;
     std::vector<combat::Entry> fleets;
     runAction("cboRace_Click", [&] {
-        opened = combat::openSideRace(race);
-        if (opened.covers(race)) fleets = combat::battleFleetList(opened, race);
+        opened = combat::openSideRace(RaceId(race));
+        if (opened.covers(race)) fleets = combat::battleFleetList(opened, RaceId(race));
     });
     side.fromMap = false;
     fleetBox->clear();
@@ -403,7 +403,7 @@ void frmBattle::fillSide(Side s) {
     side.leftOut = {};
     runAction("PopulateShips", [&] {
         rows = side.fromMap ? combat::shipRows(side.mapShips, width, &side.leftOut)
-                            : combat::fleetRows(side.access, side.fleetID, width, &side.leftOut);
+                            : combat::fleetRows(side.access, FleetId(side.fleetID), width, &side.leftOut);
     });
     showLeftOut();
     std::vector<int32_t> order;
@@ -432,21 +432,21 @@ void frmBattle::refillAll() {
 
 void frmBattle::paintSelection(Side s) { sides_[s].model->repaint(); }
 
-void frmBattle::clickShip(Side s, int32_t shipID, bool ctrl, bool alt) {
-    sides_[s].selection.click(shipID, shipsOf(s), ctrl, alt);
+void frmBattle::clickShip(Side s, ShipId shipID, bool ctrl, bool alt) {
+    sides_[s].selection.click(shipID.value(), shipsOf(s), ctrl, alt);
     paintSelection(s);
     enterShip(s, shipID);
 }
 
-void frmBattle::enterShip(Side s, int32_t shipID) {
-    ammoShipID_ = shipID;
+void frmBattle::enterShip(Side s, ShipId shipID) {
+    ammoShipID_ = shipID.value();
     ammoSide_ = s;
     showAmmo();
 }
 
 void frmBattle::showAmmo() {
     combat::AmmoChoices a;
-    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ammoShipID_); });
+    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ShipId(ammoShipID_)); });
     const bool frame = a.hasMagazine && !ui_->fmIDEW->isVisible();
     const bool missiles = !frame && !ui_->fmIDEW->isVisible();
     // The frames share a row: what goes is hidden before what comes is shown, since all of them
@@ -497,7 +497,7 @@ void frmBattle::setupFire() {
     in.defaultTwoSpace = {data(ui_->cboCM_0), data(ui_->cboCM_1)};
     auto& s = services();
     if (s.battleMapOpen && s.battleMapOpen() && s.battleMapShipPosition)
-        in.position = [](int32_t race, int32_t ship) { return services().battleMapShipPosition(RaceId(race), ShipId(ship)); };
+        in.position = [](RaceId race, ShipId ship) { return services().battleMapShipPosition(race, ship); };
     std::optional<combat::FireSetup> v;
     runAction("cmdFire_Click", [&] { v = combat::setupFire(sides_[a].access, in); });
     if (!v) return;
@@ -528,7 +528,7 @@ void frmBattle::launchEDM() {
     if (!launcher) return;
     const int32_t turn = shownTurn();
     runAction("cmdEDM_Click", [&] {
-        combat::launchEDM(sides_[d].access, launcher, sides_[d].fleetID, turn, [](int32_t fleet) {
+        combat::launchEDM(sides_[d].access, ShipId(launcher), FleetId(sides_[d].fleetID), turn, [](FleetId fleet) {
             int32_t chosen = 0;
             outsideAction([&] { chosen = pickShip(fleet); });
             return chosen;
@@ -602,11 +602,11 @@ void frmBattle::nextTurn() {
     ui_->txtTurn->setText(QString::number(turn_));
 }
 
-void frmBattle::fleetMenu(Side s, const std::function<bool(const RaceAccess&, int32_t fleetID)>& run) {
+void frmBattle::fleetMenu(Side s, const std::function<bool(const RaceAccess&, FleetId fleetID)>& run) {
     QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
     if (fleetBox->currentIndex() < 0 || sides_[s].fromMap) return;
     const int32_t fleet = fleetBox->currentData().toInt();
-    runAction("mnuSetup_Click", [&] { run(sides_[s].access, fleet); });
+    runAction("mnuSetup_Click", [&] { run(sides_[s].access, FleetId(fleet)); });
 }
 
 void frmBattle::openForFirst(const char* window, const char* what) {
@@ -684,7 +684,7 @@ void frmBattle::saveTypedLog() {
 
 // ---- The ship picker -----------------------------------------------------------------------------
 
-int32_t pickShip(int32_t fleetID) {
+int32_t pickShip(FleetId fleetID) {
     std::vector<combat::Entry> ships;
     runAction("Form_Load", [&] { ships = combat::pickerShips(fleetID); });
     QDialog d;

@@ -34,7 +34,7 @@ public:
     int32_t battleTurn() const { return turn_; }
     const combat::ShipSelection& selection(combat::Side s) const { return sides_[s].selection; }
     // A click on a ship's row as the user makes it (for the grids and their tests).
-    void clickShip(combat::Side s, int32_t shipID, bool ctrl, bool alt);
+    void clickShip(combat::Side s, ShipId shipID, bool ctrl, bool alt);
     // The volley of the last "Setup Fire" (nullopt before one).
     const std::optional<combat::FireSetup>& lastVolley() const { return volley_; }
 
@@ -65,7 +65,7 @@ private:
     // The status line names the ships either grid leaves out, and why.
     void showLeftOut();
     void paintSelection(combat::Side s);
-    void enterShip(combat::Side s, int32_t shipID);
+    void enterShip(combat::Side s, ShipId shipID);
     void showAmmo();
     combat::Side attacking() const;
     std::vector<int32_t> shipsOf(combat::Side s) const;
@@ -79,7 +79,7 @@ private:
     void simTransit();
     void burnout();
     void nextTurn();
-    void fleetMenu(combat::Side s, const std::function<bool(const RaceAccess&, int32_t fleetID)>& run);
+    void fleetMenu(combat::Side s, const std::function<bool(const RaceAccess&, FleetId fleetID)>& run);
     void openForFirst(const char* window, const char* what);
     void applyScheme();
     void applySize(int size, bool store);
@@ -98,7 +98,7 @@ private:
 };
 
 // The ship picker over a fleet's ships: the chosen ShipID, 0 when none.
-int32_t pickShip(int32_t fleetID);
+int32_t pickShip(FleetId fleetID);
 
 // Installs the battle window, its picker and the battle map's hand-over.
 void installBattleWindows();
