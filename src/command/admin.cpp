@@ -48,20 +48,20 @@ std::vector<Entry> gameRaces(bool listedOnly) {
     return out;
 }
 
-std::string raceTitleOf(int32_t raceID) {
-    auto r = rows::find<row::Race>(db(), RaceId(raceID));
+std::string raceTitleOf(RaceId raceID) {
+    auto r = rows::find<row::Race>(db(), raceID);
     return r ? r->RaceTitle : std::string();
 }
 
 namespace {
 // The race a command or sector belongs to (0 without a row).
-int32_t commandRace(int32_t commandID) {
-    auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(commandID));
+int32_t commandRace(AdminCommandId commandID) {
+    auto a = rows::find<row::AdminCommand>(db(), commandID);
     return a ? a->RaceID.value() : 0;
 }
 // Refuses unless the access covers the race of the command.
-void requireCommand(const RaceAccess& access, int32_t commandID, const char* refusal) {
-    if (commandID > 0) access.require(commandRace(commandID), refusal);
+void requireCommand(const RaceAccess& access, AdminCommandId commandID, const char* refusal) {
+    if (commandID.value() > 0) access.require(commandRace(commandID), refusal);
 }
 }  // namespace
 
@@ -79,20 +79,20 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
     if (!race.isEmpty()) access.require(race.toLongOr(0));
 }
 
-void requireRace(const RaceAccess& access, int32_t raceID) {
-    if (raceID != 0) access.require(raceID);
+void requireRace(const RaceAccess& access, RaceId raceID) {
+    if (raceID.value() != 0) access.require(raceID);
 }
 
 // ---- Administrative commands -----------------------------------------------------------------
 
-std::vector<Entry> knownSystems(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kAdminRefused);
     return systemEntries(
         "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT, SystemID",
         {raceID, game().nGameID});
 }
 
-std::vector<Entry> adminCommands(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kAdminRefused);
     std::vector<Entry> out;
     for (const row::AdminCommand& a :
@@ -101,7 +101,7 @@ std::vector<Entry> adminCommands(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID) {
+std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID) {
     access.require(raceID, kAdminRefused);
     auto ac = rows::first<row::AdminCommand>(db(), "WHERE AdminCommandID = ? AND RaceID = ?", {commandID, raceID});
     if (!ac) {
@@ -127,8 +127,8 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, int32
     return v;
 }
 
-int32_t newAdminCommand(const RaceAccess& access, int32_t raceID, std::optional<int32_t> systemID) {
-    if (raceID <= 0) {
+int32_t newAdminCommand(const RaceAccess& access, RaceId raceID, std::optional<int32_t> systemID) {
+    if (raceID.value() <= 0) {
         dialogs().message("Please choose a Race");
         return 0;
     }
@@ -140,7 +140,7 @@ int32_t newAdminCommand(const RaceAccess& access, int32_t raceID, std::optional<
     runAction("cmdNew_Click", [&] {
         access.require(raceID, kAdminRefused);
         row::AdminCommand ac;
-        ac.RaceID = RaceId(raceID);
+        ac.RaceID = raceID;
         ac.ACDescription = kPlaceholderName;
         ac.SystemID = SystemId(*systemID);
         ac.Orders = kPlaceholderOrders;
@@ -150,14 +150,14 @@ int32_t newAdminCommand(const RaceAccess& access, int32_t raceID, std::optional<
     return id;
 }
 
-std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID,
+std::optional<std::string> saveAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID,
                                             AdminCommandEdit edit) {
     if (edit.name == kPlaceholderName || edit.name.empty()) {
         dialogs().message("Please enter a unique Admin Command name");
         return std::nullopt;
     }
-    auto ac = rows::find<row::AdminCommand>(db(), AdminCommandId(commandID));
-    if (!ac || commandID == 0) {
+    auto ac = rows::find<row::AdminCommand>(db(), commandID);
+    if (!ac || commandID.value() == 0) {
         dialogs().message("No Record of Admin Command in cmdUpdate_click");
         return std::nullopt;
     }
@@ -172,7 +172,7 @@ std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t ra
     if (edit.higherID && *edit.higherID) {
         std::set<int32_t> seen;
         for (int32_t h = *edit.higherID; h; ) {
-            if (h == commandID) {
+            if (h == commandID.value()) {
                 dialogs().message("A command cannot report to itself or to one of its own subordinates");
                 return std::nullopt;
             }
@@ -184,8 +184,8 @@ std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t ra
     bool saved = runAction("cmdUpdate_Click", [&] {
         // The command is saved where it stands: its own race, which must be the one shown.
         access.require(ac->RaceID.value(), kAdminRefused);
-        if (ac->RaceID.value() != raceID) throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
-        if (edit.higherID && *edit.higherID && commandRace(*edit.higherID) != raceID)
+        if (ac->RaceID != raceID) throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
+        if (edit.higherID && *edit.higherID && commandRace(AdminCommandId(*edit.higherID)) != raceID.value())
             throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
         ac->ACDescription = edit.name;
         if (edit.systemID) ac->SystemID = SystemId(*edit.systemID);
@@ -199,9 +199,9 @@ std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t ra
     return edit.name;
 }
 
-bool deleteAdminCommand(const RaceAccess& access, int32_t commandID) {
+bool deleteAdminCommand(const RaceAccess& access, AdminCommandId commandID) {
     if (!dialogs().yesNo("Are you sure you want to delete this Administrative Command")) return false;
-    if (commandID == 0 || !rows::find<row::AdminCommand>(db(), AdminCommandId(commandID))) {
+    if (commandID.value() == 0 || !rows::find<row::AdminCommand>(db(), commandID)) {
         dialogs().message("No Administrative Command selected");
         return false;
     }
@@ -215,7 +215,7 @@ bool deleteAdminCommand(const RaceAccess& access, int32_t commandID) {
 
 // ---- Sectors ---------------------------------------------------------------------------------
 
-std::vector<Entry> sectorsOf(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> sectorsOf(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kSectorRefused);
     std::vector<Entry> out;
     for (const row::AdminCommand& a :
@@ -231,28 +231,28 @@ std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID)
     return SectorView{a->Red, a->Green, a->Blue, a->Isolated == 1};
 }
 
-std::vector<Entry> sectorSystems(const RaceAccess& access, int32_t raceID, int32_t sectorID) {
-    if (raceID <= 0 || sectorID <= 0) return {};
+std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, int32_t sectorID) {
+    if (raceID.value() <= 0 || sectorID <= 0) return {};
     access.require(raceID, kSectorRefused);
     return systemEntries("WHERE RaceID = ? AND SectorID = ? ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID, sectorID});
 }
 
-std::vector<Entry> unassignedSystems(const RaceAccess& access, int32_t raceID) {
-    if (raceID <= 0) return {};
+std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID) {
+    if (raceID.value() <= 0) return {};
     access.require(raceID, kSectorRefused);
     return systemEntries("WHERE RaceID = ? AND SectorID = 0 ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID});
 }
 
 namespace {
 
-void setSectors(const RaceAccess& access, int32_t raceID, int32_t from, int32_t to, const std::vector<int32_t>& systems,
+void setSectors(const RaceAccess& access, RaceId raceID, int32_t from, int32_t to, const std::vector<int32_t>& systems,
                 const char* procedure) {
-    if (raceID <= 0 || systems.empty()) return;
+    if (raceID.value() <= 0 || systems.empty()) return;
     runAction(procedure, [&] {
         access.require(raceID, kSectorRefused);
         // The sector (either end of the move) is one of the race's own.
         for (int32_t sector : {from, to})
-            if (sector > 0 && commandRace(sector) != raceID)
+            if (sector > 0 && commandRace(AdminCommandId(sector)) != raceID.value())
                 throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         for (int32_t s : systems)
             db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?",
@@ -262,21 +262,21 @@ void setSectors(const RaceAccess& access, int32_t raceID, int32_t from, int32_t 
 
 }  // namespace
 
-void moveIntoSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
+void moveIntoSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
     if (sectorID <= 0) return;
     setSectors(access, raceID, 0, sectorID, systemIDs, "cmdRight_Click");
 }
 
-void moveOutOfSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
+void moveOutOfSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
     if (sectorID <= 0) return;
     setSectors(access, raceID, sectorID, 0, systemIDs, "cmdLeft_Click");
 }
 
-void setSystemSector(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t sectorID) {
-    if (raceID <= 0 || systemID <= 0) return;
+void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t sectorID) {
+    if (raceID.value() <= 0 || systemID.value() <= 0) return;
     runAction("lstSector_DblClick", [&] {
         access.require(raceID, kSectorRefused);
-        if (sectorID > 0 && commandRace(sectorID) != raceID)
+        if (sectorID > 0 && commandRace(AdminCommandId(sectorID)) != raceID.value())
             throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
     });
@@ -285,7 +285,7 @@ void setSystemSector(const RaceAccess& access, int32_t raceID, int32_t systemID,
 void setSectorIsolated(const RaceAccess& access, int32_t sectorID, bool isolated) {
     if (sectorID <= 0) return;
     runAction("chkIsolated_Click", [&] {
-        requireCommand(access, sectorID, kSectorRefused);
+        requireCommand(access, AdminCommandId(sectorID), kSectorRefused);
         db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
                      {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
     });
@@ -320,7 +320,7 @@ bool saveSectorColour(const RaceAccess& access, int32_t sectorID, const std::str
         values[i] = static_cast<int>(std::nearbyint(*v));
     }
     return runAction("cmdSave_Click", [&] {
-        requireCommand(access, sectorID, kSectorRefused);
+        requireCommand(access, AdminCommandId(sectorID), kSectorRefused);
         if (auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID))) {
             a->Red = values[0];
             a->Green = values[1];

@@ -22,7 +22,7 @@ struct Entry {
 // The races of the current game; `listedOnly` keeps those whose Default is 0. By title.
 std::vector<Entry> gameRaces(bool listedOnly);
 // The race's title, "" without a row.
-std::string raceTitleOf(int32_t raceID);
+std::string raceTitleOf(RaceId raceID);
 // Every action below that reads or writes a race's commands takes the access the window asked
 // for (core/access.h) and refuses, writing nothing, unless it covers the race whose rows it touches.
 
@@ -36,15 +36,17 @@ inline const char* kNoHigherCommand = "No higher level command";
 // action's own check, as is race 0 (none chosen).
 enum class Owned { Rank, Officer, Fleet, Datagroup, Ship, Command };
 void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
-void requireRace(const RaceAccess& access, int32_t raceID);
+template <class Tag>
+void requireOwner(const RaceAccess& access, Owned kind, Id<Tag> id) { requireOwner(access, kind, id.value()); }
+void requireRace(const RaceAccess& access, RaceId raceID);
 
 inline const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
 inline constexpr int kMaxAdminName = 50;
 
 // The systems of the current game the race knows, by its names for them.
-std::vector<Entry> knownSystems(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID);
 // The race's commands by name.
-std::vector<Entry> adminCommands(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID);
 
 struct AdminCommandView {
     int32_t id = 0;
@@ -56,11 +58,11 @@ struct AdminCommandView {
     int32_t commanderID = 0;   // 0 without
 };
 // The command of the race, or nullopt after "No Record of Admin Command in cboAdminCommand_Click".
-std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID);
+std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID);
 
 // New AC: a command under the placeholder name at the headquarters. Its id, or 0 after one of
 // the refusals (no race, no location).
-int32_t newAdminCommand(const RaceAccess& access, int32_t raceID, std::optional<int32_t> systemID);
+int32_t newAdminCommand(const RaceAccess& access, RaceId raceID, std::optional<int32_t> systemID);
 
 struct AdminCommandEdit {
     std::string name;
@@ -70,12 +72,12 @@ struct AdminCommandEdit {
     bool sector = false;
 };
 // Save AC. The name stored (cut to 50 characters), or nullopt when refused.
-std::optional<std::string> saveAdminCommand(const RaceAccess& access, int32_t raceID, int32_t commandID,
+std::optional<std::string> saveAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID,
                                             AdminCommandEdit edit);
 
 // Delete AC: asks first; frees subordinates, fleets, systems and commanders and removes the row,
 // all in one action. True when it was deleted.
-bool deleteAdminCommand(const RaceAccess& access, int32_t commandID);
+bool deleteAdminCommand(const RaceAccess& access, AdminCommandId commandID);
 
 // ---- Sectors ---------------------------------------------------------------------------------
 
@@ -87,16 +89,16 @@ struct SectorView {
     bool isolated = false;
 };
 // The race's sectors in the order the rows were made.
-std::vector<Entry> sectorsOf(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> sectorsOf(const RaceAccess& access, RaceId raceID);
 std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID);
-std::vector<Entry> sectorSystems(const RaceAccess& access, int32_t raceID, int32_t sectorID);
-std::vector<Entry> unassignedSystems(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, int32_t sectorID);
+std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID);
 
 // The arrows: the systems still in no sector join it / those still in it leave it.
-void moveIntoSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
-void moveOutOfSector(const RaceAccess& access, int32_t raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+void moveIntoSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+void moveOutOfSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
 // A double click: the system goes into the sector (or none, 0) wherever it lies now.
-void setSystemSector(const RaceAccess& access, int32_t raceID, int32_t systemID, int32_t sectorID);
+void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t sectorID);
 void setSectorIsolated(const RaceAccess& access, int32_t sectorID, bool isolated);
 
 // The preview value of a colour box: its leading number rounded, 0 to 255.

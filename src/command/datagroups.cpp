@@ -67,7 +67,7 @@ void removeDatagroups(const std::string& datagroupSelect, const Params& ps) {
 
 }  // namespace
 
-std::vector<Entry> datagroupFleets(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> datagroupFleets(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out;
     for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}))
@@ -75,7 +75,7 @@ std::vector<Entry> datagroupFleets(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::vector<Entry> fleetDatagroups(const RaceAccess& access, int32_t fleetID) {
+std::vector<Entry> fleetDatagroups(const RaceAccess& access, FleetId fleetID) {
     requireOwner(access, Owned::Fleet, fleetID);
     std::vector<Entry> out;
     for (const row::Datagroups& d : rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleetID}))
@@ -83,29 +83,29 @@ std::vector<Entry> fleetDatagroups(const RaceAccess& access, int32_t fleetID) {
     return out;
 }
 
-std::string datagroupShortName(const RaceAccess& access, int32_t datagroupID) {
+std::string datagroupShortName(const RaceAccess& access, DatagroupId datagroupID) {
     requireOwner(access, Owned::Datagroup, datagroupID);
-    auto d = rows::find<row::Datagroups>(db(), DatagroupId(datagroupID));
+    auto d = rows::find<row::Datagroups>(db(), datagroupID);
     return d ? d->ShortName : std::string();
 }
 
-std::vector<Entry> unassignedShips(const RaceAccess& access, int32_t fleetID, bool withGrade) {
+std::vector<Entry> unassignedShips(const RaceAccess& access, FleetId fleetID, bool withGrade) {
     requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID <= 0) return {};
+    if (fleetID.value() <= 0) return {};
     auto out = shipEntries("WHERE Ship.FleetID = ? AND Ship.DatagroupID = 0 AND Ship.Destroyed = 0", {fleetID}, withGrade);
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
     return out;
 }
 
-std::vector<Entry> datagroupShips(const RaceAccess& access, int32_t datagroupID, bool withGrade) {
+std::vector<Entry> datagroupShips(const RaceAccess& access, DatagroupId datagroupID, bool withGrade) {
     requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID <= 0) return {};
+    if (datagroupID.value() <= 0) return {};
     return shipEntries("WHERE Ship.DatagroupID = ? AND Ship.DatagroupID <> 0 AND Ship.Destroyed = 0 ORDER BY Ship.ShipID", {datagroupID}, withGrade);
 }
 
-std::optional<Entry> datagroupCommander(const RaceAccess& access, int32_t datagroupID) {
+std::optional<Entry> datagroupCommander(const RaceAccess& access, DatagroupId datagroupID) {
     requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID <= 0) return std::nullopt;
+    if (datagroupID.value() <= 0) return std::nullopt;
     auto ordinals = rules<row::NumOrder>();
     auto grades = rules<row::CrewGrade>();
     for (const auto& [c, r] : rows::join<row::Commander, row::Ranks>(
@@ -120,21 +120,21 @@ std::optional<Entry> datagroupCommander(const RaceAccess& access, int32_t datagr
     return std::nullopt;
 }
 
-int32_t fleetDatagroupCount(int32_t fleetID) {
-    auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
+int32_t fleetDatagroupCount(FleetId fleetID) {
+    auto f = rows::find<row::Fleet>(db(), fleetID);
     return f ? f->TotalDatagroups : 0;
 }
 
 std::string numberedLongName(int n) { return n <= 9 ? "Datagroup 0" + std::to_string(n) : "Datagroup " + std::to_string(n); }
 std::string numberedShortName(int n) { return n <= 9 ? "DG 0" + std::to_string(n) : "DG " + std::to_string(n); }
 
-int32_t addDatagroup(int32_t fleetID, const std::string& name, int32_t hullSize) {
-    auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
-    if (!f || fleetID <= 0) return 0;  // a datagroup belongs to a fleet that exists
+int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize) {
+    auto f = rows::find<row::Fleet>(db(), fleetID);
+    if (!f || fleetID.value() <= 0) return 0;  // a datagroup belongs to a fleet that exists
     const int n = ++f->TotalDatagroups;
     rows::update(db(), *f, &row::Fleet::TotalDatagroups);
     row::Datagroups d;
-    d.FleetID = FleetId(fleetID);
+    d.FleetID = fleetID;
     d.HullSize = hullSize;
     d.DatagroupName = name.empty() ? numberedLongName(n) : name;
     d.ShortName = numberedShortName(n);
@@ -142,9 +142,9 @@ int32_t addDatagroup(int32_t fleetID, const std::string& name, int32_t hullSize)
     return d.DatagroupID.value();
 }
 
-int32_t newDatagroup(const RaceAccess& access, int32_t fleetID, bool autoNaming) {
+int32_t newDatagroup(const RaceAccess& access, FleetId fleetID, bool autoNaming) {
     requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID <= 0 || !rows::find<row::Fleet>(db(), FleetId(fleetID))) return 0;
+    if (fleetID.value() <= 0 || !rows::find<row::Fleet>(db(), fleetID)) return 0;
     std::string name;
     if (!autoNaming) {
         auto answer = dialogs().inputText("Please select a name for the new datagroup", "Datagroup Name");
@@ -156,11 +156,11 @@ int32_t newDatagroup(const RaceAccess& access, int32_t fleetID, bool autoNaming)
     return id;
 }
 
-bool saveDatagroupNames(const RaceAccess& access, int32_t datagroupID, const std::string& longName, const std::string& shortName) {
+bool saveDatagroupNames(const RaceAccess& access, DatagroupId datagroupID, const std::string& longName, const std::string& shortName) {
     requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID <= 0) return false;
+    if (datagroupID.value() <= 0) return false;
     return runAction("cmdName_Click", [&] {
-        if (auto d = rows::find<row::Datagroups>(db(), DatagroupId(datagroupID))) {
+        if (auto d = rows::find<row::Datagroups>(db(), datagroupID)) {
             d->DatagroupName = longName;
             d->ShortName = shortName.substr(0, 12);
             rows::update(db(), *d, &row::Datagroups::DatagroupName, &row::Datagroups::ShortName);
@@ -168,27 +168,27 @@ bool saveDatagroupNames(const RaceAccess& access, int32_t datagroupID, const std
     });
 }
 
-bool deleteDatagroup(const RaceAccess& access, int32_t datagroupID) {
+bool deleteDatagroup(const RaceAccess& access, DatagroupId datagroupID) {
     requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID <= 0) return false;
+    if (datagroupID.value() <= 0) return false;
     return runAction("cmdDelete_Click", [&] {
         removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID});
         relieveCommandersOf("SELECT ?", {datagroupID});  // also when the row had gone already
     });
 }
 
-bool deleteAllDatagroups(const RaceAccess& access, int32_t fleetID) {
+bool deleteAllDatagroups(const RaceAccess& access, FleetId fleetID) {
     requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID <= 0) return false;
+    if (fleetID.value() <= 0) return false;
     return runAction("cmdDeleteAll_Click", [&] {
         db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleetID});
         removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleetID});
     });
 }
 
-bool emptyDatagroups(const RaceAccess& access, int32_t fleetID) {
+bool emptyDatagroups(const RaceAccess& access, FleetId fleetID) {
     requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID <= 0) return false;
+    if (fleetID.value() <= 0) return false;
     return runAction("cmdEmpty_Click", [&] {
         db().execute("UPDATE Ship SET DatagroupID = 0 WHERE DatagroupID <> 0 AND DatagroupID IN"
                      " (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)",
@@ -196,7 +196,7 @@ bool emptyDatagroups(const RaceAccess& access, int32_t fleetID) {
     });
 }
 
-void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t datagroupID) {
+void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, DatagroupId datagroupID) {
     for (int32_t ship : shipIDs) requireOwner(access, Owned::Ship, ship);
     requireOwner(access, Owned::Datagroup, datagroupID);
     if (shipIDs.empty()) return;
@@ -205,9 +205,9 @@ void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shi
     });
 }
 
-Datalink CheckForIndividualDatalink(int32_t shipID) {
+Datalink CheckForIndividualDatalink(ShipId shipID) {
     Datalink out;
-    auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return out;
     auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
     if (!cls) return out;
@@ -237,11 +237,11 @@ Datalink CheckForIndividualDatalink(int32_t shipID) {
     return out;
 }
 
-GroupSpace CheckDGForSpace(int32_t datagroupID) {
+GroupSpace CheckDGForSpace(DatagroupId datagroupID) {
     GroupSpace g;
     for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0", {datagroupID})) {
         ++g.ships;
-        const Datalink l = CheckForIndividualDatalink(s.ShipID.value());
+        const Datalink l = CheckForIndividualDatalink(ShipId(s.ShipID.value()));
         if (!l.datalink) g.allDatalink = false;
         if (!l.commandDatalink) g.allCommandDatalink = false;
     }
@@ -280,7 +280,7 @@ private:
 
     const Datalink& link(int32_t ship) {
         auto it = links_.find(ship);
-        if (it == links_.end()) it = links_.emplace(ship, CheckForIndividualDatalink(ship)).first;
+        if (it == links_.end()) it = links_.emplace(ship, CheckForIndividualDatalink(ShipId(ship))).first;
         return it->second;
     }
     void put(int32_t ship, int32_t dg) {
@@ -288,7 +288,7 @@ private:
         group_[ship] = dg;
     }
     int32_t make(const std::string& name, int32_t hull) {
-        last_ = addDatagroup(fleet_, name, hull);
+        last_ = addDatagroup(FleetId(fleet_), name, hull);
         return last_;
     }
     // Unassigned ships, largest hulls first.
@@ -405,45 +405,45 @@ private:
 
 }  // namespace
 
-std::optional<int32_t> autoAssign(const RaceAccess& access, int32_t fleetID) {
+std::optional<int32_t> autoAssign(const RaceAccess& access, FleetId fleetID) {
     requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID <= 0 || !rows::find<row::Fleet>(db(), FleetId(fleetID))) return std::nullopt;
+    if (fleetID.value() <= 0 || !rows::find<row::Fleet>(db(), fleetID)) return std::nullopt;
     if (!rows::select<row::Datagroups>(db(), "WHERE FleetID = ? LIMIT 1", {fleetID}).empty() &&
         !dialogs().yesNo("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?"))
         return std::nullopt;
     int32_t last = 0;
-    if (!runAction("cmdAssign_Click", [&] { last = AutoAssign(fleetID).run(); })) return std::nullopt;
+    if (!runAction("cmdAssign_Click", [&] { last = AutoAssign(fleetID.value()).run(); })) return std::nullopt;
     return last;
 }
 
-std::vector<Entry> availableCommanders(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out;
-    for (const fleets::ListEntry& e : fleets::unassignedCommanders(raceID)) out.push_back({e.text, static_cast<int32_t>(e.value)});
+    for (const fleets::ListEntry& e : fleets::unassignedCommanders(raceID.value())) out.push_back({e.text, static_cast<int32_t>(e.value)});
     if (out.empty()) dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
     return out;
 }
 
-bool selectDatagroupCommander(const RaceAccess& access, int32_t fleetID, int32_t datagroupID, int32_t commanderID, const std::string& datagroupName,
+bool selectDatagroupCommander(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID, CommanderId commanderID, const std::string& datagroupName,
                               const std::string& fleetName) {
     requireOwner(access, Owned::Fleet, fleetID);
     requireOwner(access, Owned::Datagroup, datagroupID);
     requireOwner(access, Owned::Officer, commanderID);
-    if (datagroupID <= 0 || fleetID <= 0) return false;
+    if (datagroupID.value() <= 0 || fleetID.value() <= 0) return false;
     return runAction("cmdSelectCmdr_Click", [&] {
         relieveCommandersOf("SELECT ?", {datagroupID});
-        if (auto c = rows::find<row::Commander>(db(), CommanderId(commanderID))) {
-            c->FleetID = FleetId(fleetID);
-            c->DatagroupID = DatagroupId(datagroupID);
+        if (auto c = rows::find<row::Commander>(db(), commanderID)) {
+            c->FleetID = fleetID;
+            c->DatagroupID = datagroupID;
             c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(game().nGameTurn);
             rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
         }
     });
 }
 
-bool relieveDatagroupCommander(const RaceAccess& access, int32_t datagroupID) {
+bool relieveDatagroupCommander(const RaceAccess& access, DatagroupId datagroupID) {
     requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID <= 0) return false;
+    if (datagroupID.value() <= 0) return false;
     return runAction("cmdDismiss_Click", [&] {
         if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0 ORDER BY CommanderID", {datagroupID})) {
             c->FleetID = FleetId(0);

@@ -13,34 +13,34 @@ namespace vt::command {
 
 inline const char* kNoCommanderAssigned = "No Commander Assigned";
 
-std::vector<Entry> datagroupFleets(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> datagroupFleets(const RaceAccess& access, RaceId raceID);
 // The fleet's datagroups by long name, in the order they were made.
-std::vector<Entry> fleetDatagroups(const RaceAccess& access, int32_t fleetID);
-std::string datagroupShortName(const RaceAccess& access, int32_t datagroupID);
+std::vector<Entry> fleetDatagroups(const RaceAccess& access, FleetId fleetID);
+std::string datagroupShortName(const RaceAccess& access, DatagroupId datagroupID);
 // The fleet's ships in no datagroup, by item text; the datagroup's ships. Destroyed ships are
 // left out. "Vigil  (Warden class) " or, with grades, "Vigil  (Warden class) - Green".
-std::vector<Entry> unassignedShips(const RaceAccess& access, int32_t fleetID, bool withGrade);
-std::vector<Entry> datagroupShips(const RaceAccess& access, int32_t datagroupID, bool withGrade);
+std::vector<Entry> unassignedShips(const RaceAccess& access, FleetId fleetID, bool withGrade);
+std::vector<Entry> datagroupShips(const RaceAccess& access, DatagroupId datagroupID, bool withGrade);
 // The datagroup's commander: "1st Captain Rhee (Veteran)" and his id, or nullopt.
-std::optional<Entry> datagroupCommander(const RaceAccess& access, int32_t datagroupID);
-int32_t fleetDatagroupCount(int32_t fleetID);
+std::optional<Entry> datagroupCommander(const RaceAccess& access, DatagroupId datagroupID);
+int32_t fleetDatagroupCount(FleetId fleetID);
 
 // "Datagroup 03" / "DG 03" for n = 3, "Datagroup 10" / "DG 10" for n = 10.
 std::string numberedLongName(int n);
 std::string numberedShortName(int n);
 // Makes a datagroup numbered on from the fleet's count (raised by one); `name` empty gives the
 // numbered long name. Runs inside the caller's action. The new DatagroupID.
-int32_t addDatagroup(int32_t fleetID, const std::string& name, int32_t hullSize);
+int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize);
 // "&New Datagroup": the name asked unless auto-naming; Cancel makes nothing. The new id or 0.
-int32_t newDatagroup(const RaceAccess& access, int32_t fleetID, bool autoNaming);
-bool saveDatagroupNames(const RaceAccess& access, int32_t datagroupID, const std::string& longName, const std::string& shortName);
+int32_t newDatagroup(const RaceAccess& access, FleetId fleetID, bool autoNaming);
+bool saveDatagroupNames(const RaceAccess& access, DatagroupId datagroupID, const std::string& longName, const std::string& shortName);
 // Relieves every commander of the datagroup, frees its ships and deletes it.
-bool deleteDatagroup(const RaceAccess& access, int32_t datagroupID);
-bool deleteAllDatagroups(const RaceAccess& access, int32_t fleetID);
-bool emptyDatagroups(const RaceAccess& access, int32_t fleetID);
+bool deleteDatagroup(const RaceAccess& access, DatagroupId datagroupID);
+bool deleteAllDatagroups(const RaceAccess& access, FleetId fleetID);
+bool emptyDatagroups(const RaceAccess& access, FleetId fleetID);
 
 // Ships into the datagroup (0: out of their datagroup).
-void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t datagroupID);
+void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, DatagroupId datagroupID);
 
 // Whether one ship carries working datalink and command datalink.
 struct Datalink {
@@ -48,24 +48,24 @@ struct Datalink {
     bool commandDatalink = false;
     int32_t weaponCount = 0;
 };
-Datalink CheckForIndividualDatalink(int32_t shipID);
+Datalink CheckForIndividualDatalink(ShipId shipID);
 struct GroupSpace {
     int32_t ships = 0;
     bool allDatalink = true, allCommandDatalink = true;
 };
-GroupSpace CheckDGForSpace(int32_t datagroupID);
+GroupSpace CheckDGForSpace(DatagroupId datagroupID);
 
 // "Auto Assign": asks first, then rebuilds every datagroup of the fleet in one action. The
 // datagroup made last, 0 when none; nullopt when not run.
-std::optional<int32_t> autoAssign(const RaceAccess& access, int32_t fleetID);
+std::optional<int32_t> autoAssign(const RaceAccess& access, FleetId fleetID);
 
 // The race's officers without fleet or command, most senior first; with none, the message
 // "No unassigned commanders. Please create a new commander on the Commander Window (F3)".
-std::vector<Entry> availableCommanders(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID);
 // "Select Cmdr" / "Save": the officer becomes the datagroup's only commander.
-bool selectDatagroupCommander(const RaceAccess& access, int32_t fleetID, int32_t datagroupID, int32_t commanderID, const std::string& datagroupName,
+bool selectDatagroupCommander(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID, CommanderId commanderID, const std::string& datagroupName,
                               const std::string& fleetName);
 // "Relieve Cmdr": the datagroup's commander leaves the fleet and the datagroup.
-bool relieveDatagroupCommander(const RaceAccess& access, int32_t datagroupID);
+bool relieveDatagroupCommander(const RaceAccess& access, DatagroupId datagroupID);
 
 }  // namespace vt::command

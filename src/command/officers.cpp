@@ -37,11 +37,11 @@ using vt::shorthand::db;
 
 std::string turnText() { return std::to_string(game().nGameTurn); }
 
-std::vector<row::Ranks> ladder(int32_t raceID) {
+std::vector<row::Ranks> ladder(RaceId raceID) {
     return rows::select<row::Ranks>(db(), "WHERE RaceID = ? ORDER BY Priority, RankID", {raceID});
 }
 
-std::vector<row::Commander> officers(int32_t rankID) {
+std::vector<row::Commander> officers(RankId rankID) {
     return rows::select<row::Commander>(db(), "WHERE RankID = ? ORDER BY Seniority, CommanderID", {rankID});
 }
 
@@ -68,13 +68,13 @@ std::optional<std::string> askName(const std::string& prompt, const std::string&
 }
 
 // The theme checks both rank editors share; the theme's rank names in order, or nullopt.
-std::optional<std::vector<std::string>> themeRankNames(int32_t raceID) {
+std::optional<std::vector<std::string>> themeRankNames(RaceId raceID) {
     if (!game().bUseThemes) {
         dialogs().message("Themes are not selected for this game. This may be changed on the Game window");
         return std::nullopt;
     }
-    auto race = rows::find<row::Race>(db(), RaceId(raceID));
-    if (!race || raceID <= 0) {
+    auto race = rows::find<row::Race>(db(), raceID);
+    if (!race || raceID.value() <= 0) {
         dialogs().message("ERROR: Race not found. Report this error to " + ctx().settings.contactAddress);
         return std::nullopt;
     }
@@ -94,9 +94,9 @@ std::optional<std::vector<std::string>> themeRankNames(int32_t raceID) {
     return out;
 }
 
-int32_t insertRank(int32_t raceID, const std::string& name, int32_t priority) {
+int32_t insertRank(RaceId raceID, const std::string& name, int32_t priority) {
     row::Ranks r;
-    r.RaceID = RaceId(raceID);
+    r.RaceID = raceID;
     r.RankName = name;
     r.Priority = priority;
     rows::insert(db(), r);
@@ -109,7 +109,7 @@ void appendNote(row::Commander& c, const std::string& line) { c.Notes += "\r\n" 
 
 // ---- Lists -----------------------------------------------------------------------------------
 
-std::vector<Entry> rankLadder(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> rankLadder(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out;
     int n = 0;
@@ -117,7 +117,7 @@ std::vector<Entry> rankLadder(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::vector<Entry> officersOfRank(const RaceAccess& access, int32_t rankID) {
+std::vector<Entry> officersOfRank(const RaceAccess& access, RankId rankID) {
     requireOwner(access, Owned::Rank, rankID);
     std::vector<Entry> out;
     int n = 0;
@@ -125,7 +125,7 @@ std::vector<Entry> officersOfRank(const RaceAccess& access, int32_t rankID) {
     return out;
 }
 
-std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> raceFleets(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out{{kNoAssignment, 0}};
     for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID}))
@@ -133,7 +133,7 @@ std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::vector<Entry> raceCommandEntries(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> raceCommandEntries(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out{{kNoAssignment, 0}};
     for (const row::AdminCommand& a :
@@ -180,17 +180,17 @@ std::optional<std::filesystem::path> voicePath(const std::string& stored, const 
     return file;
 }
 
-bool voicesOn(const RaceAccess& access, int32_t raceID) {
+bool voicesOn(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
-    auto r = rows::find<row::Race>(db(), RaceId(raceID));
+    auto r = rows::find<row::Race>(db(), raceID);
     return r && r->CmdrVoiceOn == 1;
 }
 
-void storeVoicesOn(const RaceAccess& access, int32_t raceID, bool on) {
+void storeVoicesOn(const RaceAccess& access, RaceId raceID, bool on) {
     requireRace(access, raceID);
-    if (raceID <= 0) return;
+    if (raceID.value() <= 0) return;
     runAction("chkVoice_Click", [&] {
-        if (auto r = rows::find<row::Race>(db(), RaceId(raceID))) {
+        if (auto r = rows::find<row::Race>(db(), raceID)) {
             r->CmdrVoiceOn = on ? 1 : 0;
             rows::update(db(), *r, &row::Race::CmdrVoiceOn);
         }
@@ -199,9 +199,9 @@ void storeVoicesOn(const RaceAccess& access, int32_t raceID, bool on) {
 
 // ---- Rank ladder -----------------------------------------------------------------------------
 
-int32_t addRank(const RaceAccess& access, int32_t raceID) {
+int32_t addRank(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
-    if (raceID <= 0) return 0;
+    if (raceID.value() <= 0) return 0;
     auto name = askName("Please type in the name of the new rank", "Add New Rank");
     if (!name) return 0;
     int32_t id = 0;
@@ -214,10 +214,10 @@ int32_t addRank(const RaceAccess& access, int32_t raceID) {
     return id;
 }
 
-bool deleteRank(const RaceAccess& access, int32_t raceID, int32_t rankID, const std::string& entryText) {
+bool deleteRank(const RaceAccess& access, RaceId raceID, RankId rankID, const std::string& entryText) {
     requireRace(access, raceID);
     requireOwner(access, Owned::Rank, rankID);
-    if (rankID <= 0) {
+    if (rankID.value() <= 0) {
         dialogs().message("Please select a rank before pressing delete");
         return false;
     }
@@ -231,28 +231,28 @@ bool deleteRank(const RaceAccess& access, int32_t raceID, int32_t rankID, const 
     });
 }
 
-bool renameRank(const RaceAccess& access, int32_t rankID) {
+bool renameRank(const RaceAccess& access, RankId rankID) {
     requireOwner(access, Owned::Rank, rankID);
-    if (rankID <= 0) {
+    if (rankID.value() <= 0) {
         dialogs().message("Please select a rank before pressing rename");
         return false;
     }
     auto name = askName("Please type in the new name of the rank", "Rename Rank");
     if (!name) return false;
     return runAction("cmdRename_Click", [&] {
-        if (auto r = rows::find<row::Ranks>(db(), RankId(rankID))) {
+        if (auto r = rows::find<row::Ranks>(db(), rankID)) {
             r->RankName = *name;
             rows::update(db(), *r, &row::Ranks::RankName);
         }
     });
 }
 
-int moveRank(const RaceAccess& access, int32_t raceID, int32_t rankID, bool up) {
+int moveRank(const RaceAccess& access, RaceId raceID, RankId rankID, bool up) {
     requireRace(access, raceID);
     requireOwner(access, Owned::Rank, rankID);
-    if (rankID <= 0) return -1;
+    if (rankID.value() <= 0) return -1;
     auto all = ladder(raceID);
-    auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID.value() == rankID; });
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID == rankID; });
     if (it == all.end()) return -1;
     const int pos = static_cast<int>(it - all.begin());
     if (up && pos == 0) {
@@ -269,7 +269,7 @@ int moveRank(const RaceAccess& access, int32_t raceID, int32_t rankID, bool up) 
     return to;
 }
 
-bool addThemeRanks(const RaceAccess& access, int32_t raceID) {
+bool addThemeRanks(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     auto names = themeRankNames(raceID);
     if (!names) return false;
@@ -282,27 +282,27 @@ bool addThemeRanks(const RaceAccess& access, int32_t raceID) {
 
 // ---- Officers --------------------------------------------------------------------------------
 
-int32_t addOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID) {
+int32_t addOfficer(const RaceAccess& access, RaceId raceID, RankId rankID) {
     requireRace(access, raceID);
     requireOwner(access, Owned::Rank, rankID);
-    if (rankID <= 0) {
+    if (rankID.value() <= 0) {
         dialogs().message("Please create a rank before assigning officers");
         return 0;
     }
-    if (raceID <= 0) return 0;
+    if (raceID.value() <= 0) return 0;
     auto name = askName("Please type in the name of the new officer", "Add New Officer");
     if (!name) return 0;
     int32_t id = 0;
     runAction("cmdOfficer_Click", [&] {
         row::Commander c;
-        auto rank = rows::find<row::Ranks>(db(), RankId(rankID));
+        auto rank = rows::find<row::Ranks>(db(), rankID);
         c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
-        if (auto race = rows::find<row::Race>(db(), RaceId(raceID))) {
+        if (auto race = rows::find<row::Race>(db(), raceID)) {
             // The grade one below the race's base grade, held within the grade table.
             c.GradeID = crewGradeWithin(race->BaseGradeID - 1);
         }
-        c.RankID = RankId(rankID);
-        c.RaceID = RaceId(raceID);
+        c.RankID = rankID;
+        c.RaceID = raceID;
         int32_t last = 0;
         for (const auto& o : rows::select<row::Commander>(db(), "WHERE RaceID = ? AND RankID = ?", {raceID, rankID}))
             last = std::max(last, o.Seniority);
@@ -315,15 +315,15 @@ int32_t addOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID) {
     return id;
 }
 
-void reorderSeniority(int32_t rankID) {
+void reorderSeniority(RankId rankID) {
     auto list = officers(rankID);
     numberOfficers(list);
 }
 
-bool deleteOfficer(const RaceAccess& access, int32_t rankID, int32_t commanderID, const std::string& entryText) {
+bool deleteOfficer(const RaceAccess& access, RankId rankID, CommanderId commanderID, const std::string& entryText) {
     requireOwner(access, Owned::Rank, rankID);
     requireOwner(access, Owned::Officer, commanderID);
-    if (commanderID <= 0) {
+    if (commanderID.value() <= 0) {
         dialogs().message("Please select an officer before pressing delete");
         return false;
     }
@@ -334,12 +334,12 @@ bool deleteOfficer(const RaceAccess& access, int32_t rankID, int32_t commanderID
     });
 }
 
-int moveOfficer(const RaceAccess& access, int32_t rankID, int32_t commanderID, bool up) {
+int moveOfficer(const RaceAccess& access, RankId rankID, CommanderId commanderID, bool up) {
     requireOwner(access, Owned::Rank, rankID);
     requireOwner(access, Owned::Officer, commanderID);
-    if (commanderID <= 0) return -1;
+    if (commanderID.value() <= 0) return -1;
     auto list = officers(rankID);
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.CommanderID.value() == commanderID; });
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.CommanderID == commanderID; });
     if (it == list.end()) return -1;
     const int pos = static_cast<int>(it - list.begin());
     if (up && pos == 0) {
@@ -356,17 +356,17 @@ int moveOfficer(const RaceAccess& access, int32_t rankID, int32_t commanderID, b
     return to;
 }
 
-int32_t promoteOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID, int32_t commanderID, bool up) {
+int32_t promoteOfficer(const RaceAccess& access, RaceId raceID, RankId rankID, CommanderId commanderID, bool up) {
     requireRace(access, raceID);
     requireOwner(access, Owned::Rank, rankID);
     requireOwner(access, Owned::Officer, commanderID);
-    if (commanderID <= 0) {
+    if (commanderID.value() <= 0) {
         dialogs().message(up ? "Please select a commander before attempting promotion"
                              : "Please select a commander before attempting demotion");
         return 0;
     }
     auto all = ladder(raceID);
-    auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID.value() == rankID; });
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID == rankID; });
     if (it == all.end()) return 0;
     const std::size_t pos = static_cast<std::size_t>(it - all.begin());
     if (up && pos == 0) {
@@ -379,9 +379,9 @@ int32_t promoteOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID,
     }
     const row::Ranks& to = all[up ? pos - 1 : pos + 1];
     bool ok = runAction(up ? "cmdPromote_Click" : "cmdDemote_Click", [&] {
-        if (auto c = rows::find<row::Commander>(db(), CommanderId(commanderID))) {
+        if (auto c = rows::find<row::Commander>(db(), commanderID)) {
             int32_t last = 0;
-            for (const auto& o : officers(to.RankID.value())) last = std::max(last, o.Seniority);
+            for (const auto& o : officers(RankId(to.RankID.value()))) last = std::max(last, o.Seniority);
             c->RankID = to.RankID;
             c->DatePromoted = game().nGameTurn;
             c->Seniority = last + 1;
@@ -396,9 +396,9 @@ int32_t promoteOfficer(const RaceAccess& access, int32_t raceID, int32_t rankID,
 
 // ---- An officer's record ---------------------------------------------------------------------
 
-std::optional<OfficerRecord> officerRecord(const RaceAccess& access, int32_t commanderID) {
+std::optional<OfficerRecord> officerRecord(const RaceAccess& access, CommanderId commanderID) {
     requireOwner(access, Owned::Officer, commanderID);
-    auto c = rows::find<row::Commander>(db(), CommanderId(commanderID));
+    auto c = rows::find<row::Commander>(db(), commanderID);
     if (!c) {
         dialogs().message("No Record of Name in lstCommanders_Click");
         return std::nullopt;
@@ -419,7 +419,7 @@ std::optional<OfficerRecord> officerRecord(const RaceAccess& access, int32_t com
     return r;
 }
 
-std::vector<Entry> datagroupChoices(const RaceAccess& access, int32_t fleetID) {
+std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID) {
     requireOwner(access, Owned::Fleet, fleetID);
     std::vector<Entry> out{{kOverallFleetCommand, 0}};
     for (const row::Datagroups& d :
@@ -428,12 +428,12 @@ std::vector<Entry> datagroupChoices(const RaceAccess& access, int32_t fleetID) {
     return out;
 }
 
-std::vector<Entry> flagshipChoices(const RaceAccess& access, int32_t fleetID, int32_t datagroupID) {
+std::vector<Entry> flagshipChoices(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID) {
     requireOwner(access, Owned::Fleet, fleetID);
     requireOwner(access, Owned::Datagroup, datagroupID);
     std::vector<Entry> out;
-    if (fleetID <= 0) return out;
-    if (datagroupID != 0) {
+    if (fleetID.value() <= 0) return out;
+    if (datagroupID.value() != 0) {
         for (const row::Ship& s : rows::select<row::Ship>(
                  db(), "WHERE FleetID = ? AND DatagroupID = ? AND Destroyed = 0 ORDER BY ShipName COLLATE NATURALSORT, ShipID", {fleetID, datagroupID}))
             out.push_back({s.ShipName, s.ShipID.value()});
@@ -448,11 +448,11 @@ std::vector<Entry> flagshipChoices(const RaceAccess& access, int32_t fleetID, in
         for (const row::Fleet& sub : rows::select<row::Fleet>(db(), "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID", {f}))
             walk(sub.FleetID.value());
     };
-    walk(fleetID);
+    walk(fleetID.value());
     return out;
 }
 
-bool saveOfficer(const RaceAccess& access, int32_t raceID, int32_t commanderID, const OfficerEdit& edit) {
+bool saveOfficer(const RaceAccess& access, RaceId raceID, CommanderId commanderID, const OfficerEdit& edit) {
     requireRace(access, raceID);
     requireOwner(access, Owned::Officer, commanderID);
     // Only to the race's own fleets, commands and ships.
@@ -460,11 +460,11 @@ bool saveOfficer(const RaceAccess& access, int32_t raceID, int32_t commanderID, 
     requireOwner(access, Owned::Datagroup, edit.datagroupID);
     requireOwner(access, Owned::Command, edit.acID);
     requireOwner(access, Owned::Ship, edit.flagshipID);
-    if (commanderID <= 0) {
+    if (commanderID.value() <= 0) {
         dialogs().message("Please select an officer before trying to save changes");
         return false;
     }
-    auto row = rows::find<row::Commander>(db(), CommanderId(commanderID));
+    auto row = rows::find<row::Commander>(db(), commanderID);
     if (!row) {
         dialogs().message("No record of Commander in cmdSave");
         return false;
@@ -522,12 +522,12 @@ bool saveOfficer(const RaceAccess& access, int32_t raceID, int32_t commanderID, 
             appendNote(h, "Relieved of administrative command on Turn " + turn);
             rows::update(db(), h, &row::Commander::ACID, &row::Commander::Notes);
         }
-        row::Commander c = rows::get<row::Commander>(db(), CommanderId(commanderID));
+        row::Commander c = rows::get<row::Commander>(db(), commanderID);
         c.Name = edit.name;
         c.Battles = static_cast<int32_t>(*battles);
         if (edit.gradeID) c.GradeID = *edit.gradeID;
         c.Notes = edit.notes;
-        if (raceID > 0) c.RaceID = RaceId(raceID);
+        if (raceID.value() > 0) c.RaceID = raceID;
         c.Orders = edit.orders.empty() ? "No Orders" : edit.orders;
         c.WavFile = edit.wavFile == kNoSoundFile ? std::string() : bareMediaName(edit.wavFile);
         if (fleetChange == Fleet::Clear) {
@@ -555,7 +555,7 @@ bool saveOfficer(const RaceAccess& access, int32_t raceID, int32_t commanderID, 
 
 // ---- Report ----------------------------------------------------------------------------------
 
-void fillCommanderReport(int32_t raceID) {
+void fillCommanderReport(RaceId raceID) {
     for (const auto& [c, r] : rows::join<row::Commander, row::Ranks>(
              db(), "Commander JOIN Ranks ON Ranks.RankID = Commander.RankID WHERE Commander.RaceID = ?"
                    " ORDER BY Ranks.Priority, Commander.Seniority, Commander.CommanderID",
@@ -576,34 +576,34 @@ void fillCommanderReport(int32_t raceID) {
 }
 
 void printCommanderReport(const RaceAccess& access, int32_t raceShown) {
-    requireRace(access, raceShown);
+    requireRace(access, RaceId(raceShown));
     reports::ReportRun run;
     run.procedure = "cmdCR_Click";
     run.table = "ReportCommander";
     run.control.layoutFile = "report-commander.rpt";
     run.control.title = "Commander Report";
-    run.fill = [raceShown] { fillCommanderReport(raceShown); };
+    run.fill = [raceShown] { fillCommanderReport(RaceId(raceShown)); };
     reports::runReport(raceShown > 0, std::move(run));
 }
 
 // ---- The simpler rank editor -----------------------------------------------------------------
 
-std::vector<Entry> rankStructure(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> rankStructure(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out;
     for (const row::Ranks& r : ladder(raceID)) out.push_back({r.RankName, r.RankID.value()});
     return out;
 }
 
-int32_t rankPriority(const RaceAccess& access, int32_t rankID) {
+int32_t rankPriority(const RaceAccess& access, RankId rankID) {
     requireOwner(access, Owned::Rank, rankID);
-    auto r = rows::find<row::Ranks>(db(), RankId(rankID));
+    auto r = rows::find<row::Ranks>(db(), rankID);
     return r ? r->Priority : 0;
 }
 
-int32_t newPlaceholderRank(const RaceAccess& access, int32_t raceID) {
+int32_t newPlaceholderRank(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
-    if (raceID <= 0) {
+    if (raceID.value() <= 0) {
         dialogs().message("Please choose a Race");
         return 0;
     }
@@ -612,7 +612,7 @@ int32_t newPlaceholderRank(const RaceAccess& access, int32_t raceID) {
     return id;
 }
 
-bool updateRank(const RaceAccess& access, int32_t rankID, std::string name, const std::string& seniorityText) {
+bool updateRank(const RaceAccess& access, RankId rankID, std::string name, const std::string& seniorityText) {
     requireOwner(access, Owned::Rank, rankID);
     if (name == "Enter Rank Name" || name.empty()) {
         dialogs().message("Please enter a unique rank name");
@@ -624,8 +624,8 @@ bool updateRank(const RaceAccess& access, int32_t rankID, std::string name, cons
         dialogs().message(why);
         return false;
     }
-    auto r = rows::find<row::Ranks>(db(), RankId(rankID));
-    if (!r || rankID <= 0) {
+    auto r = rows::find<row::Ranks>(db(), rankID);
+    if (!r || rankID.value() <= 0) {
         dialogs().message("No record of rank in cmdUpdate_click");
         return false;
     }
@@ -637,12 +637,12 @@ bool updateRank(const RaceAccess& access, int32_t rankID, std::string name, cons
     });
 }
 
-bool deleteRankOnly(const RaceAccess& access, int32_t rankID) {
+bool deleteRankOnly(const RaceAccess& access, RankId rankID) {
     requireOwner(access, Owned::Rank, rankID);
-    if (rankID <= 0) return false;
+    if (rankID.value() <= 0) return false;
     if (!dialogs().yesNo("Are you sure you want to delete this rank. This will also delete any commanders of this rank"))
         return false;
-    if (!rows::find<row::Ranks>(db(), RankId(rankID))) {
+    if (!rows::find<row::Ranks>(db(), rankID)) {
         dialogs().message("No rank selected");
         return false;
     }
@@ -651,7 +651,7 @@ bool deleteRankOnly(const RaceAccess& access, int32_t rankID) {
     });
 }
 
-bool addThemeRanksByTens(const RaceAccess& access, int32_t raceID) {
+bool addThemeRanksByTens(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     auto names = themeRankNames(raceID);
     if (!names) return false;

@@ -85,8 +85,8 @@ int32_t tagSystem(const std::string& tag) {
     return static_cast<int32_t>(v);
 }
 
-std::optional<int32_t> fleetSystem(int32_t fleetID) {
-    auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
+std::optional<int32_t> fleetSystem(FleetId fleetID) {
+    auto f = rows::find<row::Fleet>(db(), fleetID);
     if (!f) {
         dialogs().message("Fleet not found");
         return std::nullopt;
@@ -98,11 +98,11 @@ std::optional<int32_t> fleetSystem(int32_t fleetID) {
 
 int32_t settingsRace(int32_t defaultRaceID, int32_t treeRaceID) { return defaultRaceID > 0 ? defaultRaceID : treeRaceID; }
 
-OobSettings loadOobSettings(const RaceAccess& access, int32_t raceID) {
+OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     OobSettings s;
-    if (raceID <= 0) return s;
-    if (auto r = rows::find<row::Race>(db(), RaceId(raceID))) {
+    if (raceID.value() <= 0) return s;
+    if (auto r = rows::find<row::Race>(db(), raceID)) {
         s.found = true;
         s.minImportance = r->FleetImportance;
         s.displayGrade = r->DisplayGrade;
@@ -110,9 +110,9 @@ OobSettings loadOobSettings(const RaceAccess& access, int32_t raceID) {
     return s;
 }
 
-std::optional<int32_t> saveOobSettings(const RaceAccess& access, int32_t raceID, const std::string& importanceText, bool displayGrade) {
+std::optional<int32_t> saveOobSettings(const RaceAccess& access, RaceId raceID, const std::string& importanceText, bool displayGrade) {
     requireRace(access, raceID);
-    if (raceID <= 0) return std::nullopt;
+    if (raceID.value() <= 0) return std::nullopt;
     std::string why;
     const auto value = readNumberBox(importanceText, {"Minimum importance", -32768, 32767, false}, &why);
     if (!value) {
@@ -121,7 +121,7 @@ std::optional<int32_t> saveOobSettings(const RaceAccess& access, int32_t raceID,
     }
     std::optional<int32_t> out;
     runAction("cmdImp_Click", [&] {
-        auto r = rows::find<row::Race>(db(), RaceId(raceID));
+        auto r = rows::find<row::Race>(db(), raceID);
         if (!r) return;
         r->FleetImportance = static_cast<int32_t>(roundEven(*value));
         r->DisplayGrade = displayGrade;
@@ -133,7 +133,7 @@ std::optional<int32_t> saveOobSettings(const RaceAccess& access, int32_t raceID,
 
 // ---- Fleets ----------------------------------------------------------------------------------
 
-Tree fleetOrderOfBattle(const RaceAccess& access, int32_t raceID, int32_t minImportance, bool displayGrade) {
+Tree fleetOrderOfBattle(const RaceAccess& access, RaceId raceID, int32_t minImportance, bool displayGrade) {
     requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", "Fleets", "", true);
@@ -253,7 +253,7 @@ struct CommandBuilder {
 
 }  // namespace
 
-Tree commandStructure(const RaceAccess& access, int32_t raceID, bool withCommanders) {
+Tree commandStructure(const RaceAccess& access, RaceId raceID, bool withCommanders) {
     requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", "Command Structure", "", true);
@@ -272,7 +272,7 @@ Tree commandStructure(const RaceAccess& access, int32_t raceID, bool withCommand
 
 // ---- Class deployments -----------------------------------------------------------------------
 
-Tree classDeployments(const RaceAccess& access, int32_t raceID) {
+Tree classDeployments(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", "Classes", "", true);
@@ -330,12 +330,12 @@ std::optional<double> CalculateDistance(int Dist1, int Rad1, int Dist2, int Rad2
     }
 }
 
-std::vector<DistanceNode> distanceStarts(const RaceAccess& access, int32_t raceID, int32_t launchSystemID) {
+std::vector<DistanceNode> distanceStarts(const RaceAccess& access, RaceId raceID, SystemId launchSystemID) {
     requireRace(access, raceID);
     std::string rest =
         "RaceSysSurvey JOIN System ON System.SystemID = RaceSysSurvey.SystemID WHERE RaceSysSurvey.RaceID = ?";
     Params ps{raceID};
-    if (launchSystemID > 0) {
+    if (launchSystemID.value() > 0) {
         rest += " AND RaceSysSurvey.SystemID = ?";
         ps.push_back(launchSystemID);
     }
@@ -351,7 +351,7 @@ std::vector<DistanceNode> distanceStarts(const RaceAccess& access, int32_t raceI
     return out;
 }
 
-std::vector<DistanceNode> distanceNeighbours(const RaceAccess& access, int32_t raceID, const DistanceNode& from) {
+std::vector<DistanceNode> distanceNeighbours(const RaceAccess& access, RaceId raceID, const DistanceNode& from) {
     requireRace(access, raceID);
     std::vector<DistanceNode> out;
     if (from.jump >= kMaxJumps) return out;
@@ -391,7 +391,7 @@ std::vector<DistanceNode> distanceNeighbours(const RaceAccess& access, int32_t r
     return out;
 }
 
-Tree systemDistanceTree(const RaceAccess& access, int32_t raceID, int32_t launchSystemID) {
+Tree systemDistanceTree(const RaceAccess& access, RaceId raceID, SystemId launchSystemID) {
     requireRace(access, raceID);
     Tree t;
     const int root = t.add(0, "r", kDistanceRoot, "", true);

@@ -42,7 +42,7 @@ Tag parseTag(const std::string& tag);
 int32_t tagSystem(const std::string& tag);
 
 // The system a fleet lies in; nullopt after "Fleet not found".
-std::optional<int32_t> fleetSystem(int32_t fleetID);
+std::optional<int32_t> fleetSystem(FleetId fleetID);
 
 // ---- View 1: fleets ------------------------------------------------------------------------
 
@@ -54,26 +54,26 @@ struct OobSettings {
 };
 // The race whose row keeps the settings: the logged-on race, else the race shown.
 int32_t settingsRace(int32_t defaultRaceID, int32_t treeRaceID);
-OobSettings loadOobSettings(const RaceAccess& access, int32_t raceID);
+OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID);
 // "Save and Display": the importance text through the number box and the switch, stored in
 // the race's row as one action. The filter to show by, or nullopt when nothing was stored.
-std::optional<int32_t> saveOobSettings(const RaceAccess& access, int32_t raceID, const std::string& importanceText, bool displayGrade);
+std::optional<int32_t> saveOobSettings(const RaceAccess& access, RaceId raceID, const std::string& importanceText, bool displayGrade);
 
 // The fleets of the race whose importance is at most `minImportance`, with their ships grouped
 // by class, small craft and cargo.
-Tree fleetOrderOfBattle(const RaceAccess& access, int32_t raceID, int32_t minImportance, bool displayGrade);
+Tree fleetOrderOfBattle(const RaceAccess& access, RaceId raceID, int32_t minImportance, bool displayGrade);
 
 // ---- View 4: command structure ------------------------------------------------------------
 
 // The race's commands (six levels) with their fleets (six levels), then its free fleets.
-Tree commandStructure(const RaceAccess& access, int32_t raceID, bool withCommanders);
+Tree commandStructure(const RaceAccess& access, RaceId raceID, bool withCommanders);
 // "   - " and the leading commander of a command (`commandType` 1) or fleet (any other), or
 // "   - No commander assigned".
 std::string commanderSuffix(int32_t id, int commandType);
 
 // ---- View 2: class deployments ------------------------------------------------------------
 
-Tree classDeployments(const RaceAccess& access, int32_t raceID);
+Tree classDeployments(const RaceAccess& access, RaceId raceID);
 
 // ---- View 3: system distances --------------------------------------------------------------
 
@@ -95,11 +95,11 @@ inline constexpr int kMaxJumps = 6;
 inline const char* kDistanceCaption = "System Tree View     Distances are in System Hexes from Primary Star to Primary Star";
 inline const char* kDistanceRoot = "Known Systems";
 // The start systems: every system the race knows, or only `launchSystemID` when above 0.
-std::vector<DistanceNode> distanceStarts(const RaceAccess& access, int32_t raceID, int32_t launchSystemID);
+std::vector<DistanceNode> distanceStarts(const RaceAccess& access, RaceId raceID, SystemId launchSystemID);
 // The systems one explored jump beyond `from`; none at the sixth jump.
-std::vector<DistanceNode> distanceNeighbours(const RaceAccess& access, int32_t raceID, const DistanceNode& from);
+std::vector<DistanceNode> distanceNeighbours(const RaceAccess& access, RaceId raceID, const DistanceNode& from);
 // The whole tree, every route built (what the window fills on demand).
-Tree systemDistanceTree(const RaceAccess& access, int32_t raceID, int32_t launchSystemID);
+Tree systemDistanceTree(const RaceAccess& access, RaceId raceID, SystemId launchSystemID);
 
 // ---- Travel times ---------------------------------------------------------------------------
 

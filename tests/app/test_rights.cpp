@@ -321,53 +321,53 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Administrative commands and sectors: the race's own.
-        {"command::knownSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::knownSystems(x, t.A()); }; }}},
-        {"command::adminCommands", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::adminCommands(x, t.A()); }; }}},
+        {"command::knownSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::knownSystems(x, RaceId(t.A())); }; }}},
+        {"command::adminCommands", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::adminCommands(x, RaceId(t.A())); }; }}},
         {"command::showAdminCommand", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::showAdminCommand(x, t.A(), c); };
+             return [&t, c](const RaceAccess& x) { command::showAdminCommand(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
         {"command::newAdminCommand", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newAdminCommand(x, t.A(), static_cast<int32_t>(t.sys.id)); };
+             return [&t](const RaceAccess& x) { command::newAdminCommand(x, RaceId(t.A()), static_cast<int32_t>(t.sys.id)); };
          }}},
         {"command::saveAdminCommand", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              return [&t, c](const RaceAccess& x) {
                  command::AdminCommandEdit e;
                  e.name = "Renamed " + std::to_string(++t.made);
-                 command::saveAdminCommand(x, t.A(), c, e);
+                 command::saveAdminCommand(x, RaceId(t.A()), AdminCommandId(c), e);
              };
          }}},
         {"command::deleteAdminCommand", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              return [&t, c](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 command::deleteAdminCommand(x, c);
+                 command::deleteAdminCommand(x, AdminCommandId(c));
              };
          }}},
-        {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, t.A()); }; }}},
+        {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, RaceId(t.A())); }; }}},
         {"command::sectorView", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              return [c](const RaceAccess& x) { command::sectorView(x, c); };
          }}},
         {"command::sectorSystems", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::sectorSystems(x, t.A(), c); };
+             return [&t, c](const RaceAccess& x) { command::sectorSystems(x, RaceId(t.A()), c); };
          }}},
-        {"command::unassignedSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedSystems(x, t.A()); }; }}},
+        {"command::unassignedSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedSystems(x, RaceId(t.A())); }; }}},
         {"command::moveIntoSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = 0 WHERE RaceID = ?", {t.a});
-             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, t.A(), c, {static_cast<int32_t>(t.sys.id)}); };
+             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, RaceId(t.A()), c, {static_cast<int32_t>(t.sys.id)}); };
          }}},
         {"command::moveOutOfSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ?", {c, t.a});
-             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, t.A(), c, {static_cast<int32_t>(t.sys.id)}); };
+             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, RaceId(t.A()), c, {static_cast<int32_t>(t.sys.id)}); };
          }}},
         {"command::setSystemSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, t.A(), static_cast<int32_t>(t.sys.id), c); };
+             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, RaceId(t.A()), SystemId(static_cast<int32_t>(t.sys.id)), c); };
          }}},
         {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
@@ -741,43 +741,43 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Officers, ranks and datagroups.
-        {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, t.A()); }; }}},
+        {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, RaceId(t.A())); }; }}},
         {"command::addRank", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back(std::string("Captain"));
-                 command::addRank(x, t.A());
+                 command::addRank(x, RaceId(t.A()));
              };
          }}},
         {"command::addOfficer", {true, [](Rights& t) -> Act {
              const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
              return [&t, rank](const RaceAccess& x) {
                  t.d().inputs.push_back(std::string("Rhee"));
-                 command::addOfficer(x, t.A(), rank);
+                 command::addOfficer(x, RaceId(t.A()), RankId(rank));
              };
          }}},
         {"command::officerRecord", {true, [](Rights& t) -> Act {
              const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
              const int32_t officer = static_cast<int32_t>(t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee"}, {"RankID", rank}, {"Seniority", 1}}));
-             return [officer](const RaceAccess& x) { command::officerRecord(x, officer); };
+             return [officer](const RaceAccess& x) { command::officerRecord(x, CommanderId(officer)); };
          }}},
         {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, t.A(), 100, true); };
+             return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, RaceId(t.A()), 100, true); };
          }}},
         {"command::saveOobSettings", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::saveOobSettings(x, t.A(), std::to_string(++t.made % 9 + 1), true); };
+             return [&t](const RaceAccess& x) { command::saveOobSettings(x, RaceId(t.A()), std::to_string(++t.made % 9 + 1), true); };
          }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
-        {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, t.A()); }; }}},
+        {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, RaceId(t.A())); }; }}},
         {"command::newDatagroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newDatagroup(x, static_cast<int32_t>(t.fleet.id), true); };
+             return [&t](const RaceAccess& x) { command::newDatagroup(x, FleetId(static_cast<int32_t>(t.fleet.id)), true); };
          }}},
         {"command::setShipsDatagroup", {true, [](Rights& t) -> Act {
              const int32_t dg = static_cast<int32_t>(t.add("Datagroups", {{"FleetID", t.fleet.id}, {"DatagroupName", "DG " + std::to_string(++t.made)}}));
              t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
-             return [&t, dg](const RaceAccess& x) { command::setShipsDatagroup(x, {static_cast<int32_t>(t.fleet.ships[0])}, dg); };
+             return [&t, dg](const RaceAccess& x) { command::setShipsDatagroup(x, {static_cast<int32_t>(t.fleet.ships[0])}, DatagroupId(dg)); };
          }}},
     };
 

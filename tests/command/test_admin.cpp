@@ -30,11 +30,11 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
     const long long vance = officer("Vance", rank("Admiral", 1), 1, {{"ACID", hq}});
 
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteAdminCommand(own(), static_cast<int32_t>(hq)));
+    EXPECT_FALSE(deleteAdminCommand(own(), AdminCommandId(static_cast<int32_t>(hq))));
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 3);
 
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteAdminCommand(own(), static_cast<int32_t>(hq)));
+    EXPECT_TRUE(deleteAdminCommand(own(), AdminCommandId(static_cast<int32_t>(hq))));
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this Administrative Command");
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand WHERE AdminCommandID = ?", {hq}), 0);
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {sub}), 0);
@@ -44,32 +44,32 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
     EXPECT_EQ(number("SELECT ACID FROM Commander WHERE CommanderID = ?", {vance}), 0);
 
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_FALSE(deleteAdminCommand(own(), static_cast<int32_t>(hq)));
+    EXPECT_FALSE(deleteAdminCommand(own(), AdminCommandId(static_cast<int32_t>(hq))));
     EXPECT_EQ(dlg.lastMessage(), "No Administrative Command selected");
 }
 
 TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
-    EXPECT_EQ(newAdminCommand(own(), race(), std::nullopt), 0);
+    EXPECT_EQ(newAdminCommand(own(), RaceId(race()), std::nullopt), 0);
     EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
-    EXPECT_EQ(newAdminCommand(own(), 0, static_cast<int32_t>(sol.id)), 0);
+    EXPECT_EQ(newAdminCommand(own(), RaceId(0), static_cast<int32_t>(sol.id)), 0);
     EXPECT_EQ(dlg.lastMessage(), "Please choose a Race");
-    const int32_t id = newAdminCommand(own(), race(), static_cast<int32_t>(sol.id));
+    const int32_t id = newAdminCommand(own(), RaceId(race()), static_cast<int32_t>(sol.id));
     ASSERT_GT(id, 0);
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {id}), "Enter Admininstrative Command Orders");
-    EXPECT_EQ(adminCommands(own(), race()), (std::vector<Entry>{{"Enter Admin Command Name", id}}));
+    EXPECT_EQ(adminCommands(own(), RaceId(race())), (std::vector<Entry>{{"Enter Admin Command Name", id}}));
 
     AdminCommandEdit e;
     e.name = "Enter Admin Command Name";
-    EXPECT_FALSE(saveAdminCommand(own(), race(), id, e));
+    EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e));
     EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Admin Command name");
     e.name = "";
-    EXPECT_FALSE(saveAdminCommand(own(), race(), id, e));
+    EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e));
 
     e.name = std::string(60, 'x');
     e.higherID = 0;
     e.sector = true;
-    auto saved = saveAdminCommand(own(), race(), id, e);
+    auto saved = saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e);
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, std::string(50, 'x'));
     EXPECT_EQ(dlg.lastMessage(), "Maximum length of admin command name is  50 characters");
@@ -79,7 +79,7 @@ TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     EXPECT_EQ(number("SELECT SystemID FROM AdminCommand WHERE AdminCommandID = ?", {id}), sol.id);  // not chosen: kept
 
     e.name = "enter admin command name";  // another letter case is a name of its own
-    EXPECT_TRUE(saveAdminCommand(own(), race(), id, e));
+    EXPECT_TRUE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e));
 }
 
 TEST_F(AdminTest, NamesAreUniquePerRaceAndNoCommandReportsToItself) {
@@ -89,29 +89,29 @@ TEST_F(AdminTest, NamesAreUniquePerRaceAndNoCommandReportsToItself) {
     AdminCommandEdit e;
     e.name = "Northern Area";
     e.orders = "Hold";
-    EXPECT_FALSE(saveAdminCommand(own(), race(), static_cast<int32_t>(low), e));
+    EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(low)), e));
     EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Admin Command name");
 
     e.name = "Fleet HQ";
     for (long long higher : {top, low}) {  // itself, or through the chain below it
         e.higherID = static_cast<int32_t>(higher);
-        EXPECT_FALSE(saveAdminCommand(own(), race(), static_cast<int32_t>(top), e)) << higher;
+        EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(top)), e)) << higher;
     }
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {top}), 0);
     e.higherID = 0;
-    EXPECT_TRUE(saveAdminCommand(own(), race(), static_cast<int32_t>(top), e));
+    EXPECT_TRUE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(top)), e));
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {top}), "Hold");
 }
 
 TEST_F(AdminTest, ShowingACommandNamesItsCommander) {
     const long long hq = command("Fleet HQ", 0, {{"Orders", "Hold the line"}});
     officer("Vance", rank("Admiral", 1), 1, {{"ACID", hq}});
-    auto v = showAdminCommand(own(), race(), static_cast<int32_t>(hq));
+    auto v = showAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(hq)));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->commander, " First Admiral Vance");
     EXPECT_EQ(v->orders, "Hold the line");
     logon().bSM = true;  // any race may be asked for; the command is not another race's
-    EXPECT_FALSE(showAdminCommand(own(), race() + 1, static_cast<int32_t>(hq)));
+    EXPECT_FALSE(showAdminCommand(own(), RaceId(race() + 1), AdminCommandId(static_cast<int32_t>(hq))));
     EXPECT_EQ(dlg.lastMessage(), "No Record of Admin Command in cboAdminCommand_Click");
 }
 
@@ -122,17 +122,17 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     const int32_t core = static_cast<int32_t>(command("Core", 0, {{"Sector", 1}, {"Red", 300}}));
     const int32_t rim = static_cast<int32_t>(command("Rim", 0, {{"Sector", 1}}));
     command("Not a sector");
-    EXPECT_EQ(sectorsOf(own(), race()), (std::vector<Entry>{{"Core", core}, {"Rim", rim}}));
+    EXPECT_EQ(sectorsOf(own(), RaceId(race())), (std::vector<Entry>{{"Core", core}, {"Rim", rim}}));
 
-    moveIntoSector(own(), race(), core, {static_cast<int32_t>(a.id), static_cast<int32_t>(b.id), static_cast<int32_t>(c.id)});
-    EXPECT_EQ(sectorSystems(own(), race(), core).size(), 3u);
-    EXPECT_TRUE(unassignedSystems(own(), race()).empty());
-    moveOutOfSector(own(), race(), core, {static_cast<int32_t>(b.id)});
-    EXPECT_EQ(unassignedSystems(own(), race()), (std::vector<Entry>{{"Betel", static_cast<int32_t>(b.id)}}));
-    moveIntoSector(own(), race(), rim, {static_cast<int32_t>(a.id)});  // no longer unassigned: passed over
-    EXPECT_EQ(sectorSystems(own(), race(), rim).size(), 0u);
-    setSystemSector(own(), race(), static_cast<int32_t>(a.id), rim);  // a double click moves it all the same
-    EXPECT_EQ(sectorSystems(own(), race(), rim).size(), 1u);
+    moveIntoSector(own(), RaceId(race()), core, {static_cast<int32_t>(a.id), static_cast<int32_t>(b.id), static_cast<int32_t>(c.id)});
+    EXPECT_EQ(sectorSystems(own(), RaceId(race()), core).size(), 3u);
+    EXPECT_TRUE(unassignedSystems(own(), RaceId(race())).empty());
+    moveOutOfSector(own(), RaceId(race()), core, {static_cast<int32_t>(b.id)});
+    EXPECT_EQ(unassignedSystems(own(), RaceId(race())), (std::vector<Entry>{{"Betel", static_cast<int32_t>(b.id)}}));
+    moveIntoSector(own(), RaceId(race()), rim, {static_cast<int32_t>(a.id)});  // no longer unassigned: passed over
+    EXPECT_EQ(sectorSystems(own(), RaceId(race()), rim).size(), 0u);
+    setSystemSector(own(), RaceId(race()), SystemId(static_cast<int32_t>(a.id)), rim);  // a double click moves it all the same
+    EXPECT_EQ(sectorSystems(own(), RaceId(race()), rim).size(), 1u);
 
     setSectorIsolated(own(), core, true);
     EXPECT_TRUE(sectorView(own(), core)->isolated);
@@ -182,34 +182,34 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
         EXPECT_GT(dlg.shown.size(), before) << what;
         EXPECT_TRUE(dlg.lastShown().text.find("not authorised") != std::string::npos) << what << dlg.lastShown().text;
     };
-    refused("new", [&] { EXPECT_EQ(newAdminCommand(theirs, race(), system), 0); });
+    refused("new", [&] { EXPECT_EQ(newAdminCommand(theirs, RaceId(race()), system), 0); });
     AdminCommandEdit e;
     e.name = "Taken";
-    refused("save", [&] { EXPECT_FALSE(saveAdminCommand(theirs, race(), hq, e)); });
+    refused("save", [&] { EXPECT_FALSE(saveAdminCommand(theirs, RaceId(race()), AdminCommandId(hq), e)); });
     dlg.answers.push_back(Answer::Yes);
-    refused("delete", [&] { EXPECT_FALSE(deleteAdminCommand(theirs, hq)); });
-    refused("move in", [&] { moveIntoSector(theirs, race(), hq, {system}); });
-    refused("double click", [&] { setSystemSector(theirs, race(), system, hq); });
+    refused("delete", [&] { EXPECT_FALSE(deleteAdminCommand(theirs, AdminCommandId(hq))); });
+    refused("move in", [&] { moveIntoSector(theirs, RaceId(race()), hq, {system}); });
+    refused("double click", [&] { setSystemSector(theirs, RaceId(race()), SystemId(system), hq); });
     refused("isolated", [&] { setSectorIsolated(theirs, hq, true); });
     refused("colour", [&] { EXPECT_FALSE(saveSectorColour(theirs, hq, "1", "2", "3")); });
     // Their own race's id does not open another race's sector either.
-    refused("foreign sector", [&] { moveIntoSector(theirs, static_cast<int32_t>(other), hq, {system}); });
+    refused("foreign sector", [&] { moveIntoSector(theirs, RaceId(static_cast<int32_t>(other)), hq, {system}); });
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 1);
     EXPECT_EQ(text("SELECT ACDescription FROM AdminCommand WHERE AdminCommandID = ?", {hq}), "Fleet HQ");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID <> 0"), 0);
     EXPECT_EQ(number("SELECT Isolated + Red + Green + Blue FROM AdminCommand"), 0);
     // The readers refuse too.
-    EXPECT_THROW(adminCommands(theirs, race()), VtError);
+    EXPECT_THROW(adminCommands(theirs, RaceId(race())), VtError);
     EXPECT_THROW(sectorView(theirs, hq), VtError);
 
     // The Space Master acts for every race.
     logon().bSM = true;
     const RaceAccess referee = currentAccess();
-    moveIntoSector(referee, race(), hq, {system});
+    moveIntoSector(referee, RaceId(race()), hq, {system});
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
     // Space Master mode off ends that access: the next move is refused.
     SpacemasterOff();
-    refused("after SM off", [&] { moveOutOfSector(referee, race(), hq, {system}); });
+    refused("after SM off", [&] { moveOutOfSector(referee, RaceId(race()), hq, {system}); });
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
 }
 

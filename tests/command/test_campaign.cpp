@@ -18,13 +18,13 @@ TEST_F(CampaignCommandTest, EachRaceGetsALadderCommandsAndAnOfficerPerFleet) {
     for (int i = 1; i <= 4; ++i) build::fleet(db(), r).name("Fleet " + std::to_string(i)).at(home.id).insert();
     ASSERT_TRUE(runAction("campaignCommand", [&] { command::makeCampaignCommand({static_cast<int32_t>(r)}); }));
 
-    EXPECT_EQ(command::rankLadder(currentAccess(), static_cast<int32_t>(r)).size(), 5u);
+    EXPECT_EQ(command::rankLadder(currentAccess(), RaceId(static_cast<int32_t>(r))).size(), 5u);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE RaceID = ? AND FleetID <> 0", {r}), 4);
     EXPECT_EQ(number("SELECT MAX(Seniority) FROM Commander WHERE RaceID = ? AND FleetID <> 0", {r}), 4);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Fleet WHERE HigherCommandID <> 0"), 2);
     EXPECT_NE(number("SELECT Red + Green + Blue FROM AdminCommand WHERE Sector = 1"), 0);
 
-    command::Tree t = command::commandStructure(currentAccess(), static_cast<int32_t>(r), true);
+    command::Tree t = command::commandStructure(currentAccess(), RaceId(static_cast<int32_t>(r)), true);
     std::vector<std::string> top;
     for (int n : t.children(1)) top.push_back(t.at(n).text);
     EXPECT_EQ(top.front(), "Core Sector   - No commander assigned");

@@ -24,7 +24,7 @@ protected:
     }
     std::vector<std::string> groups() {
         std::vector<std::string> out;
-        for (const Entry& e : fleetDatagroups(currentAccess(), f())) out.push_back(e.text + "/" + datagroupShortName(currentAccess(), e.id));
+        for (const Entry& e : fleetDatagroups(currentAccess(), FleetId(f()))) out.push_back(e.text + "/" + datagroupShortName(currentAccess(), DatagroupId(e.id)));
         return out;
     }
     long long plain = 0, fleet = 0;
@@ -36,37 +36,37 @@ TEST_F(DatagroupTest, NewDatagroupsAreNumberedOnFromTheFleetsCount) {
     EXPECT_EQ(numberedLongName(10), "Datagroup 10");
     EXPECT_EQ(numberedShortName(100), "DG 100");
 
-    ASSERT_GT(newDatagroup(currentAccess(), f(), true), 0);
+    ASSERT_GT(newDatagroup(currentAccess(), FleetId(f()), true), 0);
     db().execute("UPDATE Fleet SET TotalDatagroups = 3 WHERE FleetID = ?", {fleet});
     dlg.inputs.push_back(std::string("Alpha"));
-    ASSERT_GT(newDatagroup(currentAccess(), f(), false), 0);
+    ASSERT_GT(newDatagroup(currentAccess(), FleetId(f()), false), 0);
     dlg.inputs.push_back(std::nullopt);  // Cancel makes nothing
-    EXPECT_EQ(newDatagroup(currentAccess(), f(), false), 0);
+    EXPECT_EQ(newDatagroup(currentAccess(), FleetId(f()), false), 0);
     dlg.inputs.push_back(std::string());  // an empty name takes the numbered one
-    const int32_t fifth = newDatagroup(currentAccess(), f(), false);
+    const int32_t fifth = newDatagroup(currentAccess(), FleetId(f()), false);
     EXPECT_EQ(groups(), (std::vector<std::string>{"Datagroup 01/DG 01", "Alpha/DG 04", "Datagroup 05/DG 05"}));
 
-    EXPECT_TRUE(deleteDatagroup(currentAccess(), fifth));
-    EXPECT_EQ(fleetDatagroupCount(f()), 5);  // single deletions never lower the count
-    EXPECT_TRUE(deleteAllDatagroups(currentAccess(), f()));
-    EXPECT_TRUE(fleetDatagroups(currentAccess(), f()).empty());
-    ASSERT_GT(newDatagroup(currentAccess(), f(), true), 0);
+    EXPECT_TRUE(deleteDatagroup(currentAccess(), DatagroupId(fifth)));
+    EXPECT_EQ(fleetDatagroupCount(FleetId(f())), 5);  // single deletions never lower the count
+    EXPECT_TRUE(deleteAllDatagroups(currentAccess(), FleetId(f())));
+    EXPECT_TRUE(fleetDatagroups(currentAccess(), FleetId(f())).empty());
+    ASSERT_GT(newDatagroup(currentAccess(), FleetId(f()), true), 0);
     EXPECT_EQ(groups(), std::vector<std::string>{"Datagroup 01/DG 01"});
 
-    EXPECT_EQ(newDatagroup(currentAccess(), 0, true), 0);  // no datagroup for fleet 0
+    EXPECT_EQ(newDatagroup(currentAccess(), FleetId(0), true), 0);  // no datagroup for fleet 0
     EXPECT_EQ(number("SELECT COUNT(*) FROM Datagroups WHERE FleetID = 0"), 0);
 }
 
 TEST_F(DatagroupTest, DeletingADatagroupRelievesEveryCommanderAndFreesItsShips) {
-    const int32_t dg = newDatagroup(currentAccess(), f(), true);
+    const int32_t dg = newDatagroup(currentAccess(), FleetId(f()), true);
     const long long a = ship(plain, "A"), b = ship(plain, "B");
-    setShipsDatagroup(currentAccess(), {static_cast<int32_t>(a), static_cast<int32_t>(b)}, dg);
-    EXPECT_EQ(datagroupShips(currentAccess(), dg, false).size(), 2u);
-    EXPECT_TRUE(unassignedShips(currentAccess(), f(), false).empty());
+    setShipsDatagroup(currentAccess(), {static_cast<int32_t>(a), static_cast<int32_t>(b)}, DatagroupId(dg));
+    EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dg), false).size(), 2u);
+    EXPECT_TRUE(unassignedShips(currentAccess(), FleetId(f()), false).empty());
     const long long captain = rank("Captain", 1);
     const long long one = officer("One", captain, 1, {{"FleetID", fleet}, {"DatagroupID", dg}});
     const long long two = officer("Two", captain, 2, {{"FleetID", fleet}, {"DatagroupID", dg}});
-    EXPECT_TRUE(deleteDatagroup(currentAccess(), dg));
+    EXPECT_TRUE(deleteDatagroup(currentAccess(), DatagroupId(dg)));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE FleetID <> 0 OR DatagroupID <> 0"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE DatagroupID <> 0"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {fleet}), 2);
@@ -77,25 +77,25 @@ TEST_F(DatagroupTest, ShipListsShowClassAndGradeAndLeaveOutDestroyedShips) {
     ship(plain, "Zed", 3);
     ship(plain, "Ark", 4);
     insertRow(db(), "Ship", {{"RaceID", r}, {"FleetID", fleet}, {"ShipClassID", plain}, {"ShipName", "Hulk"}, {"CrewGradeID", 4}, {"Destroyed", 1}});
-    auto list = unassignedShips(currentAccess(), f(), true);
+    auto list = unassignedShips(currentAccess(), FleetId(f()), true);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].text, "Ark  (Hauler class) - Average");
-    EXPECT_EQ(unassignedShips(currentAccess(), f(), false)[1].text, "Zed  (Hauler class) ");
+    EXPECT_EQ(unassignedShips(currentAccess(), FleetId(f()), false)[1].text, "Zed  (Hauler class) ");
 }
 
 TEST_F(DatagroupTest, TheDatalinkTestCountsWorkingSystemsOnly) {
     const long long linked = shipClass("Picket", {{kDatalink, 1}});
-    const int32_t dg = newDatagroup(currentAccess(), f(), true);
-    EXPECT_EQ(CheckDGForSpace(dg).ships, 0);
-    EXPECT_TRUE(CheckDGForSpace(dg).allDatalink);
+    const int32_t dg = newDatagroup(currentAccess(), FleetId(f()), true);
+    EXPECT_EQ(CheckDGForSpace(DatagroupId(dg)).ships, 0);
+    EXPECT_TRUE(CheckDGForSpace(DatagroupId(dg)).allDatalink);
     const long long good = ship(linked, "Good"), bare = ship(plain, "Bare");
-    EXPECT_TRUE(CheckForIndividualDatalink(static_cast<int32_t>(good)).datalink);
-    setShipsDatagroup(currentAccess(), {static_cast<int32_t>(good), static_cast<int32_t>(bare)}, dg);
-    const GroupSpace g = CheckDGForSpace(dg);
+    EXPECT_TRUE(CheckForIndividualDatalink(ShipId(static_cast<int32_t>(good))).datalink);
+    setShipsDatagroup(currentAccess(), {static_cast<int32_t>(good), static_cast<int32_t>(bare)}, DatagroupId(dg));
+    const GroupSpace g = CheckDGForSpace(DatagroupId(dg));
     EXPECT_EQ(g.ships, 2);
     EXPECT_FALSE(g.allDatalink);
     insert("DamagedComponent", {{"ShipID", good}, {"ComponentID", kDatalink}, {"Number", 1}});
-    EXPECT_FALSE(CheckForIndividualDatalink(static_cast<int32_t>(good)).datalink);
+    EXPECT_FALSE(CheckForIndividualDatalink(ShipId(static_cast<int32_t>(good))).datalink);
 }
 
 TEST_F(DatagroupTest, AutoAssignBuildsClassGroupsThenFitsAndOpensVariousGroups) {
@@ -107,25 +107,25 @@ TEST_F(DatagroupTest, AutoAssignBuildsClassGroupsThenFitsAndOpensVariousGroups) 
     ship(picket, "P1");
     ship(picket, "P2");
     ship(plain, "Freighter");
-    const int32_t old = newDatagroup(currentAccess(), f(), true);
+    const int32_t old = newDatagroup(currentAccess(), FleetId(f()), true);
     const long long captain = rank("Captain", 1);
     const long long cmdr = officer("Old", captain, 1, {{"FleetID", fleet}, {"DatagroupID", old}});
 
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(autoAssign(currentAccess(), f()));  // asked first; No keeps every datagroup
-    EXPECT_EQ(fleetDatagroups(currentAccess(), f()).size(), 1u);
+    EXPECT_FALSE(autoAssign(currentAccess(), FleetId(f())));  // asked first; No keeps every datagroup
+    EXPECT_EQ(fleetDatagroups(currentAccess(), FleetId(f())).size(), 1u);
 
     dlg.answers.push_back(Answer::Yes);
-    auto last = autoAssign(currentAccess(), f());
+    auto last = autoAssign(currentAccess(), FleetId(f()));
     ASSERT_TRUE(last);
     EXPECT_EQ(groups(), (std::vector<std::string>{"DG Warden 01/DG 01", "DG Picket 01/DG 02", "DG Various 01/DG 03"}));
-    auto dgs = fleetDatagroups(currentAccess(), f());
+    auto dgs = fleetDatagroups(currentAccess(), FleetId(f()));
     EXPECT_EQ(*last, dgs[2].id);
-    EXPECT_EQ(datagroupShips(currentAccess(), dgs[0].id, false).size(), 6u);
-    EXPECT_EQ(datagroupShips(currentAccess(), dgs[1].id, false).size(), 2u);
-    EXPECT_EQ(datagroupShips(currentAccess(), dgs[2].id, false).size(), 1u);  // the seventh Warden found no room
-    EXPECT_EQ(unassignedShips(currentAccess(), f(), false).size(), 1u);       // the freighter has no datalink
-    EXPECT_EQ(fleetDatagroupCount(f()), 3);
+    EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dgs[0].id), false).size(), 6u);
+    EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dgs[1].id), false).size(), 2u);
+    EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dgs[2].id), false).size(), 1u);  // the seventh Warden found no room
+    EXPECT_EQ(unassignedShips(currentAccess(), FleetId(f()), false).size(), 1u);       // the freighter has no datalink
+    EXPECT_EQ(fleetDatagroupCount(FleetId(f())), 3);
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {cmdr}), 0);
 }
 
@@ -135,31 +135,31 @@ TEST_F(DatagroupTest, ACommandShipLeadsItsClassGroup) {
     db().execute("UPDATE ShipClass SET CommandClassID = ? WHERE ShipClassID = ?", {flag, escort});
     const long long lead = ship(flag, "Lead");
     ship(escort, "E1");
-    auto last = autoAssign(currentAccess(), f());  // no datagroups yet: nothing to ask
+    auto last = autoAssign(currentAccess(), FleetId(f()));  // no datagroups yet: nothing to ask
     ASSERT_TRUE(last);
     EXPECT_TRUE(dlg.shown.empty());
-    auto dgs = fleetDatagroups(currentAccess(), f());
+    auto dgs = fleetDatagroups(currentAccess(), FleetId(f()));
     ASSERT_EQ(dgs.size(), 1u);
     EXPECT_EQ(dgs[0].text, "DG Escort 01");
     EXPECT_EQ(number("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {lead}), dgs[0].id);
-    EXPECT_EQ(datagroupShips(currentAccess(), dgs[0].id, false).size(), 2u);
+    EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dgs[0].id), false).size(), 2u);
 }
 
 TEST_F(DatagroupTest, ChoosingACommanderRelievesTheOldOneAndNotesTheAssignment) {
-    const int32_t dg = newDatagroup(currentAccess(), f(), true);
+    const int32_t dg = newDatagroup(currentAccess(), FleetId(f()), true);
     const long long captain = rank("Captain", 1);
     const long long old = officer("Old", captain, 1, {{"FleetID", fleet}, {"DatagroupID", dg}});
     const long long fresh = officer("Fresh", captain, 2);
-    auto available = availableCommanders(currentAccess(), static_cast<int32_t>(r));
+    auto available = availableCommanders(currentAccess(), RaceId(static_cast<int32_t>(r)));
     ASSERT_EQ(available.size(), 1u);
     EXPECT_EQ(available[0].text, "Second Captain Fresh (Average)");
-    EXPECT_TRUE(selectDatagroupCommander(currentAccess(), f(), dg, static_cast<int32_t>(fresh), "Datagroup 01", "Home Fleet"));
+    EXPECT_TRUE(selectDatagroupCommander(currentAccess(), FleetId(f()), DatagroupId(dg), CommanderId(static_cast<int32_t>(fresh)), "Datagroup 01", "Home Fleet"));
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {fresh}), "\r\nAssigned to Datagroup 01 (Home Fleet) on Turn 10");
-    ASSERT_TRUE(datagroupCommander(currentAccess(), dg));
-    EXPECT_EQ(datagroupCommander(currentAccess(), dg)->text, "Second Captain Fresh (Average)");
-    EXPECT_TRUE(relieveDatagroupCommander(currentAccess(), dg));
-    EXPECT_FALSE(datagroupCommander(currentAccess(), dg));
+    ASSERT_TRUE(datagroupCommander(currentAccess(), DatagroupId(dg)));
+    EXPECT_EQ(datagroupCommander(currentAccess(), DatagroupId(dg))->text, "Second Captain Fresh (Average)");
+    EXPECT_TRUE(relieveDatagroupCommander(currentAccess(), DatagroupId(dg)));
+    EXPECT_FALSE(datagroupCommander(currentAccess(), DatagroupId(dg)));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ protected:
     int32_t race() const { return static_cast<int32_t>(r); }
     std::vector<long long> priorities() {
         std::vector<long long> out;
-        for (const Entry& e : rankStructure(currentAccess(), race())) out.push_back(number("SELECT Priority FROM Ranks WHERE RankID = ?", {e.id}));
+        for (const Entry& e : rankStructure(currentAccess(), RaceId(race()))) out.push_back(number("SELECT Priority FROM Ranks WHERE RankID = ?", {e.id}));
         return out;
     }
     std::vector<std::string> names(const std::vector<Entry>& es) {
@@ -26,48 +26,48 @@ protected:
 
 TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyNumbering) {
     dlg.inputs.push_back(std::nullopt);  // Cancel adds nothing
-    EXPECT_EQ(addRank(currentAccess(), race()), 0);
-    EXPECT_TRUE(rankLadder(currentAccess(), race()).empty());
+    EXPECT_EQ(addRank(currentAccess(), RaceId(race())), 0);
+    EXPECT_TRUE(rankLadder(currentAccess(), RaceId(race())).empty());
     for (const char* n : {"Admiral", "Commodore", "Captain", "Commander", "Lieutenant"}) {
         dlg.inputs.push_back(std::string(n));
-        EXPECT_GT(addRank(currentAccess(), race()), 0);
+        EXPECT_GT(addRank(currentAccess(), RaceId(race())), 0);
     }
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4, 5}));
-    auto ladder = rankLadder(currentAccess(), race());
+    auto ladder = rankLadder(currentAccess(), RaceId(race()));
     EXPECT_EQ(ladder[2].text, "3. Captain");
     officer("Hale", ladder[2].id, 1);
 
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteRank(currentAccess(), race(), ladder[2].id, ladder[2].text));
+    EXPECT_TRUE(deleteRank(currentAccess(), RaceId(race()), RankId(ladder[2].id), ladder[2].text));
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete <3. Captain> ? This will also delete any commanders with that rank.");
-    EXPECT_EQ(names(rankLadder(currentAccess(), race())), (std::vector<std::string>{"1. Admiral", "2. Commodore", "3. Commander", "4. Lieutenant"}));
+    EXPECT_EQ(names(rankLadder(currentAccess(), RaceId(race()))), (std::vector<std::string>{"1. Admiral", "2. Commodore", "3. Commander", "4. Lieutenant"}));
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander"), 0);  // the rank's officers went with it
 
     // A ladder numbered 3, 7, 9 still moves by its order.
     db().execute("UPDATE Ranks SET Priority = Priority * 3");
-    ladder = rankLadder(currentAccess(), race());
-    EXPECT_EQ(moveRank(currentAccess(), race(), ladder[1].id, true), 0);
-    EXPECT_EQ(names(rankLadder(currentAccess(), race())), (std::vector<std::string>{"1. Commodore", "2. Admiral", "3. Commander", "4. Lieutenant"}));
+    ladder = rankLadder(currentAccess(), RaceId(race()));
+    EXPECT_EQ(moveRank(currentAccess(), RaceId(race()), RankId(ladder[1].id), true), 0);
+    EXPECT_EQ(names(rankLadder(currentAccess(), RaceId(race()))), (std::vector<std::string>{"1. Commodore", "2. Admiral", "3. Commander", "4. Lieutenant"}));
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4}));
-    EXPECT_EQ(moveRank(currentAccess(), race(), ladder[1].id, true), -1);
+    EXPECT_EQ(moveRank(currentAccess(), RaceId(race()), RankId(ladder[1].id), true), -1);
     EXPECT_EQ(dlg.lastMessage(), "This rank is already the most senior");
-    EXPECT_EQ(moveRank(currentAccess(), race(), ladder[3].id, false), -1);
+    EXPECT_EQ(moveRank(currentAccess(), RaceId(race()), RankId(ladder[3].id), false), -1);
     EXPECT_EQ(dlg.lastMessage(), "This rank is already the most junior");
 
     logon().nDefaultRaceID = RaceId(0);
-    EXPECT_EQ(addRank(currentAccess(), 0), 0);  // nothing is stored for race 0
+    EXPECT_EQ(addRank(currentAccess(), RaceId(0)), 0);  // nothing is stored for race 0
 }
 
 TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
     const long long captain = rank("Captain", 1);
-    EXPECT_EQ(addOfficer(currentAccess(), race(), 0), 0);
+    EXPECT_EQ(addOfficer(currentAccess(), RaceId(race()), RankId(0)), 0);
     EXPECT_EQ(dlg.lastMessage(), "Please create a rank before assigning officers");
     db().execute("UPDATE Race SET BaseGradeID = 0 WHERE RaceID = ?", {r});  // below the grade table
     std::vector<int32_t> ids;
     for (const char* n : {"Abel", "Brand", "Cole", "Dane"}) {
         dlg.inputs.push_back(std::string(n));
-        ids.push_back(addOfficer(currentAccess(), race(), static_cast<int32_t>(captain)));
+        ids.push_back(addOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(captain))));
     }
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {ids[3]}), 4);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {ids[0]}), "Promoted to Captain on Turn 10");
@@ -75,14 +75,14 @@ TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
     EXPECT_EQ(number("SELECT GradeID FROM Commander WHERE CommanderID = ?", {ids[0]}), 1);  // held within the table
 
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteOfficer(currentAccess(), static_cast<int32_t>(captain), ids[1], "2. Brand"));
+    EXPECT_TRUE(deleteOfficer(currentAccess(), RankId(static_cast<int32_t>(captain)), CommanderId(ids[1]), "2. Brand"));
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete <2. Brand> ?");
-    EXPECT_EQ(names(officersOfRank(currentAccess(), static_cast<int32_t>(captain))), (std::vector<std::string>{"1. Abel", "2. Cole", "3. Dane"}));
+    EXPECT_EQ(names(officersOfRank(currentAccess(), RankId(static_cast<int32_t>(captain)))), (std::vector<std::string>{"1. Abel", "2. Cole", "3. Dane"}));
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {ids[3]}), 3);
 
-    EXPECT_EQ(moveOfficer(currentAccess(), static_cast<int32_t>(captain), ids[3], true), 1);
-    EXPECT_EQ(names(officersOfRank(currentAccess(), static_cast<int32_t>(captain))), (std::vector<std::string>{"1. Abel", "2. Dane", "3. Cole"}));
-    EXPECT_EQ(moveOfficer(currentAccess(), static_cast<int32_t>(captain), ids[0], true), -1);
+    EXPECT_EQ(moveOfficer(currentAccess(), RankId(static_cast<int32_t>(captain)), CommanderId(ids[3]), true), 1);
+    EXPECT_EQ(names(officersOfRank(currentAccess(), RankId(static_cast<int32_t>(captain)))), (std::vector<std::string>{"1. Abel", "2. Dane", "3. Cole"}));
+    EXPECT_EQ(moveOfficer(currentAccess(), RankId(static_cast<int32_t>(captain)), CommanderId(ids[0]), true), -1);
     EXPECT_EQ(dlg.lastMessage(), "This Commander is already the most senior");
 }
 
@@ -93,19 +93,19 @@ TEST_F(OfficerTest, PromotionPutsTheOfficerLastInTheNewRankWithAHistoryLine) {
     std::vector<long long> caps;
     for (int i = 1; i <= 5; ++i) caps.push_back(officer("Cap " + std::to_string(i), captain, i));
 
-    EXPECT_EQ(promoteOfficer(currentAccess(), race(), static_cast<int32_t>(commodore), static_cast<int32_t>(caps[0]), true), 0);
+    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(commodore)), CommanderId(static_cast<int32_t>(caps[0])), true), 0);
     EXPECT_EQ(dlg.lastMessage(), "This officer is already at the highest available rank");
-    EXPECT_EQ(promoteOfficer(currentAccess(), race(), static_cast<int32_t>(captain), 0, true), 0);
+    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(captain)), CommanderId(0), true), 0);
     EXPECT_EQ(dlg.lastMessage(), "Please select a commander before attempting promotion");
 
-    EXPECT_EQ(promoteOfficer(currentAccess(), race(), static_cast<int32_t>(captain), static_cast<int32_t>(caps[2]), true), commodore);
+    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(captain)), CommanderId(static_cast<int32_t>(caps[2])), true), commodore);
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {caps[2]}), 4);
     EXPECT_EQ(number("SELECT RankID FROM Commander WHERE CommanderID = ?", {caps[2]}), commodore);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {caps[2]}), "\r\nPromoted to Commodore on Turn 10");
-    EXPECT_EQ(names(officersOfRank(currentAccess(), static_cast<int32_t>(captain))),
+    EXPECT_EQ(names(officersOfRank(currentAccess(), RankId(static_cast<int32_t>(captain)))),
               (std::vector<std::string>{"1. Cap 1", "2. Cap 2", "3. Cap 4", "4. Cap 5"}));
 
-    EXPECT_EQ(promoteOfficer(currentAccess(), race(), static_cast<int32_t>(commodore), static_cast<int32_t>(caps[2]), false), captain);
+    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(commodore)), CommanderId(static_cast<int32_t>(caps[2])), false), captain);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {caps[2]}),
               "\r\nPromoted to Commodore on Turn 10\r\nDemoted to Captain on Turn 10");
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {caps[2]}), 5);
@@ -130,7 +130,7 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     e.acText = "Fleet HQ";
 
     dlg.answers.push_back(Answer::No);  // keep Vance: the flagship stays too, the rest is saved
-    ASSERT_TRUE(saveOfficer(currentAccess(), race(), static_cast<int32_t>(rhee), e));
+    ASSERT_TRUE(saveOfficer(currentAccess(), RaceId(race()), CommanderId(static_cast<int32_t>(rhee)), e));
     EXPECT_EQ(dlg.shown[0].text, "Vance is currently the commander of Home Fleet. Do you wish to replace him?");
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {rhee}), 0);
     EXPECT_EQ(number("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {rhee}), 0);
@@ -142,7 +142,7 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     e.notes = "Old record";
     e.acID = static_cast<int32_t>(hq);
     dlg.answers.push_back(Answer::Yes);
-    ASSERT_TRUE(saveOfficer(currentAccess(), race(), static_cast<int32_t>(rhee), e));
+    ASSERT_TRUE(saveOfficer(currentAccess(), RaceId(race()), CommanderId(static_cast<int32_t>(rhee)), e));
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {rhee}), home.id);
     EXPECT_EQ(number("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {rhee}), home.ships[0]);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {rhee}),
@@ -151,7 +151,7 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {vance}), "\r\nRelieved of fleet command on Turn 10");
 
     e.battles = "many";  // refused before anything is written
-    EXPECT_FALSE(saveOfficer(currentAccess(), race(), static_cast<int32_t>(rhee), e));
+    EXPECT_FALSE(saveOfficer(currentAccess(), RaceId(race()), CommanderId(static_cast<int32_t>(rhee)), e));
     EXPECT_EQ(number("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}), 3);
 }
 
@@ -162,9 +162,9 @@ TEST_F(OfficerTest, FlagshipsOfAWholeFleetWalkItsSubordinatesDepthFirstWithoutDe
     build::fleet(db(), r).name("C").set("HigherFleetID", b.id).ship(cls, "Gamma").insert();
     build::fleet(db(), r).name("D").set("HigherFleetID", a.id).ship(cls, "Delta").insert();
     db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {b.id, a.id});  // a loop back to the top
-    EXPECT_EQ(names(flagshipChoices(currentAccess(), static_cast<int32_t>(a.id), 0)),
+    EXPECT_EQ(names(flagshipChoices(currentAccess(), FleetId(static_cast<int32_t>(a.id)), DatagroupId(0))),
               (std::vector<std::string>{"Alpha", "Zeta", "Beta", "Gamma", "Delta"}));
-    EXPECT_TRUE(flagshipChoices(currentAccess(), 0, 0).empty());
+    EXPECT_TRUE(flagshipChoices(currentAccess(), FleetId(0), DatagroupId(0)).empty());
 }
 
 TEST_F(OfficerTest, TheCommanderReportListsEveryOfficerByRankAndSeniority) {
@@ -175,7 +175,7 @@ TEST_F(OfficerTest, TheCommanderReportListsEveryOfficerByRankAndSeniority) {
     officer("Cole", junior, 1, {{"FleetID", 999}});  // a fleet that is gone
     officer("Vance", senior, 2, {{"Grade", "Crack"}, {"Battles", 4}});
     officer("Abel", senior, 1, {{"FleetID", home.id}, {"ACID", hq}});
-    fillCommanderReport(race());
+    fillCommanderReport(RaceId(race()));
     auto rs = report().openRecordset("SELECT * FROM ReportCommander", {}, RecordsetType::Snapshot);
     std::vector<std::string> rows;
     for (; !rs.eof(); rs.moveNext())
@@ -189,18 +189,18 @@ TEST_F(OfficerTest, TheCommanderReportListsEveryOfficerByRankAndSeniority) {
 TEST_F(OfficerTest, TheSimpleRankEditorKeepsItsOwnNumbering) {
     rank("Lord", 5);
     rank("Knight", 15);
-    const int32_t placeholder = newPlaceholderRank(currentAccess(), race());
-    EXPECT_EQ(rankStructure(currentAccess(), race()).front().text, "Enter Rank Name");
-    EXPECT_FALSE(updateRank(currentAccess(), placeholder, "Enter Rank Name", "3"));
+    const int32_t placeholder = newPlaceholderRank(currentAccess(), RaceId(race()));
+    EXPECT_EQ(rankStructure(currentAccess(), RaceId(race())).front().text, "Enter Rank Name");
+    EXPECT_FALSE(updateRank(currentAccess(), RankId(placeholder), "Enter Rank Name", "3"));
     EXPECT_EQ(dlg.lastMessage(), "Please enter a unique rank name");
-    EXPECT_FALSE(updateRank(currentAccess(), placeholder, "Squire", "0.5"));
-    EXPECT_TRUE(updateRank(currentAccess(), placeholder, std::string(51, 'q'), "25"));
+    EXPECT_FALSE(updateRank(currentAccess(), RankId(placeholder), "Squire", "0.5"));
+    EXPECT_TRUE(updateRank(currentAccess(), RankId(placeholder), std::string(51, 'q'), "25"));
     EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
-    EXPECT_EQ(rankStructure(currentAccess(), race()).back().text, std::string(50, 'q'));
-    EXPECT_EQ(rankPriority(currentAccess(), placeholder), 25);
+    EXPECT_EQ(rankStructure(currentAccess(), RaceId(race())).back().text, std::string(50, 'q'));
+    EXPECT_EQ(rankPriority(currentAccess(), RankId(placeholder)), 25);
 
     game().bUseThemes = false;
-    EXPECT_FALSE(addThemeRanksByTens(currentAccess(), race()));
+    EXPECT_FALSE(addThemeRanksByTens(currentAccess(), RaceId(race())));
     EXPECT_EQ(dlg.lastMessage(), "Themes are not selected for this game. This may be changed on the Game window");
 }
 

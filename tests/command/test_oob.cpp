@@ -37,7 +37,7 @@ TEST_F(OobTest, FleetTreeShowsLocationMothballsClassCountsGradesAndTransit) {
     insert("ShipSC", {{"ShipID", home.ships[3]}, {"ExpendID", fighter}, {"Number", 6}});
     insert("ShipItem", {{"ShipID", home.ships[3]}, {"ExpendID", fighter}, {"NumExpend", 9}});  // no holds: not listed
 
-    Tree t = fleetOrderOfBattle(currentAccess(), static_cast<int32_t>(r), 0, true);
+    Tree t = fleetOrderOfBattle(currentAccess(), RaceId(static_cast<int32_t>(r)), 0, true);
     ASSERT_EQ(texts(t, 1), std::vector<std::string>{"Home Fleet (Sol)  -  Mothballed"});  // Reserve is above the filter
     EXPECT_EQ(t.at(1).key, "r");
     EXPECT_EQ(t.at(2).tag, "F" + std::to_string(home.id));
@@ -48,7 +48,7 @@ TEST_F(OobTest, FleetTreeShowsLocationMothballsClassCountsGradesAndTransit) {
     const int nest = t.children(t.children(2)[0])[0];
     EXPECT_EQ(texts(t, nest), std::vector<std::string>{"6x Hawk Fighter"});
 
-    Tree plain = fleetOrderOfBattle(currentAccess(), static_cast<int32_t>(r), 3, false);
+    Tree plain = fleetOrderOfBattle(currentAccess(), RaceId(static_cast<int32_t>(r)), 3, false);
     EXPECT_EQ(texts(plain, 1).size(), 2u);
     EXPECT_EQ(texts(plain, plain.children(plain.children(1)[0])[1]),
               (std::vector<std::string>{"Aegis", "Bulwark", "Vigil - In Transit"}));
@@ -56,13 +56,13 @@ TEST_F(OobTest, FleetTreeShowsLocationMothballsClassCountsGradesAndTransit) {
 
 TEST_F(OobTest, SaveAndDisplayRoundsTheFilterHalfToEvenAndStoresItForTheSettingsRace) {
     for (auto [typed, filter] : std::vector<std::pair<std::string, int>>{{"2.5", 2}, {"3.5", 4}, {"7", 7}}) {
-        EXPECT_EQ(saveOobSettings(currentAccess(), static_cast<int32_t>(r), typed, true), filter) << typed;
-        const OobSettings s = loadOobSettings(currentAccess(), static_cast<int32_t>(r));
+        EXPECT_EQ(saveOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)), typed, true), filter) << typed;
+        const OobSettings s = loadOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)));
         EXPECT_EQ(s.minImportance, filter);
         EXPECT_TRUE(s.displayGrade);
     }
-    EXPECT_FALSE(saveOobSettings(currentAccess(), static_cast<int32_t>(r), "many", false));  // refused, nothing stored
-    EXPECT_EQ(loadOobSettings(currentAccess(), static_cast<int32_t>(r)).minImportance, 7);
+    EXPECT_FALSE(saveOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)), "many", false));  // refused, nothing stored
+    EXPECT_EQ(loadOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r))).minImportance, 7);
     EXPECT_FALSE(dlg.messages().empty());
     // Without a logged-on race the settings are the race shown's.
     EXPECT_EQ(settingsRace(0, 12), 12);
@@ -80,7 +80,7 @@ TEST_F(OobTest, CommandStructureNestsCommandsBeforeFleetsAndNamesCommanders) {
     officer("Vance", admiral, 1, {{"ACID", fleetHq}});
     officer("Rhee", admiral, 2, {{"FleetID", first.id}, {"DatagroupID", 9}});  // a datagroup's: not the fleet's
 
-    Tree t = commandStructure(currentAccess(), static_cast<int32_t>(r), true);
+    Tree t = commandStructure(currentAccess(), RaceId(static_cast<int32_t>(r)), true);
     EXPECT_EQ(texts(t, 1), (std::vector<std::string>{"Fleet HQ   - First Admiral Vance", "Loose Fleet   - No commander assigned"}));
     const int hq = t.children(1)[0];
     EXPECT_TRUE(t.at(hq).expanded);
@@ -89,7 +89,7 @@ TEST_F(OobTest, CommandStructureNestsCommandsBeforeFleetsAndNamesCommanders) {
                                                       "First Fleet   - No commander assigned"}));
     EXPECT_EQ(texts(t, t.children(hq)[2]), std::vector<std::string>{"Escort   - No commander assigned"});
 
-    Tree bare = commandStructure(currentAccess(), static_cast<int32_t>(r), false);
+    Tree bare = commandStructure(currentAccess(), RaceId(static_cast<int32_t>(r)), false);
     EXPECT_EQ(texts(bare, 1), (std::vector<std::string>{"Fleet HQ", "Loose Fleet"}));
     (void)north;
 }
@@ -99,7 +99,7 @@ TEST_F(OobTest, CommandStructureStopsAtSixLevelsAndSurvivesALoop) {
     for (int level = 1; level <= 8; ++level) higher = command("Level " + std::to_string(level), higher);
     auto a = build::fleet(db(), r).name("A").set("HigherCommandID", higher).insert();
     db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {a.id, a.id});
-    Tree t = commandStructure(currentAccess(), static_cast<int32_t>(r), false);
+    Tree t = commandStructure(currentAccess(), RaceId(static_cast<int32_t>(r)), false);
     EXPECT_EQ(t.size(), 7);  // root and six levels of commands
 }
 
@@ -112,7 +112,7 @@ TEST_F(OobTest, ClassDeploymentsCountShipsPerFleetAndSayWhenNoneServe) {
     auto second = build::fleet(db(), r).name("Second Fleet").at(alpha.id).ship(lancer, "C").ship(lancer, "A").ship(lancer, "B").insert();
     build::fleet(db(), r).name("Lost").at(unknown.id).ship(ghost, "Wraith").insert();
 
-    Tree t = classDeployments(currentAccess(), static_cast<int32_t>(r));
+    Tree t = classDeployments(currentAccess(), RaceId(static_cast<int32_t>(r)));
     EXPECT_EQ(texts(t, 1), (std::vector<std::string>{"Ghost (None in service)", "Lancer", "Mothball (None in service)"}));
     const int lancerNode = t.children(1)[1];
     EXPECT_EQ(texts(t, lancerNode), std::vector<std::string>{"3 in Second Fleet (Alpha)"});
@@ -162,7 +162,7 @@ TEST_F(OobTest, DistanceTreeFollowsExploredRoutesWithRoundedLegs) {
     for (auto* s : {&alpha, &beta, &gamma, &delta})
         for (long long wp : s->warpPoints) insert("RaceWPSurvey", {{"RaceID", r}, {"WarpPointID", wp}, {"Explored", 1}});
 
-    Tree t = systemDistanceTree(currentAccess(), static_cast<int32_t>(r), static_cast<int32_t>(alpha.id));
+    Tree t = systemDistanceTree(currentAccess(), RaceId(static_cast<int32_t>(r)), SystemId(static_cast<int32_t>(alpha.id)));
     ASSERT_EQ(texts(t, 1), std::vector<std::string>{"Alpha"});
     const int a = t.children(1)[0];
     EXPECT_EQ(t.at(a).tag, std::to_string(alpha.id));
@@ -173,11 +173,11 @@ TEST_F(OobTest, DistanceTreeFollowsExploredRoutesWithRoundedLegs) {
     EXPECT_EQ(texts(t, c), std::vector<std::string>{"Delta (20)"});
 
     // Every known system starts a tree of its own when no system is handed over.
-    Tree full = systemDistanceTree(currentAccess(), static_cast<int32_t>(r), 0);
+    Tree full = systemDistanceTree(currentAccess(), RaceId(static_cast<int32_t>(r)), SystemId(0));
     EXPECT_EQ(texts(full, 1), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
     // An unexplored warp point leads nowhere.
     db().execute("UPDATE RaceWPSurvey SET Explored = 0 WHERE WarpPointID = ?", {alpha.warpPoints[0]});
-    EXPECT_TRUE(texts(systemDistanceTree(currentAccess(), static_cast<int32_t>(r), static_cast<int32_t>(alpha.id)), 2).empty());
+    EXPECT_TRUE(texts(systemDistanceTree(currentAccess(), RaceId(static_cast<int32_t>(r)), SystemId(static_cast<int32_t>(alpha.id))), 2).empty());
 }
 
 TEST(TravelTimes, CalculateTimeAndTheThreeScales) {

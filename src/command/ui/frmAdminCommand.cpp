@@ -106,12 +106,12 @@ void frmAdminCommand::raceChosen() {
 }
 
 void frmAdminCommand::PopulateSystemList() {
-    runAction("PopulateSystemList", [&] { fillEntries(ui_->cboLocation, command::knownSystems(access_, race_)); });
+    runAction("PopulateSystemList", [&] { fillEntries(ui_->cboLocation, command::knownSystems(access_, RaceId(race_))); });
 }
 
 void frmAdminCommand::PopulateACList(int32_t handedID) {
     std::vector<command::Entry> commands;
-    runAction("PopulateACList", [&] { commands = command::adminCommands(access_, race_); });
+    runAction("PopulateACList", [&] { commands = command::adminCommands(access_, RaceId(race_)); });
     fillEntries(ui_->cboAdminCommand, commands);
     std::vector<command::Entry> higher{{command::kNoHigherCommand, 0}};
     higher.insert(higher.end(), commands.begin(), commands.end());
@@ -134,7 +134,7 @@ void frmAdminCommand::commandChosen() {
     }
     setEditing(true);
     std::optional<command::AdminCommandView> v;
-    runAction("cboAdminCommand_Click", [&] { v = command::showAdminCommand(access_, race_, ui_->cboAdminCommand->itemData(i).toInt()); });
+    runAction("cboAdminCommand_Click", [&] { v = command::showAdminCommand(access_, RaceId(race_), AdminCommandId(ui_->cboAdminCommand->itemData(i).toInt())); });
     if (!v) return;
     command_ = v->id;
     ui_->txtOrders->setPlainText(q(v->orders));
@@ -148,7 +148,7 @@ void frmAdminCommand::commandChosen() {
 }
 
 void frmAdminCommand::newCommand() {
-    const int32_t id = command::newAdminCommand(access_, race_, chosenEntry(ui_->cboLocation));
+    const int32_t id = command::newAdminCommand(access_, RaceId(race_), chosenEntry(ui_->cboLocation));
     if (!id) return;
     PopulateACList(id);
     ui_->cmdNew->setEnabled(false);
@@ -162,14 +162,14 @@ void frmAdminCommand::saveCommand() {
     e.higherID = chosenEntry(ui_->cboHigher);
     e.orders = ui_->txtOrders->toPlainText().toStdString();
     e.sector = ui_->chkSector->isChecked();
-    auto saved = command::saveAdminCommand(access_, race_, command_, e);
+    auto saved = command::saveAdminCommand(access_, RaceId(race_), AdminCommandId(command_), e);
     if (!saved) return;
     PopulateACList(command_);
     ui_->cmdNew->setEnabled(race_ > 0);
 }
 
 void frmAdminCommand::deleteCommand() {
-    if (!command::deleteAdminCommand(access_, command_)) return;
+    if (!command::deleteAdminCommand(access_, AdminCommandId(command_))) return;
     command_ = 0;
     PopulateACList();
     if (ui_->cboAdminCommand->count() == 0) {
@@ -184,15 +184,15 @@ void frmAdminCommand::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void openAdminCommandWindow(int32_t commandID) {
+void openAdminCommandWindow(AdminCommandId commandID) {
     if (auto* open = qobject_cast<frmAdminCommand*>(findForm(win::frmAdminCommand))) {
-        open->PopulateACList(commandID);
+        open->PopulateACList(commandID.value());
         open->raise();
         open->activateWindow();
         return;
     }
     OpenArgs a;
-    a.adminCommandID = AdminCommandId(commandID);
+    a.adminCommandID = commandID;
     if (QWidget* w = openWindow(win::frmAdminCommand, a)) {
         w->raise();
         w->activateWindow();

@@ -46,6 +46,6 @@ private:
 };
 
 // Opens the window on a command, or selects it in the open window, and brings it forward.
-void openAdminCommandWindow(int32_t commandID);
+void openAdminCommandWindow(AdminCommandId commandID);
 
 }  // namespace vt::ui

@@ -38,7 +38,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     connect(ui_->cboGroups, &QComboBox::activated, this, [this] { datagroupChosen(); });
     connect(ui_->cmdName, &QPushButton::clicked, this, [this] {
         const int32_t dg = current_;
-        if (!command::saveDatagroupNames(access_, dg, s(ui_->cboGroups->currentText()), s(ui_->txtShort->text()))) return;
+        if (!command::saveDatagroupNames(access_, DatagroupId(dg), s(ui_->cboGroups->currentText()), s(ui_->txtShort->text()))) return;
         PopulateDatagroupList();
         const int i = indexOfId(ui_->cboGroups, dg);
         if (i >= 0) {
@@ -47,12 +47,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         }
     });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
-        if (!command::newDatagroup(access_, fleet_, ui_->chkAuto->isChecked())) return;
+        if (!command::newDatagroup(access_, FleetId(fleet_), ui_->chkAuto->isChecked())) return;
         selectLastDatagroup();
         ui_->cboGroups->setFocus();
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
-        if (!command::deleteDatagroup(access_, datagroup())) return;
+        if (!command::deleteDatagroup(access_, DatagroupId(datagroup()))) return;
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
         ui_->lstGroup->clear();
         PopulateDatagroupList();
@@ -63,7 +63,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
-        if (!datagroup() || !command::deleteAllDatagroups(access_, fleet_)) return;
+        if (!datagroup() || !command::deleteAllDatagroups(access_, FleetId(fleet_))) return;
         ui_->txtCommander->clear();
         ui_->txtShort->clear();
         ui_->lstGroup->clear();
@@ -71,12 +71,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdEmpty, &QPushButton::clicked, this, [this] {
-        if (!datagroup() || !command::emptyDatagroups(access_, fleet_)) return;
+        if (!datagroup() || !command::emptyDatagroups(access_, FleetId(fleet_))) return;
         ui_->lstGroup->clear();
         PopulateFleetShipList();
     });
     connect(ui_->cmdAssign, &QPushButton::clicked, this, [this] {
-        if (!command::autoAssign(access_, fleet_)) return;
+        if (!command::autoAssign(access_, FleetId(fleet_))) return;
         selectLastDatagroup();
         PopulateFleetShipList();
     });
@@ -86,12 +86,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             ui_->cmdNew->setFocus();
             return;
         }
-        command::setShipsDatagroup(access_, ships, datagroup());
+        command::setShipsDatagroup(access_, ships, DatagroupId(datagroup()));
         PopulateFleetShipList();
         PopulateDGShipList();
     };
     auto moveOut = [this](const std::vector<int32_t>& ships) {
-        command::setShipsDatagroup(access_, ships, 0);
+        command::setShipsDatagroup(access_, ships, DatagroupId(0));
         PopulateFleetShipList();
         PopulateDGShipList();
     };
@@ -108,7 +108,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         if (!datagroup()) return;
         if (ui_->stkLists->currentWidget() != ui_->fmCommander) {
             std::vector<command::Entry> list;
-            runAction("PopulateCommanderList", [&] { list = command::availableCommanders(access_, race_); });
+            runAction("PopulateCommanderList", [&] { list = command::availableCommanders(access_, RaceId(race_)); });
             if (list.empty()) return;
             fillEntries(ui_->lstCommanders, list);
             ui_->lstCommanders->setCurrentRow(0);
@@ -116,14 +116,14 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             ui_->stkLists->setCurrentWidget(ui_->fmCommander);
             return;
         }
-        command::selectDatagroupCommander(access_, fleet_, datagroup(), currentId(ui_->lstCommanders), s(ui_->cboGroups->currentText()),
+        command::selectDatagroupCommander(access_, FleetId(fleet_), DatagroupId(datagroup()), CommanderId(currentId(ui_->lstCommanders)), s(ui_->cboGroups->currentText()),
                                           s(ui_->cboFleets->currentText()));
         toShipLists();
         datagroupChosen();
     });
     connect(ui_->cmdDismiss, &QPushButton::clicked, this, [this] {
         if (!datagroup()) return;
-        command::relieveDatagroupCommander(access_, datagroup());
+        command::relieveDatagroupCommander(access_, DatagroupId(datagroup()));
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -136,7 +136,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
                           {},
                           false});
 
-    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, race_)); });
+    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, RaceId(race_))); });
     if (args.fleetID.value() > 0) {
         const int i = indexOfId(ui_->cboFleets, args.fleetID.value());
         if (i >= 0) {
@@ -184,7 +184,7 @@ void frmDatagroups::fleetChosen() {
 }
 
 void frmDatagroups::PopulateDatagroupList() {
-    runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(access_, fleet_)); });
+    runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(access_, FleetId(fleet_))); });
     ui_->cboGroups->setEditText({});
 }
 
@@ -198,25 +198,25 @@ void frmDatagroups::selectLastDatagroup() {
 void frmDatagroups::datagroupChosen() {
     const int32_t dg = datagroup();
     if (!dg) return;
-    runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(access_, dg))); });
+    runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(access_, DatagroupId(dg)))); });
     PopulateDGShipList();
     ShowDGCommander();
 }
 
 void frmDatagroups::PopulateFleetShipList() {
-    runAction("PopulateFleetShipList", [&] { fillEntries(ui_->lstFleet, command::unassignedShips(access_, fleet_, ui_->chkGrade->isChecked())); });
+    runAction("PopulateFleetShipList", [&] { fillEntries(ui_->lstFleet, command::unassignedShips(access_, FleetId(fleet_), ui_->chkGrade->isChecked())); });
 }
 
 void frmDatagroups::PopulateDGShipList() {
     if (const int32_t dg = datagroup()) current_ = dg;
-    runAction("PopulateDGShipList", [&] { fillEntries(ui_->lstGroup, command::datagroupShips(access_, current_, ui_->chkGrade->isChecked())); });
+    runAction("PopulateDGShipList", [&] { fillEntries(ui_->lstGroup, command::datagroupShips(access_, DatagroupId(current_), ui_->chkGrade->isChecked())); });
 }
 
 void frmDatagroups::ShowDGCommander() {
     const int32_t dg = datagroup();
     if (!dg) return;
     std::optional<command::Entry> c;
-    runAction("ShowDGCommander", [&] { c = command::datagroupCommander(access_, dg); });
+    runAction("ShowDGCommander", [&] { c = command::datagroupCommander(access_, DatagroupId(dg)); });
     if (!c) {
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
         commander_ = 0;

@@ -77,9 +77,9 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
             settingsRace_ = command::settingsRace(logon().nDefaultRaceID.value(), raceID_);
             command::OobSettings s;
             runAction("Form_Load", [&] {
-                s = command::loadOobSettings(settingsAccess(), settingsRace_);
+                s = command::loadOobSettings(settingsAccess(), RaceId(settingsRace_));
                 ui_->cmdImp->setToolTip(q("Stores the minimum importance and the crew grade switch of " +
-                                          command::raceTitleOf(settingsRace_) + ", then shows the fleets again"));
+                                          command::raceTitleOf(RaceId(settingsRace_)) + ", then shows the fleets again"));
             });
             if (s.found) {
                 minImportance_ = s.minImportance;
@@ -92,7 +92,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
         }
         case 2:
             setWindowTitle("Class Deployments");
-            runAction("ShowClassList", [&] { showTree(command::classDeployments(access_, raceID_)); });
+            runAction("ShowClassList", [&] { showTree(command::classDeployments(access_, RaceId(raceID_))); });
             break;
         case 3: ShowSystemList(); break;
         case 4:
@@ -105,7 +105,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
         onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "ShipSC", "ShipItem", "AdminCommand", "Commander", "Ranks", "RaceSysSurvey"},
                          [this](const Changes&) {
                              if (view_ == 1) ShowFleetList();
-                             if (view_ == 2) runAction("ShowClassList", [&] { showTree(command::classDeployments(access_, raceID_)); });
+                             if (view_ == 2) runAction("ShowClassList", [&] { showTree(command::classDeployments(access_, RaceId(raceID_))); });
                              if (view_ == 4) ShowCommandHierarchy();
                          });
     installHotKeys(this, {[this] {
@@ -138,11 +138,11 @@ void frmFleetTree::showTree(const command::Tree& t) {
 }
 
 void frmFleetTree::ShowFleetList() {
-    runAction("ShowFleetList", [&] { showTree(command::fleetOrderOfBattle(access_, raceID_, minImportance_, ui_->chkGrade->isChecked())); });
+    runAction("ShowFleetList", [&] { showTree(command::fleetOrderOfBattle(access_, RaceId(raceID_), minImportance_, ui_->chkGrade->isChecked())); });
 }
 
 void frmFleetTree::ShowCommandHierarchy() {
-    runAction("ShowCommandHierarchy", [&] { showTree(command::commandStructure(access_, raceID_, ui_->chkNames->isChecked())); });
+    runAction("ShowCommandHierarchy", [&] { showTree(command::commandStructure(access_, RaceId(raceID_), ui_->chkNames->isChecked())); });
 }
 
 QStandardItem* frmFleetTree::distanceItem(const command::DistanceNode& n) {
@@ -168,7 +168,7 @@ void frmFleetTree::ShowSystemList() {
     root->setEditable(false);
     model_->appendRow(root);
     runAction("ShowSystemList", [&] {
-        for (const command::DistanceNode& s : command::distanceStarts(access_, raceID_, launchSystemID_)) root->appendRow(distanceItem(s));
+        for (const command::DistanceNode& s : command::distanceStarts(access_, RaceId(raceID_), SystemId(launchSystemID_))) root->appendRow(distanceItem(s));
     });
     ui_->FleetTreeView->expand(root->index());
     selected_ = root->index();
@@ -183,7 +183,7 @@ void frmFleetTree::expandDistance(const QModelIndex& index) {
     item->removeRow(0);
     runAction("ShowSystemList", [&] {
         const command::DistanceNode from = distance_.at(at);
-        for (const command::DistanceNode& n : command::distanceNeighbours(access_, raceID_, from)) item->appendRow(distanceItem(n));
+        for (const command::DistanceNode& n : command::distanceNeighbours(access_, RaceId(raceID_), from)) item->appendRow(distanceItem(n));
     });
 }
 
@@ -203,7 +203,7 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
         case 'F':
             if (ui_->chkFleet->isChecked() && view_ == 1) {
                 std::optional<int32_t> system;
-                runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(tag.id); });
+                runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(FleetId(tag.id)); });
                 if (system && services().centreMap) services().centreMap(SystemId(*system));
                 if (system && services().centreSystemMap) services().centreSystemMap(SystemId(*system), false);
                 return;
@@ -220,7 +220,7 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
             a.shipID = ShipId(tag.id);
             openOn(win::frmShip, a);
             break;
-        case 'A': openAdminCommandWindow(tag.id); break;
+        case 'A': openAdminCommandWindow(AdminCommandId(tag.id)); break;
         default: break;
     }
 }
@@ -239,7 +239,7 @@ void frmFleetTree::showTime() {
 }
 
 void frmFleetTree::saveAndDisplay() {
-    auto filter = command::saveOobSettings(settingsAccess(), settingsRace_, ui_->txtImp->text().toStdString(), ui_->chkGrade->isChecked());
+    auto filter = command::saveOobSettings(settingsAccess(), RaceId(settingsRace_), ui_->txtImp->text().toStdString(), ui_->chkGrade->isChecked());
     if (!filter) return;
     minImportance_ = *filter;
     setWindowTitle("Recalculating...");

@@ -46,7 +46,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     connect(ui_->lstCommanders, &QListWidget::currentRowChanged, this, [this] { officerChosen(); });
     connect(ui_->cboFleet, &QComboBox::activated, this, [this] { fleetChosen(); });
     connect(ui_->cboBG, &QComboBox::activated, this, [this] { datagroupChosen(); });
-    connect(ui_->chkVoice, &QCheckBox::clicked, this, [this](bool on) { command::storeVoicesOn(access_, race_, on); });
+    connect(ui_->chkVoice, &QCheckBox::clicked, this, [this](bool on) { command::storeVoicesOn(access_, RaceId(race_), on); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdCR, &QPushButton::clicked, this, [this] {
         command::printCommanderReport(access_, race_);
@@ -55,47 +55,47 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
 
     // The rank ladder.
     connect(ui_->cmdRank, &QPushButton::clicked, this, [this] {
-        if (const int32_t id = command::addRank(access_, race_)) PopulateRankList(id);
+        if (const int32_t id = command::addRank(access_, RaceId(race_))) PopulateRankList(id);
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
         QListWidgetItem* item = ui_->lstRanks->currentItem();
-        if (command::deleteRank(access_, race_, rank(), item ? s(item->text()) : std::string())) PopulateRankList();
+        if (command::deleteRank(access_, RaceId(race_), RankId(rank()), item ? s(item->text()) : std::string())) PopulateRankList();
     });
     connect(ui_->cmdRename, &QPushButton::clicked, this, [this] {
         const int32_t r = rank();
-        if (command::renameRank(access_, r)) PopulateRankList(r);
+        if (command::renameRank(access_, RankId(r))) PopulateRankList(r);
     });
     for (auto [button, up] : {std::pair{ui_->cmdUp, true}, std::pair{ui_->cmdDown, false}})
         connect(button, &QPushButton::clicked, this, [this, up = up] {
             const int32_t r = rank();
-            if (r && command::moveRank(access_, race_, r, up) >= 0) PopulateRankList(r);
+            if (r && command::moveRank(access_, RaceId(race_), RankId(r), up) >= 0) PopulateRankList(r);
         });
     connect(ui_->cmdTheme, &QPushButton::clicked, this, [this] {
-        if (race_ && command::addThemeRanks(access_, race_)) PopulateRankList();
+        if (race_ && command::addThemeRanks(access_, RaceId(race_))) PopulateRankList();
     });
 
     // The officers of the rank.
     connect(ui_->cmdOfficer, &QPushButton::clicked, this, [this] {
         if (!rank()) {
-            command::addOfficer(access_, race_, 0);
+            command::addOfficer(access_, RaceId(race_), RankId(0));
             ui_->cmdRank->setFocus();
             return;
         }
-        if (const int32_t id = command::addOfficer(access_, race_, rank())) rankChosen(id);
+        if (const int32_t id = command::addOfficer(access_, RaceId(race_), RankId(rank()))) rankChosen(id);
     });
     connect(ui_->cmdDelCmdr, &QPushButton::clicked, this, [this] {
         QListWidgetItem* item = ui_->lstCommanders->currentItem();
-        if (command::deleteOfficer(access_, rank(), officer(), item ? s(item->text()) : std::string())) rankChosen();
+        if (command::deleteOfficer(access_, RankId(rank()), CommanderId(officer()), item ? s(item->text()) : std::string())) rankChosen();
     });
     for (auto [button, up] : {std::pair{ui_->cmdCmdrUp, true}, std::pair{ui_->cmdCmdrDown, false}})
         connect(button, &QPushButton::clicked, this, [this, up = up] {
             const int32_t o = officer();
-            if (o && command::moveOfficer(access_, rank(), o, up) >= 0) rankChosen(o);
+            if (o && command::moveOfficer(access_, RankId(rank()), CommanderId(o), up) >= 0) rankChosen(o);
         });
     for (auto [button, up] : {std::pair{ui_->cmdPromote, true}, std::pair{ui_->cmdDemote, false}})
         connect(button, &QPushButton::clicked, this, [this, up = up] {
             const int32_t o = officer();
-            const int32_t to = command::promoteOfficer(access_, race_, rank(), o, up);
+            const int32_t to = command::promoteOfficer(access_, RaceId(race_), RankId(rank()), CommanderId(o), up);
             if (!to) return;
             PopulateRankList(to);
             rankChosen(o);
@@ -128,8 +128,8 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         if (!race_) return;
         const int32_t fleet = chosenMatching(ui_->cboFleet), ac = chosenMatching(ui_->cboAC);
         runAction("PopulateFleetList", [&] {
-            fillEntries(ui_->cboFleet, command::raceFleets(access_, race_));
-            fillEntries(ui_->cboAC, command::raceCommandEntries(access_, race_));
+            fillEntries(ui_->cboFleet, command::raceFleets(access_, RaceId(race_)));
+            fillEntries(ui_->cboAC, command::raceCommandEntries(access_, RaceId(race_)));
         });
         ui_->cboFleet->setCurrentIndex(std::max(0, indexOfId(ui_->cboFleet, fleet)));
         ui_->cboAC->setCurrentIndex(indexOfId(ui_->cboAC, ac));
@@ -165,12 +165,12 @@ void frmOfficers::raceChosen() {
     {
         const QSignalBlocker quiet(ui_->chkVoice);
         bool on = false;
-        runAction("cboRace_Click", [&] { on = command::voicesOn(access_, race); });
+        runAction("cboRace_Click", [&] { on = command::voicesOn(access_, RaceId(race)); });
         ui_->chkVoice->setChecked(on);
     }
     runAction("PopulateFleetList", [&] {
-        fillEntries(ui_->cboFleet, command::raceFleets(access_, race_));
-        fillEntries(ui_->cboAC, command::raceCommandEntries(access_, race_));
+        fillEntries(ui_->cboFleet, command::raceFleets(access_, RaceId(race_)));
+        fillEntries(ui_->cboAC, command::raceCommandEntries(access_, RaceId(race_)));
     });
     ui_->cboFleet->setCurrentIndex(0);
     fleetChosen();
@@ -179,14 +179,14 @@ void frmOfficers::raceChosen() {
 
 void frmOfficers::PopulateRankList(int32_t selectRank) {
     std::vector<command::Entry> ranks;
-    runAction("PopulateRankList", [&] { ranks = command::rankLadder(access_, race_); });
+    runAction("PopulateRankList", [&] { ranks = command::rankLadder(access_, RaceId(race_)); });
     fillEntries(ui_->lstRanks, ranks);
     int at = ranks.empty() ? -1 : 0;
     if (selectRank > 0 && indexOfId(ui_->lstRanks, selectRank) >= 0) at = indexOfId(ui_->lstRanks, selectRank);
     if (handed_ > 0) {
         for (int i = 0; i < static_cast<int>(ranks.size()); ++i) {
             std::vector<command::Entry> officers;
-            runAction("PopulateRankList", [&] { officers = command::officersOfRank(access_, ranks[i].id); });
+            runAction("PopulateRankList", [&] { officers = command::officersOfRank(access_, RankId(ranks[i].id)); });
             for (const auto& o : officers)
                 if (o.id == handed_) at = i;
         }
@@ -200,7 +200,7 @@ void frmOfficers::PopulateRankList(int32_t selectRank) {
 
 void frmOfficers::rankChosen(int32_t selectOfficer) {
     std::vector<command::Entry> officers;
-    if (rank()) runAction("PopulateCommanderList", [&] { officers = command::officersOfRank(access_, rank()); });
+    if (rank()) runAction("PopulateCommanderList", [&] { officers = command::officersOfRank(access_, RankId(rank())); });
     fillEntries(ui_->lstCommanders, officers);
     int at = officers.empty() ? -1 : 0;
     if (selectOfficer > 0) at = indexOfId(ui_->lstCommanders, selectOfficer);
@@ -225,7 +225,7 @@ void frmOfficers::officerChosen() {
         return;
     }
     std::optional<command::OfficerRecord> r;
-    runAction("lstCommanders_Click", [&] { r = command::officerRecord(access_, id); });
+    runAction("lstCommanders_Click", [&] { r = command::officerRecord(access_, CommanderId(id)); });
     if (!r) return;
     lastVoice_.clear();
     if (switches().bSoundOn && ui_->chkVoice->isChecked() && !r->wavFile.empty()) {
@@ -264,7 +264,7 @@ void frmOfficers::officerChosen() {
 
 void frmOfficers::fleetChosen() {
     if (ui_->cboFleet->currentIndex() < 0) return;
-    runAction("PopulateDGList", [&] { fillEntries(ui_->cboBG, command::datagroupChoices(access_, chosenId(ui_->cboFleet))); });
+    runAction("PopulateDGList", [&] { fillEntries(ui_->cboBG, command::datagroupChoices(access_, FleetId(chosenId(ui_->cboFleet)))); });
     ui_->cboBG->setCurrentIndex(0);
     datagroupChosen();
 }
@@ -273,7 +273,7 @@ void frmOfficers::datagroupChosen() {
     ui_->cboFlagship->clear();
     if (ui_->cboFleet->currentIndex() < 0) return;
     runAction("PopulateShipsList",
-              [&] { fillEntries(ui_->cboFlagship, command::flagshipChoices(access_, chosenId(ui_->cboFleet), chosenId(ui_->cboBG))); });
+              [&] { fillEntries(ui_->cboFlagship, command::flagshipChoices(access_, FleetId(chosenId(ui_->cboFleet)), DatagroupId(chosenId(ui_->cboBG)))); });
 }
 
 void frmOfficers::save() {
@@ -293,7 +293,7 @@ void frmOfficers::save() {
     e.acText = s(ui_->cboAC->currentText());
     e.flagshipID = chosenMatching(ui_->cboFlagship);
     e.flagshipText = s(ui_->cboFlagship->currentText());
-    if (!command::saveOfficer(access_, race_, officer(), e)) return;
+    if (!command::saveOfficer(access_, RaceId(race_), CommanderId(officer()), e)) return;
     const int32_t id = officer();
     rankChosen(id);
     if (ui_->lstCommanders->currentRow() < 0 && row >= 0) ui_->lstCommanders->setCurrentRow(row);

@@ -26,7 +26,7 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     connect(ui_->cboRank, &QComboBox::activated, this, [this] { rankChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
-        const int32_t id = command::newPlaceholderRank(access_, race_);
+        const int32_t id = command::newPlaceholderRank(access_, RaceId(race_));
         if (!id) return;
         PopulateRankList();
         ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
@@ -36,20 +36,20 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     });
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] {
         const int32_t id = rank_;
-        if (!command::updateRank(access_, id, ui_->cboRank->currentText().toStdString(), ui_->txtPriority->text().toStdString())) return;
+        if (!command::updateRank(access_, RankId(id), ui_->cboRank->currentText().toStdString(), ui_->txtPriority->text().toStdString())) return;
         PopulateRankList();
         ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
         rankChosen();
         ui_->cmdNew->setEnabled(true);
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
-        if (ui_->cboRank->currentIndex() < 0 || !command::deleteRankOnly(access_, rank_)) return;
+        if (ui_->cboRank->currentIndex() < 0 || !command::deleteRankOnly(access_, RankId(rank_))) return;
         rank_ = 0;
         pickFirst();
         ui_->cmdNew->setEnabled(true);
     });
     connect(ui_->cmdTheme, &QPushButton::clicked, this, [this] {
-        if (command::addThemeRanksByTens(access_, race_)) pickFirst();
+        if (command::addThemeRanksByTens(access_, RaceId(race_))) pickFirst();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(true)); });
@@ -94,7 +94,7 @@ void frmRanks::raceChosen() {
 }
 
 void frmRanks::PopulateRankList() {
-    runAction("PopulateRankList", [&] { fillEntries(ui_->cboRank, command::rankStructure(access_, race_)); });
+    runAction("PopulateRankList", [&] { fillEntries(ui_->cboRank, command::rankStructure(access_, RaceId(race_))); });
     ui_->cboRank->setEditText({});
 }
 
@@ -108,7 +108,7 @@ void frmRanks::rankChosen() {
     ui_->cmdDelete->setEnabled(true);
     rank_ = chosenId(ui_->cboRank);
     int32_t priority = 0;
-    runAction("cboRank_Click", [&] { priority = command::rankPriority(access_, rank_); });
+    runAction("cboRank_Click", [&] { priority = command::rankPriority(access_, RankId(rank_)); });
     ui_->txtPriority->setText(QString::number(priority));
 }
 

@@ -24,21 +24,21 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        command::moveIntoSector(access_, race_, chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
+        command::moveIntoSector(access_, RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
         refill();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        command::moveOutOfSector(access_, race_, chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
+        command::moveOutOfSector(access_, RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
         refill();
     });
     connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access_, race_, item->data(Qt::UserRole).toInt(), chosenId(ui_->cboSector));
+        command::setSystemSector(access_, RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), chosenId(ui_->cboSector));
         refill();
     });
     connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access_, race_, item->data(Qt::UserRole).toInt(), 0);
+        command::setSystemSector(access_, RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), 0);
         refill();
     });
     connect(ui_->chkIsolated, &QCheckBox::toggled, this, [this](bool on) {
@@ -124,7 +124,7 @@ void frmSector::raceChosen() {
 }
 
 void frmSector::PopulateSectors() {
-    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(access_, race_)); });
+    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(access_, RaceId(race_))); });
 }
 
 void frmSector::sectorChosen() {
@@ -143,11 +143,11 @@ void frmSector::sectorChosen() {
 }
 
 void frmSector::PopulateSectorSystems() {
-    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access_, race_, chosenId(ui_->cboSector))); });
+    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access_, RaceId(race_), chosenId(ui_->cboSector))); });
 }
 
 void frmSector::PopulateUnassigned() {
-    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(access_, race_)); });
+    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(access_, RaceId(race_))); });
 }
 
 void frmSector::refill() {
