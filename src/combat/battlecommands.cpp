@@ -104,8 +104,8 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
         r.shipName = s.ShipName;
         r.sheet = sheetCell(s.Destroyed, s.CurrentControl, edmMarker(s.EDM1, s.EDM2, s.EDM3), width, r.lines);
         r.fired = str(s.LastFired) + (s.Active ? "" : " (N)");
-        r.magazine = ordnance::ShowShipLoadout(r.shipID);
-        r.xo = ordnance::ShowShipXOLoadout(r.shipID);
+        r.magazine = ordnance::ShowShipLoadout(ShipId(r.shipID));
+        r.xo = ordnance::ShowShipXOLoadout(ShipId(r.shipID));
         r.edm = str(s.EDM1) + "," + str(s.EDM2) + "," + str(s.EDM3);
         if (r.lines == 1 && width && (width(r.className) > kNameWidthTwips || width(r.shipName) > kNameWidthTwips))
             r.lines = 2;
@@ -352,13 +352,13 @@ bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& ship
 
 bool setFleetFired(const RaceAccess& access, FleetId fleetID, int32_t turn) {
     requireFleet(access, fleetID);
-    ordnance::SetFleetFiredStatus(fleetID.value(), turn);
+    ordnance::SetFleetFiredStatus(fleetID, turn);
     return true;
 }
 
 bool setFleetActive(const RaceAccess& access, FleetId fleetID, bool active) {
     requireFleet(access, fleetID);
-    ordnance::SetFleetActivationStatus(fleetID.value(), active);
+    ordnance::SetFleetActivationStatus(fleetID, active);
     return true;
 }
 
@@ -368,7 +368,7 @@ bool CheckForDatalink(const std::vector<int32_t>& shipIDs) {
     for (int32_t id : shipIDs) {
         bool dl = false, cdl = false;
         int32_t pd = 0;
-        ordnance::CheckForIndividualDatalink(id, dl, cdl, pd);
+        ordnance::CheckForIndividualDatalink(ShipId(id), dl, cdl, pd);
         allFirst = allFirst && dl;
         allSecond = allSecond && cdl;
     }
@@ -665,7 +665,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
         report += "Attacked by " + str(t.Attackers) + "x " + idewName + kCrLf;
         int32_t chance = toHit;
         if (!inTransit) {
-            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(ShipId(t.ShipID)).value());
+            const int32_t em = ordnance::CheckforEMPoints(ShipId(t.ShipID), GetDesignIDFromShipID(ShipId(t.ShipID)).value());
             chance = toHit - em;
             report += "EW Effects: " + str(em) + " points of EM" + kCrLf;
             report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;

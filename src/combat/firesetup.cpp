@@ -128,7 +128,7 @@ void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd) {
     if (!ship || ship->DatagroupID.value() == 0) return;
     bool dl = false, cdl = false;
     int32_t ignored = 0;
-    ordnance::CheckForIndividualDatalink(shipID.value(), dl, cdl, ignored);
+    ordnance::CheckForIndividualDatalink(shipID, dl, cdl, ignored);
     if (!dl && !cdl) return;
     struct Member {
         int32_t id = 0;
@@ -140,7 +140,7 @@ void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd) {
                                                       {ship->DatagroupID, shipID})) {
         Member m{s.ShipID.value()};
         int32_t count = 0;
-        ordnance::CheckForIndividualDatalink(m.id, m.dl, m.cdl, count);
+        ordnance::CheckForIndividualDatalink(ShipId(m.id), m.dl, m.cdl, count);
         if (m.dl && dl) totalFirst += count;
         if (m.cdl && cdl) totalSecond += count;
         others.push_back(m);

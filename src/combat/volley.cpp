@@ -113,11 +113,11 @@ void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
 
 // The damage that got past the shields into the XO and XOG racks.
 void damageXORacksOf(int32_t t, int32_t leftover) {
-    const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(t, false)));
+    const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(ShipId(t), false)));
     const int32_t intact = xo - damage::GetDamagedXO(t, false);
     if (intact > 0) {
         int32_t rackDamage = leftover;
-        if (ordnance::GetXOTypeFromShipID(t) != 0) rackDamage = leftover / 3;  // armoured racks
+        if (ordnance::GetXOTypeFromShipID(ShipId(t)) != 0) rackDamage = leftover / 3;  // armoured racks
         if (rackDamage >= intact) {
             damage::DamageXORacks(t, intact, false);
             db().execute("DELETE FROM ShipXO WHERE ShipID = ?", {t});
@@ -126,7 +126,7 @@ void damageXORacksOf(int32_t t, int32_t leftover) {
             drawLostOrdnance(t, intact, rackDamage);
         }
     }
-    const int32_t xog = whole(boxValue(ordnance::GetClassXONumber(t, true)));
+    const int32_t xog = whole(boxValue(ordnance::GetClassXONumber(ShipId(t), true)));
     const int32_t intactXOG = xog - damage::GetDamagedXO(t, true);
     if (intactXOG > 0) damage::DamageXORacks(t, std::min(leftover, intactXOG), true);
 }
@@ -223,7 +223,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
                 const WeaponRow& w = s.weapons[k];
                 if (!weaponChosen(w, lists) || w.doNotFire) continue;
                 const int32_t rounds = whole(boxValue(w.numbers[g]));
-                if (rounds > 0) ordnance::ExpendOrdnance(firer, lists.weapons[static_cast<size_t>(w.weapon)].data, rounds);
+                if (rounds > 0) ordnance::ExpendOrdnance(ShipId(firer), lists.weapons[static_cast<size_t>(w.weapon)].data, rounds);
             }
             if (target.battleTurn)
                 db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});

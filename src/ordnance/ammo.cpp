@@ -19,12 +19,12 @@ namespace {
 
 using vt::shorthand::db;
 
-std::optional<row::ShipWeapon> magazineRow(int32_t shipID, int32_t weaponID) {
+std::optional<row::ShipWeapon> magazineRow(ShipId shipID, int32_t weaponID) {
     return rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY ShipWeaponID", {shipID, weaponID});
 }
 
-std::string shipName(int32_t shipID) {
-    const auto s = rows::find<row::Ship>(db(), ShipId(shipID));
+std::string shipName(ShipId shipID) {
+    const auto s = rows::find<row::Ship>(db(), shipID);
     return s ? s->ShipName : std::string();
 }
 
@@ -36,14 +36,14 @@ void lower(row::ShipWeapon& r, int32_t n) {
     }
 }
 
-void raise(int32_t shipID, int32_t weaponID, int32_t n) {
+void raise(ShipId shipID, int32_t weaponID, int32_t n) {
     if (auto r = magazineRow(shipID, weaponID)) {
         r->Number += n;
         rows::update(db(), *r, &row::ShipWeapon::Number);
         return;
     }
     row::ShipWeapon added;
-    added.ShipID = ShipId(shipID);
+    added.ShipID = shipID;
     added.WeaponID = WeaponId(weaponID);
     added.Number = n;
     added.MgSpace = GetWeaponInfo(weaponID, added.OrdnanceName, added.Cost, added.LauncherType);
@@ -52,31 +52,31 @@ void raise(int32_t shipID, int32_t weaponID, int32_t n) {
 
 }  // namespace
 
-std::string shipNameOf(int32_t shipID) { return shipName(shipID); }
+std::string shipNameOf(ShipId shipID) { return shipName(shipID); }
 
-std::vector<ListEntry> raceShips(int32_t raceID) {
+std::vector<ListEntry> raceShips(RaceId raceID) {
     std::vector<ListEntry> out;
     for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE RaceID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID", {raceID}))
         out.push_back({s.ShipName, s.ShipID.value()});
     return out;
 }
 
-std::optional<int32_t> shipMagazineCapacity(int32_t shipID) {
-    const auto s = rows::find<row::Ship>(db(), ShipId(shipID));
+std::optional<int32_t> shipMagazineCapacity(ShipId shipID) {
+    const auto s = rows::find<row::Ship>(db(), shipID);
     if (!s) return std::nullopt;
     const auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
     if (!c) return std::nullopt;
     return static_cast<int32_t>(std::nearbyint(200.0 * (c->MagazineCapacity + c->MagazineCapacitySF)));
 }
 
-double GetAmmoCapacityUsed(int32_t shipID) {
+double GetAmmoCapacityUsed(ShipId shipID) {
     float used = 0;
     for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ?", {shipID}))
         used += static_cast<float>(w.MgSpace) * w.Number;
     return used;
 }
 
-std::vector<ListEntry> ammoLoadout(int32_t shipID, int32_t capacity) {
+std::vector<ListEntry> ammoLoadout(ShipId shipID, int32_t capacity) {
     std::vector<ListEntry> out;
     float used = 0;
     for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY ShipWeaponID", {shipID})) {
@@ -108,7 +108,7 @@ int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, i
             sides.access.require(s ? s->RaceID.value() : 0);
         }
         if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
-            if (auto r = magazineRow(sides.shipA, weaponID)) {
+            if (auto r = magazineRow(ShipId(sides.shipA), weaponID)) {
                 moved = std::min(rounds, r->Number);
                 lower(*r, moved);
             }
@@ -119,7 +119,7 @@ int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, i
         int32_t n = rounds;
         std::optional<row::ShipWeapon> giving;
         if (giver) {
-            giving = magazineRow(giver, weaponID);
+            giving = magazineRow(ShipId(giver), weaponID);
             if (!giving) return;
             n = std::min(n, giving->Number);
         }
@@ -127,20 +127,20 @@ int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, i
         double cost = 0;
         int32_t launcher = 0;
         const float perRound = static_cast<float>(GetWeaponInfo(weaponID, name, cost, launcher));
-        const float free = static_cast<float>(shipMagazineCapacity(taker).value_or(0) - GetAmmoCapacityUsed(taker));
+        const float free = static_cast<float>(shipMagazineCapacity(ShipId(taker)).value_or(0) - GetAmmoCapacityUsed(ShipId(taker)));
         if (free < perRound) {
-            dialogs().message(shipName(taker) + " does not have sufficient magazine capacity to take even one of this type of ordnance.");
+            dialogs().message(shipName(ShipId(taker)) + " does not have sufficient magazine capacity to take even one of this type of ordnance.");
             return;
         }
         if (perRound > 0 && static_cast<float>(perRound * n) > free) {
             n = static_cast<int32_t>(std::floor(free / perRound));
-            dialogs().message(shipName(taker) + " only has sufficient magazine capacity to take " + std::to_string(n) +
+            dialogs().message(shipName(ShipId(taker)) + " only has sufficient magazine capacity to take " + std::to_string(n) +
                               " of this type of ordnance.");
         }
-        raise(taker, weaponID, n);
+        raise(ShipId(taker), weaponID, n);
         if (giving) {
             // Re-read: the same ship may give and take.
-            if (auto again = magazineRow(giver, weaponID)) lower(*again, n);
+            if (auto again = magazineRow(ShipId(giver), weaponID)) lower(*again, n);
         }
         moved = n;
     });

@@ -18,16 +18,16 @@ struct ListEntry {
 inline const char* kAddRemove = "Add/Remove (no other ship)";
 
 // The ship's name; empty when it is missing.
-std::string shipNameOf(int32_t shipID);
+std::string shipNameOf(ShipId shipID);
 // The race's ships by name.
-std::vector<ListEntry> raceShips(int32_t raceID);
+std::vector<ListEntry> raceShips(RaceId raceID);
 // 200 magazine space per magazine of the ship's class (missile and fighter fund); nullopt when the
 // ship or its class is missing.
-std::optional<int32_t> shipMagazineCapacity(int32_t shipID);
+std::optional<int32_t> shipMagazineCapacity(ShipId shipID);
 // Magazine space the ship's rows take (single precision).
-double GetAmmoCapacityUsed(int32_t shipID);
+double GetAmmoCapacityUsed(ShipId shipID);
 // One entry per magazine row ("20x Name", its weapon) and the line "Mg Space Used: used/capacity".
-std::vector<ListEntry> ammoLoadout(int32_t shipID, int32_t capacity);
+std::vector<ListEntry> ammoLoadout(ShipId shipID, int32_t capacity);
 
 // The quantity steps of the windows: x1, x10, x100, x1000.
 enum class Step { One, Ten, Hundred, Thousand };

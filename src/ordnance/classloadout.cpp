@@ -34,23 +34,23 @@ int32_t rounds(const std::string& typed) {
 
 }  // namespace
 
-int32_t classMagazineCapacity(int32_t classID) {
-    const auto c = rows::find<row::ShipClass>(db(), ShipClassId(classID));
+int32_t classMagazineCapacity(ShipClassId classID) {
+    const auto c = rows::find<row::ShipClass>(db(), classID);
     if (!c) return 0;
     return static_cast<int32_t>(std::nearbyint(200.0 * (c->MagazineCapacity + c->MagazineCapacitySF)));
 }
 
-int32_t classXOCapacity(int32_t classID) {
-    const auto c = rows::find<row::ShipClass>(db(), ShipClassId(classID));
+int32_t classXOCapacity(ShipClassId classID) {
+    const auto c = rows::find<row::ShipClass>(db(), classID);
     if (!c) return 0;
     const auto d = rows::find<row::ShipDesign>(db(), ShipDesignId(c->DesignID));
     return d ? d->XORacks : 0;
 }
 
-LoadoutCalc::LoadoutCalc(int32_t classID, int32_t raceID, bool xo) : classID_(classID), raceID_(raceID), xo_(xo) {
+LoadoutCalc::LoadoutCalc(ShipClassId classID, RaceId raceID, bool xo) : classID_(classID.value()), raceID_(raceID.value()), xo_(xo) {
     rows_.fill(-1);
     variants_ = PopulateMissileList(raceID, xo);
-    if (classID > 0) capacity_ = xo ? classXOCapacity(classID) : classMagazineCapacity(classID);
+    if (classID.value() > 0) capacity_ = xo ? classXOCapacity(classID) : classMagazineCapacity(classID);
 }
 
 std::string LoadoutCalc::entryCost(int variant) const { return plain(variants_.at(variant).Cost); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ordnance/missilelist.h"
+#include "row/ids.h"
 
 namespace vt::ordnance {
 
@@ -16,15 +17,15 @@ inline const char* kNoMoreRows = "Unable to display any more ordnance types";
 
 // A class's capacity: its magazines (missile and fighter fund together) times 200 magazine space,
 // a half to the even neighbour; or its design's XO racks (0 without a design).
-int32_t classMagazineCapacity(int32_t classID);
-int32_t classXOCapacity(int32_t classID);
+int32_t classMagazineCapacity(ShipClassId classID);
+int32_t classXOCapacity(ShipClassId classID);
 
 class LoadoutCalc {
 public:
     static constexpr int kRows = 16;
     // For a class of a race (capacity from the class), or as a calculator (class 0: every
     // ordnance type, capacity 0).
-    LoadoutCalc(int32_t classID, int32_t raceID, bool xo);
+    LoadoutCalc(ShipClassId classID, RaceId raceID, bool xo);
 
     bool xo() const { return xo_; }
     int32_t classID() const { return classID_; }

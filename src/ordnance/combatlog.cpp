@@ -29,11 +29,11 @@ void AddToCombatLog(const std::string& report) {
     db().execute("UPDATE Game SET CombatLog = COALESCE(CombatLog, '') || ? WHERE GameID = ?", {report, game().nGameID});
 }
 
-void SetFleetActivationStatus(int32_t fleetID, bool active) {
+void SetFleetActivationStatus(FleetId fleetID, bool active) {
     db().execute("UPDATE Ship SET Active = ? WHERE FleetID = ?", {active, fleetID});
 }
 
-void SetFleetFiredStatus(int32_t fleetID, int32_t turn) {
+void SetFleetFiredStatus(FleetId fleetID, int32_t turn) {
     db().execute("UPDATE Ship SET LastFired = ? WHERE FleetID = ?", {turn, fleetID});
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::ordnance {
 
 // With `read` the stored log of the current game (empty without a Game row); otherwise stores
@@ -15,7 +17,7 @@ std::string SaveCombatLog(const std::string& text, bool read);
 void AddToCombatLog(const std::string& report);
 
 // Ship.Active / Ship.LastFired of every ship of the fleet; no other fleet is touched.
-void SetFleetActivationStatus(int32_t fleetID, bool active);
-void SetFleetFiredStatus(int32_t fleetID, int32_t turn);
+void SetFleetActivationStatus(FleetId fleetID, bool active);
+void SetFleetFiredStatus(FleetId fleetID, int32_t turn);
 
 }  // namespace vt::ordnance

@@ -21,7 +21,7 @@ using vt::shorthand::db;
 
 // Intact systems per tech system of the ship's design (0 or less when all are destroyed); tech
 // systems missing from the catalogue do not count.
-std::map<int32_t, int32_t> intactSystems(int32_t shipID, int32_t designID) {
+std::map<int32_t, int32_t> intactSystems(ShipId shipID, int32_t designID) {
     const auto tech = rules<row::TechSystem>();
     std::map<int32_t, int32_t> total;
     for (const row::DesignCompOrder& c : rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ?", {designID}))
@@ -36,7 +36,7 @@ std::map<int32_t, int32_t> intactSystems(int32_t shipID, int32_t designID) {
 
 }  // namespace
 
-int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
+int32_t CheckforEMPoints(ShipId shipID, int32_t designID) {
     const auto intact = intactSystems(shipID, designID);
     const auto has = [&](int32_t id) {
         auto it = intact.find(id);
@@ -52,14 +52,14 @@ int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
         if (n > 0 && t->WeaponType == kEmWeaponType) best = std::max(best, t->EMBonus);
     }
     if (best >= 1) {
-        const int32_t turnMode = supply::GetCurrentTurnMode(ShipId(shipID));
+        const int32_t turnMode = supply::GetCurrentTurnMode(shipID);
         if (best >= turnMode) points = std::max(points, 1 + (best - turnMode) / 2);
     }
     return points;
 }
 
-void CheckForIndividualDatalink(int32_t shipID, bool& dl, bool& cdl, int32_t& pdCount) {
-    const auto intact = intactSystems(shipID, GetDesignIDFromShipID(ShipId(shipID)).value());
+void CheckForIndividualDatalink(ShipId shipID, bool& dl, bool& cdl, int32_t& pdCount) {
+    const auto intact = intactSystems(shipID, GetDesignIDFromShipID(shipID).value());
     const auto any = [&](const auto& ids) {
         return std::any_of(std::begin(ids), std::end(ids), [&](int32_t id) {
             auto it = intact.find(id);

@@ -17,7 +17,7 @@ namespace {
 
 using vt::shorthand::db;
 
-std::optional<row::ShipDesign> designOf(int32_t shipID) {
+std::optional<row::ShipDesign> designOf(ShipId shipID) {
     auto found = rows::join<row::ShipDesign, row::Ship>(
         db(), "ShipDesign JOIN ShipClass ON ShipClass.DesignID = ShipDesign.ShipDesignID"
               " JOIN Ship ON Ship.ShipClassID = ShipClass.ShipClassID WHERE Ship.ShipID = ? LIMIT 1",
@@ -28,7 +28,7 @@ std::optional<row::ShipDesign> designOf(int32_t shipID) {
 
 }  // namespace
 
-std::string ShowShipLoadout(int32_t shipID) {
+std::string ShowShipLoadout(ShipId shipID) {
     std::string text;
     for (const row::ShipWeapon& w :
          rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY CurrentType DESC, ShipWeaponID", {shipID})) {
@@ -40,7 +40,7 @@ std::string ShowShipLoadout(int32_t shipID) {
     return text;
 }
 
-std::string ShowShipXOLoadout(int32_t shipID) {
+std::string ShowShipXOLoadout(ShipId shipID) {
     std::string text;
     for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY ShipXOID", {shipID}))
         text += std::to_string(x.Number) + "x " + x.OrdnanceName + " ";
@@ -52,24 +52,24 @@ std::string ShowShipXOLoadout(int32_t shipID) {
     return text;
 }
 
-std::optional<int32_t> designRacks(int32_t shipID, bool xog) {
+std::optional<int32_t> designRacks(ShipId shipID, bool xog) {
     const auto design = designOf(shipID);
     if (!design) return std::nullopt;
     return xog ? design->XOGRacks : design->XORacks;
 }
 
-std::string GetClassXONumber(int32_t shipID, bool xog) {
+std::string GetClassXONumber(ShipId shipID, bool xog) {
     const auto racks = designRacks(shipID, xog);
     return racks ? std::to_string(*racks) : std::string();
 }
 
-int32_t damagedRacks(int32_t shipID, bool xog) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+int32_t damagedRacks(ShipId shipID, bool xog) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return 0;
     return xog ? ship->DamagedXOG : ship->DamagedXO;
 }
 
-int32_t GetXOTypeFromShipID(int32_t shipID) {
+int32_t GetXOTypeFromShipID(ShipId shipID) {
     const auto design = designOf(shipID);
     return design && design->Armoured ? 1 : 0;
 }

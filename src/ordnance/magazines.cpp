@@ -21,7 +21,7 @@ namespace {
 using vt::shorthand::db;
 
 template <class R>
-std::optional<R> shipRow(int32_t shipID, int32_t weaponID) {
+std::optional<R> shipRow(ShipId shipID, int32_t weaponID) {
     return rows::first<R>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {shipID, weaponID});
 }
 
@@ -41,7 +41,7 @@ void takeFrom(R& row, int32_t n) {
 
 }  // namespace
 
-void ExpendOrdnance(int32_t shipID, int32_t weaponID, int32_t rounds) {
+void ExpendOrdnance(ShipId shipID, int32_t weaponID, int32_t rounds) {
     if (rounds < 1) refuse("A volley must fire at least one round (" + std::to_string(rounds) + " given)");
     const auto spend = [&](auto row) {
         if (!row) return;
@@ -59,8 +59,8 @@ void ExpendOrdnance(int32_t shipID, int32_t weaponID, int32_t rounds) {
     if (magazineWeapon) spend(shipRow<row::ShipWeapon>(shipID, magazineWeapon));
 }
 
-void ReloadXOFromMagazine(int32_t shipID) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+void ReloadXOFromMagazine(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return;
     for (const row::ClassXO& standard : rows::select<row::ClassXO>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {ship->ShipClassID})) {
         auto racks = shipRow<row::ShipXO>(shipID, standard.WeaponID.value());
@@ -77,7 +77,7 @@ void ReloadXOFromMagazine(int32_t shipID) {
             rows::update(db(), *racks, &row::ShipXO::Number);
         } else {
             row::ShipXO added;
-            added.ShipID = ShipId(shipID);
+            added.ShipID = shipID;
             added.WeaponID = standard.WeaponID;
             added.Number = need;
             added.XOSize = standard.XOSize;
@@ -89,11 +89,11 @@ void ReloadXOFromMagazine(int32_t shipID) {
     }
 }
 
-bool reloadShipXO(int32_t raceID, int32_t shipID) {
+bool reloadShipXO(RaceId raceID, ShipId shipID) {
     bool done = false;
     runAction("cmdReloadXO_Click", [&] {
-        const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
-        if (!ship || ship->RaceID.value() != raceID) return;
+        const auto ship = rows::find<row::Ship>(db(), shipID);
+        if (!ship || ship->RaceID != raceID) return;
         ReloadXOFromMagazine(shipID);
         done = true;
     });

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fleets/reload.h"
+#include "row/ids.h"
 
 namespace vt::ordnance {
 
@@ -13,16 +14,16 @@ namespace vt::ordnance {
 // row, never both tables. A row used up is deleted. A weapon the ship holds no row of (one that
 // uses no ordnance) changes nothing; rounds beyond the row's count, or none at all, are refused
 // with an error before anything is written. Runs inside the caller's action.
-void ExpendOrdnance(int32_t shipID, int32_t weaponID, int32_t rounds);
+void ExpendOrdnance(ShipId shipID, int32_t weaponID, int32_t rounds);
 
 // Fills the ship's XO racks towards its class's ClassXO standard, weapon by weapon, from the
 // magazine row of each weapon's mode-0 variant: the need (standard less held, never below 0) or
 // what the magazine holds, whichever is less. Only the class standard sets the target. Runs
 // inside the caller's action.
-void ReloadXOFromMagazine(int32_t shipID);
+void ReloadXOFromMagazine(ShipId shipID);
 
 // The unit window's Reload XO: the race's ship, one action; false when the ship is not the race's.
-bool reloadShipXO(int32_t raceID, int32_t shipID);
+bool reloadShipXO(RaceId raceID, ShipId shipID);
 
 using fleets::ReloadMgFromCollier;
 

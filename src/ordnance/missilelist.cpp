@@ -72,16 +72,16 @@ bool column(const row::Ordnance& o, Family f) {
 
 }  // namespace
 
-std::vector<MissileVariant> PopulateMissileList(int32_t raceID, bool xoLoadout) {
+std::vector<MissileVariant> PopulateMissileList(RaceId raceID, bool xoLoadout) {
     std::vector<MissileVariant> out;
     // Known techs, counted: an ordnance type is listed once for each known row of its tech.
     std::map<int32_t, int> known;
-    if (raceID > 0)
+    if (raceID.value() > 0)
         for (const row::RaceTech& t :
              rows::select<row::RaceTech>(dbVeltrane(), "WHERE RaceID = ? AND Researching IN (0, 2)", {raceID}))
             ++known[t.TechID];
     bool open[10];
-    for (int f = 0; f < 10; ++f) open[f] = raceID <= 0 || known.count(kFamilyTech[f]);
+    for (int f = 0; f < 10; ++f) open[f] = raceID.value() <= 0 || known.count(kFamilyTech[f]);
 
     // The first weapon of each ordnance, modification and firing mode.
     const int32_t mode = xoLoadout ? kXOLaunch : kMagazineLaunch;
@@ -100,7 +100,7 @@ std::vector<MissileVariant> PopulateMissileList(int32_t raceID, bool xoLoadout) 
     for (const row::Ordnance* o : ordnance) {
         if (xoLoadout && o->XOSize <= 0) continue;
         int times = 1;
-        if (raceID > 0) {
+        if (raceID.value() > 0) {
             auto it = known.find(o->TechID1);
             times = it == known.end() ? 0 : it->second;
         }
@@ -130,8 +130,8 @@ std::vector<MissileVariant> PopulateMissileList(int32_t raceID, bool xoLoadout) 
     return out;
 }
 
-std::vector<MissileVariant> ammoVariantList(int32_t raceID) {
-    if (raceID <= 0) return {};
+std::vector<MissileVariant> ammoVariantList(RaceId raceID) {
+    if (raceID.value() <= 0) return {};
     std::vector<MissileVariant> out;
     for (MissileVariant& v : PopulateMissileList(raceID, false))
         if (v.WeaponID) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::ordnance {
 
 struct MissileVariant {
@@ -28,11 +30,11 @@ inline constexpr int32_t kFamilyTech[10] = {96, 135, 236, 278, 248, 366, 207, 20
 // RaceTech row of it, and only the modifications whose techs it knows), or every ordnance type
 // with every modification its columns allow (no race). An XO loadout lists only ordnance with an
 // XO size above 0. In OrderID order, each base entry followed by its modifications by ModID.
-std::vector<MissileVariant> PopulateMissileList(int32_t raceID, bool xoLoadout);
+std::vector<MissileVariant> PopulateMissileList(RaceId raceID, bool xoLoadout);
 
 // The ammunition window's list for adding ordnance to a ship: the race's magazine variants that
 // have a magazine weapon, named without the mark, in the order of their texts (case ignored; the
 // list order of equal texts is the build order). Empty without a race.
-std::vector<MissileVariant> ammoVariantList(int32_t raceID);
+std::vector<MissileVariant> ammoVariantList(RaceId raceID);
 
 }  // namespace vt::ordnance

@@ -82,7 +82,7 @@ bool fitsShipA(const CraftState& s, const row::Expendables& e) {
 }
 
 // The race's known (0/2) and offered (ShowExp 1) tech rows, by TechID, counted.
-std::map<int32_t, int> offeredTechs(int32_t raceID) {
+std::map<int32_t, int> offeredTechs(RaceId raceID) {
     std::map<int32_t, int> out;
     for (const row::RaceTech& t :
          rows::select<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching IN (0, 2) AND ShowExp = 1", {raceID}))
@@ -93,25 +93,25 @@ std::map<int32_t, int> offeredTechs(int32_t raceID) {
 std::string count(int32_t n, const std::string& name) { return std::to_string(n) + "x " + name; }
 
 // Adds n to a ship's or the stock's row of the expendable, or makes one.
-void addTo(bool smallCraft, int32_t shipID, const CraftState& s, int32_t expendID, int32_t n) {
-    if (shipID > 0 && smallCraft) {
+void addTo(bool smallCraft, ShipId shipID, const CraftState& s, int32_t expendID, int32_t n) {
+    if (shipID.value() > 0 && smallCraft) {
         if (auto r = rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID})) {
             r->Number += n;
             rows::update(db(), *r, &row::ShipSC::Number);
         } else {
             row::ShipSC a;
-            a.ShipID = ShipId(shipID);
+            a.ShipID = shipID;
             a.ExpendID = ExpendId(expendID);
             a.Number = n;
             rows::insert(db(), a);
         }
-    } else if (shipID > 0) {
+    } else if (shipID.value() > 0) {
         if (auto r = rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID})) {
             r->NumExpend += n;
             rows::update(db(), *r, &row::ShipItem::NumExpend);
         } else {
             row::ShipItem a;
-            a.ShipID = ShipId(shipID);
+            a.ShipID = shipID;
             a.ExpendID = ExpendId(expendID);
             a.NumExpend = n;
             rows::insert(db(), a);
@@ -133,8 +133,8 @@ void addTo(bool smallCraft, int32_t shipID, const CraftState& s, int32_t expendI
 }
 
 // Takes n (never more than held) from a ship's or the stock's row; a row used up goes.
-void takeFrom(bool smallCraft, int32_t shipID, const CraftState& s, int32_t expendID, int32_t n) {
-    if (shipID > 0 && smallCraft) {
+void takeFrom(bool smallCraft, ShipId shipID, const CraftState& s, int32_t expendID, int32_t n) {
+    if (shipID.value() > 0 && smallCraft) {
         if (auto r = rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID})) {
             if (n >= r->Number) db().execute("DELETE FROM ShipSC WHERE ShipSCID = ?", {r->ShipSCID});
             else {
@@ -142,7 +142,7 @@ void takeFrom(bool smallCraft, int32_t shipID, const CraftState& s, int32_t expe
                 rows::update(db(), *r, &row::ShipSC::Number);
             }
         }
-    } else if (shipID > 0) {
+    } else if (shipID.value() > 0) {
         if (auto r = rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID})) {
             if (n >= r->NumExpend) db().execute("DELETE FROM ShipItem WHERE ShipItemID = ?", {r->ShipItemID});
             else {
@@ -169,8 +169,8 @@ std::string noRoom(const std::string& ship, bool smallCraft) {
                                 "cargo or pending shipyard tasks");
 }
 
-std::string nameOfShip(int32_t shipID) {
-    const auto s = rows::find<row::Ship>(db(), ShipId(shipID));
+std::string nameOfShip(ShipId shipID) {
+    const auto s = rows::find<row::Ship>(db(), shipID);
     return s ? s->ShipName : std::string();
 }
 
@@ -187,7 +187,7 @@ bool covered(const CraftState& s, bool withShipB) {
 
 }  // namespace
 
-std::vector<ListEntry> filteredShips(int32_t raceID, const ShipFilter& filter) {
+std::vector<ListEntry> filteredShips(RaceId raceID, const ShipFilter& filter) {
     Params p{raceID};
     const std::string cond = filterCondition(filter, p);
     std::vector<ListEntry> out;
@@ -198,7 +198,7 @@ std::vector<ListEntry> filteredShips(int32_t raceID, const ShipFilter& filter) {
     return out;
 }
 
-std::vector<ListEntry> shipsInSystem(int32_t raceID, int32_t systemID, int32_t leaveOut, const ShipFilter& filter) {
+std::vector<ListEntry> shipsInSystem(RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter) {
     Params p{raceID, systemID, leaveOut};
     const std::string cond = filterCondition(filter, p);
     std::vector<ListEntry> out;
@@ -211,26 +211,26 @@ std::vector<ListEntry> shipsInSystem(int32_t raceID, int32_t systemID, int32_t l
     return out;
 }
 
-std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID) {
+std::optional<ShipCard> readShipCard(RaceId raceID, ShipId shipID) {
     auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
         db(), std::string(kShipJoin) + " JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.ShipID = ? LIMIT 1", {shipID});
     if (found.empty()) return std::nullopt;
     const auto& [ship, cls, design, fleet] = found.front();
     ShipCard c;
-    c.shipID = shipID;
+    c.shipID = shipID.value();
     c.classID = cls.ShipClassID.value();
     c.fleetID = fleet.FleetID.value();
     c.systemID = fleet.SystemID.value();
     c.shipName = ship.ShipName;
     c.className = cls.ClassName;
     c.fleetName = fleet.FleetName;
-    c.systemName = GetSystemName(RaceId(raceID), SystemId(c.systemID));
+    c.systemName = GetSystemName(raceID, SystemId(c.systemID));
     c.boatBays = std::to_string(cls.BoatBayPoints);
     c.hangarBays = std::to_string(cls.HangarBays);
     c.gunboatRacks = std::to_string(design.XOGRacks);
     c.maxHolds = std::to_string(cls.AvailableHolds);
-    c.freeHolds = FixedText(ships::FreeHoldSpace(shipID) / static_cast<double>(ships::kCargoPointsPerHold), 1);
-    c.freeBoatBays = GeneralText(static_cast<float>(cls.BoatBayPoints) - ships::ShipSCUsage(ShipId(shipID)).BoatBayPointsUsed, 7);
+    c.freeHolds = FixedText(ships::FreeHoldSpace(shipID.value()) / static_cast<double>(ships::kCargoPointsPerHold), 1);
+    c.freeBoatBays = GeneralText(static_cast<float>(cls.BoatBayPoints) - ships::ShipSCUsage(shipID).BoatBayPointsUsed, 7);
     return c;
 }
 
@@ -238,7 +238,7 @@ std::vector<ListEntry> smallCraftSource(const CraftState& s) {
     std::vector<ListEntry> out;
     if (!covered(s, s.scMode == ShipToShip)) return out;
     if (s.scMode == ByType) {
-        const auto techs = offeredTechs(s.raceID);
+        const auto techs = offeredTechs(RaceId(s.raceID));
         for (const row::Expendables& e : *rules<row::Expendables>()) {
             if (!smallCraftType(e.Type) || !fitsShipA(s, e)) continue;
             auto it = techs.find(e.TechSystemID.value());
@@ -265,7 +265,7 @@ std::vector<ListEntry> cargoSource(const CraftState& s) {
     std::vector<ListEntry> out;
     if (!covered(s, s.cargoMode == ShipToShip)) return out;
     if (s.cargoMode == ByType) {
-        const auto techs = offeredTechs(s.raceID);
+        const auto techs = offeredTechs(RaceId(s.raceID));
         const auto tech = rules<row::TechSystem>();
         for (const row::Expendables& e : *rules<row::Expendables>()) {
             if (!cargoType(e.Type)) continue;
@@ -287,14 +287,14 @@ std::vector<ListEntry> cargoSource(const CraftState& s) {
     return out;
 }
 
-std::vector<ListEntry> smallCraftAboard(int32_t shipID) {
+std::vector<ListEntry> smallCraftAboard(ShipId shipID) {
     std::vector<ListEntry> out;
     for (const row::ShipSC& c : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {shipID}))
         out.push_back({count(c.Number, expendName(c.ExpendID.value())), c.ExpendID.value()});
     return out;
 }
 
-std::vector<ListEntry> cargoAboard(int32_t shipID) {
+std::vector<ListEntry> cargoAboard(ShipId shipID) {
     std::vector<ListEntry> out;
     for (const row::ShipItem& i : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {shipID}))
         out.push_back({count(i.NumExpend, expendName(i.ExpendID.value())), i.ExpendID.value()});
@@ -321,20 +321,20 @@ int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool
 
     if (mode == ByType) {
         if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return 0;
-        if (!toShipA && !dialogs().yesNo("Delete " + count(n, expendName(expendID)) + " from " + nameOfShip(s.shipA) + "?")) return 0;
+        if (!toShipA && !dialogs().yesNo("Delete " + count(n, expendName(expendID)) + " from " + nameOfShip(ShipId(s.shipA)) + "?")) return 0;
     }
     // The room on the receiving ship, asked before anything is written.
     if (toShipA) {
         const long room = ships::ExpendableCapacity(s.shipA, expendID, n, false);
         if (room <= 0) {
-            dialogs().message(noRoom(nameOfShip(s.shipA), smallCraft));
+            dialogs().message(noRoom(nameOfShip(ShipId(s.shipA)), smallCraft));
             return 0;
         }
         n = static_cast<int32_t>(std::min<long>(n, room));
         if (!smallCraft) {
             const long quarters = ships::ExpendableCapacity(s.shipA, expendID, n, true);
             if (quarters <= 0) {
-                dialogs().message(nameOfShip(s.shipA) +
+                dialogs().message(nameOfShip(ShipId(s.shipA)) +
                                   " does not have sufficient crew quarters capacity to take even one of this type. This is due to "
                                   "either existing cargo or pending shipyard tasks");
                 return 0;
@@ -344,27 +344,27 @@ int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool
     } else if (mode == ShipToShip) {
         const long room = ships::ExpendableCapacity(s.shipB, expendID, n, false);
         if (room <= 0) {
-            dialogs().message(noRoom(nameOfShip(s.shipB), smallCraft));
+            dialogs().message(noRoom(nameOfShip(ShipId(s.shipB)), smallCraft));
             return 0;
         }
         n = static_cast<int32_t>(std::min<long>(n, room));
     }
     const bool ok = runAction("TransferItems", [&] {
         if (toShipA) {
-            addTo(smallCraft, s.shipA, s, expendID, n);
-            if (mode == SystemStock) takeFrom(smallCraft, 0, s, expendID, n);
-            else if (mode == ShipToShip) takeFrom(smallCraft, s.shipB, s, expendID, n);
+            addTo(smallCraft, ShipId(s.shipA), s, expendID, n);
+            if (mode == SystemStock) takeFrom(smallCraft, ShipId(), s, expendID, n);
+            else if (mode == ShipToShip) takeFrom(smallCraft, ShipId(s.shipB), s, expendID, n);
         } else {
-            takeFrom(smallCraft, s.shipA, s, expendID, n);
-            if (mode == SystemStock) addTo(smallCraft, 0, s, expendID, n);
-            else if (mode == ShipToShip) addTo(smallCraft, s.shipB, s, expendID, n);
+            takeFrom(smallCraft, ShipId(s.shipA), s, expendID, n);
+            if (mode == SystemStock) addTo(smallCraft, ShipId(0), s, expendID, n);
+            else if (mode == ShipToShip) addTo(smallCraft, ShipId(s.shipB), s, expendID, n);
         }
     });
     return ok ? n : 0;
 }
 
-bool setClassSC(int32_t shipID) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+bool setClassSC(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return false;
     const auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
     const auto standard = rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {ship->ShipClassID});
@@ -378,7 +378,7 @@ bool setClassSC(int32_t shipID) {
         db().execute("DELETE FROM ShipSC WHERE ShipID = ?", {shipID});
         for (const row::ClassSC& c : standard) {
             row::ShipSC a;
-            a.ShipID = ShipId(shipID);
+            a.ShipID = shipID;
             a.ExpendID = c.ExpendID;
             a.Number = c.Number;
             rows::insert(db(), a);
@@ -386,8 +386,8 @@ bool setClassSC(int32_t shipID) {
     });
 }
 
-bool deleteAllAboard(int32_t shipID, bool smallCraft) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+bool deleteAllAboard(ShipId shipID, bool smallCraft) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return false;
     if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return false;
     if (!dialogs().yesNo(smallCraft ? "Delete all small craft, fighters and gunboats of " + ship->ShipName + "?"
@@ -400,7 +400,7 @@ bool deleteAllAboard(int32_t shipID, bool smallCraft) {
 
 namespace {
 
-std::vector<ListEntry> filterList(int32_t raceID, const std::function<bool(const row::Expendables&, const row::TechSystem&)>& keep) {
+std::vector<ListEntry> filterList(RaceId raceID, const std::function<bool(const row::Expendables&, const row::TechSystem&)>& keep) {
     struct Item {
         int32_t level;
         std::string name;
@@ -429,18 +429,18 @@ std::vector<ListEntry> filterList(int32_t raceID, const std::function<bool(const
 
 }  // namespace
 
-std::vector<ListEntry> filterSmallCraft(int32_t raceID) {
+std::vector<ListEntry> filterSmallCraft(RaceId raceID) {
     return filterList(raceID, [](const row::Expendables& e, const row::TechSystem&) { return smallCraftType(e.Type); });
 }
 
-std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel) {
+std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
     return filterList(raceID, [&](const row::Expendables& e, const row::TechSystem& t) {
         return (e.Type == ships::kCargo || e.Type == ships::kCargo2) &&
                !(t.NoteID == NoteKind::TechLevelLimited && t.TechLevel > techLevel);
     });
 }
 
-std::optional<bool> toggleShowExp(const RaceAccess& access, int32_t raceID, int32_t techID) {
+std::optional<bool> toggleShowExp(const RaceAccess& access, RaceId raceID, int32_t techID) {
     if (!access.covers(raceID)) {
         dialogs().message(kRaceNotCovered);
         return std::nullopt;

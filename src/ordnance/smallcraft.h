@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ordnance/ammo.h"
+#include "row/ids.h"
 
 namespace vt::ordnance {
 
@@ -28,8 +29,8 @@ struct ShipFilter {
 
 // The race's ships that pass the filter, by name; the second form only those in `systemID` other
 // than `leaveOut`.
-std::vector<ListEntry> filteredShips(int32_t raceID, const ShipFilter& filter);
-std::vector<ListEntry> shipsInSystem(int32_t raceID, int32_t systemID, int32_t leaveOut, const ShipFilter& filter);
+std::vector<ListEntry> filteredShips(RaceId raceID, const ShipFilter& filter);
+std::vector<ListEntry> shipsInSystem(RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter);
 
 // One ship with its class, design and fleet as the capacity boxes show it.
 struct ShipCard {
@@ -40,7 +41,7 @@ struct ShipCard {
     std::string freeBoatBays;                                   // boat bay points less those in use
 };
 // nullopt when the ship, its class, design or fleet is missing.
-std::optional<ShipCard> readShipCard(int32_t raceID, int32_t shipID);
+std::optional<ShipCard> readShipCard(RaceId raceID, ShipId shipID);
 
 // What the lists depend on. The access must cover the race and the race of each ship named: the
 // lists are empty and a move is refused otherwise.
@@ -55,8 +56,8 @@ struct CraftState {
 // The source lists (sorted by text, case ignored) and what ship A carries (as stored).
 std::vector<ListEntry> smallCraftSource(const CraftState& s);
 std::vector<ListEntry> cargoSource(const CraftState& s);
-std::vector<ListEntry> smallCraftAboard(int32_t shipID);
-std::vector<ListEntry> cargoAboard(int32_t shipID);
+std::vector<ListEntry> smallCraftAboard(ShipId shipID);
+std::vector<ListEntry> cargoAboard(ShipId shipID);
 
 // A double-click: `expendID`, `asked` items, small craft (`smallCraft`) or cargo, onto ship A
 // (`toShipA`) or off it, in that half's mode. Adding or deleting by type needs Space Master rights
@@ -68,17 +69,17 @@ int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool
 // "Set Class SC": ship A's small craft become its class's standard small craft. Space Master
 // rights, and a question before the ship's craft are replaced; one action. False when nothing
 // changed.
-bool setClassSC(int32_t shipID);
+bool setClassSC(ShipId shipID);
 // "Delete All Cargo" / "Delete all SC": Space Master rights and a question first; one action.
-bool deleteAllAboard(int32_t shipID, bool smallCraft);
+bool deleteAllAboard(ShipId shipID, bool smallCraft);
 
 // The expendable filter: the race's small craft and cargo tech systems with " - disabled" after
 // those withheld from the lists of new items (their id is the TechID); and the switch of one.
-std::vector<ListEntry> filterSmallCraft(int32_t raceID);
-std::vector<ListEntry> filterCargo(int32_t raceID, int32_t techLevel);
+std::vector<ListEntry> filterSmallCraft(RaceId raceID);
+std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel);
 inline const char* kDisabled = " - disabled";
 // Turns the race's ShowExp of the tech system over (1 <-> other); nullopt without a row, else the
 // new state (true = offered). Refused (nullopt, nothing written) unless the access covers the race.
-std::optional<bool> toggleShowExp(const RaceAccess& access, int32_t raceID, int32_t techID);
+std::optional<bool> toggleShowExp(const RaceAccess& access, RaceId raceID, int32_t techID);
 
 }  // namespace vt::ordnance

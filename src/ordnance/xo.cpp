@@ -22,7 +22,7 @@ namespace {
 using vt::shorthand::db;
 
 template <class R>
-std::optional<R> rowOf(int32_t shipID, int32_t weaponID) {
+std::optional<R> rowOf(ShipId shipID, int32_t weaponID) {
     return rows::first<R>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {shipID, weaponID});
 }
 
@@ -57,14 +57,14 @@ int32_t fitting(int32_t asked, float size, float free, const char* room) {
 
 }  // namespace
 
-std::vector<ListEntry> xoMagazineList(int32_t shipID) {
+std::vector<ListEntry> xoMagazineList(ShipId shipID) {
     std::vector<ListEntry> out;
     for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY ShipWeaponID", {shipID}))
         out.push_back({std::to_string(w.Number) + "x " + w.OrdnanceName, w.WeaponID.value()});
     return out;
 }
 
-std::vector<ListEntry> xoRackList(int32_t shipID) {
+std::vector<ListEntry> xoRackList(ShipId shipID) {
     std::vector<ListEntry> out;
     for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY ShipXOID", {shipID}))
         out.push_back({std::to_string(x.Number) + "x " + x.OrdnanceName, x.WeaponID.value()});
@@ -72,7 +72,7 @@ std::vector<ListEntry> xoRackList(int32_t shipID) {
     return out;
 }
 
-double GetAvailableXOSpace(int32_t shipID) {
+double GetAvailableXOSpace(ShipId shipID) {
     float used = 0;
     for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ?", {shipID}))
         used += static_cast<float>(x.Number * x.XOSize);
@@ -80,7 +80,7 @@ double GetAvailableXOSpace(int32_t shipID) {
     return static_cast<float>(racks - used);
 }
 
-int32_t transferXO(int32_t shipID, int32_t weaponID, int32_t rounds, int fromList) {
+int32_t transferXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
     if (rounds < 1) {
         dialogs().message("The number of rounds to move must be at least 1");
         return 0;
@@ -103,7 +103,7 @@ int32_t transferXO(int32_t shipID, int32_t weaponID, int32_t rounds, int fromLis
                 racks->Number += n;
                 rows::update(db(), *racks, &row::ShipXO::Number);
             } else {
-                added.ShipID = ShipId(shipID);
+                added.ShipID = shipID;
                 added.WeaponID = WeaponId(xoWeapon);
                 added.Number = n;
                 added.XOSize = size;
@@ -130,7 +130,7 @@ int32_t transferXO(int32_t shipID, int32_t weaponID, int32_t rounds, int fromLis
             magazine->Number += n;
             rows::update(db(), *magazine, &row::ShipWeapon::Number);
         } else {
-            added.ShipID = ShipId(shipID);
+            added.ShipID = shipID;
             added.WeaponID = WeaponId(mgWeapon);
             added.Number = n;
             added.MgSpace = space;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ordnance/ammo.h"
+#include "row/ids.h"
 
 namespace vt::ordnance {
 
@@ -14,17 +15,17 @@ inline const char* kNoMagazineLaunch =
     "There is no database information for a magazine launch of this weapon type. Unable to transfer";
 
 // "12x Name" per magazine row (as stored) and per rack row (ordered by text, case ignored).
-std::vector<ListEntry> xoMagazineList(int32_t shipID);
-std::vector<ListEntry> xoRackList(int32_t shipID);
+std::vector<ListEntry> xoMagazineList(ShipId shipID);
+std::vector<ListEntry> xoRackList(ShipId shipID);
 
 // Intact XO racks (the design's less the damaged ones; XOG racks take no part) less the rack
 // space the ship's rows take; below 0 when overfull.
-double GetAvailableXOSpace(int32_t shipID);
+double GetAvailableXOSpace(ShipId shipID);
 
 // A double-click on `weaponID` in list `fromList` (0 the magazine, 1 the racks) asking for
 // `rounds`. One action: the receiving row is raised and the giving row lowered together, never
 // beyond what the giving row holds, the free rack space (onto the racks) or the free magazine
 // space (into the magazine), each refusal or cut said with its message. Returns the rounds moved.
-int32_t transferXO(int32_t shipID, int32_t weaponID, int32_t rounds, int fromList);
+int32_t transferXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList);
 
 }  // namespace vt::ordnance

@@ -35,28 +35,28 @@ TEST_F(Magazines, CampaignStockingFillsTheRacksWithTheXOVariant) {
 TEST_F(Magazines, LoadoutTextsPutCurrentRowsFirstAndCountDamagedRacks) {
     magazine(shipA, 501, 30, "Light");
     magazine(shipA, 502, 12, "Heavy", 20, {{"CurrentType", true}, {"SprintMode", true}});
-    EXPECT_EQ(ShowShipLoadout(shipA), "(12x Heavy(S))  30x Light ");
+    EXPECT_EQ(ShowShipLoadout(ShipId(shipA)), "(12x Heavy(S))  30x Light ");
     // Sprint mode on a row that is not current changes nothing.
     magazine(shipB, 503, 5, "Dart", 20, {{"SprintMode", true}});
     magazine(shipB, 504, 7, "Lance", 20, {{"CurrentType", true}});
-    EXPECT_EQ(ShowShipLoadout(shipB), "(7x Lance)  5x Dart ");
+    EXPECT_EQ(ShowShipLoadout(ShipId(shipB)), "(7x Lance)  5x Dart ");
 
     racks(shipA, xoWeapon, 4, "Heavy");
-    EXPECT_EQ(ShowShipXOLoadout(shipA), "4x Heavy ");
+    EXPECT_EQ(ShowShipXOLoadout(ShipId(shipA)), "4x Heavy ");
     db().execute("UPDATE Ship SET DamagedXO = 2, DamagedXOG = 1 WHERE ShipID = ?", {shipA});
-    EXPECT_EQ(ShowShipXOLoadout(shipA), "4x Heavy  (4/6) (1/2G)");
+    EXPECT_EQ(ShowShipXOLoadout(ShipId(shipA)), "4x Heavy  (4/6) (1/2G)");
     db().execute("UPDATE Ship SET DamagedXO = 0 WHERE ShipID = ?", {shipA});
-    EXPECT_EQ(ShowShipXOLoadout(shipA), "4x Heavy  (1/2G)");
+    EXPECT_EQ(ShowShipXOLoadout(ShipId(shipA)), "4x Heavy  (1/2G)");
     db().execute("UPDATE Ship SET DamagedXO = 2, DamagedXOG = 0 WHERE ShipID = ?", {shipB});
-    EXPECT_EQ(ShowShipXOLoadout(shipB), " (4/6)");
+    EXPECT_EQ(ShowShipXOLoadout(ShipId(shipB)), " (4/6)");
 
-    EXPECT_EQ(GetClassXONumber(shipA, false), "6");
-    EXPECT_EQ(GetClassXONumber(shipA, true), "2");
-    EXPECT_EQ(GetClassXONumber(999999, false), "");
-    EXPECT_EQ(GetXOTypeFromShipID(shipA), 0);
+    EXPECT_EQ(GetClassXONumber(ShipId(shipA), false), "6");
+    EXPECT_EQ(GetClassXONumber(ShipId(shipA), true), "2");
+    EXPECT_EQ(GetClassXONumber(ShipId(999999), false), "");
+    EXPECT_EQ(GetXOTypeFromShipID(ShipId(shipA)), 0);
     db().execute("UPDATE ShipDesign SET Armoured = 1 WHERE ShipDesignID = ?", {design});
-    EXPECT_NE(GetXOTypeFromShipID(shipA), 0);
-    EXPECT_EQ(GetXOTypeFromShipID(999999), 0);
+    EXPECT_NE(GetXOTypeFromShipID(ShipId(shipA)), 0);
+    EXPECT_EQ(GetXOTypeFromShipID(ShipId(999999)), 0);
 }
 
 TEST_F(Magazines, LookUpsFindVariantsAndLeaveOutputsWithoutARow) {
@@ -107,18 +107,18 @@ TEST_F(Magazines, ExpendingTakesFromTheOneRowOfTheFiringMode) {
         db().execute("DELETE FROM ShipXO");
         magazine(shipA, magazineWeapon, 10);
         racks(shipA, xoWeapon, 5);
-        ASSERT_TRUE(runAction("Fire", [&] { ExpendOrdnance(shipA, c.fired, c.rounds); }));
+        ASSERT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), c.fired, c.rounds); }));
         EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), c.magazineAfter);
         EXPECT_EQ(held("ShipXO", shipA, xoWeapon), c.racksAfter);
     }
     // Rounds beyond the row's count are refused and nothing is lost.
     dlg.clear();
-    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(shipA, magazineWeapon, 11); }));
+    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), magazineWeapon, 11); }));
     EXPECT_TRUE(dlg.sawText("holds only 10 rounds of Harpoon"));
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 10);
-    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(shipA, magazineWeapon, 0); }));
+    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), magazineWeapon, 0); }));
     // A weapon the ship holds nothing of changes nothing.
-    EXPECT_TRUE(runAction("Fire", [&] { ExpendOrdnance(shipA, 999999, 3); }));
+    EXPECT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), 999999, 3); }));
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 10);
 }
 
@@ -133,13 +133,13 @@ TEST_F(Magazines, XORacksReloadFromTheMagazineUpToTheClassStandard) {
     magazine(shipB, magazineWeapon, 10);
     const long long other = magazine(shipB, 777, 3, "Other");
 
-    ASSERT_TRUE(reloadShipXO(static_cast<int32_t>(race), static_cast<int32_t>(shipA)));
+    ASSERT_TRUE(reloadShipXO(RaceId(static_cast<int32_t>(race)), ShipId(static_cast<int32_t>(shipA))));
     // Need 5, the magazine holds 4: all 4 go, the row is deleted; the dart has no magazine weapon.
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), 5);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), -1);
     EXPECT_EQ(held("ShipXO", shipA, dartXO), -1);
 
-    ASSERT_TRUE(reloadShipXO(static_cast<int32_t>(race), static_cast<int32_t>(shipB)));
+    ASSERT_TRUE(reloadShipXO(RaceId(static_cast<int32_t>(race)), ShipId(static_cast<int32_t>(shipB))));
     EXPECT_EQ(held("ShipXO", shipB, xoWeapon), 6);
     EXPECT_EQ(held("ShipWeapon", shipB, magazineWeapon), 4);
     auto added = rows::first<row::ShipXO>(db(), "WHERE ShipID = ?", {shipB});
@@ -148,7 +148,7 @@ TEST_F(Magazines, XORacksReloadFromTheMagazineUpToTheClassStandard) {
     EXPECT_TRUE(added->Defensive);
     EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {other}).toLongLong(), 3);
     // Another race's ship is not reloaded.
-    EXPECT_FALSE(reloadShipXO(static_cast<int32_t>(race) + 1, static_cast<int32_t>(shipB)));
+    EXPECT_FALSE(reloadShipXO(RaceId(static_cast<int32_t>(race) + 1), ShipId(static_cast<int32_t>(shipB))));
 }
 
 TEST_F(Magazines, EMPointsAndDatalinksCountIntactSystemsOnly) {
@@ -186,7 +186,7 @@ TEST_F(Magazines, EMPointsAndDatalinksCountIntactSystemsOnly) {
         const long long k = build::shipClass(db(), des).insert();
         const long long s = build::fleet(db(), race).ship(k, "Test", {{"CurrentControl", c.control}}).insert().ships[0];
         for (auto [t, n] : c.destroyed) insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", t}, {"Number", n}});
-        EXPECT_EQ(CheckforEMPoints(static_cast<int32_t>(s), static_cast<int32_t>(des)), c.points);
+        EXPECT_EQ(CheckforEMPoints(ShipId(static_cast<int32_t>(s)), static_cast<int32_t>(des)), c.points);
     }
 
     // Datalinks: flags only ever set, the count only ever grows.
@@ -198,12 +198,12 @@ TEST_F(Magazines, EMPointsAndDatalinksCountIntactSystemsOnly) {
     insert("DamagedComponent", {{"ShipID", f.ships[1]}, {"ComponentID", 9001}, {"Number", 5}});
     bool dl = false, cdl = false;
     int32_t pd = 0;
-    CheckForIndividualDatalink(static_cast<int32_t>(f.ships[1]), dl, cdl, pd);
+    CheckForIndividualDatalink(ShipId(static_cast<int32_t>(f.ships[1])), dl, cdl, pd);
     EXPECT_FALSE(dl);
     EXPECT_FALSE(cdl);
     EXPECT_EQ(pd, 0);  // more destroyed than mounted adds nothing, never a negative amount
-    CheckForIndividualDatalink(static_cast<int32_t>(f.ships[0]), dl, cdl, pd);
-    CheckForIndividualDatalink(static_cast<int32_t>(f.ships[0]), dl, cdl, pd);
+    CheckForIndividualDatalink(ShipId(static_cast<int32_t>(f.ships[0])), dl, cdl, pd);
+    CheckForIndividualDatalink(ShipId(static_cast<int32_t>(f.ships[0])), dl, cdl, pd);
     EXPECT_TRUE(dl);
     EXPECT_TRUE(cdl);
     EXPECT_EQ(pd, 6);
@@ -225,15 +225,15 @@ TEST_F(Magazines, CombatLogStaysWithTheGameAndFleetFlagsTouchOneFleet) {
     EXPECT_EQ(SaveCombatLog("", true), "");
 
     const auto second = build::fleet(db(), race).ships(2, cls).insert();
-    SetFleetActivationStatus(static_cast<int32_t>(fleet.id), false);
-    SetFleetFiredStatus(static_cast<int32_t>(fleet.id), 3);
-    SetFleetFiredStatus(static_cast<int32_t>(second.id), 0);
+    SetFleetActivationStatus(FleetId(static_cast<int32_t>(fleet.id)), false);
+    SetFleetFiredStatus(FleetId(static_cast<int32_t>(fleet.id)), 3);
+    SetFleetFiredStatus(FleetId(static_cast<int32_t>(second.id)), 0);
     for (long long s : fleet.ships) {
         EXPECT_FALSE(rows::get<row::Ship>(db(), ShipId(static_cast<int32_t>(s))).Active);
         EXPECT_EQ(rows::get<row::Ship>(db(), ShipId(static_cast<int32_t>(s))).LastFired, 3);
     }
     db().execute("UPDATE Ship SET Active = 1, LastFired = 7 WHERE FleetID = ?", {second.id});
-    SetFleetActivationStatus(static_cast<int32_t>(fleet.id), true);
+    SetFleetActivationStatus(FleetId(static_cast<int32_t>(fleet.id)), true);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND Active = 1 AND LastFired = 7", {second.id}).toLongLong(), 2);
 }
 

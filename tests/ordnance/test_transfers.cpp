@@ -38,31 +38,31 @@ protected:
 };
 
 TEST_F(MissileList, ARaceSeesTheModificationsItsTechsOpen) {
-    EXPECT_TRUE(PopulateMissileList(static_cast<int32_t>(race), false).empty());  // no known tech at all
+    EXPECT_TRUE(PopulateMissileList(RaceId(static_cast<int32_t>(race)), false).empty());  // no known tech at all
     knows(7001);
-    EXPECT_EQ(names(PopulateMissileList(static_cast<int32_t>(race), false)), std::vector<std::string>{"Viper"});
+    EXPECT_EQ(names(PopulateMissileList(RaceId(static_cast<int32_t>(race)), false)), std::vector<std::string>{"Viper"});
     knows(96);
     knows(236);
     knows(135, 1);  // still researching: closed
-    const auto list = PopulateMissileList(static_cast<int32_t>(race), false);
+    const auto list = PopulateMissileList(RaceId(static_cast<int32_t>(race)), false);
     EXPECT_EQ(names(list), (std::vector<std::string>{"Viper", "Viper-a", "Viper-ap1"}));
     EXPECT_EQ(list[1].ModID, 1);
     EXPECT_EQ(list[2].ModID, 3);
     EXPECT_FLOAT_EQ(static_cast<float>(list[2].Cost), 12);
     // The ammunition window lists those with a magazine weapon, by text, carrying the weapon.
-    const auto ammo = ammoVariantList(static_cast<int32_t>(race));
+    const auto ammo = ammoVariantList(RaceId(static_cast<int32_t>(race)));
     ASSERT_EQ(ammo.size(), 3u);
     EXPECT_NE(ammo[1].WeaponID, 0);
-    EXPECT_TRUE(ammoVariantList(0).empty());
+    EXPECT_TRUE(ammoVariantList(RaceId(0)).empty());
     // A second known row of the ordnance's tech lists it twice.
     knows(7001, 2);
-    EXPECT_EQ(PopulateMissileList(static_cast<int32_t>(race), false).size(), 6u);
+    EXPECT_EQ(PopulateMissileList(RaceId(static_cast<int32_t>(race)), false).size(), 6u);
 }
 
 TEST_F(MissileList, WithoutARaceEveryVariantAndItsCost) {
     db().execute("UPDATE Ordnance SET SCW2 = 1, AMP2 = 1, Laser4 = 1, XOLaunchOnly = 1 WHERE OrdnanceID = ?", {viper});
     reloadRules();
-    const auto list = PopulateMissileList(0, false);
+    const auto list = PopulateMissileList(RaceId(0), false);
     std::map<std::string, float> cost;
     for (const auto& v : list) cost[v.Name] = static_cast<float>(v.Cost);
     EXPECT_EQ(list.front().Name, "Viper (Mg)");
@@ -74,14 +74,14 @@ TEST_F(MissileList, WithoutARaceEveryVariantAndItsCost) {
     EXPECT_FALSE(cost.count("Viper LT1"));
     for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1].ModID, list[i].ModID);
     // An XO loadout names the base entry plainly and drops ordnance without an XO size.
-    EXPECT_EQ(PopulateMissileList(0, true).front().Name, "Viper");
+    EXPECT_EQ(PopulateMissileList(RaceId(0), true).front().Name, "Viper");
     db().execute("UPDATE Ordnance SET XOSize = 0");
     reloadRules();
-    EXPECT_TRUE(PopulateMissileList(0, true).empty());
+    EXPECT_TRUE(PopulateMissileList(RaceId(0), true).empty());
 }
 
 TEST_F(Transfers, LoadoutCalculatorRowsTotalsAndTheClassCapacity) {
-    LoadoutCalc calc(static_cast<int32_t>(cls), 0, false);
+    LoadoutCalc calc(ShipClassId(static_cast<int32_t>(cls)), RaceId(), false);
     EXPECT_EQ(calc.capacity(), 500);  // (2 + 0.5) magazines of 200
     int harpoonEntry = -1;
     for (std::size_t i = 0; i < calc.variants().size(); ++i)
@@ -126,12 +126,12 @@ TEST_F(Transfers, LoadoutCalculatorRowsTotalsAndTheClassCapacity) {
         calc.removeRow(dart);
     }
     // The calculator (no class) never stores.
-    LoadoutCalc loose(0, 0, false);
+    LoadoutCalc loose(ShipClassId(), RaceId(), false);
     EXPECT_FALSE(saveClassLoadout(loose));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ClassOrdnance WHERE ShipClassID = 0").toLongLong(), 0);
 
     // XO: 6 racks; 7 XO points are refused with the XO message.
-    LoadoutCalc xo(static_cast<int32_t>(cls), 0, true);
+    LoadoutCalc xo(ShipClassId(static_cast<int32_t>(cls)), RaceId(), true);
     EXPECT_EQ(xo.capacity(), 6);
     int xoEntry = -1;
     for (std::size_t i = 0; i < xo.variants().size(); ++i)
@@ -153,7 +153,7 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     // Capacity 500, 20 space a round: 430 in use leaves 70.
     magazine(shipB, 888, 43, "Filler", 10);
     magazine(shipA, magazineWeapon, 7);
-    EXPECT_EQ(ammoLoadout(static_cast<int32_t>(shipA), 500).back().text, "Mg Space Used: 140/500");
+    EXPECT_EQ(ammoLoadout(ShipId(static_cast<int32_t>(shipA)), 500).back().text, "Mg Space Used: 140/500");
     EXPECT_EQ(askedRounds(Step::Ten, "7x Harpoon", true), 7);
     EXPECT_EQ(askedRounds(Step::One, "7x Harpoon", true), 1);
     EXPECT_EQ(askedRounds(Step::Thousand, "2500x Harpoon", true), 1000);
@@ -225,38 +225,38 @@ TEST_F(Transfers, XOMovesWithinTheFreeRackSpaceAndBack) {
     // 6 racks, 3 damaged: room for 3 of XO size 1.
     db().execute("UPDATE Ship SET DamagedXO = 3, DamagedXOG = 2 WHERE ShipID = ?", {shipA});
     magazine(shipA, magazineWeapon, 12);
-    EXPECT_DOUBLE_EQ(GetAvailableXOSpace(static_cast<int32_t>(shipA)), 3);
+    EXPECT_DOUBLE_EQ(GetAvailableXOSpace(ShipId(static_cast<int32_t>(shipA))), 3);
     dlg.clear();
-    EXPECT_EQ(transferXO(static_cast<int32_t>(shipA), static_cast<int32_t>(magazineWeapon), 5, 0), 3);
+    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(magazineWeapon), 5, 0), 3);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"The ship only has sufficient XO capacity to take 3 of this type of ordnance."});
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), 3);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 9);
     EXPECT_EQ(rows::first<row::ShipXO>(db(), "WHERE ShipID = ?", {shipA})->OrdnanceName, "Harpoon XO");
     dlg.clear();
-    EXPECT_EQ(transferXO(static_cast<int32_t>(shipA), static_cast<int32_t>(magazineWeapon), 1, 0), 0);
+    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(magazineWeapon), 1, 0), 0);
     EXPECT_EQ(dlg.messages(),
               std::vector<std::string>{"The ship does not have sufficient XO capacity to take even one of this type of ordnance."});
     // Back into the magazine: 500 space, 9 x 20 in use leaves 320 = 16 rounds; all 3 fit.
-    EXPECT_EQ(transferXO(static_cast<int32_t>(shipA), static_cast<int32_t>(xoWeapon), 3, 1), 3);
+    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(xoWeapon), 3, 1), 3);
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), -1);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 12);
     // A full magazine refuses the rounds instead of overfilling it.
     racks(shipA, xoWeapon, 4);
     magazine(shipA, 888, 26, "Filler", 10);  // 240 + 260 = 500 in use
     dlg.clear();
-    EXPECT_EQ(transferXO(static_cast<int32_t>(shipA), static_cast<int32_t>(xoWeapon), 4, 1), 0);
+    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(xoWeapon), 4, 1), 0);
     EXPECT_TRUE(dlg.sawText("does not have sufficient magazine capacity"));
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), 4);
     // Weapons without the other launch say so and move nothing.
     const long long lone = vt::test::weapon(db(), "Lone", harpoon, 9, 0);
     magazine(shipB, lone, 5, "Lone");
     dlg.clear();
-    EXPECT_EQ(transferXO(static_cast<int32_t>(shipB), static_cast<int32_t>(lone), 5, 0), 0);
+    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipB)), static_cast<int32_t>(lone), 5, 0), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoXOLaunch});
     const long long loneXO = vt::test::weapon(db(), "Lone XO", harpoon, 8, 2);
     racks(shipB, loneXO, 2, "Lone XO");
     dlg.clear();
-    EXPECT_EQ(transferXO(static_cast<int32_t>(shipB), static_cast<int32_t>(loneXO), 2, 1), 0);
+    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipB)), static_cast<int32_t>(loneXO), 2, 1), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoMagazineLaunch});
     EXPECT_EQ(held("ShipXO", shipB, loneXO), 2);
 }
@@ -382,43 +382,43 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     ASSERT_EQ(source.size(), 1u);
     EXPECT_EQ(source[0].text, "Wasp");
     EXPECT_TRUE(cargoSource(state).empty());  // withheld by the filter
-    EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate - disabled");
+    EXPECT_EQ(filterCargo(RaceId(static_cast<int32_t>(race)), 0).at(0).text, "Crate - disabled");
     // Another race's player turns nothing over.
-    EXPECT_EQ(toggleShowExp(vt::test::playerOf(race + 1000), static_cast<int32_t>(race), crateTech), std::nullopt);
+    EXPECT_EQ(toggleShowExp(vt::test::playerOf(race + 1000), RaceId(static_cast<int32_t>(race)), crateTech), std::nullopt);
     EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
-    EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate - disabled");
-    EXPECT_EQ(toggleShowExp(vt::test::spaceMaster(), static_cast<int32_t>(race), crateTech), std::optional<bool>(true));
-    EXPECT_EQ(filterCargo(static_cast<int32_t>(race), 0).at(0).text, "Crate");
+    EXPECT_EQ(filterCargo(RaceId(static_cast<int32_t>(race)), 0).at(0).text, "Crate - disabled");
+    EXPECT_EQ(toggleShowExp(vt::test::spaceMaster(), RaceId(static_cast<int32_t>(race)), crateTech), std::optional<bool>(true));
+    EXPECT_EQ(filterCargo(RaceId(static_cast<int32_t>(race)), 0).at(0).text, "Crate");
     EXPECT_EQ(cargoSource(state).size(), 1u);
-    EXPECT_EQ(filterSmallCraft(static_cast<int32_t>(race)).size(), 1u);
+    EXPECT_EQ(filterSmallCraft(RaceId(static_cast<int32_t>(race))).size(), 1u);
 
     insert("ShipItem", {{"ShipID", shipA}, {"ExpendID", crate}, {"NumExpend", 5}});
     insert("ShipSC", {{"ShipID", shipA}, {"ExpendID", shuttle}, {"Number", 3}});
-    const auto card = readShipCard(static_cast<int32_t>(race), static_cast<int32_t>(shipA));
+    const auto card = readShipCard(RaceId(static_cast<int32_t>(race)), ShipId(static_cast<int32_t>(shipA)));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->systemName, "Sol");
     EXPECT_EQ(card->freeHolds, "0.5");     // 1500 - 1250
     EXPECT_EQ(card->freeBoatBays, "4.5");  // 12 - 3 x 2.5
-    EXPECT_EQ(shipsInSystem(static_cast<int32_t>(race), static_cast<int32_t>(system), static_cast<int32_t>(shipA), ShipFilter{}).size(), 1u);
+    EXPECT_EQ(shipsInSystem(RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(system)), static_cast<int32_t>(shipA), ShipFilter{}).size(), 1u);
     ShipFilter none{false, false, false, false};
-    EXPECT_EQ(filteredShips(static_cast<int32_t>(race), none).size(), 2u);  // boat bays counted
+    EXPECT_EQ(filteredShips(RaceId(static_cast<int32_t>(race)), none).size(), 2u);  // boat bays counted
 
     // Set Class SC replaces the craft; the cargo stays. Without class craft it says so.
     dlg.clear();
-    EXPECT_FALSE(setClassSC(static_cast<int32_t>(shipA)));
+    EXPECT_FALSE(setClassSC(ShipId(static_cast<int32_t>(shipA))));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No small craft have been specified for the Lancer class."});
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", fighter}, {"Number", 2}});
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(setClassSC(static_cast<int32_t>(shipA)));
-    EXPECT_EQ(smallCraftAboard(static_cast<int32_t>(shipA)).size(), 1u);
-    EXPECT_EQ(smallCraftAboard(static_cast<int32_t>(shipA))[0].text, "2x Wasp");
+    EXPECT_TRUE(setClassSC(ShipId(static_cast<int32_t>(shipA))));
+    EXPECT_EQ(smallCraftAboard(ShipId(static_cast<int32_t>(shipA))).size(), 1u);
+    EXPECT_EQ(smallCraftAboard(ShipId(static_cast<int32_t>(shipA)))[0].text, "2x Wasp");
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteAllAboard(static_cast<int32_t>(shipA), false));
-    EXPECT_EQ(cargoAboard(static_cast<int32_t>(shipA)).size(), 1u);
+    EXPECT_FALSE(deleteAllAboard(ShipId(static_cast<int32_t>(shipA)), false));
+    EXPECT_EQ(cargoAboard(ShipId(static_cast<int32_t>(shipA))).size(), 1u);
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteAllAboard(static_cast<int32_t>(shipA), false));
-    EXPECT_TRUE(cargoAboard(static_cast<int32_t>(shipA)).empty());
-    EXPECT_EQ(smallCraftAboard(static_cast<int32_t>(shipA)).size(), 1u);
+    EXPECT_TRUE(deleteAllAboard(ShipId(static_cast<int32_t>(shipA)), false));
+    EXPECT_TRUE(cargoAboard(ShipId(static_cast<int32_t>(shipA))).empty());
+    EXPECT_EQ(smallCraftAboard(ShipId(static_cast<int32_t>(shipA))).size(), 1u);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ ordnance::Step frmAmmoTransfer::step() const {
 
 void frmAmmoTransfer::PopulateShipLists(long openShipID) {
     std::vector<ordnance::ListEntry> ships;
-    runAction("PopulateShipLists", [&] { ships = ordnance::raceShips(static_cast<int32_t>(raceID_)); });
+    runAction("PopulateShipLists", [&] { ships = ordnance::raceShips(RaceId(static_cast<int32_t>(raceID_))); });
     {
         QSignalBlocker a(ui_->cboShips0), b(ui_->cboShips1);
         ui_->cboShips0->clear();
@@ -94,13 +94,13 @@ void frmAmmoTransfer::cboShips_Click(int index) {
             sides_.shipB = 0;
             capacity_[1] = 0;
             std::vector<ordnance::ListEntry> entries;
-            for (const auto& v : ordnance::ammoVariantList(static_cast<int32_t>(raceID_))) entries.push_back({v.Name, v.WeaponID});
+            for (const auto& v : ordnance::ammoVariantList(RaceId(static_cast<int32_t>(raceID_)))) entries.push_back({v.Name, v.WeaponID});
             lists_[1]->fill(entries);
             return;
         }
         (index == 0 ? sides_.shipA : sides_.shipB) = ship;
-        if (const auto cap = ordnance::shipMagazineCapacity(ship)) capacity_[index] = *cap;
-        auto entries = ordnance::ammoLoadout(ship, capacity_[index]);
+        if (const auto cap = ordnance::shipMagazineCapacity(ShipId(ship))) capacity_[index] = *cap;
+        auto entries = ordnance::ammoLoadout(ShipId(ship), capacity_[index]);
         if (index == 1) {
             // The right-hand list is kept in the order of its texts; the space line stays last.
             const auto space = entries.back();

@@ -36,19 +36,19 @@ void frmFilterSC::closeEvent(QCloseEvent* e) {
 }
 
 void frmFilterSC::PopulateSC() {
-    runAction("PopulateSC", [&] { lists_[0]->fill(ordnance::filterSmallCraft(static_cast<int32_t>(raceID_))); });
+    runAction("PopulateSC", [&] { lists_[0]->fill(ordnance::filterSmallCraft(RaceId(static_cast<int32_t>(raceID_)))); });
 }
 
 void frmFilterSC::PopulateExpendables() {
     runAction("PopulateExpendables",
-              [&] { lists_[1]->fill(ordnance::filterCargo(static_cast<int32_t>(raceID_), techLevel_)); });
+              [&] { lists_[1]->fill(ordnance::filterCargo(RaceId(static_cast<int32_t>(raceID_)), techLevel_)); });
 }
 
 void frmFilterSC::toggle(int list) {
     const auto entry = lists_[list]->current();
     if (!entry) return;
     const int row = lists_[list]->currentRow();
-    if (!ordnance::toggleShowExp(access_, static_cast<int32_t>(raceID_), entry->id)) return;
+    if (!ordnance::toggleShowExp(access_, RaceId(static_cast<int32_t>(raceID_)), entry->id)) return;
     if (list == 0) PopulateSC();
     else PopulateExpendables();
     lists_[list]->selectRow(row);

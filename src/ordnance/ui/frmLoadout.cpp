@@ -35,9 +35,9 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     access_ = args.access.covers(race) ? args.access : askRaceAccess(race);
     const bool granted = access_.covers(race);
     runAction("frmLoadout_Load", [&] {
-        calc_ = std::make_unique<ordnance::LoadoutCalc>(granted ? args.classID.value() : 0, granted ? race : 0, xo);
+        calc_ = std::make_unique<ordnance::LoadoutCalc>(granted ? args.classID : ShipClassId(), granted ? args.raceID : RaceId(), xo);
     });
-    if (!calc_) calc_ = std::make_unique<ordnance::LoadoutCalc>(0, 0, xo);
+    if (!calc_) calc_ = std::make_unique<ordnance::LoadoutCalc>(ShipClassId(), RaceId(), xo);
     ui_->lblMgSpace->setText(xo ? "XO Points" : "Mag Space");
     ui_->lblSpace->setText(xo ? "XO Size" : "Mg Space");
     // Without a class there is nothing to store the loadout under.

@@ -30,7 +30,7 @@ frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::
     });
     formLoad(this, false);
     std::string name;
-    runAction("frmXO_Load", [&] { name = ordnance::shipNameOf(static_cast<int32_t>(shipID_)); });
+    runAction("frmXO_Load", [&] { name = ordnance::shipNameOf(ShipId(static_cast<int32_t>(shipID_))); });
     ui_->txtShip->setText(QString::fromStdString(name));
     PopulateShipLoadout();
     PopulateShipXOLoadout();
@@ -44,11 +44,11 @@ void frmXO::closeEvent(QCloseEvent* e) {
 }
 
 void frmXO::PopulateShipLoadout() {
-    runAction("PopulateShipLoadout", [&] { lists_[0]->fill(ordnance::xoMagazineList(static_cast<int32_t>(shipID_))); });
+    runAction("PopulateShipLoadout", [&] { lists_[0]->fill(ordnance::xoMagazineList(ShipId(static_cast<int32_t>(shipID_)))); });
 }
 
 void frmXO::PopulateShipXOLoadout() {
-    runAction("PopulateShipXOLoadout", [&] { lists_[1]->fill(ordnance::xoRackList(static_cast<int32_t>(shipID_))); });
+    runAction("PopulateShipXOLoadout", [&] { lists_[1]->fill(ordnance::xoRackList(ShipId(static_cast<int32_t>(shipID_)))); });
 }
 
 void frmXO::lstLoadout_DblClick(int index) {
@@ -58,7 +58,7 @@ void frmXO::lstLoadout_DblClick(int index) {
                                 : ui_->optSC10->isChecked() ? ordnance::Step::Ten
                                 : ui_->optSC100->isChecked() ? ordnance::Step::Hundred
                                                              : ordnance::Step::Thousand;
-    ordnance::transferXO(static_cast<int32_t>(shipID_), entry->id, ordnance::askedRounds(step, entry->text, true), index);
+    ordnance::transferXO(ShipId(static_cast<int32_t>(shipID_)), entry->id, ordnance::askedRounds(step, entry->text, true), index);
     PopulateShipLoadout();
     PopulateShipXOLoadout();
 }

@@ -27,9 +27,9 @@ void installOrdnanceWindows() {
         return w;
     };
     s.reloadXO = [](RaceId raceID, ShipId shipID) {
-        return ordnance::reloadShipXO(raceID.value(), shipID.value());
+        return ordnance::reloadShipXO(raceID, shipID);
     };
-    s.reloadXOFromMagazine = [](ShipId shipID) { ordnance::ReloadXOFromMagazine(shipID.value()); };
+    s.reloadXOFromMagazine = [](ShipId shipID) { ordnance::ReloadXOFromMagazine(shipID); };
 }
 
 }  // namespace vt::ui

@@ -17,7 +17,7 @@ void installTacticalWindows() {
     s.windows[win::frmSystemExp] = [](const OpenArgs& a) -> QWidget* { return new frmSystemExp(a); };
     s.followSystemItems = [](SystemId systemID) {
         if (auto* w = qobject_cast<frmSystemExp*>(findForm(win::frmSystemExp)); w && w->followsOtherWindows())
-            w->GotoSystemID(SystemId(systemID.value()));
+            w->GotoSystemID(systemID);
     };
     s.attachMapGroups = [](QWidget* fleetWindow, MapGroupsHost host) -> std::function<void()> {
         auto* frame = new MapGroupsFrame(fleetWindow, std::move(host));  // lives with the fleet window
@@ -28,7 +28,7 @@ void installTacticalWindows() {
     s.battleMapShipPosition = [](RaceId raceID, ShipId shipID) -> std::optional<std::pair<double, double>> {
         auto* map = dynamic_cast<frmBattleMap*>(findForm(win::frmBattleMap));
         if (!map) return std::nullopt;
-        return map->shipPosition(RaceId(raceID.value()), ShipId(shipID.value()));
+        return map->shipPosition(raceID, shipID);
     };
 }
 
