@@ -171,14 +171,14 @@ void frmResearch::headStart() {
 void frmResearch::addTech() {
     bool done = false;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
-    runAction("cmdAdd", [&] { done = research::giveTech(raceID_, tech, {}, {}, false); });
+    runAction("cmdAdd", [&] { done = research::giveTech(access_, raceID_, tech, {}, {}, false); });
     if (done) DisplayTechSystems();
 }
 
 void frmResearch::addLevel() {
     bool done = false;
     const bool dorvess = ui_->chkDT->isChecked();
-    runAction("cmdTL", [&] { done = research::giveTechLevel(raceID_, s(ui_->txtATL->text()), dorvess, false); });
+    runAction("cmdTL", [&] { done = research::giveTechLevel(access_, raceID_, s(ui_->txtATL->text()), dorvess, false); });
     if (done) DisplayTechSystems();
 }
 
