@@ -10,7 +10,11 @@
 #include <regex>
 #include <set>
 
+#include "autodesign/philedit.h"
 #include "autodesign/philwindow.h"
+#include "classes/companions.h"
+#include "maps/empire.h"
+#include "research/gifts.h"
 #include "classes/transfer.h"
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
@@ -222,7 +226,7 @@ std::vector<Action> actionsTakingAnAccess() {
 }
 
 bool rightsRefusal(const std::string& text) {
-    for (const char* t : {"not authorised", "Only the Space Master", "cannot view", "Spacemaster permission"})
+    for (const char* t : {"not authorised", "Only the Space Master", "cannot view", "Spacemaster permission", "No valid Space Master password"})
         if (text.find(t) != std::string::npos) return true;
     return false;
 }
@@ -283,6 +287,21 @@ public:
                                                        {"SendingRaceID", b}, {"Read", 0}, {"Delete", 0}}));
     }
     int32_t F() const { return static_cast<int32_t>(fleet.id); }
+    int32_t rank() { return static_cast<int32_t>(insert("Ranks", {{"RaceID", a}, {"RankName", "Rank " + std::to_string(++made)}, {"Priority", made}})); }
+    int32_t officer(int32_t rankID, long long fleetID = 0) {
+        return static_cast<int32_t>(insert("Commander", {{"RaceID", a}, {"Name", "Rhee"}, {"RankID", rankID}, {"Seniority", 1}, {"GradeID", 4},
+                                                         {"FleetID", fleetID}}));
+    }
+    int32_t datagroup() {
+        return static_cast<int32_t>(insert("Datagroups", {{"FleetID", fleet.id}, {"DatagroupName", "DG " + std::to_string(++made)}}));
+    }
+    // The race's home system as the galactic map holds it.
+    System mapSystem() const {
+        System s;
+        s.SystemID = static_cast<int32_t>(sys.id);
+        s.SystemName = "Sol";
+        return s;
+    }
     int32_t S() const { return static_cast<int32_t>(sys.id); }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
@@ -779,6 +798,167 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
              return [&t, dg](const RaceAccess& x) { command::setShipsDatagroup(x, {static_cast<int32_t>(t.fleet.ships[0])}, dg); };
          }}},
+
+        // Officers and ranks, read and changed.
+        {"command::officersOfRank", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); t.officer(r); return [r](const RaceAccess& x) { command::officersOfRank(x, r); }; }}},
+        {"command::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceFleets(x, t.A()); }; }}},
+        {"command::raceCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceCommandEntries(x, t.A()); }; }}},
+        {"command::voicesOn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::voicesOn(x, t.A()); }; }}},
+        {"command::storeVoicesOn", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::storeVoicesOn(x, t.A(), !command::voicesOn(spaceMaster(), t.A())); };
+         }}},
+        {"command::rankStructure", {true, [](Rights& t) -> Act { t.rank(); return [&t](const RaceAccess& x) { command::rankStructure(x, t.A()); }; }}},
+        {"command::rankPriority", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); return [r](const RaceAccess& x) { command::rankPriority(x, r); }; }}},
+        {"command::newPlaceholderRank", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::newPlaceholderRank(x, t.A()); }; }}},
+        {"command::deleteRankOnly", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteRankOnly(x, r);
+             };
+         }}},
+        {"command::datagroupChoices", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::datagroupChoices(x, t.F()); }; }}},
+        {"command::flagshipChoices", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::flagshipChoices(x, t.F(), 0); }; }}},
+        {"command::fleetDatagroups", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::fleetDatagroups(x, t.F()); }; }}},
+        {"command::datagroupShortName", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupShortName(x, g); }; }}},
+        {"command::unassignedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedShips(x, t.F(), true); }; }}},
+        {"command::datagroupShips", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupShips(x, g, true); }; }}},
+        {"command::datagroupCommander", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupCommander(x, g); }; }}},
+        {"command::deleteDatagroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteDatagroup(x, g);
+             };
+         }}},
+        {"command::deleteAllDatagroups", {true, [](Rights& t) -> Act {
+             t.datagroup();
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteAllDatagroups(x, t.F());
+             };
+         }}},
+        {"command::emptyDatagroups", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             t.data().execute("UPDATE Ship SET DatagroupID = ? WHERE FleetID = ?", {g, t.fleet.id});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::emptyDatagroups(x, t.F());
+             };
+         }}},
+        {"command::availableCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { command::availableCommanders(x, t.A()); }; }}},
+        {"command::loadOobSettings", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::loadOobSettings(x, t.A()); }; }}},
+        {"command::commandStructure", {true, [](Rights& t) -> Act { t.command(); return [&t](const RaceAccess& x) { command::commandStructure(x, t.A(), true); }; }}},
+        {"command::classDeployments", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::classDeployments(x, t.A()); }; }}},
+        {"command::systemDistanceTree", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::systemDistanceTree(x, t.A(), t.S()); }; }}},
+        {"command::distanceStarts", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::distanceStarts(x, t.A(), t.S()); }; }}},
+        // The fleet window's commands; repairing shields without cost is the referee's, a battle
+        // recorded with its grade rolls is the race's own.
+        {"fleets::govtPool", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 fleets::govtPool(x, t.A(), {s});
+             };
+         }}},
+        {"fleets::recordBattle", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);  // not with the fleet's commander
+                 fleets::recordBattle(x, t.A(), t.F(), "First", 2, "Rigel " + std::to_string(++t.made));
+             };
+         }}},
+        {"fleets::repairShields", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
+             return [s](const RaceAccess& x) { fleets::repairShields(x, {s}); };
+         }}},
+        {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, t.A()); }; }}},
+        {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, t.A(), t.S()); }; }}},
+        // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
+        {"maps::buyDSBCom", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 DSBComQuote q;
+                 q.warpPoints = 2;
+                 q.cost = 300;
+                 buyDSBCom(x, t.A(), s, q);
+             };
+         }}},
+        {"maps::buySensorNet", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 NetQuote q;
+                 q.netID = 1;
+                 q.number = 2;
+                 q.expendID = kItemDSBXr;
+                 q.cost = 90;
+                 buySensorNet(x, t.A(), s, q);
+             };
+         }}},
+        {"maps::removeSensorNet", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 removeSensorNet(x, t.A(), s);
+             };
+         }}},
+        {"maps::storeICNStatus", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 storeICNStatus(x, t.A(), s, 1 + ++t.made % 4);
+             };
+         }}},
+        {"maps::createSector", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { createSector(x, t.A(), "Rim " + std::to_string(++t.made), t.S(), {t.S()}); };
+         }}},
+        {"maps::giveSystemItem", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 giveSystemItem(x, t.A(), {&s}, kItemDSBCom, ++t.made);
+             };
+         }}},
+        {"maps::giveICN", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 s.WPs = ++t.made;
+                 giveICN(x, t.A(), {&s});
+             };
+         }}},
+        // The automated design window's race.
+        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, t.A()); }; }}},
+        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, t.A()); }; }}},
+        // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
+        {"research::giveTech", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
+             return [&t](const RaceAccess& x) { research::giveTech(x, t.A(), 9002, "Beta Array", "Alpha", false); };
+         }}},
+        {"research::giveData", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::giveData(x, t.A(), 9002, "Beta Array", "Alpha");
+             };
+         }}},
+        {"research::giveTechLevel", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::giveTechLevel(x, t.A(), "2", false, true);
+             };
+         }}},
+        // Fast order of battle: the race's lists, and ships from nothing for the referee.
+        {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, t.A()); }; }}},
+        {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, t.A()); }; }}},
+        {"classes::createOB", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { classes::createOB(x, t.A(), t.F(), static_cast<long>(t.cls), "1", false); };
+         }}},
+        {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, t.A()); }; }}},
+        {"classes::takeClassName", {true, [](Rights& t) -> Act {
+             const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
+             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, t.A(), "Arrow", n); };
+         }}},
+        {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
 
     // Every action the code holds checks its access or hands it on; a new one is covered here
@@ -793,6 +973,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                               << "' but neither checks it nor hands it on";
     }
     for (const auto& [name, row] : table) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
+    if (std::getenv("VT_LIST_UNROWED")) { for (const Action& a : actions) if (!table.count(a.name)) std::printf("UNROWED %s %s:%d\n", a.name.c_str(), a.file.c_str(), a.line); std::printf("READ %zu ROWS %zu\n", listed.size(), table.size()); }
     EXPECT_GE(listed.size(), 100u);
     EXPECT_GE(throughStructs, 4);
 
