@@ -44,6 +44,7 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/movement.h"
+#include "freight/form.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
@@ -325,7 +326,7 @@ struct Row {
 TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     using namespace std::string_literals;
     // Each row makes what its action needs and gives the action, run for race Alpha.
-    const std::map<std::string, Row> table = {
+    std::map<std::string, Row> table = {
         // The race's design philosophy (a refusal is shown in place of it).
         {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -960,6 +961,39 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
+
+    // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
+    // systems are chosen, under the access; the others return on the form's state first.
+    const std::vector<std::pair<std::string, std::function<void(freight::FreightForm&)>>> freightCommands = {
+        {"chooseStmp", [](freight::FreightForm& f) { freight::chooseStmp(f, 0); }},
+        {"setColonisation", [](freight::FreightForm& f) { freight::setColonisation(f, false); }},
+        {"setPlanetsOnly", [](freight::FreightForm& f) { freight::setPlanetsOnly(f, false); }},
+        {"populateStartSystem", [](freight::FreightForm& f) { freight::populateStartSystem(f); }},
+        {"chooseSystem", [](freight::FreightForm& f) { freight::chooseSystem(f, 0); }},
+        {"populateSystems", [](freight::FreightForm& f) { freight::populateSystems(f); }},
+        {"chooseSIStart", [](freight::FreightForm& f) { freight::chooseSIStart(f, 0); }},
+        {"chooseSIDest", [](freight::FreightForm& f) { freight::chooseSIDest(f, 0); }},
+        {"populateDestFleet", [](freight::FreightForm& f) { freight::populateDestFleet(f); }},
+        {"displayCFNDetails", [](freight::FreightForm& f) { freight::displayCFNDetails(f); }},
+        {"populateCFNGrid", [](freight::FreightForm& f) { freight::populateCFNGrid(f); }},
+        {"showPool", [](freight::FreightForm& f) { freight::showPool(f, true); }},
+        {"populateGovtPool", [](freight::FreightForm& f) { freight::populateGovtPool(f); }},
+        {"populateFleetList", [](freight::FreightForm& f) { freight::populateFleetList(f); }},
+    };
+    for (const auto& [name, command] : freightCommands)
+        table["freight::" + name] = {true, [command](Rights& t) -> Act {
+            return [&t, command](const RaceAccess& x) {
+                freight::FreightForm f;
+                f.race.add("Alpha", t.A());
+                f.race.index = 0;
+                f.nCFNRaceID = t.A();
+                f.access = x;
+                f.system.add("Sol", t.S());
+                f.system.index = 0;
+                f.destSystem = f.siStart = f.siDest = f.system;
+                command(f);
+            };
+        }};
 
     // Every action the code holds checks its access or hands it on; a new one is covered here
     // without a row. The rows below try the actions as three users.
