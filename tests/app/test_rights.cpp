@@ -14,6 +14,7 @@
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
 #include "maps/empire.h"
+#include "research/economiclevel.h"
 #include "research/gifts.h"
 #include "classes/transfer.h"
 #include "combat/battlecommands.h"
@@ -958,6 +959,24 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
              return [&t, n](const RaceAccess& x) { classes::takeClassName(x, t.A(), "Arrow", n); };
+         }}},
+        // The race's economic level research; the head start and the points corrected are the referee's.
+        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, t.A(), false); }; }}},
+        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, t.A(), 1); }; }}},
+        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, t.A(), 1); }; }}},
+        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, t.A()); }; }}},
+        {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::newEconomicLevel(x, t.A(), false);
+             };
+         }}},
+        {"research::headStart", {false, [](Rights& t) -> Act {
+             t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { research::headStart(x, t.A()); };
+         }}},
+        {"research::saveElPoints", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::saveElPoints(x, t.A(), std::to_string(++t.made)); };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };

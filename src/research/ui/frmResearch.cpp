@@ -147,7 +147,7 @@ void frmResearch::nextType() {
         if (row > 0) {
             if (auto c = research::nextResearchType(access_, raceID_, static_cast<int32_t>(row), false)) type = c->type;
         } else {
-            type = research::nextElType(raceID_);
+            type = research::nextElType(access_, raceID_);
         }
     });
     std::vector<GridRow> rows = model_->rows();
@@ -158,13 +158,13 @@ void frmResearch::nextType() {
 
 void frmResearch::newLevel() {
     bool done = false;
-    runAction("cmdEL", [&] { done = research::newEconomicLevel(raceID_, false); });
+    runAction("cmdEL", [&] { done = research::newEconomicLevel(access_, raceID_, false); });
     if (done) PopulateResearchGrid();
 }
 
 void frmResearch::headStart() {
     bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(raceID_); });
+    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
     if (done) PopulateResearchGrid();
 }
 
