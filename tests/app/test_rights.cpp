@@ -52,6 +52,7 @@
 #include "messages/history.h"
 #include "messages/mail.h"
 #include "research/research.h"
+#include "ships/unit.h"
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
@@ -296,6 +297,18 @@ public:
     }
     int32_t datagroup() {
         return static_cast<int32_t>(insert("Datagroups", {{"FleetID", fleet.id}, {"DatagroupName", "DG " + std::to_string(++made)}}));
+    }
+    // The unit window's state on one ship of the race's fleet.
+    ships::UnitState unit(const RaceAccess& x, int32_t shipID) const {
+        ships::UnitState u;
+        u.access = x;
+        u.raceID = a;
+        u.baseGradeID = 4;
+        u.classID = ShipClassId(static_cast<int32_t>(cls));
+        u.fleetID = fleet.id;
+        u.fleetSystemID = sys.id;
+        u.shipID = ShipId(shipID);
+        return u;
     }
     // The race's home system as the galactic map holds it.
     System mapSystem() const {
@@ -978,6 +991,63 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::saveElPoints", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::saveElPoints(x, t.A(), std::to_string(++t.made)); };
          }}},
+        // The unit window: ships made, copied or given a free magazine are the referee's; deleting
+        // and emptying them, their battles and their sale to the pools the race's own.
+        {"ships::newShip", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);  // no small craft
+                 ships::newShip(t.unit(x, 0));
+             };
+         }}},
+        {"ships::copyOne", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 ships::copyOne(t.unit(x, s));
+             };
+         }}},
+        {"ships::copyMany", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("2"));
+                 t.d().answers.push_back(Answer::No);
+                 ships::copyMany(t.unit(x, s));
+             };
+         }}},
+        {"ships::standardMagazine", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::standardMagazine(t.unit(x, s)); };
+         }}},
+        {"ships::deleteShip", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers = {Answer::Yes, Answer::Yes};
+                 ships::deleteShip(t.unit(x, s));
+             };
+         }}},
+        {"ships::deleteAllSC", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             t.add("ShipSC", {{"ShipID", s}, {"ExpendID", 1}, {"Number", 2}});
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 ships::deleteAllSC(t.unit(x, s));
+             };
+         }}},
+        {"ships::deleteAllCargo", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 ships::deleteAllCargo(t.unit(x, s));
+             };
+         }}},
+        {"ships::startShipBattle", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::startShipBattle(t.unit(x, s)); };
+         }}},
+        {"ships::recordShipBattle", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::recordShipBattle(t.unit(x, s), "Rigel " + std::to_string(++t.made), 2); };
+         }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
 
@@ -1026,7 +1096,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                               << "' but neither checks it nor hands it on";
     }
     for (const auto& [name, row] : table) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
-    if (std::getenv("VT_LIST_UNROWED")) { for (const Action& a : actions) if (!table.count(a.name)) std::printf("UNROWED %s %s:%d\n", a.name.c_str(), a.file.c_str(), a.line); std::printf("READ %zu ROWS %zu\n", listed.size(), table.size()); }
     EXPECT_GE(listed.size(), 100u);
     EXPECT_GE(throughStructs, 4);
 
