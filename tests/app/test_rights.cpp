@@ -1048,6 +1048,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t s = t.ship();
              return [&t, s](const RaceAccess& x) { ships::recordShipBattle(t.unit(x, s), "Rigel " + std::to_string(++t.made), 2); };
          }}},
+        // The race's notes on a turn of its history.
+        {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, t.A(), 3); }; }}},
+        {"messages::saveTurnNote", {true, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
+             t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
+             return [&t](const RaceAccess& x) { history::saveTurnNote(x, t.A(), 3, "", "Noted " + std::to_string(++t.made)); };
+         }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
 
