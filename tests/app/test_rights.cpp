@@ -1055,6 +1055,74 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
              return [&t](const RaceAccess& x) { history::saveTurnNote(x, t.A(), 3, "", "Noted " + std::to_string(++t.made)); };
          }}},
+        // More of the officers and datagroups (questions answered Yes, typed names given).
+        {"command::deleteOfficer", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank(), o = t.officer(r);
+             return [&t, r, o](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteOfficer(x, r, o, "Rhee");
+             };
+         }}},
+        {"command::moveOfficer", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             t.officer(r);
+             const int32_t o = t.officer(r);
+             return [r, o](const RaceAccess& x) { command::moveOfficer(x, r, o, true); };
+         }}},
+        {"command::promoteOfficer", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank(), below = t.rank(), o = t.officer(below);
+             (void)r;
+             return [&t, below, o](const RaceAccess& x) { command::promoteOfficer(x, t.A(), below, o, true); };
+         }}},
+        {"command::deleteRank", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteRank(x, t.A(), r, "Rank");
+             };
+         }}},
+        {"command::renameRank", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) {
+                 t.d().inputs.push_back("Renamed " + std::to_string(++t.made));
+                 command::renameRank(x, r);
+             };
+         }}},
+        {"command::moveRank", {true, [](Rights& t) -> Act {
+             t.rank();
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { command::moveRank(x, t.A(), r, true); };
+         }}},
+        {"command::updateRank", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { command::updateRank(x, r, "Updated " + std::to_string(++t.made), "1"); };
+         }}},
+        {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             return [&t, g](const RaceAccess& x) { command::saveDatagroupNames(x, g, "Long " + std::to_string(++t.made), "S" + std::to_string(t.made)); };
+         }}},
+        {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             t.data().execute("UPDATE Commander SET DatagroupID = ? WHERE CommanderID = ?", {g, t.officer(t.rank(), t.fleet.id)});
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::relieveDatagroupCommander(x, g);
+             };
+         }}},
+        {"command::selectDatagroupCommander", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup(), o = t.officer(t.rank());
+             return [&t, g, o](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::selectDatagroupCommander(x, t.F(), g, o, "DG", "First");
+             };
+         }}},
+        {"command::distanceNeighbours", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 command::DistanceNode from;
+                 from.systemID = t.S();
+                 command::distanceNeighbours(x, t.A(), from);
+             };
+         }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
 
