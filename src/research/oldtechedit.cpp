@@ -67,7 +67,8 @@ std::optional<OldTechForm> showOldTechSystem(int32_t techSystemID) {
     return f;
 }
 
-OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
+OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, const OldTechForm& f) {
+    access.requireSpaceMaster();
     OldTechSaved out;
     auto refuse = [&](const std::string& message, OldTechBox box) {
         dialogs().message(message);
@@ -107,7 +108,6 @@ OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
         if (!v) return refuse(message, b.box);
         values.push_back(*v);
     }
-    if (!spaceMasterRights(kNoSMPermission)) return out;
 
     row::TechSystem t;
     const bool adding = techSystemID <= 0;
@@ -143,9 +143,10 @@ OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
     return out;
 }
 
-bool deleteOldTechSystem(int32_t techSystemID) {
+bool deleteOldTechSystem(const RaceAccess& access, int32_t techSystemID) {
+    access.requireSpaceMaster();
     if (!dialogs().yesNo(kDeleteTechQuestion)) return false;
-    return deleteTechSystem(techSystemID);
+    return deleteTechSystem(access, techSystemID);
 }
 
 }  // namespace vt::research

@@ -55,7 +55,8 @@ std::optional<ModifierTexts> loadModifiers() {
                          NumberText(m->IT2Cost),     NumberText(m->IT3Cost),  NumberText(m->IT4Cost)};
 }
 
-int saveModifiers(const ModifierTexts& texts) {
+int saveModifiers(const RaceAccess& access, const ModifierTexts& texts) {
+    access.requireSpaceMaster();
     std::vector<double> values;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string message;
@@ -67,7 +68,6 @@ int saveModifiers(const ModifierTexts& texts) {
         values.push_back(*v);
     }
     if (!firstRow()) return -1;
-    if (!spaceMasterRights(kNoSMPermission)) return -2;
     std::string sets;
     Params params;
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -39,12 +39,9 @@ WPChanceBoxes loadWPModifiers(bool defaults) {
     });
 }
 
-bool saveWPModifiers(const WPChanceBoxes& boxes) {
+bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
     return trap("cmdSave", [&] {
-        if (!logon().bSM && !askSpaceMasterPassword()) {
-            dialogs().message(kWPChanceNotAllowed);
-            return false;
-        }
+        access.requireSpaceMaster(kWPChanceNotAllowed);
         // Every box is read before anything is written; the modifier is added to a d100 roll.
         const NumberField field{"A warp point chance modifier", -100, 100, true};
         std::map<int32_t, double> star, system;
