@@ -7,7 +7,6 @@
 #include "core/rules/catalogue.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rounding.h"

@@ -9,8 +9,6 @@
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
-#include "core/state.h"
 #include "row/StarType.h"
 #include "row/SystemType.h"
 
