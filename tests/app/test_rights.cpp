@@ -27,6 +27,13 @@
 #include "command/officers.h"
 #include "classes/classes.h"
 #include "economy/colonies.h"
+#include "economy/colonisation.h"
+#include "designs/rules_edit.h"
+#include "races/govtypes_edit.h"
+#include "research/oldtechedit.h"
+#include "research/techcatalogue.h"
+#include "research/techmodifiers.h"
+#include "universe/wpchance.h"
 #include "races/logon.h"
 #include "races/npr.h"
 #include "races/relations.h"
@@ -799,6 +806,83 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::saveOobSettings", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { command::saveOobSettings(x, t.A(), std::to_string(++t.made % 9 + 1), true); };
+         }}},
+        // Rules shared by every game of the database: the referee's, whoever's race is open.
+        {"designs::saveHullFields", {false, [](Rights&) -> Act {
+             const int32_t hull = static_cast<int32_t>(hullEditorList().at(0).itemData);
+             HullFields f = *hullFields(hull);
+             f.size = std::to_string(std::stoi(f.size) + 1);
+             return [hull, f](const RaceAccess& x) { saveHullFields(x, hull, f); };
+         }}},
+        {"designs::saveMaintenancePercentages", {false, [](Rights&) -> Act {
+             auto boxes = maintenancePercentages();
+             boxes[0] = boxes[0] == "7" ? "8" : "7";
+             return [boxes](const RaceAccess& x) { saveMaintenancePercentages(x, boxes); };
+         }}},
+        {"research::newTechSystem", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { research::newTechSystem(x); }; }}},
+        {"research::saveTechSystem", {false, [](Rights& t) -> Act {
+             research::TechForm f = *research::showTechSystem(9001);
+             f.name = "Alpha Array " + std::to_string(++t.made);
+             f.code = "AA";
+             return [f](const RaceAccess& x) {
+                 research::TechForm typed = f;
+                 research::saveTechSystem(x, 9001, typed);
+             };
+         }}},
+        {"research::deleteTechSystem", {false, [](Rights& t) -> Act {
+             const int32_t id = 9100 + ++t.made;
+             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+             reloadRules();
+             return [id](const RaceAccess& x) { research::deleteTechSystem(x, id); };
+         }}},
+        {"research::saveOldTechSystem", {false, [](Rights& t) -> Act {
+             research::OldTechForm f = *research::showOldTechSystem(9001);
+             f.name = "Alpha Array " + std::to_string(++t.made);
+             f.code = "AA";
+             return [f](const RaceAccess& x) { research::saveOldTechSystem(x, 9001, f); };
+         }}},
+        {"research::deleteOldTechSystem", {false, [](Rights& t) -> Act {
+             const int32_t id = 9100 + ++t.made;
+             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+             reloadRules();
+             return [&t, id](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::deleteOldTechSystem(x, id);
+             };
+         }}},
+        {"research::saveModifiers", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM TechSystemModifiers");
+             t.add("TechSystemModifiers", {{"AMCost", 0.5}});
+             reloadRules();
+             const research::ModifierTexts texts{"1", "1", "1", "1", "1", "1", "1", "1", std::to_string(++t.made)};
+             return [texts](const RaceAccess& x) { research::saveModifiers(x, texts); };
+         }}},
+        {"universe::saveWPModifiers", {false, [](Rights& t) -> Act {
+             WPChanceBoxes boxes = loadWPModifiers(false);
+             boxes.star[2] = std::to_string(++t.made);
+             return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
+         }}},
+        {"races::saveGovType", {false, [](Rights& t) -> Act {
+             std::array<std::string, kGovModifiers> boxes;
+             boxes.fill(std::to_string(++t.made));
+             return [boxes](const RaceAccess& x) { saveGovType(x, Rights::kGov, boxes); };
+         }}},
+        {"races::addGovType", {false, [](Rights& t) -> Act {
+             std::array<std::string, kGovModifiers> boxes;
+             boxes.fill("1");
+             return [&t, boxes](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("Council"));
+                 addGovType(x, boxes);
+             };
+         }}},
+        {"races::deleteGovType", {false, [](Rights& t) -> Act {
+             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
+             reloadRules();
+             return [id](const RaceAccess& x) { deleteGovType(x, id); };
+         }}},
+        {"economy::savePopChances", {false, [](Rights& t) -> Act {
+             const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
+             return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
          }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
