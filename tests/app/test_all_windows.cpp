@@ -767,6 +767,7 @@ TEST_F(AllWindows, EveryWindowIsCalledWhatItsMenuEntryCallsIt) {
         {"Strikewave with Point Defence", "Strikewave Targeting vs Point Defence"},
         {"Tactical Map", "Battle Map"},
         {"Tech Modifiers", "Edit Tech Modifiers"},
+        {"Unit Design", "Ship Class Design"},
         {"Transfer System Knowledge", "Transfer Survey Knowledge"},
         {"View Race Details", "Races"},
         {"Warp Point Chance Modifiers", "Modify WP Chance"},
