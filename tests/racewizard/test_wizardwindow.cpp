@@ -72,7 +72,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
     }
-    EXPECT_EQ(w.windowTitle(), "New Race Creation: Step 12 Starting Technical Systems");
+    EXPECT_EQ(w.windowTitle(), "Step 12 Starting Technical Systems");
     for (int page : {14, 15, 16, 17, 18, 19}) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
