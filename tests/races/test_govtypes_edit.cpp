@@ -75,7 +75,7 @@ TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
 TEST_F(GovTypesEditTest, WindowShowsTheFirstTypeAndKeepsARefusedEdit) {
     ui::frmGovTypes w;
     EXPECT_EQ(w.shownTypeID(), 1);
-    EXPECT_TRUE(w.windowTitle().startsWith("Government Types - "));
+    EXPECT_TRUE(w.windowTitle().startsWith("Modify Government Types - "));
     EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
     child<QLineEdit>(w, "txtRR")->setText("lots");
     click(w, "cmdSave");

@@ -91,7 +91,7 @@ void frmGovTypes::showType(int32_t id) {
     const GovTypeLine* l = model_->find(id);
     if (!l) return;
     shown_ = id;
-    setWindowTitle("Government Types - " + q(l->GovName));
+    setWindowTitle("Modify Government Types - " + q(l->GovName));
     for (int i = 0; i < kGovModifiers; ++i) boxes_[i]->setText(q(govModifierText(l->modifiers[i])));
     ui_->cmdDelete->setEnabled(l->UserDefined);
     referee_->apply();
