@@ -65,7 +65,9 @@ EntryList weaponTypeList(bool beam) {
     return out;
 }
 
-AutoDesignLoad loadAutoDesign(int32_t raceID) {
+AutoDesignLoad loadAutoDesign(const RaceAccess& access, int32_t raceID) {
+    // No race (the window opened without a default race) has nothing to show.
+    if (raceID > 0) access.require(raceID);
     AutoDesignLoad l;
     l.phil = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
     l.engines = raceTechList(raceID, 21);
@@ -100,9 +102,10 @@ AutoDesignLoad loadAutoDesign(int32_t raceID) {
     return l;
 }
 
-std::optional<EntryList> chooseWeaponType(int32_t raceID, bool beam, int rank, int32_t designItemType) {
+std::optional<EntryList> chooseWeaponType(const RaceAccess& access, int32_t raceID, bool beam, int rank, int32_t designItemType) {
     std::optional<EntryList> out;
     runAction(beam ? "cboBeam" : "cboMissile_Click", [&] {
+        access.require(raceID);
         auto p = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
         if (!p) return;
         int32_t* beams[] = {&p->WeaponChoiceBeam1, &p->WeaponChoiceBeam2, &p->WeaponChoiceBeam3,
@@ -117,9 +120,10 @@ std::optional<EntryList> chooseWeaponType(int32_t raceID, bool beam, int rank, i
     return out;
 }
 
-bool newPhilosophyFor(int32_t raceID) {
+bool newPhilosophyFor(const RaceAccess& access, int32_t raceID) {
     bool rolled = false;
     runAction("cmdNew", [&] {
+        access.require(raceID);
         if (!rows::find<row::Race>(dbVeltrane(), RaceId(raceID))) return;
         rollAndStorePhilosophy(raceID);
         rolled = true;
@@ -127,7 +131,7 @@ bool newPhilosophyFor(int32_t raceID) {
     return rolled;
 }
 
-bool saveAutoDesign(int32_t raceID, const PhilEdit& e) {
+bool saveAutoDesign(const RaceAccess& access, int32_t raceID, const PhilEdit& e) {
     // Every box first: one refused box writes nothing.
     struct Box {
         const std::string* text;
@@ -138,6 +142,7 @@ bool saveAutoDesign(int32_t raceID, const PhilEdit& e) {
     };
     bool saved = false;
     runAction("SaveDP", [&] {
+        access.require(raceID);
         auto p = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
         if (!p) return;
         const Box boxes[] = {

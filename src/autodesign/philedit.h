@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "row/DesignPhil.h"
 
 namespace vt::autodesign {
@@ -35,15 +36,16 @@ struct AutoDesignLoad {
     std::array<EntryList, 4> missileSystems;
     std::array<EntryList, 7> slotHulls;  // slot 1 to 7
 };
-AutoDesignLoad loadAutoDesign(int32_t raceID);
+// The race's philosophy and lists are its own: the access must cover the race (so for the actions below).
+AutoDesignLoad loadAutoDesign(const RaceAccess& access, int32_t raceID);
 
 // A weapon kind chosen in rank 1-6 (beam) or 1-4 (missile): written at once. The race's systems
 // of that kind, or nullopt when the race has no philosophy row (nothing written).
-std::optional<EntryList> chooseWeaponType(int32_t raceID, bool beam, int rank, int32_t designItemType);
+std::optional<EntryList> chooseWeaponType(const RaceAccess& access, int32_t raceID, bool beam, int rank, int32_t designItemType);
 
 // New RDP: a new philosophy and its summary for the race, in one action. False when the race
 // has no row (nothing rolled).
-bool newPhilosophyFor(int32_t raceID);
+bool newPhilosophyFor(const RaceAccess& access, int32_t raceID);
 
 // What the window shows, as typed and chosen. A list with nothing selected is nullopt and keeps
 // its stored column.
@@ -63,7 +65,7 @@ struct PhilEdit {
 
 // Save RDP: every box is read through the number box with its range; a refused box saves
 // nothing and says why. No row for the race: nothing is written. True when written.
-bool saveAutoDesign(int32_t raceID, const PhilEdit& edit);
+bool saveAutoDesign(const RaceAccess& access, int32_t raceID, const PhilEdit& edit);
 
 // The shown text of a stored fraction as a percentage, and of a stored number.
 std::string percentText(double fraction);

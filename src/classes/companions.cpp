@@ -39,16 +39,18 @@ std::vector<FillItem> readCompanionItems(const std::string& sql, const Params& p
 
 std::vector<FillItem> obRaceEntries() { return raceEntries(game().nGameID); }
 
-std::vector<FillItem> obClassEntries(long raceID) {
+std::vector<FillItem> obClassEntries(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     return readCompanionItems("SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                      {raceID});
 }
 
-std::vector<FillItem> obFleetEntries(long raceID) {
+std::vector<FillItem> obFleetEntries(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     return readCompanionItems("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
-OBResult createOB(long raceID, long fleetID, long classID, const std::string& numberText, bool withSC) {
+OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long classID, const std::string& numberText, bool withSC) {
     OBResult r;
     if (classID <= 0) {
         dialogs().message(kChooseClassOB);
@@ -71,7 +73,8 @@ OBResult createOB(long raceID, long fleetID, long classID, const std::string& nu
         r.refusal = OBRefusal::Number;
         return r;
     }
-    if (!passGuard(Guard{GuardKind::SpaceMaster, kNoSMPermission})) {
+    if (!access.spaceMaster() && !askSpaceMasterAccess().spaceMaster()) {
+        dialogs().message(kNoSMPermission);
         r.refusal = OBRefusal::Rights;
         return r;
     }
@@ -162,7 +165,8 @@ bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText
     });
 }
 
-std::vector<FillItem> classNameOffers(long raceID) {
+std::vector<FillItem> classNameOffers(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     std::vector<FillItem> out;
     if (game().bUseThemes &&
         db().scalar("SELECT ThemeID FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) > 1)
@@ -172,12 +176,14 @@ std::vector<FillItem> classNameOffers(long raceID) {
     return out;
 }
 
-ChosenClassName takeClassName(long raceID, const std::string& text, int32_t raceClassNameID) {
+ChosenClassName takeClassName(const RaceAccess& access, long raceID, const std::string& text, int32_t raceClassNameID) {
     ChosenClassName c{raceID, text};
-    if (raceClassNameID > 0)
-        runAction("cmdSelect", [&] {
+    // A refused pick hands over no name.
+    if (raceClassNameID > 0 && !runAction("cmdSelect", [&] {
+            access.require(raceID);
             db().execute("DELETE FROM RaceClassName WHERE RaceClassNameID = ? AND RaceID = ?", {raceClassNameID, raceID});
-        });
+        }))
+        c.name.clear();
     return c;
 }
 

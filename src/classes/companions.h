@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/numberbox.h"
 #include "core/fillers.h"
 
@@ -20,8 +21,9 @@ inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 
 
 // The races of the current game (Default 0), by title.
 std::vector<FillItem> obRaceEntries();
-std::vector<FillItem> obClassEntries(long raceID);
-std::vector<FillItem> obFleetEntries(long raceID);
+// The race's classes and fleets: the access must cover the race.
+std::vector<FillItem> obClassEntries(const RaceAccess& access, long raceID);
+std::vector<FillItem> obFleetEntries(const RaceAccess& access, long raceID);
 enum class OBRefusal { None, Class, Race, Fleet, Number, Rights };
 struct OBResult {
     OBRefusal refusal = OBRefusal::None;
@@ -29,8 +31,9 @@ struct OBResult {
 };
 // Add: N new ships of the class into the fleet, named on from the class's TotalNumber, with the
 // race's base crew grade and, on request, the class's standard small craft. Needs Space Master
-// rights (it makes ships for any race); N must be a whole number from 1 to kMaxFastOB.
-OBResult createOB(long raceID, long fleetID, long classID, const std::string& numberText, bool withSC);
+// rights (it makes ships from nothing): an access that is not the Space Master's asks for the
+// Space Master password. N must be a whole number from 1 to kMaxFastOB.
+OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long classID, const std::string& numberText, bool withSC);
 
 // ---- Refit cost table --------------------------------------------------------------------------
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
@@ -51,12 +54,12 @@ bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText
 // ---- Class name picker -------------------------------------------------------------------------
 inline const char* kNoNamesAvailable = "No Names Available";
 // The race's themed class names not yet given out, or the single entry "No Names Available".
-std::vector<FillItem> classNameOffers(long raceID);
+std::vector<FillItem> classNameOffers(const RaceAccess& access, long raceID);
 // Save: hands the name over and takes it out of the pool (item data 0 removes nothing).
 struct ChosenClassName {
     long raceID = 0;
     std::string name;
 };
-ChosenClassName takeClassName(long raceID, const std::string& text, int32_t raceClassNameID);
+ChosenClassName takeClassName(const RaceAccess& access, long raceID, const std::string& text, int32_t raceClassNameID);
 
 }  // namespace vt::classes

@@ -9,7 +9,7 @@
 namespace vt::combat {
 
 std::string minefieldCaption(bool pdMod) {
-    std::string c = "Mine Attack Resolution (for one minefield pattern)";
+    std::string c = "Minefield Attack Resolution (for one minefield pattern)";
     if (pdMod) c += " Note: Point Defence -1 to hit";
     return c;
 }

@@ -7,7 +7,6 @@
 #include "core/rules/catalogue.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -17,8 +16,6 @@
 namespace vt {
 
 namespace {
-
-bool spaceMasterRights() { return passGuard(Guard{GuardKind::SpaceMaster, kNoValidSMPassword}); }
 
 // The box's value in the field's range, or the range message.
 std::optional<std::string> numberRefusal(const std::string& text, const NumberField& field, double& out) {
@@ -61,8 +58,9 @@ std::optional<HullFields> hullFields(int32_t id) {
     });
 }
 
-std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
+std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t id, const HullFields& f) {
     return trap("cmdSave", [&]() -> std::optional<std::string> {
+        access.requireSpaceMaster();
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
         std::optional<HullTypeRow> found = hullType(id);
@@ -88,8 +86,6 @@ std::optional<std::string> saveHullFields(int32_t id, const HullFields& f) {
             ui.message(*refusal);
             return refusal;
         }
-        if (!spaceMasterRights()) return std::string(kNoValidSMPassword);
-
         int32_t milEngines = h.MaxMilEngines, commEngines = h.MaxCommEngines, jEngines = h.MaxJEngines;
         int32_t engines = h.MaxEngines;
         auto speed = [](double v) { return static_cast<int32_t>(roundHalfEven(v)); };
@@ -133,8 +129,9 @@ std::array<std::string, 8> maintenancePercentages() {
     });
 }
 
-int saveMaintenancePercentages(const std::array<std::string, 8>& boxes) {
+int saveMaintenancePercentages(const RaceAccess& access, const std::array<std::string, 8>& boxes) {
     return trap("cmdSave", [&] {
+        access.requireSpaceMaster();
         std::array<double, 8> values{};
         for (int i = 0; i < 8; ++i) {
             const auto v = readNumberBox(boxes[i], {"", 1, 100, false});
@@ -144,7 +141,6 @@ int saveMaintenancePercentages(const std::array<std::string, 8>& boxes) {
                 return i;
             }
         }
-        if (!spaceMasterRights()) return -2;
         std::string sql = "update DesignType set Maintenance = case DesignTypeID";
         Params p;
         for (int i = 0; i < 8; ++i) {

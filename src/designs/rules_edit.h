@@ -1,13 +1,14 @@
 #pragma once
 // Editing the design rules shared by every game of the database: the hull types and the
-// maintenance rate of each design type. Both need Space Master rights, refuse what is no number,
-// and write everything or nothing.
+// maintenance rate of each design type. Both are the Space Master's: a writer refuses any other
+// access before anything else, refuses what is no number, and writes everything or nothing.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/fillers.h"
 
 namespace vt {
@@ -28,14 +29,14 @@ std::optional<HullFields> hullFields(int32_t hullTypeID);
 
 // Checks the boxes and saves them; a speed that changed recomputes the engines reaching it
 // (and the standard engine count of that kind). Returns the refusal shown, or nullopt when saved.
-std::optional<std::string> saveHullFields(int32_t hullTypeID, const HullFields& f);
+std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t hullTypeID, const HullFields& f);
 
 // ---- Maintenance --------------------------------------------------------------------------
 
 // The percentage of each design type 1 to 8 ("" for a missing type).
 std::array<std::string, 8> maintenancePercentages();
 // Saves all eight or none. Returns the index of the box refused (its message shown), or -1 when
-// saved; -2 when Space Master rights were refused.
-int saveMaintenancePercentages(const std::array<std::string, 8>& boxes);
+// saved.
+int saveMaintenancePercentages(const RaceAccess& access, const std::array<std::string, 8>& boxes);
 
 }  // namespace vt

@@ -74,9 +74,9 @@ std::optional<PopChances> readPopChances() {
 
 std::string followingMinimum(const std::string& maxText) { return NumberText(LeadingNumber(maxText) + 1); }
 
-bool savePopChances(const std::array<std::string, 4>& maxTexts, int* focusLevel) {
+bool savePopChances(const RaceAccess& access, const std::array<std::string, 4>& maxTexts, int* focusLevel) {
     if (focusLevel) *focusLevel = -1;
-    if (!spaceMasterOnly(kPopChanceOnlySpaceMaster)) return false;
+    access.requireSpaceMaster(kPopChanceOnlySpaceMaster);
     std::array<int32_t, 4> maxima{};
     for (int i = 0; i < 4; ++i) {
         std::string refusal;

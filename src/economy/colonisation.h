@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 // ---- Colonisation cost ----------------------------------------------------------------------
@@ -47,6 +49,6 @@ std::string followingMinimum(const std::string& maxText);
 // and each level's maximum is at least its minimum (the previous maximum + 1; the fifth level
 // ends at 100). On a refusal `focusLevel` names the level (0 to 3) whose box to correct, or -1.
 // True when stored.
-bool savePopChances(const std::array<std::string, 4>& maxTexts, int* focusLevel = nullptr);
+bool savePopChances(const RaceAccess& access, const std::array<std::string, 4>& maxTexts, int* focusLevel = nullptr);
 
 }  // namespace vt::economy

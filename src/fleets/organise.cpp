@@ -709,7 +709,8 @@ int32_t gradeAdvanceChance(long effectiveGrade, int difficulty) {
     return g ? g->*kColumns[difficulty] : 0;
 }
 
-std::vector<ListEntry> unassignedCommanders(long raceID) {
+std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     const auto numbers = rules<row::NumOrder>();
     const auto grades = rules<row::CrewGrade>();
     std::vector<ListEntry> out;
@@ -739,8 +740,8 @@ void assignCommander(const RaceAccess& access, long raceID, long fleetID, const 
     });
 }
 
-bool repairShields(const std::vector<long>& shipIDs) {
-    if (!logon().bSM) {
+bool repairShields(const RaceAccess& access, const std::vector<long>& shipIDs) {
+    if (!access.spaceMaster()) {
         dialogs().message("Only the Space Master may repair shields without cost");
         return false;
     }

@@ -133,14 +133,14 @@ int32_t gradeAdvanceChance(long effectiveGrade, int difficulty);
 BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
 
 // The race's commanders without fleet or command, by rank priority and seniority.
-std::vector<ListEntry> unassignedCommanders(long raceID);
+std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, long raceID);
 // Makes the commander (of the race) the fleet's own commander; the fleet's former commander is
 // released and its datagroups keep theirs. A note goes into the commander's record.
 void assignCommander(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, long commanderID);
 
 // Rep. Shields: Space Master only. Removes shield damage of the ships; a ship left without damage
 // gets its class's control sheet back.
-bool repairShields(const std::vector<long>& shipIDs);
+bool repairShields(const RaceAccess& access, const std::vector<long>& shipIDs);
 
 // Removes the ships (a sub-select on bound values) with everything that names them; a yard task
 // still naming one raises a plain condition, so callers check those first.

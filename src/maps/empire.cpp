@@ -100,7 +100,8 @@ std::string dsbComReport(const System& s, const DSBComQuote& q) {
            num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-bool buyDSBCom(int32_t raceID, System& s, const DSBComQuote& q) {
+bool buyDSBCom(const RaceAccess& access, int32_t raceID, System& s, const DSBComQuote& q) {
+    access.require(raceID);
     const int32_t stock = std::max(heldItems(raceID, s.SystemID, kItemDSBCom), q.warpPoints);
     setItem(raceID, s.SystemID, kItemDSBCom, stock);
     const bool booked = bookMisc(raceID, q.cost);
@@ -138,7 +139,8 @@ std::string netReport(const System& s, const NetQuote& q) {
            " system. " + num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-bool buySensorNet(int32_t raceID, System& s, const NetQuote& q) {
+bool buySensorNet(const RaceAccess& access, int32_t raceID, System& s, const NetQuote& q) {
+    access.require(raceID);
     const int32_t stock = std::max(heldItems(raceID, s.SystemID, q.expendID), q.number);
     setItem(raceID, s.SystemID, q.expendID, stock);
     const bool booked = q.cost > 0 ? bookMisc(raceID, q.cost) : false;
@@ -148,7 +150,8 @@ bool buySensorNet(int32_t raceID, System& s, const NetQuote& q) {
     return booked;
 }
 
-void removeSensorNet(int32_t raceID, System& s) {
+void removeSensorNet(const RaceAccess& access, int32_t raceID, System& s) {
+    access.require(raceID);
     setSurveyColumn(raceID, s.SystemID, "SensorNet", 0);
     s.SensorNet = 0;
 }
@@ -180,7 +183,8 @@ std::string icnShortfallText(const IcnCheck& c) {
            "The ICN status stays as it was until the buoys are in the system.";
 }
 
-void storeICNStatus(int32_t raceID, System& s, int32_t code) {
+void storeICNStatus(const RaceAccess& access, int32_t raceID, System& s, int32_t code) {
+    access.require(raceID);
     setSurveyColumn(raceID, s.SystemID, "ICNStatus", code);
     s.ICNStatus = code;
 }
@@ -196,7 +200,7 @@ void giveSystemItem(const RaceAccess& access, int32_t raceID, const std::vector<
 bool giveSensorNet(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t netID) {
     access.requireSpaceMaster();
     if (netID == 0) {
-        for (System* s : systems) removeSensorNet(raceID, *s);
+        for (System* s : systems) removeSensorNet(access, raceID, *s);
         return true;
     }
     const auto net = readNet(netID);
@@ -215,7 +219,7 @@ void giveICN(const RaceAccess& access, int32_t raceID, const std::vector<System*
     for (System* s : systems) {
         setItem(raceID, s->SystemID, kItemDSBCom, s->WPs);
         s->DSBCom = s->WPs;
-        storeICNStatus(raceID, *s, 5);
+        storeICNStatus(access, raceID, *s, 5);
     }
 }
 
@@ -423,7 +427,9 @@ std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
 }
 
-int32_t createSector(int32_t raceID, const std::string& typedName, int32_t capitalID, const std::vector<int32_t>& systemIDs) {
+int32_t createSector(const RaceAccess& access, int32_t raceID, const std::string& typedName, int32_t capitalID,
+                     const std::vector<int32_t>& systemIDs) {
+    access.require(raceID);
     Database& db = gdb();
     std::string name = typedName;
     keepNameLength(name, kMaxSectorName, "sector");

@@ -33,8 +33,9 @@ DSBComQuote quoteDSBCom(const System& s);
 std::string dsbComQuestion(const System& s, const DSBComQuote& q);
 std::string dsbComReport(const System& s, const DSBComQuote& q);
 // Stocks the system up to one DSB-com per warp point (buoys beyond that are kept), books the
-// cost as miscellaneous expenditure and sets ICN status 5. Returns whether a ledger row took it.
-bool buyDSBCom(int32_t raceID, System& s, const DSBComQuote& q);
+// cost as miscellaneous expenditure and sets ICN status 5. Purchases, layouts and sectors below
+// are the race's own to make: the access must cover the race. Returns whether a ledger row took it.
+bool buyDSBCom(const RaceAccess& access, int32_t raceID, System& s, const DSBComQuote& q);
 
 // ---- sensor nets
 struct NetQuote {
@@ -47,9 +48,9 @@ std::optional<NetQuote> quoteSensorNet(const System& s, int32_t netID);
 std::string netQuestion(const System& s, const NetQuote& q);
 std::string netReport(const System& s, const NetQuote& q);
 // Stocks the net's buoys (surplus kept), books the cost and stores the net.
-bool buySensorNet(int32_t raceID, System& s, const NetQuote& q);
+bool buySensorNet(const RaceAccess& access, int32_t raceID, System& s, const NetQuote& q);
 // "None": the system has no net any more; its buoys stay.
-void removeSensorNet(int32_t raceID, System& s);
+void removeSensorNet(const RaceAccess& access, int32_t raceID, System& s);
 
 // ---- ICN layouts chosen in the side panel (codes 0 to 4; 5 is the DSB-com purchase)
 struct IcnCheck {
@@ -61,7 +62,7 @@ struct IcnCheck {
 IcnCheck checkICN(int32_t raceID, const System& s, int32_t code);
 std::string icnShortfallText(const IcnCheck& c);
 // Stores the status in the race's survey row (when there is one) and on the map.
-void storeICNStatus(int32_t raceID, System& s, int32_t code);
+void storeICNStatus(const RaceAccess& access, int32_t raceID, System& s, int32_t code);
 
 // ---- the Space Master's free grants to the highlighted systems
 // Sets the race's stock of the item in each system to `number` (a negative number is refused by
@@ -100,7 +101,7 @@ void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector
 std::string sectorNameRefusal(int32_t raceID, const std::string& name);
 // Adds the sector with a random colour and gives it every system of the race's survey rows
 // among `systemIDs`. Returns the new sector's id.
-int32_t createSector(int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs);
+int32_t createSector(const RaceAccess& access, int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs);
 
 // ---- transfers to another race
 // Whether the user may give away what the default race knows or holds: Space Master mode passes,

@@ -52,14 +52,16 @@ EventsView raceEvents(const RaceAccess& access, int32_t raceID) {
     return {true, shownPart(shownText(dbVeltrane(), TextLog::RaceHistory, raceID)).text};
 }
 
-TurnNote readTurnNote(int32_t raceID, int turn) {
+TurnNote readTurnNote(const RaceAccess& access, int32_t raceID, int turn) {
+    access.require(raceID);
     auto row = rows::first<row::ReportTurn>(dbVeltrane(), "WHERE RaceID = ? AND GameTurn = ?",
                                             {Variant(raceID), Variant(turn)});
     if (!row) return {};
     return {true, shownPart(row->Notes)};
 }
 
-bool saveTurnNote(int32_t raceID, int turn, const std::string& hidden, const std::string& shown) {
+bool saveTurnNote(const RaceAccess& access, int32_t raceID, int turn, const std::string& hidden, const std::string& shown) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     db.execute("UPDATE ReportTurn SET Notes = ? WHERE RaceID = ? AND GameTurn = ?",
                {Variant(hidden + shown), Variant(raceID), Variant(turn)});

@@ -44,10 +44,11 @@ struct TurnNote {
     bool found = false;  // the race has a row for the turn
     ShownText note;
 };
-TurnNote readTurnNote(int32_t raceID, int turn);
+// The race's notes are its own: both refuse unless the access covers the race.
+TurnNote readTurnNote(const RaceAccess& access, int32_t raceID, int turn);
 // Stores `hidden` + `shown` whole; refuses with a message naming the turn when the race has no row.
 // True when stored.
-bool saveTurnNote(int32_t raceID, int turn, const std::string& hidden, const std::string& shown);
+bool saveTurnNote(const RaceAccess& access, int32_t raceID, int turn, const std::string& hidden, const std::string& shown);
 
 // The game history report: the rows of the current game from turn `from` to `to` (both included),
 // of one race unless `raceID` is 0, copied into the report database's ReportTurn. Empty texts of

@@ -20,7 +20,8 @@ int32_t flag(bool v) { return v ? 1 : 0; }
 
 }  // namespace
 
-std::optional<Filter> readFilter(int32_t raceID, bool logistics) {
+std::optional<Filter> readFilter(const RaceAccess& access, int32_t raceID, bool logistics) {
+    access.require(raceID);
     auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
     if (!row) return std::nullopt;
     Filter f;

@@ -23,7 +23,7 @@ struct Filter {
 
 // The race's stored filter, with `logistics` for the box that is not stored; nullopt when the race
 // has no filter row (the window keeps its boxes as they stand).
-std::optional<Filter> readFilter(int32_t raceID, bool logistics);
+std::optional<Filter> readFilter(const RaceAccess& access, int32_t raceID, bool logistics);
 // Stores the ten stored boxes when the race has a filter row; adds none.
 void saveFilter(const RaceAccess& access, int32_t raceID, const Filter& f);
 

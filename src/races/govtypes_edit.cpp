@@ -68,7 +68,8 @@ std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::arr
     return out;
 }
 
-bool saveGovType(int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes) {
+bool saveGovType(const RaceAccess& access, int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes) {
+    access.requireSpaceMaster();
     auto g = rows::find<row::GovType>(db(), GovTypeId(GovTypeID));
     if (!g) return false;
     auto values = readGovModifiers(boxes);
@@ -82,7 +83,8 @@ bool saveGovType(int32_t GovTypeID, const std::array<std::string, kGovModifiers>
     return true;
 }
 
-int32_t addGovType(const std::array<std::string, kGovModifiers>& boxes) {
+int32_t addGovType(const RaceAccess& access, const std::array<std::string, kGovModifiers>& boxes) {
+    access.requireSpaceMaster();
     if (rules<row::GovType>()->size() == 0) return 0;
     // Checked before the name is asked, so a refused box asks nothing.
     auto values = readGovModifiers(boxes);
@@ -102,7 +104,8 @@ int32_t addGovType(const std::array<std::string, kGovModifiers>& boxes) {
     return g.GovTypeID.value();
 }
 
-bool deleteGovType(int32_t GovTypeID) {
+bool deleteGovType(const RaceAccess& access, int32_t GovTypeID) {
+    access.requireSpaceMaster();
     auto g = rows::find<row::GovType>(db(), GovTypeId(GovTypeID));
     if (!g) return false;
     if (!g->UserDefined) {

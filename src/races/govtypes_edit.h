@@ -1,12 +1,15 @@
 #pragma once
 // The government types editor: the types listed with their eleven modifiers, a type's modifiers
 // changed, user-defined types added and deleted. Government types serve every game of the
-// database. Each action runs inside the caller's action; a refused one writes nothing.
+// database, so every change is the Space Master's: a writer refuses any other access first. Each
+// action runs inside the caller's action; a refused one writes nothing.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/access.h"
 
 namespace vt {
 
@@ -41,14 +44,14 @@ std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::arr
 
 // Save: the type's modifiers from the boxes (name and kind unchanged). False when a box is refused
 // or the type is gone; nothing is written then.
-bool saveGovType(int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes);
+bool saveGovType(const RaceAccess& access, int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes);
 
 // Add New: asks the name; an empty answer or Cancel adds nothing, a longer name is cut after its
 // message. A user-defined type ("UD") with the boxes' modifiers; returns its id, 0 when none.
-int32_t addGovType(const std::array<std::string, kGovModifiers>& boxes);
+int32_t addGovType(const RaceAccess& access, const std::array<std::string, kGovModifiers>& boxes);
 
 // Delete: a built-in type is refused with kOnlyUserDefinedDeleted; otherwise the races of every
 // game that have the type get type 1 and the type goes. True when it went.
-bool deleteGovType(int32_t GovTypeID);
+bool deleteGovType(const RaceAccess& access, int32_t GovTypeID);
 
 }  // namespace vt

@@ -43,7 +43,8 @@ std::vector<ElType> elResearchTypes() {
     return out;
 }
 
-std::optional<ElFigures> elFigures(int32_t raceID, int32_t typeID) {
+std::optional<ElFigures> elFigures(const RaceAccess& access, int32_t raceID, int32_t typeID) {
+    access.require(raceID, kResearchRefused);
     const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
     if (!type) return std::nullopt;
     ElFigures f;
@@ -75,7 +76,8 @@ std::optional<ElFigures> elFigures(int32_t raceID, int32_t typeID) {
     return f;
 }
 
-ElFrame elFrame(int32_t raceID, bool actualPoints) {
+ElFrame elFrame(const RaceAccess& access, int32_t raceID, bool actualPoints) {
+    access.require(raceID, kResearchRefused);
     ElFrame frame;
     const auto race = gameRace(raceID);
     if (!race) return frame;
@@ -101,7 +103,8 @@ ElFrame elFrame(int32_t raceID, bool actualPoints) {
     return frame;
 }
 
-void chooseElType(int32_t raceID, int32_t typeID) {
+void chooseElType(const RaceAccess& access, int32_t raceID, int32_t typeID) {
+    access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) return;
     const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
@@ -113,30 +116,32 @@ void chooseElType(int32_t raceID, int32_t typeID) {
     UpdateRaceResearchCost(raceID);
 }
 
-bool newEconomicLevel(int32_t raceID, bool costType) {
+bool newEconomicLevel(const RaceAccess& access, int32_t raceID, bool costType) {
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message(kChooseRace);
         return false;
     }
+    access.require(raceID, kResearchRefused);
     if ((race->ResearchStatus == kStartUp || race->ResearchStatus == kLevelUnderWay) && !dialogs().yesNo(kRestartLevel))
         return false;
     race->ResearchStatus = kStartUp;
     race->ResearchType = 1;
     race->ResearchPoints = 0;
     rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints);
-    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(raceID, 1);
+    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, 1);
     return true;
 }
 
-bool headStart(int32_t raceID) {
+bool headStart(const RaceAccess& access, int32_t raceID) {
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message(kChooseRace);
         return false;
     }
+    access.require(raceID, kResearchRefused);
     if (race->ResearchStatus != kStartUp && race->ResearchStatus != kLevelUnderWay) return false;
-    if (!spaceMasterRights(kNoHeadStart)) return false;
+    if (!spaceMasterRights(access, kNoHeadStart)) return false;
     const row::EconomicLevel* level = nextLevelOf(*race);
     if (!level) return false;
     const int roll = RollDice(98);
@@ -146,14 +151,15 @@ bool headStart(int32_t raceID) {
     return true;
 }
 
-bool saveElPoints(int32_t raceID, const std::string& text) {
+bool saveElPoints(const RaceAccess& access, int32_t raceID, const std::string& text) {
     if (raceID == 0) return false;
+    access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message("No Record of Race in cmdSaveProgress_Click");
         return false;
     }
-    if (!spaceMasterRights(kNoSMPermission)) return false;
+    if (!spaceMasterRights(access, kNoSMPermission)) return false;
     std::string message;
     const auto points = readNumberBox(text, {"Research points", -100000, 100000, true}, &message);
     if (!points) {
@@ -165,7 +171,8 @@ bool saveElPoints(int32_t raceID, const std::string& text) {
     return true;
 }
 
-std::string nextElType(int32_t raceID) {
+std::string nextElType(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     const auto& types = rules<row::ELResearchType>()->rows();
     if (!race || types.empty()) return {};

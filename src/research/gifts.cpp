@@ -47,7 +47,7 @@ int giveKnown(int32_t raceID, const std::vector<int32_t>& systems) {
 
 }  // namespace
 
-bool giveData(int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText) {
+bool giveData(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText) {
     if (techSystemID == 0) {
         dialogs().message(kSelectTech);
         return false;
@@ -56,7 +56,7 @@ bool giveData(int32_t raceID, int32_t techSystemID, const std::string& techText,
         dialogs().message(kSelectRace);
         return false;
     }
-    if (!spaceMasterRights(kNoValidSMPassword)) return false;
+    if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
     if (!dialogs().yesNo("Are you sure you want to give sensor data on " + techText + " to the " + raceText + "?"))
         return false;
     if (rows::first<row::AvailTech>(db(), "WHERE RaceID = ? AND TechSystemID = ?", {raceID, techSystemID})) return false;
@@ -67,7 +67,7 @@ bool giveData(int32_t raceID, int32_t techSystemID, const std::string& techText,
     return true;
 }
 
-bool giveTech(int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
+bool giveTech(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
     if (techSystemID == 0) {
         dialogs().message(ask ? kSelectTech : kChooseTechToAdd);
         return false;
@@ -76,7 +76,7 @@ bool giveTech(int32_t raceID, int32_t techSystemID, const std::string& techText,
         dialogs().message(ask ? kSelectRace : kChooseRace);
         return false;
     }
-    if (!spaceMasterRights(kNoValidSMPassword)) return false;
+    if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
     if (ask && !dialogs().yesNo("Are you sure you want to give " + techText + " to the " + raceText + "?")) return false;
     // The system and those that develop from it, one step only.
     std::vector<int32_t> systems{techSystemID};
@@ -85,7 +85,7 @@ bool giveTech(int32_t raceID, int32_t techSystemID, const std::string& techText,
     return giveKnown(raceID, systems) > 0;
 }
 
-bool giveTechLevel(int32_t raceID, const std::string& levelText, bool dorvess, bool spacedQuestion) {
+bool giveTechLevel(const RaceAccess& access, int32_t raceID, const std::string& levelText, bool dorvess, bool spacedQuestion) {
     if (raceID == 0 || !raceFacts(raceID)) {
         dialogs().message(kChooseRace);
         return false;
@@ -96,7 +96,7 @@ bool giveTechLevel(int32_t raceID, const std::string& levelText, bool dorvess, b
         dialogs().message(message);
         return false;
     }
-    if (!spaceMasterRights(kNoValidSMPassword)) return false;
+    if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
     const int32_t n = static_cast<int32_t>(*level);
     if (!dialogs().yesNo("Are you sure you want to provide knowledge of all tech systems which are TL" +
                          std::string(spacedQuestion ? " " : "") + std::to_string(n) + " or lower?"))

@@ -5,7 +5,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -67,7 +66,8 @@ std::optional<OldTechForm> showOldTechSystem(int32_t techSystemID) {
     return f;
 }
 
-OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
+OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, const OldTechForm& f) {
+    access.requireSpaceMaster();
     OldTechSaved out;
     auto refuse = [&](const std::string& message, OldTechBox box) {
         dialogs().message(message);
@@ -107,7 +107,6 @@ OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
         if (!v) return refuse(message, b.box);
         values.push_back(*v);
     }
-    if (!spaceMasterRights(kNoSMPermission)) return out;
 
     row::TechSystem t;
     const bool adding = techSystemID <= 0;
@@ -143,9 +142,10 @@ OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f) {
     return out;
 }
 
-bool deleteOldTechSystem(int32_t techSystemID) {
+bool deleteOldTechSystem(const RaceAccess& access, int32_t techSystemID) {
+    access.requireSpaceMaster();
     if (!dialogs().yesNo(kDeleteTechQuestion)) return false;
-    return deleteTechSystem(techSystemID);
+    return deleteTechSystem(access, techSystemID);
 }
 
 }  // namespace vt::research

@@ -1,8 +1,8 @@
 #pragma once
 // The older, shorter tech system editor: name, code, level, cost, spaces, development cost,
 // seven flags, the control sheet tick and one of eight special types with an optional
-// capacity. The catalogue is shared by every game; writers check Space Master rights, run in the
-// caller's action and write nothing when refused.
+// capacity. The catalogue is shared by every game; writers take the Space Master's access (any
+// other is refused first), run in the caller's action and write nothing when refused.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -48,9 +48,9 @@ struct OldTechSaved {
 // refusing the whole save. The control sheet tick sets 10000 on a new system or one at 0 and
 // otherwise keeps the stored level; "No Special" keeps the stored NoteID; the capacity is
 // written only while its box is shown.
-OldTechSaved saveOldTechSystem(int32_t techSystemID, const OldTechForm& f);
+OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, const OldTechForm& f);
 
 // Delete after the question; refused (and said) while anything still names the system.
-bool deleteOldTechSystem(int32_t techSystemID);
+bool deleteOldTechSystem(const RaceAccess& access, int32_t techSystemID);
 
 }  // namespace vt::research

@@ -331,6 +331,12 @@ bool spaceMasterRights(const char* refusal) {
     return false;
 }
 
+bool spaceMasterRights(const RaceAccess& access, const char* refusal) {
+    if (access.spaceMaster() || askSpaceMasterAccess().spaceMaster()) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
 PointsView pointsView() {
     if (logon().bSM) return PointsView::PointsAndCorrection;
     if (askSpaceMasterPassword()) return PointsView::PointsOnly;

@@ -142,6 +142,9 @@ bool saveTechPoints(const RaceAccess& access, int32_t raceID, int32_t raceTechID
 // Space Master rights for one command: Space Master mode, else the Space Master password; a
 // refusal shows `refusal` and gives false. Asks nothing in Space Master mode.
 bool spaceMasterRights(const char* refusal);
+// The same for an action that holds an access: the Space Master's passes, any other asks for the
+// Space Master password now.
+bool spaceMasterRights(const RaceAccess& access, const char* refusal);
 // The actual points box: who may see the points and who may also correct them.
 enum class PointsView { Refused, PointsOnly, PointsAndCorrection };
 PointsView pointsView();

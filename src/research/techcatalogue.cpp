@@ -5,7 +5,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
@@ -131,8 +130,8 @@ std::optional<TechForm> showTechSystem(int32_t techSystemID) {
     return f;
 }
 
-int32_t newTechSystem() {
-    if (!spaceMasterRights(kNoSMPermission)) return 0;
+int32_t newTechSystem(const RaceAccess& access) {
+    access.requireSpaceMaster();
     row::TechSystem t;
     t.Name = kNewTechName;
     t.Code = kNewTechCode;
@@ -147,7 +146,8 @@ int32_t newTechSystem() {
     return t.TechSystemID.value();
 }
 
-TechSaved saveTechSystem(int32_t techSystemID, TechForm& f) {
+TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechForm& f) {
+    access.requireSpaceMaster();
     TechSaved out;
     const std::pair<const std::string*, std::pair<TechBox, const char*>> required[] = {
         {&f.code, {TechBox::Code, kEnterCode}},
@@ -212,7 +212,6 @@ TechSaved saveTechSystem(int32_t techSystemID, TechForm& f) {
 
     auto t = stored(techSystemID);
     if (!t) return out;
-    if (!spaceMasterRights(kNoSMPermission)) return out;
     auto whole = [](double v) { return static_cast<int32_t>(v); };
     t->Military = f.military;
     t->OffensiveMilitary = f.offensive;
@@ -260,10 +259,10 @@ TechSaved saveTechSystem(int32_t techSystemID, TechForm& f) {
     return out;
 }
 
-bool deleteTechSystem(int32_t techSystemID) {
+bool deleteTechSystem(const RaceAccess& access, int32_t techSystemID) {
+    access.requireSpaceMaster();
     const auto t = stored(techSystemID);
     if (!t) return false;
-    if (!spaceMasterRights(kNoSMPermission)) return false;
     auto refuse = [&](const std::string& reason) {
         dialogs().message("Cannot delete " + t->Name + " as " + reason);
         return false;

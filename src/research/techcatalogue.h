@@ -1,11 +1,14 @@
 #pragma once
 // The tech system catalogue as the Space Master edits it: the systems with their expendable
-// item rows, shared by every game of the database. Every writer checks Space Master rights and
-// runs in the caller's action; the rules catalogue is reloaded after a change.
+// item rows, shared by every game of the database. Every writer takes the Space Master's access
+// (any other is refused before anything is written) and runs in the caller's action; the rules
+// catalogue is reloaded after a change.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/access.h"
 
 namespace vt::research {
 
@@ -46,7 +49,7 @@ struct TechForm {
 std::optional<TechForm> showTechSystem(int32_t techSystemID);
 
 // Adds "New Tech System" at once; its id, or 0 when refused.
-int32_t newTechSystem();
+int32_t newTechSystem(const RaceAccess& access);
 
 // The boxes of a refused save, in the form's order.
 enum class TechBox { None, Code, Level, Cost, Spaces, DevelopCost, HTK, CSPriority, Targets, CombatBonus, Cargo, XO,
@@ -58,10 +61,10 @@ struct TechSaved {
 // Writes the boxes into the system. A single prerequisite in B moves to A, and a system with a
 // prerequisite costs nothing to develop. Any box that is not a number in its range refuses the
 // whole save.
-TechSaved saveTechSystem(int32_t techSystemID, TechForm& form);
+TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechForm& form);
 
 // Deletes the system with its expendable item row, unless anything else still names it: then it
 // says what and nothing changes. False when nothing was deleted.
-bool deleteTechSystem(int32_t techSystemID);
+bool deleteTechSystem(const RaceAccess& access, int32_t techSystemID);
 
 }  // namespace vt::research

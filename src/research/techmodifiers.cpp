@@ -6,7 +6,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -55,7 +54,8 @@ std::optional<ModifierTexts> loadModifiers() {
                          NumberText(m->IT2Cost),     NumberText(m->IT3Cost),  NumberText(m->IT4Cost)};
 }
 
-int saveModifiers(const ModifierTexts& texts) {
+int saveModifiers(const RaceAccess& access, const ModifierTexts& texts) {
+    access.requireSpaceMaster();
     std::vector<double> values;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string message;
@@ -67,7 +67,6 @@ int saveModifiers(const ModifierTexts& texts) {
         values.push_back(*v);
     }
     if (!firstRow()) return -1;
-    if (!spaceMasterRights(kNoSMPermission)) return -2;
     std::string sets;
     Params params;
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/access.h"
+
 namespace vt::research {
 
 // The nine values the Space Master edits, in the window's order: the three advanced manoeuvring
@@ -15,9 +17,10 @@ using ModifierTexts = std::array<std::string, 9>;
 // The values as plain numbers; nullopt when the table has no row.
 std::optional<ModifierTexts> loadModifiers();
 
-// Writes the nine values into the row (none is created). Every box must be a number in its range,
-// else nothing is written and the refused box's index is returned after its message. -1 when the
-// save went through (or there is no row), -2 when Space Master rights were refused.
-int saveModifiers(const ModifierTexts& texts);
+// Writes the nine values into the row (none is created): the Space Master's only, any other access
+// is refused first. Every box must be a number in its range, else nothing is written and the
+// refused box's index is returned after its message. -1 when the save went through (or there is
+// no row).
+int saveModifiers(const RaceAccess& access, const ModifierTexts& texts);
 
 }  // namespace vt::research

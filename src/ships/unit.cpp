@@ -70,7 +70,13 @@ size_t byteOfChar(const std::string& s, size_t n) {
     return i;
 }
 
-bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForUnits}); }
+// Ships made, copied or refitted from nothing are the referee's: the window's access if it is the
+// Space Master's, otherwise the Space Master password now.
+bool spaceMaster(const UnitState& s) {
+    if (s.access.spaceMaster() || askSpaceMasterAccess().spaceMaster()) return true;
+    dialogs().message(kNeedSMForUnits);
+    return false;
+}
 
 // The commands act only for a race the window's access covers.
 bool mayAct(const UnitState& s) {
@@ -300,7 +306,7 @@ long newShip(const UnitState& s) {
     long id = 0;
     const bool committed = runAction("cmdNew_Click", [&] {
         if (!s.raceID || !s.classID || !s.fleetID) return;
-        if (!spaceMaster()) return;
+        if (!spaceMaster(s)) return;
         if (s.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
         const bool withSC = dialogs().yesNo("Do you want to add the default small craft or fighters to the new ship");
         row::Ship ship;
@@ -329,7 +335,7 @@ long copyOne(const UnitState& s) {
     long id = 0;
     const bool committed = runAction("cmdCopy_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
-        if (!spaceMaster()) return;
+        if (!spaceMaster(s)) return;
         const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
         // The copy takes the ship's class, place, crew, battles, magazine, details and sheet.
         const row::Ship from = rows::get<row::Ship>(db(), s.shipID);
@@ -362,7 +368,7 @@ int copyMany(const UnitState& s) {
     int made = 0;
     const bool committed = runAction("cmdCopyMany_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
-        if (!spaceMaster()) return;
+        if (!spaceMaster(s)) return;
         const auto typed = dialogs().inputText("Please enter number of ships you wish to create");
         if (!typed) return;
         const auto count = parseCopyCount(*typed);
@@ -427,7 +433,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             s.access.requireSpaceMaster(kGradeOnlySpaceMaster);
         const ShipClassId oldClass = loaded.ShipClassID, classID = s.classID ? s.classID : oldClass;
         const long oldFleet = loaded.FleetID.value(), fleetID = s.fleetID ? s.fleetID : oldFleet;
-        if (classID != oldClass && !spaceMaster()) return;
+        if (classID != oldClass && !spaceMaster(s)) return;
         double battles = 0;
         if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
             d.message("Please enter the number of battles as a whole number");
@@ -662,7 +668,7 @@ bool standardMagazine(const UnitState& s) {
     bool done = false;
     const bool committed = runAction("cmdMg_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID) || !s.classID) return;
-        if (!spaceMaster()) return;
+        if (!spaceMaster(s)) return;
         FillShipMagazine(s.shipID, s.classID);
         done = true;
     });

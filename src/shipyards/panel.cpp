@@ -126,6 +126,7 @@ void ShipyardPanel::chooseRace(int index) {
 }
 
 void ShipyardPanel::chooseSort(int index) {
+    requireShown();
     sort.current = index;
     if (nRaceID > 0 && index >= 0)
         db().execute("UPDATE Race SET AlphaShipyards = ? WHERE RaceID = ? AND AlphaShipyards <> ?", {index, nRaceID, index});
@@ -133,6 +134,7 @@ void ShipyardPanel::chooseSort(int index) {
 }
 
 void ShipyardPanel::PopulateShipyards() {
+    requireShown();
     shipyard.clear();
     if (nRaceID > 0) {
         std::vector<row::Shipyards> yards;
@@ -166,6 +168,7 @@ void ShipyardPanel::PopulateShipyards() {
 }
 
 void ShipyardPanel::chooseComplex(int index) {
+    requireShown();
     shipyard.current = index;
     shipyardText = shipyard.text();
     if (!shipyard.chosen()) {
@@ -189,12 +192,14 @@ void ShipyardPanel::chooseComplex(int index) {
 }
 
 void ShipyardPanel::chooseComplexFleet(int index) {
+    requireShown();
     complexFleet.current = index;
     if (!complexFleet.chosen()) return;
     if (auto f = rows::find<row::Fleet>(db(), FleetId(complexFleet.id()))) nSystemID = f->SystemID.value();
 }
 
 void ShipyardPanel::DisplayComplexInfo() {
+    requireShown();
     const int32_t techLevel = static_cast<int32_t>(num(box.TL));
     const ComplexDisplay d = complexDisplay(nShipyardID, nRaceID, techLevel, nConstMod);
     if (d.found) {
@@ -223,6 +228,7 @@ void ShipyardPanel::DisplayComplexInfo() {
 }
 
 void ShipyardPanel::PopulateTaskGrid() {
+    requireShown();
     tasks.clear();
     std::map<int32_t, std::string> fleetNames;
     for (const auto& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ?", {nRaceID})) fleetNames.emplace(f.FleetID.value(), f.FleetName);
@@ -247,6 +253,7 @@ void ShipyardPanel::refreshFigures() {
 }
 
 void ShipyardPanel::PopulateFleetList() {
+    requireShown();
     const int32_t remembered = complexFleet.chosen() && !bNewRace ? complexFleet.id() : 0;
     fleet.clear();
     complexFleet.clear();
@@ -353,6 +360,7 @@ void ShipyardPanel::chooseFleet(int index) {
 }
 
 void ShipyardPanel::PopulateClassList() {
+    requireShown();
     cls.clear();
     refit.clear();
     std::string where = "WHERE RaceID = ?";
@@ -376,6 +384,7 @@ void ShipyardPanel::PopulateClassList() {
 }
 
 void ShipyardPanel::PopulateRefitClasses(int32_t classID) {
+    requireShown();
     if (!cls.chosen()) return;
     refit.clear();
     const Variant hull = db().scalar(
@@ -398,6 +407,7 @@ struct TechCount {
 }  // namespace
 
 void ShipyardPanel::PopulateSCList(int scType) {
+    requireShown();
     sc.clear();
     // The item types each choice of the list offers.
     auto offered = [scType](int32_t type) {
@@ -433,6 +443,7 @@ void ShipyardPanel::PopulateSCList(int scType) {
 }
 
 void ShipyardPanel::PopulateShipList() {
+    requireShown();
     ship.clear();
     if (nTaskTypeID == kSmallCraft || nTaskTypeID == kMiscBuild) ship.items.push_back({"Assign to System", 0});
     std::string where = "WHERE ShipClassID = ?";
@@ -459,6 +470,10 @@ void ShipyardPanel::selectShipyardByText(const std::string& text) {
             chooseComplex(static_cast<int>(i));
             return;
         }
+}
+
+void ShipyardPanel::requireShown() const {
+    if (nRaceID != 0) access.require(nRaceID, kRefusedRace);
 }
 
 void ShipyardPanel::requireRace() const {

@@ -170,6 +170,9 @@ public:
     bool setDefaultFleet();
 
 private:
+    // The lists and figures of the race shown read its private rows: refused unless the access
+    // covers it (an access that has ended covers nothing).
+    void requireShown() const;
     void requireRace() const;
     void applyTaskType(int32_t kind);
     void classFigures();

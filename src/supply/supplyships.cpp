@@ -60,7 +60,8 @@ void SetFleetSupplied(FleetId fleetID) {
 void LoadAllSupplyShips() {
     const auto loads = rows::query<SupplyShipLoad>(
         db(),
-        "SELECT s.ShipID, s.RaceID, f.SystemID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+        // From the few supply classes to their ships: joined the other way, every ship was read.
+        "SELECT s.ShipID, s.RaceID, f.SystemID FROM ShipClass c CROSS JOIN Ship s ON s.ShipClassID = c.ShipClassID"
         " JOIN Fleet f ON f.FleetID = s.FleetID JOIN Race r ON r.RaceID = s.RaceID"
         " WHERE c.SupplyShip = 1 AND r.GameID = ? AND s.MaxSupply > s.OBSupplies ORDER BY s.ShipID",
         {L(game().nGameID)});

@@ -231,7 +231,7 @@ int32_t TacClock::increment(int32_t button) {
 }
 
 std::string TacClock::caption() const {
-    if (impulse == 0) return "Tactical Map: Turn 1  No Impulses Completed:";
+    if (impulse == 0) return "Battle Map: Turn 1  No Impulses Completed:";
     const int64_t T = turn - 1, r = T % 120;
     int64_t days = T / 2880, hours = (T % 2880) / 120, minutes = r / 2, seconds = 5 * impulse + (r % 2 ? 30 : 0);
     minutes += seconds / 60, seconds %= 60;
@@ -239,7 +239,7 @@ std::string TacClock::caption() const {
     days += hours / 24, hours %= 24;
     const auto two = [](int64_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
     const std::string time = two(days) + ":" + two(hours) + ":" + two(minutes) + ":" + two(seconds);
-    const std::string t = "Tactical Map: Turn " + std::to_string(turn);
+    const std::string t = "Battle Map: Turn " + std::to_string(turn);
     if (impulse == 6) return t + "  All Impulses Completed   Time: " + time;
     return t + "  Impulses Completed: " + std::to_string(impulse) + "   Time: " + time;
 }

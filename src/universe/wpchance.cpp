@@ -9,8 +9,6 @@
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
-#include "core/state.h"
 #include "row/StarType.h"
 #include "row/SystemType.h"
 
@@ -39,12 +37,9 @@ WPChanceBoxes loadWPModifiers(bool defaults) {
     });
 }
 
-bool saveWPModifiers(const WPChanceBoxes& boxes) {
+bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
     return trap("cmdSave", [&] {
-        if (!logon().bSM && !askSpaceMasterPassword()) {
-            dialogs().message(kWPChanceNotAllowed);
-            return false;
-        }
+        access.requireSpaceMaster(kWPChanceNotAllowed);
         // Every box is read before anything is written; the modifier is added to a d100 roll.
         const NumberField field{"A warp point chance modifier", -100, 100, true};
         std::map<int32_t, double> star, system;

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "core/access.h"
+
 namespace vt {
 
 // The text of each box, by the row's identifier: star types 1..8 (txtST(id - 1)) and system
@@ -21,9 +23,9 @@ WPChanceBoxes loadWPModifiers(bool defaults);
 inline const char* kWPChanceNotAllowed =
     "You must have Spacemaster permission to change the warp point chance modifiers - Sorry";
 
-// "Save": outside Space Master mode asks the Space Master password first (refused: the message,
-// nothing written). Every box must be a whole number from -100 to 100: the first that is not is
-// refused with its message and nothing is written; otherwise all are written in one go.
-bool saveWPModifiers(const WPChanceBoxes& boxes);
+// "Save": any access but the Space Master's is refused first with kWPChanceNotAllowed, nothing
+// written. Every box must be a whole number from -100 to 100: the first that is not is refused
+// with its message and nothing is written; otherwise all are written in one go.
+bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes);
 
 }  // namespace vt

@@ -10,7 +10,12 @@
 #include <regex>
 #include <set>
 
+#include "autodesign/philedit.h"
 #include "autodesign/philwindow.h"
+#include "classes/companions.h"
+#include "maps/empire.h"
+#include "research/economiclevel.h"
+#include "research/gifts.h"
 #include "classes/transfer.h"
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
@@ -22,6 +27,13 @@
 #include "command/officers.h"
 #include "classes/classes.h"
 #include "economy/colonies.h"
+#include "economy/colonisation.h"
+#include "designs/rules_edit.h"
+#include "races/govtypes_edit.h"
+#include "research/oldtechedit.h"
+#include "research/techcatalogue.h"
+#include "research/techmodifiers.h"
+#include "universe/wpchance.h"
 #include "races/logon.h"
 #include "races/npr.h"
 #include "races/relations.h"
@@ -40,12 +52,14 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/movement.h"
+#include "freight/form.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
 #include "messages/history.h"
 #include "messages/mail.h"
 #include "research/research.h"
+#include "ships/unit.h"
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
@@ -222,7 +236,7 @@ std::vector<Action> actionsTakingAnAccess() {
 }
 
 bool rightsRefusal(const std::string& text) {
-    for (const char* t : {"not authorised", "Only the Space Master", "cannot view", "Spacemaster permission"})
+    for (const char* t : {"not authorised", "Only the Space Master", "cannot view", "Spacemaster permission", "No valid Space Master password"})
         if (text.find(t) != std::string::npos) return true;
     return false;
 }
@@ -283,6 +297,33 @@ public:
                                                        {"SendingRaceID", b}, {"Read", 0}, {"Delete", 0}}));
     }
     int32_t F() const { return static_cast<int32_t>(fleet.id); }
+    int32_t rank() { return static_cast<int32_t>(insert("Ranks", {{"RaceID", a}, {"RankName", "Rank " + std::to_string(++made)}, {"Priority", made}})); }
+    int32_t officer(int32_t rankID, long long fleetID = 0) {
+        return static_cast<int32_t>(insert("Commander", {{"RaceID", a}, {"Name", "Rhee"}, {"RankID", rankID}, {"Seniority", 1}, {"GradeID", 4},
+                                                         {"FleetID", fleetID}}));
+    }
+    int32_t datagroup() {
+        return static_cast<int32_t>(insert("Datagroups", {{"FleetID", fleet.id}, {"DatagroupName", "DG " + std::to_string(++made)}}));
+    }
+    // The unit window's state on one ship of the race's fleet.
+    ships::UnitState unit(const RaceAccess& x, int32_t shipID) const {
+        ships::UnitState u;
+        u.access = x;
+        u.raceID = a;
+        u.baseGradeID = 4;
+        u.classID = ShipClassId(static_cast<int32_t>(cls));
+        u.fleetID = fleet.id;
+        u.fleetSystemID = sys.id;
+        u.shipID = ShipId(shipID);
+        return u;
+    }
+    // The race's home system as the galactic map holds it.
+    System mapSystem() const {
+        System s;
+        s.SystemID = static_cast<int32_t>(sys.id);
+        s.SystemName = "Sol";
+        return s;
+    }
     int32_t S() const { return static_cast<int32_t>(sys.id); }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
@@ -306,7 +347,7 @@ struct Row {
 TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     using namespace std::string_literals;
     // Each row makes what its action needs and gives the action, run for race Alpha.
-    const std::map<std::string, Row> table = {
+    std::map<std::string, Row> table = {
         // The race's design philosophy (a refusal is shown in place of it).
         {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -766,6 +807,83 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::saveOobSettings", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { command::saveOobSettings(x, RaceId(t.A()), std::to_string(++t.made % 9 + 1), true); };
          }}},
+        // Rules shared by every game of the database: the referee's, whoever's race is open.
+        {"designs::saveHullFields", {false, [](Rights&) -> Act {
+             const int32_t hull = static_cast<int32_t>(hullEditorList().at(0).itemData);
+             HullFields f = *hullFields(hull);
+             f.size = std::to_string(std::stoi(f.size) + 1);
+             return [hull, f](const RaceAccess& x) { saveHullFields(x, hull, f); };
+         }}},
+        {"designs::saveMaintenancePercentages", {false, [](Rights&) -> Act {
+             auto boxes = maintenancePercentages();
+             boxes[0] = boxes[0] == "7" ? "8" : "7";
+             return [boxes](const RaceAccess& x) { saveMaintenancePercentages(x, boxes); };
+         }}},
+        {"research::newTechSystem", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { research::newTechSystem(x); }; }}},
+        {"research::saveTechSystem", {false, [](Rights& t) -> Act {
+             research::TechForm f = *research::showTechSystem(9001);
+             f.name = "Alpha Array " + std::to_string(++t.made);
+             f.code = "AA";
+             return [f](const RaceAccess& x) {
+                 research::TechForm typed = f;
+                 research::saveTechSystem(x, 9001, typed);
+             };
+         }}},
+        {"research::deleteTechSystem", {false, [](Rights& t) -> Act {
+             const int32_t id = 9100 + ++t.made;
+             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+             reloadRules();
+             return [id](const RaceAccess& x) { research::deleteTechSystem(x, id); };
+         }}},
+        {"research::saveOldTechSystem", {false, [](Rights& t) -> Act {
+             research::OldTechForm f = *research::showOldTechSystem(9001);
+             f.name = "Alpha Array " + std::to_string(++t.made);
+             f.code = "AA";
+             return [f](const RaceAccess& x) { research::saveOldTechSystem(x, 9001, f); };
+         }}},
+        {"research::deleteOldTechSystem", {false, [](Rights& t) -> Act {
+             const int32_t id = 9100 + ++t.made;
+             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+             reloadRules();
+             return [&t, id](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::deleteOldTechSystem(x, id);
+             };
+         }}},
+        {"research::saveModifiers", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM TechSystemModifiers");
+             t.add("TechSystemModifiers", {{"AMCost", 0.5}});
+             reloadRules();
+             const research::ModifierTexts texts{"1", "1", "1", "1", "1", "1", "1", "1", std::to_string(++t.made)};
+             return [texts](const RaceAccess& x) { research::saveModifiers(x, texts); };
+         }}},
+        {"universe::saveWPModifiers", {false, [](Rights& t) -> Act {
+             WPChanceBoxes boxes = loadWPModifiers(false);
+             boxes.star[2] = std::to_string(++t.made);
+             return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
+         }}},
+        {"races::saveGovType", {false, [](Rights& t) -> Act {
+             std::array<std::string, kGovModifiers> boxes;
+             boxes.fill(std::to_string(++t.made));
+             return [boxes](const RaceAccess& x) { saveGovType(x, Rights::kGov, boxes); };
+         }}},
+        {"races::addGovType", {false, [](Rights& t) -> Act {
+             std::array<std::string, kGovModifiers> boxes;
+             boxes.fill("1");
+             return [&t, boxes](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("Council"));
+                 addGovType(x, boxes);
+             };
+         }}},
+        {"races::deleteGovType", {false, [](Rights& t) -> Act {
+             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
+             reloadRules();
+             return [id](const RaceAccess& x) { deleteGovType(x, id); };
+         }}},
+        {"economy::savePopChances", {false, [](Rights& t) -> Act {
+             const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
+             return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
+         }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
@@ -779,7 +897,351 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
              return [&t, dg](const RaceAccess& x) { command::setShipsDatagroup(x, {static_cast<int32_t>(t.fleet.ships[0])}, DatagroupId(dg)); };
          }}},
+
+        // Officers and ranks, read and changed.
+        {"command::officersOfRank", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); t.officer(r); return [r](const RaceAccess& x) { command::officersOfRank(x, RankId(r)); }; }}},
+        {"command::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceFleets(x, RaceId(t.A())); }; }}},
+        {"command::raceCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceCommandEntries(x, RaceId(t.A())); }; }}},
+        {"command::voicesOn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::voicesOn(x, RaceId(t.A())); }; }}},
+        {"command::storeVoicesOn", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::storeVoicesOn(x, RaceId(t.A()), !command::voicesOn(spaceMaster(), RaceId(t.A()))); };
+         }}},
+        {"command::rankStructure", {true, [](Rights& t) -> Act { t.rank(); return [&t](const RaceAccess& x) { command::rankStructure(x, RaceId(t.A())); }; }}},
+        {"command::rankPriority", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); return [r](const RaceAccess& x) { command::rankPriority(x, RankId(r)); }; }}},
+        {"command::newPlaceholderRank", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::newPlaceholderRank(x, RaceId(t.A())); }; }}},
+        {"command::deleteRankOnly", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteRankOnly(x, RankId(r));
+             };
+         }}},
+        {"command::datagroupChoices", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::datagroupChoices(x, FleetId(t.F())); }; }}},
+        {"command::flagshipChoices", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::flagshipChoices(x, FleetId(t.F()), DatagroupId()); }; }}},
+        {"command::fleetDatagroups", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::fleetDatagroups(x, FleetId(t.F())); }; }}},
+        {"command::datagroupShortName", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupShortName(x, DatagroupId(g)); }; }}},
+        {"command::unassignedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedShips(x, FleetId(t.F()), true); }; }}},
+        {"command::datagroupShips", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupShips(x, DatagroupId(g), true); }; }}},
+        {"command::datagroupCommander", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupCommander(x, DatagroupId(g)); }; }}},
+        {"command::deleteDatagroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteDatagroup(x, DatagroupId(g));
+             };
+         }}},
+        {"command::deleteAllDatagroups", {true, [](Rights& t) -> Act {
+             t.datagroup();
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteAllDatagroups(x, FleetId(t.F()));
+             };
+         }}},
+        {"command::emptyDatagroups", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             t.data().execute("UPDATE Ship SET DatagroupID = ? WHERE FleetID = ?", {g, t.fleet.id});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::emptyDatagroups(x, FleetId(t.F()));
+             };
+         }}},
+        {"command::availableCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { command::availableCommanders(x, RaceId(t.A())); }; }}},
+        {"command::loadOobSettings", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::loadOobSettings(x, RaceId(t.A())); }; }}},
+        {"command::commandStructure", {true, [](Rights& t) -> Act { t.command(); return [&t](const RaceAccess& x) { command::commandStructure(x, RaceId(t.A()), true); }; }}},
+        {"command::classDeployments", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::classDeployments(x, RaceId(t.A())); }; }}},
+        {"command::systemDistanceTree", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::systemDistanceTree(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"command::distanceStarts", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::distanceStarts(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        // The fleet window's commands; repairing shields without cost is the referee's, a battle
+        // recorded with its grade rolls is the race's own.
+        {"fleets::govtPool", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 fleets::govtPool(x, t.A(), {s});
+             };
+         }}},
+        {"fleets::recordBattle", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);  // not with the fleet's commander
+                 fleets::recordBattle(x, t.A(), t.F(), "First", 2, "Rigel " + std::to_string(++t.made));
+             };
+         }}},
+        {"fleets::repairShields", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
+             return [s](const RaceAccess& x) { fleets::repairShields(x, {s}); };
+         }}},
+        {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, t.A()); }; }}},
+        {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, t.A(), t.S()); }; }}},
+        // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
+        {"maps::buyDSBCom", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 DSBComQuote q;
+                 q.warpPoints = 2;
+                 q.cost = 300;
+                 buyDSBCom(x, t.A(), s, q);
+             };
+         }}},
+        {"maps::buySensorNet", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 NetQuote q;
+                 q.netID = 1;
+                 q.number = 2;
+                 q.expendID = kItemDSBXr;
+                 q.cost = 90;
+                 buySensorNet(x, t.A(), s, q);
+             };
+         }}},
+        {"maps::removeSensorNet", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 removeSensorNet(x, t.A(), s);
+             };
+         }}},
+        {"maps::storeICNStatus", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 storeICNStatus(x, t.A(), s, 1 + ++t.made % 4);
+             };
+         }}},
+        {"maps::createSector", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { createSector(x, t.A(), "Rim " + std::to_string(++t.made), t.S(), {t.S()}); };
+         }}},
+        {"maps::giveSystemItem", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 giveSystemItem(x, t.A(), {&s}, kItemDSBCom, ++t.made);
+             };
+         }}},
+        {"maps::giveICN", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 s.WPs = ++t.made;
+                 giveICN(x, t.A(), {&s});
+             };
+         }}},
+        // The automated design window's race.
+        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, t.A()); }; }}},
+        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, t.A()); }; }}},
+        // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
+        {"research::giveTech", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
+             return [&t](const RaceAccess& x) { research::giveTech(x, t.A(), 9002, "Beta Array", "Alpha", false); };
+         }}},
+        {"research::giveData", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::giveData(x, t.A(), 9002, "Beta Array", "Alpha");
+             };
+         }}},
+        {"research::giveTechLevel", {false, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::giveTechLevel(x, t.A(), "2", false, true);
+             };
+         }}},
+        // Fast order of battle: the race's lists, and ships from nothing for the referee.
+        {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, t.A()); }; }}},
+        {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, t.A()); }; }}},
+        {"classes::createOB", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { classes::createOB(x, t.A(), t.F(), static_cast<long>(t.cls), "1", false); };
+         }}},
+        {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, t.A()); }; }}},
+        {"classes::takeClassName", {true, [](Rights& t) -> Act {
+             const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
+             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, t.A(), "Arrow", n); };
+         }}},
+        // The race's economic level research; the head start and the points corrected are the referee's.
+        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, t.A(), false); }; }}},
+        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, t.A(), 1); }; }}},
+        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, t.A(), 1); }; }}},
+        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, t.A()); }; }}},
+        {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::newEconomicLevel(x, t.A(), false);
+             };
+         }}},
+        {"research::headStart", {false, [](Rights& t) -> Act {
+             t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { research::headStart(x, t.A()); };
+         }}},
+        {"research::saveElPoints", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::saveElPoints(x, t.A(), std::to_string(++t.made)); };
+         }}},
+        // The unit window: ships made, copied or given a free magazine are the referee's; deleting
+        // and emptying them, their battles and their sale to the pools the race's own.
+        {"ships::newShip", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);  // no small craft
+                 ships::newShip(t.unit(x, 0));
+             };
+         }}},
+        {"ships::copyOne", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 ships::copyOne(t.unit(x, s));
+             };
+         }}},
+        {"ships::copyMany", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("2"));
+                 t.d().answers.push_back(Answer::No);
+                 ships::copyMany(t.unit(x, s));
+             };
+         }}},
+        {"ships::standardMagazine", {false, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::standardMagazine(t.unit(x, s)); };
+         }}},
+        {"ships::deleteShip", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers = {Answer::Yes, Answer::Yes};
+                 ships::deleteShip(t.unit(x, s));
+             };
+         }}},
+        {"ships::deleteAllSC", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             t.add("ShipSC", {{"ShipID", s}, {"ExpendID", 1}, {"Number", 2}});
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 ships::deleteAllSC(t.unit(x, s));
+             };
+         }}},
+        {"ships::deleteAllCargo", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 ships::deleteAllCargo(t.unit(x, s));
+             };
+         }}},
+        {"ships::startShipBattle", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::startShipBattle(t.unit(x, s)); };
+         }}},
+        {"ships::recordShipBattle", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::recordShipBattle(t.unit(x, s), "Rigel " + std::to_string(++t.made), 2); };
+         }}},
+        // The race's notes on a turn of its history.
+        {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, t.A(), 3); }; }}},
+        {"messages::saveTurnNote", {true, [](Rights& t) -> Act {
+             t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
+             t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
+             return [&t](const RaceAccess& x) { history::saveTurnNote(x, t.A(), 3, "", "Noted " + std::to_string(++t.made)); };
+         }}},
+        // More of the officers and datagroups (questions answered Yes, typed names given).
+        {"command::deleteOfficer", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank(), o = t.officer(r);
+             return [&t, r, o](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteOfficer(x, RankId(r), CommanderId(o), "Rhee");
+             };
+         }}},
+        {"command::moveOfficer", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             t.officer(r);
+             const int32_t o = t.officer(r);
+             return [r, o](const RaceAccess& x) { command::moveOfficer(x, RankId(r), CommanderId(o), true); };
+         }}},
+        {"command::promoteOfficer", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank(), below = t.rank(), o = t.officer(below);
+             (void)r;
+             return [&t, below, o](const RaceAccess& x) { command::promoteOfficer(x, RaceId(t.A()), RankId(below), CommanderId(o), true); };
+         }}},
+        {"command::deleteRank", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::deleteRank(x, RaceId(t.A()), RankId(r), "Rank");
+             };
+         }}},
+        {"command::renameRank", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) {
+                 t.d().inputs.push_back("Renamed " + std::to_string(++t.made));
+                 command::renameRank(x, RankId(r));
+             };
+         }}},
+        {"command::moveRank", {true, [](Rights& t) -> Act {
+             t.rank();
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { command::moveRank(x, RaceId(t.A()), RankId(r), true); };
+         }}},
+        {"command::updateRank", {true, [](Rights& t) -> Act {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { command::updateRank(x, RankId(r), "Updated " + std::to_string(++t.made), "1"); };
+         }}},
+        {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             return [&t, g](const RaceAccess& x) { command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(++t.made), "S" + std::to_string(t.made)); };
+         }}},
+        {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup();
+             t.data().execute("UPDATE Commander SET DatagroupID = ? WHERE CommanderID = ?", {g, t.officer(t.rank(), t.fleet.id)});
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::relieveDatagroupCommander(x, DatagroupId(g));
+             };
+         }}},
+        {"command::selectDatagroupCommander", {true, [](Rights& t) -> Act {
+             const int32_t g = t.datagroup(), o = t.officer(t.rank());
+             return [&t, g, o](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::selectDatagroupCommander(x, FleetId(t.F()), DatagroupId(g), CommanderId(o), "DG", "First");
+             };
+         }}},
+        {"command::distanceNeighbours", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 command::DistanceNode from;
+                 from.systemID = t.S();
+                 command::distanceNeighbours(x, RaceId(t.A()), from);
+             };
+         }}},
+        {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
+
+    // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
+    // systems are chosen, under the access; the others return on the form's state first.
+    const std::vector<std::pair<std::string, std::function<void(freight::FreightForm&)>>> freightCommands = {
+        {"chooseStmp", [](freight::FreightForm& f) { freight::chooseStmp(f, 0); }},
+        {"setColonisation", [](freight::FreightForm& f) { freight::setColonisation(f, false); }},
+        {"setPlanetsOnly", [](freight::FreightForm& f) { freight::setPlanetsOnly(f, false); }},
+        {"populateStartSystem", [](freight::FreightForm& f) { freight::populateStartSystem(f); }},
+        {"chooseSystem", [](freight::FreightForm& f) { freight::chooseSystem(f, 0); }},
+        {"populateSystems", [](freight::FreightForm& f) { freight::populateSystems(f); }},
+        {"chooseSIStart", [](freight::FreightForm& f) { freight::chooseSIStart(f, 0); }},
+        {"chooseSIDest", [](freight::FreightForm& f) { freight::chooseSIDest(f, 0); }},
+        {"populateDestFleet", [](freight::FreightForm& f) { freight::populateDestFleet(f); }},
+        {"displayCFNDetails", [](freight::FreightForm& f) { freight::displayCFNDetails(f); }},
+        {"populateCFNGrid", [](freight::FreightForm& f) { freight::populateCFNGrid(f); }},
+        {"showPool", [](freight::FreightForm& f) { freight::showPool(f, true); }},
+        {"populateGovtPool", [](freight::FreightForm& f) { freight::populateGovtPool(f); }},
+        {"populateFleetList", [](freight::FreightForm& f) { freight::populateFleetList(f); }},
+    };
+    for (const auto& [name, command] : freightCommands)
+        table["freight::" + name] = {true, [command](Rights& t) -> Act {
+            return [&t, command](const RaceAccess& x) {
+                freight::FreightForm f;
+                f.race.add("Alpha", t.A());
+                f.race.index = 0;
+                f.nCFNRaceID = t.A();
+                f.access = x;
+                f.system.add("Sol", t.S());
+                f.system.index = 0;
+                f.destSystem = f.siStart = f.siDest = f.system;
+                command(f);
+            };
+        }};
 
     // Every action the code holds checks its access or hands it on; a new one is covered here
     // without a row. The rows below try the actions as three users.

@@ -101,6 +101,8 @@ TEST_F(AutoDesignWindow, SaveWritesWhatTheWindowShows) {
 
 TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     long long other = build::race(db(), gameID).title("Bellatrix").insert();
+    // The Space Master moves the default race on; a player's window would close with the log-on.
+    logon().bSM = true;
     ui::frmAutoDesign w;
     logon().nDefaultRaceID = RaceId(other);
     box(w, "txtShields")->setText("40");

@@ -299,7 +299,7 @@ TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
     logon().bSM = true;
     insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 2}});
     db().execute("UPDATE Race SET BaseGradeID = 4, AtWar = 1 WHERE RaceID = ?", {race});
-    const OBResult r = createOB(race, fleet, kestrel, "3", true);
+    const OBResult r = createOB(currentAccess(), race, fleet, kestrel, "3", true);
     EXPECT_EQ(r.refusal, OBRefusal::None);
     EXPECT_EQ(r.added, 3);
     auto rs = db().openRecordset("SELECT ShipName, CrewGradeID, CrewGradeAdvanceID, Constructed, Magazine, Details, Grade, "
@@ -340,12 +340,12 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
     for (const auto& c : cases) {
         dlg.clear();
         const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;
-        EXPECT_EQ(createOB(r, f, k, c.number, false).refusal, c.refusal) << c.number;
+        EXPECT_EQ(createOB(currentAccess(), r, f, k, c.number, false).refusal, c.refusal) << c.number;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.number;
     }
     // A player without the Space Master's password makes no ships, for any race.
     logon().bSM = false;
-    EXPECT_EQ(createOB(race, fleet, kestrel, "1", false).refusal, OBRefusal::Rights);
+    EXPECT_EQ(createOB(currentAccess(), race, fleet, kestrel, "1", false).refusal, OBRefusal::Rights);
     EXPECT_EQ(count("Ship", "1 = 1", {}), before);
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 8);
 }
@@ -376,20 +376,20 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
 }
 
 TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
-    EXPECT_EQ(classNameOffers(race).front().text, kNoNamesAvailable);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).front().text, kNoNamesAvailable);
     game().bUseThemes = true;
     db().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {race});
     const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
-    ASSERT_EQ(classNameOffers(race).size(), 2u);
-    const ChosenClassName c = takeClassName(race, "Arrow", static_cast<int32_t>(a));
+    ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 2u);
+    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), race, "Arrow", static_cast<int32_t>(a));
     EXPECT_EQ(c.name, "Arrow");
     EXPECT_EQ(c.raceID, race);
-    EXPECT_EQ(classNameOffers(race).size(), 1u);
-    takeClassName(race, kNoNamesAvailable, 0);
-    EXPECT_EQ(classNameOffers(race).size(), 1u);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 1u);
+    takeClassName(vt::test::spaceMaster(), race, kNoNamesAvailable, 0);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 1u);
     db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
-    EXPECT_EQ(classNameOffers(race).front().text, kNoNamesAvailable);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).front().text, kNoNamesAvailable);
 }
 
 TEST_F(ClassTest, DesignCodeBreaksNearBrackets) {

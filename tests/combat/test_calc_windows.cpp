@@ -78,8 +78,8 @@ TEST_F(CalcWindowTest, EveryWindowOpensWithinTheScreenAndClosesOnEscape) {
 TEST_F(CalcWindowTest, QuickFireWindowsKeepTheirOwnBoxes) {
     QWidget* one = openWindow("frmQuickFire");
     QWidget* two = openWindow("frmQuickFire2");
-    EXPECT_EQ(one->windowTitle(), "Quick Dice Resolution One");
-    EXPECT_EQ(two->windowTitle(), "Quick Dice Resolution Two");
+    EXPECT_EQ(one->windowTitle(), "Quick Firing Resolution One");
+    EXPECT_EQ(two->windowTitle(), "Quick Firing Resolution Two");
     for (auto [box, value] : {std::pair{"txtNumShips", "1"}, {"txtWeapons", "3"}, {"txtToHit", "10"}, {"txtDamage", "2"}})
         child<QLineEdit>(*one, box)->setText(value);
     click(*one, "cmdResolve");

@@ -118,7 +118,7 @@ TEST(Minefield, ToHitNumbersAndTheOrderOfFire) {
     // Shots run out before the mines: the rest all hit.
     const int hit = countOf(s, "   Hit\r\n");
     EXPECT_EQ(r.value->totalHits, std::to_string(9 - hit));
-    EXPECT_EQ(minefieldCaption(true), "Mine Attack Resolution (for one minefield pattern) Note: Point Defence -1 to hit");
+    EXPECT_EQ(minefieldCaption(true), "Minefield Attack Resolution (for one minefield pattern) Note: Point Defence -1 to hit");
 
     // Energy weapons shoot once point defence is spent, and alone when none is typed.
     MinefieldBoxes e{"", "2"};

@@ -48,6 +48,7 @@ TEST_F(CommandWindowTest, InstallingPutsEveryWindowIntoTheRegistry) {
 }
 
 TEST_F(CommandWindowTest, TheFleetViewShowsTheTreeAndSaveAndDisplayFilters) {
+    db().execute("UPDATE Race SET FleetImportance = 0 WHERE RaceID = ?", {r});  // a filter saved at 0
     auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
     build::fleet(db(), r).name("Home Fleet").at(sol.id).ship(shipClass("Warden"), "Vigil").insert();
     build::fleet(db(), r).name("Reserve").at(sol.id).set("Importance", 2).insert();
@@ -66,6 +67,28 @@ TEST_F(CommandWindowTest, TheFleetViewShowsTheTreeAndSaveAndDisplayFilters) {
     EXPECT_EQ(rowsUnder(m, m->index(0, 0)), (QStringList{"Home Fleet (Sol)", "Reserve (Sol)"}));
     EXPECT_EQ(db().scalar("SELECT FleetImportance FROM Race WHERE RaceID = ?", {r}).toLongOr(-1), 2);
     EXPECT_EQ(w->windowTitle(), "Order of Battle");
+}
+
+// Fleets carry importance 1 (the highest) to 9; a race that never saved its filter lists them all,
+// for its own player as for the Space Master.
+TEST_F(CommandWindowTest, ARaceWithoutASavedFilterListsFleetsOfEveryImportance) {
+    const long long fresh = build::race(db(), g).title("Vegan Union").hashedPassword("pw-v").insert();
+    auto sol = build::system(db(), g).surveyedBy(fresh, "Vega").insert();
+    build::fleet(db(), fresh).name("Battle Line").at(sol.id).set("Importance", 1).ship(shipClass("Warden"), "Vigil").insert();
+    build::fleet(db(), fresh).name("Pickets").at(sol.id).set("Importance", 9).insert();
+    logon().nDefaultRaceID = RaceId(fresh);
+    for (bool spaceMaster : {false, true}) {
+        logon().bSM = spaceMaster;
+        OpenArgs a;
+        a.raceID = RaceId(fresh);
+        a.treeType = 1;
+        a.access = currentAccess();
+        auto w = std::make_unique<ui::frmFleetTree>(a);
+        const QStandardItemModel* m = w->treeModel();
+        EXPECT_EQ(rowsUnder(m, m->index(0, 0)), (QStringList{"Battle Line (Vega)", "Pickets (Vega)"})) << spaceMaster;
+        EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
+    }
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(CommandWindowTest, TheDistanceViewFillsRoutesWhenExpandedAndShowsTravelTimes) {

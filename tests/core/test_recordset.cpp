@@ -225,6 +225,55 @@ TEST_F(LayerTest, CompiledStatementsAreReusedAndDroppedWithTheSchema) {
     EXPECT_EQ(db->scalar("select Speed from Fleet where RaceID = ?", {99}).toLong(), 3);
 }
 
+// Temporary tables leave the file's tables' compiled statements and shapes in place, except a
+// file's table that a temporary one of its name hides, while it does.
+TEST_F(LayerTest, TemporaryTablesKeepTheFilesStatementsAndShapes) {
+    db->execute("insert into Fleet (RaceID, FleetName) values (?, ?)", {1, "F"});
+    const size_t fleetColumns = db->tableInfo("Fleet").columns.size();
+    db->execute("CREATE TEMP TABLE Scratch (ID INTEGER PRIMARY KEY, Figure REAL)");
+    const size_t kept = db->cachedStatementCount();
+    EXPECT_GT(kept, 0u);
+    db->execute("CREATE TEMP TABLE IF NOT EXISTS Scratch (ID INTEGER PRIMARY KEY, Figure REAL)");
+    EXPECT_EQ(db->cachedStatementCount(), kept);
+    EXPECT_EQ(db->tableInfo("Scratch").columns.size(), 2u);
+    EXPECT_EQ(db->scalar("select count(*) from Fleet where RaceID = ?", {1}).toLong(), 1);
+
+    // A temporary Fleet hides the file's while it stands.
+    db->execute("CREATE TEMP TABLE Fleet (Only INTEGER)");
+    EXPECT_EQ(db->tableInfo("Fleet").columns.size(), 1u);
+    EXPECT_EQ(db->scalar("select count(*) from Fleet").toLong(), 0);
+    db->execute("DROP TABLE temp.Fleet");
+    EXPECT_EQ(db->tableInfo("Fleet").columns.size(), fleetColumns);
+    EXPECT_EQ(db->scalar("select count(*) from Fleet where RaceID = ?", {1}).toLong(), 1);
+    db->execute("DROP TABLE temp.Scratch");
+    EXPECT_THROW(db->tableInfo("Scratch"), VtError);
+
+    // A rolled-back transaction that wrote only rows keeps them too; one that changed the
+    // file's schema leaves the shapes from before it.
+    {
+        Transaction outer(*db);
+        db->execute("insert into Fleet (RaceID, FleetName) values (?, ?)", {2, "G"});
+        {
+            Transaction inner(*db);
+            db->execute("insert into Fleet (RaceID, FleetName) values (?, ?)", {3, "H"});
+        }
+        EXPECT_GT(db->cachedStatementCount(), 0u);
+        EXPECT_EQ(db->tableInfo("Fleet").columns.size(), fleetColumns);
+        {
+            Transaction inner(*db);
+            db->execute("alter table Fleet add column Speed INTEGER NOT NULL DEFAULT 3");
+            EXPECT_EQ(db->tableInfo("Fleet").columns.size(), fleetColumns + 1);
+        }
+        EXPECT_EQ(db->tableInfo("Fleet").columns.size(), fleetColumns);
+    }
+    EXPECT_EQ(db->scalar("select count(*) from Fleet").toLong(), 1);
+
+    // A change to the file's own schema still drops everything.
+    db->execute("alter table Fleet add column Speed INTEGER NOT NULL DEFAULT 3");
+    EXPECT_EQ(db->cachedStatementCount(), 0u);
+    EXPECT_EQ(db->tableInfo("Fleet").columns.size(), fleetColumns + 1);
+}
+
 // Within a transaction rolled back whole on failure, plain writes are compiled OR FAIL: a failing
 // statement keeps its earlier rows until the rollback, a statement naming its own conflict
 // handling keeps it, and the text log's trigger still ignores a batch already listed.

@@ -50,7 +50,7 @@ protected:
 TEST_F(DesignWindowTest, OpensByHandOver) {
     {
         ui::frmDesign w(raceID, -1);
-        EXPECT_EQ(w.windowTitle(), "Unit Design - save the design before creating a class from it");
+        EXPECT_EQ(w.windowTitle(), "Ship Class Design - Designs must be saved before a new ship class can be created. ");
         EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Enter Design Name");
         EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
         EXPECT_EQ(child<QPushButton>(w, "cmdCreate")->toolTip(), "Save the design first.");  // greyed, saying why
@@ -188,7 +188,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     EXPECT_FALSE(w.session().unsaved());
     EXPECT_TRUE(child<QPushButton>(w, "cmdCreate")->isEnabled());
     EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Bravo");
-    EXPECT_EQ(w.windowTitle(), "Unit Design");  // saved: the reminder goes
+    EXPECT_EQ(w.windowTitle(), "Ship Class Design");  // saved: the reminder goes
 
     w.show();
     child<QPushButton>(w, "cmdAdd")->click();

@@ -1,6 +1,7 @@
 // Hull types and maintenance rates: Space Master rights, refusals, engine counts.
+#include "core/access.h"
 #include "core/action.h"
-#include "core/passwords.h"
+#include "core/state.h"
 #include "design_fixture.h"
 #include "designs/rules_edit.h"
 
@@ -21,7 +22,7 @@ protected:
     }
     std::optional<std::string> save(int32_t hull, const HullFields& f) {
         std::optional<std::string> r;
-        runAction("cmdSave", [&] { r = saveHullFields(hull, f); });
+        runAction("cmdSave", [&] { r = saveHullFields(currentAccess(), hull, f); });
         return r;
     }
 };
@@ -86,21 +87,24 @@ TEST_F(RulesEditTest, HullRefusalsWriteNothing) {
 }
 
 TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
-    logon().MasterPassword = HashPassword("master");
+    // A player's access is refused before any box is read; the Space Master's writes.
+    logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(1);
     auto f = *hullFields(15);
     f.size = "33";
-    EXPECT_TRUE(save(15, f));  // password window cancelled
+    f.cost = "not a number";
+    EXPECT_FALSE(runAction("cmdSave", [&] { saveHullFields(currentAccess(), 15, f); }));
+    EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
     EXPECT_EQ(field(15, "HullSpaces"), 30);
-    dlg.passwords = {"master"};
-    EXPECT_FALSE(save(15, f));
-    EXPECT_EQ(field(15, "HullSpaces"), 33);
-
     auto boxes = maintenancePercentages();
     boxes[0] = "7";
-    int r = 0;
-    runAction("cmdSave", [&] { r = saveMaintenancePercentages(boxes); });
-    EXPECT_EQ(r, -2);
+    EXPECT_FALSE(runAction("cmdSave", [&] { saveMaintenancePercentages(currentAccess(), boxes); }));
     EXPECT_EQ(maintenancePercentages()[0], "5");
+
+    logon().bSM = true;
+    f.cost = hullFields(15)->cost;
+    EXPECT_FALSE(save(15, f));
+    EXPECT_EQ(field(15, "HullSpaces"), 33);
 }
 
 TEST_F(RulesEditTest, MaintenancePercentages) {
@@ -115,13 +119,13 @@ TEST_F(RulesEditTest, MaintenancePercentages) {
         b[3] = text;
         b[5] = "200";
         int r = 0;
-        runAction("cmdSave", [&] { r = saveMaintenancePercentages(b); });
+        runAction("cmdSave", [&] { r = saveMaintenancePercentages(currentAccess(), b); });
         EXPECT_EQ(r, ok ? 5 : 3) << text;  // only the first box out of range is named
         EXPECT_EQ(maintenancePercentages(), boxes) << text;
     }
     boxes[1] = "12.5";
     int r = 0;
-    runAction("cmdSave", [&] { r = saveMaintenancePercentages(boxes); });
+    runAction("cmdSave", [&] { r = saveMaintenancePercentages(currentAccess(), boxes); });
     EXPECT_EQ(r, -1);
     EXPECT_EQ(maintenancePercentages()[1], "12.5");
     EXPECT_DOUBLE_EQ(db().scalar("select Maintenance from DesignType where DesignTypeID = 2").toDouble(), 0.125);

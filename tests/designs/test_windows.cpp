@@ -22,7 +22,7 @@ TEST_F(DesignWindowsTest, MaintenanceWindow) {
     logon().bSM = true;
     ui::frmMaint w;
     w.show();
-    EXPECT_EQ(w.windowTitle(), "Maintenance Costs");
+    EXPECT_EQ(w.windowTitle(), "Maintenance Settings");
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint_0")->text(), "5");
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint_7")->text(), "2.5");
     const std::string row = "select group_concat(Maintenance) from DesignType";
@@ -50,7 +50,7 @@ TEST_F(DesignWindowsTest, HullWindow) {
     logon().bSM = true;
     ui::frmHulls w;
     w.show();
-    EXPECT_EQ(w.windowTitle(), "Hull Types");
+    EXPECT_EQ(w.windowTitle(), "Edit Hulls");
     auto* list = child<QListWidget>(w, "lstHull");
     ASSERT_GT(list->count(), 0);
     EXPECT_EQ(list->item(0)->text(), "Corvette");

@@ -1,4 +1,5 @@
 // The available colony analysis, the colonisation calculator and the native population chances.
+#include "core/action.h"
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
@@ -151,19 +152,21 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
                                            {{"-1", "20", "90", "95"}, 0},
                                            {{"25", "30", "90", "100"}, -1},
                                            {{"25", "30", "30", "99"}, 2}}) {
-        EXPECT_FALSE(savePopChances(k.maxima, &focus));
+        EXPECT_FALSE(savePopChances(currentAccess(), k.maxima, &focus));
         EXPECT_EQ(focus, k.focus);
     }
     EXPECT_EQ(dlg.lastMessage(), kChanceOrder);
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{72, 84, 92, 97}));
 
-    EXPECT_TRUE(savePopChances({"25", "26", "27", "99"}, &focus));  // a maximum equal to its minimum passes
+    EXPECT_TRUE(savePopChances(currentAccess(), {"25", "26", "27", "99"}, &focus));  // a maximum equal to its minimum passes
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));
     EXPECT_EQ(db().scalar("SELECT MaxChance FROM Civilization WHERE CivilizationID = 5").toLong(), 100);
 
     logon().bSM = false;
-    EXPECT_FALSE(savePopChances({"72", "84", "92", "97"}));
+    logon().nDefaultRaceID = RaceId(1);  // a player's access
+    EXPECT_FALSE(runAction("SavePopChances", [&] { savePopChances(currentAccess(), {"72", "84", "92", "97"}); }));
     EXPECT_EQ(dlg.lastMessage(), kPopChanceOnlySpaceMaster);
+    EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));
 }
 
 }  // namespace

@@ -344,12 +344,12 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
 
     // Shields: Space Master only.
     logon().bSM = false;
-    EXPECT_FALSE(repairShields({(long)s2}));
+    EXPECT_FALSE(repairShields(currentAccess(), {(long)s2}));
     logon().bSM = true;
     const long long shield = db().scalar("SELECT TechSystemID FROM TechSystem WHERE NoteID = 34 LIMIT 1").toLongLong();
     db().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s2});
     insert("DamagedComponent", {{"ShipID", s2}, {"ComponentID", shield}, {"Number", 1}});
-    EXPECT_TRUE(repairShields({(long)s2}));
+    EXPECT_TRUE(repairShields(currentAccess(), {(long)s2}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
 }
@@ -367,7 +367,7 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
     logon().bSM = true;
-    EXPECT_TRUE(repairShields({(long)b.ship}));
+    EXPECT_TRUE(repairShields(currentAccess(), {(long)b.ship}));
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
 }
 
@@ -427,7 +427,7 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
     const long long dg = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"DatagroupID", 9}, {"RankID", rank}, {"Seniority", 2}, {"GradeID", 4}});
     const long long fresh = insert("Commander", {{"RaceID", race}, {"Name", "Vance"}, {"RankID", rank}, {"Seniority", 3}, {"GradeID", 4}});
     insert("Commander", {{"RaceID", race}, {"ACID", 5}, {"RankID", rank}, {"Seniority", 4}, {"GradeID", 4}});
-    auto list = unassignedCommanders(race);
+    auto list = unassignedCommanders(vt::test::spaceMaster(), race);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].value, fresh);
     EXPECT_NE(list[0].text.find("Captain Vance ("), std::string::npos);

@@ -242,7 +242,7 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
     transferShips(vt::test::spaceMaster(), race, all, b);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
     logon().bSM = true;
-    EXPECT_TRUE(repairShields(all));
+    EXPECT_TRUE(repairShields(currentAccess(), all));
     dlg.answers = {Answer::Yes};
     EXPECT_EQ(destroyShips(vt::test::spaceMaster(), race, all).size(), 1200u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), 0);

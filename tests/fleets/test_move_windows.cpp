@@ -239,7 +239,7 @@ TEST_F(MoveWindow, InteractionWindowStoresItsOptionsAndShowsTheEnd) {
     db().execute("UPDATE Game SET CompareFleets = ?, Populations = 1 WHERE GameID = ?", {std::string("IMPULSE 1\r\nNo races have new messages"), gameID});
     frmCompareFleets w;
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    EXPECT_EQ(w.windowTitle(), "Fleet Interactions");
+    EXPECT_EQ(w.windowTitle(), "Fleet Movement Interactions");
     auto* text = child<QPlainTextEdit>(w, "txtCF");
     EXPECT_EQ(text->toPlainText(), "IMPULSE 1\nNo races have new messages");
     EXPECT_EQ(text->textCursor().position(), text->toPlainText().size() - 2);

@@ -43,7 +43,7 @@ protected:
 TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 3, GovtCFNH = 9");
     ui::frmSelectSystem w;
-    EXPECT_EQ(w.windowTitle(), "CFN - Commercial Freight Network");
+    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(child<QComboBox>(w, "cboSTMP")->currentText(), "4");
     EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), (QStringList{"Alpha", "Beta", "Gamma"}));

@@ -67,14 +67,14 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
     EXPECT_EQ(shown.hidden + shown.text, longer);
 
     reportRow(a, 5, {{"Notes", longer}});
-    auto note = history::readTurnNote(static_cast<int32_t>(a), 5);
+    auto note = history::readTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 5);
     ASSERT_TRUE(note.found);
     EXPECT_EQ(note.note.text.size(), history::kShownTail);
-    ASSERT_TRUE(history::saveTurnNote(static_cast<int32_t>(a), 5, note.note.hidden, note.note.text + "!"));
+    ASSERT_TRUE(history::saveTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 5, note.note.hidden, note.note.text + "!"));
     EXPECT_TRUE(db().scalar("select Notes = ? from ReportTurn where RaceID = ?", {Variant(longer + "!"), Variant(a)}).toBool());
 
-    EXPECT_FALSE(history::readTurnNote(static_cast<int32_t>(a), 4).found);
-    EXPECT_FALSE(history::saveTurnNote(static_cast<int32_t>(a), 4, "", "lost?"));
+    EXPECT_FALSE(history::readTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 4).found);
+    EXPECT_FALSE(history::saveTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 4, "", "lost?"));
     EXPECT_EQ(dlg.messages(),
               std::vector<std::string>{"There is no history record of this race for turn 4: the note was not saved"});
 }

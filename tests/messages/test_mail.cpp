@@ -170,7 +170,7 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
     AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::Logistics, "X", "Supplies", "3", "Turn 10", 10);
     AddRaceMessage(RaceId(static_cast<int32_t>(a)), 9, "X", "Other", "4", "Turn 10", 10);  // no filter hides it
 
-    auto stored = mail::readFilter(static_cast<int32_t>(a), false);
+    auto stored = mail::readFilter(own(a), static_cast<int32_t>(a), false);
     ASSERT_TRUE(stored);  // a new filter row shows every stored kind of the current turn
     EXPECT_TRUE(stored->currentTurnOnly);
     EXPECT_FALSE(stored->kinds[7]);  // "Logistics" as the window has it
@@ -181,13 +181,13 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
     f.kinds[msgtype::SurveyComplete - 1] = false;
     EXPECT_EQ(inbox(a, f).size(), 3u);
     mail::saveFilter(own(a), static_cast<int32_t>(a), f);
-    auto back = mail::readFilter(static_cast<int32_t>(a), true);
+    auto back = mail::readFilter(own(a), static_cast<int32_t>(a), true);
     EXPECT_FALSE(back->currentTurnOnly);
     EXPECT_FALSE(back->kinds[msgtype::SurveyComplete - 1]);
     EXPECT_TRUE(back->kinds[7]);
 
     db().execute("delete from RaceMessages where RaceID = ?", {Variant(a)});
-    EXPECT_FALSE(mail::readFilter(static_cast<int32_t>(a), true));
+    EXPECT_FALSE(mail::readFilter(own(a), static_cast<int32_t>(a), true));
     mail::saveFilter(own(a), static_cast<int32_t>(a), f);  // adds no row
     EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", {Variant(a)}), 0);
 }

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/access.h"
 #include "core/action.h"
+#include "core/state.h"
 #include "races/govtypes_edit.h"
 #include "races/ui/frmGovTypes.h"
 #include "support/builders.h"
@@ -16,6 +18,11 @@ namespace {
 
 class GovTypesEditTest : public DbTest {
 protected:
+    // The types are the Space Master's to change.
+    void SetUp() override {
+        DbTest::SetUp();
+        logon().bSM = true;
+    }
     int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     std::array<std::string, kGovModifiers> boxes(const std::string& first = "1.5") {
         std::array<std::string, kGovModifiers> b;
@@ -27,12 +34,12 @@ protected:
 };
 
 TEST_F(GovTypesEditTest, SaveWritesTheModifiersOrRefusesTheWholeSave) {
-    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(saveGovType(1, boxes("1.5"))); }));
+    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(saveGovType(currentAccess(), 1, boxes("1.5"))); }));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ICN FROM GovType WHERE GovTypeID = 1").toDouble(), 0.25);
     for (const char* bad : {"abc", "", "1.5x", "-1"}) {
         dlg.clear();
-        ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_FALSE(saveGovType(1, boxes(bad))); })) << bad;
+        ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_FALSE(saveGovType(currentAccess(), 1, boxes(bad))); })) << bad;
         EXPECT_EQ(dlg.messages().size(), 1u) << bad;
         EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5) << bad;
     }
@@ -41,10 +48,10 @@ TEST_F(GovTypesEditTest, SaveWritesTheModifiersOrRefusesTheWholeSave) {
 TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
     const int64_t types = count("SELECT count(*) FROM GovType");
     dlg.inputs.push_back(std::nullopt);  // Cancel
-    ASSERT_TRUE(runAction("cmdNew", [&] { EXPECT_EQ(addGovType(boxes()), 0); }));
+    ASSERT_TRUE(runAction("cmdNew", [&] { EXPECT_EQ(addGovType(currentAccess(), boxes()), 0); }));
     dlg.inputs.push_back(std::string(35, 'x'));
     int32_t id = 0;
-    ASSERT_TRUE(runAction("cmdNew", [&] { id = addGovType(boxes("2")); }));
+    ASSERT_TRUE(runAction("cmdNew", [&] { id = addGovType(currentAccess(), boxes("2")); }));
     ASSERT_GT(id, 0);
     EXPECT_EQ(count("SELECT count(*) FROM GovType"), types + 1);
     Recordset rs = db().openRecordset("SELECT * FROM GovType WHERE GovTypeID = ?", {Variant(id)});
@@ -57,9 +64,9 @@ TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
     const long long gameB = build::game(db()).name("B").insert();
     const long long r1 = build::race(db(), gameA).title("One").govType(id).insert();
     const long long r2 = build::race(db(), gameB).title("Two").govType(id).insert();
-    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_FALSE(deleteGovType(1)); }));
+    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_FALSE(deleteGovType(currentAccess(), 1)); }));
     EXPECT_TRUE(dlg.sawText(kOnlyUserDefinedDeleted));
-    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_TRUE(deleteGovType(id)); }));
+    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_TRUE(deleteGovType(currentAccess(), id)); }));
     EXPECT_EQ(count("SELECT count(*) FROM GovType WHERE GovTypeID = ?", {Variant(id)}), 0);
     EXPECT_EQ(count("SELECT GovTypeID FROM Race WHERE RaceID = ?", {Variant(r1)}), 1);
     EXPECT_EQ(count("SELECT GovTypeID FROM Race WHERE RaceID = ?", {Variant(r2)}), 1);
@@ -68,7 +75,7 @@ TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
 TEST_F(GovTypesEditTest, WindowShowsTheFirstTypeAndKeepsARefusedEdit) {
     ui::frmGovTypes w;
     EXPECT_EQ(w.shownTypeID(), 1);
-    EXPECT_TRUE(w.windowTitle().startsWith("Government Types - "));
+    EXPECT_TRUE(w.windowTitle().startsWith("Modify Government Types - "));
     EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
     child<QLineEdit>(w, "txtRR")->setText("lots");
     click(w, "cmdSave");

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(RaceWindowTest, NoRaceShownWithoutADefaultRace) {
     open();
-    EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboRace")->count(), 2);
     EXPECT_EQ(cbo("cboReceiveRace")->itemText(1), "Orrim");  // by RaceID
@@ -119,7 +119,7 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
     logon().nDefaultRaceID = RaceId(home);
     open();
     EXPECT_FALSE(askedForPassword());
-    EXPECT_EQ(w->windowTitle(), "View Race Details");
+    EXPECT_EQ(w->windowTitle(), "Races");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
     EXPECT_EQ(w->grantedRaceID(), home);
     EXPECT_EQ(box("txtName")->text(), "Val");
@@ -150,7 +150,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     EXPECT_TRUE(askedForPassword());
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
     EXPECT_EQ(w->grantedRaceID(), 0);
-    EXPECT_EQ(w->windowTitle(), "View Race Details");
+    EXPECT_EQ(w->windowTitle(), "Races");
     for (auto b : {"txtMil", "txtDet", "txtCha", "txtOut", "txtLvl", "txtName", "txtContacts", "txtPassword"})
         EXPECT_EQ(box(b)->text(), "") << b;
     for (auto b : {"cmdUpdate", "cmdDefault", "cmdDelete", "cmdShips", "cmdClasses", "cmdFleets", "cmdWarCheck",
@@ -266,7 +266,7 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
     EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(cbo("cboRace")->count(), 1);
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
-    EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
     EXPECT_EQ(box("txtName")->text(), "");
     EXPECT_FALSE(btn("cmdDelete")->isEnabled());
     EXPECT_TRUE(btn("cmdNew")->isEnabled());
@@ -291,7 +291,7 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
     EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId());
     EXPECT_EQ(w->grantedRaceID(), 0);
-    EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
 }
 
 TEST_F(RaceWindowTest, BoxesCorrectThemselves) {
@@ -387,7 +387,7 @@ TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
     btn("cmdNew")->click();
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 2);
-    EXPECT_EQ(w->windowTitle(), "View Race Details - Press New to create a new race");
+    EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
     w->close();
     EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 2);
     EXPECT_EQ(count("select count(*) from RaceMapDisplay"), 0);

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(RacialRelationsWindowTest, OpensWithEveryViewMadeAndAnEmptyGridUntilARaceIsChosen) {
     open();
-    EXPECT_EQ(w->windowTitle(), "Race vs Race Status");
+    EXPECT_EQ(w->windowTitle(), "High Level Relationships between Races (Part of the Fog of War option)");
     EXPECT_EQ(views(), 9);
     EXPECT_EQ(child<QLabel>(*w, "lblRace")->text(), "Viewing Race");
     EXPECT_EQ(child<QGroupBox>(*w, "fraModify")->title(), "Modify Relationship");

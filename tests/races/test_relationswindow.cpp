@@ -84,7 +84,7 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
     relate(one, three, 6, 9, {{"TemporaryRCMod", 4}});
     relate(one, two, 3, 4);
     open();
-    EXPECT_EQ(w->windowTitle(), "Political Offers - Spacemaster View");
+    EXPECT_EQ(w->windowTitle(), "Racial Relationships - Spacemaster View");
     EXPECT_EQ(get<QComboBox>("cboRace")->currentText(), "Alpha");
     EXPECT_EQ(w->raceOne(), one);
     EXPECT_EQ(cell(two, 1), "Hostile silence");
@@ -201,7 +201,7 @@ TEST_F(RelationsWindowTest, PlayerViewAsksForOtherRacesAndKeepsThePairShown) {
     relate(one, two, 4, 4);
     relate(two, one, 4, 4);
     open();
-    EXPECT_EQ(w->windowTitle(), "Political Offers - Non-Spacemaster View");
+    EXPECT_EQ(w->windowTitle(), "Racial Relationships - Non-Spacemaster View");
     for (const char* c : {"cmdSetComm", "cmdState", "cmdTempRC", "cmdPermRC", "cmdComm", "cboComm", "cboOffer", "fraModifiers"})
         EXPECT_TRUE(get<QWidget>(c)->isHidden()) << c;
     EXPECT_FALSE(get<QPushButton>("cmdTrade")->isEnabled());

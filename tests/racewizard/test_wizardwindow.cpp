@@ -54,7 +54,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     const int64_t races = count("select count(*) from Race");
     frmRaceCreation w(true);
     w.show();
-    EXPECT_EQ(w.windowTitle(), "Race Creation Wizard: Step 1 Racial Picture");
+    EXPECT_EQ(w.windowTitle(), "New Race Creation: Step 1 Racial Picture");
     toHomePage(w);
     EXPECT_EQ(count("select count(*) from Race"), races);  // nothing written yet
     child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
@@ -72,7 +72,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
     }
-    EXPECT_EQ(w.windowTitle(), "Race Creation Wizard: Step 12 Starting Technical Systems");
+    EXPECT_EQ(w.windowTitle(), "Step 12 Starting Technical Systems");
     for (int page : {14, 15, 16, 17, 18, 19}) {
         w.next();
         EXPECT_EQ(w.currentId(), page);

@@ -2,6 +2,7 @@
 // a delete that never leaves a reference to nothing.
 #include <algorithm>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/menuguards.h"
 #include "research/techcatalogue.h"
@@ -28,7 +29,7 @@ protected:
     }
     research::TechSaved save(int32_t id, research::TechForm& f) {
         research::TechSaved out;
-        EXPECT_TRUE(runAction("save", [&] { out = research::saveTechSystem(id, f); }));
+        EXPECT_TRUE(runAction("save", [&] { out = research::saveTechSystem(currentAccess(), id, f); }));
         return out;
     }
     double col(const std::string& column, long long id, const std::string& table = "TechSystem") {
@@ -38,8 +39,8 @@ protected:
 
 TEST_F(CatalogueTest, NewAddsAFreshRowEveryPressAndShowsIt) {
     int32_t a = 0, b = 0;
-    ASSERT_TRUE(runAction("new", [&] { a = research::newTechSystem(); }));
-    ASSERT_TRUE(runAction("new", [&] { b = research::newTechSystem(); }));
+    ASSERT_TRUE(runAction("new", [&] { a = research::newTechSystem(currentAccess()); }));
+    ASSERT_TRUE(runAction("new", [&] { b = research::newTechSystem(currentAccess()); }));
     ASSERT_GT(a, 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(count("select count(*) from TechSystem where Name = 'New Tech System' and Code = 'Nt' and TechLevel = 1 "
@@ -181,21 +182,18 @@ TEST_F(CatalogueTest, AnExpendableTypeAddsOneItemRowAndNoneKeepsIt) {
 }
 
 TEST_F(CatalogueTest, EditsNeedSpaceMasterRights) {
+    // A player's access: each edit refused with the reason, nothing written.
     logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(1);
     auto f = shown(9001);
     f.name = "Taken";
-    dlg.passwords = {"wrong", "wrong", "wrong"};
     const long long before = changes();
-    int32_t added = -1;
-    bool deleted = true;
-    ASSERT_TRUE(runAction("new", [&] { added = research::newTechSystem(); }));
-    EXPECT_FALSE(save(9001, f).saved);
-    ASSERT_TRUE(runAction("delete", [&] { deleted = research::deleteTechSystem(9001); }));
-    EXPECT_EQ(added, 0);
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(runAction("new", [&] { research::newTechSystem(currentAccess()); }));
+    EXPECT_FALSE(runAction("save", [&] { research::saveTechSystem(currentAccess(), 9001, f); }));
+    EXPECT_FALSE(runAction("delete", [&] { research::deleteTechSystem(currentAccess(), 9001); }));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>(3, kRefereeOnly));
     EXPECT_EQ(changes(), before);
-    // The Space Master password lets the save through.
-    dlg.passwords = {"master"};
+    logon().bSM = true;
     EXPECT_TRUE(save(9001, f).saved);
 }
 
@@ -205,7 +203,7 @@ TEST_F(CatalogueTest, DeleteRefusesASystemStillNamedAndTakesItsItemRowOtherwise)
     raceTech(9003, 0);
     auto del = [&](int32_t id) {
         bool done = false;
-        EXPECT_TRUE(runAction("delete", [&] { done = research::deleteTechSystem(id); }));
+        EXPECT_TRUE(runAction("delete", [&] { done = research::deleteTechSystem(currentAccess(), id); }));
         return done;
     };
     EXPECT_FALSE(del(9001));  // a pre-requisite of Leaf

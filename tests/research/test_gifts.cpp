@@ -39,7 +39,7 @@ TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
     raceTech(9003, 1);  // already under research: no second row
     logon().bSM = true;
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveTech(r32(), 9001, "Root  (TL3)", "Valdari"); }));
+    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), r32(), 9001, "Root  (TL3)", "Valdari"); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to give Root  (TL3) to the Valdari?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID > 9000 and Researching = 0", {Variant(race)}), 2);
@@ -47,19 +47,19 @@ TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
 
 TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::giveTech(r32(), 0, "", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveData(0, 9001, "Root", ""); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), r32(), 0, "", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), 0, 9001, "Root", ""); }));
     dlg.passwords = {"valdari"};
-    EXPECT_FALSE(act([&] { return research::giveTech(r32(), 9001, "Root", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(r32(), "3", false, true); }));
-    EXPECT_FALSE(act([&] { return research::giveTech(r32(), 9001, "", "", false); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), r32(), 9001, "Root", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3", false, true); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), r32(), 9001, "", "", false); }));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kSelectTech, research::kSelectRace, kIncorrectPassword,
                                                         kNoValidSMPassword, kNoValidSMPassword, kNoValidSMPassword}));
     EXPECT_EQ(changes(), before);
     // The right password lets one gift through.
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveData(r32(), 9002, "Branch  (TL5)", "Valdari"); }));
+    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), r32(), 9002, "Branch  (TL5)", "Valdari"); }));
     EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
     EXPECT_FALSE(logon().bSM);
 }
@@ -67,14 +67,14 @@ TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
 TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
     logon().bSM = true;
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(r32(), "3x", false, true); }));
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(r32(), "3", false, true); }));
+    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3x", false, true); }));
+    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3", false, true); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
     // Root and its dependents one step on; Dorvess and KZR tech stay out while the switches say so.
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     const long long rows = count("select count(*) from RaceTech");
     game().bKZR = true;
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(r32(), "3", true, false); }));
+    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3", true, false); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9005, 9006}));
     EXPECT_EQ(count("select count(*) from RaceTech"), rows + 2);

@@ -1,5 +1,6 @@
 // The cost rules of special ship options: read and written as nine boxes, the other three values
 // and the row count left alone.
+#include "core/access.h"
 #include "core/action.h"
 #include "core/menuguards.h"
 #include "research/techmodifiers.h"
@@ -22,7 +23,7 @@ protected:
     }
     int save(const research::ModifierTexts& t) {
         int out = -3;
-        EXPECT_TRUE(runAction("save", [&] { out = research::saveModifiers(t); }));
+        EXPECT_TRUE(runAction("save", [&] { out = research::saveModifiers(currentAccess(), t); }));
         return out;
     }
     std::string row() {
@@ -61,10 +62,13 @@ TEST_F(ModifiersTest, ABoxThatIsNoNumberRefusesTheWholeSave) {
 
 TEST_F(ModifiersTest, NoRowIsCreatedAndTheSaveNeedsSpaceMasterRights) {
     logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(1);  // a player's access
     const research::ModifierTexts t{"1", "1", "1", "1", "1", "1", "1", "1", "1"};
     const std::string before = row();
-    EXPECT_EQ(save(t), -2);
+    EXPECT_FALSE(runAction("save", [&] { research::saveModifiers(currentAccess(), t); }));
+    EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
     EXPECT_EQ(row(), before);
+    logon().bSM = true;
     db().execute("delete from TechSystemModifiers");
     reloadRules();
     EXPECT_FALSE(research::loadModifiers());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/keycommands.h"
 #include "core/services.h"
@@ -40,7 +41,7 @@ protected:
     }
     research::OldTechSaved save(int32_t id, const OldTechForm& f) {
         research::OldTechSaved out;
-        EXPECT_TRUE(runAction("save", [&] { out = research::saveOldTechSystem(id, f); }));
+        EXPECT_TRUE(runAction("save", [&] { out = research::saveOldTechSystem(currentAccess(), id, f); }));
         return out;
     }
     double col(const std::string& column, long long id) {
@@ -122,11 +123,11 @@ TEST_F(OldTechEditTest, NewRowAndReferencedDeleteRefused) {
 
     insert("RaceTech", {{"RaceID", race}, {"TechID", id}});
     dlg.answers.push_back(Answer::Yes);
-    ASSERT_TRUE(runAction("delete", [&] { EXPECT_FALSE(research::deleteOldTechSystem(id)); }));
+    ASSERT_TRUE(runAction("delete", [&] { EXPECT_FALSE(research::deleteOldTechSystem(currentAccess(), id)); }));
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = " + std::to_string(id)), 1);
     db().execute("delete from RaceTech where TechID = ?", {Variant(id)});
     dlg.answers.push_back(Answer::Yes);
-    ASSERT_TRUE(runAction("delete", [&] { EXPECT_TRUE(research::deleteOldTechSystem(id)); }));
+    ASSERT_TRUE(runAction("delete", [&] { EXPECT_TRUE(research::deleteOldTechSystem(currentAccess(), id)); }));
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = " + std::to_string(id)), 0);
 }
 

@@ -94,7 +94,7 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(running), "20"); }));
     db().execute("update Race set ResearchStatus = 1 where RaceID = ?", {Variant(race)});
     const long long afterSetUp = changes();
-    EXPECT_FALSE(act([&] { return research::headStart(r32()); }));
+    EXPECT_FALSE(act([&] { return research::headStart(test::accessFor(race), r32()); }));
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), 0, "20"); }));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kChooseTech, research::completedRefusal("Alpha Array"),
                                                         kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
@@ -154,17 +154,17 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     db().execute("update EconomicLevel set Startup = 250, Monthly = 80, Points = 200 where EconomicLevel = 3");
     reloadRules();
     insert("EconomicTurns", {{"RaceID", race}, {"Income", 800.0}});
-    auto frame = research::elFrame(r32(), false);
+    auto frame = research::elFrame(test::accessFor(race), r32(), false);
     EXPECT_TRUE(frame.nextLevel);
     EXPECT_FALSE(frame.enabled);
     EXPECT_EQ(frame.caption, "No Economic Level Research");
 
     dlg.answers = {};
-    EXPECT_TRUE(act([&] { return research::newEconomicLevel(r32(), true); }));
-    frame = research::elFrame(r32(), false);
+    EXPECT_TRUE(act([&] { return research::newEconomicLevel(test::accessFor(race), r32(), true); }));
+    frame = research::elFrame(test::accessFor(race), r32(), false);
     EXPECT_TRUE(frame.enabled && frame.headStart);
     EXPECT_EQ(frame.type, 1);
-    auto f = research::elFigures(r32(), 1);
+    auto f = research::elFigures(test::accessFor(race), r32(), 1);
     ASSERT_TRUE(f);
     // Monthly 80 is exactly a tenth of the income: the income's figures, no monthly cost in the start-up month.
     EXPECT_EQ(f->startUp, "300.00");
@@ -176,16 +176,16 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
 
     // A second start asks; the head start gives 1% to 98% of the level's points.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(act([&] { return research::newEconomicLevel(r32(), true); }));
+    EXPECT_FALSE(act([&] { return research::newEconomicLevel(test::accessFor(race), r32(), true); }));
     EXPECT_EQ(dlg.last()->text, research::kRestartLevel);
     logon().bSM = true;
     dice::script({98});
-    EXPECT_TRUE(act([&] { return research::headStart(r32()); }));
+    EXPECT_TRUE(act([&] { return research::headStart(test::accessFor(race), r32()); }));
     EXPECT_EQ(count("select ResearchPoints from Race where RaceID = ?", {Variant(race)}), 196);
     EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {Variant(race)}), 2);
 
     db().execute("update Race set ResearchStatus = 3 where RaceID = ?", {Variant(race)});
-    frame = research::elFrame(r32(), false);
+    frame = research::elFrame(test::accessFor(race), r32(), false);
     EXPECT_EQ(frame.caption, "No Economic Level Research");
     EXPECT_EQ(frame.progress, "Completed");
     EXPECT_FALSE(frame.headStart);

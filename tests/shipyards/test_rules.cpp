@@ -453,6 +453,39 @@ TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     EXPECT_TRUE(p.enabled.cmdNew);
 }
 
+TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
+    ASSERT_EQ(p.nRaceID, race);
+    // Each filler, after the access the race was chosen with has gone to another race's player
+    // (by that race's password: the log-on stays as it is).
+    const RaceAccess theirs = raceAccessByPassword(RaceId(other), "secret");
+    ASSERT_TRUE(theirs.covers(other));
+    const std::vector<std::pair<const char*, std::function<void(ShipyardPanel&)>>> fillers = {
+        {"chooseSort", [](ShipyardPanel& q) { q.chooseSort(2); }},
+        {"PopulateShipyards", [](ShipyardPanel& q) { q.PopulateShipyards(); }},
+        {"chooseComplex", [](ShipyardPanel& q) { q.chooseComplex(0); }},
+        {"chooseComplexFleet", [](ShipyardPanel& q) { q.chooseComplexFleet(0); }},
+        {"DisplayComplexInfo", [](ShipyardPanel& q) { q.DisplayComplexInfo(); }},
+        {"PopulateTaskGrid", [](ShipyardPanel& q) { q.PopulateTaskGrid(); }},
+        {"PopulateFleetList", [](ShipyardPanel& q) { q.PopulateFleetList(); }},
+        {"PopulateClassList", [](ShipyardPanel& q) { q.PopulateClassList(); }},
+        {"PopulateRefitClasses", [&](ShipyardPanel& q) { q.PopulateRefitClasses(static_cast<int32_t>(alpha)); }},
+        {"PopulateSCList", [](ShipyardPanel& q) { q.PopulateSCList(0); }},
+        {"PopulateShipList", [](ShipyardPanel& q) { q.PopulateShipList(); }},
+        {"refreshFigures", [](ShipyardPanel& q) { q.refreshFigures(); }},
+    };
+    const std::string sortOf = "SELECT AlphaShipyards FROM Race WHERE RaceID = " + std::to_string(race);
+    for (const auto& [name, fill] : fillers) {
+        const double sort = number(sortOf);
+        ShipyardPanel q = p;
+        q.access = theirs;
+        EXPECT_THROW(fill(q), VtError) << name;
+        EXPECT_EQ(number(sortOf), sort) << name;
+        // The race's own access shows them.
+        ShipyardPanel own = p;
+        EXPECT_NO_THROW(fill(own)) << name;
+    }
+}
+
 TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
     task(1, 1);
     p.DisplayComplexInfo();

@@ -47,11 +47,11 @@ TEST_F(BattleWindowTest, OpensOnTheDefaultRaceAndItsSystemWithItsGroup) {
     EXPECT_EQ(child<QComboBox>(w, "cboGroups")->currentText(), "Home Guard");
     EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 2);
     EXPECT_EQ(child<QLabel>(w, "txtMaxShipSpeed")->text(), "6");
-    EXPECT_EQ(w.windowTitle(), "Tactical Map: Turn 1  No Impulses Completed:");
+    EXPECT_EQ(w.windowTitle(), "Battle Map: Turn 1  No Impulses Completed:");
     for (int i = 0; i < 7; ++i) click(w, "cmdImpulse0");
-    EXPECT_EQ(w.windowTitle(), "Tactical Map: Turn 2  Impulses Completed: 1   Time: 00:00:00:35");
+    EXPECT_EQ(w.windowTitle(), "Battle Map: Turn 2  Impulses Completed: 1   Time: 00:00:00:35");
     click(w, "cmdImpulse5");
-    EXPECT_EQ(w.windowTitle(), "Tactical Map: Turn 2880  All Impulses Completed   Time: 01:00:00:00");
+    EXPECT_EQ(w.windowTitle(), "Battle Map: Turn 2880  All Impulses Completed   Time: 01:00:00:00");
 }
 
 TEST_F(BattleWindowTest, OrdersSplitAndSaveWritesPositions) {

@@ -236,16 +236,16 @@ TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
 
 TEST_F(BattleTest, ClockCaptionsAndImpulseCounts) {
     TacClock c;
-    EXPECT_EQ(c.caption(), "Tactical Map: Turn 1  No Impulses Completed:");
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 1  No Impulses Completed:");
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(c.increment(0), 1);
-    EXPECT_EQ(c.caption(), "Tactical Map: Turn 1  Impulses Completed: 5   Time: 00:00:00:25");
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 1  Impulses Completed: 5   Time: 00:00:00:25");
     c.increment(0);
-    EXPECT_EQ(c.caption(), "Tactical Map: Turn 1  All Impulses Completed   Time: 00:00:00:30");
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 1  All Impulses Completed   Time: 00:00:00:30");
     c.increment(0);
-    EXPECT_EQ(c.caption(), "Tactical Map: Turn 2  Impulses Completed: 1   Time: 00:00:00:35");
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 2  Impulses Completed: 1   Time: 00:00:00:35");
     c.reset();
     EXPECT_EQ(c.increment(5), 17280);
-    EXPECT_EQ(c.caption(), "Tactical Map: Turn 2880  All Impulses Completed   Time: 01:00:00:00");
+    EXPECT_EQ(c.caption(), "Battle Map: Turn 2880  All Impulses Completed   Time: 01:00:00:00");
     c.reset();
     EXPECT_EQ(c.increment(2), 60);
     EXPECT_EQ(c.increment(2), 60);

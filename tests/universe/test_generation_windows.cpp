@@ -56,7 +56,7 @@ TEST_F(WindowTest, WarpPointChanceWindowShowsDefaultsAndSaves) {
     db().execute("update StarType set WPModifier = 3");
     {
         ui::frmWPChance w;
-        EXPECT_EQ(w.windowTitle(), "Warp Point Chance Modifiers");
+        EXPECT_EQ(w.windowTitle(), "Modify WP Chance");
         EXPECT_EQ(w.starBox(8)->objectName(), "txtST_7");
         EXPECT_EQ(w.starBox(8)->text(), "3");
         EXPECT_EQ(w.systemBox(2)->text(), "22");

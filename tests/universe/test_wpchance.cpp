@@ -1,6 +1,10 @@
 #include "gen_support.h"
 #include "universe/wpchance.h"
 
+#include "core/access.h"
+#include "core/action.h"
+#include "core/state.h"
+
 namespace vt::test {
 namespace {
 
@@ -18,7 +22,7 @@ TEST_F(WPChanceTest, DefaultsShowWithoutWritingAndSaveWritesEveryBox) {
     EXPECT_EQ(defaults.star[1], "15");
     EXPECT_EQ(defaults.system[2], "22");
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 99);
-    ASSERT_TRUE(saveWPModifiers(defaults));
+    ASSERT_TRUE(saveWPModifiers(currentAccess(), defaults));
     EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> DefaultWPM").toLong(), 0);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 1").toLong(), 77);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toLong(), 8);
@@ -30,19 +34,20 @@ TEST_F(WPChanceTest, EveryBoxMustBeAWholeModifierInRangeAndOnlyWithSpaceMasterRi
     for (const char* bad : {"3000000000", "-500", "", "letters", "12abc", "1,5", "2.5", "1e39"}) {
         WPChanceBoxes b;
         b.star = {{1, "9"}, {2, bad}};
-        EXPECT_FALSE(saveWPModifiers(b)) << bad;
+        EXPECT_FALSE(saveWPModifiers(currentAccess(), b)) << bad;
         EXPECT_EQ(dlg.lastMessage(), "A warp point chance modifier must be a whole number from -100 to 100") << bad;
         EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
     }
     WPChanceBoxes b;
     b.star = {{3, "-3"}};
     b.system = {{4, " 5 "}};
-    ASSERT_TRUE(saveWPModifiers(b));
+    ASSERT_TRUE(saveWPModifiers(currentAccess(), b));
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 3").toLong(), -3);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 4").toLong(), 5);
     logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(1);  // a player's access
     b.star = {{1, "40"}};
-    EXPECT_FALSE(saveWPModifiers(b));
+    EXPECT_FALSE(runAction("cmdSave", [&] { saveWPModifiers(currentAccess(), b); }));
     EXPECT_TRUE(dlg.sawText(kWPChanceNotAllowed));
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 7);
 }

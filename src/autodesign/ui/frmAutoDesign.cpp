@@ -11,6 +11,7 @@
 #include "autodesign/philosophy.h"
 #include "core/action.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -83,6 +84,9 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     for (auto* list : findChildren<QComboBox*>()) connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
     installHotKeys(this);
     formLoad(this);
+    // The default race as the log-on stands: the window closes when that access ends.
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     load();
 }
 
@@ -95,7 +99,7 @@ void frmAutoDesign::load() {
     ui_->grpRaceHulls->show();
     ui_->chkThemeName->setChecked(false);
     autodesign::AutoDesignLoad l;
-    if (!runAction("Form_Load", [&] { l = autodesign::loadAutoDesign(raceID_); })) return;
+    if (!runAction("Form_Load", [&] { l = autodesign::loadAutoDesign(access_, raceID_); })) return;
     fill(ui_->cboShields, l.shields, 0, true);
     fill(ui_->cboArmour, l.armour, 0, true);
     for (int i = 0; i < 7; ++i) {
@@ -160,11 +164,11 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
     QComboBox* systems = (beam ? beamType_.data() : missileType_.data())[rank - 1];
     const auto type = chosen(kind);
     if (!type) return;
-    if (auto list = autodesign::chooseWeaponType(raceID_, beam, rank, *type)) fill(systems, *list, 0, true);
+    if (auto list = autodesign::chooseWeaponType(access_, raceID_, beam, rank, *type)) fill(systems, *list, 0, true);
 }
 
 void frmAutoDesign::newPhilosophy() {
-    autodesign::newPhilosophyFor(raceID_);
+    autodesign::newPhilosophyFor(access_, raceID_);
     load();
 }
 
@@ -194,7 +198,7 @@ autodesign::PhilEdit frmAutoDesign::edit() const {
 }
 
 bool frmAutoDesign::SaveDP() {
-    const bool saved = autodesign::saveAutoDesign(raceID_, edit());
+    const bool saved = autodesign::saveAutoDesign(access_, raceID_, edit());
     if (saved) edited_ = false;
     return saved;
 }

@@ -40,6 +40,7 @@ private:
     autodesign::PhilEdit edit() const;
     std::unique_ptr<Ui::frmAutoDesign> ui_;
     int32_t raceID_ = 0;
+    RaceAccess access_;
     bool edited_ = false;   // changed since the load or the last save
     bool closing_ = false;  // Close: leave without saving or asking
     std::array<QComboBox*, 6> beam_{}, beamType_{};

@@ -35,6 +35,7 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->txtNum, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    access_ = currentAccess();
     runAction("PopulateRaceList", [&] {
         fillCombo(ui_->cboRace, obRaceEntries());
         const int at = ui_->cboRace->findData(logon().nDefaultRaceID.value());
@@ -46,7 +47,7 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     fitTitle(this);
     formLoad(this, false);
     // It shows the race it was opened for as the log-on stood: it closes when that access ends.
-    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
+    closeWhenAccessEnds(this, [this] { return access_; });
     placeWindow(this);
 }
 
@@ -54,14 +55,19 @@ frmCreateOB::~frmCreateOB() = default;
 
 void frmCreateOB::cboRace_Click() {
     const long raceID = selectedItemData(ui_->cboRace);
-    fillCombo(ui_->cboClass, obClassEntries(raceID));
+    // Another race's classes and fleets show behind its password (none asked in Space Master mode).
+    if (raceID > 0 && !access_.covers(raceID))
+        if (RaceAccess asked = askRaceAccess(raceID); asked.covers(raceID)) access_ = asked;
+    ui_->cboClass->clear();
+    ui_->cboFleet->clear();
+    fillCombo(ui_->cboClass, obClassEntries(access_, raceID));
     if (ui_->cboClass->count()) ui_->cboClass->setCurrentIndex(0);
-    fillCombo(ui_->cboFleet, obFleetEntries(raceID));
+    fillCombo(ui_->cboFleet, obFleetEntries(access_, raceID));
     if (ui_->cboFleet->count()) ui_->cboFleet->setCurrentIndex(0);
 }
 
 void frmCreateOB::cmdSave_Click() {
-    const OBResult r = createOB(selectedItemData(ui_->cboRace), selectedItemData(ui_->cboFleet), selectedItemData(ui_->cboClass), s(ui_->txtNum->text()),
+    const OBResult r = createOB(access_, selectedItemData(ui_->cboRace), selectedItemData(ui_->cboFleet), selectedItemData(ui_->cboClass), s(ui_->txtNum->text()),
                                 ui_->chkSC->isChecked());
     switch (r.refusal) {
         case OBRefusal::Class: ui_->cboClass->setFocus(); break;

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
+
 namespace Ui {
 class frmCreateOB;
 }
@@ -22,6 +24,7 @@ protected:
 private:
     void cmdSave_Click();
     std::unique_ptr<Ui::frmCreateOB> ui_;
+    RaceAccess access_;  // the chosen race's, or the Space Master's
 };
 
 }  // namespace vt::ui

@@ -23,6 +23,7 @@ public:
 private:
     void cmdSelect_Click();
     std::unique_ptr<Ui::frmSelectClassName> ui_;
+    RaceAccess access_ = currentAccess();  // the default race's as the log-on stands
     std::optional<classes::ChosenClassName> choice_;
 };
 

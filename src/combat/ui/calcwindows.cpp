@@ -250,8 +250,8 @@ public:
 
 void installCombatWindows() {
     installWindow(win::frmStrikewave, [] { return new StrikeWaveWindow; });
-    installWindow(win::frmQuickFire, [] { return new QuickFireWindow(win::frmQuickFire, "Quick Dice Resolution One"); });
-    installWindow(win::frmQuickFire2, [] { return new QuickFireWindow(win::frmQuickFire2, "Quick Dice Resolution Two"); });
+    installWindow(win::frmQuickFire, [] { return new QuickFireWindow(win::frmQuickFire, "Quick Firing Resolution One"); });
+    installWindow(win::frmQuickFire2, [] { return new QuickFireWindow(win::frmQuickFire2, "Quick Firing Resolution Two"); });
     installWindow(win::frmGarrison, [] { return new GarrisonWindow; });
     installWindow(win::frmRam, [] { return new RamWindow; });
     installWindow(win::frmTime, [] { return new TimeWindow; });

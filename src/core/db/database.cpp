@@ -561,8 +561,40 @@ Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind) {
     }
 }
 
+std::pair<long long, long long> Database::schemaCookies() {
+    auto cookie = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        long long v = -1;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    return {cookie("PRAGMA main.schema_version"), cookie("PRAGMA temp.schema_version")};
+}
+
+void Database::schemaTouched(std::pair<long long, long long> before) {
+    const auto now = schemaCookies();
+    if (now.first != before.first || now.first < 0) {
+        tableCache_.clear();
+        tempTableCache_.clear();
+        clearStatementCache();
+        return;
+    }
+    if (now.second == before.second && now.second >= 0) return;  // CREATE ... IF NOT EXISTS of one already there
+    // Only temporary tables changed: the file's tables keep their shapes, and SQLite compiles the
+    // kept statements again itself. A new temporary table hides a file's table of its name.
+    stmtFacts_.clear();
+    tempTableCache_.clear();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_temp_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) tableCache_.erase(toLower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+}
+
 void Database::execute(std::string_view sql, const Params& params) {
     int rc = SQLITE_OK;
+    const bool schema = changesSchema(sql);
+    const auto cookies = schema ? schemaCookies() : std::pair<long long, long long>();
     {
         Statement s = prepare(sql);
         if (!s.get()) return;
@@ -572,10 +604,7 @@ void Database::execute(std::string_view sql, const Params& params) {
         }
         if (rc != SQLITE_DONE) raise(rc);
     }
-    if (changesSchema(sql)) {
-        tableCache_.clear();
-        clearStatementCache();
-    }
+    if (schema) schemaTouched(cookies);
 }
 
 void Database::executeScript(std::string_view sql) {
@@ -584,6 +613,7 @@ void Database::executeScript(std::string_view sql) {
     wrote_ = true;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &errmsg);
     tableCache_.clear();
+    tempTableCache_.clear();
     clearStatementCache();
     if (rc != SQLITE_OK) {
         if (auto c = machineCondition(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), path_)) {
@@ -628,6 +658,7 @@ std::vector<std::string> Database::tableNames() {
 
 const TableInfo& Database::tableInfo(std::string_view table) {
     std::string key = toLower(table);
+    if (auto it = tempTableCache_.find(key); it != tempTableCache_.end()) return it->second;
     if (auto it = tableCache_.find(key); it != tableCache_.end()) return it->second;
     TableInfo info;
     {
@@ -651,6 +682,11 @@ const TableInfo& Database::tableInfo(std::string_view table) {
     Variant realName = scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
                               {Variant(table)});
     info.name = realName.isEmpty() ? std::string(table) : realName.toText();
+    // A temporary table (which hides a file's table of its name) is kept apart, dropped whenever
+    // the temporary tables change.
+    if (scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {Variant(table)}).toLongOr(0) >
+        0)
+        return tempTableCache_.insert_or_assign(key, std::move(info)).first->second;
     return tableCache_.emplace(key, std::move(info)).first->second;
 }
 
@@ -753,6 +789,7 @@ void Database::failedCommit(int rc) {
     wrote_ = false;
     ended(false);
     tableCache_.clear();
+    tempTableCache_.clear();
     if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
     throw VtError::condition(err::SaveFailed, kDatabaseSource,
                              "The changes to " + quotedPath(path_) + " could not be saved (" + msg +
@@ -787,6 +824,8 @@ void Database::resume(int depth) {
 
 void Database::rollback() {
     if (depth_ <= 0) return;
+    // The cookies only grow inside a transaction: equal after the rollback, it undid no schema.
+    const auto cookies = schemaCookies();
     --depth_;
     if (depth_ == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -796,7 +835,7 @@ void Database::rollback() {
         sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
     }
     if (depth_ == 0) wrote_ = false;
-    tableCache_.clear();
+    schemaTouched(cookies);
 }
 
 Transaction::~Transaction() {

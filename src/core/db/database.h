@@ -176,6 +176,10 @@ private:
     std::shared_ptr<void> busyWait_;  // the busy handler's state
     void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
+    // The schema cookies of the file and of the temporary tables.
+    std::pair<long long, long long> schemaCookies();
+    // After a statement that may have changed the schema: drops what it made stale (see execute).
+    void schemaTouched(std::pair<long long, long long> before);
     [[noreturn]] void failedCommit(int rc);
     // The end of the outermost transaction: what it changed is announced (core/changes.h) when
     // it was stored, and forgotten when it was not.
@@ -190,6 +194,7 @@ private:
     bool wrote_ = false;
     long long changesAtBegin_ = 0;
     std::map<std::string, TableInfo, std::less<>> tableCache_;
+    std::map<std::string, TableInfo, std::less<>> tempTableCache_;
     struct Cached {
         sqlite3_stmt* st;
         unsigned long long used;

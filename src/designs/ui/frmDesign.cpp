@@ -281,7 +281,7 @@ void frmDesign::refresh() {
     updating_ = true;
     const DesignSession& s = *session_;
     // The caption's reminder goes once the design shown is saved as it stands.
-    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Unit Design") : captionUnsaved_);
+    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
     const WorkingDesign& d = s.design();
     const DesignStats& st = s.stats();
 

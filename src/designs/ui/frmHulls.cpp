@@ -27,6 +27,7 @@ frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     connect(ui_->lstHull, &QListWidget::currentRowChanged, this, &frmHulls::showHull);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmHulls::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave});
 }
 
 frmHulls::~frmHulls() = default;
@@ -68,7 +69,7 @@ void frmHulls::save() {
     f.milSpeed = ui_->txtISpeed->text().toStdString();
     f.commSpeed = ui_->txtIcSpeed->text().toStdString();
     f.jSpeed = ui_->txtJSpeed->text().toStdString();
-    runAction("cmdSave", [&] { saveHullFields(shownHullID_, f); });
+    runAction("cmdSave", [&] { saveHullFields(referee_->access(), shownHullID_, f); });
 }
 
 }  // namespace vt::ui

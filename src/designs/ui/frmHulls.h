@@ -6,6 +6,8 @@ class QCloseEvent;
 #include <cstdint>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
+
 namespace Ui {
 class frmHulls;
 }
@@ -26,6 +28,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::frmHulls> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     int32_t shownHullID_ = 0;  // the hull type the boxes show; 0 = none
 };
 

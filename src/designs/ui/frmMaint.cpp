@@ -24,6 +24,7 @@ frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmMaint::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave});
 }
 
 frmMaint::~frmMaint() = default;
@@ -36,8 +37,8 @@ void frmMaint::closeEvent(QCloseEvent* e) {
 void frmMaint::save() {
     std::array<std::string, 8> boxes;
     for (int i = 0; i < 8; ++i) boxes[i] = txtMaint_[i]->text().toStdString();
-    int result = -2;
-    if (!runAction("cmdSave", [&] { result = saveMaintenancePercentages(boxes); })) return;
+    int result = -1;
+    if (!runAction("cmdSave", [&] { result = saveMaintenancePercentages(referee_->access(), boxes); })) return;
     if (result >= 0)
         txtMaint_[result]->setFocus();
     else if (result == -1)

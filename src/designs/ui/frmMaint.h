@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
+
 class QCloseEvent;
 class QLineEdit;
 
@@ -26,6 +28,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::frmMaint> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     std::array<QLineEdit*, 8> txtMaint_{};
 };
 

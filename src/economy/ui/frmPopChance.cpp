@@ -33,6 +33,7 @@ frmPopChance::frmPopChance(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmPopChance::SavePopChances);
     connect(ui_->cmdDefault, &QPushButton::clicked, this, &frmPopChance::ShowDefaults);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave});
     blockTyped(this);
     installHotKeys(this);
     formLoad(this);
@@ -63,7 +64,7 @@ bool frmPopChance::SavePopChances() {
     for (size_t i = 0; i < 4; ++i) texts[i] = s(maxBoxes_[i]->text());
     bool saved = false;
     int focus = -1;
-    runAction("SavePopChances", [&] { saved = economy::savePopChances(texts, &focus); });
+    runAction("SavePopChances", [&] { saved = economy::savePopChances(referee_->access(), texts, &focus); });
     if (focus >= 0) {
         maxBoxes_[static_cast<size_t>(focus)]->setFocus();
         maxBoxes_[static_cast<size_t>(focus)]->selectAll();
@@ -73,7 +74,7 @@ bool frmPopChance::SavePopChances() {
 }
 
 void frmPopChance::closeEvent(QCloseEvent* e) {
-    if (dirty_ && !dialogs().yesNo(economy::kCloseWithoutSaving)) {
+    if (dirty_ && referee_->mayChange() && !dialogs().yesNo(economy::kCloseWithoutSaving)) {
         e->ignore();
         return;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
 #include "economy/colonisation.h"
 
 namespace Ui {
@@ -31,6 +32,7 @@ private:
     void showMaxima(const std::array<int32_t, 4>& maxima);
 
     std::unique_ptr<Ui::frmPopChance> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     std::array<QLineEdit*, 4> maxBoxes_{}, minBoxes_{};  // minBoxes_[i] follows maxBoxes_[i]
     std::optional<economy::PopChances> chances_;
     bool dirty_ = false;

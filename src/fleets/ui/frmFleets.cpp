@@ -424,7 +424,7 @@ void frmFleets::cmdSelectCmdr_Click() {
     if (ui_->cmdSelectCmdr->text() != "Save") {
         if (!nRaceID_) return;
         std::vector<ListEntry> list;
-        runAction("PopulateCommanderList", [&] { list = unassignedCommanders(nRaceID_); });
+        runAction("PopulateCommanderList", [&] { list = unassignedCommanders(access_, nRaceID_); });
         if (list.empty()) {
             dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
             return;
@@ -981,7 +981,7 @@ void frmFleets::cmdRepairShields_Click() {
     if (!needFleet(nFleetID_)) return;
     std::vector<long> all;
     for (int i = 0; i < ui_->lstShips->count(); ++i) all.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
-    if (repairShields(all)) cboFleets_Click();
+    if (repairShields(access_, all)) cboFleets_Click();
 }
 
 void frmFleets::cmdSortType_Click() {

@@ -103,7 +103,8 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     scrollPanelViews();
     formLoad(this);
     // It shows the race it was opened for as the log-on stood: it closes when that access ends.
-    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     // Whatever another window stores about what the map shows is shown at once.
     onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
         if (MapSystems_ && c.serial() > builtAfter_) RefreshMap();

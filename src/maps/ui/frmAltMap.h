@@ -153,6 +153,8 @@ private:
     uint32_t nMapBackColour_ = 0;
     bool bLoadingOptions_ = false;
     bool bMapBusy_ = false;
+    // The log-on as it stood when the map opened: the race's purchases and sectors go through it.
+    RaceAccess access_;
     bool centredOnShow_ = false;
     QMenu* mnuPopup_ = nullptr;
     QScrollArea* views_ = nullptr;  // the side panel's views

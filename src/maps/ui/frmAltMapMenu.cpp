@@ -157,7 +157,7 @@ void frmAltMap::CreateNewSector(int32_t capitalID) {
     }
     std::vector<int32_t> ids;
     for (System* s : highlighted()) ids.push_back(s->SystemID);
-    if (runAction("CreateSector", [&] { createSector(race, *name, capitalID, ids); })) RefreshMap();
+    if (runAction("CreateSector", [&] { createSector(access_, race, *name, capitalID, ids); })) RefreshMap();
 }
 
 void frmAltMap::mnuTransfer_Click(bool populations) {

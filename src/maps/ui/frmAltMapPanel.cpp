@@ -314,7 +314,7 @@ void frmAltMap::cboICN_Click() {
         dialogs().message(icnShortfallText(c));
         return putBack();
     }
-    runAction("cboICN", [&] { storeICNStatus(race, *s, code); });
+    runAction("cboICN", [&] { storeICNStatus(access_, race, *s, code); });
     redraw();
 }
 
@@ -327,7 +327,7 @@ void frmAltMap::mnuDSBcom_Click() {
         DisplaySidebarInfo();
         return;
     }
-    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(logon().nDefaultRaceID.value(), *s, q); });
+    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(access_, logon().nDefaultRaceID.value(), *s, q); });
     if (done) {
         dialogs().message(dsbComReport(*s, q), "ICN Status updated");
         if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
@@ -348,7 +348,7 @@ void frmAltMap::cboSensorNet_Click() {
         bMapBusy_ = false;
     };
     if (net == 0) {
-        runAction("SetDSBXr", [&] { removeSensorNet(race, *s); });
+        runAction("SetDSBXr", [&] { removeSensorNet(access_, race, *s); });
         return redraw();
     }
     std::optional<NetQuote> q;
@@ -358,7 +358,7 @@ void frmAltMap::cboSensorNet_Click() {
         return putBack();
     }
     if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
-    const bool done = runAction("SetDSBXr", [&] { buySensorNet(race, *s, *q); });
+    const bool done = runAction("SetDSBXr", [&] { buySensorNet(access_, race, *s, *q); });
     if (done && q->cost > 0) dialogs().message(netReport(*s, *q), "Sensor Net Status updated");
     if (done && vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     if (!done) putBack();

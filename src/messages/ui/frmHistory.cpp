@@ -131,6 +131,10 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
+    // The default race's notes as the log-on stands: the window closes when that access ends.
+    raceID_ = logon().nDefaultRaceID.value();
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     if (ui_->cboTurn->count() > 0) {
         ui_->cboTurn->setCurrentIndex(ui_->cboTurn->count() - 1);
         turnChosen();
@@ -143,9 +147,9 @@ void frmRecordHistory::turnChosen() {
     hidden_.clear();
     ui_->txtRH->clear();
     const int turn = selectedItemData(ui_->cboTurn);
-    if (turn == 0) return;
+    if (turn == 0 || raceID_ == 0) return;
     history::TurnNote note;
-    runAction("cboTurn", [&] { note = history::readTurnNote(logon().nDefaultRaceID.value(), turn); });
+    runAction("cboTurn", [&] { note = history::readTurnNote(access_, raceID_, turn); });
     if (!note.found) return;
     hidden_ = note.note.hidden;
     showAtEnd(ui_->txtRH, note.note.text);
@@ -156,7 +160,7 @@ void frmRecordHistory::save() {
     if (turn == 0) return;
     const std::string text = storedText(ui_->txtRH);
     runAction("cmdUpdate", [&] {
-        history::saveTurnNote(logon().nDefaultRaceID.value(), turn, hidden_, text);
+        history::saveTurnNote(access_, raceID_, turn, hidden_, text);
     });
 }
 

@@ -62,6 +62,8 @@ private:
     void turnChosen();
     std::unique_ptr<Ui::frmRecordHistory> ui_;
     std::string hidden_;  // the beginning of a long note the box leaves out, joined back on Save
+    int32_t raceID_ = 0;
+    RaceAccess access_;
 };
 
 }  // namespace vt::ui

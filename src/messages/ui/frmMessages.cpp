@@ -135,10 +135,11 @@ void frmMessages::raceChosen() {
     granted_ = 0;
     bool allowed = false;
     runAction("cboRace", [&] {
-        if (auto stored = mail::readFilter(race, ui_->chkSupply->isChecked())) setFilter(*stored);
         access_ = askRaceAccess(race);
         allowed = access_.covers(race);
-        if (allowed) mail::openMailbox(access_, race);
+        if (!allowed) return;
+        if (auto stored = mail::readFilter(access_, race, ui_->chkSupply->isChecked())) setFilter(*stored);
+        mail::openMailbox(access_, race);
     });
     if (!allowed) {
         model_->setRows({});

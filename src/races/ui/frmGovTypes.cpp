@@ -59,6 +59,7 @@ frmGovTypes::frmGovTypes(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
         close();
     });
     ui_->cmdDelete->setEnabled(false);
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave, ui_->cmdNew, ui_->cmdDelete});
     blockTyped(this);
     installHotKeys(this);
     formLoad(this);
@@ -90,9 +91,10 @@ void frmGovTypes::showType(int32_t id) {
     const GovTypeLine* l = model_->find(id);
     if (!l) return;
     shown_ = id;
-    setWindowTitle("Government Types - " + q(l->GovName));
+    setWindowTitle("Modify Government Types - " + q(l->GovName));
     for (int i = 0; i < kGovModifiers; ++i) boxes_[i]->setText(q(govModifierText(l->modifiers[i])));
     ui_->cmdDelete->setEnabled(l->UserDefined);
+    referee_->apply();
     edited_ = false;
 }
 
@@ -106,7 +108,7 @@ void frmGovTypes::cmdSave_Click() {
     if (shown_ == 0) return;
     const int32_t id = shown_;
     bool saved = false;
-    runAction("cmdSave", [&] { saved = saveGovType(id, boxTexts()); });
+    runAction("cmdSave", [&] { saved = saveGovType(referee_->access(), id, boxTexts()); });
     if (!saved) return;  // a refused box keeps what was typed
     PopulateGrid();
     selectId(*ui_->grdGovGrid->selectionModel(), id);
@@ -114,7 +116,7 @@ void frmGovTypes::cmdSave_Click() {
 
 void frmGovTypes::cmdNew_Click() {
     int32_t added = 0;
-    runAction("cmdNew", [&] { added = addGovType(boxTexts()); });
+    runAction("cmdNew", [&] { added = addGovType(referee_->access(), boxTexts()); });
     if (added > 0) PopulateGrid();
 }
 
@@ -122,17 +124,17 @@ void frmGovTypes::cmdDelete_Click() {
     if (shown_ == 0) return;
     bool deleted = false;
     const int32_t id = shown_;
-    runAction("cmdDelete", [&] { deleted = deleteGovType(id); });
+    runAction("cmdDelete", [&] { deleted = deleteGovType(referee_->access(), id); });
     if (deleted) PopulateGrid();
 }
 
 bool frmGovTypes::askAboutEdits() {
-    if (closing_ || !edited_) return true;
+    if (closing_ || !edited_ || !referee_->mayChange()) return true;
     const Answer a = dialogs().yesNoCancel("Save the changes to this government type?");
     if (a == Answer::Cancel) return false;
     if (a == Answer::No) return true;
     bool saved = false;
-    runAction("cmdSave", [&] { saved = saveGovType(shown_, boxTexts()); });
+    runAction("cmdSave", [&] { saved = saveGovType(referee_->access(), shown_, boxTexts()); });
     return saved;
 }
 

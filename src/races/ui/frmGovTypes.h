@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
 #include "core/ui/tablemodel.h"
 #include "races/govtypes_edit.h"
 
@@ -41,6 +42,7 @@ private:
     bool askAboutEdits();
 
     std::unique_ptr<Ui::frmGovTypes> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     TableModel<GovTypeLine>* model_ = nullptr;
     std::array<QLineEdit*, kGovModifiers> boxes_{};
     int32_t shown_ = 0;

@@ -263,10 +263,10 @@ void frmRace::showRace() {
         shownRaceID_ = 0;
         DisableNonNew();
         DisableControls();
-        setWindowTitle("View Race Details - Press New to create a new race");
+        setWindowTitle("Races - Press New to create a new race");
         return;
     }
-    setWindowTitle("View Race Details");
+    setWindowTitle("Races");
     EnableRaceButtons();
     EnableControls();
     bWarChanged_ = false;

@@ -151,7 +151,7 @@ frmRelations::~frmRelations() = default;
 
 void frmRelations::fixView() {
     const bool sm = logon().bSM;
-    setWindowTitle(QString("Political Offers") + (sm ? " - Spacemaster View" : " - Non-Spacemaster View"));
+    setWindowTitle(QString("Racial Relationships") + (sm ? " - Spacemaster View" : " - Non-Spacemaster View"));
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdComm, ui_->cmdTempRC, ui_->cmdSetComm, ui_->cmdState, ui_->cmdPermRC,
                                                       ui_->cboOffer, ui_->cboComm, ui_->lblOffer, ui_->lblComm, ui_->fraModifiers})
         w->setVisible(sm);

@@ -91,7 +91,7 @@ void frmAvailRes::giveData() {
     else if (race == 0) ui_->cboRace->setFocus();
     bool done = false;
     runAction("cmdAdd_Click", [&] {
-        done = research::giveData(race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
+        done = research::giveData(access_, race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
     });
     if (done) DisplayTechSystems();
 }
@@ -103,7 +103,7 @@ void frmAvailRes::giveTech() {
     else if (race == 0) ui_->cboRace->setFocus();
     bool done = false;
     runAction("cmdTech", [&] {
-        done = research::giveTech(race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
+        done = research::giveTech(access_, race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
     });
     if (done) DisplayTechSystems();
 }
@@ -112,7 +112,7 @@ void frmAvailRes::giveLevel() {
     const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
     bool done = false;
     const bool dorvess = ui_->chkDT->isChecked();
-    runAction("cmdTL", [&] { done = research::giveTechLevel(race, s(ui_->txtATL->text()), dorvess, true); });
+    runAction("cmdTL", [&] { done = research::giveTechLevel(access_, race, s(ui_->txtATL->text()), dorvess, true); });
     if (done) DisplayTechSystems();
 }
 

@@ -54,6 +54,7 @@ frmEditTech::frmEditTech(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmEditTech::save);
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmEditTech::deleteOrCancel);
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdNew, ui_->cmdUpdate, ui_->cmdDelete});
     blockTyped(this);
     installHotKeys(this);
     formLoad(this);
@@ -162,13 +163,14 @@ void frmEditTech::endNewEntry() {
     ui_->cboTech->show();
     ui_->lblTech->setBuddy(ui_->cboTech);
     ui_->cmdDelete->setText("&Delete");
+    referee_->apply();
 }
 
 void frmEditTech::save() {
     const OldTechForm f = form();
     OldTechSaved saved;
     const int32_t target = bNewTechSystem_ ? 0 : shown_;
-    runAction("cmdUpdate", [&] { saved = saveOldTechSystem(target, f); });
+    runAction("cmdUpdate", [&] { saved = saveOldTechSystem(referee_->access(), target, f); });
     if (saved.techSystemID == 0) {
         // A refusal keeps the window and what was typed; the focus goes to the box it names.
         switch (saved.focus) {
@@ -197,7 +199,7 @@ void frmEditTech::deleteOrCancel() {
     }
     if (shown_ == 0) return;
     bool deleted = false;
-    runAction("cmdDelete", [&] { deleted = deleteOldTechSystem(shown_); });
+    runAction("cmdDelete", [&] { deleted = deleteOldTechSystem(referee_->access(), shown_); });
     if (!deleted) return;
     edited_ = false;
     PopulateTechList(0);

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
+
 #include "research/oldtechedit.h"
 
 namespace Ui {
@@ -38,6 +40,7 @@ private:
     bool askAboutEdits();
 
     std::unique_ptr<Ui::frmEditTech> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     std::vector<std::pair<QRadioButton*, int32_t>> specials_;
     int32_t shown_ = 0;
     bool bNewTechSystem_ = false;

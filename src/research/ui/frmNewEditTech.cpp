@@ -38,6 +38,7 @@ frmNewEditTech::frmNewEditTech(QWidget* parent) : QWidget(parent, Qt::Window), u
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { save(); });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { remove(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdNew, ui_->cmdUpdate, ui_->cmdDelete});
     // A change made elsewhere (the older editor) is shown; what is typed into the boxes stays.
     onRecordsChanged(this, {"TechSystem"}, [this](const Changes&) {
         refillKeepingTyped(ui_->cboTech, [this] {
@@ -189,7 +190,7 @@ QLineEdit* frmNewEditTech::box(research::TechBox b) const {
 
 void frmNewEditTech::addNew() {
     int32_t added = 0;
-    runAction("cmdNew", [&] { added = research::newTechSystem(); });
+    runAction("cmdNew", [&] { added = research::newTechSystem(referee_->access()); });
     if (added == 0) return;
     nPendingTechSystemID_ = added;
     PopulateTechSystems();
@@ -198,7 +199,7 @@ void frmNewEditTech::addNew() {
 void frmNewEditTech::save() {
     auto f = form();
     research::TechSaved out;
-    runAction("cmdUpdate", [&] { out = research::saveTechSystem(nTechSystemID_, f); });
+    runAction("cmdUpdate", [&] { out = research::saveTechSystem(referee_->access(), nTechSystemID_, f); });
     if (QLineEdit* b = box(out.focus)) {
         b->setFocus();
         return;
@@ -210,7 +211,7 @@ void frmNewEditTech::save() {
 
 void frmNewEditTech::remove() {
     bool deleted = false;
-    runAction("cmdDelete", [&] { deleted = research::deleteTechSystem(nTechSystemID_); });
+    runAction("cmdDelete", [&] { deleted = research::deleteTechSystem(referee_->access(), nTechSystemID_); });
     if (!deleted) return;
     nPendingTechSystemID_ = 0;
     PopulateTechSystems();

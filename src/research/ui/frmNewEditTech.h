@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
+
 #include "research/techcatalogue.h"
 
 namespace Ui {
@@ -35,6 +37,7 @@ private:
     QLineEdit* box(research::TechBox b) const;
 
     std::unique_ptr<Ui::frmNewEditTech> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     int32_t nTechSystemID_ = 0;         // the system shown; Save and Delete act on it
     int32_t nPendingTechSystemID_ = 0;  // the system to choose when the lists are next filled
     bool busy_ = false;

@@ -181,7 +181,7 @@ void frmNewResearch::PopulateResearch() {
     research::ElFrame frame;
     std::vector<GridRow> rows;
     runAction("PopulateResearch", [&] {
-        frame = research::elFrame(raceID_, actualPoints_);
+        frame = research::elFrame(access_, raceID_, actualPoints_);
         rows = research::researchGrid(access_, raceID_, actualPoints_);
     });
     ui_->cboELRT->setCurrentIndex(-1);
@@ -214,8 +214,8 @@ void frmNewResearch::showType(int32_t typeID, bool chosenByUser) {
     std::optional<research::ElFigures> figures;
     runAction("cboELRT", [&] {
         // Only the user's choice is stored: showing a race writes nothing.
-        if (chosenByUser) research::chooseElType(raceID_, typeID);
-        figures = research::elFigures(raceID_, typeID);
+        if (chosenByUser) research::chooseElType(access_, raceID_, typeID);
+        figures = research::elFigures(access_, raceID_, typeID);
     });
     if (figures) {
         ui_->txtRM->setText(q(figures->multiple));
@@ -298,18 +298,18 @@ void frmNewResearch::saveTechPoints() {
 
 void frmNewResearch::saveLevelPoints() {
     const std::string text = ui_->txtProgress->text().toStdString();
-    runAction("cmdSaveProgress_Click", [&] { research::saveElPoints(raceID_, text); });
+    runAction("cmdSaveProgress_Click", [&] { research::saveElPoints(access_, raceID_, text); });
 }
 
 void frmNewResearch::newLevel() {
     bool done = false;
-    runAction("cmdEL", [&] { done = research::newEconomicLevel(raceID_, true); });
+    runAction("cmdEL", [&] { done = research::newEconomicLevel(access_, raceID_, true); });
     if (done) PopulateResearch();
 }
 
 void frmNewResearch::headStart() {
     bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(raceID_); });
+    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
     if (done) PopulateResearch();
 }
 

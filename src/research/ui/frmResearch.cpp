@@ -147,7 +147,7 @@ void frmResearch::nextType() {
         if (row > 0) {
             if (auto c = research::nextResearchType(access_, raceID_, static_cast<int32_t>(row), false)) type = c->type;
         } else {
-            type = research::nextElType(raceID_);
+            type = research::nextElType(access_, raceID_);
         }
     });
     std::vector<GridRow> rows = model_->rows();
@@ -158,27 +158,27 @@ void frmResearch::nextType() {
 
 void frmResearch::newLevel() {
     bool done = false;
-    runAction("cmdEL", [&] { done = research::newEconomicLevel(raceID_, false); });
+    runAction("cmdEL", [&] { done = research::newEconomicLevel(access_, raceID_, false); });
     if (done) PopulateResearchGrid();
 }
 
 void frmResearch::headStart() {
     bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(raceID_); });
+    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
     if (done) PopulateResearchGrid();
 }
 
 void frmResearch::addTech() {
     bool done = false;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
-    runAction("cmdAdd", [&] { done = research::giveTech(raceID_, tech, {}, {}, false); });
+    runAction("cmdAdd", [&] { done = research::giveTech(access_, raceID_, tech, {}, {}, false); });
     if (done) DisplayTechSystems();
 }
 
 void frmResearch::addLevel() {
     bool done = false;
     const bool dorvess = ui_->chkDT->isChecked();
-    runAction("cmdTL", [&] { done = research::giveTechLevel(raceID_, s(ui_->txtATL->text()), dorvess, false); });
+    runAction("cmdTL", [&] { done = research::giveTechLevel(access_, raceID_, s(ui_->txtATL->text()), dorvess, false); });
     if (done) DisplayTechSystems();
 }
 

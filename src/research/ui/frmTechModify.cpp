@@ -29,6 +29,7 @@ frmTechModify::frmTechModify(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     installHotKeys(this);
     formLoad(this);
     LoadParameters();
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave});
 }
 
 frmTechModify::~frmTechModify() = default;
@@ -49,8 +50,8 @@ void frmTechModify::LoadParameters() {
 bool frmTechModify::SaveParameters() {
     research::ModifierTexts texts;
     for (int i = 0; i < 9; ++i) texts[static_cast<std::size_t>(i)] = s(box(i)->text());
-    int outcome = -2;
-    if (!runAction("SaveParameters", [&] { outcome = research::saveModifiers(texts); })) return false;
+    int outcome = 0;
+    if (!runAction("SaveParameters", [&] { outcome = research::saveModifiers(referee_->access(), texts); })) return false;
     if (QLineEdit* refused = box(outcome)) {
         refused->setFocus();
         refused->selectAll();

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
+
 namespace Ui {
 class frmTechModify;
 }
@@ -26,6 +28,7 @@ private:
     QLineEdit* box(int index) const;
 
     std::unique_ptr<Ui::frmTechModify> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
 };
 
 }  // namespace vt::ui

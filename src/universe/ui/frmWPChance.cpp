@@ -17,6 +17,7 @@ frmWPChance::frmWPChance(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     installHotKeys(this);
     formLoad(this);
     fill(false);
+    referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave});
 }
 
 frmWPChance::~frmWPChance() = default;
@@ -50,7 +51,7 @@ void frmWPChance::save() {
     for (const auto& [id, box] : system_)
         if (box) boxes.system[id] = box->text().toStdString();
     bool saved = false;
-    runAction("cmdSave", [&] { saved = saveWPModifiers(boxes); });
+    runAction("cmdSave", [&] { saved = saveWPModifiers(referee_->access(), boxes); });
     if (saved) accept();
 }
 

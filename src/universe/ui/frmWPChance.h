@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "core/ui/refereecontrols.h"
 #include "universe/wpchance.h"
 
 namespace Ui {
@@ -30,6 +31,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::frmWPChance> ui_;
+    std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
     std::map<int32_t, QLineEdit*> star_, system_;
 };
 
