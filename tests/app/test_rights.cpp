@@ -40,6 +40,9 @@
 #include "core/state.h"
 #include "damage/repair.h"
 #include "economy/iupurchase.h"
+#include "economy/ledger.h"
+#include "economy/populations.h"
+#include "economy/raceeconomies.h"
 #include "economy/modifyplanet.h"
 #include "economy/occupation.h"
 #include "economy/popfigures.h"
@@ -494,6 +497,31 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::storeSwitch", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MoonsOn = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::storeSwitch(x, RaceId(t.A()), economy::PopSwitch::Moons, true); };
+         }}},
+        // The population grid, its update and the race's own sort: the race's own.
+        {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
+        {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
+         }}},
+        {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
+        {"economy::SaveSortType", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { economy::SaveSortType(x, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0); };
+         }}},
+        // The ledger's misc lines, factory ships and machine growth are set by the referee.
+        {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
+             };
+         }}},
+        {"economy::saveFactoryShips", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { economy::saveFactoryShips(x, RaceId(t.A()), std::to_string(10 + ++t.made), "4", "6", "0"); };
+         }}},
+        {"economy::saveMachineGrowth", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
+                 economy::saveMachineGrowth(x, RaceId(t.A()), {g, g, g, g, g});
+             };
          }}},
         // Research.
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, t.A(), false); }; }}},

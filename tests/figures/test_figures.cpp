@@ -108,7 +108,7 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
     int compared = 0;
     for (int32_t race : races) {
         std::map<int32_t, double> grid;
-        for (const economy::PopulationRow& r : economy::populationGrid(RaceId(race), true, false).rows)
+        for (const economy::PopulationRow& r : economy::populationGrid(spaceMaster(), RaceId(race), true, false).rows)
             grid[r.systemID] += number(r.cells[economy::kPopIU]);
         const auto stats = CalculateSystemStats(spaceMaster(), RaceId(race));
         EXPECT_FALSE(stats.empty());
