@@ -14,6 +14,8 @@
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
 #include "maps/empire.h"
+#include "maps/mapwindow.h"
+#include "maps/systemmap.h"
 #include "research/economiclevel.h"
 #include "research/gifts.h"
 #include "classes/transfer.h"
@@ -1149,6 +1151,40 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  command::DistanceNode from;
                  from.systemID = t.S();
                  command::distanceNeighbours(x, t.A(), from);
+             };
+         }}},
+        // The race's own map: its layout, notes, colours, options and what it knows of a system.
+        {"maps::findSystem", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystem(x, t.A(), "Sol"); }; }}},
+        {"maps::findSystemID", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystemID(x, t.A(), t.S()); }; }}},
+        {"maps::fleetSystemName", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetSystemName(x, t.A(), "First"); }; }}},
+        {"maps::fleetsAt", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetsAt(x, t.A(), t.S()); }; }}},
+        {"maps::systemNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::systemNotes(x, t.A(), t.S()); }; }}},
+        {"maps::changeLocation", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::changeLocation(x, t.A(), t.S(), {100.0 + ++t.made, 200}); }; }}},
+        {"maps::shiftAll", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::shiftAll(x, t.A(), {10, 0}); }; }}},
+        {"maps::lineUp", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE RaceSysSurvey SET Xcor = 333 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { systemmap::lineUp(x, t.A()); };
+         }}},
+        {"maps::storeNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::storeNotes(x, t.A(), t.S(), "Pirates " + std::to_string(++t.made)); }; }}},
+        {"maps::readRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readRaceMapDisplay(x, t.A()); }; }}},
+        {"maps::writeRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MapDisplayValues v; v.FleetImp = ++t.made % 9; writeRaceMapDisplay(x, t.A(), v); }; }}},
+        {"maps::readMapRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readMapRace(x, t.A()); }; }}},
+        {"maps::saveViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveViewOption(x, t.A(), 1 + ++t.made % 3); }; }}},
+        {"maps::saveReverseST", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveReverseST(x, t.A(), ++t.made % 2); }; }}},
+        {"maps::saveMapColour", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveMapColour(x, t.A(), ++t.made % 255, 2, 3); }; }}},
+        {"maps::systemNoteText", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemNoteText(x, t.A(), t.S()); }; }}},
+        {"maps::raceSectorEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceSectorEntries(x, t.A()); }; }}},
+        {"maps::raceFleetsIn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceFleetsIn(x, t.A(), t.S()); }; }}},
+        {"maps::setSystemKnowledge", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setSystemKnowledge(x, t.A(), t.S(), "BH", ++t.made % 2); }; }}},
+        {"maps::saveSystemNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveSystemNote(x, t.A(), t.S(), "Note " + std::to_string(++t.made)); }; }}},
+        {"maps::saveGridSize", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveGridSize(x, t.A(), std::to_string(400 + ++t.made)); }; }}},
+        // Survey figures typed by a player only while the game lets players update them.
+        {"maps::saveSurveyPoints", {true, [](Rights& t) -> Act {
+             game().bPlayerUpdate = true;
+             return [&t](const RaceAccess& x) {
+                 SurveyPoints p;
+                 p.values[2] = ++t.made % 50;
+                 saveSurveyPoints(x, t.A(), t.S(), p, 3, 0, 0);
              };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
