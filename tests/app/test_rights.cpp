@@ -52,6 +52,7 @@
 #include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
+#include "supply/depots.h"
 #include "freight/form.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
@@ -59,6 +60,7 @@
 #include "messages/history.h"
 #include "messages/mail.h"
 #include "research/research.h"
+#include "research/techlist.h"
 #include "ships/unit.h"
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
@@ -1200,6 +1202,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::setFleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetViewOption(x, RaceId(t.A()), ++t.made % 6); }; }}},
         {"fleets::setFleetFilterType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterType(x, RaceId(t.A()), ++t.made % 3); }; }}},
         {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
+        // The race's known tech systems: listed and removed by the race's own player too.
+        {"research::techSystemList", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::techSystemList(x, t.A(), true, {}); };
+         }}},
+        {"research::removeKnownTech", {true, [](Rights& t) -> Act {
+             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::removeKnownTech(x, t.A(), 9002, "Beta Array", "Alpha", true);
+             };
+         }}},
+        // A depot moved on the race's own map.
+        {"supply::MoveDepot", {true, [](Rights& t) -> Act {
+             t.add("Depot", {{"RaceID", t.a}, {"SystemID", t.sys.id}, {"PlacementTurn", 1}});
+             return [&t](const RaceAccess& x) { supply::MoveDepot(x, RaceId(t.A()), SystemId(t.S()), SystemId(t.S())); };
+         }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };
 
