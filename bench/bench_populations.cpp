@@ -34,7 +34,9 @@ void BM_PopulationGridOfTheLargestRace(benchmark::State& state) {
                   {vt::game().nGameID})
             .toLongOr(0));
     size_t rows = 0;
-    for (auto _ : state) rows = vt::economy::populationGrid(race, true, false).rows.size();
+    vt::logon().bSM = true;  // the Space Master's access, which sees every race
+    const vt::RaceAccess access = vt::currentAccess();
+    for (auto _ : state) rows = vt::economy::populationGrid(access, race, true, false).rows.size();
     state.counters["rows"] = static_cast<double>(rows);
     vt::ctx().game.reset();
 }

@@ -87,9 +87,10 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger) {
     return funds;
 }
 
-bool saveMiscFigures(RaceId raceID, double miscIncome, double miscExp, const Ledger* shown, bool* refusedElsewhere) {
+bool saveMiscFigures(const RaceAccess& access, RaceId raceID, double miscIncome, double miscExp, const Ledger* shown, bool* refusedElsewhere) {
     if (!raceID) return false;
-    if (!logon().bSM) {
+    access.require(raceID);
+    if (!access.spaceMaster()) {
         dialogs().message(kMiscOnlySpaceMaster);
         return false;
     }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 struct Ledger {
@@ -48,7 +50,7 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger);
 // changed that line meanwhile nothing is, and `refusedElsewhere` is set.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-bool saveMiscFigures(RaceId raceID, double miscIncome, double miscExp, const Ledger* shown = nullptr,
+bool saveMiscFigures(const RaceAccess& access, RaceId raceID, double miscIncome, double miscExp, const Ledger* shown = nullptr,
                      bool* refusedElsewhere = nullptr);
 
 }  // namespace vt::economy

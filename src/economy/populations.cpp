@@ -215,7 +215,8 @@ double numberOf(const std::string& cell) { return LeadingNumber(cell); }
 std::string PopulationGrid::productionText() const { return FixedText(production, 2); }
 std::string PopulationGrid::populationText() const { return NumberText(static_cast<double>(population)); }
 
-PopulationGrid populationGrid(RaceId raceID, bool showMoons, bool tstOnly) {
+PopulationGrid populationGrid(const RaceAccess& access, RaceId raceID, bool showMoons, bool tstOnly) {
+    access.require(raceID);
     PopulationGrid g;
     const auto c = contextOf(raceID);
     if (!c) return g;
@@ -232,7 +233,8 @@ PopulationGrid populationGrid(RaceId raceID, bool showMoons, bool tstOnly) {
     return g;
 }
 
-PopulationUpdate populationRowUpdate(RaceId raceID, const std::string& bodyType, int32_t bodyID) {
+PopulationUpdate populationRowUpdate(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID) {
+    access.require(raceID);
     PopulationUpdate u;
     const auto c = contextOf(raceID);
     if (!c) return u;
@@ -264,12 +266,14 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
         });
 }
 
-void SaveSortType(RaceId raceID, int column, bool natural) {
+void SaveSortType(const RaceAccess& access, RaceId raceID, int column, bool natural) {
+    access.require(raceID);
     db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
                  {L(column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});
 }
 
-std::optional<std::pair<int, bool>> savedSort(RaceId raceID) {
+std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID) {
+    access.require(raceID);
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race || race->DynamicSort == 0 || race->DynamicSort < kSavedFirstColumn) return std::nullopt;
     return std::pair{race->DynamicSort == kSavedFirstColumn ? 0 : race->DynamicSort, race->DynamicSortType};

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 enum class NameColour { Default, Red, Blue };
@@ -41,7 +43,7 @@ struct PopulationGrid {
 // other types than T and ST hidden when `tstOnly`), moons and asteroid colonies as rows only when
 // `showMoons`, but counted in the totals either way. The population total is rounded half to
 // even after each slot, the production total summed exactly.
-PopulationGrid populationGrid(RaceId raceID, bool showMoons, bool tstOnly);
+PopulationGrid populationGrid(const RaceAccess& access, RaceId raceID, bool showMoons, bool tstOnly);
 
 // The totals over every population of the race, surveyed or not, and the figures of the one
 // population named by its slot code and body, when the race holds it.
@@ -50,7 +52,7 @@ struct PopulationUpdate {
     double production = 0;
     long long population = 0;
 };
-PopulationUpdate populationRowUpdate(RaceId raceID, const std::string& bodyType, int32_t bodyID);
+PopulationUpdate populationRowUpdate(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID);
 // A shown row after an update: the name's colour, "Pop Type", "Population", "IU", "GPV", "Growth
 // PTU" and "Bonus PTU" (and the figures behind them) from the fresh row; the system, body, the
 // environment, mineral and belt cells, "Max Pop" and the slot code stay as the last fill showed
@@ -64,7 +66,7 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 
 // The race's own sort, stored with it and applied whenever its populations are shown (column 0
 // included); none when never saved.
-void SaveSortType(RaceId raceID, int column, bool natural);
-std::optional<std::pair<int, bool>> savedSort(RaceId raceID);
+void SaveSortType(const RaceAccess& access, RaceId raceID, int column, bool natural);
+std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID);
 
 }  // namespace vt::economy

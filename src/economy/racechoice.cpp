@@ -52,4 +52,10 @@ bool spaceMasterOnly(const char* refusal) {
     return false;
 }
 
+bool spaceMasterOnly(const RaceAccess& access, const char* refusal) {
+    if (access.spaceMaster()) return true;
+    dialogs().message(refusal);
+    return false;
+}
+
 }  // namespace vt::economy

@@ -26,5 +26,7 @@ inline const char* kCloseWithoutSaving = "Close without saving your changes?";
 
 // Whether Space Master mode is on; otherwise tells `refusal`.
 bool spaceMasterOnly(const char* refusal);
+// Whether the access is the Space Master's; otherwise tells `refusal`.
+bool spaceMasterOnly(const RaceAccess& access, const char* refusal);
 
 }  // namespace vt::economy

@@ -58,9 +58,11 @@ std::string inactiveFactoryShipsText(const std::string& total, const std::string
     return NumberText(LeadingNumber(total) - LeadingNumber(mining) - LeadingNumber(converting));
 }
 
-bool saveFactoryShips(RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
+bool saveFactoryShips(const RaceAccess& access, RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
                       const std::string& pcf) {
-    if (!raceID || !spaceMasterOnly(kRUzorOnlySpaceMaster)) return false;
+    if (!raceID) return false;
+    access.require(raceID);
+    if (!spaceMasterOnly(access, kRUzorOnlySpaceMaster)) return false;
     row::JRillRaces r;
     r.RaceID = RaceId(raceID);
     for (auto [text, field, member] : {std::tuple{&total, &kTotalShips, &r.FactoryShips}, std::tuple{&mining, &kMiningShips, &r.Asteroids},
@@ -93,8 +95,10 @@ MachineGrowth readMachineGrowth(RaceId raceID) {
             shownGrowth(row->AstGrowth)};
 }
 
-bool saveMachineGrowth(RaceId raceID, const MachineGrowth& g) {
-    if (!raceID || !spaceMasterOnly(kMachineOnlySpaceMaster)) return false;
+bool saveMachineGrowth(const RaceAccess& access, RaceId raceID, const MachineGrowth& g) {
+    if (!raceID) return false;
+    access.require(raceID);
+    if (!spaceMasterOnly(access, kMachineOnlySpaceMaster)) return false;
     auto code = [](Growth x) { return static_cast<int32_t>(x); };
     auto existing = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID.value()));
     row::MachineRaces r = existing.value_or(row::MachineRaces{});

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/access.h"
+
 namespace vt::economy {
 
 constexpr int32_t kMachineGovType = 28, kRUzorGovType = 29;
@@ -25,7 +27,7 @@ std::optional<FactoryShips> readFactoryShips(RaceId raceID);
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
 // Stores the four typed figures (Space Master only; each a number of 0 or more; the inactive
 // count not below 0), adding the race's row when missing. True when stored.
-bool saveFactoryShips(RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
+bool saveFactoryShips(const RaceAccess& access, RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
                       const std::string& pcf);
 
 // ---- Machine race growth --------------------------------------------------------------------
@@ -41,7 +43,7 @@ using MachineGrowth = std::array<Growth, 5>;
 MachineGrowth readMachineGrowth(RaceId raceID);
 // Stores all five codes (Space Master only), adding the race's row for the current game when
 // missing; TotalGrowth is never touched. True when stored.
-bool saveMachineGrowth(RaceId raceID, const MachineGrowth& growth);
+bool saveMachineGrowth(const RaceAccess& access, RaceId raceID, const MachineGrowth& growth);
 
 // ---- Suggested spending of a non-player race ------------------------------------------------
 

@@ -18,19 +18,23 @@ RaceAccess chooseMovementRace(RaceId raceID) {
     return access;
 }
 
-int fleetViewOption(RaceId raceID) {
+int fleetViewOption(const RaceAccess& access, RaceId raceID) {
+    access.require(raceID);
     return static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
 }
 
-void setFleetViewOption(RaceId raceID, int view) {
+void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view) {
+    access.require(raceID);
     dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {view, raceID});
 }
 
-void setFleetFilterType(RaceId raceID, int type) {
+void setFleetFilterType(const RaceAccess& access, RaceId raceID, int type) {
+    access.require(raceID);
     dbVeltrane().execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
 }
 
-void setFleetFilterValue(RaceId raceID, int importance) {
+void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance) {
+    access.require(raceID);
     dbVeltrane().execute("UPDATE Race SET FleetSortValue = ? WHERE RaceID = ?", {importance, raceID});
 }
 

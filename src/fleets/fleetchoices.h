@@ -14,11 +14,11 @@ inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
 inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
 
 // The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.
-int fleetViewOption(RaceId raceID);
-void setFleetViewOption(RaceId raceID, int view);
+int fleetViewOption(const RaceAccess& access, RaceId raceID);
+void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view);
 // The race's fleet filter: its type (see readImportanceFilter) and the importance it compares to.
-void setFleetFilterType(RaceId raceID, int type);
-void setFleetFilterValue(RaceId raceID, int importance);
+void setFleetFilterType(const RaceAccess& access, RaceId raceID, int type);
+void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance);
 
 // How the fleet is drawn on the galactic map: 0 not at all, else the kind of fleet its symbol shows
 // (1 Combat Fleet ... 8 Other, in the fleet window's order).

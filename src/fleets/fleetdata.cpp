@@ -78,7 +78,8 @@ std::vector<ListEntry> raceEntries(long gameID) {
     return entries("SELECT RaceTitle AS text, RaceID AS id FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID});
 }
 
-ImportanceFilter readImportanceFilter(long raceID) {
+ImportanceFilter readImportanceFilter(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     ImportanceFilter f;
     const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
     if (!race) {
@@ -90,8 +91,9 @@ ImportanceFilter readImportanceFilter(long raceID) {
     return f;
 }
 
-std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound) {
-    ImportanceFilter f = readImportanceFilter(raceID);
+std::vector<ListEntry> fleetEntries(const RaceAccess& access, long raceID, bool* raceFound) {
+    access.require(raceID);
+    ImportanceFilter f = readImportanceFilter(access, raceID);
     if (raceFound) *raceFound = f.type != -1;
     if (f.type == -1) return {};
     // The filter value counts as a whole number, halves to the even neighbour.
@@ -114,14 +116,16 @@ std::vector<ListEntry> readinessEntries() {
     return out;
 }
 
-std::vector<ListEntry> systemEntries(long gameID, long raceID) {
+std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, long raceID) {
+    access.require(raceID);
     return naturallySorted(
         "SELECT r.Name AS text, s.SystemID AS id, r.Name IS NULL AS unnamed FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
         " WHERE s.GameID = ? AND r.RaceID = ?",
         {gameID, raceID});
 }
 
-std::vector<ListEntry> adminCommandEntries(long raceID) {
+std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     return entries("SELECT ACDescription AS text, AdminCommandID AS id FROM AdminCommand WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID",
                    {raceID});
 }
@@ -271,7 +275,8 @@ void listBelow(long raceID, long fleetID, long commanderGradeID, const ShipListO
 
 }  // namespace
 
-ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o) {
+ShipListing listShips(const RaceAccess& access, long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o) {
+    access.require(raceID);
     ShipListing out;
     out.own = readFleetShips(fleetID);
     listFleet(raceID, fleetID, out.own, true, commanderGradeID, o, out);
@@ -301,7 +306,8 @@ double fleetMaintenance(double shipSum, long readinessID) {
     return Round(economy::fleetMaintenance(shipSum, static_cast<int32_t>(readinessID)), 1);
 }
 
-SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules) {
+SupplyBox systemSupplyBox(const RaceAccess& access, long raceID, long systemID, double maintenance, bool supplyRules) {
+    access.require(raceID);
     SupplyBox box;
     box.text = FixedText(supply::GetSystemSupplyStatus(RaceId(raceID), SystemId(systemID)), 1);
     double shown = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+
 #include "row/Fleet.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
@@ -31,20 +33,20 @@ struct ListEntry {
 std::vector<ListEntry> raceEntries(long gameID);
 // The race's fleets under its importance filter, by name. `raceFound` is false when the race has
 // no row (then nothing is listed).
-std::vector<ListEntry> fleetEntries(long raceID, bool* raceFound = nullptr);
+std::vector<ListEntry> fleetEntries(const RaceAccess& access, long raceID, bool* raceFound = nullptr);
 // Readiness states by id; entry i is ReadinessID i + 1.
 std::vector<ListEntry> readinessEntries();
 // Systems of the game the race knows, under its own names.
-std::vector<ListEntry> systemEntries(long gameID, long raceID);
+std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, long raceID);
 // The race's administrative commands by description (without the "none" entry).
-std::vector<ListEntry> adminCommandEntries(long raceID);
+std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, long raceID);
 
 // The importance filter stored on the race: 1 at most, 2 equal, 3 at least, other: none.
 struct ImportanceFilter {
     int type = 0;
     double value = 0;
 };
-ImportanceFilter readImportanceFilter(long raceID);
+ImportanceFilter readImportanceFilter(const RaceAccess& access, long raceID);
 // The filter button's caption for a type; empty for a type without a caption.
 std::string filterCaption(int type);
 // The type after the one whose caption is shown: "=<" -> 2, "=" -> 3, anything else -> 1.
@@ -92,7 +94,7 @@ struct ShipListing {
 };
 // Lists the fleet's ships (and, when asked, those of its subordinate fleets at every depth). The
 // drill list offers ships whose grade is below `commanderGradeID` - 1.
-ShipListing listShips(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o);
+ShipListing listShips(const RaceAccess& access, long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o);
 
 // The secondary fleet's lines (no hull, destroyed or flagship marks).
 std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o);
@@ -106,7 +108,7 @@ struct SupplyBox {
     std::string text;
     bool shortfall = false;
 };
-SupplyBox systemSupplyBox(long raceID, long systemID, double maintenance, bool supplyRules);
+SupplyBox systemSupplyBox(const RaceAccess& access, long raceID, long systemID, double maintenance, bool supplyRules);
 
 // The battlegroup organisation text of a fleet, each line ended by CR LF.
 std::string organisationText(long fleetID);

@@ -120,7 +120,8 @@ const char* mapOptionName(const MapOptionColumn& c) {
     return out;
 }
 
-std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID) {
+std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     const auto row = rows::find<row::RaceMapDisplay>(dbVeltrane(), RaceId(raceID));
     if (!row) return std::nullopt;
     MapDisplayValues v;
@@ -129,7 +130,8 @@ std::optional<MapDisplayValues> readRaceMapDisplay(int32_t raceID) {
     return v;
 }
 
-void writeRaceMapDisplay(int32_t raceID, const MapDisplayValues& values) {
+void writeRaceMapDisplay(const RaceAccess& access, int32_t raceID, const MapDisplayValues& values) {
+    access.require(raceID);
     auto& db = dbVeltrane();
     const bool stored = rows::find<row::RaceMapDisplay>(db, RaceId(raceID)).has_value();
     row::RaceMapDisplay row;
@@ -161,7 +163,8 @@ struct RaceOnMap {
 };
 }  // namespace
 
-std::optional<MapRaceRow> readMapRace(int32_t raceID) {
+std::optional<MapRaceRow> readMapRace(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     const auto found = rows::queryFirst<RaceOnMap>(
         dbVeltrane(),
         "select SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption "
@@ -181,15 +184,18 @@ std::optional<MapRaceRow> readMapRace(int32_t raceID) {
     return r;
 }
 
-void saveViewOption(int32_t raceID, int32_t viewOption) {
+void saveViewOption(const RaceAccess& access, int32_t raceID, int32_t viewOption) {
+    access.require(raceID);
     dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {viewOption, RaceId(raceID)});
 }
 
-void saveReverseST(int32_t raceID, int32_t reverse) {
+void saveReverseST(const RaceAccess& access, int32_t raceID, int32_t reverse) {
+    access.require(raceID);
     dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {reverse ? 1 : 0, RaceId(raceID)});
 }
 
-bool saveMapColour(int32_t raceID, int32_t red, int32_t green, int32_t blue) {
+bool saveMapColour(const RaceAccess& access, int32_t raceID, int32_t red, int32_t green, int32_t blue) {
+    access.require(raceID);
     auto& db = dbVeltrane();
     db.execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
                {red, green, blue, RaceId(raceID)});
@@ -236,7 +242,8 @@ std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::st
     return s;
 }
 
-std::string systemNoteText(int32_t raceID, int32_t systemID) {
+std::string systemNoteText(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID);
     const auto note = rows::first<row::SystemNotes>(dbVeltrane(), "WHERE RaceID = ? AND SystemID = ?",
                                                     {RaceId(raceID), SystemId(systemID)});
     return note ? note->Notes : "No system note";
@@ -278,19 +285,22 @@ std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
                        {Variant(game().nGameID)});
 }
 
-std::vector<std::pair<int32_t, std::string>> raceSectorEntries(int32_t raceID) {
+std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     return listEntries("select AdminCommandID as id, ACDescription as text from AdminCommand where RaceID = ? and "
                        "Sector <> 0 order by ACDescription",
                        {RaceId(raceID)}, {{0, "No Sector"}});
 }
 
-std::vector<std::pair<int32_t, std::string>> raceFleetsIn(int32_t raceID, int32_t systemID) {
+std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID);
     return listEntries("select FleetID as id, FleetName as text from Fleet where RaceID = ? and SystemID = ? "
                        "order by FleetName COLLATE NATURALSORT",
                        {RaceId(raceID), SystemId(systemID)});
 }
 
-bool setSystemKnowledge(int32_t raceID, int32_t systemID, const std::string& column, int32_t value) {
+bool setSystemKnowledge(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& column, int32_t value) {
+    access.require(raceID);
     static const char* const kColumns[] = {"ControlRaceID", "OldControlID", "ForeignFleetRaceID",
                                            "SectorID",      "BH",           "ClosedWP"};
     const char* col = nullptr;
@@ -322,10 +332,12 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
     return p;
 }
 
-SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
                                   int32_t roughBefore, int32_t detailedBefore) {
+    access.require(raceID);
     SurveySaveResult r;
-    if (!surveyChangeCleared()) {
+    // The referee's access is cleared; a player's needs the game's leave or the Space Master password.
+    if (!access.spaceMaster() && !surveyChangeCleared()) {
         r.refused = true;
         return r;
     }
@@ -364,7 +376,8 @@ SurveySaveResult saveSurveyPoints(int32_t raceID, int32_t systemID, const Survey
     return r;
 }
 
-void saveSystemNote(int32_t raceID, int32_t systemID, const std::string& text) {
+void saveSystemNote(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& text) {
+    access.require(raceID);
     auto& db = dbVeltrane();
     db.execute("update SystemNotes set Notes = ? where RaceID = ? and SystemID = ?",
                {Variant(text), RaceId(raceID), SystemId(systemID)});
@@ -387,7 +400,8 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 }  // namespace vt
 
 namespace vt {
-void saveGridSize(int32_t raceID, const std::string& text) {
+void saveGridSize(const RaceAccess& access, int32_t raceID, const std::string& text) {
+    access.require(raceID);
     std::string refusal;
     const auto v = readNumberBox(text, NumberField{"Grid size", 0, 1e6, false}, &refusal);
     if (!v) {

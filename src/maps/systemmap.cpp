@@ -35,7 +35,8 @@ Scroll centreScroll(double xcor, double ycor, double windowWidth, double windowH
     return {scrollValue(h, scale), scrollValue(v, scale)};
 }
 
-std::optional<Found> findSystem(int32_t raceID, const std::string& text) {
+std::optional<Found> findSystem(const RaceAccess& access, int32_t raceID, const std::string& text) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     if (auto r = rows::first<row::RaceSysSurvey>(db, "WHERE RaceID = ? AND Name = ?", {Variant(raceID), Variant(text)}))
         return Found{r->SystemID.value(), r->Xcor, r->Ycor};
@@ -46,7 +47,8 @@ std::optional<Found> findSystem(int32_t raceID, const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<Found> findSystemID(int32_t raceID, int32_t systemID) {
+std::optional<Found> findSystemID(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID);
     if (auto r = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(raceID), SystemId(systemID)))
         return Found{r->SystemID.value(), r->Xcor, r->Ycor};
     return std::nullopt;
@@ -62,7 +64,8 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
     return {l + offX, t + offY};
 }
 
-bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c) {
+bool changeLocation(const RaceAccess& access, int32_t raceID, int32_t systemID, Coordinates c) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     auto row = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID));
     if (!row) {
@@ -75,7 +78,8 @@ bool changeLocation(int32_t raceID, int32_t systemID, Coordinates c) {
     return true;
 }
 
-std::optional<std::string> fleetSystemName(int32_t raceID, const std::string& fleetName) {
+std::optional<std::string> fleetSystemName(const RaceAccess& access, int32_t raceID, const std::string& fleetName) {
+    access.require(raceID);
     if (auto r = rows::first<row::RaceSysSurvey>(
             dbVeltrane(), "WHERE RaceID = ?1 AND SystemID IN (SELECT SystemID FROM Fleet WHERE RaceID = ?1 AND FleetName = ?2)",
             {Variant(raceID), Variant(fleetName)}))
@@ -87,7 +91,8 @@ std::string fleetIsIn(const std::string& typed, const std::string& systemName) {
     return typed + " is in the " + systemName + " system";
 }
 
-std::vector<FleetEntry> fleetsAt(int32_t raceID, int32_t systemID) {
+std::vector<FleetEntry> fleetsAt(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     std::vector<FleetEntry> out;
     for (const auto& f : rows::select<row::Fleet>(db, "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
@@ -142,14 +147,16 @@ Step keypadStep(int digit) {
     }
 }
 
-void shiftAll(int32_t raceID, Step step) {
+void shiftAll(const RaceAccess& access, int32_t raceID, Step step) {
+    access.require(raceID);
     if (step.dx == 0 && step.dy == 0) return;
     // An empty position stays empty.
     dbVeltrane().execute("UPDATE RaceSysSurvey SET Xcor = Xcor + ?, Ycor = Ycor + ? WHERE RaceID = ?",
                          {Variant(step.dx), Variant(step.dy), Variant(raceID)});
 }
 
-void lineUp(int32_t raceID) {
+void lineUp(const RaceAccess& access, int32_t raceID) {
+    access.require(raceID);
     // Whole-number division and remainder truncate toward zero, as the grid rule needs.
     dbVeltrane().execute(
         "UPDATE RaceSysSurvey SET Xcor = (CAST(Xcor AS INTEGER) / 400) * 400 + 100, Ycor = (CAST(Ycor AS INTEGER) / 400) * "
@@ -157,12 +164,14 @@ void lineUp(int32_t raceID) {
         {Variant(raceID)});
 }
 
-std::string systemNotes(int32_t raceID, int32_t systemID) {
+std::string systemNotes(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+    access.require(raceID);
     auto n = rows::find<row::SystemNotes>(dbVeltrane(), RaceId(raceID), SystemId(systemID));
     return n && !n->Notes.empty() ? n->Notes : kNoNotes;
 }
 
-void storeNotes(int32_t raceID, int32_t systemID, const std::string& text) {
+void storeNotes(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& text) {
+    access.require(raceID);
     if (text == kNoNotes || systemID <= 0) return;
     Database& db = dbVeltrane();
     if (auto n = rows::find<row::SystemNotes>(db, RaceId(raceID), SystemId(systemID))) {

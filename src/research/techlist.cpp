@@ -47,7 +47,7 @@ bool byLevel(const row::TechSystem* a, const row::TechSystem* b) {
 
 }  // namespace
 
-TechListing techSystemList(int32_t raceID, bool accepted, const TechListOptions& o) {
+TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accepted, const TechListOptions& o) {
     using Level = TechListOptions::Level;
     using Kind = TechListOptions::Kind;
     TechListing out;
@@ -66,6 +66,7 @@ TechListing techSystemList(int32_t raceID, bool accepted, const TechListOptions&
         out.refusal = ListRefusal::Race;
         return out;
     }
+    if (raceID != 0) access.require(raceID);
     double bound = 0;
     if (o.level != Level::All) {
         std::string message;
@@ -132,7 +133,7 @@ TechListing techSystemList(int32_t raceID, bool accepted, const TechListOptions&
     return out;
 }
 
-bool removeKnownTech(int32_t raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
                      bool accepted) {
     if (raceID == 0) {
         dialogs().message(kNoRaceSelected);
@@ -142,6 +143,7 @@ bool removeKnownTech(int32_t raceID, int32_t techSystemID, const std::string& na
         dialogs().message(kRefusedTechnology);
         return false;
     }
+    access.require(raceID);
     if (techSystemID == 0) return false;
     if (!dialogs().yesNo("Are you sure you want to remove '" + name + "' from the " + raceTitle)) return false;
     const auto rt = rows::first<row::RaceTech>(
@@ -173,11 +175,12 @@ void fillTechReport(int32_t raceID) {
     }
 }
 
-reports::RunResult printKnownTech(int32_t raceID, bool accepted) {
+reports::RunResult printKnownTech(const RaceAccess& access, int32_t raceID, bool accepted) {
     if (raceID != 0 && !accepted) {
         dialogs().message(kRefusedTechnology);
         return {reports::RunOutcome::Cancelled, 0};
     }
+    if (raceID != 0) access.require(raceID);
     reports::ReportRun run;
     run.procedure = "cmdPrint";
     run.table = "ReportTech";

@@ -109,19 +109,22 @@ std::vector<Entry> raceEntries() {
                    {game().nGameID});
 }
 
-std::vector<Entry> shipEntries(long raceID, bool damagedOnly) {
+std::vector<Entry> shipEntries(const RaceAccess& access, long raceID, bool damagedOnly) {
+    access.require(raceID);
     return entries(std::string("SELECT ShipID AS id, ShipName AS text FROM Ship WHERE RaceID = ?") +
                        (damagedOnly ? " AND RepairCost > 0" : "") + " ORDER BY ShipName COLLATE NATURALSORT, ShipID",
                    {raceID});
 }
 
-std::vector<Entry> classEntries(long raceID) {
+std::vector<Entry> classEntries(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     return entries("SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?"
                    " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                    {raceID});
 }
 
-std::vector<Entry> fleetEntries(long raceID) {
+std::vector<Entry> fleetEntries(const RaceAccess& access, long raceID) {
+    access.require(raceID);
     return entries("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID",
                    {raceID});
 }
@@ -164,7 +167,8 @@ RaceChoice chooseRace(long raceID) {
     return c;
 }
 
-ClassChoice readClassChoice(long classID, long raceID) {
+ClassChoice readClassChoice(const RaceAccess& access, long classID, long raceID) {
+    access.require(raceID);
     ClassChoice c;
     auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
     if (!cls) {
@@ -180,7 +184,8 @@ ClassChoice readClassChoice(long classID, long raceID) {
     return c;
 }
 
-FleetChoice readFleetChoice(long fleetID, long raceID) {
+FleetChoice readFleetChoice(const RaceAccess& access, long fleetID, long raceID) {
+    access.require(raceID);
     FleetChoice c;
     auto fleet = rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID});
     if (!fleet) {
@@ -193,7 +198,8 @@ FleetChoice readFleetChoice(long fleetID, long raceID) {
     return c;
 }
 
-std::optional<ShipView> readShipView(ShipId shipID, long raceID) {
+std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, long raceID) {
+    access.require(raceID);
     auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
         db(),
         "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"

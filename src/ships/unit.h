@@ -38,9 +38,9 @@ inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard
 
 // The lists of the window, each in its query's order.
 std::vector<Entry> raceEntries();  // races of the current game that are not the Default race row
-std::vector<Entry> shipEntries(long raceID, bool damagedOnly);
-std::vector<Entry> classEntries(long raceID);
-std::vector<Entry> fleetEntries(long raceID);
+std::vector<Entry> shipEntries(const RaceAccess& access, long raceID, bool damagedOnly);
+std::vector<Entry> classEntries(const RaceAccess& access, long raceID);
+std::vector<Entry> fleetEntries(const RaceAccess& access, long raceID);
 std::vector<Entry> gradeEntries();
 std::vector<Entry> advanceEntries();
 
@@ -62,13 +62,13 @@ struct ClassChoice {
     std::string HullType;
     bool prefab = false;
 };
-ClassChoice readClassChoice(long classID, long raceID);  // says "No Record of Class ..." when missing
+ClassChoice readClassChoice(const RaceAccess& access, long classID, long raceID);  // says "No Record of Class ..." when missing
 
 struct FleetChoice {
     bool found = false;
     long FleetID = 0, SystemID = 0;
 };
-FleetChoice readFleetChoice(long fleetID, long raceID);  // says "No Record of Fleet ..." when missing
+FleetChoice readFleetChoice(const RaceAccess& access, long fleetID, long raceID);  // says "No Record of Fleet ..." when missing
 
 // The window state the commands act on. shipID is 0 while no ship is shown.
 // Every command refuses, writing nothing, unless `access` covers raceID.
@@ -102,7 +102,7 @@ struct ShipView {
     long ReadinessID = 0, CrewGradeID = 0, CrewGradeAdvanceID = 0, SupplyShip = 0;
     row::Ship row;  // as read, Details as shown
 };
-std::optional<ShipView> readShipView(ShipId shipID, long raceID);
+std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, long raceID);
 
 // A control sheet longer than 110 characters shows on two lines, broken once.
 std::string controlSheetText(const std::string& sheet);

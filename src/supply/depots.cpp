@@ -65,7 +65,8 @@ int32_t GetNumDepots(RaceId raceID, SystemId systemID) {
     return db().scalar("SELECT COUNT(*) FROM Depot WHERE RaceID = ? AND SystemID = ?", {L(raceID.value()), L(systemID.value())}).toLongOr(0);
 }
 
-bool MoveDepot(RaceId raceID, SystemId fromSystemID, SystemId toSystemID) {
+bool MoveDepot(const RaceAccess& access, RaceId raceID, SystemId fromSystemID, SystemId toSystemID) {
+    access.require(raceID);
     db().execute("UPDATE Depot SET SystemID = ?, PlacementTurn = ? WHERE rowid = (SELECT MIN(rowid) FROM Depot"
                  " WHERE RaceID = ? AND SystemID = ?)",
                  {L(toSystemID.value()), L(game().nGameTurn), L(raceID.value()), L(fromSystemID.value())});

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "core/access.h"
 #include "row/ids.h"
 
 namespace vt::supply {
@@ -32,6 +33,6 @@ int32_t GetNumDepots(RaceId raceID, SystemId systemID);
 std::unordered_map<int32_t, double> depotSupplyBySystem(RaceId raceID);
 // Moves one depot of the race to the target system; its growth starts again this turn. False
 // when the source holds none.
-bool MoveDepot(RaceId raceID, SystemId fromSystemID, SystemId toSystemID);
+bool MoveDepot(const RaceAccess& access, RaceId raceID, SystemId fromSystemID, SystemId toSystemID);
 
 }  // namespace vt::supply

@@ -14,6 +14,8 @@
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
 #include "maps/empire.h"
+#include "maps/mapwindow.h"
+#include "maps/systemmap.h"
 #include "research/economiclevel.h"
 #include "research/gifts.h"
 #include "classes/transfer.h"
@@ -47,11 +49,17 @@
 #include "core/state.h"
 #include "damage/repair.h"
 #include "economy/iupurchase.h"
+#include "economy/ledger.h"
+#include "economy/populations.h"
+#include "economy/raceeconomies.h"
 #include "economy/modifyplanet.h"
 #include "economy/occupation.h"
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
+#include "fleets/fleetchoices.h"
+#include "fleets/fleetdata.h"
 #include "fleets/movement.h"
+#include "supply/depots.h"
 #include "freight/form.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
@@ -59,6 +67,7 @@
 #include "messages/history.h"
 #include "messages/mail.h"
 #include "research/research.h"
+#include "research/techlist.h"
 #include "ships/unit.h"
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
@@ -501,6 +510,31 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::storeSwitch", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MoonsOn = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::storeSwitch(x, RaceId(t.A()), economy::PopSwitch::Moons, true); };
+         }}},
+        // The population grid, its update and the race's own sort: the race's own.
+        {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
+        {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
+         }}},
+        {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
+        {"economy::SaveSortType", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { economy::SaveSortType(x, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0); };
+         }}},
+        // The ledger's misc lines, factory ships and machine growth are set by the referee.
+        {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
+             };
+         }}},
+        {"economy::saveFactoryShips", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { economy::saveFactoryShips(x, RaceId(t.A()), std::to_string(10 + ++t.made), "4", "6", "0"); };
+         }}},
+        {"economy::saveMachineGrowth", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
+                 economy::saveMachineGrowth(x, RaceId(t.A()), {g, g, g, g, g});
+             };
          }}},
         // Research.
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, t.A(), false); }; }}},
@@ -1206,6 +1240,77 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  from.systemID = t.S();
                  command::distanceNeighbours(x, RaceId(t.A()), from);
              };
+         }}},
+        // The race's own map: its layout, notes, colours, options and what it knows of a system.
+        {"maps::findSystem", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystem(x, t.A(), "Sol"); }; }}},
+        {"maps::findSystemID", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystemID(x, t.A(), t.S()); }; }}},
+        {"maps::fleetSystemName", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetSystemName(x, t.A(), "First"); }; }}},
+        {"maps::fleetsAt", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetsAt(x, t.A(), t.S()); }; }}},
+        {"maps::systemNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::systemNotes(x, t.A(), t.S()); }; }}},
+        {"maps::changeLocation", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::changeLocation(x, t.A(), t.S(), {100.0 + ++t.made, 200}); }; }}},
+        {"maps::shiftAll", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::shiftAll(x, t.A(), {10, 0}); }; }}},
+        {"maps::lineUp", {true, [](Rights& t) -> Act {
+             t.data().execute("UPDATE RaceSysSurvey SET Xcor = 333 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { systemmap::lineUp(x, t.A()); };
+         }}},
+        {"maps::storeNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::storeNotes(x, t.A(), t.S(), "Pirates " + std::to_string(++t.made)); }; }}},
+        {"maps::readRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readRaceMapDisplay(x, t.A()); }; }}},
+        {"maps::writeRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MapDisplayValues v; v.FleetImp = ++t.made % 9; writeRaceMapDisplay(x, t.A(), v); }; }}},
+        {"maps::readMapRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readMapRace(x, t.A()); }; }}},
+        {"maps::saveViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveViewOption(x, t.A(), 1 + ++t.made % 3); }; }}},
+        {"maps::saveReverseST", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveReverseST(x, t.A(), ++t.made % 2); }; }}},
+        {"maps::saveMapColour", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveMapColour(x, t.A(), ++t.made % 255, 2, 3); }; }}},
+        {"maps::systemNoteText", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemNoteText(x, t.A(), t.S()); }; }}},
+        {"maps::raceSectorEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceSectorEntries(x, t.A()); }; }}},
+        {"maps::raceFleetsIn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceFleetsIn(x, t.A(), t.S()); }; }}},
+        {"maps::setSystemKnowledge", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setSystemKnowledge(x, t.A(), t.S(), "BH", ++t.made % 2); }; }}},
+        {"maps::saveSystemNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveSystemNote(x, t.A(), t.S(), "Note " + std::to_string(++t.made)); }; }}},
+        {"maps::saveGridSize", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveGridSize(x, t.A(), std::to_string(400 + ++t.made)); }; }}},
+        // Survey figures typed by a player only while the game lets players update them.
+        {"maps::saveSurveyPoints", {true, [](Rights& t) -> Act {
+             game().bPlayerUpdate = true;
+             return [&t](const RaceAccess& x) {
+                 SurveyPoints p;
+                 p.values[2] = ++t.made % 50;
+                 saveSurveyPoints(x, t.A(), t.S(), p, 3, 0, 0);
+             };
+         }}},
+        // The fleet window's lists of the race and the view and filter it keeps: the race's own.
+        {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, t.A()); }; }}},
+        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, t.A()); }; }}},
+        {"fleets::adminCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adminCommandEntries(x, t.A()); }; }}},
+        {"fleets::readImportanceFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::readImportanceFilter(x, t.A()); }; }}},
+        {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, t.A(), t.F(), 0, {}); }; }}},
+        {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, t.A(), t.S(), 10, true); }; }}},
+        {"fleets::fleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetViewOption(x, RaceId(t.A())); }; }}},
+        {"fleets::setFleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetViewOption(x, RaceId(t.A()), ++t.made % 6); }; }}},
+        {"fleets::setFleetFilterType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterType(x, RaceId(t.A()), ++t.made % 3); }; }}},
+        {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
+        // The race's known tech systems: listed and removed by the race's own player too.
+        {"research::techSystemList", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::techSystemList(x, t.A(), true, {}); };
+         }}},
+        {"research::removeKnownTech", {true, [](Rights& t) -> Act {
+             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 research::removeKnownTech(x, t.A(), 9002, "Beta Array", "Alpha", true);
+             };
+         }}},
+        // A depot moved on the race's own map.
+        {"supply::MoveDepot", {true, [](Rights& t) -> Act {
+             t.add("Depot", {{"RaceID", t.a}, {"SystemID", t.sys.id}, {"PlacementTurn", 1}});
+             return [&t](const RaceAccess& x) { supply::MoveDepot(x, RaceId(t.A()), SystemId(t.S()), SystemId(t.S())); };
+         }}},
+        // The unit window's lists and choices of the race.
+        {"ships::shipEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::shipEntries(x, t.a, false); }; }}},
+        {"ships::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::classEntries(x, t.a); }; }}},
+        {"ships::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::fleetEntries(x, t.a); }; }}},
+        {"ships::readClassChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readClassChoice(x, t.cls, t.a); }; }}},
+        {"ships::readFleetChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readFleetChoice(x, t.F(), t.a); }; }}},
+        {"ships::readShipView", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), t.a); };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };

@@ -56,13 +56,14 @@ TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
     EXPECT_EQ(balanceCaption(BalanceWindow::GalacticMap, l), "Terrans:  Turn 5        Remaining Funds this Turn:  272.50 MC");
     EXPECT_EQ(balanceCaption(BalanceWindow::Shipyards, l), "Shipyard Complexes:      Remaining Funds this Turn:  272.50 MC (Terrans)");
 
-    EXPECT_FALSE(saveMiscFigures(RaceId(static_cast<int32_t>(race)), 10, 5));
+    logon().nDefaultRaceID = RaceId(static_cast<int32_t>(race));  // the race's own player
+    EXPECT_FALSE(saveMiscFigures(currentAccess(), RaceId(static_cast<int32_t>(race)), 10, 5));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kMiscOnlySpaceMaster});
     logon().bSM = true;
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(saveMiscFigures(RaceId(static_cast<int32_t>(race)), 10, 5));
+    EXPECT_FALSE(saveMiscFigures(currentAccess(), RaceId(static_cast<int32_t>(race)), 10, 5));
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(saveMiscFigures(RaceId(static_cast<int32_t>(race)), 10, 5));
+    EXPECT_TRUE(saveMiscFigures(currentAccess(), RaceId(static_cast<int32_t>(race)), 10, 5));
     EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).miscIncome, 10);
     EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).miscExp, 5);
 }

@@ -3,6 +3,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "economy/populations.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -42,7 +43,7 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     const long long asteroid = insert("Moon", {{"PlanetID", giant}, {"Type", "Ast"}, {"EnvValueID", full}, {"MinContentID", rich}, {"RaceID", race},
                                               {"Population", 2000.0}, {"IU", 0.0}, {"Name", "Rock"}});
 
-    const PopulationGrid g = populationGrid(RaceId(static_cast<int32_t>(race)), false, true);
+    const PopulationGrid g = populationGrid(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), false, true);
     ASSERT_EQ(g.rows.size(), 2u);  // the asteroid colony makes no row but counts
     const PopulationRow& r = g.rows[0];
     EXPECT_EQ(r.cells[kPopSystem], "Sol");
@@ -64,23 +65,23 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     EXPECT_NEAR(g.production, 1216.8 + 1600 * 1.2 * 1.3, 1e-2);
     EXPECT_EQ(g.population, 2540);
 
-    const PopulationGrid withMoons = populationGrid(RaceId(static_cast<int32_t>(race)), true, false);
+    const PopulationGrid withMoons = populationGrid(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), true, false);
     ASSERT_EQ(withMoons.rows.size(), 3u);
     EXPECT_EQ(withMoons.rows[0].cells[kPopMaxPop], "16");
     EXPECT_EQ(withMoons.rows[0].bodyID, asteroid);
 
     // The one-row update counts the races populations wherever they stand.
     db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {race});
-    const PopulationUpdate u = populationRowUpdate(RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home));
+    const PopulationUpdate u = populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home));
     ASSERT_TRUE(u.row);
     EXPECT_EQ(u.row->cells[kPopGPV], "1216.80");
     EXPECT_EQ(u.population, 2540);
-    EXPECT_FALSE(populationRowUpdate(RaceId(static_cast<int32_t>(race)), "p", static_cast<int32_t>(home)).row);
+    EXPECT_FALSE(populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "p", static_cast<int32_t>(home)).row);
 
     // The shown row takes the figures and keeps the cells the update does not rewrite.
     PopulationRow shown = r;
     db().execute("UPDATE Planet SET OccupyingRaceID = 99, Population = 600 WHERE PlanetID = ?", {home});
-    applyPopulationUpdate(shown, *populationRowUpdate(RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home)).row);
+    applyPopulationUpdate(shown, *populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home)).row);
     EXPECT_EQ(shown.cells[kPopSystem], "Sol");
     EXPECT_EQ(shown.cells[kPopBody], "New Terra");
     EXPECT_EQ(shown.cells[kPopEnvironment], "Benign");
@@ -88,7 +89,7 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     EXPECT_EQ(shown.cells[kPopPopulation], "600");
     // A figure grown in single precision shows as meant, not as "2141.19995117188".
     db().execute("UPDATE Planet SET Population = ?, IU = ? WHERE PlanetID = ?", {static_cast<double>(2141.2f), static_cast<double>(35.7f), home});
-    applyPopulationUpdate(shown, *populationRowUpdate(RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home)).row);
+    applyPopulationUpdate(shown, *populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home)).row);
     EXPECT_EQ(shown.cells[kPopPopulation], "2141.2");
     EXPECT_EQ(shown.cells[kPopIU], "35.7");
     EXPECT_EQ(shown.colour, NameColour::Red);
@@ -103,13 +104,13 @@ TEST_F(Populations, RowUpdateOfAPlanetBesideAnOccupiedMoon) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 500, IU = 300 WHERE PlanetID = ?", {race, home});
     const long long moon = insert("Moon", {{"PlanetID", giant}, {"Type", "T"}, {"EnvValueID", half}, {"MinContentID", full100}, {"RaceID", race},
                                           {"Population", 40.0}, {"IU", 10.0}, {"OccupyingRaceID", 99}, {"Name", "Luna"}});
-    const PopulationUpdate planet = populationRowUpdate(RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home));
+    const PopulationUpdate planet = populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home));
     ASSERT_TRUE(planet.row);
     EXPECT_EQ(planet.row->cells[kPopGPV], "1216.80");
     EXPECT_EQ(planet.row->colour, NameColour::Default);
     EXPECT_NEAR(planet.production, 1216.8, 1e-3);
     EXPECT_EQ(planet.population, 540);
-    const PopulationUpdate occupied = populationRowUpdate(RaceId(static_cast<int32_t>(race)), "M", static_cast<int32_t>(moon));
+    const PopulationUpdate occupied = populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "M", static_cast<int32_t>(moon));
     ASSERT_TRUE(occupied.row);
     EXPECT_EQ(occupied.row->cells[kPopGPV], "46.80");
     EXPECT_EQ(occupied.row->colour, NameColour::Red);
@@ -119,10 +120,10 @@ TEST_F(Populations, RowUpdateOfAPlanetBesideAnOccupiedMoon) {
 
 TEST_F(Populations, PopulationTotalRoundsHalfEvenAfterEachSlot) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 1.5, RaceID2 = ?, Population2 = 1.5 WHERE PlanetID = ?", {race, race, home});
-    EXPECT_EQ(populationGrid(RaceId(static_cast<int32_t>(race)), true, false).population, 4);
+    EXPECT_EQ(populationGrid(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), true, false).population, 4);
     db().execute("UPDATE Planet SET Population = 0.5, Population2 = 0.5 WHERE PlanetID = ?", {home});
     db().execute("UPDATE Planet SET RaceID = ?, Population = 0.5 WHERE PlanetID = ?", {race, giant});
-    EXPECT_EQ(populationGrid(RaceId(static_cast<int32_t>(race)), true, false).population, 0);
+    EXPECT_EQ(populationGrid(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), true, false).population, 0);
 }
 
 TEST_F(Populations, SortOrdersAndTheSavedSort) {
@@ -146,11 +147,11 @@ TEST_F(Populations, SortOrdersAndTheSavedSort) {
     sortPopulationRows(rows, kPopValue, false);
     EXPECT_EQ(order(kPopValue), "10% 25.5% 300% ");
 
-    EXPECT_FALSE(savedSort(RaceId(static_cast<int32_t>(race))));
-    SaveSortType(RaceId(static_cast<int32_t>(race)), 0, true);  // the first column is restored like any other
-    EXPECT_EQ(savedSort(RaceId(static_cast<int32_t>(race))), (std::pair{0, true}));
-    SaveSortType(RaceId(static_cast<int32_t>(race)), kPopGPV, false);
-    EXPECT_EQ(savedSort(RaceId(static_cast<int32_t>(race))), (std::pair{static_cast<int>(kPopGPV), false}));
+    EXPECT_FALSE(savedSort(test::spaceMaster(), RaceId(static_cast<int32_t>(race))));
+    SaveSortType(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), 0, true);  // the first column is restored like any other
+    EXPECT_EQ(savedSort(test::spaceMaster(), RaceId(static_cast<int32_t>(race))), (std::pair{0, true}));
+    SaveSortType(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), kPopGPV, false);
+    EXPECT_EQ(savedSort(test::spaceMaster(), RaceId(static_cast<int32_t>(race))), (std::pair{static_cast<int>(kPopGPV), false}));
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     emit grid->doubleClicked(grid->model()->index(1, 1));
     EXPECT_EQ(cell(grid, 0, 1), "Mars");
     click(w, "cmdSort");
-    ASSERT_TRUE(economy::savedSort(RaceId(static_cast<int32_t>(race))));
-    EXPECT_EQ(economy::savedSort(RaceId(static_cast<int32_t>(race)))->second, false);
+    ASSERT_TRUE(economy::savedSort(currentAccess(), RaceId(static_cast<int32_t>(race))));
+    EXPECT_EQ(economy::savedSort(currentAccess(), RaceId(static_cast<int32_t>(race)))->second, false);
 
     // Occupied by the other race: the production goes, the name turns red.
     grid->setCurrentIndex(grid->model()->index(0, 0));  // Mars

@@ -108,7 +108,7 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
     int compared = 0;
     for (int32_t race : races) {
         std::map<int32_t, double> grid;
-        for (const economy::PopulationRow& r : economy::populationGrid(RaceId(race), true, false).rows)
+        for (const economy::PopulationRow& r : economy::populationGrid(spaceMaster(), RaceId(race), true, false).rows)
             grid[r.systemID] += number(r.cells[economy::kPopIU]);
         const auto stats = CalculateSystemStats(spaceMaster(), RaceId(race));
         EXPECT_FALSE(stats.empty());
@@ -156,14 +156,14 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
         for (long long fleet : ids("SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND RaceID = " + std::to_string(race))) {
             const long system = static_cast<long>(num("SELECT SystemID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
             const long readiness = static_cast<long>(num("SELECT ReadinessID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
-            const fleets::ShipListing l = fleets::listShips(race, static_cast<long>(fleet), 0, {});
+            const fleets::ShipListing l = fleets::listShips(spaceMaster(), race, static_cast<long>(fleet), 0, {});
             const double shown = fleets::fleetMaintenance(l.maintenance, readiness);
             EXPECT_EQ(FixedText(shown, 1), FixedText(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)), 1));
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
             monthly[static_cast<int32_t>(system)] += whole;
-            const fleets::SupplyBox box = fleets::systemSupplyBox(race, system, shown, true);
+            const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), race, system, shown, true);
             System* s = map.find(static_cast<int32_t>(system));
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(box.text, FixedText(s->SupplyStatus, 1)) << "system " << system;

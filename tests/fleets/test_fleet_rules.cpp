@@ -50,7 +50,7 @@ TEST_F(FleetRules, MaintenanceSkipsDestroyedShipsAndAppliesReadiness) {
     ship(f, "A", cls);
     ship(f, "B", c20);
     ship(f, "C", c30, {{"Destroyed", 1}});
-    ShipListing l = listShips(race, f, 0, {});
+    ShipListing l = listShips(test::spaceMaster(), race, f, 0, {});
     EXPECT_DOUBLE_EQ(l.maintenance, 30);
     EXPECT_DOUBLE_EQ(fleetMaintenance(l.maintenance, 2), 15);  // Reserve: 0.5
     ASSERT_EQ(l.ships.size(), 3u);
@@ -68,7 +68,7 @@ TEST_F(FleetRules, ShipLinesMarksDrillListAndSubordinatesWithCycleCut) {
     // A loop: the fleet is its own superior's subordinate.
     db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {sub, f});
 
-    ShipListing l = listShips(race, f, 5, {false, false, true});
+    ShipListing l = listShips(test::spaceMaster(), race, f, 5, {false, false, true});
     ASSERT_EQ(l.ships.size(), 3u);
     const std::string hull = db().scalar("SELECT HullAbbr FROM HullType h JOIN ShipClass c ON c.HullTypeID = h.HullTypeID WHERE ShipClassID = ?", {cls}).toText();
     EXPECT_EQ(l.ships[0].text, hull + " Alpha  (Kestrel class)  - Flagship of Second - In Transit");
@@ -79,7 +79,7 @@ TEST_F(FleetRules, ShipLinesMarksDrillListAndSubordinatesWithCycleCut) {
     ASSERT_EQ(l.drill.size(), 1u);  // grade 2 < 5 - 1; grade 4 is not
     EXPECT_TRUE(l.drill[0].ticked);
 
-    ShipListing g = listShips(race, f, 0, {true, true, false});
+    ShipListing g = listShips(test::spaceMaster(), race, f, 0, {true, true, false});
     EXPECT_EQ(g.ships[0].text, hull + " Alpha  (Kestrel class) - Poor - Flagship of Second - In Transit - under repair");
     EXPECT_TRUE(g.drill.empty());
 }
@@ -123,10 +123,10 @@ TEST_F(FleetRules, ListsComeInTheNaturalOrder) {
         return out;
     };
     const auto fleets = sqlOrder("SELECT FleetID AS id FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID");
-    EXPECT_EQ(ids(fleetEntries(race)), fleets);
-    EXPECT_EQ(fleetEntries(race).front().text, "");
-    EXPECT_EQ(fleetEntries(race)[2].text, "Alpha");
-    EXPECT_EQ(ids(systemEntries(gameID, race)),
+    EXPECT_EQ(ids(fleetEntries(test::spaceMaster(), race)), fleets);
+    EXPECT_EQ(fleetEntries(test::spaceMaster(), race).front().text, "");
+    EXPECT_EQ(fleetEntries(test::spaceMaster(), race)[2].text, "Alpha");
+    EXPECT_EQ(ids(systemEntries(test::spaceMaster(), gameID, race)),
               sqlOrder("SELECT SystemID AS id FROM RaceSysSurvey WHERE RaceID = ? ORDER BY Name COLLATE NATURALSORT, SystemID"));
 }
 
@@ -134,18 +134,18 @@ TEST_F(FleetRules, ListsAndImportanceFilter) {
     const long long f1 = build::fleet(db(), race).name("B").set("Importance", 2).insert().id;
     const long long f2 = build::fleet(db(), race).name("A").set("Importance", 4).insert().id;
     build::fleet(db(), build::race(db(), gameID).title("Other").insert()).name("X").insert();
-    EXPECT_EQ(fleetEntries(race), (std::vector<ListEntry>{{"A", (long)f2}, {"B", (long)f1}}));
+    EXPECT_EQ(fleetEntries(test::spaceMaster(), race), (std::vector<ListEntry>{{"A", (long)f2}, {"B", (long)f1}}));
     struct Case { int type; double value; std::vector<long> ids; };
     for (const Case& c : {Case{1, 2.5, {(long)f1}}, Case{2, 3.5, {(long)f2}}, Case{3, 3, {(long)f2}}, Case{0, 9, {(long)f2, (long)f1}}}) {
         db().execute("UPDATE Race SET FleetSortType = ?, FleetSortValue = ? WHERE RaceID = ?", {c.type, c.value, race});
         std::vector<long> got;
-        for (auto& e : fleetEntries(race)) got.push_back(e.value);
+        for (auto& e : fleetEntries(test::spaceMaster(), race)) got.push_back(e.value);
         EXPECT_EQ(got, c.ids) << c.type;
     }
     bool found = true;
-    EXPECT_TRUE(fleetEntries(9999, &found).empty());
+    EXPECT_TRUE(fleetEntries(test::spaceMaster(), 9999, &found).empty());
     EXPECT_FALSE(found);
-    EXPECT_EQ(systemEntries(gameID, race), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
+    EXPECT_EQ(systemEntries(test::spaceMaster(), gameID, race), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
     EXPECT_EQ(readinessEntries().size(), 7u);
     EXPECT_EQ(nextFilterType("=<"), 2);
     EXPECT_EQ(nextFilterType("=>"), 1);
@@ -241,7 +241,7 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     const long c = copyFleet(f);
     ASSERT_GT(c, 0);
     EXPECT_EQ(loadFleet(c).FleetName, "Copy of Src");
-    auto copies = listShips(race, c, 0, {});
+    auto copies = listShips(test::spaceMaster(), race, c, 0, {});
     ASSERT_EQ(copies.ships.size(), 2u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND ShipName IN ('Kestrel 009', 'Kestrel 010') AND CurrentControl = 'XX'"
                     " AND CrewGradeID = 3", {c}), 2);

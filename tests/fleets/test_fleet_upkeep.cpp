@@ -210,7 +210,7 @@ TEST_F(FleetUpkeep, SpeedBox) {
     const long long a = ship(f, "A", cls, {{"CurrentControl", "(X)5)"}}), b = ship(f, "B", cls);
     // A ship whose grade has no row is still listed in its fleet.
     ship(f, "C", cls, {{"CrewGradeID", 0}});
-    EXPECT_EQ(listShips(race, f, 0, {}).ships.size(), 3u);
+    EXPECT_EQ(listShips(test::spaceMaster(), race, f, 0, {}).ships.size(), 3u);
     const auto speeds = shipSpeeds({(long)a, (long)b, 999999});
     EXPECT_EQ(speeds.at(a), 5);
     EXPECT_EQ(speeds.at(b), 0);

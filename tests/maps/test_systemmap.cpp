@@ -1,6 +1,7 @@
 // The system mapping window's centring, dropped boxes and notes.
 #include "core/state.h"
 #include "maps/systemmap.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -41,36 +42,36 @@ protected:
 };
 
 TEST_F(SystemMapTest, FindsByNameThenByNumberThenNotAtAll) {
-    auto f = findSystem(me, "sol");
+    auto f = findSystem(playerOf(me), me, "sol");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->SystemID, sol);
     EXPECT_EQ(f->Xcor, 300);
-    ASSERT_TRUE(findSystem(me, " 17"));
-    EXPECT_FALSE(findSystem(me, "18"));  // a system it does not know
-    EXPECT_FALSE(findSystem(me, ""));
+    ASSERT_TRUE(findSystem(playerOf(me), me, " 17"));
+    EXPECT_FALSE(findSystem(playerOf(me), me, "18"));  // a system it does not know
+    EXPECT_FALSE(findSystem(playerOf(me), me, ""));
     EXPECT_EQ(notFoundByName("Vega"), "Unable to find system named 'Vega'");
-    EXPECT_TRUE(findSystemID(me, sol));
-    EXPECT_FALSE(findSystemID(me, sol + 1));
+    EXPECT_TRUE(findSystemID(playerOf(me), me, sol));
+    EXPECT_FALSE(findSystemID(playerOf(me), me, sol + 1));
     EXPECT_EQ(notFoundByID(42), "Unable to find system with an ID of 42");
 }
 
 TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
-    EXPECT_TRUE(changeLocation(me, sol, {2100, 1200}));
-    EXPECT_EQ(findSystemID(me, sol)->Xcor, 2100);
-    EXPECT_FALSE(changeLocation(me, sol + 1, {1, 1}));
+    EXPECT_TRUE(changeLocation(playerOf(me), me, sol, {2100, 1200}));
+    EXPECT_EQ(findSystemID(playerOf(me), me, sol)->Xcor, 2100);
+    EXPECT_FALSE(changeLocation(playerOf(me), me, sol + 1, {1, 1}));
     EXPECT_TRUE(dlg.sawText("ERROR - Missing record in Map.ChangeLocation. Notify "));
 
-    EXPECT_EQ(systemNotes(me, sol), "No Notes");
-    storeNotes(me, sol, "No Notes");
-    storeNotes(me, sol, "");
+    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "No Notes");
+    storeNotes(playerOf(me), me, sol, "No Notes");
+    storeNotes(playerOf(me), me, sol, "");
     EXPECT_EQ(db().scalar("select count(*) from SystemNotes").toLongOr(0), 0);
-    storeNotes(me, sol, "no notes");  // other letter case is a note
-    EXPECT_EQ(systemNotes(me, sol), "no notes");
-    storeNotes(me, sol, "Pirates");
-    storeNotes(me, sol, "No Notes");
-    EXPECT_EQ(systemNotes(me, sol), "Pirates");
-    storeNotes(me, sol, "");
-    EXPECT_EQ(systemNotes(me, sol), "No Notes");
+    storeNotes(playerOf(me), me, sol, "no notes");  // other letter case is a note
+    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "no notes");
+    storeNotes(playerOf(me), me, sol, "Pirates");
+    storeNotes(playerOf(me), me, sol, "No Notes");
+    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "Pirates");
+    storeNotes(playerOf(me), me, sol, "");
+    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "No Notes");
 }
 
 }  // namespace
@@ -83,9 +84,9 @@ TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
     build::fleet(db(), me).name("Home Guard").at(sol).insert();
     const long long other = build::race(db(), g).title("Other").insert();
     build::fleet(db(), other).name("Raiders").at(sol).insert();
-    EXPECT_EQ(fleetSystemName(me, "home guard"), std::optional<std::string>("Sol"));
-    EXPECT_FALSE(fleetSystemName(me, "Raiders"));  // another race's fleet
-    EXPECT_FALSE(fleetSystemName(me, "Home"));
+    EXPECT_EQ(fleetSystemName(playerOf(me), me, "home guard"), std::optional<std::string>("Sol"));
+    EXPECT_FALSE(fleetSystemName(playerOf(me), me, "Raiders"));  // another race's fleet
+    EXPECT_FALSE(fleetSystemName(playerOf(me), me, "Home"));
     EXPECT_EQ(fleetIsIn("home guard", "Sol"), "home guard is in the Sol system");
 
     const std::pair<std::pair<int, int>, std::pair<int, int>> cases[] = {
@@ -96,10 +97,10 @@ TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
     for (const auto& [before, after] : cases)
         systems.push_back(build::system(db(), g).surveyedBy(me, "S", {{"Xcor", before.first}, {"Ycor", before.second}})
                               .insert().id);
-    lineUp(me);
-    lineUp(me);  // nothing more changes
+    lineUp(playerOf(me), me);
+    lineUp(playerOf(me), me);  // nothing more changes
     for (std::size_t i = 0; i < systems.size(); ++i) {
-        const auto f = findSystemID(me, static_cast<int32_t>(systems[i]));
+        const auto f = findSystemID(playerOf(me), me, static_cast<int32_t>(systems[i]));
         EXPECT_EQ(f->Xcor, cases[i].second.first) << i;
         EXPECT_EQ(f->Ycor, cases[i].second.second) << i;
     }
@@ -124,7 +125,7 @@ TEST_F(SystemMapTest, TheFleetListShowsOwnThenVisibleFriendlyFleets) {
     build::fleet(db(), cool).name("Aloof").at(sol).set("Visible", 1).insert();
     build::fleet(db(), me).name("Mine").at(sol).set("Visible", 0).insert();
     std::vector<std::string> texts;
-    for (const auto& e : fleetsAt(me, sol)) texts.push_back(e.text);
+    for (const auto& e : fleetsAt(playerOf(me), me, sol)) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Mine", "Patrol (Allies)"}));
     EXPECT_EQ(alliedFleetUnits(static_cast<int32_t>(patrol)),
               "This is an allied fleet containing the following units:\r\n\r\n3x ALPHA class DD\r\n1x BETA class CL\r\n\r\n");
@@ -147,10 +148,10 @@ TEST_F(SystemMapTest, CtrlKeypadShiftsEverySystemOfTheRaceOnly) {
         EXPECT_EQ(keypadStep(digit).dx, step.dx) << digit;
         EXPECT_EQ(keypadStep(digit).dy, step.dy) << digit;
     }
-    shiftAll(me, keypadStep(3));
-    shiftAll(me, keypadStep(8));
-    EXPECT_EQ(findSystemID(me, sol)->Xcor, 2300);
-    EXPECT_EQ(findSystemID(me, sol)->Ycor, 400);
+    shiftAll(playerOf(me), me, keypadStep(3));
+    shiftAll(playerOf(me), me, keypadStep(8));
+    EXPECT_EQ(findSystemID(playerOf(me), me, sol)->Xcor, 2300);
+    EXPECT_EQ(findSystemID(playerOf(me), me, sol)->Ycor, 400);
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ?", {Variant(other)}).toLongOr(0), 5);
 }
 

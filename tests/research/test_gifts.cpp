@@ -6,6 +6,7 @@
 #include "research/research.h"
 #include "research/techlist.h"
 #include "support.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     raceTech(9004, 1);  // under research: not known
     auto names = [&](research::TechListOptions o, bool accepted = true) {
         std::vector<std::string> out;
-        for (const auto& r : research::techSystemList(r32(), accepted, o).rows) out.push_back(r.name);
+        for (const auto& r : research::techSystemList(test::spaceMaster(), r32(), accepted, o).rows) out.push_back(r.name);
         return out;
     };
     research::TechListOptions o;
@@ -99,7 +100,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     EXPECT_EQ(names(o).size(), 3u);
     o.max = "3";
     EXPECT_EQ(names(o), (std::vector<std::string>{"Ancient", "Root"}));
-    const auto ancient = research::techSystemList(0, false, o).rows;
+    const auto ancient = research::techSystemList(test::spaceMaster(), 0, false, o).rows;
     auto it = std::find_if(ancient.begin(), ancient.end(), [](const auto& r) { return r.TechSystemID == 9008; });
     ASSERT_NE(it, ancient.end());
     EXPECT_EQ(it->level, "IND2");
@@ -109,7 +110,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     EXPECT_TRUE(names(o).empty());
     EXPECT_EQ(dlg.last()->text, research::kEnterMaxLevel);
     o.level = research::TechListOptions::Level::All;
-    EXPECT_EQ(research::techSystemList(r32(), false, o).refusal, research::ListRefusal::Race);
+    EXPECT_EQ(research::techSystemList(test::spaceMaster(), r32(), false, o).refusal, research::ListRefusal::Race);
     EXPECT_EQ(dlg.last()->text, research::kRefusedTechnology);
 }
 
@@ -117,11 +118,11 @@ TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
     tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}});
     for (long long t : {9001, 9002, 9007}) raceTech(t, 0);
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(r32(), 9001, "Root", "Valdari", true); }));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), r32(), 9001, "Root", "Valdari", true); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to remove 'Root' from the Valdari");
-    EXPECT_TRUE(act([&] { return research::removeKnownTech(r32(), 9001, "Root", "Valdari", true); }));
+    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), r32(), 9001, "Root", "Valdari", true); }));
     EXPECT_EQ(given(), (std::vector<long long>{9002, 9007}));
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(0, 9002, "Branch", "", true); }));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), 0, 9002, "Branch", "", true); }));
     EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
 
     // The print keeps what develops automatically only up to the race's level; note 20 plays no part.

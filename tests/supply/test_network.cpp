@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "supply/depots.h"
 #include "supply/network.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -171,10 +172,10 @@ TEST_F(Network, DepotAllowanceAndGrowth) {
     // Depots feed the network; a moved one starts again from nothing.
     GenerateSystemSupplyStatus(RaceId(race));
     EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(away)), 1334);
-    EXPECT_TRUE(MoveDepot(RaceId(race), SystemId(away), SystemId(home)));
+    EXPECT_TRUE(MoveDepot(test::spaceMaster(), RaceId(race), SystemId(away), SystemId(home)));
     EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(away)), 1);
     EXPECT_DOUBLE_EQ(GetDepotInformation(RaceId(race), SystemId(home)).supply, 0);
-    EXPECT_FALSE(MoveDepot(RaceId(race), SystemId(system()), SystemId(home)));
+    EXPECT_FALSE(MoveDepot(test::spaceMaster(), RaceId(race), SystemId(system()), SystemId(home)));
     EXPECT_EQ(GetDepotInformation(RaceId(race), SystemId()).count, 3);
 }
 

@@ -247,7 +247,7 @@ void frmEconomics::save() {
     const auto expenditure = income ? boxNumber(ui_->txtMiscExp) : std::nullopt;
     if (!expenditure) return;
     bool elsewhere = false;
-    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(RaceId(nRaceID_), *income, *expenditure, &ledger_, &elsewhere); });
+    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(access_, RaceId(nRaceID_), *income, *expenditure, &ledger_, &elsewhere); });
     if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
 }
 

@@ -77,7 +77,7 @@ bool frmJRill::save() {
         return false;
     bool saved = false;
     runAction("cmdSave_Click", [&] {
-        saved = economy::saveFactoryShips(RaceId(raceID_), s(ui_->txtFS->text()), s(ui_->txtAM->text()), s(ui_->txtPU->text()), s(ui_->txtPCF->text()));
+        saved = economy::saveFactoryShips(currentAccess(), RaceId(raceID_), s(ui_->txtFS->text()), s(ui_->txtAM->text()), s(ui_->txtPU->text()), s(ui_->txtPCF->text()));
     });
     return saved;
 }

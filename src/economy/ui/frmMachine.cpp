@@ -70,7 +70,7 @@ void frmMachine::save() {
     const int32_t race = ui_->cboRace->currentData().toInt();
     const auto g = shown();
     bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveMachineGrowth(RaceId(race), g); });
+    runAction("cmdSave_Click", [&] { saved = economy::saveMachineGrowth(currentAccess(), RaceId(race), g); });
     if (saved) loaded_ = g;
 }
 

@@ -96,7 +96,7 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
     connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
         if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-        runAction("cmdSort_Click", [&] { economy::SaveSortType(RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_); });
+        runAction("cmdSort_Click", [&] { economy::SaveSortType(access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_); });
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
@@ -213,7 +213,7 @@ void frmPopulation::cboRace_Click() {
     CalculateTotalMagazines();
     CalculateBalance();
     std::optional<std::pair<int, bool>> saved;
-    runAction("cboRace_Click", [&] { saved = economy::savedSort(RaceId(race)); });
+    runAction("cboRace_Click", [&] { saved = economy::savedSort(access_, RaceId(race)); });
     if (saved) {
         std::vector<PopulationRow> rows = model()->rows();
         economy::sortPopulationRows(rows, saved->first, saved->second);
@@ -229,7 +229,7 @@ void frmPopulation::showRows(std::vector<PopulationRow> rows) {
 
 void frmPopulation::PopulatePlanetaryGrid() {
     economy::PopulationGrid g;
-    runAction("PopulatePlanetaryGrid", [&] { g = economy::populationGrid(RaceId(nRaceID_), ui_->chkMoons->isChecked(), ui_->chkTST->isChecked()); });
+    runAction("PopulatePlanetaryGrid", [&] { g = economy::populationGrid(access_, RaceId(nRaceID_), ui_->chkMoons->isChecked(), ui_->chkTST->isChecked()); });
     production_ = g.production;
     ui_->txtPop->setText(popText(g.populationText()));
     ui_->txtGEV->setText(popText(g.productionText()));
@@ -239,7 +239,7 @@ void frmPopulation::PopulatePlanetaryGrid() {
 
 void frmPopulation::UpdatePopRow(const PopulationRow& at) {
     economy::PopulationUpdate u;
-    runAction("UpdatePopRow", [&] { u = economy::populationRowUpdate(RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID); });
+    runAction("UpdatePopRow", [&] { u = economy::populationRowUpdate(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID); });
     production_ = u.production;
     economy::PopulationGrid totals;
     totals.production = u.production;

@@ -263,7 +263,7 @@ void frmFleets::connectControls() {
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
         if (logon().nDefaultRaceID.value() <= 0) return;
         runAction("cboView_Click", [&] {
-            setFleetViewOption(logon().nDefaultRaceID, i);
+            setFleetViewOption(currentAccess(), logon().nDefaultRaceID, i);
         });
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
@@ -511,14 +511,14 @@ void frmFleets::cboRace_Click() {
         }
         nRaceID_ = raceID;
         hideCommanderList();
-        ImportanceFilter f = readImportanceFilter(raceID);
+        ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
-        const int view = fleetViewOption(RaceId(raceID));
+        const int view = fleetViewOption(access_, RaceId(raceID));
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
-        fill(ui_->cboHigherAC, adminCommandEntries(raceID), kNoHigherCommand);
+        fill(ui_->cboHigherAC, adminCommandEntries(access_, raceID), kNoHigherCommand);
         ui_->cboHigherAC->setCurrentIndex(0);
-        const auto systems = systemEntries(game().nGameID, raceID);
+        const auto systems = systemEntries(access_, game().nGameID, raceID);
         fill(ui_->cboLocation, systems);
         PopulateFleetList();
     });
@@ -527,7 +527,7 @@ void frmFleets::cboRace_Click() {
 
 void frmFleets::PopulateFleetList() {
     bool found = true;
-    const auto fleets = nRaceID_ ? fleetEntries(nRaceID_, &found) : std::vector<ListEntry>{};
+    const auto fleets = nRaceID_ ? fleetEntries(access_, nRaceID_, &found) : std::vector<ListEntry>{};
     if (nRaceID_ && !found) dialogs().message("ERROR: Active race not found in PopulateFleetList");
     const SharedEntries entries = shared(fleets);
     fill(ui_->cboFleets, entries);
@@ -635,7 +635,7 @@ void frmFleets::cboFleets_Click() {
 // Gives back the fleet's own ship rows, which the tree shows as well.
 FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
     const long fleetID = f.FleetID.value();
-    ShipListing l = listShips(nRaceID_, fleetID, commanderGrade,
+    ShipListing l = listShips(access_, nRaceID_, fleetID, commanderGrade,
                               {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
     if (!l.cycleMessage.empty()) dialogs().message(l.cycleMessage);
     fill(ui_->lstShips, l.ships);
@@ -643,7 +643,7 @@ FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
     fill(ui_->lstShipsDrilled, l.drill, true);
     const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID.value());
     ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
-    const SupplyBox box = systemSupplyBox(nRaceID_, f.SystemID.value(), maintenance, game().bSupplyRulesActive);
+    const SupplyBox box = systemSupplyBox(access_, nRaceID_, f.SystemID.value(), maintenance, game().bSupplyRulesActive);
     ui_->txtSupplyStatus->setText(q(box.text));
     for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),
                        static_cast<QWidget*>(ui_->lblMaint)}) {
@@ -674,9 +674,9 @@ void frmFleets::refreshLists(const Changes& c) {
                 if (was) selectData(box, chosen);
             });
         };
-        if (c.touches("RaceSysSurvey")) keep(ui_->cboLocation, shared(systemEntries(game().nGameID, nRaceID_)), nullptr);
+        if (c.touches("RaceSysSurvey")) keep(ui_->cboLocation, shared(systemEntries(access_, game().nGameID, nRaceID_)), nullptr);
         if (c.touches("Fleet")) {
-            const auto fleets = fleetEntries(nRaceID_);
+            const auto fleets = fleetEntries(access_, nRaceID_);
             gone = nFleetID_ && std::none_of(fleets.begin(), fleets.end(), [&](const ListEntry& e) { return e.value == nFleetID_; });
             if (gone) return;
             const SharedEntries entries = shared(fleets);
@@ -988,7 +988,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(RaceId(nRaceID_), type);
+        setFleetFilterType(access_, RaceId(nRaceID_), type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
         PopulateFleetList();
     });
@@ -999,7 +999,7 @@ void frmFleets::txtImportance_Change() {
     const int v = ui_->txtImportance->value();
     if (v <= 0) return;
     runAction("txtImportance_Change", [&] {
-        setFleetFilterValue(RaceId(nRaceID_), v);
+        setFleetFilterValue(access_, RaceId(nRaceID_), v);
         PopulateFleetList();
     });
 }

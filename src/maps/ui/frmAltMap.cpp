@@ -172,7 +172,7 @@ void frmAltMap::wireSystemFields() {
         if (!MapSystems_ || MapSystems_->view().nMapSystemID <= 0) return;
         const std::string text = ui->txtNotes->toPlainText().toStdString();
         runAction("cmdSaveNotes_Click",
-                  [&] { saveSystemNote(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID, text); });
+                  [&] { saveSystemNote(access_, logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID, text); });
     });
 }
 
@@ -210,14 +210,14 @@ void frmAltMap::wireDisplayOptions() {
         if (!bLoadingOptions_) redraw();
     });
     connect(ui->chkReverseST, &QCheckBox::toggled, this, [this](bool on) {
-        runAction("chkReverseST_Click", [&] { saveReverseST(logon().nDefaultRaceID.value(), on ? 1 : 0); });
+        runAction("chkReverseST_Click", [&] { saveReverseST(access_, logon().nDefaultRaceID.value(), on ? 1 : 0); });
         if (!bLoadingOptions_) redraw();
     });
     const std::pair<QRadioButton*, int32_t> habs[] = {{ui->chkHab, 1}, {ui->chkHabNum, 2}, {ui->chkNoHab, 3}};
     for (auto [b, v] : habs)
         connect(b, &QRadioButton::toggled, this, [this, v](bool on) {
             if (!on || !vt::windowFlags().bGalacticMapOpen) return;
-            runAction("SaveViewOption", [&] { saveViewOption(logon().nDefaultRaceID.value(), v); });
+            runAction("SaveViewOption", [&] { saveViewOption(access_, logon().nDefaultRaceID.value(), v); });
             redraw();
         });
     ui->optSurvey->setChecked(true);
@@ -242,7 +242,7 @@ void frmAltMap::wireDisplayOptions() {
         if (!colour) return;
         const auto [r, g, b] = *colour;
         bool saved = false;
-        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(logon().nDefaultRaceID.value(), r, g, b); });
+        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(access_, logon().nDefaultRaceID.value(), r, g, b); });
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
@@ -347,7 +347,7 @@ void frmAltMap::formLoadSteps() {
     fitTitle(this);
 
     runAction("Form_Load", [&] {
-        for (const auto& [id, text] : raceSectorEntries(race)) ui->cboSector->addItem(qs(text), id);
+        for (const auto& [id, text] : raceSectorEntries(access_, race)) ui->cboSector->addItem(qs(text), id);
         PopulateRaceList();
         for (const char* t : kICN) ui->cboICN->addItem(t);
         bMapBusy_ = true;
@@ -358,7 +358,7 @@ void frmAltMap::formLoadSteps() {
         for (const auto& [id, name] : givableItems(race)) ui->cboGiveSI->addItem(qs(name), id);
         if (ui->cboGiveSI->count() > 0) ui->cboGiveSI->setCurrentIndex(0);
         SetRaceHIValues(RaceId(race));
-        if (auto row = readMapRace(race)) {
+        if (auto row = readMapRace(access_, race)) {
             homeSystem_ = row->SystemID;
             ui->txtLineUp->setText(qs(row->RaceGridSize));
             bLoadingOptions_ = true;
@@ -446,7 +446,7 @@ void frmAltMap::buildModel(const char* procedure) {
     });
     // The own-fleet marker shows the race's hull picture.
     runAction(procedure, [&] {
-        const auto row = readMapRace(race);
+        const auto row = readMapRace(access_, race);
         if (!row) return;
         if (const auto missing = loadOwnFleetPicture(pictures_, row->HullPic))
             throw VtError(kFileNotFound, kProgramSource, "File not found: " + *missing);
@@ -470,11 +470,11 @@ void frmAltMap::SetupDisplayOption(bool bSave) {
         for (const auto& c : mapOptionColumns())
             if (auto* b = box(mapOptionName(c))) v.boxes[mapOptionName(c)] = b->isChecked() ? 1 : 0;
         v.FleetImp = fleetImportanceOf(ui->txtImp->text().toStdString());
-        runAction("SetupDisplayOption", [&] { writeRaceMapDisplay(race, v); });
+        runAction("SetupDisplayOption", [&] { writeRaceMapDisplay(access_, race, v); });
         return;
     }
     std::optional<MapDisplayValues> v;
-    runAction("SetupDisplayOption", [&] { v = readRaceMapDisplay(race); });
+    runAction("SetupDisplayOption", [&] { v = readRaceMapDisplay(access_, race); });
     if (!v) return;
     bLoadingOptions_ = true;
     for (const auto& c : mapOptionColumns())
@@ -541,7 +541,7 @@ void frmAltMap::RefreshMap() {
     bMapBusy_ = true;
     ui->cboSector->clear();
     runAction("RefreshMap", [&] {
-        for (const auto& [id, text] : raceSectorEntries(race)) ui->cboSector->addItem(qs(text), id);
+        for (const auto& [id, text] : raceSectorEntries(access_, race)) ui->cboSector->addItem(qs(text), id);
         PopulateRaceList();
     });
     bMapBusy_ = false;

@@ -128,7 +128,7 @@ void frmAltMap::mnuPlace_Click() {
         return;
     }
     bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(logon().nDefaultRaceID, SystemId(h.nDepotMoveSystemID), SystemId(s->SystemID)); });
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(access_, logon().nDefaultRaceID, SystemId(h.nDepotMoveSystemID), SystemId(s->SystemID)); });
     h.nDepotMoveSystemID = 0;
     if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }

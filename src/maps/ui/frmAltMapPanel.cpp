@@ -54,7 +54,7 @@ void frmAltMap::DisplaySidebarInfo() {
             case 3: DisplaySurveyData(*s); break;
             case 4: DisplayFleetData(); break;
             case 10: DisplayPlanets(); break;
-            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(logon().nDefaultRaceID.value(), s->SystemID))); break;
+            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(access_, logon().nDefaultRaceID.value(), s->SystemID))); break;
             case 13: DisplaySupplyDetails(*s); break;
             default: break;
         }
@@ -81,7 +81,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     selectData(ui->cboSensorNet, s.SensorNet);
     ui->cboFleets->clear();
     ui->cboFleets->addItem("No Fleet", 0);
-    for (const auto& [id, name] : raceFleetsIn(logon().nDefaultRaceID.value(), s.SystemID)) ui->cboFleets->addItem(qs(name), id);
+    for (const auto& [id, name] : raceFleetsIn(access_, logon().nDefaultRaceID.value(), s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
     depotFields(s.SystemID);
     bMapBusy_ = false;
@@ -91,7 +91,7 @@ void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool rep
     if (!MapSystems_) return;
     const int32_t sys = MapSystems_->view().nMapSystemID;
     bool found = false;
-    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(logon().nDefaultRaceID.value(), sys, column, value); });
+    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(access_, logon().nDefaultRaceID.value(), sys, column, value); });
     if (!found) {
         if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
     } else if (System* s = MapSystems_->find(sys)) {
@@ -131,7 +131,7 @@ void frmAltMap::cmdSurveySave_Click() {
     }
     SurveySaveResult r;
     const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(logon().nDefaultRaceID.value(), s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+        r = saveSurveyPoints(access_, logon().nDefaultRaceID.value(), s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
     if (!ok || r.refused) return;

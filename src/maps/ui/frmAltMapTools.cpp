@@ -72,7 +72,7 @@ void frmAltMap::wireTools() {
     });
     onLeave(ui->txtLineUp, [this] {
         const std::string t = ui->txtLineUp->text().toStdString();
-        runAction("txtLineUp_LostFocus", [&] { saveGridSize(logon().nDefaultRaceID.value(), t); });
+        runAction("txtLineUp_LostFocus", [&] { saveGridSize(access_, logon().nDefaultRaceID.value(), t); });
     });
 
     // Order of battle and cycling.

@@ -149,7 +149,8 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
 
     formLoad(this);
     // It shows the race it was opened for as the log-on stood: it closes when that access ends.
-    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     // The map area asks for most of a 1366 by 768 screen: the window is sized from its layout
     // when it first shows, and an empty scene's size hint would leave a strip of map.
     ui_->gvMap->setMinimumSize(600, 420);
@@ -312,7 +313,7 @@ bool frmMap::CentreOnSystemID(int32_t systemID) {
     std::optional<systemmap::Found> f;
     const long race = logon().nDefaultRaceID.value();
     runAction("CentreOnSystemID", [&] {
-        f = systemmap::findSystemID(static_cast<int32_t>(race), systemID);
+        f = systemmap::findSystemID(access_, static_cast<int32_t>(race), systemID);
         if (!f) dialogs().message(systemmap::notFoundByID(systemID));
     });
     if (!f) return false;
@@ -332,7 +333,7 @@ bool frmMap::CentreOnSystem(const std::string& text) {
     std::optional<systemmap::Found> f;
     const long race = logon().nDefaultRaceID.value();
     runAction("CentreOnSystem", [&] {
-        f = systemmap::findSystem(static_cast<int32_t>(race), text);
+        f = systemmap::findSystem(access_, static_cast<int32_t>(race), text);
         if (!f) dialogs().message(systemmap::notFoundByName(text));
     });
     if (!f) return false;
@@ -351,7 +352,7 @@ void frmMap::findFleet() {
     std::optional<std::string> name;
     const long race = logon().nDefaultRaceID.value();
     runAction("cmdFleet", [&] {
-        name = systemmap::fleetSystemName(static_cast<int32_t>(race), typed);
+        name = systemmap::fleetSystemName(access_, static_cast<int32_t>(race), typed);
         dialogs().message(name ? systemmap::fleetIsIn(typed, *name) : systemmap::kFleetNotFound);
     });
     if (name) CentreOnSystem(*name);
@@ -359,14 +360,14 @@ void frmMap::findFleet() {
 
 void frmMap::lineUp() {
     const long race = logon().nDefaultRaceID.value();
-    runAction("cmdLineUp", [&] { systemmap::lineUp(static_cast<int32_t>(race)); });
+    runAction("cmdLineUp", [&] { systemmap::lineUp(access_, static_cast<int32_t>(race)); });
     DisplaySystems();
     DisplayWarpLines();
 }
 
 void frmMap::shiftAll(int digit) {
     const long race = logon().nDefaultRaceID.value();
-    runAction("Form_KeyDown", [&] { systemmap::shiftAll(static_cast<int32_t>(race), systemmap::keypadStep(digit)); });
+    runAction("Form_KeyDown", [&] { systemmap::shiftAll(access_, static_cast<int32_t>(race), systemmap::keypadStep(digit)); });
     DisplaySystems();
     DisplayWarpLines();
 }
@@ -393,7 +394,7 @@ void frmMap::CloseRCBox() {
         const std::string text = ui_->txtNotes->toPlainText().toStdString();
         const long race = logon().nDefaultRaceID.value();
         const int32_t system = nRCSystemID_;
-        runAction("CloseRCBox", [&] { systemmap::storeNotes(static_cast<int32_t>(race), system, text); });
+        runAction("CloseRCBox", [&] { systemmap::storeNotes(access_, static_cast<int32_t>(race), system, text); });
     }
     ui_->lstFleets->hide();
     ui_->txtNotes->hide();
@@ -415,7 +416,7 @@ void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoi
         if (ui_->chkFleets->isChecked()) {
             ui_->lstFleets->clear();
             std::vector<systemmap::FleetEntry> fleets;
-            runAction("System_MouseDown", [&] { fleets = systemmap::fleetsAt(static_cast<int32_t>(race), b.SystemID); });
+            runAction("System_MouseDown", [&] { fleets = systemmap::fleetsAt(access_, static_cast<int32_t>(race), b.SystemID); });
             for (const auto& f : fleets) {
                 auto* it = new QListWidgetItem(QString::fromStdString(f.text), ui_->lstFleets);
                 it->setData(Qt::UserRole, f.FleetID);
@@ -427,7 +428,7 @@ void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoi
         } else {
             nRCSystemID_ = b.SystemID;
             std::string notes;
-            runAction("System_MouseDown", [&] { notes = systemmap::systemNotes(static_cast<int32_t>(race), b.SystemID); });
+            runAction("System_MouseDown", [&] { notes = systemmap::systemNotes(access_, static_cast<int32_t>(race), b.SystemID); });
             ui_->txtNotes->setPlainText(QString::fromStdString(notes));
             ui_->txtNotes->move(at);
             ui_->txtNotes->show();
@@ -453,7 +454,7 @@ void frmMap::dropped(const QPoint& viewPoint) {
     systemmap::Coordinates c;
     runAction("ChangeLocation", [&] {
         c = systemmap::droppedAt(left, top, scroll(), mapScale_, bOverview_);
-        stored = systemmap::changeLocation(static_cast<int32_t>(race), b.SystemID, c);
+        stored = systemmap::changeLocation(access_, static_cast<int32_t>(race), b.SystemID, c);
     });
     if (!stored) {
         items_[static_cast<std::size_t>(nSelectedBox_)]->setPos(px(b.left), px(b.top));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/access.h"
 #include "core/services.h"
 #include "maps/mapboxes.h"
 
@@ -78,6 +79,7 @@ private:
     systemmap::Boxes boxes_;
     systemmap::WarpDrawing warp_;
     int mapScale_ = 1;
+    RaceAccess access_;  // what the map was opened with; it closes when that ends
     bool bOverview_ = false, bWasOverview_ = false, bShiftDown_ = false, bCentring_ = false, bColourMap_ = false;
     int32_t nCentredSystemID_ = 0, nRCSystemID_ = 0;
     int nRCBoxIndex_ = -1, nSelectedBox_ = -1;

@@ -120,7 +120,7 @@ research::TechListOptions frmTechSystems::options() const {
 void frmTechSystems::DisplayTechSystems() {
     research::TechListing listing;
     const auto o = options();
-    runAction("DisplayTechSystems", [&] { listing = research::techSystemList(raceID_, accepted_, o); });
+    runAction("DisplayTechSystems", [&] { listing = research::techSystemList(access_, raceID_, accepted_, o); });
     switch (listing.refusal) {
         case research::ListRefusal::SingleBox: ui_->txtSingle->setFocus(); return;
         case research::ListRefusal::MaxBox: ui_->txtMax->setFocus(); return;
@@ -137,13 +137,13 @@ void frmTechSystems::remove() {
     const std::string name = current.isValid() ? model_->row(current.row()).name : std::string();
     bool done = false;
     runAction("cmdRemove", [&] {
-        done = research::removeKnownTech(raceID_, tech, name, s(ui_->cboRace->currentText()), accepted_);
+        done = research::removeKnownTech(access_, raceID_, tech, name, s(ui_->cboRace->currentText()), accepted_);
     });
     if (done) DisplayTechSystems();
 }
 
 void frmTechSystems::print() {
-    const auto result = research::printKnownTech(raceID_, accepted_);
+    const auto result = research::printKnownTech(access_, raceID_, accepted_);
     if (result.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
 

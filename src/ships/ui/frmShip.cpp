@@ -304,14 +304,14 @@ void frmShip::refreshLists(const Changes& c) {
     if (!c.touches("Ship")) return;
     bool shown = false;
     keep(ui_->cboShip, [&] {
-        fill(ui_->cboShip, shipEntries(st_.raceID, ui_->chkDamage->isChecked()));
+        fill(ui_->cboShip, shipEntries(st_.access, st_.raceID, ui_->chkDamage->isChecked()));
         shown = st_.shipID.value() > 0 && selectData(ui_->cboShip, st_.shipID.value());
     });
     if (shown) {
         // The ship moved or changed class elsewhere (the fleet window's Combine, the class
         // window): its boxes show where it is stored now; its typed name stays.
         if (c.touchesRow("Ship", st_.shipID.value()) || ui_->cboFleet->currentIndex() < 0 || ui_->cboClass->currentIndex() < 0)
-            if (const auto v = readShipView(st_.shipID, st_.raceID)) {
+            if (const auto v = readShipView(st_.access, st_.shipID, st_.raceID)) {
                 selectData(ui_->cboFleet, v->FleetID);
                 selectData(ui_->cboClass, v->ShipClassID.value());
                 // Those boxes show the stored values now: the save compares with them.
@@ -331,11 +331,11 @@ void frmShip::refreshLists(const Changes& c) {
     else clearAfterLastShip();
 }
 
-void frmShip::PopulateClassList() { fill(ui_->cboClass, st_.raceID ? classEntries(st_.raceID) : std::vector<Entry>{}); }
-void frmShip::PopulateFleetList() { fill(ui_->cboFleet, st_.raceID ? fleetEntries(st_.raceID) : std::vector<Entry>{}); }
+void frmShip::PopulateClassList() { fill(ui_->cboClass, st_.raceID ? classEntries(st_.access, st_.raceID) : std::vector<Entry>{}); }
+void frmShip::PopulateFleetList() { fill(ui_->cboFleet, st_.raceID ? fleetEntries(st_.access, st_.raceID) : std::vector<Entry>{}); }
 
 void frmShip::PopulateShipList() {
-    fill(ui_->cboShip, st_.raceID ? shipEntries(st_.raceID, ui_->chkDamage->isChecked()) : std::vector<Entry>{});
+    fill(ui_->cboShip, st_.raceID ? shipEntries(st_.access, st_.raceID, ui_->chkDamage->isChecked()) : std::vector<Entry>{});
     if (nOpenShipID_ > 0) {
         const long wanted = nOpenShipID_;
         nOpenShipID_ = 0;
@@ -370,7 +370,8 @@ void frmShip::selectShipID(long shipID) {
 
 void frmShip::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    const ClassChoice c = readClassChoice(chosenID(ui_->cboClass), st_.raceID);
+    ClassChoice c;
+    if (!runAction("cboClass_Click", [&] { c = readClassChoice(st_.access, chosenID(ui_->cboClass), st_.raceID); })) return;
     if (!c.found) return;
     st_.classID = c.ShipClassID;
     st_.nameTypeID = c.NameTypeID;
@@ -381,7 +382,8 @@ void frmShip::cboClass_Click() {
 
 void frmShip::cboFleet_Click() {
     if (ui_->cboFleet->currentIndex() < 0) return;
-    const FleetChoice f = readFleetChoice(chosenID(ui_->cboFleet), st_.raceID);
+    FleetChoice f;
+    if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, chosenID(ui_->cboFleet), st_.raceID); })) return;
     if (!f.found) return;
     st_.fleetID = f.FleetID;
     st_.fleetSystemID = f.SystemID;
@@ -394,7 +396,8 @@ void frmShip::cboShip_Click() {
         refreshOpeners();
         return;
     }
-    const auto v = readShipView(ShipId(chosenID(ui_->cboShip)), st_.raceID);
+    std::optional<ShipView> v;
+    if (!runAction("cboShip_Click", [&] { v = readShipView(st_.access, ShipId(chosenID(ui_->cboShip)), st_.raceID); })) return;
     if (!v) {
         // No command may act on the ship shown before.
         dialogs().message("No Record of Ship in cboShip_Click");
