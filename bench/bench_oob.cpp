@@ -51,7 +51,7 @@ void BM_FleetOrderOfBattle(benchmark::State& state) {
     vt::logon().bSM = true;  // read as the Space Master
     std::size_t nodes = 0;
     for (auto _ : state) {
-        vt::command::Tree t = vt::command::fleetOrderOfBattle(vt::currentAccess(), 1, 100, true);
+        vt::command::Tree t = vt::command::fleetOrderOfBattle(vt::currentAccess(), vt::RaceId{1}, 100, true);
         nodes = t.nodes.size();
         benchmark::DoNotOptimize(nodes);
     }

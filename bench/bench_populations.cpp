@@ -36,7 +36,7 @@ void BM_PopulationGridOfTheLargestRace(benchmark::State& state) {
     size_t rows = 0;
     vt::logon().bSM = true;  // the Space Master's access, which sees every race
     const vt::RaceAccess access = vt::currentAccess();
-    for (auto _ : state) rows = vt::economy::populationGrid(access, race, true, false).rows.size();
+    for (auto _ : state) rows = vt::economy::populationGrid(access, vt::RaceId{race}, true, false).rows.size();
     state.counters["rows"] = static_cast<double>(rows);
     vt::ctx().game.reset();
 }

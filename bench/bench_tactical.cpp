@@ -52,9 +52,9 @@ static void BM_TacticalImpulse(benchmark::State& state) {
         m.LoadAllRaces();
         const auto* g = &m.sides.item(1).item(1);
         m.systemID = g->GroupSystemID;
-        m.bodies.SetupSystem(m.systemID, m.viewRaceID);
-        m.items.LoadItems(m.systemID);
-        m.LoadSystemGroupShips(m.systemID);
+        m.bodies.SetupSystem(vt::SystemId{m.systemID}, vt::RaceId{m.viewRaceID});
+        m.items.LoadItems(vt::SystemId{m.systemID});
+        m.LoadSystemGroupShips(vt::SystemId{m.systemID});
     });
     int groups = 0;
     for (const auto& s : m.sides)

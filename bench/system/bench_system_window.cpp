@@ -62,12 +62,12 @@ void BM_ShowSystem1024(benchmark::State& state) {
     vt::ctx().game = db;
     const int64_t first = fill(*db);
     vt::game().nGameID = 1;
-    vt::logon().nDefaultRaceID = 1;
+    vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().bSM = true;
     vt::habitability().RaceHI[4] = 1;
     vt::habitability().nHIMode = 1;
     vt::OpenArgs args;
-    args.systemID = first;
+    args.systemID = vt::SystemId{static_cast<int32_t>(first)};
     vt::ui::frmSystem1024 w(args);
     int next = 1;
     for (auto _ : state) {
