@@ -146,7 +146,7 @@ void BM_GalaxyLoadAndDraw(benchmark::State& state) {
     QImage img(2000, 1600, QImage::Format_RGB32);
     int64_t systems = 0;
     for (auto _ : state) {
-        vt::SystemList list(static_cast<int32_t>(viewer), true);
+        vt::SystemList list(vt::RaceId(static_cast<int32_t>(viewer)), true);
         list.view().nMapWidth = 36000;
         list.view().nMapHeight = 29000;
         QPainter p(&img);

@@ -34,26 +34,26 @@ Database& gdb() { return dbVeltrane(); }
 std::string num(double v) { return NumberText(v); }
 
 // Sets the race's stock of an item in a system, adding the row when it has none.
-void setItem(int32_t race, int32_t sys, int32_t expendID, int32_t number) {
+void setItem(RaceId race, SystemId sys, int32_t expendID, int32_t number) {
     gdb().execute("update SystemItem set NumExpend = ? where RaceID = ? and SystemID = ? and ExpendID = ?",
-                  {number, RaceId(race), SystemId(sys), ExpendId(expendID)});
+                  {number, race, sys, ExpendId(expendID)});
     if (gdb().changes() > 0) return;
     row::SystemItem item;
-    item.SystemID = SystemId(sys);
-    item.RaceID = RaceId(race);
+    item.SystemID = sys;
+    item.RaceID = race;
     item.ExpendID = ExpendId(expendID);
     item.NumExpend = number;
     rows::insert(gdb(), item);
 }
 
-bool bookMisc(int32_t race, double cost) {
-    gdb().execute("update EconomicTurns set MiscExp = MiscExp + ? where RaceID = ?", {Variant(cost), RaceId(race)});
+bool bookMisc(RaceId race, double cost) {
+    gdb().execute("update EconomicTurns set MiscExp = MiscExp + ? where RaceID = ?", {Variant(cost), race});
     return gdb().changes() > 0;
 }
 
-void setSurveyColumn(int32_t race, int32_t sys, const char* column, int32_t value) {
+void setSurveyColumn(RaceId race, SystemId sys, const char* column, int32_t value) {
     gdb().execute(std::string("update RaceSysSurvey set ") + column + " = ? where RaceID = ? and SystemID = ?",
-                  {value, RaceId(race), SystemId(sys)});
+                  {value, race, sys});
 }
 
 struct NetRow {
@@ -73,9 +73,9 @@ std::string placeholders(std::size_t n) {
 
 }  // namespace
 
-int32_t heldItems(int32_t raceID, int32_t systemID, int32_t expendID) {
+int32_t heldItems(RaceId raceID, SystemId systemID, int32_t expendID) {
     const auto item = rows::first<row::SystemItem>(gdb(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
-                                                   {RaceId(raceID), SystemId(systemID), ExpendId(expendID)});
+                                                   {raceID, systemID, ExpendId(expendID)});
     return item ? item->NumExpend : 0;
 }
 
@@ -100,7 +100,7 @@ std::string dsbComReport(const System& s, const DSBComQuote& q) {
            num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-bool buyDSBCom(const RaceAccess& access, int32_t raceID, System& s, const DSBComQuote& q) {
+bool buyDSBCom(const RaceAccess& access, RaceId raceID, System& s, const DSBComQuote& q) {
     access.require(raceID);
     const int32_t stock = std::max(heldItems(raceID, s.SystemID, kItemDSBCom), q.warpPoints);
     setItem(raceID, s.SystemID, kItemDSBCom, stock);
@@ -139,7 +139,7 @@ std::string netReport(const System& s, const NetQuote& q) {
            " system. " + num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-bool buySensorNet(const RaceAccess& access, int32_t raceID, System& s, const NetQuote& q) {
+bool buySensorNet(const RaceAccess& access, RaceId raceID, System& s, const NetQuote& q) {
     access.require(raceID);
     const int32_t stock = std::max(heldItems(raceID, s.SystemID, q.expendID), q.number);
     setItem(raceID, s.SystemID, q.expendID, stock);
@@ -150,7 +150,7 @@ bool buySensorNet(const RaceAccess& access, int32_t raceID, System& s, const Net
     return booked;
 }
 
-void removeSensorNet(const RaceAccess& access, int32_t raceID, System& s) {
+void removeSensorNet(const RaceAccess& access, RaceId raceID, System& s) {
     access.require(raceID);
     setSurveyColumn(raceID, s.SystemID, "SensorNet", 0);
     s.SensorNet = 0;
@@ -158,12 +158,12 @@ void removeSensorNet(const RaceAccess& access, int32_t raceID, System& s) {
 
 // ---------------------------------------------------------------- ICN
 
-IcnCheck checkICN(int32_t raceID, const System& s, int32_t code) {
+IcnCheck checkICN(RaceId raceID, const System& s, int32_t code) {
     IcnCheck c;
     c.heldC = heldItems(raceID, s.SystemID, kItemDSBc);
     c.heldNcd = heldItems(raceID, s.SystemID, kItemDSBCom);
     if (code >= 2 && code <= 4) {
-        const IcnFigures f = CalculateICN(SystemId(s.SystemID), static_cast<IcnKind>(code - 1), RaceId(raceID));
+        const IcnFigures f = CalculateICN(s.SystemID, static_cast<IcnKind>(code - 1), raceID);
         if (code == 2 && f.nICNCost == 0) {
             c.oneWarpPoint = true;
             return c;
@@ -183,7 +183,7 @@ std::string icnShortfallText(const IcnCheck& c) {
            "The ICN status stays as it was until the buoys are in the system.";
 }
 
-void storeICNStatus(const RaceAccess& access, int32_t raceID, System& s, int32_t code) {
+void storeICNStatus(const RaceAccess& access, RaceId raceID, System& s, int32_t code) {
     access.require(raceID);
     setSurveyColumn(raceID, s.SystemID, "ICNStatus", code);
     s.ICNStatus = code;
@@ -192,12 +192,12 @@ void storeICNStatus(const RaceAccess& access, int32_t raceID, System& s, int32_t
 // ---------------------------------------------------------------- free grants
 // Items, nets and populations made from nothing: the referee's, whoever's race they go to.
 
-void giveSystemItem(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number) {
+void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number) {
     access.requireSpaceMaster();
     for (System* s : systems) setItem(raceID, s->SystemID, expendID, number);
 }
 
-bool giveSensorNet(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t netID) {
+bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t netID) {
     access.requireSpaceMaster();
     if (netID == 0) {
         for (System* s : systems) removeSensorNet(access, raceID, *s);
@@ -214,7 +214,7 @@ bool giveSensorNet(const RaceAccess& access, int32_t raceID, const std::vector<S
     return true;
 }
 
-void giveICN(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems) {
+void giveICN(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems) {
     access.requireSpaceMaster();
     for (System* s : systems) {
         setItem(raceID, s->SystemID, kItemDSBCom, s->WPs);
@@ -230,9 +230,9 @@ struct RaceLevel {
 };
 }  // namespace
 
-std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID) {
+std::vector<std::pair<int32_t, std::string>> givableItems(RaceId raceID) {
     std::vector<std::pair<int32_t, std::string>> out;
-    const auto raceLevel = rows::queryFirst<RaceLevel>(gdb(), "select TechLevel from Race where RaceID = ?", {RaceId(raceID)});
+    const auto raceLevel = rows::queryFirst<RaceLevel>(gdb(), "select TechLevel from Race where RaceID = ?", {raceID});
     if (!raceLevel) return out;
     const auto tech = rules<row::TechSystem>();
     std::multimap<int32_t, const row::Expendables*> byTech;
@@ -241,7 +241,7 @@ std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID) {
     // The race's tech systems that are items, by tech level and name; a tech-level-limited one only
     // up to the race's own level.
     std::vector<std::pair<const row::TechSystem*, ExpendId>> found;
-    for (const row::RaceTech& r : rows::select<row::RaceTech>(gdb(), "WHERE RaceID = ?", {RaceId(raceID)})) {
+    for (const row::RaceTech& r : rows::select<row::RaceTech>(gdb(), "WHERE RaceID = ?", {raceID})) {
         const row::TechSystem* t = tech->find(TechSystemId(r.TechID));
         if (!t || (t->NoteID == NoteKind::TechLevelLimited && t->TechLevel > raceLevel->TechLevel)) continue;
         for (auto [it, end] = byTech.equal_range(r.TechID); it != end; ++it) found.emplace_back(t, it->second->ExpendID);
@@ -318,24 +318,24 @@ struct SystemPlanet {
     int32_t RaceID{};
     VT_COLUMNS(SystemPlanet, PlanetID, Type, HabIndex, Distance, RaceID)
 };
-std::vector<SystemPlanet> systemPlanets(int32_t systemID) {
+std::vector<SystemPlanet> systemPlanets(SystemId systemID) {
     return rows::query<SystemPlanet>(gdb(),
                                      "select PlanetID, Type, HabIndex, Distance, RaceID from Planet "
                                      "where StarID in (select StarID from Star where SystemID = ?)",
-                                     {SystemId(systemID)});
+                                     {systemID});
 }
 const char* kSystemMoons = "PlanetID in (select p.PlanetID from Planet p, Star s where s.SystemID = ? and "
                            "p.StarID = s.StarID)";
 
 }  // namespace
 
-std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
-    SetRaceHIValues(RaceId(raceID));
+std::vector<std::string> populateTakeovers(RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan) {
+    SetRaceHIValues(raceID);
     std::vector<std::string> lines;
     for (System* s : systems) {
         std::map<int32_t, int32_t> byRace;
         auto other = [&](int32_t r) {
-            if (r != 0 && r != raceID) ++byRace[r];
+            if (r != 0 && r != raceID.value()) ++byRace[r];
         };
         for (const SystemPlanet& p : systemPlanets(s->SystemID)) {
             const int cls = planetClass(p.Type, p.HabIndex);
@@ -352,7 +352,7 @@ std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<Sys
         for (int cls : {3, 4}) {
             if (!plan[static_cast<std::size_t>(cls)].active()) continue;
             for (const row::Moon& m : rows::select<row::Moon>(gdb(), std::string("WHERE ") + kSystemMoons + " AND Type = ?",
-                                                              {SystemId(s->SystemID), Variant(std::string(cls == 3 ? "O2" : "O1"))}))
+                                                              {s->SystemID, Variant(std::string(cls == 3 ? "O2" : "O1"))}))
                 other(m.RaceID.value());
         }
         for (const auto& [race, n] : byRace) {
@@ -364,9 +364,9 @@ std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<Sys
     return lines;
 }
 
-void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan) {
+void populateSystems(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan) {
     access.requireSpaceMaster();
-    SetRaceHIValues(RaceId(raceID));
+    SetRaceHIValues(raceID);
     Database& db = gdb();
     for (System* s : systems) {
         std::vector<std::pair<int32_t, double>> belts;
@@ -380,7 +380,7 @@ void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector
                 continue;
             }
             db.execute("update Planet set RaceID = ?, Population = ?, IU = ? where PlanetID = ?",
-                       {RaceId(raceID), Variant(c.pop), Variant(c.iu), PlanetId(p.PlanetID)});
+                       {raceID, Variant(c.pop), Variant(c.iu), PlanetId(p.PlanetID)});
         }
         const PopClass& ast = plan[2];
         for (const auto& [beltID, distance] : belts) {
@@ -402,7 +402,7 @@ void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector
                     m.MinContentID = MinContentId(4);
                     m.Population = pop;
                     m.IU = iu;
-                    m.RaceID = RaceId(raceID);
+                    m.RaceID = raceID;
                     rows::insert(db, m);
                 }
         }
@@ -411,7 +411,7 @@ void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector
             if (!c.active()) continue;
             db.execute(std::string("update Moon set Population = ?, IU = ?, RaceID = ? where ") + kSystemMoons +
                            " and Type = ?",
-                       {Variant(roundHalfEven(c.pop)), Variant(roundHalfEven(c.iu)), RaceId(raceID), SystemId(s->SystemID),
+                       {Variant(roundHalfEven(c.pop)), Variant(roundHalfEven(c.iu)), raceID, s->SystemID,
                         Variant(std::string(cls == 3 ? "O2" : "O1"))});
         }
     }
@@ -419,34 +419,34 @@ void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector
 
 // ---------------------------------------------------------------- sectors
 
-std::string sectorNameRefusal(int32_t raceID, const std::string& name) {
+std::string sectorNameRefusal(RaceId raceID, const std::string& name) {
     const long n = gdb().scalar("select count(*) from AdminCommand where RaceID = ? and Sector <> 0 and "
                                 "lower(trim(ACDescription)) = lower(trim(?))",
-                                {RaceId(raceID), Variant(name)})
+                                {raceID, Variant(name)})
                        .toLong();
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
 }
 
-int32_t createSector(const RaceAccess& access, int32_t raceID, const std::string& typedName, int32_t capitalID,
-                     const std::vector<int32_t>& systemIDs) {
+int32_t createSector(const RaceAccess& access, RaceId raceID, const std::string& typedName, SystemId capitalID,
+                     const std::vector<SystemId>& systemIDs) {
     access.require(raceID);
     Database& db = gdb();
     std::string name = typedName;
     keepNameLength(name, kMaxSectorName, "sector");
     const int red = RollDice(255), blue = RollDice(255), green = RollDice(255);
     row::AdminCommand sector;
-    sector.RaceID = RaceId(raceID);
+    sector.RaceID = raceID;
     sector.ACDescription = name;
     sector.Sector = true;
     sector.Red = red;
     sector.Blue = blue;
     sector.Green = green;
-    sector.SystemID = SystemId(capitalID);
+    sector.SystemID = capitalID;
     rows::insert(db, sector);
     const int32_t id = sector.AdminCommandID.value();
     if (!systemIDs.empty()) {
-        Params p{AdminCommandId(id), RaceId(raceID)};
-        for (int32_t s : systemIDs) p.push_back(SystemId(s));
+        Params p{AdminCommandId(id), raceID};
+        for (SystemId s : systemIDs) p.push_back(s);
         db.execute("update RaceSysSurvey set SectorID = ? where RaceID = ? and SystemID in (" +
                        placeholders(systemIDs.size()) + ")",
                    p);
@@ -466,35 +466,35 @@ bool mayGiveAway() {
     return false;
 }
 
-int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t>& systemIDs) {
+int32_t transferPops(RaceId fromRace, RaceId toRace, const std::vector<SystemId>& systemIDs) {
     Database& db = gdb();
     int32_t changed = 0;
-    for (int32_t sys : systemIDs) {
+    for (SystemId sys : systemIDs) {
         db.execute("update Planet set RaceID = ? where RaceID = ? and StarID in "
                    "(select StarID from Star where SystemID = ?)",
-                   {RaceId(toRace), RaceId(fromRace), SystemId(sys)});
+                   {toRace, fromRace, sys});
         changed += db.changes();
         db.execute(std::string("update Moon set RaceID = ? where RaceID = ? and ") + kSystemMoons,
-                   {RaceId(toRace), RaceId(fromRace), SystemId(sys)});
+                   {toRace, fromRace, sys});
         changed += db.changes();
     }
     return changed;
 }
 
-void transferSystems(int32_t fromRace, int32_t toRace, const std::vector<const System*>& systems, bool warpPoints,
+void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<const System*>& systems, bool warpPoints,
                      bool bodies, int32_t turn) {
     Database& db = gdb();
     for (const System* s : systems) {
-        const SystemId sys(s->SystemID);
-        auto known = rows::find<row::RaceSysSurvey>(db, RaceId(toRace), sys);
+        const SystemId sys = s->SystemID;
+        auto known = rows::find<row::RaceSysSurvey>(db, toRace, sys);
         if (!known) {
             // The receiver's record: the giver's name, position and probe knowledge of the system.
-            const auto giver = rows::find<row::RaceSysSurvey>(db, RaceId(fromRace), sys);
+            const auto giver = rows::find<row::RaceSysSurvey>(db, fromRace, sys);
             row::RaceSysSurvey k;
-            k.RaceID = RaceId(toRace);
+            k.RaceID = toRace;
             k.SystemID = sys;
             k.Name = s->SystemName;
-            k.ControlRaceID = RaceId(s->ControlRaceID);
+            k.ControlRaceID = s->ControlRaceID;
             k.Probe = giver ? giver->Probe : 0;
             k.TurnDiscovered = turn;
             k.Xcor = s->OriginalXcor;
@@ -528,18 +528,18 @@ void transferSystems(int32_t fromRace, int32_t toRace, const std::vector<const S
         db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?, M.WarpPointID from (" + mine +
                        ") M where not exists (select 1 from RaceWPSurvey X where X.RaceID = ? and "
                        "X.WarpPointID = M.WarpPointID)",
-                   {RaceId(toRace), RaceId(fromRace), sys, RaceId(toRace)});
+                   {toRace, fromRace, sys, toRace});
         db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and Charted = 0 and WarpPointID in (" + mine +
                        " and R.Charted = 1)",
-                   {RaceId(toRace), RaceId(fromRace), sys});
+                   {toRace, fromRace, sys});
         // Explored points whose far end the receiver knows: both ends become known and explored.
         const std::string explored =
             "select W.WarpPointID, W.WPLink from RaceWPSurvey R join WarpPoint W on W.WarpPointID = R.WarpPointID "
             "where R.RaceID = ? and W.SystemID = ? and R.Explored = 1 and W.WPLink > 0 "
             "and exists (select 1 from RaceWPSurvey O where O.RaceID = ? and O.WarpPointID = W.WarpPointID and "
             "O.Explored = 0) and exists (select 1 from RaceWPSurvey F where F.RaceID = ? and F.WarpPointID = W.WPLink)";
-        const Params ep{RaceId(fromRace), sys, RaceId(toRace), RaceId(toRace)};
-        Params far{RaceId(toRace)};
+        const Params ep{fromRace, sys, toRace, toRace};
+        Params far{toRace};
         far.insert(far.end(), ep.begin(), ep.end());
         Params near = far;
         db.execute("update RaceWPSurvey set Charted = 1, Explored = 1 where RaceID = ? and WarpPointID in "

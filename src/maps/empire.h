@@ -22,7 +22,7 @@ constexpr int32_t kItemDSBc = expendId(ExpendKind::DSBc).value(), kItemDSBCom = 
 constexpr double kPriceDSBCom = 150, kPriceDSBXr = 45, kPriceDSBXr2 = 55;
 
 // How many of an item the race holds in a system (0 without a row).
-int32_t heldItems(int32_t raceID, int32_t systemID, int32_t expendID);
+int32_t heldItems(RaceId raceID, SystemId systemID, int32_t expendID);
 
 // ---- DSB-com for every charted warp point (ICN status 5)
 struct DSBComQuote {
@@ -35,7 +35,7 @@ std::string dsbComReport(const System& s, const DSBComQuote& q);
 // Stocks the system up to one DSB-com per warp point (buoys beyond that are kept), books the
 // cost as miscellaneous expenditure and sets ICN status 5. Purchases, layouts and sectors below
 // are the race's own to make: the access must cover the race. Returns whether a ledger row took it.
-bool buyDSBCom(const RaceAccess& access, int32_t raceID, System& s, const DSBComQuote& q);
+bool buyDSBCom(const RaceAccess& access, RaceId raceID, System& s, const DSBComQuote& q);
 
 // ---- sensor nets
 struct NetQuote {
@@ -48,9 +48,9 @@ std::optional<NetQuote> quoteSensorNet(const System& s, int32_t netID);
 std::string netQuestion(const System& s, const NetQuote& q);
 std::string netReport(const System& s, const NetQuote& q);
 // Stocks the net's buoys (surplus kept), books the cost and stores the net.
-bool buySensorNet(const RaceAccess& access, int32_t raceID, System& s, const NetQuote& q);
+bool buySensorNet(const RaceAccess& access, RaceId raceID, System& s, const NetQuote& q);
 // "None": the system has no net any more; its buoys stay.
-void removeSensorNet(const RaceAccess& access, int32_t raceID, System& s);
+void removeSensorNet(const RaceAccess& access, RaceId raceID, System& s);
 
 // ---- ICN layouts chosen in the side panel (codes 0 to 4; 5 is the DSB-com purchase)
 struct IcnCheck {
@@ -59,21 +59,21 @@ struct IcnCheck {
     double missingCost = 0;
     bool enough() const { return heldC >= buoys && heldNcd >= warpPoints; }
 };
-IcnCheck checkICN(int32_t raceID, const System& s, int32_t code);
+IcnCheck checkICN(RaceId raceID, const System& s, int32_t code);
 std::string icnShortfallText(const IcnCheck& c);
 // Stores the status in the race's survey row (when there is one) and on the map.
-void storeICNStatus(const RaceAccess& access, int32_t raceID, System& s, int32_t code);
+void storeICNStatus(const RaceAccess& access, RaceId raceID, System& s, int32_t code);
 
 // ---- the Space Master's free grants to the highlighted systems
 // Sets the race's stock of the item in each system to `number` (a negative number is refused by
 // the caller). Map counts follow at the rebuild.
-void giveSystemItem(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number);
+void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number);
 // Gives the net (0: takes the net away) with its buoys; false when there is no such net.
-bool giveSensorNet(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, int32_t netID);
+bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t netID);
 // DSB-com at every charted warp point and ICN status 5.
-void giveICN(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems);
+void giveICN(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems);
 // The items the race can give: (ExpendID, name), by tech level and name.
-std::vector<std::pair<int32_t, std::string>> givableItems(int32_t raceID);
+std::vector<std::pair<int32_t, std::string>> givableItems(RaceId raceID);
 
 // ---- Fast Pops: body classes 0 Benign, 1 Hostile, 2 Asteroids, 3 O2, 4 O1, 5 Harsh
 struct PopClass {
@@ -91,17 +91,17 @@ std::string clampIUText(const std::string& popText, const std::string& iuText);
 // The ticked rows' boxes as the one number parser reads them (population 0 to the class's cap, IU 0
 // to half the population) into `plan`; false, with the box's range shown, when one is refused.
 bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU);
-std::vector<std::string> populateTakeovers(int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan);
+std::vector<std::string> populateTakeovers(RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan);
 // Populates the active classes' bodies for the race; asteroid belts get fresh asteroids (the old
 // ones go with every row naming them).
-void populateSystems(const RaceAccess& access, int32_t raceID, const std::vector<System*>& systems, const PopPlan& plan);
+void populateSystems(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan);
 
 // ---- sectors
 // Why a sector of that name cannot be made (empty when it can); an empty name makes none.
-std::string sectorNameRefusal(int32_t raceID, const std::string& name);
+std::string sectorNameRefusal(RaceId raceID, const std::string& name);
 // Adds the sector with a random colour and gives it every system of the race's survey rows
 // among `systemIDs`. Returns the new sector's id.
-int32_t createSector(const RaceAccess& access, int32_t raceID, const std::string& name, int32_t capitalID, const std::vector<int32_t>& systemIDs);
+int32_t createSector(const RaceAccess& access, RaceId raceID, const std::string& name, SystemId capitalID, const std::vector<SystemId>& systemIDs);
 
 // ---- transfers to another race
 // Whether the user may give away what the default race knows or holds: Space Master mode passes,
@@ -109,9 +109,9 @@ int32_t createSector(const RaceAccess& access, int32_t raceID, const std::string
 bool mayGiveAway();
 inline const char* kGiveAwayRefused = "Only the Space Master or the race itself, with its password, can give this away";
 // Primary populations of `fromRace` on the bodies of the systems pass to `toRace`; bodies changed.
-int32_t transferPops(int32_t fromRace, int32_t toRace, const std::vector<int32_t>& systemIDs);
+int32_t transferPops(RaceId fromRace, RaceId toRace, const std::vector<SystemId>& systemIDs);
 // The giver's record of each system (and on request its warp point and body survey knowledge).
-void transferSystems(int32_t fromRace, int32_t toRace, const std::vector<const System*>& systems, bool warpPoints,
+void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<const System*>& systems, bool warpPoints,
                      bool bodies, int32_t turn);
 
 }  // namespace vt

@@ -160,7 +160,7 @@ StarIcon starIcon(const row::Star& s, bool companion) {
     return icon;
 }
 
-std::vector<Body> bodiesOf(StarId star, int32_t raceID, bool withPopulation) {
+std::vector<Body> bodiesOf(StarId star, RaceId raceID, bool withPopulation) {
     Database& d = db();
     std::vector<Body> out;
     const auto planets = rows::select<row::Planet>(d, "WHERE StarID = ? ORDER BY Type DESC, PlanetID", {Variant(star.value())});
@@ -177,16 +177,16 @@ std::vector<Body> bodiesOf(StarId star, int32_t raceID, bool withPopulation) {
         peopledMoons.insert(m.PlanetID.value());
     for (const auto& p : planets) {
         Body b;
-        b.PlanetID = p.PlanetID.value();
+        b.PlanetID = p.PlanetID;
         b.Type = p.Type;
         b.picture = p.Type + std::to_string(p.Picture) + ".bmp";
-        const auto named = names.find(b.PlanetID);
+        const auto named = names.find(b.PlanetID.value());
         const std::string& name = named != names.end() ? named->second : p.Name;
         b.tip = name + ": Type " + p.Type + "  Distance " + NumberText(p.Distance) + "  Radian " + NumberText(p.Radian);
         if (withPopulation) b.tip += "   Population " + NumberText(p.Population);
         b.HexDistance = hexDistance(p.Distance);
         b.Radian = static_cast<int>(whole(p.Radian));
-        b.Populated = p.Population != 0 || p.Population2 != 0 || peopledMoons.count(b.PlanetID) > 0;
+        b.Populated = p.Population != 0 || p.Population2 != 0 || peopledMoons.count(b.PlanetID.value()) > 0;
         out.push_back(std::move(b));
     }
     return out;
@@ -194,7 +194,7 @@ std::vector<Body> bodiesOf(StarId star, int32_t raceID, bool withPopulation) {
 
 }  // namespace
 
-HexSystem loadHexSystem(int32_t raceID, int32_t systemID) {
+HexSystem loadHexSystem(RaceId raceID, SystemId systemID) {
     Database& d = db();
     HexSystem sys;
     const Params system{Variant(systemID)};
@@ -215,13 +215,13 @@ HexSystem loadHexSystem(int32_t raceID, int32_t systemID) {
              {Variant(systemID), Variant(raceID)})) {
         if (!wpTypes->find(w.WarpPointType)) continue;
         WarpIcon icon;
-        icon.WarpPointID = w.WarpPointID.value();
+        icon.WarpPointID = w.WarpPointID;
         icon.tip = "Type: " + std::to_string(w.WarpPointType) + "    Distance " + NumberText(w.Distance) + "  Radian " +
                    NumberText(w.Radian);
         if (r.Explored == 0) {
             icon.tip += "    Unexplored ";
         } else if (auto far = rows::find<row::WarpPoint>(d, w.WPLink)) {
-            if (auto known = rows::find<row::RaceSysSurvey>(d, RaceId(raceID), far->SystemID))
+            if (auto known = rows::find<row::RaceSysSurvey>(d, raceID, far->SystemID))
                 icon.tip += "    Destination: " + known->Name + " ";
         }
         icon.Distance = static_cast<int>(whole(w.Distance));
@@ -240,16 +240,16 @@ HexSystem loadHexSystem(int32_t raceID, int32_t systemID) {
 
     for (const auto& b : rows::select<row::DSBPosition>(d, "WHERE SystemID = ? AND RaceID = ? AND ExpendID = ? ORDER BY DSBPosID",
                                                         {Variant(systemID), Variant(raceID), Variant(kBuoyExpend)}))
-        sys.buoys.push_back({b.DSBPosID.value(), b.Xcor, b.Ycor, b.ExpendID.value()});
+        sys.buoys.push_back({b.DSBPosID, b.Xcor, b.Ycor, b.ExpendID.value()});
     return sys;
 }
 
-int32_t homeSystem(int32_t raceID) {
-    if (auto r = rows::find<row::Race>(db(), RaceId(raceID))) return r->SystemID.value();
-    return 0;
+SystemId homeSystem(RaceId raceID) {
+    if (auto r = rows::find<row::Race>(db(), raceID)) return r->SystemID;
+    return SystemId();
 }
 
-int32_t buoysHeld(int32_t raceID, int32_t systemID) {
+int32_t buoysHeld(RaceId raceID, SystemId systemID) {
     // Every row of the buoy counts: a race holding it in two rows holds their total.
     return static_cast<int32_t>(db().scalar("SELECT COALESCE(SUM(NumExpend), 0) FROM SystemItem WHERE RaceID = ? AND "
                                             "SystemID = ? AND ExpendID = ?",
@@ -257,28 +257,28 @@ int32_t buoysHeld(int32_t raceID, int32_t systemID) {
                                     .toLong());
 }
 
-int32_t buoysPlaced(int32_t raceID, int32_t systemID) {
+int32_t buoysPlaced(RaceId raceID, SystemId systemID) {
     return static_cast<int32_t>(db().scalar("SELECT COUNT(*) FROM DSBPosition WHERE RaceID = ? AND SystemID = ? AND "
                                             "ExpendID = ?",
                                             {Variant(raceID), Variant(systemID), Variant(kBuoyExpend)})
                                     .toLong());
 }
 
-std::optional<Buoy> placeBuoy(int32_t raceID, int32_t systemID, HexPos at) {
+std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at) {
     if (buoysPlaced(raceID, systemID) >= buoysHeld(raceID, systemID) && !dialogs().yesNo(kTooFewBuoys))
         return std::nullopt;
     row::DSBPosition r;
-    r.RaceID = RaceId(raceID);
-    r.SystemID = SystemId(systemID);
+    r.RaceID = raceID;
+    r.SystemID = systemID;
     r.ExpendID = ExpendId(kBuoyExpend);
     r.Xcor = at.x;
     r.Ycor = at.y;
     rows::insert(db(), r);
-    return Buoy{r.DSBPosID.value(), r.Xcor, r.Ycor, kBuoyExpend};
+    return Buoy{r.DSBPosID, r.Xcor, r.Ycor, kBuoyExpend};
 }
 
-bool removeBuoy(int32_t dsbPosID) {
-    if (!rows::find<row::DSBPosition>(db(), DSBPosId(dsbPosID))) return false;
+bool removeBuoy(DSBPosId dsbPosID) {
+    if (!rows::find<row::DSBPosition>(db(), dsbPosID)) return false;
     removal::remove(db(), "DSBPosition", "SELECT ?", {Variant(dsbPosID)});
     return true;
 }

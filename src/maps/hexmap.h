@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::hexmap {
 
 // W, the hex width; S, the step between neighbouring columns; H, the hex height (a little
@@ -93,19 +95,19 @@ struct StarIcon {
     std::string pictureStem;  // the star type's picture name, for the map's own artwork
 };
 struct Body {
-    int32_t PlanetID = 0;
+    PlanetId PlanetID;
     std::string picture, tip;
     std::string Type;  // "Ast" is an asteroid belt
     int HexDistance = 0, Radian = 0;
     bool Populated = false;
 };
 struct WarpIcon {
-    int32_t WarpPointID = 0;
+    WarpPointId WarpPointID;
     std::string tip;
     int Distance = 0, Radian = 0;  // the distance is rings of hexes as it stands
 };
 struct Buoy {
-    int32_t DSBPosID = 0;
+    DSBPosId DSBPosID;
     int32_t Xcor = 0, Ycor = 0, ExpendID = 0;
 };
 struct HexSystem {
@@ -125,20 +127,20 @@ inline constexpr int32_t kBuoyExpend = 7;  // the DSB-Xr
 
 // Bodies in descending order of type, the race's own planet names, the warp points it has
 // charted (with the name of the far system once explored) and its DSB-Xr markers.
-HexSystem loadHexSystem(int32_t raceID, int32_t systemID);
+HexSystem loadHexSystem(RaceId raceID, SystemId systemID);
 // The system the map shows when it is opened on none: the race's home system (0 without one).
-int32_t homeSystem(int32_t raceID);
+SystemId homeSystem(RaceId raceID);
 
 inline constexpr const char* kTooFewBuoys =
     "You do not have sufficient DSB-Xr in this system for this placement. Do you still wish to place a buoy location "
     "marker?";
 // DSB-Xr the race holds in the system, and the markers it has placed there.
-int32_t buoysHeld(int32_t raceID, int32_t systemID);
-int32_t buoysPlaced(int32_t raceID, int32_t systemID);
+int32_t buoysHeld(RaceId raceID, SystemId systemID);
+int32_t buoysPlaced(RaceId raceID, SystemId systemID);
 // Stores a marker at `at`, asking first when the race has as many markers in the system as it
 // holds buoys; nothing on No.
-std::optional<Buoy> placeBuoy(int32_t raceID, int32_t systemID, HexPos at);
+std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at);
 // Deletes a marker's row; false when it was already gone.
-bool removeBuoy(int32_t dsbPosID);
+bool removeBuoy(DSBPosId dsbPosID);
 
 }  // namespace vt::hexmap

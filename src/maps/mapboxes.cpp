@@ -43,17 +43,17 @@ long long count(Database& db, std::string_view sql, const Params& p) { return db
 
 struct Context {
     Database& db;
-    int32_t raceID;
+    RaceId raceID;
     int type;
     const TextWidth& width;
     int32_t techLevel = 0;
     bool noGovernmentTold = false;
     std::map<int32_t, std::string> sectors;
-    std::map<int32_t, std::optional<row::Race>> races;
+    std::map<RaceId, std::optional<row::Race>> races;
 
-    const std::optional<row::Race>& race(int32_t id) {
+    const std::optional<row::Race>& race(RaceId id) {
         auto it = races.find(id);
-        if (it == races.end()) it = races.emplace(id, rows::find<row::Race>(db, RaceId(id))).first;
+        if (it == races.end()) it = races.emplace(id, rows::find<row::Race>(db, id)).first;
         return it->second;
     }
 };
@@ -77,10 +77,10 @@ std::string surveyText(Context& c, const row::System& sys, const row::RaceSysSur
 }
 
 // The fleet lines widen and heighten the box themselves.
-void fleetLines(Context& c, int32_t systemID, MapBox& box) {
-    std::set<std::pair<int32_t, std::string>> seen;
-    std::vector<std::pair<int32_t, std::string>> lines;
-    auto add = [&](int32_t race, const std::string& name) {
+void fleetLines(Context& c, SystemId systemID, MapBox& box) {
+    std::set<std::pair<RaceId, std::string>> seen;
+    std::vector<std::pair<RaceId, std::string>> lines;
+    auto add = [&](RaceId race, const std::string& name) {
         if (seen.emplace(race, name).second) lines.emplace_back(race, name);
     };
     for (const auto& f : rows::select<row::Fleet>(c.db, "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
@@ -91,7 +91,7 @@ void fleetLines(Context& c, int32_t systemID, MapBox& box) {
                    "WHERE Fleet.SystemID = ?2 AND Fleet.Visible = 1 AND Relationship.PoliticalStateID >= ?3 ORDER BY "
                    "Fleet.FleetID",
              {Variant(c.raceID), Variant(systemID), politicalStateId(PoliticalKind::MilitaryAlliance)}))
-        add(f.RaceID.value(), f.FleetName);
+        add(f.RaceID, f.FleetName);
     int n = 0;
     for (const auto& [race, name] : lines) {
         if (++n >= 3) box.height += 200;
@@ -106,17 +106,17 @@ void fleetLines(Context& c, int32_t systemID, MapBox& box) {
     }
 }
 
-std::string valueText(Context& c, int32_t systemID) {
+std::string valueText(Context& c, SystemId systemID) {
     economy::MapValue v;
     if (c.type == 2) {
         bool noGov = false;
-        v = economy::CalculateGSV(SystemId(systemID), RaceId(c.raceID), c.techLevel, game().bFractionalPUOff, &noGov);
+        v = economy::CalculateGSV(systemID, c.raceID, c.techLevel, game().bFractionalPUOff, &noGov);
         if (noGov && !c.noGovernmentTold) {
             c.noGovernmentTold = true;
             dialogs().message(economy::kNoGovernment);
         }
     } else {
-        v = economy::CalculateOccupation(SystemId(systemID), RaceId(c.raceID), game().bFractionalPUOff);
+        v = economy::CalculateOccupation(systemID, c.raceID, game().bFractionalPUOff);
     }
     std::string t;
     if (v.pop > 0) t += "Pop " + whole(v.pop) + CRLF;
@@ -124,15 +124,15 @@ std::string valueText(Context& c, int32_t systemID) {
     return t;
 }
 
-std::string icnText(Context& c, int32_t systemID) {
+std::string icnText(Context& c, SystemId systemID) {
     const IcnKind kind = c.type == 5 ? IcnKind::ViaStar : c.type == 6 ? IcnKind::AllToAll : IcnKind::Both;
-    const IcnFigures f = CalculateICN(SystemId(systemID), kind, RaceId(c.raceID));
+    const IcnFigures f = CalculateICN(systemID, kind, c.raceID);
     if (c.type == 6 && f.nICNCost == 0) return "Only one WP";
     return "Cost " + GeneralText(f.nICNCost, 15) + CRLF + "n " + std::to_string(f.nICNBuoys) + "  ncd " +
            std::to_string(f.nICNWarpPoints);
 }
 
-std::string maxPopText(Context& c, int32_t systemID) {
+std::string maxPopText(Context& c, SystemId systemID) {
     double maxPop = 0;
     float ptu = 0;
     bool any = false;
@@ -161,7 +161,7 @@ std::string asteroidText(Context& c, const row::System& sys, const row::RaceSysS
     return t + std::to_string(5 * moons) + " Ast" + CRLF;
 }
 
-std::string moonText(Context& c, int32_t systemID, const row::RaceSysSurvey& s) {
+std::string moonText(Context& c, SystemId systemID, const row::RaceSysSurvey& s) {
     int v = 0, r = 0, n = 0;
     bool any = false;
     for (const auto& [m] : rows::join<row::Moon>(
@@ -217,10 +217,10 @@ void placeBoxes(std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScal
     }
 }
 
-Boxes displaySystems(int32_t raceID, int type, Scroll s, int mapScale, const TextWidth& width) {
+Boxes displaySystems(RaceId raceID, int type, Scroll s, int mapScale, const TextWidth& width) {
     Database& db = dbVeltrane();
     Context c{db, raceID, type, width, 0, false, {}, {}};
-    if (auto r = rows::find<row::Race>(db, RaceId(raceID))) c.techLevel = r->TechLevel;
+    if (auto r = rows::find<row::Race>(db, raceID)) c.techLevel = r->TechLevel;
     if (type == kSectors)
         for (const auto& a : rows::select<row::AdminCommand>(db, "WHERE Sector = 1 AND RaceID = ?", {Variant(raceID)}))
             c.sectors.emplace(a.AdminCommandID.value(), a.ACDescription);
@@ -232,7 +232,7 @@ Boxes displaySystems(int32_t raceID, int type, Scroll s, int mapScale, const Tex
              "RaceSysSurvey.RaceID = ? ORDER BY System.SystemID",
              {Variant(static_cast<int32_t>(game().nGameID)), Variant(raceID)})) {
         MapBox b;
-        b.SystemID = sys.SystemID.value();
+        b.SystemID = sys.SystemID;
         b.Xcor = srv.Xcor;
         b.Ycor = srv.Ycor;
         if (overview) {
@@ -246,7 +246,7 @@ Boxes displaySystems(int32_t raceID, int type, Scroll s, int mapScale, const Tex
             if (w > b.width - 80) b.width = w + 150;
         }
         if (srv.ControlRaceID.value() > 0)
-            if (const auto& r = c.race(srv.ControlRaceID.value())) {
+            if (const auto& r = c.race(srv.ControlRaceID)) {
                 b.back = r->Red + 256 * r->Green + 65536 * r->Blue;
                 b.fore = r->InvertText != 0 ? 0xFFFFFF : 0;
             }
@@ -295,14 +295,15 @@ namespace {
 double even(double v) { return std::nearbyint(v); }  // halves to the even neighbour
 }  // namespace
 
-WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
+WarpDrawing warpLines(RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
                       bool showHidden) {
     Database& db = dbVeltrane();
     const double offX = static_cast<double>(s.h) * mapScale, offY = static_cast<double>(s.v) * mapScale;
-    std::map<int32_t, const MapBox*> bySystem;
+    std::map<SystemId, const MapBox*> bySystem;
     for (const MapBox& b : boxes) bySystem.emplace(b.SystemID, &b);
     struct End {
-        int32_t systemID, link, type;
+        SystemId systemID;
+        int32_t link, type;
         bool explored, hidden;
     };
     std::map<int32_t, End> ends;
@@ -315,7 +316,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
              {Variant(raceID)})) {
         const row::WarpPointType* t = types->find(w.WarpPointType);
         if (!t) continue;  // a point of a type the rules lack is not drawn
-        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID.value(), w.WPLink, w.WarpPointType,
+        if (ends.emplace(w.WarpPointID.value(), End{w.SystemID, w.WPLink, w.WarpPointType,
                                                     r.Explored == 1, r.Hide == 1})
                 .second)
             order.push_back(w.WarpPointID.value());
@@ -350,7 +351,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
             const double ex = even(x1 + (x2 - x1) / k), ey = even(y1 + (y2 - y1) / k);
             out.lines.push_back({x1, y1, ex, ey, nearSpecial});
             const double ly = ey < y1 ? ey - (overview ? 140 : 200) : ey;
-            auto name = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(fe->second.systemID));
+            auto name = rows::find<row::RaceSysSurvey>(db, raceID, fe->second.systemID);
             out.labels.push_back({ex, ly, name ? name->Name : std::string()});
             continue;
         }
@@ -368,7 +369,7 @@ WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool ove
 
 namespace vt::systemmap {
 
-std::vector<PrintPage> printPages(int32_t raceID, double w, double h) {
+std::vector<PrintPage> printPages(RaceId raceID, double w, double h) {
     std::vector<PrintPage> out;
     const auto known = rows::join<row::RaceSysSurvey>(
         dbVeltrane(),
@@ -415,8 +416,8 @@ void storeColourMap(bool on) {
     }
 }
 
-void storeShowHighlight(int32_t raceID, bool on) {
-    if (auto r = rows::find<row::Race>(dbVeltrane(), RaceId(raceID))) {
+void storeShowHighlight(RaceId raceID, bool on) {
+    if (auto r = rows::find<row::Race>(dbVeltrane(), raceID)) {
         r->ShowHighlight = on ? 1 : 0;
         rows::update(dbVeltrane(), *r, &row::Race::ShowHighlight);
     }

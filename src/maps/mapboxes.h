@@ -22,7 +22,7 @@ const std::vector<std::string>& displayTypeCaptions();
 bool isOverview(int type);
 
 struct MapBox {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     int32_t Xcor = 0, Ycor = 0;
     double left = 0, top = 0, width = kBoxWidth, height = kBoxHeight;
     double fontPoints = 7;
@@ -39,7 +39,7 @@ struct Boxes {
 using TextWidth = std::function<double(const std::string& text, double points)>;
 
 // Every box of the race's known systems for the display type at the scroll values `s`.
-Boxes displaySystems(int32_t raceID, int type, Scroll s, int mapScale, const TextWidth& width);
+Boxes displaySystems(RaceId raceID, int type, Scroll s, int mapScale, const TextWidth& width);
 
 // Re-places boxes already built for a new scroll position.
 void placeBoxes(std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale);
@@ -64,7 +64,7 @@ struct WarpDrawing {
     std::vector<WarpLabel> labels;
 };
 inline constexpr int kHalfBoxWidth = 608, kHalfBoxHeight = 308;  // half the design box, to even
-WarpDrawing warpLines(int32_t raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
+WarpDrawing warpLines(RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
                       bool showHidden);
 
 }  // namespace vt::systemmap
@@ -84,7 +84,7 @@ struct PrintPage {
 inline constexpr const char* kNoSystems = "This race has no systems";
 inline constexpr double kPrintRadius = 500;
 // Empty when the race knows no system.
-std::vector<PrintPage> printPages(int32_t raceID, double w, double h);
+std::vector<PrintPage> printPages(RaceId raceID, double w, double h);
 
 }  // namespace vt::systemmap
 
@@ -93,6 +93,6 @@ namespace vt::systemmap {
 // Graphic mode of the game's map (Game.ColourMap 1) and the race's highlight setting.
 bool colourMap();
 void storeColourMap(bool on);
-void storeShowHighlight(int32_t raceID, bool on);
+void storeShowHighlight(RaceId raceID, bool on);
 
 }  // namespace vt::systemmap

@@ -127,10 +127,10 @@ struct DrawContext {
         auto& p = result.problems;
         if (std::find(p.begin(), p.end(), text) == p.end()) p.push_back(text);
     }
-    const MapRaceLook* race(int32_t id) {
-        auto it = pics.races.find(id);
+    const MapRaceLook* race(RaceId id) {
+        auto it = pics.races.find(id.value());
         if (it != pics.races.end()) return &it->second;
-        problem("Race " + std::to_string(id) + " is not among the races of the map");
+        problem("Race " + std::to_string(id.value()) + " is not among the races of the map");
         return nullptr;
     }
     const MapSectorLook* sector(int32_t id) {
@@ -233,7 +233,7 @@ void drawBase(Surface& s, DrawContext& c, const System& sys, bool& current) {
     const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius, z = c.view.nMapZoom;
     // the system circle
     s.fore = kGreen;
-    if (sys.ControlRaceID > 0 && o.nShowControlColour == 1) {
+    if (sys.ControlRaceID.value() > 0 && o.nShowControlColour == 1) {
         if (const MapRaceLook* race = c.race(sys.ControlRaceID)) s.fill = race->colour;
         current = false;
     } else {
@@ -382,9 +382,9 @@ void drawRings(Surface& s, DrawContext& c, const System& sys) {
         s.width = 1;
         ++rings;
     };
-    const int32_t me = c.list.viewingRace();
+    const RaceId me = c.list.viewingRace();
     if (sys.Probe == 0) {
-        const bool alien = sys.ControlRaceID != 0 && sys.ControlRaceID != me;
+        const bool alien = sys.ControlRaceID && sys.ControlRaceID != me;
         if (!(alien && o.nIgnoreAlien != 0)) {
             if (o.nShowO2 == 1) {
                 s.fore = kYellow;
@@ -401,7 +401,7 @@ void drawRings(Surface& s, DrawContext& c, const System& sys) {
                  ((sys.UnColonisedTComp > 0 || sys.UnColonisedSTComp > 0) && sys.CHWPoints == 50)))
                 ring(kCyan);
             if (o.nOccupiedOnly == 1 && sys.OccHab == 1) ring(kSky);
-            if (o.nShowCBU == 1 && sys.Production == 0 && (sys.ControlRaceID == 0 || sys.ControlRaceID == me))
+            if (o.nShowCBU == 1 && sys.Production == 0 && (!sys.ControlRaceID || sys.ControlRaceID == me))
                 ring(kMint);
             if (sys.UnexWP > 0 && o.nShowUnexploredWP == 1) ring(kMagenta);
             if (sys.ClosedWP == 1 && o.nShowClosedWP == 1) ring(kYellow);
@@ -449,18 +449,18 @@ void drawMarkers(Surface& s, DrawContext& c, const System& sys) {
             s.filledBox(x2, y1, x2 + 50, y1 - sup, kBlue);
         }
     }
-    if (sys.ForeignFleetRaceID > 0 && o.nShowAlienFleets == 1) {
+    if (sys.ForeignFleetRaceID.value() > 0 && o.nShowAlienFleets == 1) {
         const MapRaceLook* race = c.race(sys.ForeignFleetRaceID);
         const double left = (sys.Fleet == 1 && o.nShowFleets == 1) ? X + r / 1.8 + rnd(S) : X + r / 1.8;
         place(MapMarker::AlienFleet, left, Y - 1.5 * r, rnd(S), rnd(S), race ? race->hull : QImage());
     }
     bool flagPlaced = false;
-    if (sys.ControlRaceID > 0 && o.nShowControl == 1 && sys.ControlRaceID != c.list.viewingRace()) {
+    if (sys.ControlRaceID.value() > 0 && o.nShowControl == 1 && sys.ControlRaceID != c.list.viewingRace()) {
         const MapRaceLook* race = c.race(sys.ControlRaceID);
         place(MapMarker::RaceFlag, X - 1.8 * r, Y - 1.5 * r, S, 0.75 * S, race ? race->flag : QImage());
         flagPlaced = true;
     }
-    if (sys.OldControlID > 0 && o.nShowOldControl == 1) {
+    if (sys.OldControlID.value() > 0 && o.nShowOldControl == 1) {
         const MapRaceLook* race = c.race(sys.OldControlID);
         const double W = rnd(S), H = rnd(0.75 * S);
         const double L = rnd(flagPlaced ? X - 3.6 * r : X - 1.8 * r), T = rnd(Y - 1.5 * r);
@@ -610,7 +610,7 @@ std::optional<std::string> loadOwnFleetPicture(MapPictures& pictures, const std:
     return std::nullopt;
 }
 
-void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, int32_t viewingRaceID,
+void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, RaceId viewingRaceID,
                         const std::filesystem::path& workingFolder) {
     for (Race& r : races) {
         MapRaceLook look;
@@ -621,7 +621,7 @@ void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, i
     }
     // The collection is keyed by the sector's AdminCommandID, which its records do not carry.
     for (const row::AdminCommand& sector :
-         rows::select<row::AdminCommand>(dbVeltrane(), "WHERE RaceID = ? AND Sector <> 0", {RaceId(viewingRaceID)})) {
+         rows::select<row::AdminCommand>(dbVeltrane(), "WHERE RaceID = ? AND Sector <> 0", {viewingRaceID})) {
         const int32_t id = sector.AdminCommandID.value();
         const std::string key = std::to_string(id);
         if (!sectors.Exists(key)) continue;

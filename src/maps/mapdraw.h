@@ -98,7 +98,7 @@ struct MapPictures {
 MapPictures standardMapPictures();
 // Adds the races' colours, flags ("Flags") and hulls ("Ships") and the sectors' colours and
 // names. Each picture is a bare file name looked up inside its media folder only.
-void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, int32_t viewingRaceID,
+void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, RaceId viewingRaceID,
                         const std::filesystem::path& workingFolder = {});
 
 // The own-fleet marker: the viewing race's hull picture, a bare file name looked up in "Ships".
@@ -110,7 +110,7 @@ std::optional<std::string> loadOwnFleetPicture(MapPictures& pictures, const std:
 // An image marker placed above the map surface.
 struct MapMarker {
     enum Kind { OwnFleet, AlienFleet, RaceFlag, OldFlag, ICN, Shipyard } kind;
-    int32_t SystemID = 0;
+    SystemId SystemID;
     QRectF rect;  // twips
     QImage picture;
 };

@@ -120,9 +120,9 @@ const char* mapOptionName(const MapOptionColumn& c) {
     return out;
 }
 
-std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, int32_t raceID) {
+std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
-    const auto row = rows::find<row::RaceMapDisplay>(dbVeltrane(), RaceId(raceID));
+    const auto row = rows::find<row::RaceMapDisplay>(dbVeltrane(), raceID);
     if (!row) return std::nullopt;
     MapDisplayValues v;
     for (const auto& c : mapOptionColumns()) v.boxes[mapOptionName(c)] = (*row).*(c.column) != 0 ? 1 : 0;
@@ -130,12 +130,12 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, int
     return v;
 }
 
-void writeRaceMapDisplay(const RaceAccess& access, int32_t raceID, const MapDisplayValues& values) {
+void writeRaceMapDisplay(const RaceAccess& access, RaceId raceID, const MapDisplayValues& values) {
     access.require(raceID);
     auto& db = dbVeltrane();
-    const bool stored = rows::find<row::RaceMapDisplay>(db, RaceId(raceID)).has_value();
+    const bool stored = rows::find<row::RaceMapDisplay>(db, raceID).has_value();
     row::RaceMapDisplay row;
-    row.RaceID = RaceId(raceID);
+    row.RaceID = raceID;
     row.FleetImp = values.FleetImp;
     eachBox(row, [&](const char* name, int32_t& value) {
         auto it = values.boxes.find(name);
@@ -156,20 +156,20 @@ int32_t fleetImportanceOf(const std::string& text) {
 namespace {
 // The grid size as its text: the box shows what is stored.
 struct RaceOnMap {
-    int32_t SystemID{};
+    SystemId SystemID;
     std::string HullPic, RaceGridSize;
     int32_t TechLevel{}, ReverseST{}, MapRed{}, MapGreen{}, MapBlue{}, RaceViewOption{};
     VT_COLUMNS(RaceOnMap, SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption)
 };
 }  // namespace
 
-std::optional<MapRaceRow> readMapRace(const RaceAccess& access, int32_t raceID) {
+std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     const auto found = rows::queryFirst<RaceOnMap>(
         dbVeltrane(),
         "select SystemID, HullPic, RaceGridSize, TechLevel, ReverseST, MapRed, MapGreen, MapBlue, RaceViewOption "
         "from Race where RaceID = ?",
-        {RaceId(raceID)});
+        {raceID});
     if (!found) return std::nullopt;
     MapRaceRow r;
     r.SystemID = found->SystemID;
@@ -184,21 +184,21 @@ std::optional<MapRaceRow> readMapRace(const RaceAccess& access, int32_t raceID) 
     return r;
 }
 
-void saveViewOption(const RaceAccess& access, int32_t raceID, int32_t viewOption) {
+void saveViewOption(const RaceAccess& access, RaceId raceID, int32_t viewOption) {
     access.require(raceID);
-    dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {viewOption, RaceId(raceID)});
+    dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {viewOption, raceID});
 }
 
-void saveReverseST(const RaceAccess& access, int32_t raceID, int32_t reverse) {
+void saveReverseST(const RaceAccess& access, RaceId raceID, int32_t reverse) {
     access.require(raceID);
-    dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {reverse ? 1 : 0, RaceId(raceID)});
+    dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {reverse ? 1 : 0, raceID});
 }
 
-bool saveMapColour(const RaceAccess& access, int32_t raceID, int32_t red, int32_t green, int32_t blue) {
+bool saveMapColour(const RaceAccess& access, RaceId raceID, int32_t red, int32_t green, int32_t blue) {
     access.require(raceID);
     auto& db = dbVeltrane();
     db.execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
-               {red, green, blue, RaceId(raceID)});
+               {red, green, blue, raceID});
     return db.changes() > 0;
 }
 
@@ -236,23 +236,23 @@ std::string mapOpenRefusal() {
     return {};
 }
 
-std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
-    std::string s = GetRaceTitle(RaceId(raceID)) + ":  Turn " + std::to_string(turn);
+std::string mapCaption(RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
+    std::string s = GetRaceTitle(raceID) + ":  Turn " + std::to_string(turn);
     if (remainingFunds) s += "        Remaining Funds this Turn:  " + *remainingFunds + " MC";
     return s;
 }
 
-std::string systemNoteText(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::string systemNoteText(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID);
     const auto note = rows::first<row::SystemNotes>(dbVeltrane(), "WHERE RaceID = ? AND SystemID = ?",
-                                                    {RaceId(raceID), SystemId(systemID)});
+                                                    {raceID, systemID});
     return note ? note->Notes : "No system note";
 }
 
-std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t systemID) {
+std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId systemID) {
     std::vector<WarpPointGridRow> out;
     const auto& wps = list.warpPoints();
-    const int32_t race = list.viewingRace();
+    const RaceId race = list.viewingRace();
     int n = 0;
     for (size_t i = 0; i < wps.size(); ++i) {
         const auto& w = wps[i];
@@ -264,8 +264,8 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t system
         r.Dist = NumberText(w.Distance);
         r.Rad = NumberText(w.Radian);
         r.dataIndex = static_cast<int32_t>(i);
-        if (w.Explored != 0 && w.ExitSystemID != 0) {
-            const auto far = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(race), SystemId(w.ExitSystemID));
+        if (w.Explored != 0 && w.ExitSystemID) {
+            const auto far = rows::find<row::RaceSysSurvey>(dbVeltrane(), race, w.ExitSystemID);
             r.Destination = far ? far->Name : "Sys not found";
         } else {
             r.Destination = "Unexplored";
@@ -285,21 +285,21 @@ std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
                        {Variant(game().nGameID)});
 }
 
-std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, int32_t raceID) {
+std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     return listEntries("select AdminCommandID as id, ACDescription as text from AdminCommand where RaceID = ? and "
                        "Sector <> 0 order by ACDescription",
-                       {RaceId(raceID)}, {{0, "No Sector"}});
+                       {raceID}, {{0, "No Sector"}});
 }
 
-std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID);
     return listEntries("select FleetID as id, FleetName as text from Fleet where RaceID = ? and SystemID = ? "
                        "order by FleetName COLLATE NATURALSORT",
-                       {RaceId(raceID), SystemId(systemID)});
+                       {raceID, systemID});
 }
 
-bool setSystemKnowledge(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& column, int32_t value) {
+bool setSystemKnowledge(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& column, int32_t value) {
     access.require(raceID);
     static const char* const kColumns[] = {"ControlRaceID", "OldControlID", "ForeignFleetRaceID",
                                            "SectorID",      "BH",           "ClosedWP"};
@@ -309,7 +309,7 @@ bool setSystemKnowledge(const RaceAccess& access, int32_t raceID, int32_t system
     if (!col) throw VtError(5, "setSystemKnowledge", "Not a column of the side panel: " + column);
     auto& db = dbVeltrane();
     db.execute(std::string("update RaceSysSurvey set ") + col + " = ? where RaceID = ? and SystemID = ?",
-               {value, RaceId(raceID), SystemId(systemID)});
+               {value, raceID, systemID});
     return db.changes() > 0;
 }
 
@@ -332,7 +332,7 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
     return p;
 }
 
-SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, SystemId systemID, const SurveyPoints& points, int32_t turn,
                                   int32_t roughBefore, int32_t detailedBefore) {
     access.require(raceID);
     SurveySaveResult r;
@@ -343,7 +343,7 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int3
     }
     auto& db = dbVeltrane();
     const auto& v = points.values;
-    auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID));
+    auto survey = rows::find<row::RaceSysSurvey>(db, raceID, systemID);
     if (!survey) return r;
     survey->RoughPoints = v[0];
     survey->DetailedPoints = v[1];
@@ -362,12 +362,12 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int3
     if (v[1] == 200 && detailedBefore < 200) limit = 12;
     else if (v[0] == 200 && roughBefore < 200) limit = 7;
     if (limit == 0) return r;
-    const Params p{RaceId(raceID), SystemId(systemID), limit};
+    const Params p{raceID, systemID, limit};
     for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
              db,
              "WHERE SystemID = ? AND WarpPointType < ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey S WHERE "
              "S.WarpPointID = WarpPoint.WarpPointID AND S.RaceID = ?)",
-             {SystemId(systemID), limit, RaceId(raceID)}))
+             {systemID, limit, raceID}))
         r.unrecorded.push_back(w.WarpPointID.value());
     db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID in (select WarpPointID from "
                "WarpPoint where SystemID = ? and WarpPointType < ?)",
@@ -376,14 +376,14 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int3
     return r;
 }
 
-void saveSystemNote(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& text) {
+void saveSystemNote(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text) {
     access.require(raceID);
     auto& db = dbVeltrane();
     db.execute("update SystemNotes set Notes = ? where RaceID = ? and SystemID = ?",
-               {Variant(text), RaceId(raceID), SystemId(systemID)});
+               {Variant(text), raceID, systemID});
     if (db.changes() == 0)
         db.execute("insert into SystemNotes (RaceID, SystemID, Notes) values (?, ?, ?)",
-                   {RaceId(raceID), SystemId(systemID), Variant(text)});
+                   {raceID, systemID, Variant(text)});
 }
 
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
@@ -400,7 +400,7 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 }  // namespace vt
 
 namespace vt {
-void saveGridSize(const RaceAccess& access, int32_t raceID, const std::string& text) {
+void saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text) {
     access.require(raceID);
     std::string refusal;
     const auto v = readNumberBox(text, NumberField{"Grid size", 0, 1e6, false}, &refusal);
@@ -408,6 +408,6 @@ void saveGridSize(const RaceAccess& access, int32_t raceID, const std::string& t
         dialogs().message(refusal);
         return;
     }
-    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), RaceId(raceID)});
+    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), raceID});
 }
 }  // namespace vt

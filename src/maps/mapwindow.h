@@ -48,16 +48,16 @@ struct MapDisplayValues {
 };
 
 // The race's row, or nothing when it has none.
-std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, int32_t raceID);
+std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
-void writeRaceMapDisplay(const RaceAccess& access, int32_t raceID, const MapDisplayValues& values);
+void writeRaceMapDisplay(const RaceAccess& access, RaceId raceID, const MapDisplayValues& values);
 
 // The fleet importance as typed: the leading number, 0 without one; shown at most 9.
 int32_t fleetImportanceOf(const std::string& text);
 
 // What the map reads of the viewing race's Race row.
 struct MapRaceRow {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     std::string HullPic;
     std::string RaceGridSize;
     int32_t TechLevel = 0;
@@ -65,12 +65,12 @@ struct MapRaceRow {
     int32_t MapRed = 0, MapGreen = 0, MapBlue = 0;
     int32_t RaceViewOption = 0;
 };
-std::optional<MapRaceRow> readMapRace(const RaceAccess& access, int32_t raceID);
+std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID);
 // Stores the hab world choice (1, 2 or 3) and the T/ST swap at once; no row: nothing.
-void saveViewOption(const RaceAccess& access, int32_t raceID, int32_t viewOption);
-void saveReverseST(const RaceAccess& access, int32_t raceID, int32_t reverse);
+void saveViewOption(const RaceAccess& access, RaceId raceID, int32_t viewOption);
+void saveReverseST(const RaceAccess& access, RaceId raceID, int32_t reverse);
 // Stores the background colour; false when the race has no row.
-bool saveMapColour(const RaceAccess& access, int32_t raceID, int32_t red, int32_t green, int32_t blue);
+bool saveMapColour(const RaceAccess& access, RaceId raceID, int32_t red, int32_t green, int32_t blue);
 // A colour box's value: its leading number rounded, held to 0..255.
 int32_t colourValueOf(const std::string& text);
 // The three colour boxes as Save Colour takes them: whole numbers from 0 to 255, or nullopt after
@@ -83,28 +83,28 @@ std::optional<double> giveItemsCount(const std::string& text);
 // Why the map cannot open now (the message to show), or empty when it can.
 std::string mapOpenRefusal();
 // "Title:  Turn N", with the economics window's remaining funds when it shows them.
-std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds);
+std::string mapCaption(RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds);
 
 // The race's note on a system, "No system note" without one.
-std::string systemNoteText(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::string systemNoteText(const RaceAccess& access, RaceId raceID, SystemId systemID);
 
 // One row of the warp point grid of a system: the race's charted warp points, nearest first.
 struct WarpPointGridRow {
     std::string No, Type, Cap, Dist, Rad, Destination;
     int32_t dataIndex = 0;  // position in the list's warp point data
 };
-std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, int32_t systemID);
+std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId systemID);
 
 // The races of the game by title, for the control / old control / alien fleet lists.
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle();
 // The default race's sectors, "No Sector" (0) first.
-std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, int32_t raceID);
+std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID);
 // The race's own fleets in a system, by name.
-std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& access, RaceId raceID, SystemId systemID);
 
 // The side panel's edits of the race's knowledge of a system, written at once: one column of
 // its RaceSysSurvey row (only the six the panel edits). False when the race has no row.
-bool setSystemKnowledge(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& column, int32_t value);
+bool setSystemKnowledge(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& column, int32_t value);
 
 // The eight survey point boxes, in the order rough, detailed, then primary and companion star
 // habitable, non-habitable, asteroid points.
@@ -122,10 +122,10 @@ struct SurveySaveResult {
 };
 // Writes the points and LastSaved; a rough or detailed survey reaching 200 from below charts
 // the system's warp points of type below 7 or 12 (the detailed one when both do).
-SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int32_t systemID, const SurveyPoints& points, int32_t turn,
+SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, SystemId systemID, const SurveyPoints& points, int32_t turn,
                                   int32_t roughBefore, int32_t detailedBefore);
 // Adds or replaces the race's note on a system.
-void saveSystemNote(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& text);
+void saveSystemNote(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text);
 
 // A depot needs this supply status in the system it is placed in.
 constexpr double kDepotPlacementSupply = 1000;
@@ -142,5 +142,5 @@ namespace vt {
 // Stores the line-up grid size typed (its leading number, 0 without one); no row: nothing.
 // Stores the grid size typed (a number from 0 to 1000000); anything else is refused with its range
 // and nothing is written.
-void saveGridSize(const RaceAccess& access, int32_t raceID, const std::string& text);
+void saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text);
 }  // namespace vt

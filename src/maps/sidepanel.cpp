@@ -113,7 +113,7 @@ struct FleetHere {
 
 }  // namespace
 
-std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID) {
+std::vector<OOBNode> orderOfBattle(RaceId raceID, SystemId systemID) {
     Database& db = dbVeltrane();
     const RaceId race(raceID);
     const SystemId system(systemID);
@@ -194,10 +194,10 @@ struct PlanetLine {
 
 }  // namespace
 
-PlanetsView planetsView(int32_t raceID, int32_t systemID) {
+PlanetsView planetsView(RaceId raceID, SystemId systemID) {
     PlanetsView v;
     Database& db = dbVeltrane();
-    const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID));
+    const auto survey = rows::find<row::RaceSysSurvey>(db, raceID, systemID);
     if (!survey) return v;
     v.surveyed = true;
     const bool hw[2] = {survey->HWPoints == 50, survey->CHWPoints == 50};
@@ -205,14 +205,14 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
     const bool ast[2] = {survey->AstPoints == 50, survey->CAstPoints == 50};
     const bool probed = survey->Probe != 0;
 
-    const auto sys = rows::find<row::System>(db, SystemId(systemID));
+    const auto sys = rows::find<row::System>(db, systemID);
     const row::SystemType* type = sys ? rules<row::SystemType>()->find(sys->SystemTypeID) : nullptr;
     if (type) {
         const long stars = type->StarsPossible;
         const auto starTypes = rules<row::StarType>();
         std::vector<std::string> names;
         for (const StarTypeOfStar& st : rows::query<StarTypeOfStar>(
-                 db, "select StarTypeID from Star where SystemID = ? order by CompanionDist", {SystemId(systemID)}))
+                 db, "select StarTypeID from Star where SystemID = ? order by CompanionDist", {systemID}))
             if (const row::StarType* t = starTypes->find(st.StarTypeID)) names.push_back(t->StarTypeName);
         if (stars == 0) v.stars = type->SystemTypeName, v.starsKnown = true;
         else if (stars == 1 && !names.empty()) v.stars = names[0] + " system", v.starsKnown = true;
@@ -221,7 +221,7 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
     }
 
     std::unordered_map<int32_t, std::string> own;
-    for (const row::PlanetName& n : rows::select<row::PlanetName>(db, "WHERE RaceID = ?", {RaceId(raceID)}))
+    for (const row::PlanetName& n : rows::select<row::PlanetName>(db, "WHERE RaceID = ?", {raceID}))
         own[n.PlanetID.value()] = n.PlanetName_;
 
     const Habitability& hab = habitability();
@@ -236,7 +236,7 @@ PlanetsView planetsView(int32_t raceID, int32_t systemID) {
              "select P.PlanetID, P.Name, P.Type, P.HabIndex, P.Population, P.Population2, S.CompanionDist, P.EnvValueID, "
              "P.MinContentID from Planet P join Star S on S.StarID = P.StarID "
              "where S.SystemID = ? order by S.CompanionDist, P.Distance",
-             {SystemId(systemID)})) {
+             {systemID})) {
         // A body whose environment or mineral content is not in the rules is not listed.
         const row::EnvValue* env = envs->find(p.EnvValueID);
         const row::MinContent* mineral = minerals->find(p.MinContentID);
@@ -314,17 +314,17 @@ bool meetsCycleCriterion(const System& s, int32_t cycleType, int32_t minBelts) {
     }
 }
 
-int32_t nextCycleSystem(SystemList& list, int32_t cycleType, int32_t afterID, bool noAliens, int32_t minBelts) {
+SystemId nextCycleSystem(SystemList& list, int32_t cycleType, SystemId afterID, bool noAliens, int32_t minBelts) {
     const System* best = nullptr;
     for (auto& p : list) {
         const System& s = *p;
         if (s.SystemID <= afterID || (best && s.SystemID >= best->SystemID)) continue;
-        if (cycleType != 1 && cycleType != 7 && noAliens && s.ControlRaceID != 0 &&
+        if (cycleType != 1 && cycleType != 7 && noAliens && s.ControlRaceID &&
             s.ControlRaceID != list.viewingRace())
             continue;
         if (meetsCycleCriterion(s, cycleType, minBelts)) best = &s;
     }
-    return best ? best->SystemID : 0;
+    return best ? best->SystemID : SystemId();
 }
 
 }  // namespace vt

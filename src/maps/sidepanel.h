@@ -19,7 +19,7 @@ struct OOBNode {
     bool expanded = false;
     std::vector<OOBNode> children;
 };
-std::vector<OOBNode> orderOfBattle(int32_t raceID, int32_t systemID);
+std::vector<OOBNode> orderOfBattle(RaceId raceID, SystemId systemID);
 
 // The planets view: the star line and the listing rows from row 1 (blank first row, headings
 // "Primary" and "Companion"). colour 0 leaves the grid's own colour; otherwise red in the low byte.
@@ -34,13 +34,13 @@ struct PlanetsView {
     std::vector<PlanetRow> rows;
 };
 // Uses the habitability values loaded for the race (SetRaceHIValues).
-PlanetsView planetsView(int32_t raceID, int32_t systemID);
+PlanetsView planetsView(RaceId raceID, SystemId systemID);
 
 // The search criteria of the cycle buttons (1 active fleet ... 7 insufficient supply).
 bool meetsCycleCriterion(const System& s, int32_t cycleType, int32_t minBelts);
 // The first system after `afterID` (ascending SystemID) meeting the criterion; 0 when none.
 // With `noAliens`, systems another race controls are passed over except for criteria 1 and 7.
-int32_t nextCycleSystem(SystemList& list, int32_t cycleType, int32_t afterID, bool noAliens, int32_t minBelts);
+SystemId nextCycleSystem(SystemList& list, int32_t cycleType, SystemId afterID, bool noAliens, int32_t minBelts);
 
 }  // namespace vt
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt {
 
 struct System {
@@ -13,8 +15,8 @@ struct System {
     int32_t Ycor = 0;
     double Production = 0;
     double Population = 0;
-    int32_t SystemID = 0;
-    int32_t ControlRaceID = 0;
+    SystemId SystemID;
+    RaceId ControlRaceID;
     int32_t SectorID = 0;
     int32_t OccHab = 0;
     int32_t RoughPoints = 0;
@@ -45,13 +47,13 @@ struct System {
     int32_t UncolonisedST = 0;
     int32_t UnColonisedTComp = 0;
     int32_t UnColonisedSTComp = 0;
-    int32_t ForeignFleetRaceID = 0;
+    RaceId ForeignFleetRaceID;
     int32_t ClosedWP = 0;
     int32_t Pop400 = 0;
     int32_t UnColAstPrim = 0;
     int32_t UnColAstComp = 0;
     int32_t SensorNet = 0;
-    int32_t OldControlID = 0;
+    RaceId OldControlID;
     int32_t BH = 0;
     int32_t Shipyard = 0;
     int32_t DSBCom = 0;

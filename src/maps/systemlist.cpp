@@ -42,6 +42,7 @@ int32_t toLongChecked(double v) {
 }
 
 std::string keyOf(int32_t id) { return std::to_string(id); }
+std::string keyOf(SystemId id) { return keyOf(id.value()); }
 
 template <class R>
 std::vector<R> readRows(const std::string& sql, const Params& params) {
@@ -50,8 +51,8 @@ std::vector<R> readRows(const std::string& sql, const Params& params) {
 
 // Restricts a query to the race's known systems, or to one system.
 struct Scope {
-    int32_t race;
-    std::optional<int32_t> only;
+    RaceId race;
+    std::optional<SystemId> only;
     // "<column> in (the race's systems)" or "<column> = ?", with its values appended to `p`.
     std::string systems(const std::string& column, Params& p) const {
         if (only) {
@@ -98,12 +99,13 @@ using FigureMap = std::unordered_map<int32_t, SystemList::Figures>;
 
 // A system's record from its survey row joined with its System row.
 struct SystemRow {
-    int32_t SystemID{};
+    SystemId SystemID;
     std::string Name;
     bool NameMissing{};
-    int32_t Xcor{}, Ycor{}, ControlRaceID{}, SectorID{}, RoughPoints{}, DetailedPoints{}, HWPoints{}, NHWPoints{},
-        AstPoints{}, CHWPoints{}, CNHWPoints{}, CAstPoints{}, ICNStatus{}, ForeignFleetRaceID{}, ClosedWP{}, SensorNet{},
-        OldControlID{}, BH{}, NotEntered{};
+    RaceId ControlRaceID, ForeignFleetRaceID, OldControlID;
+    int32_t Xcor{}, Ycor{}, SectorID{}, RoughPoints{}, DetailedPoints{}, HWPoints{}, NHWPoints{},
+        AstPoints{}, CHWPoints{}, CNHWPoints{}, CAstPoints{}, ICNStatus{}, ClosedWP{}, SensorNet{},
+        BH{}, NotEntered{};
     double ProductionIncome{}, OccupationIncome{}, SupplyStatus{}, SupplyUsed{};
     int32_t SupplyAllowed{}, SystemNumber{}, SystemTypeID{}, TPlanets{}, STPlanets{}, AsteroidBelts{};
     VT_COLUMNS(SystemRow, SystemID, Name, NameMissing, Xcor, Ycor, ControlRaceID, SectorID, RoughPoints, DetailedPoints,
@@ -228,9 +230,9 @@ struct World {
     int32_t SystemID{};
     double CompanionDist{};
     std::string Type;
-    int32_t RaceID{}, RaceID2{};
+    RaceId RaceID, RaceID2;
     double Population{}, Population2{};
-    int32_t OccupyingRaceID{}, OccupyingRaceID2{};
+    RaceId OccupyingRaceID, OccupyingRaceID2;
     VT_COLUMNS(World, SystemID, CompanionDist, Type, RaceID, RaceID2, Population, Population2, OccupyingRaceID,
                OccupyingRaceID2)
 };
@@ -327,7 +329,9 @@ void addDepots(FigureMap& f, const Scope& sc) {
 }
 
 struct ChartedWarpPoint {
-    int32_t WarpPointID{}, SystemID{}, Charted{}, Explored{}, Hide{}, WarpPointType{};
+    WarpPointId WarpPointID;
+    SystemId SystemID;
+    int32_t Charted{}, Explored{}, Hide{}, WarpPointType{};
     double Distance{}, Radian{};
     int32_t WPLink{};
     VT_COLUMNS(ChartedWarpPoint, WarpPointID, SystemID, Charted, Explored, Hide, WarpPointType, Distance, Radian, WPLink)
@@ -441,32 +445,32 @@ int32_t MapView::screenY(int32_t mapY) const { return transform(mapY, PivotY(), 
 
 // ---------------------------------------------------------------- collection
 
-SystemList::SystemList(int32_t viewingRaceID, bool loadO2, MapHooks hooks)
+SystemList::SystemList(RaceId viewingRaceID, bool loadO2, MapHooks hooks)
     : race_(viewingRaceID), loadO2_(loadO2), hooks_(std::move(hooks)) {
     LoadSystemData();
 }
 
 System& SystemList::Add(System record, const std::string& sKey) {
-    const int32_t id = record.SystemID;
+    const SystemId id = record.SystemID;
     if (sKey != keyOf(id)) notPresent("key " + sKey + " for system " + keyOf(id));
-    if (byID_.count(id))
+    if (byID_.count(id.value()))
         throw VtError(457, kProgramSource, "This key is already associated with an element of this collection");
     record.OriginalXcor = record.Xcor;
     record.OriginalYcor = record.Ycor;
     items_.push_back(std::make_unique<System>(std::move(record)));
-    byID_[id] = items_.back().get();
+    byID_[id.value()] = items_.back().get();
     return *items_.back();
 }
 
-System* SystemList::find(int32_t systemID) {
-    auto it = byID_.find(systemID);
+System* SystemList::find(SystemId systemID) {
+    auto it = byID_.find(systemID.value());
     return it == byID_.end() ? nullptr : it->second;
 }
 
 System& SystemList::Item(const std::string& key) {
     double id = 0;
     if (!parseNumber(key, id) || keyOf(static_cast<int32_t>(id)) != key) notPresent("with the key " + key);
-    System* s = find(static_cast<int32_t>(id));
+    System* s = find(SystemId(static_cast<int32_t>(id)));
     if (!s) notPresent("with the key " + key);
     return *s;
 }
@@ -478,11 +482,11 @@ System& SystemList::Item(int32_t position) {
 
 void SystemList::Remove(const std::string& key) {
     System& s = Item(key);
-    const int32_t id = s.SystemID;
-    if (id == view_.nMapSystemID) view_.nMapSystemID = 0;
+    const SystemId id = s.SystemID;
+    if (id == view_.nMapSystemID) view_.nMapSystemID = SystemId();
     items_.erase(std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &s; }));
-    byID_.erase(id);
-    if (view_.nMapSystemID == 0 && !items_.empty()) view_.nMapSystemID = items_.front()->SystemID;
+    byID_.erase(id.value());
+    if (!view_.nMapSystemID && !items_.empty()) view_.nMapSystemID = items_.front()->SystemID;
 }
 
 void SystemList::redraw() {
@@ -507,7 +511,7 @@ std::string SystemList::maxProductionCaption() const {
 
 // ---------------------------------------------------------------- loading
 
-std::vector<System> SystemList::loadSystems(std::optional<int32_t> only) {
+std::vector<System> SystemList::loadSystems(std::optional<SystemId> only) {
     const Scope sc{race_, only};
     FigureMap figs;
     addWarpCounts(figs, sc);
@@ -532,11 +536,11 @@ std::vector<System> SystemList::loadSystems(std::optional<int32_t> only) {
     const Figures none;
     for (const SystemRow& r : found) {
         if (r.NameMissing) {
-            problem("System " + std::to_string(r.SystemID) + " cannot be read (Invalid use of Null); it is left off the map");
+            problem("System " + keyOf(r.SystemID) + " cannot be read (Invalid use of Null); it is left off the map");
             continue;
         }
         System s = systemOf(r);
-        auto it = figs.find(s.SystemID);
+        auto it = figs.find(s.SystemID.value());
         applyFigures(s, it == figs.end() ? none : it->second, loadO2_);
         out.push_back(std::move(s));
     }
@@ -546,7 +550,7 @@ std::vector<System> SystemList::loadSystems(std::optional<int32_t> only) {
 void SystemList::LoadSystemData() {
     view_.nMaxProduction = 0;
     trap("LoadSystemData", [&] {
-        if (race_ != 0) {
+        if (race_) {
             for (System& s : loadSystems(std::nullopt)) {
                 view_.nMaxProduction = std::max(view_.nMaxProduction, s.Production);
                 const std::string key = keyOf(s.SystemID);
@@ -560,7 +564,7 @@ void SystemList::LoadSystemData() {
     reportProblems("Error in LoadSystemData");
 }
 
-void SystemList::AddExtraSystem(int32_t nSystemID) {
+void SystemList::AddExtraSystem(SystemId nSystemID) {
     trap("AddExtraSystem", [&] {
         if (find(nSystemID)) {
             SetIndividualSystemPosition(keyOf(nSystemID));
@@ -581,11 +585,11 @@ void SystemList::AddExtraSystem(int32_t nSystemID) {
     reportProblems("Error in AddExtraSystem");
 }
 
-void SystemList::RefreshSBSurveyData(int32_t SystemID) {
+void SystemList::RefreshSBSurveyData(SystemId SystemID) {
     trap("RefreshSBSurveyData", [&] {
         System* s = find(SystemID);
         if (!s) return;
-        const auto survey = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(race_), SystemId(SystemID));
+        const auto survey = rows::find<row::RaceSysSurvey>(dbVeltrane(), race_, SystemID);
         if (!survey) return;
         s->RoughPoints = survey->RoughPoints;
         s->DetailedPoints = survey->DetailedPoints;
@@ -597,8 +601,8 @@ void SystemList::RefreshSBSurveyData(int32_t SystemID) {
         s->CAstPoints = survey->CAstPoints;
         FigureMap figs;
         addWarpCounts(figs, Scope{race_, SystemID});
-        s->WPs = figs[SystemID].WPs;
-        s->UnexWP = figs[SystemID].UnexWP;
+        s->WPs = figs[SystemID.value()].WPs;
+        s->UnexWP = figs[SystemID.value()].UnexWP;
     });
 }
 
@@ -608,14 +612,14 @@ void SystemList::UpdateFleetPositions() {
         addFleets(figs, Scope{race_, std::nullopt});
         const Figures none;
         for (auto& s : items_) {
-            auto it = figs.find(s->SystemID);
+            auto it = figs.find(s->SystemID.value());
             applyFleetFigures(*s, it == figs.end() ? none : it->second);
         }
     });
     redraw();
 }
 
-void SystemList::UpdateSystemName(int32_t SystemID, const std::string& Name) {
+void SystemList::UpdateSystemName(SystemId SystemID, const std::string& Name) {
     if (System* s = find(SystemID)) s->SystemName = Name;
     redraw();
 }
@@ -642,7 +646,7 @@ void SystemList::GetWarpPointData() {
             w.Capacity = w.LineCapacity = warpTypeCapacity(c.WarpPointType);
             w.Distance = c.Distance;
             w.Radian = c.Radian;
-            byWP.emplace(w.WarpPointID, warpPoints_.size());
+            byWP.emplace(w.WarpPointID.value(), warpPoints_.size());
             links.push_back(c.WPLink);
             warpPoints_.push_back(std::move(w));
         }

@@ -11,15 +11,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "row/ids.h"
+
 #include "maps/system.h"
 
 namespace vt {
 
 // One charted warp point of the viewing race, seen from its own system.
 struct SystemListWarpPoint {
-    int32_t WarpPointID = 0;
-    int32_t SystemID = 0;
-    int32_t ExitSystemID = 0;  // 0 until the far end is known
+    WarpPointId WarpPointID;
+    SystemId SystemID;
+    SystemId ExitSystemID;  // 0 until the far end is known
     std::string SystemKey;
     std::string ExitSystemKey;  // empty until the far end is known
     int32_t Charted = 0;
@@ -60,8 +62,8 @@ struct MapView {
     int32_t MapYOffset = 0;
     int32_t nMapWidth = 15500;
     int32_t nMapHeight = 12500;
-    int32_t nMapSystemID = 0;
-    std::vector<int32_t> CentreHistory;  // oldest first
+    SystemId nMapSystemID;
+    std::vector<SystemId> CentreHistory;  // oldest first
     int32_t nCentreHistoryIndex = 0;     // 1-based position in CentreHistory
     double nMaxProduction = 0;           // half the highest production: a bar of full height
     int32_t PivotX() const;
@@ -77,7 +79,7 @@ constexpr float kMaxMapZoom = 16.0f;
 // What the popup menu of a system shows: own fleets, own fleets that can move, own shipyard
 // complexes (id, name), and the captions of the freight and depot entries.
 struct MapPopup {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     std::vector<std::pair<int32_t, std::string>> Fleets;
     std::vector<std::pair<int32_t, std::string>> MovableFleets;
     std::vector<std::pair<int32_t, std::string>> Shipyards;
@@ -89,7 +91,7 @@ struct MapPopup {
 // The depot hand-over value the popup captions name (0 = none). The freight task's start and
 // destination are program-wide (windowValues()), since the freight network window reads them.
 struct MapHandOver {
-    int32_t nDepotMoveSystemID = 0;
+    SystemId nDepotMoveSystemID;
 };
 
 // What the window does for the model.
@@ -99,7 +101,7 @@ struct MapHooks {
     std::function<void()> sidebar;                                  // side panel for nMapSystemID
     std::function<void(bool show)> detailFields;                    // side panel detail fields
     std::function<void(const MapPopup&)> popup;                     // opens the popup menu
-    std::function<void(int32_t systemID)> openSystemWindow;         // system window on a system
+    std::function<void(SystemId systemID)> openSystemWindow;        // system window on a system
     std::function<void(double& w, double& h, const MapLabel&)> measureLabel;  // caption at zoom 1
     std::function<void(const std::string&)> maxProductionCaption;   // lblMaxProd
 };
@@ -112,7 +114,7 @@ const std::vector<std::string>& mapRecordTables();
 class SystemList {
 public:
     // Loads every system the race has a survey row for; O2 status only when loadO2.
-    explicit SystemList(int32_t viewingRaceID, bool loadO2 = false, MapHooks hooks = {});
+    explicit SystemList(RaceId viewingRaceID, bool loadO2 = false, MapHooks hooks = {});
     SystemList(const SystemList&) = delete;
     SystemList& operator=(const SystemList&) = delete;
 
@@ -121,7 +123,7 @@ public:
     System& Add(System record, const std::string& sKey);
     System& Item(const std::string& key);
     System& Item(int32_t position);
-    System* find(int32_t systemID);
+    System* find(SystemId systemID);
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     void Remove(const std::string& key);
     auto begin() { return items_.begin(); }
@@ -131,7 +133,7 @@ public:
     const MapView& view() const { return view_; }
     MapHooks& hooks() { return hooks_; }
     MapHandOver& handOver() { return handOver_; }
-    int32_t viewingRace() const { return race_; }
+    RaceId viewingRace() const { return race_; }
     const std::vector<SystemListWarpPoint>& warpPoints() const { return warpPoints_; }
     bool noWarpPoints() const { return warpPoints_.empty(); }
     std::vector<MapLabel>& labels() { return labels_; }  // index 0 is the template
@@ -139,10 +141,10 @@ public:
     std::string maxProductionCaption() const;
 
     // Partial updates after other windows changed the database.
-    void AddExtraSystem(int32_t nSystemID);
-    void RefreshSBSurveyData(int32_t SystemID);
+    void AddExtraSystem(SystemId nSystemID);
+    void RefreshSBSurveyData(SystemId SystemID);
     void UpdateFleetPositions();
-    void UpdateSystemName(int32_t SystemID, const std::string& Name);
+    void UpdateSystemName(SystemId SystemID, const std::string& Name);
     void GetWarpPointData();
     // The race's labels, as the window shows them when it opens.
     void LoadLabels();
@@ -153,7 +155,7 @@ public:
     void Zoom(bool ZoomIn);
     void MoveMap(int32_t Direction);
     void MoveMapCentre(double XChange, double YChange);
-    void CentreOnSystemID(int32_t nSystemID, const std::string& SystemName, bool RecordSystem);
+    void CentreOnSystemID(SystemId nSystemID, const std::string& SystemName, bool RecordSystem);
 
     // The layout.
     void SavePositions();
@@ -170,19 +172,19 @@ public:
     int32_t dragMode() const { return dragMode_; }
     void LaunchSystem(double X, double Y);
     void CheckForSystemSelect(double X, double Y, int Button);
-    MapPopup PopupFor(int32_t systemID);
+    MapPopup PopupFor(SystemId systemID);
 
     // What the loader works out for one system from the rows of other tables.
     struct Figures;
 
 private:
     void LoadSystemData();
-    std::vector<System> loadSystems(std::optional<int32_t> only);
+    std::vector<System> loadSystems(std::optional<SystemId> only);
     void redraw();
     void problem(const std::string& text);
     void reportProblems(const char* title);
 
-    int32_t race_;
+    RaceId race_;
     bool loadO2_;
     MapHooks hooks_;
     MapView view_;

@@ -19,6 +19,7 @@ namespace vt {
 namespace {
 
 std::string viewKey(int32_t id) { return std::to_string(id); }
+std::string viewKey(SystemId id) { return viewKey(id.value()); }
 
 // Names compare without regard to letter case, in any alphabet.
 std::string QStringLower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
@@ -129,12 +130,12 @@ void SystemList::MoveMapCentre(double XChange, double YChange) {
     if (hooks_.sidebar) hooks_.sidebar();
 }
 
-void SystemList::CentreOnSystemID(int32_t nSystemID, const std::string& SystemName, bool RecordSystem) {
+void SystemList::CentreOnSystemID(SystemId nSystemID, const std::string& SystemName, bool RecordSystem) {
     System* target = nullptr;
-    if (nSystemID != 0) {
+    if (nSystemID) {
         target = find(nSystemID);
         if (!target) {
-            dialogs().message("Unable to find the system " + std::to_string(nSystemID) + " on the map",
+            dialogs().message("Unable to find the system " + viewKey(nSystemID) + " on the map",
                               "No System Found");
             return;
         }
@@ -190,15 +191,15 @@ void SystemList::SavePositions() {
         std::vector<std::string> missing;
         for (auto& s : items_) {
             db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?",
-                       {s->OriginalXcor, s->OriginalYcor, RaceId(race_), SystemId(s->SystemID)});
+                       {s->OriginalXcor, s->OriginalYcor, race_, s->SystemID});
             if (db.changes() == 0) missing.push_back(s->SystemName);
         }
-        db.execute("delete from MapLabel where RaceID = ?", {RaceId(race_)});
+        db.execute("delete from MapLabel where RaceID = ?", {race_});
         for (std::size_t i = 1; i < labels_.size(); ++i) {
             const MapLabel& l = labels_[i];
             if (l.Caption.empty()) continue;
             row::MapLabel stored;
-            stored.RaceID = RaceId(race_);
+            stored.RaceID = race_;
             stored.Caption = l.Caption;
             stored.Colour = static_cast<int32_t>(l.Colour);  // red, green and blue: 24 bits
             stored.Xpos = l.Xpos;
@@ -225,11 +226,11 @@ void SystemList::RestorePositions() {
     trap("RestorePositions", [&] {
         std::unordered_map<int32_t, std::pair<int32_t, int32_t>> saved;
         for (const SavedPosition& p : rows::query<SavedPosition>(
-                 dbVeltrane(), "select SystemID, Xcor, Ycor from RaceSysSurvey where RaceID = ?", {RaceId(race_)}))
+                 dbVeltrane(), "select SystemID, Xcor, Ycor from RaceSysSurvey where RaceID = ?", {race_}))
             saved[p.SystemID] = {p.Xcor, p.Ycor};
         std::string text;
         for (auto& s : items_) {
-            auto it = saved.find(s->SystemID);
+            auto it = saved.find(s->SystemID.value());
             if (it == saved.end()) {
                 text += (text.empty() ? "" : "\n") + ("The " + s->SystemName +
                         " system was not found in the database. Its saved position cannot be restored");
@@ -339,7 +340,7 @@ void SystemList::DragMouseUp(double X, double Y) {
         for (auto& s : items_)
             if (s->Selected) moveBy(*s, dx, dy, s->Xcor + dx, s->Ycor + dy);
     } else if (dragMode_ == 2) {
-        if (System* s = find(std::stoi(dragSystemKey_)))
+        if (System* s = find(SystemId(std::stoi(dragSystemKey_))))
             moveBy(*s, X - s->Xcor, Y - s->Ycor, X, Y);
     }
     CancelDrag();
@@ -354,7 +355,7 @@ void SystemList::LaunchSystem(double X, double Y) {
 void SystemList::CheckForSystemSelect(double X, double Y, int Button) {
     System* s = hitTest(X, Y);
     if (!s) return;
-    const int32_t previous = view_.nMapSystemID;
+    const SystemId previous = view_.nMapSystemID;
     view_.nMapSystemID = s->SystemID;
     if (hooks_.redrawSystem) {
         if (System* p = previous != s->SystemID ? find(previous) : nullptr) hooks_.redrawSystem(*p, true);
@@ -369,10 +370,10 @@ void SystemList::CheckForSystemSelect(double X, double Y, int Button) {
     }
 }
 
-MapPopup SystemList::PopupFor(int32_t systemID) {
+MapPopup SystemList::PopupFor(SystemId systemID) {
     MapPopup m;
     m.SystemID = systemID;
-    const Params p{SystemId(systemID), RaceId(race_)};
+    const Params p{systemID, race_};
     auto list = [&](const char* sql, std::vector<std::pair<int32_t, std::string>>& out) {
         for (PopupEntry& e : rows::query<PopupEntry>(dbVeltrane(), sql, p)) out.emplace_back(e.id, std::move(e.text));
     };
@@ -382,12 +383,12 @@ MapPopup SystemList::PopupFor(int32_t systemID) {
     list("select Y.ShipyardID as id, Y.ShipyardName as text from Shipyards Y join Fleet F on F.FleetID = Y.ComplexFleetID "
          "where F.SystemID = ? and Y.RaceID = ?",
          m.Shipyards);
-    auto name = [&](int32_t id) { return GetSystemName(RaceId(race_), SystemId(id)); };
-    const auto start = windowValues().nCFNStartSystemID.value();
-    const auto dest = windowValues().nCFNDestSystemID.value();
-    m.StartCaption = start <= 0 ? "Set as Start System" : "Set as Start System (" + name(start) + ")";
-    m.DestCaption = dest <= 0 ? "Set as Destination System" : "Set as Destination System (" + name(dest) + ")";
-    m.SelectCaption = handOver_.nDepotMoveSystemID <= 0
+    auto name = [&](SystemId id) { return GetSystemName(race_, id); };
+    const SystemId start = windowValues().nCFNStartSystemID;
+    const SystemId dest = windowValues().nCFNDestSystemID;
+    m.StartCaption = start.value() <= 0 ? "Set as Start System" : "Set as Start System (" + name(start) + ")";
+    m.DestCaption = dest.value() <= 0 ? "Set as Destination System" : "Set as Destination System (" + name(dest) + ")";
+    m.SelectCaption = handOver_.nDepotMoveSystemID.value() <= 0
                           ? "Select Depot to Move"
                           : "Cancel Depot Move from " + name(handOver_.nDepotMoveSystemID);
     return m;

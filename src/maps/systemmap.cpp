@@ -35,27 +35,27 @@ Scroll centreScroll(double xcor, double ycor, double windowWidth, double windowH
     return {scrollValue(h, scale), scrollValue(v, scale)};
 }
 
-std::optional<Found> findSystem(const RaceAccess& access, int32_t raceID, const std::string& text) {
+std::optional<Found> findSystem(const RaceAccess& access, RaceId raceID, const std::string& text) {
     access.require(raceID);
     Database& db = dbVeltrane();
     if (auto r = rows::first<row::RaceSysSurvey>(db, "WHERE RaceID = ? AND Name = ?", {Variant(raceID), Variant(text)}))
-        return Found{r->SystemID.value(), r->Xcor, r->Ycor};
+        return Found{r->SystemID, r->Xcor, r->Ycor};
     if (auto r = rows::first<row::RaceSysSurvey>(
             db, "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE SystemNumber = ?)",
             {Variant(raceID), Variant(LeadingNumber(text))}))
-        return Found{r->SystemID.value(), r->Xcor, r->Ycor};
+        return Found{r->SystemID, r->Xcor, r->Ycor};
     return std::nullopt;
 }
 
-std::optional<Found> findSystemID(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::optional<Found> findSystemID(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID);
-    if (auto r = rows::find<row::RaceSysSurvey>(dbVeltrane(), RaceId(raceID), SystemId(systemID)))
-        return Found{r->SystemID.value(), r->Xcor, r->Ycor};
+    if (auto r = rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID))
+        return Found{r->SystemID, r->Xcor, r->Ycor};
     return std::nullopt;
 }
 
 std::string notFoundByName(const std::string& text) { return "Unable to find system named '" + text + "'"; }
-std::string notFoundByID(int32_t systemID) { return "Unable to find system with an ID of " + std::to_string(systemID); }
+std::string notFoundByID(SystemId systemID) { return "Unable to find system with an ID of " + std::to_string(systemID.value()); }
 
 Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview) {
     const double offX = static_cast<double>(s.h) * mapScale, offY = static_cast<double>(s.v) * mapScale;
@@ -64,10 +64,10 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
     return {l + offX, t + offY};
 }
 
-bool changeLocation(const RaceAccess& access, int32_t raceID, int32_t systemID, Coordinates c) {
+bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c) {
     access.require(raceID);
     Database& db = dbVeltrane();
-    auto row = rows::find<row::RaceSysSurvey>(db, RaceId(raceID), SystemId(systemID));
+    auto row = rows::find<row::RaceSysSurvey>(db, raceID, systemID);
     if (!row) {
         dialogs().message("ERROR - Missing record in Map.ChangeLocation. Notify " + ctx().settings.contactAddress);
         return false;
@@ -78,7 +78,7 @@ bool changeLocation(const RaceAccess& access, int32_t raceID, int32_t systemID, 
     return true;
 }
 
-std::optional<std::string> fleetSystemName(const RaceAccess& access, int32_t raceID, const std::string& fleetName) {
+std::optional<std::string> fleetSystemName(const RaceAccess& access, RaceId raceID, const std::string& fleetName) {
     access.require(raceID);
     if (auto r = rows::first<row::RaceSysSurvey>(
             dbVeltrane(), "WHERE RaceID = ?1 AND SystemID IN (SELECT SystemID FROM Fleet WHERE RaceID = ?1 AND FleetName = ?2)",
@@ -91,23 +91,23 @@ std::string fleetIsIn(const std::string& typed, const std::string& systemName) {
     return typed + " is in the " + systemName + " system";
 }
 
-std::vector<FleetEntry> fleetsAt(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::vector<FleetEntry> fleetsAt(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID);
     Database& db = dbVeltrane();
     std::vector<FleetEntry> out;
     for (const auto& f : rows::select<row::Fleet>(db, "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
                                                   {Variant(raceID), Variant(systemID)}))
-        out.push_back({f.FleetID.value(), f.FleetName, false});
+        out.push_back({f.FleetID, f.FleetName, false});
     for (const auto& [f, r] : rows::join<row::Fleet, row::Race>(
              db, "Fleet JOIN Race ON Race.RaceID = Fleet.RaceID WHERE Fleet.SystemID = ?1 AND Fleet.Visible = 1 AND "
                  "Fleet.RaceID <> ?2 AND EXISTS (SELECT 1 FROM Relationship WHERE RaceOneID = Fleet.RaceID AND "
                  "RaceTwoID = ?2 AND PoliticalStateID >= ?3) ORDER BY Fleet.FleetID",
              {Variant(systemID), Variant(raceID), politicalStateId(PoliticalKind::MilitaryAlliance)}))
-        out.push_back({f.FleetID.value(), f.FleetName + " (" + r.RaceName + ")", true});
+        out.push_back({f.FleetID, f.FleetName + " (" + r.RaceName + ")", true});
     return out;
 }
 
-std::string alliedFleetUnits(int32_t fleetID) {
+std::string alliedFleetUnits(FleetId fleetID) {
     std::string out = "This is an allied fleet containing the following units:\r\n\r\n";
     int32_t current = 0;
     int count = 0;
@@ -147,7 +147,7 @@ Step keypadStep(int digit) {
     }
 }
 
-void shiftAll(const RaceAccess& access, int32_t raceID, Step step) {
+void shiftAll(const RaceAccess& access, RaceId raceID, Step step) {
     access.require(raceID);
     if (step.dx == 0 && step.dy == 0) return;
     // An empty position stays empty.
@@ -155,7 +155,7 @@ void shiftAll(const RaceAccess& access, int32_t raceID, Step step) {
                          {Variant(step.dx), Variant(step.dy), Variant(raceID)});
 }
 
-void lineUp(const RaceAccess& access, int32_t raceID) {
+void lineUp(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     // Whole-number division and remainder truncate toward zero, as the grid rule needs.
     dbVeltrane().execute(
@@ -164,25 +164,25 @@ void lineUp(const RaceAccess& access, int32_t raceID) {
         {Variant(raceID)});
 }
 
-std::string systemNotes(const RaceAccess& access, int32_t raceID, int32_t systemID) {
+std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     access.require(raceID);
-    auto n = rows::find<row::SystemNotes>(dbVeltrane(), RaceId(raceID), SystemId(systemID));
+    auto n = rows::find<row::SystemNotes>(dbVeltrane(), raceID, systemID);
     return n && !n->Notes.empty() ? n->Notes : kNoNotes;
 }
 
-void storeNotes(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& text) {
+void storeNotes(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text) {
     access.require(raceID);
-    if (text == kNoNotes || systemID <= 0) return;
+    if (text == kNoNotes || systemID.value() <= 0) return;
     Database& db = dbVeltrane();
-    if (auto n = rows::find<row::SystemNotes>(db, RaceId(raceID), SystemId(systemID))) {
+    if (auto n = rows::find<row::SystemNotes>(db, raceID, systemID)) {
         n->Notes = text;
         rows::update(db, *n, &row::SystemNotes::Notes);
         return;
     }
     if (text.empty()) return;
     row::SystemNotes n;
-    n.RaceID = RaceId(raceID);
-    n.SystemID = SystemId(systemID);
+    n.RaceID = raceID;
+    n.SystemID = systemID;
     n.Notes = text;
     rows::insert(db, n);
 }

@@ -24,14 +24,14 @@ struct Scroll {
 Scroll centreScroll(double xcor, double ycor, double windowWidth, double windowHeight, int mapScale);
 
 struct Found {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     int32_t Xcor = 0, Ycor = 0;
 };
 // The race's system of that name, else of the system number the text begins with.
-std::optional<Found> findSystem(const RaceAccess& access, int32_t raceID, const std::string& text);
-std::optional<Found> findSystemID(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::optional<Found> findSystem(const RaceAccess& access, RaceId raceID, const std::string& text);
+std::optional<Found> findSystemID(const RaceAccess& access, RaceId raceID, SystemId systemID);
 std::string notFoundByName(const std::string& text);
-std::string notFoundByID(int32_t systemID);
+std::string notFoundByID(SystemId systemID);
 
 // The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
 struct Coordinates {
@@ -40,24 +40,24 @@ struct Coordinates {
 Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview);
 // Stores them as the race's coordinates of the system; false (after the message) when the race
 // has no survey row of it.
-bool changeLocation(const RaceAccess& access, int32_t raceID, int32_t systemID, Coordinates c);
+bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c);
 
 // Find Flt: the name under which the race knows the system of its fleet of that name (case
 // ignored), or nothing.
 inline constexpr const char* kFleetNotFound = "Fleet not found";
-std::optional<std::string> fleetSystemName(const RaceAccess& access, int32_t raceID, const std::string& fleetName);
+std::optional<std::string> fleetSystemName(const RaceAccess& access, RaceId raceID, const std::string& fleetName);
 std::string fleetIsIn(const std::string& typed, const std::string& systemName);
 
 // The right-click fleet list of a system: the race's own fleets (by name), then the visible
 // fleets of races friendly toward it (political state above 6), "Name (Race)".
 struct FleetEntry {
-    int32_t FleetID = 0;
+    FleetId FleetID;
     std::string text;
     bool allied = false;
 };
-std::vector<FleetEntry> fleetsAt(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::vector<FleetEntry> fleetsAt(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // What a double click on an allied fleet shows: its units counted by class.
-std::string alliedFleetUnits(int32_t fleetID);
+std::string alliedFleetUnits(FleetId fleetID);
 
 // Ctrl with a keypad digit moves every system of the race by one step of 2000 twips in the
 // digit's direction (7 up-left ... 3 down-right; 0 and 5 stay).
@@ -65,16 +65,16 @@ struct Step {
     int dx = 0, dy = 0;
 };
 Step keypadStep(int digit);
-void shiftAll(const RaceAccess& access, int32_t raceID, Step step);
+void shiftAll(const RaceAccess& access, RaceId raceID, Step step);
 
 // Line Up: every system of the race whose Xcor lies off the 400-twip grid goes to 100 twips into
 // its cell, both coordinates. A second Line Up changes nothing.
-void lineUp(const RaceAccess& access, int32_t raceID);
+void lineUp(const RaceAccess& access, RaceId raceID);
 
 // The race's notes on the system, "No Notes" when it has none.
-std::string systemNotes(const RaceAccess& access, int32_t raceID, int32_t systemID);
+std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // Stores the notes box's text: "No Notes" as shown keeps what is stored, an empty text clears
 // the notes.
-void storeNotes(const RaceAccess& access, int32_t raceID, int32_t systemID, const std::string& text);
+void storeNotes(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text);
 
 }  // namespace vt::systemmap

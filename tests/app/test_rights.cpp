@@ -329,7 +329,7 @@ public:
     // The race's home system as the galactic map holds it.
     System mapSystem() const {
         System s;
-        s.SystemID = static_cast<int32_t>(sys.id);
+        s.SystemID = SystemId(static_cast<int32_t>(sys.id));
         s.SystemName = "Sol";
         return s;
     }
@@ -1015,7 +1015,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  DSBComQuote q;
                  q.warpPoints = 2;
                  q.cost = 300;
-                 buyDSBCom(x, t.A(), s, q);
+                 buyDSBCom(x, RaceId(t.A()), s, q);
              };
          }}},
         {"maps::buySensorNet", {true, [](Rights& t) -> Act {
@@ -1026,36 +1026,36 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  q.number = 2;
                  q.expendID = kItemDSBXr;
                  q.cost = 90;
-                 buySensorNet(x, t.A(), s, q);
+                 buySensorNet(x, RaceId(t.A()), s, q);
              };
          }}},
         {"maps::removeSensorNet", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  System s = t.mapSystem();
-                 removeSensorNet(x, t.A(), s);
+                 removeSensorNet(x, RaceId(t.A()), s);
              };
          }}},
         {"maps::storeICNStatus", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  System s = t.mapSystem();
-                 storeICNStatus(x, t.A(), s, 1 + ++t.made % 4);
+                 storeICNStatus(x, RaceId(t.A()), s, 1 + ++t.made % 4);
              };
          }}},
         {"maps::createSector", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { createSector(x, t.A(), "Rim " + std::to_string(++t.made), t.S(), {t.S()}); };
+             return [&t](const RaceAccess& x) { createSector(x, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S())}); };
          }}},
         {"maps::giveSystemItem", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  System s = t.mapSystem();
-                 giveSystemItem(x, t.A(), {&s}, kItemDSBCom, ++t.made);
+                 giveSystemItem(x, RaceId(t.A()), {&s}, kItemDSBCom, ++t.made);
              };
          }}},
         {"maps::giveICN", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  System s = t.mapSystem();
                  s.WPs = ++t.made;
-                 giveICN(x, t.A(), {&s});
+                 giveICN(x, RaceId(t.A()), {&s});
              };
          }}},
         // The automated design window's race.
@@ -1242,37 +1242,37 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The race's own map: its layout, notes, colours, options and what it knows of a system.
-        {"maps::findSystem", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystem(x, t.A(), "Sol"); }; }}},
-        {"maps::findSystemID", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystemID(x, t.A(), t.S()); }; }}},
-        {"maps::fleetSystemName", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetSystemName(x, t.A(), "First"); }; }}},
-        {"maps::fleetsAt", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetsAt(x, t.A(), t.S()); }; }}},
-        {"maps::systemNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::systemNotes(x, t.A(), t.S()); }; }}},
-        {"maps::changeLocation", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::changeLocation(x, t.A(), t.S(), {100.0 + ++t.made, 200}); }; }}},
-        {"maps::shiftAll", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::shiftAll(x, t.A(), {10, 0}); }; }}},
+        {"maps::findSystem", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystem(x, RaceId(t.A()), "Sol"); }; }}},
+        {"maps::findSystemID", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystemID(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"maps::fleetSystemName", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetSystemName(x, RaceId(t.A()), "First"); }; }}},
+        {"maps::fleetsAt", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetsAt(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"maps::systemNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::systemNotes(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"maps::changeLocation", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::changeLocation(x, RaceId(t.A()), SystemId(t.S()), {100.0 + ++t.made, 200}); }; }}},
+        {"maps::shiftAll", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::shiftAll(x, RaceId(t.A()), {10, 0}); }; }}},
         {"maps::lineUp", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE RaceSysSurvey SET Xcor = 333 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { systemmap::lineUp(x, t.A()); };
+             return [&t](const RaceAccess& x) { systemmap::lineUp(x, RaceId(t.A())); };
          }}},
-        {"maps::storeNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::storeNotes(x, t.A(), t.S(), "Pirates " + std::to_string(++t.made)); }; }}},
-        {"maps::readRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readRaceMapDisplay(x, t.A()); }; }}},
-        {"maps::writeRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MapDisplayValues v; v.FleetImp = ++t.made % 9; writeRaceMapDisplay(x, t.A(), v); }; }}},
-        {"maps::readMapRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readMapRace(x, t.A()); }; }}},
-        {"maps::saveViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveViewOption(x, t.A(), 1 + ++t.made % 3); }; }}},
-        {"maps::saveReverseST", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveReverseST(x, t.A(), ++t.made % 2); }; }}},
-        {"maps::saveMapColour", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveMapColour(x, t.A(), ++t.made % 255, 2, 3); }; }}},
-        {"maps::systemNoteText", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemNoteText(x, t.A(), t.S()); }; }}},
-        {"maps::raceSectorEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceSectorEntries(x, t.A()); }; }}},
-        {"maps::raceFleetsIn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceFleetsIn(x, t.A(), t.S()); }; }}},
-        {"maps::setSystemKnowledge", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setSystemKnowledge(x, t.A(), t.S(), "BH", ++t.made % 2); }; }}},
-        {"maps::saveSystemNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveSystemNote(x, t.A(), t.S(), "Note " + std::to_string(++t.made)); }; }}},
-        {"maps::saveGridSize", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveGridSize(x, t.A(), std::to_string(400 + ++t.made)); }; }}},
+        {"maps::storeNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::storeNotes(x, RaceId(t.A()), SystemId(t.S()), "Pirates " + std::to_string(++t.made)); }; }}},
+        {"maps::readRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readRaceMapDisplay(x, RaceId(t.A())); }; }}},
+        {"maps::writeRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MapDisplayValues v; v.FleetImp = ++t.made % 9; writeRaceMapDisplay(x, RaceId(t.A()), v); }; }}},
+        {"maps::readMapRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readMapRace(x, RaceId(t.A())); }; }}},
+        {"maps::saveViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveViewOption(x, RaceId(t.A()), 1 + ++t.made % 3); }; }}},
+        {"maps::saveReverseST", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveReverseST(x, RaceId(t.A()), ++t.made % 2); }; }}},
+        {"maps::saveMapColour", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveMapColour(x, RaceId(t.A()), ++t.made % 255, 2, 3); }; }}},
+        {"maps::systemNoteText", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemNoteText(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"maps::raceSectorEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceSectorEntries(x, RaceId(t.A())); }; }}},
+        {"maps::raceFleetsIn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceFleetsIn(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"maps::setSystemKnowledge", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setSystemKnowledge(x, RaceId(t.A()), SystemId(t.S()), "BH", ++t.made % 2); }; }}},
+        {"maps::saveSystemNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveSystemNote(x, RaceId(t.A()), SystemId(t.S()), "Note " + std::to_string(++t.made)); }; }}},
+        {"maps::saveGridSize", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveGridSize(x, RaceId(t.A()), std::to_string(400 + ++t.made)); }; }}},
         // Survey figures typed by a player only while the game lets players update them.
         {"maps::saveSurveyPoints", {true, [](Rights& t) -> Act {
              game().bPlayerUpdate = true;
              return [&t](const RaceAccess& x) {
                  SurveyPoints p;
                  p.values[2] = ++t.made % 50;
-                 saveSurveyPoints(x, t.A(), t.S(), p, 3, 0, 0);
+                 saveSurveyPoints(x, RaceId(t.A()), SystemId(t.S()), p, 3, 0, 0);
              };
          }}},
         // The fleet window's lists of the race and the view and filter it keeps: the race's own.

@@ -67,7 +67,7 @@ const std::map<std::string, Observer>& observers() {
               for (int i = 1; i <= map->Count(); ++i) {
                   const auto& s = map->Item(i);
                   out += QString("%1 %2 fleet %3 maint %4 rough %5 yard %6; ")
-                             .arg(s.SystemID)
+                             .arg(s.SystemID.value())
                              .arg(QString::fromStdString(s.SystemName))
                              .arg(s.Fleet)
                              .arg(s.FleetMaint)
@@ -75,7 +75,7 @@ const std::map<std::string, Observer>& observers() {
                              .arg(s.Shipyard);
               }
               for (const auto& wp : map->warpPoints())
-                  out += QString("wp %1->%2 e%3; ").arg(wp.WarpPointID).arg(wp.ExitSystemID).arg(wp.Explored);
+                  out += QString("wp %1->%2 e%3; ").arg(wp.WarpPointID.value()).arg(wp.ExitSystemID.value()).arg(wp.Explored);
               return out;
           }}},
         {"unit",

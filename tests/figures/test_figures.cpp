@@ -151,7 +151,7 @@ TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
 TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
     int fleetsSeen = 0;
     for (int32_t race : races) {
-        SystemList map(race);
+        SystemList map{RaceId(race)};
         std::map<int32_t, int64_t> monthly;
         for (long long fleet : ids("SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND RaceID = " + std::to_string(race))) {
             const long system = static_cast<long>(num("SELECT SystemID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
@@ -164,13 +164,13 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
             monthly[static_cast<int32_t>(system)] += whole;
             const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), race, system, shown, true);
-            System* s = map.find(static_cast<int32_t>(system));
+            System* s = map.find(SystemId(static_cast<int32_t>(system)));
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(box.text, FixedText(s->SupplyStatus, 1)) << "system " << system;
             ++fleetsSeen;
         }
         for (auto& s : map) {
-            const auto it = monthly.find(s->SystemID);
+            const auto it = monthly.find(s->SystemID.value());
             EXPECT_EQ(FixedText(s->FleetMaint, 1), FixedText(it == monthly.end() ? 0.0 : static_cast<double>(it->second), 1))
                 << "race " << race << " system " << s->SystemName;
         }
@@ -193,9 +193,9 @@ TEST_F(FiguresAgree, HomeSystemName) {
                 listed = true;
             }
         EXPECT_TRUE(listed);
-        SystemList map(race);
-        ASSERT_NE(map.find(home), nullptr);
-        EXPECT_EQ(map.find(home)->SystemName, name);
+        SystemList map{RaceId(race)};
+        ASSERT_NE(map.find(SystemId(home)), nullptr);
+        EXPECT_EQ(map.find(SystemId(home))->SystemName, name);
     }
 }
 
@@ -204,22 +204,22 @@ TEST_F(FiguresAgree, HomeSystemName) {
 TEST_F(FiguresAgree, WarpLinkCapacities) {
     int links = 0;
     for (int32_t race : races) {
-        SystemList map(race);
+        SystemList map{RaceId(race)};
         std::map<int32_t, const SystemListWarpPoint*> byID;
-        for (const auto& w : map.warpPoints()) byID[w.WarpPointID] = &w;
+        for (const auto& w : map.warpPoints()) byID[w.WarpPointID.value()] = &w;
         for (const auto& w : map.warpPoints()) {
             bool inGrid = false;
-            for (const WarpRow& r : warpRows(SystemId(w.SystemID), RaceId(race)))
-                if (r.WarpPointID == w.WarpPointID) {
+            for (const WarpRow& r : warpRows(w.SystemID, RaceId(race)))
+                if (r.WarpPointID == w.WarpPointID.value()) {
                     EXPECT_EQ(r.type, std::to_string(w.WarpPointType));
                     EXPECT_EQ(r.capacity, std::to_string(w.Capacity));
                     inGrid = true;
                 }
             EXPECT_TRUE(inGrid);
-            if (w.ExitSystemID == 0) continue;
+            if (!w.ExitSystemID) continue;
             EXPECT_EQ(w.LineCapacity, linkCapacity(w.WarpPointType, w.ExitWarpPointType));
-            const long long far = num("SELECT WPLink FROM WarpPoint WHERE WarpPointID = " + std::to_string(w.WarpPointID));
-            if (auto it = byID.find(static_cast<int32_t>(far)); it != byID.end() && it->second->ExitSystemID != 0) {
+            const long long far = num("SELECT WPLink FROM WarpPoint WHERE WarpPointID = " + std::to_string(w.WarpPointID.value()));
+            if (auto it = byID.find(static_cast<int32_t>(far)); it != byID.end() && it->second->ExitSystemID) {
                 EXPECT_EQ(it->second->LineCapacity, w.LineCapacity);
                 ++links;
             }

@@ -16,8 +16,8 @@ namespace vt::test {
 
 class MapTest : public DbTest {
 protected:
-    static constexpr int32_t kMe = 1;
-    static constexpr int32_t kAlien = 2;
+    static constexpr RaceId kMe{1};
+    static constexpr RaceId kAlien{2};
 
     void SetUp() override {
         DbTest::SetUp();
@@ -26,7 +26,7 @@ protected:
         withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);
-        logon().nDefaultRaceID = RaceId(kMe);
+        logon().nDefaultRaceID = kMe;
         mapRunState() = MapRunState{};  // a fresh run's label template
         // The program fits every window to the screen as it first shows, through the key
         // dispatcher main() installs; the first window with hot keys installs it for the rest of
@@ -34,7 +34,7 @@ protected:
         ui::installKeyDispatcher();
     }
 
-    void race(int32_t id, const std::string& title, int r, int g, int b) {
+    void race(RaceId id, const std::string& title, int r, int g, int b) {
         insert("Race", {{"RaceID", id}, {"GameID", gameID}, {"RaceTitle", title}, {"RaceName", title + "s"},
                         {"FlagPic", ""}, {"HullPic", ""}, {"RacePic", ""}, {"Red", r}, {"Green", g}, {"Blue", b},
                         {"SystemID", 0}, {"TechLevel", 1}});
@@ -43,7 +43,7 @@ protected:
     // A system known to `raceID` at map point (x, y); `survey` adds RaceSysSurvey columns.
     int32_t system(int32_t id, const std::string& name, int32_t x, int32_t y,
                    std::vector<std::pair<std::string, Variant>> survey = {},
-                   std::vector<std::pair<std::string, Variant>> sys = {}, int32_t raceID = kMe) {
+                   std::vector<std::pair<std::string, Variant>> sys = {}, RaceId raceID = kMe) {
         if (db().scalar("select count(*) from System where SystemID = ?", {Variant(id)}).toLong() == 0) {
             std::vector<std::pair<std::string, Variant>> s{{"SystemID", id}, {"GameID", gameID}, {"SystemNumber", id},
                                                            {"SystemTypeID", 3}};
@@ -85,7 +85,7 @@ protected:
         db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(b), Variant(a)});
         db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(a), Variant(b)});
     }
-    int32_t fleet(int32_t systemID, int32_t show, double importance, int32_t raceID = kMe, bool immobile = false,
+    int32_t fleet(int32_t systemID, int32_t show, double importance, RaceId raceID = kMe, bool immobile = false,
                   const std::string& name = "Fleet") {
         return static_cast<int32_t>(insert("Fleet", {{"RaceID", raceID}, {"SystemID", systemID}, {"ShowFleet", show},
                                                      {"Importance", importance}, {"Immobile", immobile},

@@ -20,7 +20,7 @@ namespace {
 
 // 2,000 systems that race `race` knows completely, each with a star, a world and a belt, linked
 // in pairs; every tenth holds a fleet.
-void buildGalaxy(Database& d, long long gameID, int32_t race) {
+void buildGalaxy(Database& d, long long gameID, RaceId race) {
     // Each statement runs over the numbers 1 to 2000.
     const auto withN = [](const char* rest) {
         std::string s = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) ";

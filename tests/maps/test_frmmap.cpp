@@ -57,12 +57,12 @@ TEST_F(FrmMapTest, OpensOnSurveyInformationAndSwitchesToTheOverview) {
     ASSERT_EQ(w.boxes().boxes.size(), 2u);
     EXPECT_EQ(w.boxes().boxes[0].text, "SOL\r\nNo Survey\r\n");
     EXPECT_TRUE(w.boxes().legend);
-    EXPECT_EQ(w.boxPoint(sol), QPoint(1000 / 15, 2000 / 15));
+    EXPECT_EQ(w.boxPoint(SystemId(static_cast<int32_t>(sol))), QPoint(1000 / 15, 2000 / 15));
     w.setDisplayType(13);
     EXPECT_EQ(w.boxes().boxes[0].text, "Sol\r\n");
-    EXPECT_EQ(w.boxPoint(sol), QPoint(500 / 15, 1000 / 15));
+    EXPECT_EQ(w.boxPoint(SystemId(static_cast<int32_t>(sol))), QPoint(500 / 15, 1000 / 15));
     child<QScrollBar>(w, "HScroll")->setValue(2);  // 200 twips, not halved
-    EXPECT_EQ(w.boxPoint(sol).x(), 300 / 15);
+    EXPECT_EQ(w.boxPoint(SystemId(static_cast<int32_t>(sol))).x(), 300 / 15);
 }
 
 // Sized for a 1366x768 screen from its layout, the window keeps a map area of useful size.
@@ -96,7 +96,7 @@ TEST_F(FrmMapTest, RightClickListsFleetsOrNotesAndADragStoresThePlace) {
     const long long home = build::fleet(db(), me).name("Home Fleet").at(sol).insert().id;
     ui::frmMap w({});
     w.resize(900, 500);
-    const QPoint inSol = w.boxPoint(sol) + QPoint(5, 5);
+    const QPoint inSol = w.boxPoint(SystemId(static_cast<int32_t>(sol))) + QPoint(5, 5);
     mouse(w, QEvent::MouseButtonPress, inSol, Qt::RightButton);
     auto* list = child<QListWidget>(w, "lstFleets");
     EXPECT_FALSE(list->isHidden());

@@ -178,7 +178,7 @@ TEST_F(FrmSystemMapTest, OpeningAgainKeepsTheFirstSystemAndEscapeCloses) {
     QPointer<QWidget> first = ui::openWindow(win::frmSystemMap, a);
     ASSERT_TRUE(first);
     EXPECT_EQ(ui::openWindow(win::frmSystemMap, b), first.data());
-    EXPECT_EQ(ui::frmSystemMap::loaded()->systemID(), sys);
+    EXPECT_EQ(ui::frmSystemMap::loaded()->systemID(), SystemId(sys));
     press(*ui::frmSystemMap::loaded(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(first);

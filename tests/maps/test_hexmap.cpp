@@ -164,7 +164,7 @@ TEST_F(HexSystemTest, BodiesStarsAndWarpPointsAsTheRaceKnowsThem) {
     const int32_t theirs = static_cast<int32_t>(insert("WarpPoint", {{"SystemID", sys}, {"WarpPointType", 3}}));
     insert("RaceWPSurvey", {{"RaceID", kAlien}, {"WarpPointID", theirs}, {"Charted", 1}});
 
-    const HexSystem s = loadHexSystem(kMe, sys);
+    const HexSystem s = loadHexSystem(kMe, SystemId(sys));
     EXPECT_TRUE(s.primary.present);
     EXPECT_EQ(s.primary.tip, "Yellow Star");
     EXPECT_EQ(s.primary.picture, "StarYellow.bmp");
@@ -196,13 +196,13 @@ TEST_F(HexSystemTest, BodiesStarsAndWarpPointsAsTheRaceKnowsThem) {
     EXPECT_EQ(s.warpPoints[1].tip, "Type: 12    Distance 0  Radian 0    Destination: Far Away ");
 
     // Nobody logged on sees the stars and bodies by their own names, and no warp point.
-    const HexSystem anon = loadHexSystem(0, sys);
+    const HexSystem anon = loadHexSystem(RaceId(), SystemId(sys));
     EXPECT_EQ(anon.primaryBodies[1].tip.substr(0, 6), "Terra:");
     EXPECT_TRUE(anon.warpPoints.empty());
 }
 
 TEST_F(HexSystemTest, AnEmptySystemHasNoStarsAndNoCompanion) {
-    const HexSystem s = loadHexSystem(kMe, 11);
+    const HexSystem s = loadHexSystem(kMe, SystemId(11));
     EXPECT_FALSE(s.primary.present);
     EXPECT_FALSE(s.companion.present);
     EXPECT_EQ(s.companionDistance, 0);
@@ -215,28 +215,28 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
 
     // Nothing held: even the first marker is asked about, and No stores nothing.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(placeBuoy(kMe, sys, {1, 2}));
+    EXPECT_FALSE(placeBuoy(kMe, SystemId(sys), {1, 2}));
     EXPECT_EQ(dlg.lastShown().text, kTooFewBuoys);
     EXPECT_EQ(dlg.lastShown().title, "");
-    EXPECT_EQ(buoysPlaced(kMe, sys), 0);
+    EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 0);
 
     // Three held in two rows: two more markers without a question, the fourth asked.
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", sys}, {"ExpendID", 7}, {"NumExpend", 2}});
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", sys}, {"ExpendID", 7}, {"NumExpend", 1}});
     insert("SystemItem", {{"RaceID", kAlien}, {"SystemID", sys}, {"ExpendID", 7}, {"NumExpend", 9}});
-    EXPECT_EQ(buoysHeld(kMe, sys), 3);
+    EXPECT_EQ(buoysHeld(kMe, SystemId(sys)), 3);
     dlg.clear();
-    std::vector<int32_t> ids;
-    for (int i = 0; i < 3; ++i) ids.push_back(placeBuoy(kMe, sys, {i, -i})->DSBPosID);
+    std::vector<DSBPosId> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(placeBuoy(kMe, SystemId(sys), {i, -i})->DSBPosID);
     EXPECT_TRUE(dlg.shown.empty());
     dlg.answers = {Answer::Yes};
-    const auto fourth = placeBuoy(kMe, sys, {-2, 7});
+    const auto fourth = placeBuoy(kMe, SystemId(sys), {-2, 7});
     ASSERT_TRUE(fourth);
     EXPECT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(fourth->Xcor, -2);
     EXPECT_EQ(fourth->Ycor, 7);
 
-    const HexSystem s = loadHexSystem(kMe, sys);
+    const HexSystem s = loadHexSystem(kMe, SystemId(sys));
     ASSERT_EQ(s.buoys.size(), 4u);  // only the race's DSB-Xr
     EXPECT_EQ(s.buoys[2].Xcor, 2);
     EXPECT_EQ(s.buoys[2].Ycor, -2);
@@ -246,9 +246,9 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     EXPECT_TRUE(removeBuoy(fourth->DSBPosID));
     EXPECT_TRUE(removeBuoy(ids[0]));
     EXPECT_FALSE(removeBuoy(ids[0]));
-    EXPECT_EQ(buoysPlaced(kMe, sys), 2);
+    EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 2);
     dlg.clear();
-    EXPECT_TRUE(placeBuoy(kMe, sys, {0, 0}));
+    EXPECT_TRUE(placeBuoy(kMe, SystemId(sys), {0, 0}));
     EXPECT_TRUE(dlg.shown.empty());
 }
 

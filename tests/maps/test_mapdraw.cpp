@@ -50,7 +50,7 @@ TEST_F(MapDrawTest, SystemsDiscsShowCurrentControlAndSelection) {
     at(3, "Owned", 300, 100, {{"ControlRaceID", kAlien}});
     at(4, "Picked", 400, 100);
     SystemList list(kMe);
-    list.view().nMapSystemID = 2;
+    list.view().nMapSystemID = SystemId(2);
     list.Item("4").Selected = true;
     Races races;
     Sectors sectors;
@@ -329,7 +329,7 @@ TEST_F(MapDrawTest, OneSymbolRedrawnOverThePictureKeepsItsMarkersWhenAsked) {
     MapOptions o;
     o.nShowICN = 1;
     draw(list, o);
-    list.view().nMapSystemID = 2;
+    list.view().nMapSystemID = SystemId(2);
     QPainter p(&img);
     MapDrawResult r = drawSystem(p, list, list.Item("2"), list.view(), o, standardMapPictures(), true);
     EXPECT_TRUE(r.markers.empty());

@@ -20,16 +20,16 @@ protected:
     MapHooks hooks() {
         MapHooks h;
         h.redraw = [this] { ++redraws; };
-        h.redrawSystem = [this](System& s, bool skip) { single.emplace_back(s.SystemID, skip); };
+        h.redrawSystem = [this](System& s, bool skip) { single.emplace_back(s.SystemID.value(), skip); };
         h.popup = [this](const MapPopup& p) { popups.push_back(p); };
         h.sidebar = [this] { ++sidebars; };
-        h.openSystemWindow = [this](int32_t id) { launched.push_back(id); };
+        h.openSystemWindow = [this](SystemId id) { launched.push_back(id.value()); };
         return h;
     }
     std::vector<int32_t> selected() {
         std::vector<int32_t> ids;
         for (auto& s : *list)
-            if (s->Selected) ids.push_back(s->SystemID);
+            if (s->Selected) ids.push_back(s->SystemID.value());
         return ids;
     }
     void click(double x, double y, int shift, int button = MapMouse::Left) {
@@ -46,9 +46,9 @@ protected:
 };
 
 TEST_F(MouseTest, HitAreaIsASquareOpenAtItsEdges) {
-    EXPECT_EQ(list->hitTest(2000 + 270, 1000 + 270)->SystemID, 2);  // outside the circle, inside the square
+    EXPECT_EQ(list->hitTest(2000 + 270, 1000 + 270)->SystemID, SystemId(2));  // outside the circle, inside the square
     EXPECT_EQ(list->hitTest(2300, 1000), nullptr);
-    EXPECT_EQ(list->hitTest(1100, 1050)->SystemID, 1);  // overlapping squares: the first in the list
+    EXPECT_EQ(list->hitTest(1100, 1050)->SystemID, SystemId(1));  // overlapping squares: the first in the list
 }
 
 TEST_F(MouseTest, CtrlTogglesOneSystem) {
@@ -83,7 +83,7 @@ TEST_F(MouseTest, BoxSelectsExactlyTheCentresInside) {
     mouse->press(2000, 0, MapMouse::None);  // tall but narrow: a click at the release point
     mouse->release(2050, 1000, MapMouse::None, MapMouse::Left);
     EXPECT_EQ(selected(), std::vector<int32_t>{4});
-    EXPECT_EQ(list->view().nMapSystemID, 2);
+    EXPECT_EQ(list->view().nMapSystemID, SystemId(2));
 }
 
 TEST_F(MouseTest, ShiftDragMovesExactlyTheSelection) {
@@ -133,11 +133,11 @@ TEST_F(MouseTest, ClicksMakeOneSystemCurrentAndOpenOneMenu) {
     const int32_t yardFleet = fleet(2, 6, 5, kMe, true, "Yard Fleet");
     insert("Shipyards", {{"RaceID", kMe}, {"ComplexFleetID", yardFleet}, {"ShipyardName", "Dock"}, {"SystemID", 1}});
     windowValues().nCFNStartSystemID = SystemId(2);
-    list->view().nMapSystemID = 3;
+    list->view().nMapSystemID = SystemId(3);
 
     click(1100, 1050, MapMouse::None, MapMouse::Right);  // One and Four overlap: one menu, for One
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(list->view().nMapSystemID, 1);
+    EXPECT_EQ(list->view().nMapSystemID, SystemId(1));
     EXPECT_EQ(single, (std::vector<std::pair<int32_t, bool>>{{3, true}, {1, true}}));
     const MapPopup& p = popups[0];
     ASSERT_EQ(p.Fleets.size(), 2u);
@@ -149,14 +149,14 @@ TEST_F(MouseTest, ClicksMakeOneSystemCurrentAndOpenOneMenu) {
     EXPECT_EQ(p.SelectCaption, "Select Depot to Move");
 
     click(2000, 1000, MapMouse::None, MapMouse::Left);
-    EXPECT_EQ(list->view().nMapSystemID, 2);
+    EXPECT_EQ(list->view().nMapSystemID, SystemId(2));
     EXPECT_EQ(popups.size(), 1u);
     EXPECT_EQ(sidebars, 1);
-    EXPECT_EQ(list->PopupFor(2).Shipyards, (std::vector<std::pair<int32_t, std::string>>{{1, "Dock"}}));
+    EXPECT_EQ(list->PopupFor(SystemId(2)).Shipyards, (std::vector<std::pair<int32_t, std::string>>{{1, "Dock"}}));
 
     click(8000, 8000, MapMouse::None, MapMouse::Right);  // empty space: nothing
     EXPECT_EQ(popups.size(), 1u);
-    EXPECT_EQ(list->view().nMapSystemID, 2);
+    EXPECT_EQ(list->view().nMapSystemID, SystemId(2));
 }
 
 TEST_F(MouseTest, DoubleClickOpensTheSystemWindowOnce) {

@@ -75,11 +75,11 @@ protected:
         return w;
     }
     void highlight(std::initializer_list<int32_t> ids) {
-        for (int32_t id : ids) w->MapSystems()->find(id)->Selected = true;
+        for (int32_t id : ids) w->MapSystems()->find(SystemId(id))->Selected = true;
     }
     void trigger(int32_t sys, const char* name) {
-        w->MapSystems()->view().nMapSystemID = sys;
-        w->buildPopup(w->MapSystems()->PopupFor(sys));
+        w->MapSystems()->view().nMapSystemID = SystemId(sys);
+        w->buildPopup(w->MapSystems()->PopupFor(SystemId(sys)));
         for (QAction* a : w->popupMenu()->actions())
             if (a->objectName() == name) return a->trigger();
         FAIL() << name;
@@ -90,7 +90,7 @@ protected:
                            {Variant(sys), Variant(expend)})
             .toLong();
     }
-    long survey(const char* column, int32_t sys, int32_t race = kMe) {
+    long survey(const char* column, int32_t sys, RaceId race = kMe) {
         return db().scalar(std::string("select ") + column + " from RaceSysSurvey where RaceID = ? and SystemID = ?",
                            {Variant(race), Variant(sys)})
             .toLong();
@@ -166,12 +166,12 @@ TEST_F(MapToolTest, BuyingDSBComBooksItsCostAndSetsTheStatus) {
     EXPECT_EQ(item(10, kItemDSBCom), 4);
     EXPECT_DOUBLE_EQ(misc(), 460);
     EXPECT_EQ(survey("ICNStatus", 10), 5);
-    EXPECT_EQ(w->MapSystems()->find(10)->ICNStatus, 5);
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->ICNStatus, 5);
     EXPECT_TRUE(dlg.sawText("3x DSB-com have been added to the System Items for the Alpha system. 450MC"));
 
     // Surplus buoys stay when the popup entry buys again.
     db().execute("update SystemItem set NumExpend = 9 where ExpendID = 29");
-    w->MapSystems()->find(10)->DSBCom = 9;
+    w->MapSystems()->find(SystemId(10))->DSBCom = 9;
     dlg.answers = {Answer::Yes};
     trigger(10, "mnuDSBcom");
     EXPECT_EQ(item(10, kItemDSBCom), 9);
@@ -201,7 +201,7 @@ TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
 
     // A smaller net after a larger stock: nothing missing, nothing destroyed.
     db().execute("update SystemItem set NumExpend = 20 where ExpendID = 7");
-    w->MapSystems()->find(10)->DSBXR = 20;
+    w->MapSystems()->find(SystemId(10))->DSBXR = 20;
     dlg.answers = {Answer::Yes};
     emit net->activated(picket);
     EXPECT_EQ(item(10, kItemDSBXr), 20);
@@ -227,7 +227,7 @@ TEST_F(MapToolTest, IcnLayoutsNeedTheirBuoys) {
     EXPECT_EQ(survey("ICNStatus", 10), 1);
     EXPECT_EQ(icn->currentIndex(), 1);
 
-    const IcnCheck need = checkICN(kMe, *w->MapSystems()->find(10), 2);
+    const IcnCheck need = checkICN(kMe, *w->MapSystems()->find(SystemId(10)), 2);
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBc}, {"NumExpend", need.buoys}});
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBCom}, {"NumExpend", need.warpPoints}});
     icn->setCurrentIndex(2);
@@ -235,7 +235,7 @@ TEST_F(MapToolTest, IcnLayoutsNeedTheirBuoys) {
     EXPECT_EQ(survey("ICNStatus", 10), 2);
 
     // One warp point: the all-to-all layout is refused.
-    w->CentreMap(12);
+    w->CentreMap(SystemId(12));
     icn->setCurrentIndex(2);
     emit icn->activated(2);
     EXPECT_TRUE(dlg.sawText("This system only has one Warp Point"));
@@ -321,27 +321,27 @@ TEST_F(MapToolTest, SetUpBoxesHoldTheirLimits) {
     click(*w, "cmdGiveICN");
     EXPECT_EQ(item(10, kItemDSBCom), 4);
     EXPECT_EQ(survey("ICNStatus", 10), 5);
-    EXPECT_FALSE(w->MapSystems()->find(10)->Selected);
+    EXPECT_FALSE(w->MapSystems()->find(SystemId(10))->Selected);
 }
 
 TEST_F(MapToolTest, CyclingVisitsEachSystemOnceThenStartsAgain) {
     ASSERT_NE(open(), nullptr);
     // Unexplored warp points everywhere; Beta is another race's and is passed over.
     click(*w, "cmdCycle5");
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(10));
     click(*w, "cmdCycle5");
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(12));
     click(*w, "cmdCycle5");
     EXPECT_TRUE(dlg.sawText("Search Complete. Sequence reset. Press Next to restart search"));
     click(*w, "cmdCycle5");
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(10));
     child<QCheckBox>(*w, "chkNoAliens")->setChecked(false);
     click(*w, "cmdCycle5");
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 11);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(11));
 
     // Fleets: Restart goes back to the first.
     click(*w, "cmdRestart");
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(10));
     dlg.clear();
     click(*w, "cmdCycle6");
     EXPECT_TRUE(dlg.sawText("No systems located"));
@@ -380,8 +380,8 @@ TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
     QApplication::processEvents();
     EXPECT_EQ(db().scalar("select count(*) from AdminCommand where RaceID = 1").toLong(), 1);
 
-    w->MapSystems()->find(10)->Selected = true;
-    w->MapSystems()->find(12)->Selected = true;
+    w->MapSystems()->find(SystemId(10))->Selected = true;
+    w->MapSystems()->find(SystemId(12))->Selected = true;
     dlg.answers = {Answer::Yes};
     trigger(10, "mnuNewSector");
     cap = w->capitalWindow();
@@ -391,8 +391,8 @@ TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
     EXPECT_TRUE(dlg.sawText("There is already a sector named core"));
     EXPECT_EQ(survey("SectorID", 10), 0);
 
-    w->MapSystems()->find(10)->Selected = true;
-    w->MapSystems()->find(12)->Selected = true;
+    w->MapSystems()->find(SystemId(10))->Selected = true;
+    w->MapSystems()->find(SystemId(12))->Selected = true;
     dlg.answers = {Answer::Yes};
     trigger(10, "mnuNewSector");
     cap = w->capitalWindow();
@@ -411,7 +411,7 @@ TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {
     db().execute("update Race set Password = ? where RaceID = 1", {Variant(HashPassword("mine", 1000))});
     ASSERT_NE(open(), nullptr);
     int picks = 0;
-    w->pickReceiver = [&](int32_t giver) {
+    w->pickReceiver = [&](RaceId giver) {
         ++picks;
         EXPECT_EQ(giver, kMe);
         return kAlien;
@@ -429,15 +429,15 @@ TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {
     dlg.passwords = {"guess"};
     trigger(10, "mnuTransferPop");
     EXPECT_EQ(picks, 0);
-    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kMe);
+    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kMe.value());
 
     dlg.answers = {Answer::Yes};
     dlg.passwords = {"mine"};
     trigger(10, "mnuTransferPop");
-    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kAlien);
+    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kAlien.value());
 
     // Knowledge without warp point data adds no warp point rows.
-    w->MapSystems()->find(10)->Selected = true;
+    w->MapSystems()->find(SystemId(10))->Selected = true;
     dlg.answers = {Answer::Yes, Answer::No, Answer::Yes};
     dlg.passwords = {"mine"};
     trigger(10, "mnuTransferInfo");
@@ -450,12 +450,12 @@ TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {
     EXPECT_EQ(db().scalar("select count(*) from RaceWPSurvey where RaceID = 2 and Charted = 1").toLong(), 4);
 
     // Cancelling the picker changes nothing.
-    w->pickReceiver = [](int32_t) { return 0; };
+    w->pickReceiver = [](RaceId) { return RaceId(); };
     db().execute("update Planet set RaceID = 1");
     dlg.answers = {Answer::Yes};
     dlg.passwords = {"mine"};
     trigger(10, "mnuTransferPop");
-    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kMe);
+    EXPECT_EQ(db().scalar("select RaceID from Planet where Name = 'Alpha I'").toLong(), kMe.value());
 }
 
 TEST_F(MapToolTest, LabelsAreAddedRestyledAndSaved) {
@@ -545,11 +545,11 @@ TEST_F(MapToolTest, FindSystemAndGridSize) {
     ASSERT_NE(open(), nullptr);
     dlg.inputs = {std::string("gAmMa")};
     click(*w, "cmdFind");
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(12));
     dlg.inputs = {std::nullopt};
     click(*w, "cmdFind");
     EXPECT_TRUE(dlg.sawText("Unable to find"));
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(12));
 
     auto* grid = child<QLineEdit>(*w, "txtLineUp");
     // Only a number in range is stored; anything else is refused with its range and stores nothing.
@@ -570,7 +570,7 @@ TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
     planet(st, "ST", {{"Name", "Near"}, {"EnvValueID", 1}, {"MinContentID", 1}, {"Distance", 2}});
     db().execute("update RaceSysSurvey set CNHWPoints = 50 where RaceID = 1 and SystemID = 12");
     SetRaceHIValues(RaceId(kMe));
-    const PlanetsView v = planetsView(kMe, 12);
+    const PlanetsView v = planetsView(kMe, SystemId(12));
     ASSERT_TRUE(v.surveyed);
     ASSERT_EQ(v.rows.size(), 6u);
     EXPECT_EQ(v.rows[1].cells[0], "Primary");
@@ -579,12 +579,12 @@ TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
     EXPECT_EQ(v.rows[3].cells[0], "");
     EXPECT_EQ(v.rows[4].cells[0], "Companion");
     EXPECT_NE(v.rows[5].cells[2], "?");  // companion's non-habitable survey complete
-    EXPECT_FALSE(planetsView(kAlien, 12).surveyed);
+    EXPECT_FALSE(planetsView(kAlien, SystemId(12)).surveyed);
 
     // A probed system shows populations to the tenth: they grow in single precision.
     db().execute("update RaceSysSurvey set Probe = 1 where RaceID = 1 and SystemID = 12");
     db().execute("update Planet set Population = ? where Name = 'Near'", {Variant(double(2009.4f))});
-    EXPECT_EQ(planetsView(kMe, 12).rows[2].cells[3], "2009.4");
+    EXPECT_EQ(planetsView(kMe, SystemId(12)).rows[2].cells[3], "2009.4");
 }
 
 }  // namespace
@@ -607,7 +607,7 @@ TEST_F(MapToolTest, ReopeningTheFleetWindowAsksWhenItHasUnsavedEdits) {
     };
     ASSERT_NE(open(), nullptr);
     auto fleetEntry = [&]() -> QAction* {
-        w->buildPopup(w->MapSystems()->PopupFor(10));
+        w->buildPopup(w->MapSystems()->PopupFor(SystemId(10)));
         auto* sub = w->popupMenu()->findChild<QMenu*>("mnuFleets");
         return sub && !sub->actions().isEmpty() ? sub->actions().first() : nullptr;
     };
@@ -660,7 +660,7 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     link(a, b);
     link(c, d);
     SystemList list(kMe);
-    std::vector<const System*> systems{list.find(10), list.find(12)};
+    std::vector<const System*> systems{list.find(SystemId(10)), list.find(SystemId(12))};
     transferSystems(kMe, kAlien, systems, true, false, 4);
     auto flags = [&](int32_t wp) {
         auto rs = db().openRecordset("select Charted, Explored from RaceWPSurvey where RaceID = 2 and WarpPointID = ?",
@@ -689,7 +689,7 @@ TEST_F(MapTest, OrderOfBattleNamesCarriedCraftAndItemsFromTheRules) {
     insert("GroupItems", {{"ItemGroupID", group}, {"ExpendID", buoy}, {"Amount", 2}});
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 12}, {"ExpendID", buoy}, {"NumExpend", 5}});
 
-    const auto tree = orderOfBattle(kMe, 12);
+    const auto tree = orderOfBattle(kMe, SystemId(12));
     ASSERT_EQ(tree.size(), 3u);
     ASSERT_EQ(tree[0].children.size(), 1u);
     EXPECT_EQ(tree[0].children[0].text, "1x Carrier");
@@ -725,7 +725,7 @@ TEST_F(MapTest, GivableItemsAreTheRacesItemTechsByLevelAndName) {
     for (const auto& [item, name] : givableItems(kMe)) names.push_back(name);
     // The race is at tech level 1: a limited tech above it is not given.
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha Mine", "beta Mine", "Heavy Buoy"}));
-    EXPECT_TRUE(givableItems(99).empty());
+    EXPECT_TRUE(givableItems(RaceId(99)).empty());
 }
 
 // Items, nets, communication networks and populations given from nothing are the referee's: the
@@ -733,7 +733,7 @@ TEST_F(MapTest, GivableItemsAreTheRacesItemTechsByLevelAndName) {
 TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
     system(10, "Alpha", 0, 0);
     SystemList list(kMe);
-    std::vector<System*> systems{list.find(10)};
+    std::vector<System*> systems{list.find(SystemId(10))};
     PopPlan plan;
     plan[0].ticked = true;
     const std::vector<std::pair<const char*, std::function<void(const RaceAccess&)>>> grants = {
@@ -753,7 +753,7 @@ TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
     };
     for (const auto& [name, grant] : grants) {
         const std::string before = everything();
-        EXPECT_THROW(grant(playerOf(kMe)), VtError) << name;
+        EXPECT_THROW(grant(playerOf(kMe.value())), VtError) << name;
         EXPECT_EQ(everything(), before) << name;
         EXPECT_NO_THROW(grant(spaceMaster())) << name;
     }
@@ -763,9 +763,9 @@ TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
 TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     SystemList list(kMe);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(nextCycleSystem(list, 1, 0, true, 0), 0);
-    EXPECT_TRUE(orderOfBattle(kMe, 99).empty());
-    EXPECT_FALSE(planetsView(kMe, 99).surveyed);
+    EXPECT_EQ(nextCycleSystem(list, 1, SystemId(), true, 0), SystemId());
+    EXPECT_TRUE(orderOfBattle(kMe, SystemId(99)).empty());
+    EXPECT_FALSE(planetsView(kMe, SystemId(99)).surveyed);
     giveICN(spaceMaster(), kMe, {});
     EXPECT_TRUE(giveSensorNet(spaceMaster(), kMe, {}, 1));
     EXPECT_FALSE(giveSensorNet(spaceMaster(), kMe, {}, 9999));

@@ -80,7 +80,7 @@ TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 7");
     EXPECT_TRUE(windowFlags().bGalacticMapOpen);
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(10));
     EXPECT_EQ(child<QGroupBox>(*w, "Frame1")->title(), "System Details - Alpha");
 
     // Opening again keeps what the open map shows.
@@ -130,17 +130,17 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
     ASSERT_EQ(cell(1, 5), "Beta");
     emit grid->doubleClicked(m->index(0, 0));
     EXPECT_TRUE(dlg.sawText("Warp Point has not yet been explored"));
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(10));
     emit grid->doubleClicked(m->index(1, 2));
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 11);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(11));
     ASSERT_EQ(m->rowCount(), 1);
     EXPECT_EQ(cell(0, 5), "Alpha");
-    w->CentreMap(10);
+    w->CentreMap(SystemId(10));
 
     click(*w, "cmdQuick7");
     EXPECT_EQ(views->currentIndex(), 7);
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "Watch the Zorg");
-    w->CentreMap(11);
+    w->CentreMap(SystemId(11));
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "No system note");
     EXPECT_EQ(child<QGroupBox>(*w, "Frame1")->title(), "System Details - Beta");
 
@@ -184,9 +184,9 @@ TEST_F(MapWindowTest, ASystemNotEnteredShowsNoDetails) {
     };
     EXPECT_EQ(hidden(), 0);
     auto clickOn = [&](int32_t id) {
-        const System* s = w->MapSystems()->find(id);
+        const System* s = w->MapSystems()->find(SystemId(id));
         w->MapSystems()->CheckForSystemSelect(s->Xcor, s->Ycor, 1);
-        return w->MapSystems()->view().nMapSystemID;
+        return w->MapSystems()->view().nMapSystemID.value();
     };
     // The planets view is refilled for the system not entered, and its listing stays hidden.
     ASSERT_EQ(clickOn(11), 11);
@@ -342,12 +342,12 @@ TEST_F(MapWindowTest, KeysMoveZoomAndStepThroughTheHistory) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(w, &down);
     EXPECT_EQ(v.nCentreHistoryIndex, 1);
-    w->CentreMap(11);
-    w->CentreMap(12);
-    EXPECT_EQ(v.CentreHistory, (std::vector<int32_t>{10, 11, 12}));
+    w->CentreMap(SystemId(11));
+    w->CentreMap(SystemId(12));
+    EXPECT_EQ(v.CentreHistory, (std::vector<SystemId>{SystemId(10), SystemId(11), SystemId(12)}));
     QApplication::sendEvent(w, &down);
     EXPECT_EQ(v.nCentreHistoryIndex, 2);
-    EXPECT_EQ(v.nMapSystemID, 11);
+    EXPECT_EQ(v.nMapSystemID, SystemId(11));
     QKeyEvent pgUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QApplication::sendEvent(w, &pgUp);
     QApplication::sendEvent(w, &pgUp);
@@ -357,7 +357,7 @@ TEST_F(MapWindowTest, KeysMoveZoomAndStepThroughTheHistory) {
     // Refresh keeps zoom and the current system.
     w->RefreshMap();
     EXPECT_FLOAT_EQ(w->MapSystems()->view().nMapZoom, 1.25f);
-    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, 12);
+    EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(12));
 }
 
 TEST_F(MapWindowTest, ScreenshotsAreNumberedPngs) {
@@ -435,7 +435,7 @@ TEST_F(MapEditTest, KnowledgeEditsAreWrittenAtOnceButNotWhileFilling) {
     emit sector->activated(1);
     EXPECT_EQ(db().scalar("select SectorID from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(),
               sector->itemData(1).toInt());
-    EXPECT_EQ(w->MapSystems()->find(10)->SectorID, sector->itemData(1).toInt());
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->SectorID, sector->itemData(1).toInt());
     click(*w, "chkPBH");
     EXPECT_EQ(db().scalar("select BH from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 1);
     // Refilling the panel writes nothing back.
@@ -484,7 +484,7 @@ TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
     // The record gone: failure reported, nothing charted.
     db().execute("update RaceWPSurvey set Charted = 0");
     db().execute("delete from RaceSysSurvey where RaceID = 1 and SystemID = 10");
-    w->MapSystems()->find(10)->DetailedPoints = 0;
+    w->MapSystems()->find(SystemId(10))->DetailedPoints = 0;
     typeSurvey({"200", "200"});
     click(*w, "cmdSurveySave");
     EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
@@ -494,12 +494,12 @@ TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
 // Saves of other windows show on the open map once control is back in the event loop.
 TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->MapSystems()->find(10)->Fleet, 0);
+    ASSERT_EQ(w->MapSystems()->find(SystemId(10))->Fleet, 0);
     // The fleet window's New Fleet (an action writing a Fleet row).
     ASSERT_TRUE(runAction("cmdNew_Click", [&] { fleet(10, 1, 9); }));
-    EXPECT_EQ(w->MapSystems()->find(10)->Fleet, 0);  // not in the middle of the command
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->Fleet, 0);  // not in the middle of the command
     refreshWindows();
-    EXPECT_EQ(w->MapSystems()->find(10)->Fleet, 1);
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->Fleet, 1);
     // The surveying window's Save.
     logon().bSM = true;
     SurveyEntry e;
@@ -508,14 +508,14 @@ TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
     ASSERT_TRUE(runAction("cmdSave", [&] { saved = SaveSystemSurvey(RaceId(kMe), SystemId(10), e); }));
     ASSERT_EQ(saved, SurveySave::Saved);
     refreshWindows();
-    EXPECT_EQ(w->MapSystems()->find(10)->RoughPoints, 180);
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->RoughPoints, 180);
     // A failed save shows nothing: the map keeps what is stored.
     EXPECT_FALSE(runAction("cmdSave", [&] {
         db().execute("update RaceSysSurvey set RoughPoints = 7 where RaceID = 1 and SystemID = 10");
         throw std::runtime_error("later failure");
     }));
     refreshWindows();
-    EXPECT_EQ(w->MapSystems()->find(10)->RoughPoints, 180);
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->RoughPoints, 180);
 }
 
 // The map's survey Save asks for clearance as the surveying window's does, when it acts.
@@ -563,8 +563,8 @@ TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
     game().nGameTurn = 9;
     w->RefreshMap();
     auto menuFor = [&](int32_t sys) -> QMenu* {
-        w->MapSystems()->view().nMapSystemID = sys;
-        w->buildPopup(w->MapSystems()->PopupFor(sys));
+        w->MapSystems()->view().nMapSystemID = SystemId(sys);
+        w->buildPopup(w->MapSystems()->PopupFor(SystemId(sys)));
         return w->popupMenu();
     };
     auto trigger = [&](QMenu* m, const char* name) {
@@ -575,18 +575,18 @@ TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
     trigger(menuFor(21), "mnuPlace");  // no move under way: nothing
     EXPECT_TRUE(dlg.shown.empty());
     trigger(menuFor(10), "mnuSelect");
-    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, SystemId(10));
     QMenu* m = menuFor(21);
     bool cancelCaption = false;
     for (QAction* a : m->actions()) cancelCaption |= a->text() == "Cancel Depot Move from Alpha";
     EXPECT_TRUE(cancelCaption);
     trigger(m, "mnuPlace");
     EXPECT_TRUE(dlg.sawText("Supply Depots can only be placed in a system with a supply status of at least 1000"));
-    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 10);
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, SystemId(10));
     trigger(menuFor(20), "mnuPlace");
     EXPECT_EQ(db().scalar("select count(*) from Depot where SystemID = 10").toLong(), 1);
     EXPECT_EQ(db().scalar("select PlacementTurn from Depot where SystemID = 20").toLong(), 9);
-    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, 0);
+    EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, SystemId(0));
     // Windows not installed leave their entries greyed.
     trigger(menuFor(10), "mnuNotes");
     EXPECT_EQ(child<QComboBox>(*w, "cboViews")->currentIndex(), 7);

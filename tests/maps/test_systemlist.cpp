@@ -107,7 +107,7 @@ TEST_F(SystemListTest, LoadsEveryKnownSystemWithItsFigures) {
     EXPECT_FALSE(a.Selected);
 
     const System& d = list.Item(2);
-    EXPECT_EQ(d.SystemID, 20);
+    EXPECT_EQ(d.SystemID, SystemId(20));
     EXPECT_EQ(d.Probe, 1);
     EXPECT_EQ(d.NoPlanets, 1);
     EXPECT_EQ(d.Fleet, 0);
@@ -140,11 +140,11 @@ TEST_F(SystemListTest, ItemsByKeyAndPositionAndRemoval) {
     EXPECT_THROW(list.Item(3), VtError);
     EXPECT_THROW(list.Item("010"), VtError);
 
-    list.view().nMapSystemID = 10;
+    list.view().nMapSystemID = SystemId(10);
     list.Remove("10");
-    EXPECT_EQ(list.view().nMapSystemID, 20);  // the first remaining record becomes current
+    EXPECT_EQ(list.view().nMapSystemID, SystemId(20));  // the first remaining record becomes current
     list.Remove("20");
-    EXPECT_EQ(list.view().nMapSystemID, 0);
+    EXPECT_EQ(list.view().nMapSystemID, SystemId(0));
     EXPECT_EQ(list.Count(), 0);
 }
 
@@ -154,15 +154,15 @@ TEST_F(SystemListTest, AddedSystemGetsTheFiguresOfALoadedOne) {
     SystemList partial(kMe, true);
     ASSERT_EQ(partial.Count(), 1);
     db().execute("update RaceSysSurvey set RaceID = ? where SystemID = 10 and RaceID = 99", {Variant(kMe)});
-    partial.AddExtraSystem(10);
+    partial.AddExtraSystem(SystemId(10));
     ASSERT_EQ(partial.Count(), 2);
     EXPECT_EQ(figures(partial.Item("10")), figures(full.Item("10")));
     // Its production (40) is above the indicator of the partial list (12.5): it becomes the indicator.
     EXPECT_EQ(partial.view().nMaxProduction, 20.0);
 
-    partial.AddExtraSystem(10);  // already listed: nothing is added twice
+    partial.AddExtraSystem(SystemId(10));  // already listed: nothing is added twice
     EXPECT_EQ(partial.Count(), 2);
-    partial.AddExtraSystem(30);  // not known to the race
+    partial.AddExtraSystem(SystemId(30));  // not known to the race
     EXPECT_EQ(partial.Count(), 2);
     EXPECT_EQ(dlg.messages().size(), 1u);
 }
@@ -186,14 +186,14 @@ TEST_F(SystemListTest, RefreshesFollowFleetsSurveysAndNames) {
     warpPoint(10, 2, 0);
     db().execute("update RaceSysSurvey set HWPoints = 30, RoughPoints = 150 where SystemID = 10 and RaceID = ?",
                  {Variant(kMe)});
-    list.RefreshSBSurveyData(10);
+    list.RefreshSBSurveyData(SystemId(10));
     EXPECT_EQ(list.Item("10").UnexWP, 2);
     EXPECT_EQ(list.Item("10").HWPoints, 30);
     EXPECT_EQ(list.Item("10").RoughPoints, 150);
-    list.RefreshSBSurveyData(30);  // not known: nothing happens
+    list.RefreshSBSurveyData(SystemId(30));  // not known: nothing happens
     EXPECT_TRUE(dlg.shown.empty());
 
-    list.UpdateSystemName(20, "Renamed");
+    list.UpdateSystemName(SystemId(20), "Renamed");
     EXPECT_EQ(list.Item("20").SystemName, "Renamed");
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = 20").toText(), "Dwarf");
     EXPECT_EQ(redraws, 2);
@@ -239,7 +239,7 @@ TEST_F(MapTest, RaceWithoutSystemsGivesAnEmptyList) {
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.noWarpPoints());
     EXPECT_EQ(caption, "(Full Production Indicator = 0.0)");
-    SystemList none(0);
+    SystemList none{RaceId()};
     EXPECT_EQ(none.Count(), 0);
 }
 
@@ -255,17 +255,17 @@ TEST_F(MapTest, WarpPointDataJoinsBothEndsOfAChartedLink) {
     SystemList list(kMe);
     ASSERT_EQ(list.warpPoints().size(), 3u);
     for (const auto& w : list.warpPoints()) {
-        if (w.WarpPointID == a) {
-            EXPECT_EQ(w.ExitSystemID, 2);
+        if (w.WarpPointID == WarpPointId(a)) {
+            EXPECT_EQ(w.ExitSystemID, SystemId(2));
             EXPECT_EQ(w.ExitSystemKey, "2");
             EXPECT_EQ(w.ExitWarpPointType, 3);
             EXPECT_EQ(w.LineCapacity, 90);  // the line: the smaller of the two types' capacities
         }
-        if (w.WarpPointID == b) {
+        if (w.WarpPointID == WarpPointId(b)) {
             EXPECT_EQ(w.LineCapacity, 90);
             EXPECT_EQ(w.Capacity, 110);  // the point's own, as the system window shows it
         }
-        if (w.WarpPointID == c) {
+        if (w.WarpPointID == WarpPointId(c)) {
             EXPECT_EQ(w.ExitSystemKey, "");
         }
     }

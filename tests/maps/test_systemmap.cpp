@@ -34,44 +34,46 @@ protected:
         DbTest::SetUp();
         g = build::game(db()).insert();
         game().nGameID = g;
-        me = build::race(db(), g).title("Me").insert();
-        sol = build::system(db(), g).number(17).surveyedBy(me, "Sol", {{"Xcor", 300}, {"Ycor", 400}}).insert().id;
+        me = RaceId(build::race(db(), g).title("Me").insert());
+        sol = SystemId(build::system(db(), g).number(17).surveyedBy(me.value(), "Sol", {{"Xcor", 300}, {"Ycor", 400}}).insert().id);
         build::system(db(), g).number(18).insert();
     }
-    long long g = 0, me = 0, sol = 0;
+    long long g = 0;
+    RaceId me;
+    SystemId sol;
 };
 
 TEST_F(SystemMapTest, FindsByNameThenByNumberThenNotAtAll) {
-    auto f = findSystem(playerOf(me), me, "sol");
+    auto f = findSystem(playerOf(me.value()), me, "sol");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->SystemID, sol);
     EXPECT_EQ(f->Xcor, 300);
-    ASSERT_TRUE(findSystem(playerOf(me), me, " 17"));
-    EXPECT_FALSE(findSystem(playerOf(me), me, "18"));  // a system it does not know
-    EXPECT_FALSE(findSystem(playerOf(me), me, ""));
+    ASSERT_TRUE(findSystem(playerOf(me.value()), me, " 17"));
+    EXPECT_FALSE(findSystem(playerOf(me.value()), me, "18"));  // a system it does not know
+    EXPECT_FALSE(findSystem(playerOf(me.value()), me, ""));
     EXPECT_EQ(notFoundByName("Vega"), "Unable to find system named 'Vega'");
-    EXPECT_TRUE(findSystemID(playerOf(me), me, sol));
-    EXPECT_FALSE(findSystemID(playerOf(me), me, sol + 1));
-    EXPECT_EQ(notFoundByID(42), "Unable to find system with an ID of 42");
+    EXPECT_TRUE(findSystemID(playerOf(me.value()), me, sol));
+    EXPECT_FALSE(findSystemID(playerOf(me.value()), me, SystemId(sol.value() + 1)));
+    EXPECT_EQ(notFoundByID(SystemId(42)), "Unable to find system with an ID of 42");
 }
 
 TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
-    EXPECT_TRUE(changeLocation(playerOf(me), me, sol, {2100, 1200}));
-    EXPECT_EQ(findSystemID(playerOf(me), me, sol)->Xcor, 2100);
-    EXPECT_FALSE(changeLocation(playerOf(me), me, sol + 1, {1, 1}));
+    EXPECT_TRUE(changeLocation(playerOf(me.value()), me, sol, {2100, 1200}));
+    EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Xcor, 2100);
+    EXPECT_FALSE(changeLocation(playerOf(me.value()), me, SystemId(sol.value() + 1), {1, 1}));
     EXPECT_TRUE(dlg.sawText("ERROR - Missing record in Map.ChangeLocation. Notify "));
 
-    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "No Notes");
-    storeNotes(playerOf(me), me, sol, "No Notes");
-    storeNotes(playerOf(me), me, sol, "");
+    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "No Notes");
+    storeNotes(playerOf(me.value()), me, sol, "No Notes");
+    storeNotes(playerOf(me.value()), me, sol, "");
     EXPECT_EQ(db().scalar("select count(*) from SystemNotes").toLongOr(0), 0);
-    storeNotes(playerOf(me), me, sol, "no notes");  // other letter case is a note
-    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "no notes");
-    storeNotes(playerOf(me), me, sol, "Pirates");
-    storeNotes(playerOf(me), me, sol, "No Notes");
-    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "Pirates");
-    storeNotes(playerOf(me), me, sol, "");
-    EXPECT_EQ(systemNotes(playerOf(me), me, sol), "No Notes");
+    storeNotes(playerOf(me.value()), me, sol, "no notes");  // other letter case is a note
+    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "no notes");
+    storeNotes(playerOf(me.value()), me, sol, "Pirates");
+    storeNotes(playerOf(me.value()), me, sol, "No Notes");
+    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "Pirates");
+    storeNotes(playerOf(me.value()), me, sol, "");
+    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "No Notes");
 }
 
 }  // namespace
@@ -81,12 +83,12 @@ namespace vt::test {
 namespace {
 
 TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
-    build::fleet(db(), me).name("Home Guard").at(sol).insert();
+    build::fleet(db(), me.value()).name("Home Guard").at(sol.value()).insert();
     const long long other = build::race(db(), g).title("Other").insert();
-    build::fleet(db(), other).name("Raiders").at(sol).insert();
-    EXPECT_EQ(fleetSystemName(playerOf(me), me, "home guard"), std::optional<std::string>("Sol"));
-    EXPECT_FALSE(fleetSystemName(playerOf(me), me, "Raiders"));  // another race's fleet
-    EXPECT_FALSE(fleetSystemName(playerOf(me), me, "Home"));
+    build::fleet(db(), other).name("Raiders").at(sol.value()).insert();
+    EXPECT_EQ(fleetSystemName(playerOf(me.value()), me, "home guard"), std::optional<std::string>("Sol"));
+    EXPECT_FALSE(fleetSystemName(playerOf(me.value()), me, "Raiders"));  // another race's fleet
+    EXPECT_FALSE(fleetSystemName(playerOf(me.value()), me, "Home"));
     EXPECT_EQ(fleetIsIn("home guard", "Sol"), "home guard is in the Sol system");
 
     const std::pair<std::pair<int, int>, std::pair<int, int>> cases[] = {
@@ -95,12 +97,12 @@ TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
     };
     std::vector<long long> systems;
     for (const auto& [before, after] : cases)
-        systems.push_back(build::system(db(), g).surveyedBy(me, "S", {{"Xcor", before.first}, {"Ycor", before.second}})
+        systems.push_back(build::system(db(), g).surveyedBy(me.value(), "S", {{"Xcor", before.first}, {"Ycor", before.second}})
                               .insert().id);
-    lineUp(playerOf(me), me);
-    lineUp(playerOf(me), me);  // nothing more changes
+    lineUp(playerOf(me.value()), me);
+    lineUp(playerOf(me.value()), me);  // nothing more changes
     for (std::size_t i = 0; i < systems.size(); ++i) {
-        const auto f = findSystemID(playerOf(me), me, static_cast<int32_t>(systems[i]));
+        const auto f = findSystemID(playerOf(me.value()), me, SystemId(static_cast<int32_t>(systems[i])));
         EXPECT_EQ(f->Xcor, cases[i].second.first) << i;
         EXPECT_EQ(f->Ycor, cases[i].second.second) << i;
     }
@@ -120,16 +122,16 @@ TEST_F(SystemMapTest, TheFleetListShowsOwnThenVisibleFriendlyFleets) {
     const long long design = build::design(db(), ally).insert();
     const long long a = build::shipClass(db(), design).name("A").set("NameAndType", "ALPHA class DD").insert();
     const long long b = build::shipClass(db(), design).name("B").set("NameAndType", "BETA class CL").insert();
-    const long long patrol = build::fleet(db(), ally).name("Patrol").at(sol).set("Visible", 1).ships(3, a).ship(b).insert().id;
-    build::fleet(db(), ally).name("Hidden").at(sol).set("Visible", 0).insert();
-    build::fleet(db(), cool).name("Aloof").at(sol).set("Visible", 1).insert();
-    build::fleet(db(), me).name("Mine").at(sol).set("Visible", 0).insert();
+    const long long patrol = build::fleet(db(), ally).name("Patrol").at(sol.value()).set("Visible", 1).ships(3, a).ship(b).insert().id;
+    build::fleet(db(), ally).name("Hidden").at(sol.value()).set("Visible", 0).insert();
+    build::fleet(db(), cool).name("Aloof").at(sol.value()).set("Visible", 1).insert();
+    build::fleet(db(), me.value()).name("Mine").at(sol.value()).set("Visible", 0).insert();
     std::vector<std::string> texts;
-    for (const auto& e : fleetsAt(playerOf(me), me, sol)) texts.push_back(e.text);
+    for (const auto& e : fleetsAt(playerOf(me.value()), me, sol)) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Mine", "Patrol (Allies)"}));
-    EXPECT_EQ(alliedFleetUnits(static_cast<int32_t>(patrol)),
+    EXPECT_EQ(alliedFleetUnits(FleetId(static_cast<int32_t>(patrol))),
               "This is an allied fleet containing the following units:\r\n\r\n3x ALPHA class DD\r\n1x BETA class CL\r\n\r\n");
-    EXPECT_EQ(alliedFleetUnits(0), "This is an allied fleet containing the following units:\r\n\r\n\r\n");
+    EXPECT_EQ(alliedFleetUnits(FleetId()), "This is an allied fleet containing the following units:\r\n\r\n\r\n");
 }
 
 }  // namespace
@@ -148,10 +150,10 @@ TEST_F(SystemMapTest, CtrlKeypadShiftsEverySystemOfTheRaceOnly) {
         EXPECT_EQ(keypadStep(digit).dx, step.dx) << digit;
         EXPECT_EQ(keypadStep(digit).dy, step.dy) << digit;
     }
-    shiftAll(playerOf(me), me, keypadStep(3));
-    shiftAll(playerOf(me), me, keypadStep(8));
-    EXPECT_EQ(findSystemID(playerOf(me), me, sol)->Xcor, 2300);
-    EXPECT_EQ(findSystemID(playerOf(me), me, sol)->Ycor, 400);
+    shiftAll(playerOf(me.value()), me, keypadStep(3));
+    shiftAll(playerOf(me.value()), me, keypadStep(8));
+    EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Xcor, 2300);
+    EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Ycor, 400);
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ?", {Variant(other)}).toLongOr(0), 5);
 }
 

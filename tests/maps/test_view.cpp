@@ -73,31 +73,31 @@ TEST_F(ViewTest, CentringFindsANameInAnyCaseAndRecordsIt) {
     MapView& v = list.view();
     v.nMapWidth = 16000;
     v.nMapHeight = 12000;
-    v.CentreHistory = {1};
+    v.CentreHistory = {SystemId(1)};
     v.nCentreHistoryIndex = 1;
     list.Zoom(true);
 
-    list.CentreOnSystemID(0, "SOL", true);
-    EXPECT_EQ(v.nMapSystemID, 1);
+    list.CentreOnSystemID(SystemId(0), "SOL", true);
+    EXPECT_EQ(v.nMapSystemID, SystemId(1));
     EXPECT_NEAR(list.Item("1").Xcor, 8000, 2);
     EXPECT_NEAR(list.Item("1").Ycor, 6000, 2);
-    EXPECT_EQ(v.CentreHistory, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(v.CentreHistory, (std::vector<SystemId>{SystemId(1), SystemId(1)}));
     EXPECT_EQ(v.nCentreHistoryIndex, 2);
     EXPECT_EQ(sidebars, 1);
 
-    list.CentreOnSystemID(0, "VEGA", false);  // two systems of that name: the later one wins
-    EXPECT_EQ(v.nMapSystemID, 3);
+    list.CentreOnSystemID(SystemId(0), "VEGA", false);  // two systems of that name: the later one wins
+    EXPECT_EQ(v.nMapSystemID, SystemId(3));
     EXPECT_EQ(v.CentreHistory.size(), 2u);
 
-    list.CentreOnSystemID(0, "Nowhere", true);
-    EXPECT_EQ(v.nMapSystemID, 3);
+    list.CentreOnSystemID(SystemId(0), "Nowhere", true);
+    EXPECT_EQ(v.nMapSystemID, SystemId(3));
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].title, "No System Found");
     EXPECT_NE(dlg.shown[0].text.find("Unable to find Nowhere."), std::string::npos);
     EXPECT_NE(dlg.shown[0].text.find("ignores upper and lower case"), std::string::npos);
 
-    list.CentreOnSystemID(4, "", true);  // not on this race's map: nothing changes
-    EXPECT_EQ(v.nMapSystemID, 3);
+    list.CentreOnSystemID(SystemId(4), "", true);  // not on this race's map: nothing changes
+    EXPECT_EQ(v.nMapSystemID, SystemId(3));
     EXPECT_EQ(v.CentreHistory.size(), 2u);
 }
 

@@ -85,7 +85,7 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
         w->raise();
         w->activateWindow();
     }
-    if (args.systemID) w->CentreMap(args.systemID.value());
+    if (args.systemID) w->CentreMap(args.systemID);
 }
 
 frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAltMap>()) {
@@ -169,10 +169,10 @@ void frmAltMap::wireSystemFields() {
     connect(ui->cmdSurveySave, &QPushButton::clicked, this, [this] { cmdSurveySave_Click(); });
     connect(ui->cmdCancel, &QPushButton::clicked, this, [this] { showView(ui->cboViews->currentIndex()); });
     connect(ui->cmdSaveNotes, &QPushButton::clicked, this, [this] {
-        if (!MapSystems_ || MapSystems_->view().nMapSystemID <= 0) return;
+        if (!MapSystems_ || MapSystems_->view().nMapSystemID.value() <= 0) return;
         const std::string text = ui->txtNotes->toPlainText().toStdString();
         runAction("cmdSaveNotes_Click",
-                  [&] { saveSystemNote(access_, logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID, text); });
+                  [&] { saveSystemNote(access_, logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text); });
     });
 }
 
@@ -210,14 +210,14 @@ void frmAltMap::wireDisplayOptions() {
         if (!bLoadingOptions_) redraw();
     });
     connect(ui->chkReverseST, &QCheckBox::toggled, this, [this](bool on) {
-        runAction("chkReverseST_Click", [&] { saveReverseST(access_, logon().nDefaultRaceID.value(), on ? 1 : 0); });
+        runAction("chkReverseST_Click", [&] { saveReverseST(access_, logon().nDefaultRaceID, on ? 1 : 0); });
         if (!bLoadingOptions_) redraw();
     });
     const std::pair<QRadioButton*, int32_t> habs[] = {{ui->chkHab, 1}, {ui->chkHabNum, 2}, {ui->chkNoHab, 3}};
     for (auto [b, v] : habs)
         connect(b, &QRadioButton::toggled, this, [this, v](bool on) {
             if (!on || !vt::windowFlags().bGalacticMapOpen) return;
-            runAction("SaveViewOption", [&] { saveViewOption(access_, logon().nDefaultRaceID.value(), v); });
+            runAction("SaveViewOption", [&] { saveViewOption(access_, logon().nDefaultRaceID, v); });
             redraw();
         });
     ui->optSurvey->setChecked(true);
@@ -242,7 +242,7 @@ void frmAltMap::wireDisplayOptions() {
         if (!colour) return;
         const auto [r, g, b] = *colour;
         bool saved = false;
-        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(access_, logon().nDefaultRaceID.value(), r, g, b); });
+        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(access_, logon().nDefaultRaceID, r, g, b); });
         if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
@@ -339,7 +339,7 @@ void frmAltMap::SetUpGrids() {
 }
 
 void frmAltMap::formLoadSteps() {
-    const int32_t race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     std::optional<std::string> funds;
     if (QWidget* eco = findForm(win::frmEconomics))
         if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
@@ -357,7 +357,7 @@ void frmAltMap::formLoadSteps() {
         ui->cboGiveSI->clear();
         for (const auto& [id, name] : givableItems(race)) ui->cboGiveSI->addItem(qs(name), id);
         if (ui->cboGiveSI->count() > 0) ui->cboGiveSI->setCurrentIndex(0);
-        SetRaceHIValues(RaceId(race));
+        SetRaceHIValues(race);
         if (auto row = readMapRace(access_, race)) {
             homeSystem_ = row->SystemID;
             ui->txtLineUp->setText(qs(row->RaceGridSize));
@@ -398,7 +398,7 @@ void frmAltMap::formLoadSteps() {
 }
 
 void frmAltMap::buildModel(const char* procedure) {
-    const int32_t race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     builtAfter_ = announcementSerial();
     MapHooks hooks;
     hooks.redraw = [this] { redraw(); };
@@ -410,10 +410,10 @@ void frmAltMap::buildModel(const char* procedure) {
         for (QWidget* f : detailFields())
             f->setVisible(show);
     };
-    hooks.openSystemWindow = [](int32_t systemID) {
+    hooks.openSystemWindow = [](SystemId systemID) {
         if (services().launchSystemWindow) {
             OpenArgs a;
-            a.systemID = SystemId(systemID);
+            a.systemID = systemID;
             services().launchSystemWindow(a);
         }
     };
@@ -426,7 +426,7 @@ void frmAltMap::buildModel(const char* procedure) {
     if (MapSystems_) keep = MapSystems_->view();
     ui->picMap->detach();
     MapSystems_.reset();
-    for (auto& c : LastCycleSystemID_) c = 0;
+    for (auto& c : LastCycleSystemID_) c = SystemId();
     MapSystems_ = std::make_unique<SystemList>(race, ui->chkLoadO2->isChecked(), hooks);
     auto& v = MapSystems_->view();
     if (keep) {
@@ -464,7 +464,7 @@ void frmAltMap::PopulateRaceList() {
 }
 
 void frmAltMap::SetupDisplayOption(bool bSave) {
-    const int32_t race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     if (bSave) {
         MapDisplayValues v;
         for (const auto& c : mapOptionColumns())
@@ -511,7 +511,7 @@ void frmAltMap::colourPreview() {
 void frmAltMap::showView(int index) {
     if (index < 0) return;
     ui->OptionFrame->setCurrentIndex(index);
-    if (MapSystems_ && MapSystems_->view().nMapSystemID > 0) DisplaySidebarInfo();
+    if (MapSystems_ && MapSystems_->view().nMapSystemID.value() > 0) DisplaySidebarInfo();
 }
 
 
@@ -528,7 +528,7 @@ void frmAltMap::showView(int index) {
 
 void frmAltMap::RefreshMap() {
     if (!MapSystems_) return;
-    const int32_t current = MapSystems_->view().nMapSystemID;
+    const SystemId current = MapSystems_->view().nMapSystemID;
     const MapHandOver handOver = MapSystems_->handOver();
     std::vector<MapLabel> labels = MapSystems_->labels();
     buildModel("RefreshMap");
@@ -537,7 +537,7 @@ void frmAltMap::RefreshMap() {
     MapSystems_->labels() = std::move(labels);
     MapSystems_->SetSystemPositions();
     // A full refresh also takes in new sectors and races.
-    const int32_t race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     bMapBusy_ = true;
     ui->cboSector->clear();
     runAction("RefreshMap", [&] {
@@ -549,7 +549,7 @@ void frmAltMap::RefreshMap() {
     DisplaySidebarInfo();
 }
 
-void frmAltMap::CentreMap(int32_t systemID) {
+void frmAltMap::CentreMap(SystemId systemID) {
     if (!MapSystems_) return;
     MapSystems_->CentreOnSystemID(systemID, "", true);
 }

@@ -57,7 +57,7 @@ public:
     // Rebuilds the model keeping zoom, position and current system.
     void RefreshMap();
     // Centres on a system and records it in the history.
-    void CentreMap(int32_t systemID);
+    void CentreMap(SystemId systemID);
     // Fills the selected view for the current system.
     void DisplaySidebarInfo();
     void SetupDisplayOption(bool bSave);
@@ -68,14 +68,14 @@ public:
     void buildPopup(const MapPopup& m);
     QMenu* popupMenu() const { return mnuPopup_; }
     // Makes the sector from the highlighted systems with this capital (the capital window's Save).
-    void CreateNewSector(int32_t capitalID);
+    void CreateNewSector(SystemId capitalID);
     // The open capital window, or nullptr.
     QWidget* capitalWindow() const { return capital_; }
     // The font chooser of Change Font; tests replace it. nullopt: cancelled.
     std::function<std::optional<std::pair<MapLabel, QColor>>(const MapLabel&, QColor)> chooseFont;
     int activeLabel() const { return nActiveLabel_; }
     // The race picker of the transfers (the receiving race, 0 for none); tests replace it.
-    std::function<int32_t(int32_t giverID)> pickReceiver;
+    std::function<RaceId(RaceId giverID)> pickReceiver;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -111,7 +111,7 @@ private:
     void DisplayFleetData();
     void DisplayPlanets();
     void DisplaySupplyDetails(System& s);
-    void depotFields(int32_t systemID);
+    void depotFields(SystemId systemID);
     void cmdSupply_Click();
     void CycleSystems(int32_t cycleType);
     void ResetCycle(int32_t cycleType);
@@ -149,7 +149,7 @@ private:
     uint64_t builtAfter_ = 0;
     std::unique_ptr<MapMouse> mouse_;
     MapPictures pictures_;
-    int32_t homeSystem_ = 0;
+    SystemId homeSystem_;
     uint32_t nMapBackColour_ = 0;
     bool bLoadingOptions_ = false;
     bool bMapBusy_ = false;
@@ -159,7 +159,7 @@ private:
     QMenu* mnuPopup_ = nullptr;
     QScrollArea* views_ = nullptr;  // the side panel's views
     QPointer<QWidget> capital_;
-    int32_t LastCycleSystemID_[8] = {};
+    SystemId LastCycleSystemID_[8] = {};
     int32_t nSupplyScale_ = 10;
     int nActiveLabel_ = 0;
     bool detailShown_ = true;  // as the last click on a system left the detail fields

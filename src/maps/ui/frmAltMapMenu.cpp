@@ -74,8 +74,8 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     QMenu* cfn = menu->addMenu("CFN");
     cfn->setObjectName("mnuCFN");
     auto mark = [this](bool start, bool open) {
-        const long sys = MapSystems_->view().nMapSystemID;
-        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = SystemId(sys);
+        const SystemId sys = MapSystems_->view().nMapSystemID;
+        (start ? windowValues().nCFNStartSystemID : windowValues().nCFNDestSystemID) = sys;
         if (open) openWindow(win::frmSelectSystem);
     };
     auto openCFN = [] { openWindow(win::frmSelectSystem); };
@@ -98,8 +98,8 @@ void frmAltMap::buildPopup(const MapPopup& m) {
 void frmAltMap::mnuSpread_Click() {
     if (!MapSystems_) return;
     int moved = 0;
-    const int32_t race = MapSystems_->viewingRace();
-    if (!runAction("mnuSpread", [&] { moved = spreadSystems(RaceId(race)); })) return;
+    const RaceId race = MapSystems_->viewingRace();
+    if (!runAction("mnuSpread", [&] { moved = spreadSystems(race); })) return;
     RefreshMap();
     dialogs().message(moved == 0 ? std::string("No two systems share a place on this map")
                                  : std::to_string(moved) + " systems moved to free places",
@@ -108,19 +108,19 @@ void frmAltMap::mnuSpread_Click() {
 
 void frmAltMap::mnuSelect_Click() {
     auto& h = MapSystems_->handOver();
-    if (h.nDepotMoveSystemID > 0) {
-        h.nDepotMoveSystemID = 0;
+    if (h.nDepotMoveSystemID.value() > 0) {
+        h.nDepotMoveSystemID = SystemId();
         return;
     }
-    const int32_t sys = MapSystems_->view().nMapSystemID;
+    const SystemId sys = MapSystems_->view().nMapSystemID;
     int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, SystemId(sys)); });
-    h.nDepotMoveSystemID = n > 0 ? sys : 0;
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
+    h.nDepotMoveSystemID = n > 0 ? sys : SystemId();
 }
 
 void frmAltMap::mnuPlace_Click() {
     auto& h = MapSystems_->handOver();
-    if (h.nDepotMoveSystemID <= 0) return;
+    if (h.nDepotMoveSystemID.value() <= 0) return;
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
     if (s->SupplyStatus < kDepotPlacementSupply) {
@@ -128,8 +128,8 @@ void frmAltMap::mnuPlace_Click() {
         return;
     }
     bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(access_, logon().nDefaultRaceID, SystemId(h.nDepotMoveSystemID), SystemId(s->SystemID)); });
-    h.nDepotMoveSystemID = 0;
+    runAction("MoveDepot", [&] { moved = supply::MoveDepot(access_, logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
+    h.nDepotMoveSystemID = SystemId();
     if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }
 
@@ -137,16 +137,16 @@ void frmAltMap::mnuNewSector_Click() {
     if (!dialogs().yesNo("Are you sure you want to create a new sector using the currently highlighted systems?"))
         return;
     std::vector<std::pair<int32_t, std::string>> list;
-    for (System* s : highlighted()) list.emplace_back(s->SystemID, s->SystemName);
+    for (System* s : highlighted()) list.emplace_back(s->SystemID.value(), s->SystemName);
     if (capital_) capital_->close();
-    auto* w = new frmSelectCapital(list, [this](int32_t id) { CreateNewSector(id); }, this);
+    auto* w = new frmSelectCapital(list, [this](int32_t id) { CreateNewSector(SystemId(id)); }, this);
     w->setWindowFlag(Qt::Window);
     capital_ = w;
     w->show();
 }
 
-void frmAltMap::CreateNewSector(int32_t capitalID) {
-    const int32_t race = logon().nDefaultRaceID.value();
+void frmAltMap::CreateNewSector(SystemId capitalID) {
+    const RaceId race = logon().nDefaultRaceID;
     const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
     if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
     std::string refusal;
@@ -155,7 +155,7 @@ void frmAltMap::CreateNewSector(int32_t capitalID) {
         dialogs().message(refusal);
         return;
     }
-    std::vector<int32_t> ids;
+    std::vector<SystemId> ids;
     for (System* s : highlighted()) ids.push_back(s->SystemID);
     if (runAction("CreateSector", [&] { createSector(access_, race, *name, capitalID, ids); })) RefreshMap();
 }
@@ -168,12 +168,12 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
                       "race?";
     if (!dialogs().yesNo(question)) return;
     if (!mayGiveAway()) return;
-    const int32_t from = logon().nDefaultRaceID.value();
-    const int32_t to = pickReceiver ? pickReceiver(from) : 0;
-    if (to == 0 || to == from) return;
+    const RaceId from = logon().nDefaultRaceID;
+    const RaceId to = pickReceiver ? pickReceiver(from) : RaceId();
+    if (!to || to == from) return;
     const auto systems = highlighted();
     if (populations) {
-        std::vector<int32_t> ids;
+        std::vector<SystemId> ids;
         for (System* s : systems) ids.push_back(s->SystemID);
         runAction("TransferPops", [&] { transferPops(from, to, ids); });
         return;

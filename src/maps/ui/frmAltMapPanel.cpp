@@ -54,7 +54,7 @@ void frmAltMap::DisplaySidebarInfo() {
             case 3: DisplaySurveyData(*s); break;
             case 4: DisplayFleetData(); break;
             case 10: DisplayPlanets(); break;
-            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(access_, logon().nDefaultRaceID.value(), s->SystemID))); break;
+            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(access_, logon().nDefaultRaceID, s->SystemID))); break;
             case 13: DisplaySupplyDetails(*s); break;
             default: break;
         }
@@ -75,13 +75,13 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     ui->chkPBH->setChecked(s.BH == 1);
     if (s.ICNStatus >= 0 && s.ICNStatus < ui->cboICN->count()) ui->cboICN->setCurrentIndex(s.ICNStatus);
     selectData(ui->cboSector, s.SectorID);
-    selectData(ui->cboControlRace, s.ControlRaceID);
-    selectData(ui->cboOldControl, s.OldControlID);
-    selectData(ui->cboAlienFleet, s.ForeignFleetRaceID);
+    selectData(ui->cboControlRace, s.ControlRaceID.value());
+    selectData(ui->cboOldControl, s.OldControlID.value());
+    selectData(ui->cboAlienFleet, s.ForeignFleetRaceID.value());
     selectData(ui->cboSensorNet, s.SensorNet);
     ui->cboFleets->clear();
     ui->cboFleets->addItem("No Fleet", 0);
-    for (const auto& [id, name] : raceFleetsIn(access_, logon().nDefaultRaceID.value(), s.SystemID)) ui->cboFleets->addItem(qs(name), id);
+    for (const auto& [id, name] : raceFleetsIn(access_, logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
     depotFields(s.SystemID);
     bMapBusy_ = false;
@@ -89,15 +89,15 @@ void frmAltMap::DisplaySystemDetails(System& s) {
 
 void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool reportMissing) {
     if (!MapSystems_) return;
-    const int32_t sys = MapSystems_->view().nMapSystemID;
+    const SystemId sys = MapSystems_->view().nMapSystemID;
     bool found = false;
-    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(access_, logon().nDefaultRaceID.value(), sys, column, value); });
+    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(access_, logon().nDefaultRaceID, sys, column, value); });
     if (!found) {
         if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
     } else if (System* s = MapSystems_->find(sys)) {
-        if (column == "ControlRaceID") s->ControlRaceID = value;
-        else if (column == "OldControlID") s->OldControlID = value;
-        else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = value;
+        if (column == "ControlRaceID") s->ControlRaceID = RaceId(value);
+        else if (column == "OldControlID") s->OldControlID = RaceId(value);
+        else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = RaceId(value);
         else if (column == "SectorID") s->SectorID = value;
         else if (column == "BH") s->BH = value;
         else if (column == "ClosedWP") s->ClosedWP = value;
@@ -131,7 +131,7 @@ void frmAltMap::cmdSurveySave_Click() {
     }
     SurveySaveResult r;
     const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(access_, logon().nDefaultRaceID.value(), s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+        r = saveSurveyPoints(access_, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
     if (!ok || r.refused) return;
@@ -171,24 +171,24 @@ void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
     const auto index = static_cast<int>(dataIndex);
     const auto& wps = MapSystems_->warpPoints();
     if (index < 0 || index >= static_cast<int>(wps.size())) return;
-    const int32_t exit = wps[static_cast<size_t>(index)].ExitSystemID;
+    const SystemId exit = wps[static_cast<size_t>(index)].ExitSystemID;
     // A system the race has no record of is not on the map: it never becomes current.
-    if (exit == 0 || !MapSystems_->find(exit)) {
+    if (!exit || !MapSystems_->find(exit)) {
         dialogs().message("The system beyond this warp point is not on the map");
         return;
     }
     MapSystems_->CentreOnSystemID(exit, "", true);
 }
 
-void frmAltMap::depotFields(int32_t systemID) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, SystemId(systemID));
+void frmAltMap::depotFields(SystemId systemID) {
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
     const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
     ui->txtNumDepots->setText(text);
     ui->txtNumDepots2->setText(text);
 }
 
 void frmAltMap::DisplaySupplyDetails(System& s) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, SystemId(s.SystemID));
+    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
     ui->lstDepots->clear();
     for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
     ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
@@ -206,11 +206,11 @@ void frmAltMap::DisplayFleetData() {
         for (const auto& c : n.children) add(it, c);
         it->setExpanded(n.expanded);
     };
-    for (const auto& n : orderOfBattle(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID)) add(nullptr, n);
+    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
 }
 
 void frmAltMap::DisplayPlanets() {
-    const PlanetsView v = planetsView(logon().nDefaultRaceID.value(), MapSystems_->view().nMapSystemID);
+    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
     if (!v.surveyed) {
         dialogs().message("No race survey record in DisplayPlanets");
         return;
@@ -238,22 +238,22 @@ void frmAltMap::DisplayPlanets() {
 
 void frmAltMap::CycleSystems(int32_t cycleType) {
     if (!MapSystems_ || cycleType < 1 || cycleType > 7) return;
-    int32_t& last = LastCycleSystemID_[cycleType];
+    SystemId& last = LastCycleSystemID_[cycleType];
     double belts = 0;
     ReadLeadingNumber(ui->txtMinBelts->text().toStdString(), belts);
-    const int32_t found = nextCycleSystem(*MapSystems_, cycleType, last, ui->chkNoAliens->isChecked(),
+    const SystemId found = nextCycleSystem(*MapSystems_, cycleType, last, ui->chkNoAliens->isChecked(),
                                           static_cast<int32_t>(belts));
-    if (found != 0) {
+    if (found) {
         MapSystems_->CentreOnSystemID(found, "", true);
         last = found;
         return;
     }
-    dialogs().message(last > 0 ? "Search Complete. Sequence reset. Press Next to restart search" : "No systems located");
-    last = 0;
+    dialogs().message(last.value() > 0 ? "Search Complete. Sequence reset. Press Next to restart search" : "No systems located");
+    last = SystemId();
 }
 
 void frmAltMap::ResetCycle(int32_t cycleType) {
-    LastCycleSystemID_[cycleType] = 0;
+    LastCycleSystemID_[cycleType] = SystemId();
     CycleSystems(cycleType);
 }
 
@@ -285,7 +285,7 @@ void frmAltMap::FleetTreeView_Click(const std::string& tag) {
             a.raceID = logon().nDefaultRaceID;
             a.techLevel = windowValues().nRaceTechLevel;
             return openRecordWindow(win::frmSC, a, false);
-        case 'E': a.systemID = SystemId(MapSystems_->view().nMapSystemID); return openRecordWindow(win::frmSystemExp, a, true);
+        case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
         default: return;
     }
 }
@@ -296,7 +296,7 @@ void frmAltMap::cboICN_Click() {
     if (!s) return;
     const int code = ui->cboICN->currentIndex();
     if (code == 5) return mnuDSBcom_Click();
-    const int32_t race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     IcnCheck c;
     if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
     auto putBack = [&] {
@@ -327,7 +327,7 @@ void frmAltMap::mnuDSBcom_Click() {
         DisplaySidebarInfo();
         return;
     }
-    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(access_, logon().nDefaultRaceID.value(), *s, q); });
+    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(access_, logon().nDefaultRaceID, *s, q); });
     if (done) {
         dialogs().message(dsbComReport(*s, q), "ICN Status updated");
         if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
@@ -340,7 +340,8 @@ void frmAltMap::cboSensorNet_Click() {
     if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
-    const int32_t net = intData(ui->cboSensorNet), race = logon().nDefaultRaceID.value();
+    const int32_t net = intData(ui->cboSensorNet);
+    const RaceId race = logon().nDefaultRaceID;
     auto putBack = [&] {
         bMapBusy_ = true;
         const int i = ui->cboSensorNet->findData(s->SensorNet);

@@ -72,7 +72,7 @@ void frmAltMap::wireTools() {
     });
     onLeave(ui->txtLineUp, [this] {
         const std::string t = ui->txtLineUp->text().toStdString();
-        runAction("txtLineUp_LostFocus", [&] { saveGridSize(access_, logon().nDefaultRaceID.value(), t); });
+        runAction("txtLineUp_LostFocus", [&] { saveGridSize(access_, logon().nDefaultRaceID, t); });
     });
 
     // Order of battle and cycling.
@@ -115,7 +115,7 @@ void frmAltMap::wireTools() {
                 if (!bLoadingOptions_) redraw();
             });
     // The race that transfers receive.
-    pickReceiver = [](int32_t giver) { return pickRace(RaceId(giver)).value(); };
+    pickReceiver = [](RaceId giver) { return pickRace(giver); };
     wireLabels();
 }
 
@@ -167,7 +167,7 @@ void frmAltMap::cmdFind_Click() {
     if (!MapSystems_) return;
     const auto entry = dialogs().inputText("Please enter the name of the system for which you wish to search",
                                            "System Search");
-    MapSystems_->CentreOnSystemID(0, entry.value_or(""), true);
+    MapSystems_->CentreOnSystemID(SystemId(), entry.value_or(""), true);
 }
 
 void frmAltMap::cmdSupply_Click() {
@@ -213,7 +213,7 @@ void frmAltMap::cmdGiveSI_Click() {
     const auto systems = highlighted();
     const int32_t item = intData(ui->cboGiveSI);
     if (runAction("SetAllSystemItem",
-                  [&] { giveSystemItem(*sm, logon().nDefaultRaceID.value(), systems, item, static_cast<int32_t>(number)); }))
+                  [&] { giveSystemItem(*sm, logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
         RefreshMap();
 }
 
@@ -223,7 +223,7 @@ void frmAltMap::cmdGiveNet_Click() {
     const auto systems = highlighted();
     const int32_t net = intData(ui->cboGiveNet);
     bool found = true;
-    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(*sm, logon().nDefaultRaceID.value(), systems, net); })) return;
+    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(*sm, logon().nDefaultRaceID, systems, net); })) return;
     if (!found) dialogs().message("SensorNetType not found");
     RefreshMap();
 }
@@ -232,7 +232,7 @@ void frmAltMap::cmdGiveICN_Click() {
     const auto sm = spaceMasterAccess(kNoSMRights);
     if (!sm) return;
     const auto systems = highlighted();
-    if (runAction("SetAllDSBCom", [&] { giveICN(*sm, logon().nDefaultRaceID.value(), systems); })) RefreshMap();
+    if (runAction("SetAllDSBCom", [&] { giveICN(*sm, logon().nDefaultRaceID, systems); })) RefreshMap();
 }
 
 void frmAltMap::cmdPopulate_Click() {
@@ -247,7 +247,7 @@ void frmAltMap::cmdPopulate_Click() {
     }
     if (!readPopBoxes(plan, boxes)) return;
     const auto systems = highlighted();
-    const int32_t race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     std::vector<std::string> takeovers;
     if (!runAction("UpdateSystems", [&] { takeovers = populateTakeovers(race, systems, plan); })) return;
     if (!takeovers.empty()) {

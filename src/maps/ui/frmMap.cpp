@@ -164,9 +164,9 @@ frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), 
     ui_->cboDisplayType->setCurrentIndex(0);  // the first full display
     // The centring on the launch system draws the warp lines; without one they are drawn here.
     auto& launch = windowValues().nLaunchSystemID;
-    const int32_t system = launch.value();
+    const SystemId system = launch;
     launch = {};
-    if (system == 0 || !CentreOnSystemID(system)) DisplayWarpLines();
+    if (!system || !CentreOnSystemID(system)) DisplayWarpLines();
     ui_->cmdClose->setFocus();
 }
 
@@ -186,7 +186,7 @@ void frmMap::setDisplayType(int type) { ui_->cboDisplayType->setCurrentIndex(typ
 systemmap::Scroll frmMap::scroll() const { return {ui_->HScroll->value(), ui_->VScroll->value()}; }
 bool frmMap::highlightShown() const { return highlight_->isVisible(); }
 
-QPoint frmMap::boxPoint(int32_t systemID) const {
+QPoint frmMap::boxPoint(SystemId systemID) const {
     for (const auto& b : boxes_.boxes)
         if (b.SystemID == systemID) return QPoint(static_cast<int>(px(b.left)), static_cast<int>(px(b.top)));
     return {};
@@ -211,7 +211,7 @@ void frmMap::displayTypeChosen() {
 
 void frmMap::DisplaySystems() {
     const int type = displayType();
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     // The window's text measure in the box font, one measure per size.
     std::map<double, QFontMetricsF> measures;
     auto width = [&measures](const std::string& text, double points) {
@@ -225,7 +225,7 @@ void frmMap::DisplaySystems() {
     };
     systemmap::Boxes built;
     if (runAction("DisplaySystems",
-                  [&] { built = systemmap::displaySystems(static_cast<int32_t>(race), type, scroll(), mapScale_, width); }))
+                  [&] { built = systemmap::displaySystems(race, type, scroll(), mapScale_, width); }))
         boxes_ = std::move(built);
     for (QGraphicsItem* i : items_) delete i;
     items_.clear();
@@ -260,7 +260,7 @@ void frmMap::ReDisplaySystems() {
     placeItems();
     bool framed = false;
     for (const auto& b : boxes_.boxes)
-        if (nCentredSystemID_ > 0 && b.SystemID == nCentredSystemID_) {
+        if (nCentredSystemID_.value() > 0 && b.SystemID == nCentredSystemID_) {
             highlight_->setRect(px(b.left - 75), px(b.top - 75), px(b.width + 150), px(b.height + 150));
             framed = true;
         }
@@ -285,9 +285,9 @@ void frmMap::DisplayWarpLines() {
     for (QGraphicsItem* i : warpItems_) delete i;
     warpItems_.clear();
     systemmap::WarpDrawing drawn;
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     if (runAction("DisplayWarpLines", [&] {
-            drawn = systemmap::warpLines(static_cast<int32_t>(race), boxes_.boxes, bOverview_, scroll(), mapScale_,
+            drawn = systemmap::warpLines(race, boxes_.boxes, bOverview_, scroll(), mapScale_,
                                          ui_->chkHidden->isChecked());
         }))
         warp_ = std::move(drawn);
@@ -309,11 +309,11 @@ void frmMap::DisplayWarpLines() {
     linesRead_ = announcementSerial();
 }
 
-bool frmMap::CentreOnSystemID(int32_t systemID) {
+bool frmMap::CentreOnSystemID(SystemId systemID) {
     std::optional<systemmap::Found> f;
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     runAction("CentreOnSystemID", [&] {
-        f = systemmap::findSystemID(access_, static_cast<int32_t>(race), systemID);
+        f = systemmap::findSystemID(access_, race, systemID);
         if (!f) dialogs().message(systemmap::notFoundByID(systemID));
     });
     if (!f) return false;
@@ -325,15 +325,15 @@ bool frmMap::CentreOnSystemID(int32_t systemID) {
     bCentring_ = false;
     if (windowValues().nShowHighlight == 1) nCentredSystemID_ = f->SystemID;
     ReDisplaySystems();
-    nCentredSystemID_ = 0;
+    nCentredSystemID_ = SystemId();
     return !boxes_.boxes.empty();
 }
 
 bool frmMap::CentreOnSystem(const std::string& text) {
     std::optional<systemmap::Found> f;
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     runAction("CentreOnSystem", [&] {
-        f = systemmap::findSystem(access_, static_cast<int32_t>(race), text);
+        f = systemmap::findSystem(access_, race, text);
         if (!f) dialogs().message(systemmap::notFoundByName(text));
     });
     if (!f) return false;
@@ -350,24 +350,24 @@ void frmMap::findFleet() {
     const std::string typed =
         dialogs().inputText("Please enter the name of the fleet for which you wish to search", "Fleet Search").value_or("");
     std::optional<std::string> name;
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     runAction("cmdFleet", [&] {
-        name = systemmap::fleetSystemName(access_, static_cast<int32_t>(race), typed);
+        name = systemmap::fleetSystemName(access_, race, typed);
         dialogs().message(name ? systemmap::fleetIsIn(typed, *name) : systemmap::kFleetNotFound);
     });
     if (name) CentreOnSystem(*name);
 }
 
 void frmMap::lineUp() {
-    const long race = logon().nDefaultRaceID.value();
-    runAction("cmdLineUp", [&] { systemmap::lineUp(access_, static_cast<int32_t>(race)); });
+    const RaceId race = logon().nDefaultRaceID;
+    runAction("cmdLineUp", [&] { systemmap::lineUp(access_, race); });
     DisplaySystems();
     DisplayWarpLines();
 }
 
 void frmMap::shiftAll(int digit) {
-    const long race = logon().nDefaultRaceID.value();
-    runAction("Form_KeyDown", [&] { systemmap::shiftAll(access_, static_cast<int32_t>(race), systemmap::keypadStep(digit)); });
+    const RaceId race = logon().nDefaultRaceID;
+    runAction("Form_KeyDown", [&] { systemmap::shiftAll(access_, race, systemmap::keypadStep(digit)); });
     DisplaySystems();
     DisplayWarpLines();
 }
@@ -375,8 +375,8 @@ void frmMap::shiftAll(int digit) {
 void frmMap::highlightClicked() {
     const bool on = ui_->chkHighlight->isChecked();
     windowValues().nShowHighlight = on ? 1 : 0;
-    const long race = logon().nDefaultRaceID.value();
-    runAction("chkHighlight_Click", [&] { systemmap::storeShowHighlight(static_cast<int32_t>(race), on); });
+    const RaceId race = logon().nDefaultRaceID;
+    runAction("chkHighlight_Click", [&] { systemmap::storeShowHighlight(race, on); });
     boxesRead_ = announcementSerial();  // nothing the boxes show
     if (!on) highlight_->hide();
 }
@@ -390,18 +390,18 @@ int frmMap::boxAt(const QPoint& viewPoint) const {
 }
 
 void frmMap::CloseRCBox() {
-    if (!ui_->txtNotes->isHidden() && nRCSystemID_ > 0) {
+    if (!ui_->txtNotes->isHidden() && nRCSystemID_.value() > 0) {
         const std::string text = ui_->txtNotes->toPlainText().toStdString();
-        const long race = logon().nDefaultRaceID.value();
-        const int32_t system = nRCSystemID_;
-        runAction("CloseRCBox", [&] { systemmap::storeNotes(access_, static_cast<int32_t>(race), system, text); });
+        const RaceId race = logon().nDefaultRaceID;
+        const SystemId system = nRCSystemID_;
+        runAction("CloseRCBox", [&] { systemmap::storeNotes(access_, race, system, text); });
     }
     ui_->lstFleets->hide();
     ui_->txtNotes->hide();
     if (nRCBoxIndex_ >= 0 && nRCBoxIndex_ < static_cast<int>(items_.size()))
         items_[static_cast<std::size_t>(nRCBoxIndex_)]->setEnabled(true);
     nRCBoxIndex_ = -1;
-    nRCSystemID_ = 0;
+    nRCSystemID_ = SystemId();
 }
 
 void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoint) {
@@ -409,17 +409,17 @@ void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoi
     highlight_->hide();
     const auto& b = boxes_.boxes[static_cast<std::size_t>(index)];
     const QPoint at = ui_->gvMap->mapTo(this, QPoint(static_cast<int>(px(b.left)), static_cast<int>(px(b.top))));
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     if (button == Qt::RightButton) {
         items_[static_cast<std::size_t>(index)]->setEnabled(false);
         nRCBoxIndex_ = index;
         if (ui_->chkFleets->isChecked()) {
             ui_->lstFleets->clear();
             std::vector<systemmap::FleetEntry> fleets;
-            runAction("System_MouseDown", [&] { fleets = systemmap::fleetsAt(access_, static_cast<int32_t>(race), b.SystemID); });
+            runAction("System_MouseDown", [&] { fleets = systemmap::fleetsAt(access_, race, b.SystemID); });
             for (const auto& f : fleets) {
                 auto* it = new QListWidgetItem(QString::fromStdString(f.text), ui_->lstFleets);
-                it->setData(Qt::UserRole, f.FleetID);
+                it->setData(Qt::UserRole, f.FleetID.value());
             }
             ui_->lstFleets->move(at);
             ui_->lstFleets->show();
@@ -428,7 +428,7 @@ void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoi
         } else {
             nRCSystemID_ = b.SystemID;
             std::string notes;
-            runAction("System_MouseDown", [&] { notes = systemmap::systemNotes(access_, static_cast<int32_t>(race), b.SystemID); });
+            runAction("System_MouseDown", [&] { notes = systemmap::systemNotes(access_, race, b.SystemID); });
             ui_->txtNotes->setPlainText(QString::fromStdString(notes));
             ui_->txtNotes->move(at);
             ui_->txtNotes->show();
@@ -449,12 +449,12 @@ void frmMap::dropped(const QPoint& viewPoint) {
     const QPointF topLeft = QPointF(viewPoint) * kTwipsPerPixel - dragOffset_;
     const double left = std::nearbyint(topLeft.x()), top = std::nearbyint(topLeft.y());
     if (left == std::nearbyint(b.left) && top == std::nearbyint(b.top)) return;  // a click, not a move
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     bool stored = false;
     systemmap::Coordinates c;
     runAction("ChangeLocation", [&] {
         c = systemmap::droppedAt(left, top, scroll(), mapScale_, bOverview_);
-        stored = systemmap::changeLocation(access_, static_cast<int32_t>(race), b.SystemID, c);
+        stored = systemmap::changeLocation(access_, race, b.SystemID, c);
     });
     if (!stored) {
         items_[static_cast<std::size_t>(nSelectedBox_)]->setPos(px(b.left), px(b.top));
@@ -479,16 +479,16 @@ void frmMap::boxDoubleClicked(int index) {
         return;
     }
     if (!services().launchSystemWindow) return;
-    windowValues().nLaunchSystemID = SystemId(b.SystemID);
+    windowValues().nLaunchSystemID = b.SystemID;
     OpenArgs a;
-    a.systemID = SystemId(b.SystemID);
+    a.systemID = b.SystemID;
     services().launchSystemWindow(a);
 }
 
 void frmMap::openFleet(bool fromEnter) {
     QListWidgetItem* it = ui_->lstFleets->currentItem();
     if (!it || (!fromEnter && it->text().isEmpty())) return;
-    const int32_t fleet = it->data(Qt::UserRole).toInt();
+    const FleetId fleet(it->data(Qt::UserRole).toInt());
     if (!fromEnter && it->text().endsWith(')')) {
         std::string units;
         runAction("lstFleets_DblClick", [&] { units = systemmap::alliedFleetUnits(fleet); });
@@ -498,7 +498,7 @@ void frmMap::openFleet(bool fromEnter) {
     // An open fleet window selects the fleet when its list holds it; a new one opens on it.
     if (QWidget* fleets = findForm(win::frmFleets)) {
         if (auto* list = fleets->findChild<QComboBox*>("cboFleets")) {
-            const int i = list->findData(static_cast<qlonglong>(fleet));
+            const int i = list->findData(static_cast<qlonglong>(fleet.value()));
             if (i >= 0) {
                 list->setCurrentIndex(i);
                 emit list->activated(i);
@@ -509,7 +509,7 @@ void frmMap::openFleet(bool fromEnter) {
         return;
     }
     OpenArgs a;
-    a.fleetID = FleetId(fleet);
+    a.fleetID = fleet;
     openWindow(win::frmFleets, a);
 }
 
@@ -599,9 +599,9 @@ bool frmMap::PrintMap(const QString& pdfFile) {
     pdf.setResolution(1440);  // one dot a twip
     const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
     std::vector<systemmap::PrintPage> pages;
-    const long race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     runAction("PrintMap", [&] {
-        pages = systemmap::printPages(static_cast<int32_t>(race), page.width(), page.height());
+        pages = systemmap::printPages(race, page.width(), page.height());
         if (pages.empty()) dialogs().message(systemmap::kNoSystems);
     });
     if (pages.empty()) return false;

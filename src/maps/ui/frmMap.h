@@ -32,7 +32,7 @@ public:
     void ReDisplaySystems();
     void DisplayWarpLines();
     // False when the race does not know the system (after the message) or knows no system.
-    bool CentreOnSystemID(int32_t systemID);
+    bool CentreOnSystemID(SystemId systemID);
     bool CentreOnSystem(const std::string& text);
     // The print-out into a PDF file; false when nothing was printed.
     bool PrintMap(const QString& pdfFile);
@@ -42,7 +42,7 @@ public:
     void setDisplayType(int type);
     systemmap::Scroll scroll() const;
     // Window position of a box's top-left corner (pixels of the map view).
-    QPoint boxPoint(int32_t systemID) const;
+    QPoint boxPoint(SystemId systemID) const;
     const systemmap::WarpDrawing& warpDrawing() const { return warp_; }
     bool highlightShown() const;
 
@@ -81,7 +81,7 @@ private:
     int mapScale_ = 1;
     RaceAccess access_;  // what the map was opened with; it closes when that ends
     bool bOverview_ = false, bWasOverview_ = false, bShiftDown_ = false, bCentring_ = false, bColourMap_ = false;
-    int32_t nCentredSystemID_ = 0, nRCSystemID_ = 0;
+    SystemId nCentredSystemID_, nRCSystemID_;
     int nRCBoxIndex_ = -1, nSelectedBox_ = -1;
     QPointF dragOffset_;  // twips inside the pressed box
     bool dragging_ = false;

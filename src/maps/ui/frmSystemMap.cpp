@@ -140,9 +140,9 @@ frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
                      [this](const Changes&) { reload(); });
 
     formLoad(this, false);
-    nHexSystemID_ = args.systemID.value();
-    if (nHexSystemID_ == 0) {
-        const auto race = logon().nDefaultRaceID.value();
+    nHexSystemID_ = args.systemID;
+    if (!nHexSystemID_) {
+        const RaceId race = logon().nDefaultRaceID;
         runAction("Form Load", [&] { nHexSystemID_ = hexmap::homeSystem(race); });
     }
     hex_ = hexmap::hexOfWidth(hexmap::kStartHexWidth);
@@ -203,7 +203,7 @@ void frmSystemMap::clearIcons() {
 
 void frmSystemMap::CreateSystemIcons() {
     hexmap::HexSystem loadedSystem;
-    const auto race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     if (!runAction("CreateShipIcons", [&] { loadedSystem = hexmap::loadHexSystem(race, nHexSystemID_); })) endPlacing();
     sys_ = std::move(loadedSystem);
     using hexmap::PictureKind;
@@ -231,7 +231,7 @@ void frmSystemMap::CreateSystemIcons() {
     bodies(companion_, sys_.companionBodies);
     for (const auto& b : sys_.buoys) {
         buoys_.push_back(icon(hexmap::hexPicture(PictureKind::Buoy, hexmap::kBuoyPicture, {}), {}));
-        buoys_.back()->tag = b.DSBPosID;
+        buoys_.back()->tag = b.DSBPosID.value();
         buoys_.back()->show();
     }
 }
@@ -432,15 +432,15 @@ void frmSystemMap::clickAt(double x, double y) {
 void frmSystemMap::placeBuoy() {
     const hexmap::HexPos at = hexmap::buoyHex(nMouseX_, nMouseY_, origin_.left, origin_.top, hex_);
     std::optional<hexmap::Buoy> placed;
-    const auto race = logon().nDefaultRaceID.value();
-    const int32_t system = nHexSystemID_;
+    const RaceId race = logon().nDefaultRaceID;
+    const SystemId system = nHexSystemID_;
     if (!runAction("Form Click", [&] { placed = hexmap::placeBuoy(race, system, at); })) {
         endPlacing();
         return;
     }
     if (!placed) return;  // answered No: the mode goes on
     auto* i = new HexIconItem(hexmap::hexPicture(hexmap::PictureKind::Buoy, hexmap::kBuoyPicture, {}));
-    i->tag = placed->DSBPosID;
+    i->tag = placed->DSBPosID.value();
     i->setZValue(kIconZ + iconZ_++);
     scene_->addItem(i);
     buoys_.push_back(i);
@@ -451,7 +451,7 @@ void frmSystemMap::placeBuoy() {
 
 void frmSystemMap::removeBuoy(std::size_t index) {
     const int32_t id = buoys_[index]->tag;
-    runAction("DSBXR Click", [&] { hexmap::removeBuoy(id); });
+    runAction("DSBXR Click", [&] { hexmap::removeBuoy(DSBPosId(id)); });
     // The marker goes from the map whether or not its row was still there.
     delete buoys_[index];
     buoys_.erase(buoys_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -37,7 +37,7 @@ public:
     void DrawSystem();
 
     // What the window shows, for its callers and tests (twips of the drawing surface).
-    int32_t systemID() const { return nHexSystemID_; }
+    SystemId systemID() const { return nHexSystemID_; }
     const hexmap::Hex& hex() const { return hex_; }
     hexmap::Origin origin() const { return origin_; }
     int scrollColumns() const { return nScrollColumns_; }
@@ -95,7 +95,7 @@ private:
     hexmap::Origin origin_;
     double nMouseX_ = 0, nMouseY_ = 0;
     double nCompanionLeft_ = 0, nCompanionTop_ = 0;
-    int32_t nHexSystemID_ = 0;
+    SystemId nHexSystemID_;
     int nScrollColumns_ = 0, nScrollRows_ = 0;
     bool bShowDetection_ = false, bShowHexGrid_ = true;
     int gridPasses_ = 0, circles_ = 0, beltPictures_ = 0;

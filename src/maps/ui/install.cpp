@@ -15,12 +15,12 @@ void installMapWindows() {
     s.windows[win::frmSystemMap] = frmSystemMap::make;
     s.openGalacticMap = frmAltMap::OpenGGM;
     s.centreMap = [](SystemId systemID) {
-        if (auto* map = frmAltMap::loaded()) map->CentreMap(systemID.value());
+        if (auto* map = frmAltMap::loaded()) map->CentreMap(systemID);
     };
     s.centreSystemMap = [](SystemId systemID, bool raise) {
         auto* map = frmMap::loaded();
         if (!map) return;
-        map->CentreOnSystemID(systemID.value());
+        map->CentreOnSystemID(systemID);
         if (raise) {
             map->raise();
             map->activateWindow();
