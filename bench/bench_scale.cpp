@@ -357,7 +357,7 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
     const Campaign* c = campaign(state);
     if (!c) return;
     openGame(*c, c->bench);
-    std::vector<int32_t> races;
+    std::vector<vt::RaceId> races;
     for (const auto& r : vt::fleetstats::statsRaces()) races.push_back(r.RaceID);
     vt::fleetstats::Options byHull, byClass;
     byHull.unarmed = true;
@@ -368,7 +368,7 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
         ships = 0;
-        for (int32_t race : races) {
+        for (vt::RaceId race : races) {
             ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byHull).ships);
             ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byClass).ships);
         }
@@ -390,7 +390,7 @@ void BM_ScaleSectorAnalysis(benchmark::State& state) {
     const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         vt::Transaction t(*vt::ctx().game);
-        sectors = vt::analysis::sectorFigures(access, static_cast<int32_t>(c->raceID), false).rows.size();
+        sectors = vt::analysis::sectorFigures(access, vt::RaceId(static_cast<int32_t>(c->raceID)), false).rows.size();
     }
     state.counters["sectors"] = static_cast<double>(sectors);
     vt::ctx().game.reset();

@@ -108,7 +108,7 @@ struct ResearchInSystem {
     GovTypeId GovTypeID;
     VT_COLUMNS(ResearchInSystem, SystemID, State, TechID, Type, Paid, GovTypeID)
 };
-std::vector<Slot> populationSlots(int32_t raceID) {
+std::vector<Slot> populationSlots(RaceId raceID) {
     static const char* const sql =
         "SELECT Star.SystemID AS SystemID, Planet.Population AS Pop FROM Planet JOIN Star ON Star.StarID = "
         "Planet.StarID WHERE Planet.RaceID = ?1 "
@@ -125,7 +125,7 @@ std::vector<Slot> populationSlots(int32_t raceID) {
 }
 
 // The systems where the race occupies a population.
-std::set<int32_t> occupiedSystems(int32_t raceID) {
+std::set<int32_t> occupiedSystems(RaceId raceID) {
     // Each slot on its own: the occupation indexes hold only occupied slots (<> 0).
     static const char* const sql =
         "SELECT Star.SystemID AS SystemID FROM Planet JOIN Star ON Star.StarID = Planet.StarID "
@@ -151,7 +151,7 @@ struct ShipGroup {
     HullTypeId hullType;
     int count = 0;
 };
-std::vector<ShipGroup> shipGroups(int32_t raceID) {
+std::vector<ShipGroup> shipGroups(RaceId raceID) {
     static const char* const sql =
         "SELECT Fleet.SystemID AS SystemID, Fleet.ReadinessID AS Readiness, "
         "ShipClass.HullSpaces AS HullSpaces, ShipClass.MaintenanceCost AS Maint, ShipDesign.HullTypeID AS HullType, "
@@ -174,7 +174,7 @@ std::vector<RaceEntry> gameRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
@@ -186,7 +186,7 @@ std::vector<CompareRow> raceComparison(bool people) {
                  "Race.ChartShow = 1",
              {Variant(game().nGameID)})) {
         CompareRow r;
-        r.RaceID = race.RaceID.value();
+        r.RaceID = race.RaceID;
         r.RaceName = race.RaceName;
         r.TechLevel = race.TechLevel;
         PopulationTotal pop{people};
@@ -263,7 +263,7 @@ struct SectorBook {
     std::size_t indexOf(const SectorRow* r) const { return static_cast<std::size_t>(r - out.rows.data()); }
 };
 
-void addSectorPopulations(SectorBook& book, int32_t raceID, bool people) {
+void addSectorPopulations(SectorBook& book, RaceId raceID, bool people) {
     auto& rows = book.out.rows;
     std::vector<PopulationTotal> pops(rows.size(), PopulationTotal{people});
     std::map<std::size_t, std::set<int32_t>> inhabited;  // sector row -> systems
@@ -287,7 +287,7 @@ void addSectorPopulations(SectorBook& book, int32_t raceID, bool people) {
 }
 
 // Ships: counted wherever they are in the sector; out-of-supply fleets pay no maintenance.
-void addSectorShips(SectorBook& book, int32_t raceID) {
+void addSectorShips(SectorBook& book, RaceId raceID) {
     for (const ShipGroup& g : shipGroups(raceID)) {
         const double maintenance = !(g.readiness == ReadinessKind::OutOfSupply) ? g.maintenance * g.modifier * g.count : 0;
         auto s = book.sectorOf.find(g.systemID);
@@ -306,7 +306,7 @@ void addSectorShips(SectorBook& book, int32_t raceID) {
 }
 
 // Ground forces: each sector its own forces, so every unit's upkeep is counted once.
-void addSectorGroundForces(SectorBook& book, Database& db, int32_t raceID) {
+void addSectorGroundForces(SectorBook& book, Database& db, RaceId raceID) {
     const auto pcf = rules<row::PCF>();
     std::vector<float> forces(book.out.rows.size(), 0.0f);
     for (const ForcesRow& f : rows::query<ForcesRow>(
@@ -326,7 +326,7 @@ void addSectorGroundForces(SectorBook& book, Database& db, int32_t raceID) {
 
 // Construction not yet begun at the yards' complexes, and freight network tasks by the system
 // they start from.
-void addSectorConstructionAndFreight(SectorBook& book, Database& db, int32_t raceID) {
+void addSectorConstructionAndFreight(SectorBook& book, Database& db, RaceId raceID) {
     for (const SystemCost& c : rows::query<SystemCost>(db,
                                                        "SELECT Fleet.SystemID AS SystemID, ShipyardTask.Cost AS Cost FROM ShipyardTask "
                                                        "JOIN Shipyards ON Shipyards.ShipyardID = ShipyardTask.ShipyardID "
@@ -340,7 +340,7 @@ void addSectorConstructionAndFreight(SectorBook& book, Database& db, int32_t rac
 }
 
 // Research in the sector's systems: what is still to pay (state 1) or the whole cost (state 3).
-void addSectorResearch(SectorBook& book, Database& db, int32_t raceID) {
+void addSectorResearch(SectorBook& book, Database& db, RaceId raceID) {
     const auto techs = rules<row::TechSystem>();
     const auto types = rules<row::TechResearchType>();
     const auto govts = rules<row::GovType>();
@@ -366,7 +366,7 @@ void addSectorResearch(SectorBook& book, Database& db, int32_t raceID) {
 
 }  // namespace
 
-SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool people) {
+SectorFigures sectorFigures(const RaceAccess& access, RaceId raceID, bool people) {
     access.require(raceID);
     SectorFigures out;
     Database& db = dbVeltrane();

@@ -30,7 +30,7 @@ inline const char* populationHeader(bool people) { return people ? "Total Pop (B
 int32_t addRounded(int32_t total, double value);
 
 struct RaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string Title;
 };
 // Every race of the current game by title (the sector analysis lists them all).
@@ -41,7 +41,7 @@ inline constexpr const char* kSectorsRefused = "You are not authorised to view t
 
 // --- Race comparison ---
 struct CompareRow {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string RaceName;
     double TechLevel = 0;
     int systems = 0;  // distinct systems where it holds a population slot
@@ -88,7 +88,7 @@ struct RaceShares {
 // The second pass over rows holding their own figures: the shares and the totals, each read back as
 // shown (one decimal). A zero total production or maintenance shares nothing out.
 void shareOut(std::vector<SectorRow>& rows, const RaceShares& race);
-SectorFigures sectorFigures(const RaceAccess& access, int32_t raceID, bool people);
+SectorFigures sectorFigures(const RaceAccess& access, RaceId raceID, bool people);
 
 // The analysis grids' sort on a double click: the column sorted last inverts the direction flag,
 // another column sets it; with the flag on a text column sorts A to Z and a numeric column

@@ -9,7 +9,7 @@
 
 namespace vt::mail {
 
-void makeCampaignRecords(int32_t raceID) {
+void makeCampaignRecords(RaceId raceID) {
     Database& db = dbVeltrane();
     const Variant race(raceID);
     const int turn = game().nGameTurn;

@@ -2,11 +2,13 @@
 // What a generated campaign gives each race for its messages, histories and analyses.
 #include <cstdint>
 
+#include "row/ids.h"
+
 namespace vt::mail {
 
 // The race takes part in the charts, the comparison and the system summary; its known systems
 // are shared out over three sectors; it has a history row and a turn report for every month so
 // far, and a few messages of the kinds the month and the impulses write.
-void makeCampaignRecords(int32_t raceID);
+void makeCampaignRecords(RaceId raceID);
 
 }  // namespace vt::mail

@@ -46,7 +46,7 @@ ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int t
     std::map<int32_t, std::size_t> column;
     for (const auto& r : rows::select<row::Race>(db, where + " ORDER BY RaceID", {Variant(game().nGameID)})) {
         column[r.RaceID.value()] = out.series.size();
-        out.series.push_back({r.RaceID.value(), r.RaceName, std::vector<std::optional<double>>(
+        out.series.push_back({r.RaceID, r.RaceName, std::vector<std::optional<double>>(
                                                                  static_cast<std::size_t>(std::max(turn, 0)))});
     }
     if (out.series.empty()) {

@@ -21,7 +21,7 @@ inline constexpr const char* kNoHistory =
     "least two turns";
 
 struct Series {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string name;                          // the race's RaceName
     std::vector<std::optional<double>> values; // one per turn 1..turn; empty where it has no history row
 };

@@ -37,7 +37,7 @@ std::vector<RaceEntry> statsRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
                                                  {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
@@ -59,7 +59,7 @@ struct ShipsOfClass {
 };
 
 // The designs with at least one offensive military component, among those of the race's classes.
-std::set<int32_t> armedDesigns(int32_t raceID) {
+std::set<int32_t> armedDesigns(RaceId raceID) {
     const auto tech = rules<row::TechSystem>();
     std::set<int32_t> out;
     for (const auto& c : rows::select<row::ShipComponent>(
@@ -80,7 +80,7 @@ std::optional<double> share(double part, double total) {
 
 }  // namespace
 
-FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o) {
+FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o) {
     access.require(raceID);
     FleetStats out;
     const bool byHull = o.breakdown == Breakdown::HullType;
@@ -137,7 +137,7 @@ FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o
     int32_t lastOrder = 0;
     for (const Record& r : records) {
         const bool begins = out.rows.empty() || (byHull ? r.hull->DisplayOrder != lastOrder
-                                                        : r.cls->ShipClassID.value() != out.rows.back().ShipClassID);
+                                                        : r.cls->ShipClassID != out.rows.back().ShipClassID);
         if (begins) {
             StatsRow row;
             if (byHull) {
@@ -145,7 +145,7 @@ FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o
                 lastOrder = r.hull->DisplayOrder;
             } else {
                 row.name = r.cls->ClassName;
-                row.ShipClassID = r.cls->ShipClassID.value();
+                row.ShipClassID = r.cls->ShipClassID;
             }
             row.maxHullSpaces = r.hull->HullSpaces;
             out.rows.push_back(std::move(row));

@@ -31,7 +31,7 @@ struct Options {
 };
 
 struct StatsRow {
-    int32_t ShipClassID = 0;  // class rows only
+    ShipClassId ShipClassID;  // class rows only
     std::string name;
     int32_t maxHullSpaces = 0;  // the hull type's largest size
     int ships = 0;
@@ -52,10 +52,10 @@ struct FleetStats {
 };
 
 // Ships count only with their class, design, hull type and fleet.
-FleetStats fleetStats(const RaceAccess& access, int32_t raceID, const Options& o);
+FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o);
 
 struct RaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string Title;
 };
 // The races of the current game (Default 0) by identifier.

@@ -42,17 +42,17 @@ std::vector<RaceItem> listedRaces() {
     for (const auto& r : rows::select<row::Race>(
              dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
              {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
-EventsView raceEvents(const RaceAccess& access, int32_t raceID) {
+EventsView raceEvents(const RaceAccess& access, RaceId raceID) {
     if (!rows::find<row::Race>(dbVeltrane(), RaceId(raceID))) return {false, {}};
     if (!access.covers(raceID)) return {false, kEventsRefused};
-    return {true, shownPart(shownText(dbVeltrane(), TextLog::RaceHistory, raceID)).text};
+    return {true, shownPart(shownText(dbVeltrane(), TextLog::RaceHistory, raceID.value())).text};
 }
 
-TurnNote readTurnNote(const RaceAccess& access, int32_t raceID, int turn) {
+TurnNote readTurnNote(const RaceAccess& access, RaceId raceID, int turn) {
     access.require(raceID);
     auto row = rows::first<row::ReportTurn>(dbVeltrane(), "WHERE RaceID = ? AND GameTurn = ?",
                                             {Variant(raceID), Variant(turn)});
@@ -60,7 +60,7 @@ TurnNote readTurnNote(const RaceAccess& access, int32_t raceID, int turn) {
     return {true, shownPart(row->Notes)};
 }
 
-bool saveTurnNote(const RaceAccess& access, int32_t raceID, int turn, const std::string& hidden, const std::string& shown) {
+bool saveTurnNote(const RaceAccess& access, RaceId raceID, int turn, const std::string& hidden, const std::string& shown) {
     access.require(raceID);
     Database& db = dbVeltrane();
     db.execute("UPDATE ReportTurn SET Notes = ? WHERE RaceID = ? AND GameTurn = ?",
@@ -82,7 +82,7 @@ std::optional<std::string> turnRangeRefusal(const std::string& from, const std::
     return std::nullopt;
 }
 
-int fillGameHistory(int from, int to, int32_t raceID) {
+int fillGameHistory(int from, int to, RaceId raceID) {
     const auto noneIfEmpty = [](const char* column) {
         return std::string("CASE WHEN ") + column + " = '' THEN 'None' ELSE " + column + " END AS " + column;
     };
@@ -90,7 +90,7 @@ int fillGameHistory(int from, int to, int32_t raceID) {
                       noneIfEmpty("Grade") + ", " + noneIfEmpty("MultiCFN") +
                       ", Income, Trade, Notes FROM ReportTurn WHERE GameID = ? AND GameTurn >= ? AND GameTurn <= ?";
     Params params{Variant(game().nGameID), Variant(from), Variant(to)};
-    if (raceID != 0) {
+    if (raceID) {
         sql += " AND RaceID = ?";
         params.push_back(Variant(raceID));
     }

@@ -20,7 +20,7 @@ struct ShownText {
 ShownText shownPart(const std::string& whole);
 
 struct RaceItem {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string Title;
 };
 // The listed races of the current game (Default 0) by title.
@@ -35,7 +35,7 @@ struct EventsView {
 };
 // The race's events as the access lets them be seen: a missing race shows nothing, a race the
 // access does not cover the refusal.
-EventsView raceEvents(const RaceAccess& access, int32_t raceID);
+EventsView raceEvents(const RaceAccess& access, RaceId raceID);
 
 // Turn notes of the default race.
 inline constexpr const char* kNoDefaultRace = "Please select a default race before making historical notes";
@@ -45,15 +45,15 @@ struct TurnNote {
     ShownText note;
 };
 // The race's notes are its own: both refuse unless the access covers the race.
-TurnNote readTurnNote(const RaceAccess& access, int32_t raceID, int turn);
+TurnNote readTurnNote(const RaceAccess& access, RaceId raceID, int turn);
 // Stores `hidden` + `shown` whole; refuses with a message naming the turn when the race has no row.
 // True when stored.
-bool saveTurnNote(const RaceAccess& access, int32_t raceID, int turn, const std::string& hidden, const std::string& shown);
+bool saveTurnNote(const RaceAccess& access, RaceId raceID, int turn, const std::string& hidden, const std::string& shown);
 
 // The game history report: the rows of the current game from turn `from` to `to` (both included),
 // of one race unless `raceID` is 0, copied into the report database's ReportTurn. Empty texts of
 // the four report columns become "None"; a missing one stays missing. Returns the rows copied.
-int fillGameHistory(int from, int to, int32_t raceID);
+int fillGameHistory(int from, int to, RaceId raceID);
 // The turns typed into "From" and "To": whole numbers, else a refusal naming the box.
 std::optional<std::string> turnRangeRefusal(const std::string& from, const std::string& to, int& first, int& last);
 

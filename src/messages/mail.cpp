@@ -20,7 +20,7 @@ int32_t flag(bool v) { return v ? 1 : 0; }
 
 }  // namespace
 
-std::optional<Filter> readFilter(const RaceAccess& access, int32_t raceID, bool logistics) {
+std::optional<Filter> readFilter(const RaceAccess& access, RaceId raceID, bool logistics) {
     access.require(raceID);
     auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
     if (!row) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<Filter> readFilter(const RaceAccess& access, int32_t raceID, bool 
     return f;
 }
 
-void saveFilter(const RaceAccess& access, int32_t raceID, const Filter& f) {
+void saveFilter(const RaceAccess& access, RaceId raceID, const Filter& f) {
     access.require(raceID);
     auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
     if (!row) return;
@@ -50,7 +50,7 @@ void saveFilter(const RaceAccess& access, int32_t raceID, const Filter& f) {
     rows::update(dbVeltrane(), *row);
 }
 
-std::vector<MailRow> listMessages(const RaceAccess& access, int32_t raceID, Box box, const Filter& f, int turn) {
+std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box box, const Filter& f, int turn) {
     access.require(raceID);
     std::vector<MailRow> out;
     Database& db = dbVeltrane();
@@ -58,7 +58,7 @@ std::vector<MailRow> listMessages(const RaceAccess& access, int32_t raceID, Box 
         for (const auto& [m, r] : rows::join<row::Message, row::Race>(
                  db, "Message JOIN Race ON Race.RaceID = Message.RaceID WHERE Message.SendingRaceID = ?",
                  {Variant(raceID)}))
-            out.push_back({m.MessageID.value(), m.Subject, r.RaceTitle, m.Time, m.Read});
+            out.push_back({m.MessageID, m.Subject, r.RaceTitle, m.Time, m.Read});
         return out;
     }
     std::string where = "WHERE RaceID = ? AND ArrivalTurn <= ?";
@@ -77,14 +77,14 @@ std::vector<MailRow> listMessages(const RaceAccess& access, int32_t raceID, Box 
         params.push_back(Variant(turn));
     }
     for (const auto& m : rows::select<row::Message>(db, where, params))
-        out.push_back({m.MessageID.value(), m.Subject, m.Author, m.Time, m.Read});
+        out.push_back({m.MessageID, m.Subject, m.Author, m.Time, m.Read});
     return out;
 }
 
-std::optional<std::string> openMessage(const RaceAccess& access, int32_t raceID, int32_t messageID, Box box) {
+std::optional<std::string> openMessage(const RaceAccess& access, RaceId raceID, MessageId messageID, Box box) {
     access.require(raceID);
     auto m = rows::find<row::Message>(dbVeltrane(), MessageId(messageID));
-    if (!m || (box == Box::Inbox ? m->RaceID.value() : m->SendingRaceID.value()) != raceID) return std::nullopt;
+    if (!m || (box == Box::Inbox ? m->RaceID : m->SendingRaceID) != raceID) return std::nullopt;
     if (box == Box::Inbox && !m->Read) {
         m->Read = true;
         rows::update(dbVeltrane(), *m, &row::Message::Read);
@@ -92,23 +92,23 @@ std::optional<std::string> openMessage(const RaceAccess& access, int32_t raceID,
     return m->MessageText;
 }
 
-void openMailbox(const RaceAccess& access, int32_t raceID) {
+void openMailbox(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     dbVeltrane().execute("UPDATE Race SET UnreadMessages = 0 WHERE RaceID = ?", {Variant(raceID)});
     SetMDICaption();
 }
 
 std::vector<Recipient> recipients() {
-    std::vector<Recipient> out{{0, "All Races"}};
+    std::vector<Recipient> out{{RaceId(), "All Races"}};
     for (const auto& r : rows::select<row::Race>(dbVeltrane(),
                                                  "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
 std::optional<std::string> sendRefusal(const Outgoing& m, int& delay) {
-    if (m.sender == 0) return std::string(kNoSender);
+    if (!m.sender) return std::string(kNoSender);
     if (m.text.find_first_not_of(" \t\r\n") == std::string::npos) return std::string(kEmptyText);
     std::string message;
     const auto d = readNumberBox(m.delayText, {"Message delay", 0, 20, true}, &message);
@@ -124,12 +124,12 @@ int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast)
         return 0;
     }
     access.require(m.sender);
-    std::vector<int32_t> to;
-    if (m.recipient != 0) {
+    std::vector<RaceId> to;
+    if (m.recipient) {
         to.push_back(m.recipient);
     } else {
         for (const auto& r : recipients())
-            if (r.RaceID != 0 && r.RaceID != m.sender) to.push_back(r.RaceID);
+            if (r.RaceID && r.RaceID != m.sender) to.push_back(r.RaceID);
         if (to.empty()) {
             dialogs().message(kNoRecipient);
             return 0;
@@ -138,16 +138,16 @@ int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast)
     if (sameAsLast && !dialogs().yesNo(kSendAgain)) return 0;
     Database& db = dbVeltrane();
     const int arrival = turn + delay;
-    for (int32_t race : to) {
+    for (RaceId race : to) {
         row::Message msg;
-        msg.RaceID = RaceId(race);
+        msg.RaceID = race;
         msg.MessageTypeID = 1;  // diplomatic
         msg.Author = m.senderTitle;
         msg.Subject = m.subject;
         msg.MessageText = m.text;
         msg.Time = "Turn " + std::to_string(arrival) + ", Imp 0";
         msg.ArrivalTurn = arrival;
-        msg.SendingRaceID = RaceId(m.sender);
+        msg.SendingRaceID = m.sender;
         msg.SentTurn = turn;
         rows::insert(db, msg);
         db.execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {Variant(race)});
@@ -155,7 +155,7 @@ int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast)
     return static_cast<int>(to.size());
 }
 
-void deleteMessage(const RaceAccess& access, int32_t messageID, int32_t raceID, Box box, int turn) {
+void deleteMessage(const RaceAccess& access, MessageId messageID, RaceId raceID, Box box, int turn) {
     access.require(raceID);
     if (box == Box::Outbox)
         dbVeltrane().execute("UPDATE Message SET SendingRaceID = 0 WHERE MessageID = ? AND SendingRaceID = ?",
@@ -166,7 +166,7 @@ void deleteMessage(const RaceAccess& access, int32_t messageID, int32_t raceID, 
             {Variant(messageID), Variant(raceID), Variant(turn)});
 }
 
-int deleteAllMessages(const RaceAccess& access, int32_t raceID, int turn) {
+int deleteAllMessages(const RaceAccess& access, RaceId raceID, int turn) {
     access.require(raceID);
     Database& db = dbVeltrane();
     db.execute("UPDATE Message SET \"Delete\" = 1 WHERE RaceID = ? AND ArrivalTurn <= ? AND \"Delete\" = 0",

@@ -23,14 +23,14 @@ struct Filter {
 
 // The race's stored filter, with `logistics` for the box that is not stored; nullopt when the race
 // has no filter row (the window keeps its boxes as they stand).
-std::optional<Filter> readFilter(const RaceAccess& access, int32_t raceID, bool logistics);
+std::optional<Filter> readFilter(const RaceAccess& access, RaceId raceID, bool logistics);
 // Stores the ten stored boxes when the race has a filter row; adds none.
-void saveFilter(const RaceAccess& access, int32_t raceID, const Filter& f);
+void saveFilter(const RaceAccess& access, RaceId raceID, const Filter& f);
 
 enum class Box { Inbox, Outbox };
 
 struct MailRow {
-    int32_t MessageID = 0;
+    MessageId MessageID;
     std::string Subject;
     std::string Who;   // the author in the inbox, the recipient's title in the outbox
     std::string Time;  // the arrival label
@@ -39,28 +39,28 @@ struct MailRow {
 
 // The race's inbox (delivered by `turn`, through the filter) or outbox (everything it sent and has
 // not deleted from its own copy). No order is imposed.
-std::vector<MailRow> listMessages(const RaceAccess& access, int32_t raceID, Box box, const Filter& f, int turn);
+std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box box, const Filter& f, int turn);
 
 // The text of the race's message, marked read when opened in the inbox; nullopt when it is gone
 // or is not the race's (received in the inbox, sent in the outbox). Opening in the outbox reads
 // the sender's copy and leaves the recipient's unread mark alone.
-std::optional<std::string> openMessage(const RaceAccess& access, int32_t raceID, int32_t messageID, Box box);
+std::optional<std::string> openMessage(const RaceAccess& access, RaceId raceID, MessageId messageID, Box box);
 
 // The race's mailbox opened with an access covering it: its unread flag is cleared and the main
 // caption rebuilt.
-void openMailbox(const RaceAccess& access, int32_t raceID);
+void openMailbox(const RaceAccess& access, RaceId raceID);
 
 struct Recipient {
-    int32_t RaceID = 0;  // 0: "All Races"
+    RaceId RaceID;  // 0: "All Races"
     std::string Title;
 };
 // "All Races" first, then the listed races of the current game by title.
 std::vector<Recipient> recipients();
 
 struct Outgoing {
-    int32_t sender = 0;        // the granted race; 0 = none
+    RaceId sender;             // the granted race; 0 = none
     std::string senderTitle;   // as the race list shows it
-    int32_t recipient = 0;     // 0 = every race of the game but the sender
+    RaceId recipient;          // 0 = every race of the game but the sender
     std::string subject;
     std::string text;
     std::string delayText;     // as typed; a whole number of turns from 0 to 20
@@ -81,9 +81,9 @@ int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast)
 
 // Delete in the inbox flags the race's own delivered message; in the outbox it takes the message
 // off the sender's list only, leaving the recipient's copy as it is.
-void deleteMessage(const RaceAccess& access, int32_t messageID, int32_t raceID, Box box, int turn);
+void deleteMessage(const RaceAccess& access, MessageId messageID, RaceId raceID, Box box, int turn);
 // Flags every message the race has received by `turn`; returns how many.
-int deleteAllMessages(const RaceAccess& access, int32_t raceID, int turn);
+int deleteAllMessages(const RaceAccess& access, RaceId raceID, int turn);
 
 // The month-end purge, run before the month's turn advances: removes every flagged message that
 // has reached a race of the current game by the current turn. Returns the number removed.

@@ -19,11 +19,11 @@ std::vector<RaceChoice> summaryRaces() {
     std::vector<RaceChoice> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle, r.SystemSummary == 1});
+        out.push_back({r.RaceID, r.RaceTitle, r.SystemSummary == 1});
     return out;
 }
 
-void setSummaryRace(int32_t raceID, bool chosen) {
+void setSummaryRace(RaceId raceID, bool chosen) {
     Database& db = dbVeltrane();
     auto race = rows::find<row::Race>(db, RaceId(raceID));
     if (!race) return;
@@ -66,7 +66,7 @@ Summary systemSummary(bool surveyInformation) {
         const row::SystemType* type = types->find(s.SystemTypeID);
         if (!type) continue;
         SummaryRow r;
-        r.SystemID = s.SystemID.value();
+        r.SystemID = s.SystemID;
         r.SystemNumber = s.SystemNumber;
         r.SystemType = type->SystemTypeName;
         out.rows.push_back(std::move(r));
@@ -84,7 +84,7 @@ Summary systemSummary(bool surveyInformation) {
     }
     std::unordered_map<int32_t, std::size_t> rowOf;
     for (std::size_t i = 0; i < out.rows.size(); ++i) {
-        rowOf[out.rows[i].SystemID] = i;
+        rowOf[out.rows[i].SystemID.value()] = i;
         out.rows[i].names.resize(races.size());
         if (surveyInformation) out.rows[i].surveys.resize(races.size());
     }

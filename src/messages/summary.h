@@ -5,27 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::summary {
 
 inline constexpr const char* kNoSystems = "No systems set up";
 inline constexpr const char* kNoRaces = "No races set up";
 
 struct RaceChoice {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string Title;
     bool chosen = false;
 };
 // The races of the current game (Default 0) by title, ticked when they take part.
 std::vector<RaceChoice> summaryRaces();
 // Ticking or unticking a race in the list; a race that is gone writes nothing.
-void setSummaryRace(int32_t raceID, bool chosen);
+void setSummaryRace(RaceId raceID, bool chosen);
 
 // "Detailed Survey" at 200 detailed points, else "Rough Survey" at 200 rough points, else
 // "No Survey".
 const char* surveyText(int32_t detailedPoints, int32_t roughPoints);
 
 struct SummaryRow {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     int32_t SystemNumber = 0;
     std::string SystemType;
     std::vector<std::string> names;    // one per chosen race, empty where it does not know it

@@ -612,29 +612,29 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, t.a, t.fleet.id, "First", c); };
          }}},
         // The race's own figures.
-        {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, t.A(), false); }; }}},
-        {"messages::fleetStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetstats::fleetStats(x, t.A(), {}); }; }}},
+        {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, RaceId(t.A()), false); }; }}},
+        {"messages::fleetStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetstats::fleetStats(x, RaceId(t.A()), {}); }; }}},
         // The race's events (a refusal is shown in place of them).
         {"messages::raceEvents", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!history::raceEvents(x, t.A()).granted)
+                 if (!history::raceEvents(x, RaceId(t.A())).granted)
                      throw VtError::condition(err::AccessRefused, kProgramSource, history::kEventsRefused);
              };
          }}},
         // The race's mailbox (opening it clears the race's unread mark).
         {"messages::openMailbox", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { mail::openMailbox(x, t.A()); };
+             return [&t](const RaceAccess& x) { mail::openMailbox(x, RaceId(t.A())); };
          }}},
         // The race's mail: its list, a message it received, its filter, sending in its name,
         // deleting its messages.
         {"messages::listMessages", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { mail::listMessages(x, t.A(), mail::Box::Inbox, {}, 3); };
+             return [&t](const RaceAccess& x) { mail::listMessages(x, RaceId(t.A()), mail::Box::Inbox, {}, 3); };
          }}},
         {"messages::openMessage", {true, [](Rights& t) -> Act {
-             const int32_t m = t.message();
+             const MessageId m(t.message());
              return [&t, m](const RaceAccess& x) {
-                 if (!mail::openMessage(x, t.A(), m, mail::Box::Inbox))
+                 if (!mail::openMessage(x, RaceId(t.A()), m, mail::Box::Inbox))
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the message did not open");
              };
          }}},
@@ -644,27 +644,27 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) {
                  mail::Filter f;
                  f.currentTurnOnly = true;
-                 mail::saveFilter(x, t.A(), f);
+                 mail::saveFilter(x, RaceId(t.A()), f);
              };
          }}},
         {"messages::send", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  mail::Outgoing m;
-                 m.sender = t.A();
+                 m.sender = RaceId(t.A());
                  m.senderTitle = "Alpha";
-                 m.recipient = static_cast<int32_t>(t.b);
+                 m.recipient = RaceId(static_cast<int32_t>(t.b));
                  m.text = "Terms";
                  m.delayText = "0";
                  mail::send(x, m, 3, false);
              };
          }}},
         {"messages::deleteMessage", {true, [](Rights& t) -> Act {
-             const int32_t m = t.message();
-             return [&t, m](const RaceAccess& x) { mail::deleteMessage(x, m, t.A(), mail::Box::Inbox, 3); };
+             const MessageId m(t.message());
+             return [&t, m](const RaceAccess& x) { mail::deleteMessage(x, m, RaceId(t.A()), mail::Box::Inbox, 3); };
          }}},
         {"messages::deleteAllMessages", {true, [](Rights& t) -> Act {
              t.message();
-             return [&t](const RaceAccess& x) { mail::deleteAllMessages(x, t.A(), 3); };
+             return [&t](const RaceAccess& x) { mail::deleteAllMessages(x, RaceId(t.A()), 3); };
          }}},
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
@@ -1167,11 +1167,11 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, s](const RaceAccess& x) { ships::recordShipBattle(t.unit(x, s), "Rigel " + std::to_string(++t.made), 2); };
          }}},
         // The race's notes on a turn of its history.
-        {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, t.A(), 3); }; }}},
+        {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, RaceId(t.A()), 3); }; }}},
         {"messages::saveTurnNote", {true, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
              t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
-             return [&t](const RaceAccess& x) { history::saveTurnNote(x, t.A(), 3, "", "Noted " + std::to_string(++t.made)); };
+             return [&t](const RaceAccess& x) { history::saveTurnNote(x, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)); };
          }}},
         // More of the officers and datagroups (questions answered Yes, typed names given).
         {"command::deleteOfficer", {true, [](Rights& t) -> Act {
@@ -1312,7 +1312,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t s = t.ship();
              return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), t.a); };
          }}},
-        {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
+        {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, RaceId(t.A()), false); }; }}},
     };
 
     // The freight window's commands that reach the race's rows from a form whose race (Alpha) and

@@ -146,7 +146,7 @@ TEST_F(AnalysisTest, SectorFiguresStayInTheirSectorsAndCountGroundForcesOnce) {
     build::fleet(db(), a).at(out.id).set("ReadinessID", active).ship(warship).insert();
     insert("CFNTasks", {{"RaceID", a}, {"StartSystemID", s1.id}, {"CFNCost", 1.5}, {"ColCost", 2.0}});
 
-    const SectorFigures f = sectorFigures(playerOf(a), static_cast<int32_t>(a), false);
+    const SectorFigures f = sectorFigures(playerOf(a), RaceId(static_cast<int32_t>(a)), false);
     ASSERT_EQ(f.rows.size(), 2u);
     const SectorRow& coreRow = f.rows[0];
     EXPECT_EQ(coreRow.name, "Core");

@@ -51,7 +51,7 @@ std::vector<std::string> names(const FleetStats& s) {
 TEST_F(FleetStatsTest, HullTypesShareADisplayOrderAndTheTotalsCoverTheShipsCounted) {
     Options o;
     o.unarmed = true;
-    const FleetStats s = fleetStats(playerOf(a), static_cast<int32_t>(a), o);
+    const FleetStats s = fleetStats(playerOf(a), RaceId(static_cast<int32_t>(a)), o);
     EXPECT_EQ(s.ships, 5);
     EXPECT_EQ(s.hullSpaces, 20 + 20 + 18 + 40 + 140);
     EXPECT_DOUBLE_EQ(s.maintenance, 7.5);
@@ -70,15 +70,15 @@ TEST_F(FleetStatsTest, HullTypesShareADisplayOrderAndTheTotalsCoverTheShipsCount
     EXPECT_NEAR(*s.rows[1].unarmedShare, 100.0, 1e-9);  // no components at all: unarmed
 
     o.unarmed = false;
-    EXPECT_EQ(*fleetStats(playerOf(a), static_cast<int32_t>(a), o).rows[0].unarmedShare, 0);
+    EXPECT_EQ(*fleetStats(playerOf(a), RaceId(static_cast<int32_t>(a)), o).rows[0].unarmedShare, 0);
 }
 
 TEST_F(FleetStatsTest, ClassesGoBySizeThenNameAndCarryTheirClass) {
     Options o;
     o.breakdown = Breakdown::Class;
-    const FleetStats s = fleetStats(playerOf(a), static_cast<int32_t>(a), o);
+    const FleetStats s = fleetStats(playerOf(a), RaceId(static_cast<int32_t>(a)), o);
     ASSERT_EQ(names(s), (std::vector<std::string>{"Delta", "Gamma", "Alpha", "Beta"}));
-    EXPECT_EQ(s.rows[2].ShipClassID, alpha);
+    EXPECT_EQ(s.rows[2].ShipClassID, ShipClassId(static_cast<int32_t>(alpha)));
     EXPECT_EQ(s.rows[2].ships, 2);
     EXPECT_EQ(s.rows[3].maxHullSpaces, 20);  // the hull type's size, not the class's 18
     EXPECT_FALSE(s.rows[0].unarmedShare.has_value());
@@ -100,7 +100,7 @@ TEST_F(FleetStatsTest, InclusionsAndSupplyStatusChooseTheShips) {
     for (const Case& c : cases) {
         Options o;
         c.set(o);
-        EXPECT_EQ(fleetStats(playerOf(a), static_cast<int32_t>(a), o).ships, c.ships) << c.what;
+        EXPECT_EQ(fleetStats(playerOf(a), RaceId(static_cast<int32_t>(a)), o).ships, c.ships) << c.what;
     }
     Inclusions none{false, false, false, false, false, false};
     EXPECT_TRUE(none.counts(9));  // a design type outside 1 to 8 is never left out
@@ -111,7 +111,7 @@ TEST_F(FleetStatsTest, InclusionsAndSupplyStatusChooseTheShips) {
 TEST_F(FleetStatsTest, AZeroTotalLeavesItsShareEmptyAndAShipMissingAJoinCountsNowhere) {
     db().execute("update ShipClass set MaintenanceCost = 0");
     db().execute("update Ship set FleetID = 999999 where ShipClassID = ?", {Variant(gamma)});
-    const FleetStats s = fleetStats(playerOf(a), static_cast<int32_t>(a), {});
+    const FleetStats s = fleetStats(playerOf(a), RaceId(static_cast<int32_t>(a)), {});
     EXPECT_EQ(s.ships, 4);
     EXPECT_FALSE(s.rows[0].maintShare.has_value());
     EXPECT_TRUE(s.rows[0].unitShare.has_value());

@@ -30,9 +30,9 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     reportRow(b, 7, {{"Income", 3339.35791015625}});
     reportRow(a, 8);
 
-    EXPECT_EQ(history::fillGameHistory(7, 7, 0), 2);
+    EXPECT_EQ(history::fillGameHistory(7, 7, RaceId()), 2);
     report().execute("delete from ReportTurn");
-    EXPECT_EQ(history::fillGameHistory(7, 8, static_cast<int32_t>(a)), 2);
+    EXPECT_EQ(history::fillGameHistory(7, 8, RaceId(static_cast<int32_t>(a))), 2);
     auto rs = report().openRecordset("select * from ReportTurn where GameTurn = 7", {}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["TechAdvance"].toText(), "None");
     EXPECT_EQ(rs["Construction"].toText(), "Kestrel built");
@@ -47,10 +47,10 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     EXPECT_TRUE(shown.contains("Commercial freight: None"));
     EXPECT_FALSE(shown.contains("Crew grades:"));
     report().execute("delete from ReportTurn");
-    EXPECT_EQ(history::fillGameHistory(7, 7, static_cast<int32_t>(b)), 1);
+    EXPECT_EQ(history::fillGameHistory(7, 7, RaceId(static_cast<int32_t>(b))), 1);
     // Money summed in single precision shows to the hundredth.
     EXPECT_EQ(report().scalar("select Income from ReportTurn").toDouble(), 3339.36);
-    EXPECT_EQ(history::fillGameHistory(8, 7, 0), 0);  // From above To: nothing
+    EXPECT_EQ(history::fillGameHistory(8, 7, RaceId()), 0);  // From above To: nothing
 
     int first = 0, last = 0;
     EXPECT_FALSE(history::turnRangeRefusal("7", "07", first, last));
@@ -67,14 +67,14 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
     EXPECT_EQ(shown.hidden + shown.text, longer);
 
     reportRow(a, 5, {{"Notes", longer}});
-    auto note = history::readTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 5);
+    auto note = history::readTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 5);
     ASSERT_TRUE(note.found);
     EXPECT_EQ(note.note.text.size(), history::kShownTail);
-    ASSERT_TRUE(history::saveTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 5, note.note.hidden, note.note.text + "!"));
+    ASSERT_TRUE(history::saveTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 5, note.note.hidden, note.note.text + "!"));
     EXPECT_TRUE(db().scalar("select Notes = ? from ReportTurn where RaceID = ?", {Variant(longer + "!"), Variant(a)}).toBool());
 
-    EXPECT_FALSE(history::readTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 4).found);
-    EXPECT_FALSE(history::saveTurnNote(vt::test::spaceMaster(),  static_cast<int32_t>(a), 4, "", "lost?"));
+    EXPECT_FALSE(history::readTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 4).found);
+    EXPECT_FALSE(history::saveTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 4, "", "lost?"));
     EXPECT_EQ(dlg.messages(),
               std::vector<std::string>{"There is no history record of this race for turn 4: the note was not saved"});
 }
@@ -82,14 +82,14 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
 TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
     appendText(db(), TextLog::RaceHistory, b, "Turn 1: founded\r\n");
     logon().nDefaultRaceID = RaceId(a);
-    auto refused = history::raceEvents(askRaceAccess(b), static_cast<int32_t>(b));
+    auto refused = history::raceEvents(askRaceAccess(b), RaceId(static_cast<int32_t>(b)));
     EXPECT_FALSE(refused.granted);
     EXPECT_EQ(refused.text, history::kEventsRefused);
     dlg.passwords.push_back("pw-b");
-    EXPECT_EQ(history::raceEvents(askRaceAccess(b), static_cast<int32_t>(b)).text, "Turn 1: founded\r\n");
+    EXPECT_EQ(history::raceEvents(askRaceAccess(b), RaceId(static_cast<int32_t>(b))).text, "Turn 1: founded\r\n");
     logon().bSM = true;
-    EXPECT_TRUE(history::raceEvents(askRaceAccess(b), static_cast<int32_t>(b)).granted);
-    EXPECT_EQ(history::raceEvents(askRaceAccess(a), static_cast<int32_t>(a)).text, "");
+    EXPECT_TRUE(history::raceEvents(askRaceAccess(b), RaceId(static_cast<int32_t>(b))).granted);
+    EXPECT_EQ(history::raceEvents(askRaceAccess(a), RaceId(static_cast<int32_t>(a))).text, "");
 }
 
 TEST_F(HistoryTest, ChartsPlaceEachRacesFiguresAtTheirTurns) {

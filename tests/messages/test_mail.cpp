@@ -18,11 +18,11 @@ protected:
     // The race's player, by its password.
     RaceAccess own(long long race) { return raceAccessByPassword(RaceId(race), race == a ? "pw-a" : race == b ? "pw-b" : "pw-c"); }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
-        return mail::listMessages(own(race), static_cast<int32_t>(race), Box::Inbox, f, game().nGameTurn);
+        return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, game().nGameTurn);
     }
-    mail::Outgoing from(long long sender, const std::string& text, int32_t to = 0, const std::string& delay = "0") {
+    mail::Outgoing from(long long sender, const std::string& text, RaceId to = RaceId(), const std::string& delay = "0") {
         mail::Outgoing m;
-        m.sender = static_cast<int32_t>(sender);
+        m.sender = RaceId(static_cast<int32_t>(sender));
         m.senderTitle = "Arcturan League";
         m.recipient = to;
         m.subject = "Terms";
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     logon().nDefaultRaceID = RaceId(a);
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
                    "Turn 10, Imp 1", 10);
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League - You've Got Mail");
 
@@ -44,11 +44,11 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     EXPECT_EQ(rows[0].Who, "Admiral Vex");
     EXPECT_EQ(rows[0].Time, "Turn 10, Imp 1");
 
-    mail::openMailbox(askRaceAccess(a), static_cast<int32_t>(a));  // the default race: no password
+    mail::openMailbox(askRaceAccess(a), RaceId(static_cast<int32_t>(a)));  // the default race: no password
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
     EXPECT_TRUE(dlg.shown.empty());
 
-    EXPECT_EQ(mail::openMessage(own(a), static_cast<int32_t>(a), rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
+    EXPECT_EQ(mail::openMessage(own(a), RaceId(static_cast<int32_t>(a)), rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(rows[0].MessageID)}), 1);
     EXPECT_TRUE(inbox(a).empty());  // read messages drop out while "Read" is cleared
     Filter withRead;
@@ -57,19 +57,19 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
 }
 
 TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
-    AddRaceMessage(RaceId(static_cast<int32_t>(b)), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(b))), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
                    "Turn 10, Imp 0", 10);
     const RaceAccess cancelled = askRaceAccess(b);
     EXPECT_FALSE(cancelled.covers(b));
-    EXPECT_THROW(mail::openMailbox(cancelled, static_cast<int32_t>(b)), VtError);
+    EXPECT_THROW(mail::openMailbox(cancelled, RaceId(static_cast<int32_t>(b))), VtError);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 1);
     dlg.passwords.push_back("pw-b");
-    mail::openMailbox(askRaceAccess(b), static_cast<int32_t>(b));
+    mail::openMailbox(askRaceAccess(b), RaceId(static_cast<int32_t>(b)));
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 0);
 }
 
 TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
-    ASSERT_EQ(mail::send(own(a), from(a, "Meet at Vega", static_cast<int32_t>(b), "2"), 10, false), 1);
+    ASSERT_EQ(mail::send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), "2"), 10, false), 1);
     auto sent = db().openRecordset("select * from Message", {}, RecordsetType::Snapshot);
     EXPECT_EQ(sent["ArrivalTurn"].toLong(), 12);
     EXPECT_EQ(sent["SentTurn"].toLong(), 10);
@@ -90,7 +90,7 @@ TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
     EXPECT_TRUE(inbox(b).empty());
     EXPECT_EQ(inbox(b, all).size(), 1u);
     // The sender's outbox has it at once, addressed to the recipient by title.
-    const auto out = mail::listMessages(own(a), static_cast<int32_t>(a), Box::Outbox, {}, 10);
+    const auto out = mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Who, "Bellatrix Union");
 }
@@ -110,9 +110,9 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndASecondSendAsks) {
     const Case cases[] = {
         {from(0, "Hello"), mail::kNoSender},
         {from(a, "  \r\n"), mail::kEmptyText},
-        {from(a, "Hello", 0, "21"), "Message delay must be a whole number from 0 to 20"},
-        {from(a, "Hello", 0, "-1"), "Message delay must be a whole number from 0 to 20"},
-        {from(a, "Hello", 0, "1.5"), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", RaceId(), "21"), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", RaceId(), "-1"), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", RaceId(), "1.5"), "Message delay must be a whole number from 0 to 20"},
     };
     for (const Case& k : cases) {
         dlg.clear();
@@ -122,27 +122,27 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndASecondSendAsks) {
     EXPECT_EQ(count("select count(*) from Message"), 0);
 
     dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(mail::send(own(a), from(a, "Again", static_cast<int32_t>(b)), 10, true), 0);
+    EXPECT_EQ(mail::send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10, true), 0);
     EXPECT_TRUE(dlg.sawText(mail::kSendAgain));
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(mail::send(own(a), from(a, "Again", static_cast<int32_t>(b)), 10, true), 1);
+    EXPECT_EQ(mail::send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10, true), 1);
 }
 
 TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
-    mail::send(own(a), from(a, "Secret", static_cast<int32_t>(b)), 10, false);
-    const int32_t id = mail::listMessages(own(a), static_cast<int32_t>(a), Box::Outbox, {}, 10).at(0).MessageID;
-    EXPECT_EQ(mail::openMessage(own(a), static_cast<int32_t>(a), id, Box::Outbox), "Secret");
+    mail::send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))), 10, false);
+    const MessageId id = mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).at(0).MessageID;
+    EXPECT_EQ(mail::openMessage(own(a), RaceId(static_cast<int32_t>(a)), id, Box::Outbox), "Secret");
     // Only as the sender's in the outbox and the recipient's in the inbox: not by its id alone.
-    EXPECT_EQ(mail::openMessage(own(c), static_cast<int32_t>(c), id, Box::Inbox), std::nullopt);
-    EXPECT_EQ(mail::openMessage(own(b), static_cast<int32_t>(b), id, Box::Outbox), std::nullopt);
+    EXPECT_EQ(mail::openMessage(own(c), RaceId(static_cast<int32_t>(c)), id, Box::Inbox), std::nullopt);
+    EXPECT_EQ(mail::openMessage(own(b), RaceId(static_cast<int32_t>(b)), id, Box::Outbox), std::nullopt);
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(id)}), 0);
-    mail::deleteMessage(own(a), id, static_cast<int32_t>(a), Box::Outbox, 10);
-    EXPECT_TRUE(mail::listMessages(own(a), static_cast<int32_t>(a), Box::Outbox, {}, 10).empty());
+    mail::deleteMessage(own(a), id, RaceId(static_cast<int32_t>(a)), Box::Outbox, 10);
+    EXPECT_TRUE(mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).empty());
     auto got = inbox(b);
     ASSERT_EQ(got.size(), 1u);  // unread, not deleted
     EXPECT_FALSE(got[0].Read);
 
-    mail::deleteMessage(own(b), id, static_cast<int32_t>(b), Box::Inbox, 10);
+    mail::deleteMessage(own(b), id, RaceId(static_cast<int32_t>(b)), Box::Inbox, 10);
     EXPECT_TRUE(inbox(b).empty());
     Filter deleted;
     deleted.deleted = true;
@@ -156,7 +156,7 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
     }
-    EXPECT_EQ(mail::deleteAllMessages(own(a), static_cast<int32_t>(a), 10), 1);
+    EXPECT_EQ(mail::deleteAllMessages(own(a), RaceId(static_cast<int32_t>(a)), 10), 1);
     db().execute("update Message set \"Delete\" = 1 where RaceID in (?, ?)", {Variant(b), Variant(stranger)});
     EXPECT_EQ(mail::DeleteMessages(), 2);  // a's and b's delivered ones
     EXPECT_EQ(count("select count(*) from Message where MessageText = 'now' and RaceID in (?, ?)", {Variant(a), Variant(b)}), 0);
@@ -165,12 +165,12 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
 }
 
 TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::FleetArrivals, "X", "Arrival", "1", "Turn 9", 9);
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::SurveyComplete, "X", "Survey", "2", "Turn 10", 10);
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), msgtype::Logistics, "X", "Supplies", "3", "Turn 10", 10);
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 9, "X", "Other", "4", "Turn 10", 10);  // no filter hides it
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), msgtype::FleetArrivals, "X", "Arrival", "1", "Turn 9", 9);
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), msgtype::SurveyComplete, "X", "Survey", "2", "Turn 10", 10);
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), msgtype::Logistics, "X", "Supplies", "3", "Turn 10", 10);
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), 9, "X", "Other", "4", "Turn 10", 10);  // no filter hides it
 
-    auto stored = mail::readFilter(own(a), static_cast<int32_t>(a), false);
+    auto stored = mail::readFilter(own(a), RaceId(static_cast<int32_t>(a)), false);
     ASSERT_TRUE(stored);  // a new filter row shows every stored kind of the current turn
     EXPECT_TRUE(stored->currentTurnOnly);
     EXPECT_FALSE(stored->kinds[7]);  // "Logistics" as the window has it
@@ -180,15 +180,15 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
     f.currentTurnOnly = false;
     f.kinds[msgtype::SurveyComplete - 1] = false;
     EXPECT_EQ(inbox(a, f).size(), 3u);
-    mail::saveFilter(own(a), static_cast<int32_t>(a), f);
-    auto back = mail::readFilter(own(a), static_cast<int32_t>(a), true);
+    mail::saveFilter(own(a), RaceId(static_cast<int32_t>(a)), f);
+    auto back = mail::readFilter(own(a), RaceId(static_cast<int32_t>(a)), true);
     EXPECT_FALSE(back->currentTurnOnly);
     EXPECT_FALSE(back->kinds[msgtype::SurveyComplete - 1]);
     EXPECT_TRUE(back->kinds[7]);
 
     db().execute("delete from RaceMessages where RaceID = ?", {Variant(a)});
-    EXPECT_FALSE(mail::readFilter(own(a), static_cast<int32_t>(a), true));
-    mail::saveFilter(own(a), static_cast<int32_t>(a), f);  // adds no row
+    EXPECT_FALSE(mail::readFilter(own(a), RaceId(static_cast<int32_t>(a)), true));
+    mail::saveFilter(own(a), RaceId(static_cast<int32_t>(a)), f);  // adds no row
     EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", {Variant(a)}), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(MailTest, RecipientsStartWithAllRaces) {
     const auto list = mail::recipients();
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].Title, "All Races");
-    EXPECT_EQ(list[0].RaceID, 0);
+    EXPECT_EQ(list[0].RaceID, RaceId());
     EXPECT_EQ(list[3].Title, "Cygni Compact");
 }
 

@@ -53,8 +53,8 @@ TEST_F(SummaryTest, NamesSurveysAndKnownByCountsFollowTheChosenRaces) {
 }
 
 TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
-    setSummaryRace(b, false);
-    setSummaryRace(999999, true);  // a race that is gone writes nothing
+    setSummaryRace(RaceId(static_cast<int32_t>(b)), false);
+    setSummaryRace(RaceId(999999), true);  // a race that is gone writes nothing
     auto races = summaryRaces();
     ASSERT_EQ(races.size(), 3u);
     EXPECT_EQ(races[1].Title, "Bellatrix Union");

@@ -44,12 +44,12 @@ protected:
 
 TEST_F(MessageWindowTest, TheDefaultRacesInboxOpensInRedAndReadingTurnsItBlack) {
     logon().nDefaultRaceID = RaceId(a);
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
-    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 8, "Logistics Minister", "Supplies", "Loaded", "Turn 10, Imp 0", 10);
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), 8, "Logistics Minister", "Supplies", "Loaded", "Turn 10, Imp 0", 10);
     ASSERT_TRUE(MDICaptionText().ends_with(" - You've Got Mail"));
 
     ui::frmMessages w;
-    EXPECT_EQ(w.grantedRace(), a);
+    EXPECT_EQ(w.grantedRace(), RaceId(static_cast<int32_t>(a)));
     EXPECT_FALSE(MDICaptionText().ends_with(" - You've Got Mail"));
     auto* grid = child<QTableView>(w, "grdMessages");
     EXPECT_EQ(column(grid, 0), (QStringList{"Fleet Arrival", "Supplies"}));
@@ -116,9 +116,9 @@ TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
 }
 
 TEST_F(MessageWindowTest, ARefusedRaceLeavesNothingListed) {
-    AddRaceMessage(RaceId(static_cast<int32_t>(b)), 1, "x", "Secret", "text", "Turn 10", 10);
+    AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(b))), 1, "x", "Secret", "text", "Turn 10", 10);
     ui::frmMessages w;
-    EXPECT_EQ(w.grantedRace(), 0);  // no default race: nothing picked
+    EXPECT_EQ(w.grantedRace(), RaceId());  // no default race: nothing picked
     auto* race = child<QComboBox>(w, "cboRace");
     dlg.passwords = {"pw-b"};
     race->setCurrentIndex(race->findText("Bellatrix Union"));

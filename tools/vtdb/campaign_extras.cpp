@@ -21,7 +21,7 @@ void campaignExtras(RaceId raceID) {
     shipyards::makeCampaignShipyards(raceID.value());
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
-    mail::makeCampaignRecords(raceID.value());
+    mail::makeCampaignRecords(raceID);
     autodesign::rollAndStorePhilosophy(raceID.value());
     autodesign::makeCampaignAutoDesigns(raceID.value());
     research::makeCampaignResearch(raceID.value());

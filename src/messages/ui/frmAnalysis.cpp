@@ -88,7 +88,7 @@ frmCompare::frmCompare(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
          figure<CompareRow>("Number of Ships", 1000, [](const CompareRow& r) { return r.ships; }, plain),
          figure<CompareRow>("Total Hull Spaces (exc SS)", 1000, [](const CompareRow& r) { return r.hullSpaces; },
                             plain)},
-        [](const CompareRow& r) { return static_cast<long>(r.RaceID); }, this);
+        [](const CompareRow& r) { return static_cast<long>(r.RaceID.value()); }, this);
     model->setPeople(people_);
     model_ = model;
     prepareGrid(ui_->grdRaceStats, model_);
@@ -160,7 +160,7 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
 
     std::vector<analysis::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = analysis::gameRaces(); });
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();
@@ -169,8 +169,8 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
 frmSectorIncome::~frmSectorIncome() = default;
 
 void frmSectorIncome::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race) return;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
         access_ = askRaceAccess(race);
@@ -187,7 +187,7 @@ void frmSectorIncome::raceChosen() {
 }
 
 void frmSectorIncome::DisplayRaceStats() {
-    const int32_t race = selectedItemData(ui_->cboRace);
+    const RaceId race(selectedItemData(ui_->cboRace));
     people_ = !ui_->chkPop->isChecked();
     setCursor(Qt::WaitCursor);
     analysis::SectorFigures f;

@@ -25,7 +25,7 @@ void fillRaces(QComboBox* box) {
     std::vector<history::RaceItem> races;
     runAction("PopulateRaceList", [&] { races = history::listedRaces(); });
     box->clear();
-    for (const auto& r : races) box->addItem(QString::fromStdString(r.Title), r.RaceID);
+    for (const auto& r : races) box->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     const long def = logon().nDefaultRaceID.value();
     box->setCurrentIndex(def >= 1 ? box->findData(static_cast<int>(def)) : -1);
 }
@@ -67,14 +67,14 @@ void frmGameHistory::report() {
         return;
     }
     const bool all = ui_->chkRace->isChecked();
-    const int32_t race = all ? 0 : selectedItemData(ui_->cboRace);
+    const RaceId race = all ? RaceId() : RaceId(selectedItemData(ui_->cboRace));
     reports::ReportRun run;
     run.procedure = "cmdReport";
     run.table = "ReportTurn";
     run.control.layoutFile = "report-turn.rpt";
     run.control.title = "Game History Report";
     run.fill = [&] { history::fillGameHistory(from, to, race); };
-    reports::runReport(all || race != 0, std::move(run));
+    reports::runReport(all || race, std::move(run));
 }
 
 void frmGameHistory::closeEvent(QCloseEvent* e) {
@@ -103,9 +103,9 @@ void frmRaceHistory::PopulateRaceList() {
 }
 
 void frmRaceHistory::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
+    const RaceId race(selectedItemData(ui_->cboRace));
     ui_->txtRH->clear();
-    if (race == 0) return;
+    if (!race) return;
     history::EventsView view;
     runAction("cboRace", [&] {
         access_ = askRaceAccess(race);
@@ -132,7 +132,7 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
     installHotKeys(this);
     formLoad(this);
     // The default race's notes as the log-on stands: the window closes when that access ends.
-    raceID_ = logon().nDefaultRaceID.value();
+    raceID_ = logon().nDefaultRaceID;
     access_ = currentAccess();
     closeWhenAccessEnds(this, [this] { return access_; });
     if (ui_->cboTurn->count() > 0) {
@@ -147,7 +147,7 @@ void frmRecordHistory::turnChosen() {
     hidden_.clear();
     ui_->txtRH->clear();
     const int turn = selectedItemData(ui_->cboTurn);
-    if (turn == 0 || raceID_ == 0) return;
+    if (turn == 0 || !raceID_) return;
     history::TurnNote note;
     runAction("cboTurn", [&] { note = history::readTurnNote(access_, raceID_, turn); });
     if (!note.found) return;

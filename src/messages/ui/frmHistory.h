@@ -62,7 +62,7 @@ private:
     void turnChosen();
     std::unique_ptr<Ui::frmRecordHistory> ui_;
     std::string hidden_;  // the beginning of a long note the box leaves out, joined back on Save
-    int32_t raceID_ = 0;
+    RaceId raceID_;
     RaceAccess access_;
 };
 

@@ -48,7 +48,7 @@ frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
           Qt::AlignCenter},
          {"Arrival Time", px(2000), [](const mail::MailRow& r) { return QString::fromStdString(r.Time); }, colour, {},
           Qt::AlignCenter}},
-        [](const mail::MailRow& r) { return static_cast<long>(r.MessageID); }, this);
+        [](const mail::MailRow& r) { return static_cast<long>(r.MessageID.value()); }, this);
     showModel(ui_->grdMessages, model_);
     ui_->grdMessages->verticalHeader()->hide();
     ui_->grdMessages->setMinimumWidth(px(4500) + px(4000) + px(2000) + 24);  // every column in view
@@ -115,8 +115,8 @@ void frmMessages::PopulateRaceList() {
     ui_->cboRace->clear();
     ui_->cboTo->clear();
     for (const auto& r : list) {
-        if (r.RaceID != 0) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-        ui_->cboTo->addItem(QString::fromStdString(r.Title), r.RaceID);
+        if (r.RaceID) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
+        ui_->cboTo->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     }
     ui_->cboRace->setCurrentIndex(-1);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
@@ -130,9 +130,9 @@ void frmMessages::PopulateRaceList() {
 }
 
 void frmMessages::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
-    granted_ = 0;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race) return;
+    granted_ = RaceId();
     bool allowed = false;
     runAction("cboRace", [&] {
         access_ = askRaceAccess(race);
@@ -152,13 +152,13 @@ void frmMessages::raceChosen() {
 }
 
 void frmMessages::filterClicked() {
-    if (filling_ || granted_ == 0) return;
+    if (filling_ || !granted_) return;
     runAction("SaveSettings", [&] { mail::saveFilter(access_, granted_, filter()); });
     DisplayMessages();
 }
 
 void frmMessages::DisplayMessages() {
-    if (granted_ == 0) return;
+    if (!granted_) return;
     model_->setWho(box() == mail::Box::Outbox ? "Sent To" : "Author");
     std::vector<mail::MailRow> rows;
     runAction("DisplayMessages", [&] { rows = mail::listMessages(access_, granted_, box(), filter(), game().nGameTurn); });
@@ -169,12 +169,12 @@ void frmMessages::DisplayMessages() {
 
 void frmMessages::openCurrent() {
     const auto id = currentId(*ui_->grdMessages->selectionModel());
-    if (!id || granted_ == 0) return;
+    if (!id || !granted_) return;
     const mail::Box where = box();
     std::optional<std::string> text;
-    runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(access_, granted_, static_cast<int32_t>(*id), where); });
+    runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(access_, granted_, MessageId(static_cast<int32_t>(*id)), where); });
     if (text) ui_->txtMessage->setPlainText(boxText(*text));
-    opened_.insert(static_cast<int32_t>(*id));
+    opened_.insert(MessageId(static_cast<int32_t>(*id)));
     ui_->grdMessages->viewport()->update();
 }
 
@@ -203,7 +203,7 @@ void frmMessages::send() {
     mail::Outgoing m;
     m.sender = granted_;
     m.senderTitle = granted_ ? ui_->cboRace->currentText().toStdString() : std::string();
-    m.recipient = selectedItemData(ui_->cboTo);
+    m.recipient = RaceId(selectedItemData(ui_->cboTo));
     m.subject = ui_->txtSubject->text().toStdString();
     m.text = storedText(ui_->txtMessage);
     m.delayText = ui_->txtDelay->text().toStdString();
@@ -215,18 +215,18 @@ void frmMessages::send() {
 }
 
 void frmMessages::deleteOne() {
-    if (granted_ == 0) return;
+    if (!granted_) return;
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (id) {
         const mail::Box where = box();
         runAction("cmdDelete_Click",
-                  [&] { mail::deleteMessage(access_, static_cast<int32_t>(*id), granted_, where, game().nGameTurn); });
+                  [&] { mail::deleteMessage(access_, MessageId(static_cast<int32_t>(*id)), granted_, where, game().nGameTurn); });
     }
     DisplayMessages();
 }
 
 void frmMessages::deleteAll() {
-    if (granted_ == 0) return;
+    if (!granted_) return;
     runAction("Command1_Click", [&] { mail::deleteAllMessages(access_, granted_, game().nGameTurn); });
     DisplayMessages();
 }

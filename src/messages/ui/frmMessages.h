@@ -37,7 +37,7 @@ public:
     ~frmMessages() override;
 
     // The race the window shows (granted at its pick); 0 when none.
-    int32_t grantedRace() const { return granted_; }
+    RaceId grantedRace() const { return granted_; }
     // Lists the granted race's messages through the filters as they stand.
     void DisplayMessages();
     void PrintMessage();
@@ -62,11 +62,11 @@ private:
     std::unique_ptr<Ui::frmMessages> ui_;
     MailModel* model_ = nullptr;
     std::vector<QCheckBox*> kinds_;
-    int32_t granted_ = 0;
+    RaceId granted_;
     RaceAccess access_;  // what the race's choice was granted with
     bool compose_ = false;
     bool filling_ = false;      // boxes set by the window itself: no store, no listing
-    std::set<int32_t> opened_;  // opened since the listing: shown black
+    std::set<MessageId> opened_;  // opened since the listing: shown black
     int sortColumn_ = 0;
     bool sortUp_ = false;
     std::optional<mail::Outgoing> lastSent_;

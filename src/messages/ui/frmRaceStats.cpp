@@ -52,7 +52,7 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
           [](const StatsRow& r) { return key(r.maintShare); }, Qt::AlignCenter},
          {"% Unarmed", statsPx(1100), [](const StatsRow& r) { return percent(r.unarmedShare); }, {},
           [](const StatsRow& r) { return key(r.unarmedShare); }, Qt::AlignCenter}},
-        [](const StatsRow& r) { return static_cast<long>(r.ShipClassID); }, this);
+        [](const StatsRow& r) { return static_cast<long>(r.ShipClassID.value()); }, this);
     QTableView* g = ui_->grdRaceStats;
     showModel(g, model_);
     g->verticalHeader()->hide();
@@ -90,7 +90,7 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
 
     std::vector<fleetstats::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = fleetstats::statsRaces(); });
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();
@@ -128,8 +128,8 @@ void frmRaceStats::clearDisplay() {
 }
 
 void frmRaceStats::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race) return;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
         access_ = askRaceAccess(race);
@@ -155,7 +155,7 @@ void frmRaceStats::optionChanged() {
 }
 
 void frmRaceStats::DisplayRaceStats() {
-    const int32_t race = selectedItemData(ui_->cboRace);
+    const RaceId race(selectedItemData(ui_->cboRace));
     const fleetstats::Options o = options();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A hull type breakdown shows the unarmed column only when it is counted; a class breakdown

@@ -28,7 +28,7 @@ std::vector<Column<RaceChoice>> raceColumns() {
     title.text = [](const RaceChoice& r) { return text(r.Title); };
     return {title};
 }
-long raceID(const RaceChoice& r) { return static_cast<long>(r.RaceID); }
+long raceID(const RaceChoice& r) { return static_cast<long>(r.RaceID.value()); }
 
 // The race list: one tick box per race, a tick stored at once.
 class RaceTicks : public TableModel<RaceChoice> {
@@ -51,7 +51,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount()) return false;
         const bool chosen = value.toInt() == Qt::Checked;
-        const int32_t race = row(index.row()).RaceID;
+        const RaceId race = row(index.row()).RaceID;
         if (!runAction("lstRace_Click", [&] { summary::setSummaryRace(race, chosen); })) return false;
         if (chosen) chosen_.insert(race);
         else chosen_.erase(race);
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    std::set<int32_t> chosen_;
+    std::set<RaceId> chosen_;
 };
 
 }  // namespace
@@ -111,7 +111,7 @@ void frmSummary::SetupSystemGrid(bool tell) {
                                Qt::AlignCenter});
     }
     auto* model = new TableModel<SummaryRow>(
-        std::move(columns), [](const SummaryRow& r) { return static_cast<long>(r.SystemID); }, this);
+        std::move(columns), [](const SummaryRow& r) { return static_cast<long>(r.SystemID.value()); }, this);
     model->setRows(std::move(s.rows));
     QAbstractItemModel* old = ui_->grdSysSummary->model();
     showModel(ui_->grdSysSummary, model);
