@@ -101,13 +101,13 @@ NewRace startNewRace(bool player) {
     NewRace r;
     r.player = player;
     if (player) {
-        r.govTypeID = 1;
+        r.govTypeID = GovTypeId(1);
         r.baseGradeID = 4;
     }
     if (game().bUseThemes) {
         const auto themes = themeItems();
         // A random theme other than the first, as the list offers them.
-        if (themes.size() >= 2) r.themeID = themes[RollDice(static_cast<int>(themes.size()) - 1)].itemData;
+        if (themes.size() >= 2) r.themeID = ThemeId(themes[RollDice(static_cast<int>(themes.size()) - 1)].itemData);
     }
     rollColour(r);
     return r;
@@ -189,10 +189,10 @@ void rollGovernment(NewRace& r) {
                                                         std::numeric_limits<int16_t>::max()));
     };
     if (auto gov = SelectGovType(clamp16(r.militancy), clamp16(r.chauvanism), clamp16(r.determination))) {
-        r.govTypeID = gov->GovTypeID;
+        r.govTypeID = GovTypeId(gov->GovTypeID);
         r.baseGradeID = gov->BaseGradeID;
     }
-    r.nprExpID = SelectNPRExploration(clamp16(r.chauvanism), PercentRounding::HalfEven);
+    r.nprExpID = NPRexpId(SelectNPRExploration(clamp16(r.chauvanism), PercentRounding::HalfEven));
 }
 
 std::vector<FillItem> govTypeItems() {
@@ -202,8 +202,8 @@ std::vector<FillItem> govTypeItems() {
     return out;
 }
 
-std::optional<GovFigures> govFigures(int32_t govTypeID) {
-    auto g = rows::find<row::GovType>(db(), GovTypeId(govTypeID));
+std::optional<GovFigures> govFigures(GovTypeId govTypeID) {
+    auto g = rows::find<row::GovType>(db(), govTypeID);
     if (!g) return std::nullopt;
     GovFigures f{timesText(g->ResearchRate), timesText(g->ResearchCost), timesText(g->GrowthMod),
                  timesText(g->VLargeIM),     timesText(g->ConstMod),     {}};
@@ -230,8 +230,8 @@ std::vector<FillItem> themeItems() {
     return out;
 }
 
-ThemeNames themeNames(int32_t themeID) {
-    const ThemeId theme(themeID);
+ThemeNames themeNames(ThemeId themeID) {
+    const ThemeId theme = themeID;
     ThemeNames n;
     for (const row::ThemeSystem& s : *rules<row::ThemeSystem>())
         if (s.ThemeID == theme) n.systems.push_back(s.SystemName);
@@ -276,7 +276,7 @@ std::vector<FillItem> systemItems() {
     return out;
 }
 
-std::vector<FillItem> planetItems(int32_t systemID, const std::array<int, 11>& hi) {
+std::vector<FillItem> planetItems(SystemId systemID, const std::array<int, 11>& hi) {
     std::string types;
     switch (hiMode(hi)) {
         case 0: types = " AND Type = 'ST'"; break;
@@ -293,7 +293,7 @@ std::vector<FillItem> planetItems(int32_t systemID, const std::array<int, 11>& h
     return out;
 }
 
-std::optional<PlanetFacts> planetFacts(int32_t planetID, const std::array<int, 11>& hi) {
+std::optional<PlanetFacts> planetFacts(PlanetId planetID, const std::array<int, 11>& hi) {
     auto p = rows::find<row::Planet>(db(), PlanetId(planetID));
     if (!p) return std::nullopt;
     PlanetFacts f;
@@ -310,9 +310,9 @@ std::optional<PlanetFacts> planetFacts(int32_t planetID, const std::array<int, 1
     return f;
 }
 
-HomeRefusal takeExistingHome(NewRace& r, int32_t systemID, int32_t planetID, const std::string& population,
+HomeRefusal takeExistingHome(NewRace& r, SystemId systemID, PlanetId planetID, const std::string& population,
                              const std::string& iu, const std::string& name, std::optional<std::string>* iuCut) {
-    if (systemID <= 0) return {" ", HomeField::None};
+    if (systemID.value() <= 0) return {" ", HomeField::None};
     const double pop = LeadingNumber(population);
     if (pop == 0) return {kSelectNewPopulation, HomeField::Population};
     if (name.empty()) return {kSelectSystemName, HomeField::Name};
@@ -321,9 +321,9 @@ HomeRefusal takeExistingHome(NewRace& r, int32_t systemID, int32_t planetID, con
         newIU = pop / 2;
         if (iuCut) *iuCut = NumberText(newIU);
     }
-    if (planetID > 0) {
+    if (planetID.value() > 0) {
         // Another race's people are never displaced by a new race.
-        auto p = rows::find<row::Planet>(db(), PlanetId(planetID));
+        auto p = rows::find<row::Planet>(db(), planetID);
         if (p && p->RaceID.value() > 0 && p->Population > 0) return {kPlanetTaken, HomeField::Planet};
     }
     r.home = HomeOption::Existing;
@@ -356,7 +356,7 @@ int32_t techLevelOf(const std::string& text) { return boxValue(text); }
 
 // ---- Creating the race ----------------------------------------------------------------------
 
-int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
+FleetId addHomeFleets(RaceId raceID, SystemId homeSystemID) {
     // Each fleet is shown on the map (and offered for movement) as what it is; the complex
     // stays out of the movement list, as a yard does not move.
     struct Made {
@@ -365,23 +365,23 @@ int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
         int16_t show;
     };
     static const Made kFleets[] = {{"Home Fleet", false, 1}, {"Survey Fleet", false, 3}, {"Shipyard Complex", false, 6}, {"Mothball Fleet", true, 8}};
-    int32_t complexFleet = 0;
+    FleetId complexFleet;
     const std::string history = "Created on turn " + std::to_string(game().nGameTurn) + kCrLf;
     for (const auto& m : kFleets) {
         row::Fleet f;
-        f.RaceID = RaceId(raceID);
-        f.SystemID = SystemId(homeSystemID);
+        f.RaceID = raceID;
+        f.SystemID = homeSystemID;
         f.History = history;
         f.FleetName = m.name;
         f.ShowFleet = m.show;
         if (m.mothballed) f.ReadinessID = ReadinessId(kMothballed);
         rows::insert(db(), f);
-        fleets::createMainGroup(f.FleetID.value(), homeSystemID, m.name);
-        if (std::string(m.name) == "Shipyard Complex") complexFleet = f.FleetID.value();
+        fleets::createMainGroup(f.FleetID.value(), homeSystemID.value(), m.name);
+        if (std::string(m.name) == "Shipyard Complex") complexFleet = f.FleetID;
     }
     row::Shipyards yard;
-    yard.RaceID = RaceId(raceID);
-    yard.ComplexFleetID = FleetId(complexFleet);
+    yard.RaceID = raceID;
+    yard.ComplexFleetID = complexFleet;
     yard.ShipyardName = "Home System Shipyard";
     rows::insert(db(), yard);
     return complexFleet;
@@ -406,9 +406,9 @@ Created createNewRace(const NewRace& in) {
     r.Red = std::clamp(in.red, 0, 255);
     r.Green = std::clamp(in.green, 0, 255);
     r.Blue = std::clamp(in.blue, 0, 255);
-    r.ThemeID = ThemeId(in.themeID);
-    r.GovTypeID = GovTypeId(in.govTypeID);
-    r.NPRexpID = NPRexpId(in.nprExpID);
+    r.ThemeID = in.themeID;
+    r.GovTypeID = in.govTypeID;
+    r.NPRexpID = in.nprExpID;
     r.BaseGradeID = in.baseGradeID;
     r.FlagPic = bareMediaName(in.flagPic);
     r.RacePic = bareMediaName(in.racePic);
@@ -418,7 +418,7 @@ Created createNewRace(const NewRace& in) {
     int32_t* hi[] = {&r.HI0, &r.HI1, &r.HI2, &r.HI3, &r.HI4, &r.HI5, &r.HI6, &r.HI7, &r.HI8, &r.HI9, &r.HI10};
     for (int i = 0; i <= 10; ++i) *hi[i] = in.hi[i] == 1 ? 1 : 0;
     rows::insert(d, r);
-    const int32_t raceID = r.RaceID.value();
+    const RaceId raceID = r.RaceID;
     out.raceID = raceID;
     const Variant id(raceID);
 
@@ -438,42 +438,42 @@ Created createNewRace(const NewRace& in) {
                 systems.push_back(name);
         for (const std::string& name : systems) {
             row::RaceSystemName r;
-            r.RaceID = RaceId(raceID);
+            r.RaceID = raceID;
             r.RaceSystemName_ = name;
             rows::insert(d, r);
         }
         for (const std::string& name : theme.classes) {
             row::RaceClassName r;
-            r.RaceID = RaceId(raceID);
+            r.RaceID = raceID;
             r.RaceClassName_ = name;
             rows::insert(d, r);
         }
     }
 
-    SetRaceHIValues(RaceId(raceID));
+    SetRaceHIValues(raceID);
 
     switch (in.home) {
         case HomeOption::Standard: {
-            const int32_t sys = createStandardHomeSystem(RaceId(raceID), in.homeName);
-            if (sys <= 0) throw VtError::condition(err::Internal, kProgramSource, "The standard home system could not be made");
+            const SystemId sys(createStandardHomeSystem(raceID, in.homeName));
+            if (sys.value() <= 0) throw VtError::condition(err::Internal, kProgramSource, "The standard home system could not be made");
             out.homeSystemID = sys;
             break;
         }
         case HomeOption::Existing: {
-            if (in.homeSystemID <= 0) break;
-            if (in.homePlanetID > 0) {
-                auto p = rows::find<row::Planet>(d, PlanetId(in.homePlanetID));
+            if (in.homeSystemID.value() <= 0) break;
+            if (in.homePlanetID.value() > 0) {
+                auto p = rows::find<row::Planet>(d, in.homePlanetID);
                 if (p) {
-                    if (p->RaceID.value() > 0 && p->RaceID.value() != raceID && p->Population > 0)
+                    if (p->RaceID.value() > 0 && p->RaceID != raceID && p->Population > 0)
                         throw VtError::condition(err::InvalidArgument, kProgramSource, kPlanetTaken);
-                    p->RaceID = RaceId(raceID);
+                    p->RaceID = raceID;
                     p->Population = in.population;
                     p->IU = in.iu;
                     rows::update(d, *p, &row::Planet::RaceID, &row::Planet::Population, &row::Planet::IU);
                 }
             }
             d.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(in.homeSystemID), id});
-            CreateSystemSurvey(RaceId(raceID), SystemId(in.homeSystemID), in.homeName);
+            CreateSystemSurvey(raceID, in.homeSystemID, in.homeName);
             out.homeSystemID = in.homeSystemID;
             break;
         }
@@ -481,40 +481,40 @@ Created createNewRace(const NewRace& in) {
         case HomeOption::None: break;
     }
 
-    if (in.assignTech) AssignTechLevel(RaceId(raceID), in.techLevel);
+    if (in.assignTech) AssignTechLevel(raceID, in.techLevel);
     if (in.assignTech)
         for (int32_t tech : in.wildcards)
             d.execute("INSERT INTO RaceTech (RaceID, TechID) SELECT ?, ? WHERE NOT EXISTS "
                   "(SELECT 1 FROM RaceTech WHERE RaceID = ? AND TechID = ?)",
                   {id, Variant(tech), id, Variant(tech)});
 
-    if (out.homeSystemID > 0 && in.makeFleets) {
+    if (out.homeSystemID.value() > 0 && in.makeFleets) {
         addHomeFleets(raceID, out.homeSystemID);
         out.fleets = true;
     }
 
     if (in.makeDesigns && in.techLevel > 0) {
-        out.philosophy = autodesign::CreateDesignPhil(raceID);
+        out.philosophy = autodesign::CreateDesignPhil(raceID.value());
         d.execute("UPDATE Race SET DesignPhilosophy = ? WHERE RaceID = ?", {Variant(out.philosophy), id});
     }
     return out;
 }
 
-void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets) {
+void adoptCustomHome(RaceId raceID, SystemId systemID, bool fleets) {
     db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(systemID), Variant(raceID)});
     const std::string name =
         "System " + std::to_string(db().scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)})
                                        .toLongOr(0));
-    CreateSystemSurvey(RaceId(raceID), SystemId(systemID), name);
+    CreateSystemSurvey(raceID, systemID, name);
     if (fleets) addHomeFleets(raceID, systemID);
 }
 
-void logOnAs(int32_t raceID, const std::string& title) {
-    logon().nDefaultRaceID = RaceId(raceID);
+void logOnAs(RaceId raceID, const std::string& title) {
+    logon().nDefaultRaceID = raceID;
     logon().sDefaultRaceTitle = title;
 }
 
-int makeFirstDesigns(int32_t raceID, const std::string& title) {
+int makeFirstDesigns(RaceId raceID, const std::string& title) {
     std::vector<int> slots;
     runAction("cmdNext", [&] { slots = designSlots(raceID); });
     int made = 0;
@@ -525,8 +525,8 @@ int makeFirstDesigns(int32_t raceID, const std::string& title) {
     return made;
 }
 
-std::vector<int> designSlots(int32_t raceID) {
-    const bool hangars = autodesign::GetBestTechType(raceID, kHangarItemType) > 0;
+std::vector<int> designSlots(RaceId raceID) {
+    const bool hangars = autodesign::GetBestTechType(raceID.value(), kHangarItemType) > 0;
     std::vector<int> slots;
     for (int slot = 1; slot <= 7; ++slot)
         if ((slot != 4 && slot != 5) || hangars) slots.push_back(slot);

@@ -13,6 +13,7 @@
 
 #include "core/fillers.h"
 #include "core/media.h"
+#include "row/ids.h"
 
 namespace vt::racewizard {
 
@@ -45,16 +46,16 @@ struct NewRace {
     bool player = true;
     std::string racePic, flagPic, hullPic;  // bare file names in their media folders
     int32_t militancy = 0, determination = 0, chauvanism = 0;  // 0 = not rolled yet
-    int32_t govTypeID = 0;                  // 0 = none chosen yet (non-player race before its roll)
+    GovTypeId govTypeID;                    // 0 = none chosen yet (non-player race before its roll)
     int32_t baseGradeID = 0;
-    int32_t nprExpID = 0;
-    int32_t themeID = 0;
+    NPRexpId nprExpID;
+    ThemeId themeID;
     int32_t red = 0, green = 0, blue = 0;
     std::string title, shortName, password, confirmPassword;
     std::array<int, 11> hi{};               // 1 = benign: [0] ST worlds, [n] T worlds of index n
     HomeOption home = HomeOption::Existing;
-    int32_t homeSystemID = 0;               // existing system, or the custom one once generated
-    int32_t homePlanetID = 0;               // existing system's planet; 0 = none
+    SystemId homeSystemID;                  // existing system, or the custom one once generated
+    PlanetId homePlanetID;                  // existing system's planet; 0 = none
     double population = 0, iu = 0;         // put on an existing planet
     std::string homeName;                   // the race's name for its home system
     int32_t techLevel = 1;
@@ -105,7 +106,7 @@ std::vector<FillItem> govTypeItems();
 struct GovFigures {
     std::string researchRate, researchCost, growthRate, productionRate, buildRate, crewGrade;
 };
-std::optional<GovFigures> govFigures(int32_t govTypeID);
+std::optional<GovFigures> govFigures(GovTypeId govTypeID);
 // The outlook of three characteristics: their mean, rounded down.
 int32_t outlookOf(int32_t militancy, int32_t determination, int32_t chauvanism);
 
@@ -115,7 +116,7 @@ std::vector<FillItem> themeItems();  // by ThemeName
 struct ThemeNames {
     std::vector<std::string> systems, classes, ranks;
 };
-ThemeNames themeNames(int32_t themeID);
+ThemeNames themeNames(ThemeId themeID);
 
 // ---- Names and password ---------------------------------------------------------------------
 
@@ -136,11 +137,11 @@ int hiMode(const std::array<int, 11>& hi);
 std::vector<FillItem> systemItems();
 // The planets of the system (both stars) the race can live on; every planet when no
 // habitability is chosen; the single entry kNoSuitablePlanets (0) when none qualifies.
-std::vector<FillItem> planetItems(int32_t systemID, const std::array<int, 11>& hi);
+std::vector<FillItem> planetItems(SystemId systemID, const std::array<int, 11>& hi);
 struct PlanetFacts {
     std::string population, owner, minerals, environment;
 };
-std::optional<PlanetFacts> planetFacts(int32_t planetID, const std::array<int, 11>& hi);
+std::optional<PlanetFacts> planetFacts(PlanetId planetID, const std::array<int, 11>& hi);
 
 enum class HomeField { None, Population, Name, Planet };
 struct HomeRefusal {
@@ -152,7 +153,7 @@ struct HomeRefusal {
 // planet that no other race lives on; IU above half the population are cut to half (`iuCut`
 // then holds the new IU text). A system without a suitable planet becomes the home system with
 // no planet changed.
-HomeRefusal takeExistingHome(NewRace& r, int32_t systemID, int32_t planetID, const std::string& population,
+HomeRefusal takeExistingHome(NewRace& r, SystemId systemID, PlanetId planetID, const std::string& population,
                              const std::string& iu, const std::string& name, std::optional<std::string>* iuCut);
 
 // ---- Starting technology --------------------------------------------------------------------
@@ -166,8 +167,8 @@ int32_t techLevelOf(const std::string& text);
 // ---- Creating the race ----------------------------------------------------------------------
 
 struct Created {
-    int32_t raceID = 0;
-    int32_t homeSystemID = 0;
+    RaceId raceID;
+    SystemId homeSystemID;
     bool fleets = false;      // the four fleets and the shipyard complex were made
     std::string philosophy;   // empty when none was rolled (starting tech level 0 or less)
 };
@@ -182,23 +183,23 @@ Created createNewRace(const NewRace& r);
 
 // The four starting fleets with their main map groups and the shipyard complex at the home
 // system; returns the Shipyard Complex fleet's id. Inside the caller's action.
-int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID);
+FleetId addHomeFleets(RaceId raceID, SystemId homeSystemID);
 
 // A custom home system generated in the system window after the race was written: it becomes the
 // race's home system, known in full, with the starting fleets when `fleets`. Inside an action.
-void adoptCustomHome(int32_t raceID, int32_t systemID, bool fleets);
+void adoptCustomHome(RaceId raceID, SystemId systemID, bool fleets);
 
 // Makes the race the default race (log-on state) under its title.
-void logOnAs(int32_t raceID, const std::string& title);
+void logOnAs(RaceId raceID, const std::string& title);
 
 // The first ship designs and classes of the race from its philosophy, one run per hull slot of
 // designSlots, each its own action. The race is made the default race for every run, so the
 // designs are the new race's whatever another window did to the default race meanwhile. Returns
 // the number of classes made.
-int makeFirstDesigns(int32_t raceID, const std::string& title);
+int makeFirstDesigns(RaceId raceID, const std::string& title);
 
 // The hull slots the first designs are made for: 1 to 7, the carrier slots 4 and 5 only when
 // the race has a hangar technology.
-std::vector<int> designSlots(int32_t raceID);
+std::vector<int> designSlots(RaceId raceID);
 
 }  // namespace vt::racewizard

@@ -72,7 +72,7 @@ protected:
         for (int i = 1; i <= 12; ++i) dlg.inputs.push_back(shortName.toStdString() + " Class " + std::to_string(i));
         w.accept();
         dlg.inputs.clear();
-        return w.createdRaceID();
+        return w.createdRaceID().value();
     }
 };
 

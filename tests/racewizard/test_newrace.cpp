@@ -79,11 +79,11 @@ TEST_F(NewRaceTest, FinishWritesTheRaceWithItsCompanionRows) {
     for (const char* c : {"Trireme", "Hoplite"}) insert("ThemeClass", {{"ThemeID", theme}, {"ClassName", c}});
     reloadRules();
     NewRace r = named();
-    r.themeID = static_cast<int32_t>(theme);
+    r.themeID = ThemeId(static_cast<int32_t>(theme));
     r.home = HomeOption::None;
     r.techLevel = 0;
     Created c = create(r);
-    ASSERT_GT(c.raceID, 0);
+    ASSERT_GT(c.raceID.value(), 0);
     const Variant id(c.raceID);
     Recordset rs = db().openRecordset("select * from Race where RaceID = ?", {id});
     ASSERT_FALSE(rs.eof());
@@ -119,9 +119,9 @@ TEST_F(NewRaceTest, StandardHomeGetsSurveyFleetsAndShipyard) {
     r.homeName = "Sol";
     r.techLevel = 1;
     Created c = create(r);
-    ASSERT_GT(c.homeSystemID, 0);
+    ASSERT_GT(c.homeSystemID.value(), 0);
     const Variant id(c.raceID), sys(c.homeSystemID);
-    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {id}), c.homeSystemID);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {id}), c.homeSystemID.value());
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ? and Name = 'Sol' and "
                     "ControlRaceID = ? and DetailedPoints = 200",
                     {id, sys, id}),
@@ -134,7 +134,7 @@ TEST_F(NewRaceTest, StandardHomeGetsSurveyFleetsAndShipyard) {
     long long complexFleet = 0;
     for (; !f.eof(); f.moveNext()) {
         names.push_back(f["FleetName"].toText());
-        EXPECT_EQ(f["SystemID"].toLong(), c.homeSystemID);
+        EXPECT_EQ(f["SystemID"].toLong(), c.homeSystemID.value());
         EXPECT_EQ(f["History"].toText(), "Created on turn 12\r\n");
         if (names.back() == "Mothball Fleet") {
             EXPECT_EQ(f["ReadinessID"].toLong(), 1);
@@ -163,12 +163,12 @@ TEST_F(NewRaceTest, ExistingPlanetNeverDisplacesAnotherRace) {
     NewRace r = named();
     r.hi[5] = 1;
     std::optional<std::string> cut;
-    HomeRefusal no = takeExistingHome(r, static_cast<int32_t>(sys.id), static_cast<int32_t>(sys.planets[0]), "900",
+    HomeRefusal no = takeExistingHome(r, SystemId(static_cast<int32_t>(sys.id)), PlanetId(static_cast<int32_t>(sys.planets[0])), "900",
                                       "100", "Home", &cut);
     EXPECT_EQ(no.message, kPlanetTaken);
 
     // Choosing again replaces the one home planet; IU above half the population are cut.
-    ASSERT_FALSE(takeExistingHome(r, static_cast<int32_t>(sys.id), static_cast<int32_t>(sys.planets[1]), "900",
+    ASSERT_FALSE(takeExistingHome(r, SystemId(static_cast<int32_t>(sys.id)), PlanetId(static_cast<int32_t>(sys.planets[1])), "900",
                                   "600", "Home", &cut));
     EXPECT_EQ(cut, "450");
     Created c = create(r);
@@ -187,11 +187,11 @@ TEST_F(NewRaceTest, HomePageChecks) {
     auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}}).insert();
     NewRace r = named();
     std::optional<std::string> cut;
-    EXPECT_EQ(takeExistingHome(r, static_cast<int32_t>(sys.id), static_cast<int32_t>(sys.planets[0]), "abc", "",
+    EXPECT_EQ(takeExistingHome(r, SystemId(static_cast<int32_t>(sys.id)), PlanetId(static_cast<int32_t>(sys.planets[0])), "abc", "",
                                "Home", &cut)
                   .field,
               HomeField::Population);
-    EXPECT_EQ(takeExistingHome(r, static_cast<int32_t>(sys.id), static_cast<int32_t>(sys.planets[0]), "10", "5", "",
+    EXPECT_EQ(takeExistingHome(r, SystemId(static_cast<int32_t>(sys.id)), PlanetId(static_cast<int32_t>(sys.planets[0])), "10", "5", "",
                                &cut)
                   .message,
               kSelectSystemName);
@@ -220,34 +220,34 @@ TEST_F(NewRaceTest, PlanetListFollowsHabitability) {
     std::array<int, 11> none{}, t7{}, st{};
     t7[7] = 1;
     st[0] = 1;
-    EXPECT_EQ(planetItems(static_cast<int32_t>(sys.id), none).size(), 3u);
-    auto tOnly = planetItems(static_cast<int32_t>(sys.id), t7);
+    EXPECT_EQ(planetItems(SystemId(static_cast<int32_t>(sys.id)), none).size(), 3u);
+    auto tOnly = planetItems(SystemId(static_cast<int32_t>(sys.id)), t7);
     ASSERT_EQ(tOnly.size(), 1u);
     EXPECT_EQ(tOnly[0].text, "Terra, Type T, HI 7");
-    EXPECT_EQ(planetFacts(tOnly[0].itemData, t7)->environment, "Benign");
+    EXPECT_EQ(planetFacts(PlanetId(tOnly[0].itemData), t7)->environment, "Benign");
     std::array<int, 11> t3{};
     t3[3] = 1;
-    EXPECT_EQ(planetFacts(tOnly[0].itemData, t3)->environment, "Harsh");
-    EXPECT_EQ(planetFacts(tOnly[0].itemData, none)->owner, kUninhabited);
-    auto stOnly = planetItems(static_cast<int32_t>(sys.id), st);
+    EXPECT_EQ(planetFacts(PlanetId(tOnly[0].itemData), t3)->environment, "Harsh");
+    EXPECT_EQ(planetFacts(PlanetId(tOnly[0].itemData), none)->owner, kUninhabited);
+    auto stOnly = planetItems(SystemId(static_cast<int32_t>(sys.id)), st);
     ASSERT_EQ(stOnly.size(), 1u);
-    EXPECT_EQ(planetFacts(stOnly[0].itemData, st)->environment, "Benign");
+    EXPECT_EQ(planetFacts(PlanetId(stOnly[0].itemData), st)->environment, "Benign");
     auto empty = build::system(db(), gameID).number(5).planet("Ast").insert();
-    EXPECT_EQ(planetItems(static_cast<int32_t>(empty.id), t7)[0].text, kNoSuitablePlanets);
+    EXPECT_EQ(planetItems(SystemId(static_cast<int32_t>(empty.id)), t7)[0].text, kNoSuitablePlanets);
 }
 
 TEST_F(NewRaceTest, GovernmentRollAndFigures) {
     NewRace r = startNewRace(false);
-    EXPECT_EQ(r.govTypeID, 0);
+    EXPECT_EQ(r.govTypeID, GovTypeId());
     r.militancy = 80;
     r.chauvanism = 0;  // no division by zero: exploration type 0
     r.determination = 30;
     rollGovernment(r);
-    EXPECT_EQ(r.nprExpID, 0);
-    auto f = govFigures(1);
+    EXPECT_EQ(r.nprExpID, NPRexpId());
+    auto f = govFigures(GovTypeId(1));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->researchRate.back(), 'x');
-    EXPECT_FALSE(govFigures(999999));
+    EXPECT_FALSE(govFigures(GovTypeId(999999)));
     EXPECT_EQ(outlookOf(50, 51, 52), 51);
     EXPECT_EQ(outlookOf(1, 1, 1), 1);
 }

@@ -82,7 +82,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta"})
         dlg.inputs.push_back(std::string(name));
     w.accept();
-    const int32_t race = w.createdRaceID();
+    const int32_t race = w.createdRaceID().value();
     ASSERT_GT(race, 0);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
     EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {Variant(race)}), 0);
@@ -148,7 +148,7 @@ TEST_F(WizardWindowTest, NoHomeSkipsFleetsAndFinishEarlyKeepsOnlyWhatWasChosen) 
     EXPECT_TRUE(dlg.sawText(racewizard::kNoHomeForFleets));
     EXPECT_EQ(w.currentId(), 16);
     w.accept();
-    const int32_t race = w.createdRaceID();
+    const int32_t race = w.createdRaceID().value();
     ASSERT_GT(race, 0);
     EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {Variant(race)}), 0);
     EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);

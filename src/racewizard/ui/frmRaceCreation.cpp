@@ -116,7 +116,7 @@ frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
     connect(ui_->txtDet, &QLineEdit::textChanged, this, [this] { statChanged(); });
     connect(ui_->txtCha, &QLineEdit::textChanged, this, [this] { statChanged(); });
     connect(ui_->cboGovt, &QComboBox::activated, this, [this] {
-        race_.govTypeID = ui_->cboGovt->currentData().toInt();
+        race_.govTypeID = GovTypeId(ui_->cboGovt->currentData().toInt());
         showGovernment(race_.govTypeID);
     });
     connect(ui_->cboThemes, &QComboBox::activated, this, [this] { themeChosen(); });
@@ -134,8 +134,8 @@ frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
         race_ = startNewRace(player);
         fillCombo(ui_->cboGovt, govTypeItems());
         fillCombo(ui_->cboThemes, themeItems());
-        const int theme = ui_->cboThemes->findData(race_.themeID);
-        if (race_.themeID > 0 && theme >= 0) {
+        const int theme = ui_->cboThemes->findData(race_.themeID.value());
+        if (race_.themeID.value() > 0 && theme >= 0) {
             ui_->cboThemes->setCurrentIndex(theme);
             themeChosen();
         }
@@ -170,7 +170,7 @@ bool frmRaceCreation::validateCurrentPage() {
     runAction("cmdNext", [&] {
         switch (currentId()) {
             case kGovt:
-                if (race_.govTypeID <= 0) {
+                if (race_.govTypeID.value() <= 0) {
                     dialogs().message(kChooseGovType);
                     ok = false;
                 }
@@ -203,7 +203,8 @@ bool frmRaceCreation::validateCurrentPage() {
                 for (int i = 0; i <= 10; ++i) race_.hi[i] = boxes[i]->isChecked() ? 1 : 0;
                 // The home system is chosen afresh on the page this one leads to.
                 race_.home = HomeOption::None;
-                race_.homeSystemID = race_.homePlanetID = 0;
+                race_.homeSystemID = SystemId();
+                race_.homePlanetID = PlanetId();
                 break;
             }
             case kSelectPlanet: {
@@ -212,8 +213,8 @@ bool frmRaceCreation::validateCurrentPage() {
                     break;
                 }
                 std::optional<std::string> cut;
-                HomeRefusal no = takeExistingHome(race_, ui_->cboSystem->currentData().toInt(),
-                                                  ui_->cboPlanet->currentData().toInt(), s(ui_->txtNewPop->text()),
+                HomeRefusal no = takeExistingHome(race_, SystemId(ui_->cboSystem->currentData().toInt()),
+                                                  PlanetId(ui_->cboPlanet->currentData().toInt()), s(ui_->txtNewPop->text()),
                                                   s(ui_->txtNewIU->text()), s(ui_->txtNewSysName->text()), &cut);
                 if (cut) ui_->txtNewIU->setText(q(*cut));
                 if (no) {
@@ -311,13 +312,13 @@ void frmRaceCreation::enterPage(int id) {
                 statChanged();
                 break;
             case kGovt:
-                if (race_.govTypeID == 1 && race_.player && ui_->cboGovt->count() > 0) {
+                if (race_.govTypeID == GovTypeId(1) && race_.player && ui_->cboGovt->count() > 0) {
                     ui_->cboGovt->setCurrentIndex(0);
-                    race_.govTypeID = ui_->cboGovt->currentData().toInt();
-                } else if (race_.govTypeID == 0) {
+                    race_.govTypeID = GovTypeId(ui_->cboGovt->currentData().toInt());
+                } else if (!race_.govTypeID) {
                     rollGovernment(race_);
                 }
-                if (race_.govTypeID > 0) ui_->cboGovt->setCurrentIndex(ui_->cboGovt->findData(race_.govTypeID));
+                if (race_.govTypeID.value() > 0) ui_->cboGovt->setCurrentIndex(ui_->cboGovt->findData(race_.govTypeID.value()));
                 showGovernment(race_.govTypeID);
                 break;
             case kColour:
@@ -395,7 +396,7 @@ void frmRaceCreation::randomChange() {
             case kGovt:
                 // Another roll by the characteristics; a player race too, when the referee asks.
                 rollGovernment(race_);
-                if (race_.govTypeID > 0) ui_->cboGovt->setCurrentIndex(ui_->cboGovt->findData(race_.govTypeID));
+                if (race_.govTypeID.value() > 0) ui_->cboGovt->setCurrentIndex(ui_->cboGovt->findData(race_.govTypeID.value()));
                 showGovernment(race_.govTypeID);
                 return;
             case kColour:
@@ -446,7 +447,7 @@ void frmRaceCreation::statChanged() {
     ui_->txtOut->setText(q(outlookText(s(ui_->txtMil->text()), s(ui_->txtDet->text()), s(ui_->txtCha->text()))));
 }
 
-void frmRaceCreation::showGovernment(int32_t govTypeID) {
+void frmRaceCreation::showGovernment(GovTypeId govTypeID) {
     runAction("cboGovt", [&] {
         auto f = govFigures(govTypeID);
         if (!f) return;
@@ -462,7 +463,7 @@ void frmRaceCreation::showGovernment(int32_t govTypeID) {
 // ---- Theme and colour -----------------------------------------------------------------------
 
 void frmRaceCreation::themeChosen() {
-    const int32_t theme = ui_->cboThemes->currentData().toInt();
+    const ThemeId theme(ui_->cboThemes->currentData().toInt());
     ui_->lstSystem->clear();
     ui_->lstClass->clear();
     ui_->lstRank->clear();
@@ -494,7 +495,7 @@ void frmRaceCreation::systemChosen() {
                           ui_->chkHabIndex_8, ui_->chkHabIndex_9, ui_->chkHabIndex_10};
     for (int i = 0; i <= 10; ++i) hi[i] = boxes[i]->isChecked() ? 1 : 0;
     runAction("PopulatePlanets", [&] {
-        fillCombo(ui_->cboPlanet, planetItems(ui_->cboSystem->currentData().toInt(), hi));
+        fillCombo(ui_->cboPlanet, planetItems(SystemId(ui_->cboSystem->currentData().toInt()), hi));
     });
     if (ui_->cboPlanet->count() > 0) ui_->cboPlanet->setCurrentIndex(0);
 }
@@ -502,7 +503,7 @@ void frmRaceCreation::systemChosen() {
 void frmRaceCreation::planetChosen() {
     if (ui_->cboPlanet->currentIndex() < 0) return;
     runAction("cboPlanet", [&] {
-        auto f = planetFacts(ui_->cboPlanet->currentData().toInt(), race_.hi);
+        auto f = planetFacts(PlanetId(ui_->cboPlanet->currentData().toInt()), race_.hi);
         if (!f) return;
         ui_->txtPop->setText(q(f->population));
         ui_->txtOwner->setText(q(f->owner));
@@ -549,7 +550,7 @@ bool frmRaceCreation::finish() {
         runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(); }); });
         windowValues().bNewRaceHomeSystem = false;
         if (generated > 0)
-            runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, generated, race_.makeFleets); });
+            runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, SystemId(generated), race_.makeFleets); });
     }
     if (!made.philosophy.empty()) makeFirstDesigns(made.raceID, race_.title);
     return true;

@@ -23,7 +23,7 @@ public:
     bool validateCurrentPage() override;
     const racewizard::NewRace& newRace() const { return race_; }
     // The race written by Finish; 0 until then.
-    int32_t createdRaceID() const { return createdRaceID_; }
+    RaceId createdRaceID() const { return createdRaceID_; }
 
     void randomChange();
     void manualChange();
@@ -39,7 +39,7 @@ private:
     void enterPage(int id);
     void arrangeButtons(int id);
     void showPicture(int page);
-    void showGovernment(int32_t govTypeID);
+    void showGovernment(GovTypeId govTypeID);
     void themeChosen();
     void colourChanged(int which);
     void statChanged();
@@ -53,7 +53,7 @@ private:
 
     std::unique_ptr<Ui::frmRaceCreation> ui_;
     racewizard::NewRace race_;
-    int32_t createdRaceID_ = 0;
+    RaceId createdRaceID_;
     bool filling_ = false;
     bool closing_ = false;
     bool unloaded_ = false;
