@@ -34,14 +34,14 @@ Database& gdb() { return dbVeltrane(); }
 std::string num(double v) { return NumberText(v); }
 
 // Sets the race's stock of an item in a system, adding the row when it has none.
-void setItem(RaceId race, SystemId sys, int32_t expendID, int32_t number) {
+void setItem(RaceId race, SystemId sys, ExpendId expendID, int32_t number) {
     gdb().execute("update SystemItem set NumExpend = ? where RaceID = ? and SystemID = ? and ExpendID = ?",
-                  {number, race, sys, ExpendId(expendID)});
+                  {number, race, sys, expendID});
     if (gdb().changes() > 0) return;
     row::SystemItem item;
     item.SystemID = sys;
     item.RaceID = race;
-    item.ExpendID = ExpendId(expendID);
+    item.ExpendID = expendID;
     item.NumExpend = number;
     rows::insert(gdb(), item);
 }
@@ -57,12 +57,13 @@ void setSurveyColumn(RaceId race, SystemId sys, const char* column, int32_t valu
 }
 
 struct NetRow {
-    int32_t number = 0, type = 0;
+    int32_t number = 0;
+    ExpendId type;
 };
-std::optional<NetRow> readNet(int32_t netID) {
-    const row::SensorNetType* net = rules<row::SensorNetType>()->find(SensorNetId(netID));
+std::optional<NetRow> readNet(SensorNetId netID) {
+    const row::SensorNetType* net = rules<row::SensorNetType>()->find(netID);
     if (!net) return std::nullopt;
-    return NetRow{net->Number, net->Type};
+    return NetRow{net->Number, ExpendId(net->Type)};
 }
 
 std::string placeholders(std::size_t n) {
@@ -73,9 +74,9 @@ std::string placeholders(std::size_t n) {
 
 }  // namespace
 
-int32_t heldItems(RaceId raceID, SystemId systemID, int32_t expendID) {
+int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID) {
     const auto item = rows::first<row::SystemItem>(gdb(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
-                                                   {raceID, systemID, ExpendId(expendID)});
+                                                   {raceID, systemID, expendID});
     return item ? item->NumExpend : 0;
 }
 
@@ -113,14 +114,14 @@ bool buyDSBCom(const RaceAccess& access, RaceId raceID, System& s, const DSBComQ
 
 // ---------------------------------------------------------------- sensor nets
 
-std::optional<NetQuote> quoteSensorNet(const System& s, int32_t netID) {
+std::optional<NetQuote> quoteSensorNet(const System& s, SensorNetId netID) {
     const auto net = readNet(netID);
     if (!net) return std::nullopt;
     NetQuote q;
     q.netID = netID;
     q.number = net->number;
     q.expendID = net->type;
-    const bool xr = net->type == kItemDSBXr;
+    const bool xr = q.expendID == kItemDSBXr;
     q.kind = xr ? "DSB-Xr" : "DSB-Xr2";
     q.held = xr ? s.DSBXR : s.DSBXr2;
     q.missing = std::max(0, q.number - q.held);
@@ -144,9 +145,9 @@ bool buySensorNet(const RaceAccess& access, RaceId raceID, System& s, const NetQ
     const int32_t stock = std::max(heldItems(raceID, s.SystemID, q.expendID), q.number);
     setItem(raceID, s.SystemID, q.expendID, stock);
     const bool booked = q.cost > 0 ? bookMisc(raceID, q.cost) : false;
-    setSurveyColumn(raceID, s.SystemID, "SensorNet", q.netID);
+    setSurveyColumn(raceID, s.SystemID, "SensorNet", q.netID.value());
     (q.expendID == kItemDSBXr ? s.DSBXR : s.DSBXr2) = stock;
-    s.SensorNet = q.netID;
+    s.SensorNet = q.netID.value();
     return booked;
 }
 
@@ -192,14 +193,14 @@ void storeICNStatus(const RaceAccess& access, RaceId raceID, System& s, int32_t 
 // ---------------------------------------------------------------- free grants
 // Items, nets and populations made from nothing: the referee's, whoever's race they go to.
 
-void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number) {
+void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, ExpendId expendID, int32_t number) {
     access.requireSpaceMaster();
     for (System* s : systems) setItem(raceID, s->SystemID, expendID, number);
 }
 
-bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t netID) {
+bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, SensorNetId netID) {
     access.requireSpaceMaster();
-    if (netID == 0) {
+    if (!netID) {
         for (System* s : systems) removeSensorNet(access, raceID, *s);
         return true;
     }
@@ -208,8 +209,8 @@ bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<Sy
     for (System* s : systems) {
         setItem(raceID, s->SystemID, net->type, net->number);
         (net->type == kItemDSBXr ? s->DSBXR : s->DSBXr2) = net->number;
-        s->SensorNet = netID;
-        setSurveyColumn(raceID, s->SystemID, "SensorNet", netID);
+        s->SensorNet = netID.value();
+        setSurveyColumn(raceID, s->SystemID, "SensorNet", netID.value());
     }
     return true;
 }

@@ -17,12 +17,12 @@
 namespace vt {
 
 // System item kinds the map counts.
-constexpr int32_t kItemDSBc = expendId(ExpendKind::DSBc).value(), kItemDSBCom = expendId(ExpendKind::DSBCom).value(),
-                  kItemDSBXr = expendId(ExpendKind::DSBXr).value(), kItemDSBXr2 = expendId(ExpendKind::DSBXr2).value();
+constexpr ExpendId kItemDSBc = expendId(ExpendKind::DSBc), kItemDSBCom = expendId(ExpendKind::DSBCom),
+                   kItemDSBXr = expendId(ExpendKind::DSBXr), kItemDSBXr2 = expendId(ExpendKind::DSBXr2);
 constexpr double kPriceDSBCom = 150, kPriceDSBXr = 45, kPriceDSBXr2 = 55;
 
 // How many of an item the race holds in a system (0 without a row).
-int32_t heldItems(RaceId raceID, SystemId systemID, int32_t expendID);
+int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID);
 
 // ---- DSB-com for every charted warp point (ICN status 5)
 struct DSBComQuote {
@@ -39,12 +39,14 @@ bool buyDSBCom(const RaceAccess& access, RaceId raceID, System& s, const DSBComQ
 
 // ---- sensor nets
 struct NetQuote {
-    int32_t netID = 0, number = 0, expendID = 0, held = 0, missing = 0;
+    SensorNetId netID;
+    ExpendId expendID;
+    int32_t number = 0, held = 0, missing = 0;
     double cost = 0;
     std::string kind;  // "DSB-Xr" or "DSB-Xr2"
 };
 // The net's price for the system; nullopt when there is no such net.
-std::optional<NetQuote> quoteSensorNet(const System& s, int32_t netID);
+std::optional<NetQuote> quoteSensorNet(const System& s, SensorNetId netID);
 std::string netQuestion(const System& s, const NetQuote& q);
 std::string netReport(const System& s, const NetQuote& q);
 // Stocks the net's buoys (surplus kept), books the cost and stores the net.
@@ -67,9 +69,9 @@ void storeICNStatus(const RaceAccess& access, RaceId raceID, System& s, int32_t 
 // ---- the Space Master's free grants to the highlighted systems
 // Sets the race's stock of the item in each system to `number` (a negative number is refused by
 // the caller). Map counts follow at the rebuild.
-void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t expendID, int32_t number);
+void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, ExpendId expendID, int32_t number);
 // Gives the net (0: takes the net away) with its buoys; false when there is no such net.
-bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, int32_t netID);
+bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, SensorNetId netID);
 // DSB-com at every charted warp point and ICN status 5.
 void giveICN(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems);
 // The items the race can give: (ExpendID, name), by tech level and name.

@@ -1022,7 +1022,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) {
                  System s = t.mapSystem();
                  NetQuote q;
-                 q.netID = 1;
+                 q.netID = SensorNetId(1);
                  q.number = 2;
                  q.expendID = kItemDSBXr;
                  q.cost = 90;

@@ -84,7 +84,7 @@ protected:
             if (a->objectName() == name) return a->trigger();
         FAIL() << name;
     }
-    long item(int32_t sys, int32_t expend) {
+    long item(int32_t sys, ExpendId expend) {
         return db().scalar("select coalesce(sum(NumExpend), -1) from SystemItem where RaceID = 1 and SystemID = ? "
                            "and ExpendID = ?",
                            {Variant(sys), Variant(expend)})
@@ -737,8 +737,8 @@ TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
     PopPlan plan;
     plan[0].ticked = true;
     const std::vector<std::pair<const char*, std::function<void(const RaceAccess&)>>> grants = {
-        {"giveSystemItem", [&](const RaceAccess& x) { giveSystemItem(x, kMe, systems, 9001, 3); }},
-        {"giveSensorNet", [&](const RaceAccess& x) { giveSensorNet(x, kMe, systems, 0); }},
+        {"giveSystemItem", [&](const RaceAccess& x) { giveSystemItem(x, kMe, systems, ExpendId(9001), 3); }},
+        {"giveSensorNet", [&](const RaceAccess& x) { giveSensorNet(x, kMe, systems, SensorNetId()); }},
         {"giveICN", [&](const RaceAccess& x) { giveICN(x, kMe, systems); }},
         {"populateSystems", [&](const RaceAccess& x) { populateSystems(x, kMe, systems, plan); }},
     };
@@ -767,8 +767,8 @@ TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     EXPECT_TRUE(orderOfBattle(kMe, SystemId(99)).empty());
     EXPECT_FALSE(planetsView(kMe, SystemId(99)).surveyed);
     giveICN(spaceMaster(), kMe, {});
-    EXPECT_TRUE(giveSensorNet(spaceMaster(), kMe, {}, 1));
-    EXPECT_FALSE(giveSensorNet(spaceMaster(), kMe, {}, 9999));
+    EXPECT_TRUE(giveSensorNet(spaceMaster(), kMe, {}, SensorNetId(1)));
+    EXPECT_FALSE(giveSensorNet(spaceMaster(), kMe, {}, SensorNetId(9999)));
     EXPECT_EQ(transferPops(kMe, kAlien, {}), 0);
     EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
 }

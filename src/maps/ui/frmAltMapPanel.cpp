@@ -340,7 +340,7 @@ void frmAltMap::cboSensorNet_Click() {
     if (bMapBusy_ || ui->cboSector->currentIndex() < 0 || !MapSystems_) return;
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
-    const int32_t net = intData(ui->cboSensorNet);
+    const SensorNetId net(intData(ui->cboSensorNet));
     const RaceId race = logon().nDefaultRaceID;
     auto putBack = [&] {
         bMapBusy_ = true;
@@ -348,7 +348,7 @@ void frmAltMap::cboSensorNet_Click() {
         if (i >= 0) ui->cboSensorNet->setCurrentIndex(i);
         bMapBusy_ = false;
     };
-    if (net == 0) {
+    if (!net) {
         runAction("SetDSBXr", [&] { removeSensorNet(access_, race, *s); });
         return redraw();
     }

@@ -211,7 +211,7 @@ void frmAltMap::cmdGiveSI_Click() {
     const auto sm = spaceMasterAccess(kNoSMRights);
     if (!sm) return;
     const auto systems = highlighted();
-    const int32_t item = intData(ui->cboGiveSI);
+    const ExpendId item(intData(ui->cboGiveSI));
     if (runAction("SetAllSystemItem",
                   [&] { giveSystemItem(*sm, logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
         RefreshMap();
@@ -221,7 +221,7 @@ void frmAltMap::cmdGiveNet_Click() {
     const auto sm = spaceMasterAccess(kNoSMRights);
     if (!sm) return;
     const auto systems = highlighted();
-    const int32_t net = intData(ui->cboGiveNet);
+    const SensorNetId net(intData(ui->cboGiveNet));
     bool found = true;
     if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(*sm, logon().nDefaultRaceID, systems, net); })) return;
     if (!found) dialogs().message("SensorNetType not found");
