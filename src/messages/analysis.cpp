@@ -57,7 +57,7 @@ namespace {
 
 // Every population slot of the race: its system and population, both slots of a world apart.
 struct Slot {
-    int32_t systemID = 0;
+    SystemId systemID;
     double population = 0;
 };
 
@@ -120,12 +120,12 @@ std::vector<Slot> populationSlots(RaceId raceID) {
         "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.RaceID2 = ?1";
     std::vector<Slot> out;
     for (const SlotPopulation& p : rows::query<SlotPopulation>(dbVeltrane(), sql, {Variant(raceID)}))
-        out.push_back({p.SystemID.value(), p.Pop});
+        out.push_back({p.SystemID, p.Pop});
     return out;
 }
 
 // The systems where the race occupies a population.
-std::set<int32_t> occupiedSystems(RaceId raceID) {
+std::set<SystemId> occupiedSystems(RaceId raceID) {
     // Each slot on its own: the occupation indexes hold only occupied slots (<> 0).
     static const char* const sql =
         "SELECT Star.SystemID AS SystemID FROM Planet JOIN Star ON Star.StarID = Planet.StarID "
@@ -136,14 +136,14 @@ std::set<int32_t> occupiedSystems(RaceId raceID) {
         "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID = ?1 AND Moon.OccupyingRaceID <> 0 "
         "UNION SELECT Star.SystemID FROM Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID "
         "JOIN Star ON Star.StarID = Planet.StarID WHERE Moon.OccupyingRaceID2 = ?1 AND Moon.OccupyingRaceID2 <> 0";
-    std::set<int32_t> out;
-    for (const SystemOnly& s : rows::query<SystemOnly>(dbVeltrane(), sql, {Variant(raceID)})) out.insert(s.SystemID.value());
+    std::set<SystemId> out;
+    for (const SystemOnly& s : rows::query<SystemOnly>(dbVeltrane(), sql, {Variant(raceID)})) out.insert(s.SystemID);
     return out;
 }
 
 // The race's ships counted by class, with where their fleets are and in what state.
 struct ShipGroup {
-    int32_t systemID = 0;
+    SystemId systemID;
     ReadinessId readiness;
     double modifier = 0;
     double hullSpaces = 0;
@@ -164,7 +164,7 @@ std::vector<ShipGroup> shipGroups(RaceId raceID) {
     for (const ClassShips& c : rows::query<ClassShips>(dbVeltrane(), sql, {Variant(raceID)}))
         // A fleet in a state the rules do not know is not counted.
         if (const row::ReadinessState* state = readiness->find(c.Readiness))
-            out.push_back({c.SystemID.value(), c.Readiness, state->Modifier, c.HullSpaces, c.Maint, c.HullType, c.N});
+            out.push_back({c.SystemID, c.Readiness, state->Modifier, c.HullSpaces, c.Maint, c.HullType, c.N});
     return out;
 }
 
@@ -190,7 +190,7 @@ std::vector<CompareRow> raceComparison(bool people) {
         r.RaceName = race.RaceName;
         r.TechLevel = race.TechLevel;
         PopulationTotal pop{people};
-        std::set<int32_t> systems;
+        std::set<SystemId> systems;
         for (const Slot& s : populationSlots(r.RaceID)) {
             systems.insert(s.systemID);
             pop.add(s.population);
@@ -251,10 +251,10 @@ namespace {
 struct SectorBook {
     SectorFigures& out;
     std::map<int32_t, std::size_t> rowOf;  // sector -> row
-    std::map<int32_t, int32_t> sectorOf;   // system -> sector (0: none)
+    std::map<SystemId, int32_t> sectorOf;  // system -> sector (0: none)
 
     // The row of the sector a system lies in; nullptr outside every sector.
-    SectorRow* rowFor(int32_t systemID) {
+    SectorRow* rowFor(SystemId systemID) {
         auto s = sectorOf.find(systemID);
         if (s == sectorOf.end()) return nullptr;
         auto r = rowOf.find(s->second);
@@ -266,7 +266,7 @@ struct SectorBook {
 void addSectorPopulations(SectorBook& book, RaceId raceID, bool people) {
     auto& rows = book.out.rows;
     std::vector<PopulationTotal> pops(rows.size(), PopulationTotal{people});
-    std::map<std::size_t, std::set<int32_t>> inhabited;  // sector row -> systems
+    std::map<std::size_t, std::set<SystemId>> inhabited;  // sector row -> systems
     for (const Slot& s : populationSlots(raceID))
         if (SectorRow* r = book.rowFor(s.systemID)) {
             ++r->worlds;
@@ -276,13 +276,13 @@ void addSectorPopulations(SectorBook& book, RaceId raceID, bool people) {
     for (const auto& [i, systems] : inhabited) {
         SectorRow& r = rows[i];
         r.inhabitedSystems = static_cast<int>(systems.size());
-        for (int32_t sys : systems) {
+        for (SystemId sys : systems) {
             double ignored = 0;
-            r.production += economy::CalculateSystemIncome(SystemId(sys), RaceId(raceID), ignored);
+            r.production += economy::CalculateSystemIncome(sys, raceID, ignored);
         }
     }
-    for (int32_t sys : occupiedSystems(raceID))
-        if (SectorRow* r = book.rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(SystemId(sys), RaceId(raceID));
+    for (SystemId sys : occupiedSystems(raceID))
+        if (SectorRow* r = book.rowFor(sys)) r->occupation += economy::CalculateSystemOccupationIncome(sys, raceID);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].population = pops[i].shown();
 }
 
@@ -318,7 +318,7 @@ void addSectorGroundForces(SectorBook& book, Database& db, RaceId raceID) {
              {Variant(raceID)})) {
         const row::PCF* type = pcf->find(f.PCFTypeID);
         if (!type) continue;
-        if (SectorRow* r = book.rowFor(f.SystemID.value()))
+        if (SectorRow* r = book.rowFor(f.SystemID))
             forces[book.indexOf(r)] += static_cast<float>(type->Cost * f.NumberPCF);
     }
     for (std::size_t i = 0; i < book.out.rows.size(); ++i) book.out.rows[i].maintenance += 0.15 * forces[i];
@@ -333,10 +333,10 @@ void addSectorConstructionAndFreight(SectorBook& book, Database& db, RaceId race
                                                        "JOIN Fleet ON Fleet.FleetID = Shipyards.ComplexFleetID "
                                                        "WHERE ShipyardTask.RaceID = ? AND ShipyardTask.CompletedSpaces = 0",
                                                        {Variant(raceID)}))
-        if (SectorRow* r = book.rowFor(c.SystemID.value())) r->construction += c.Cost;
+        if (SectorRow* r = book.rowFor(c.SystemID)) r->construction += c.Cost;
     for (const SystemCost& c : rows::query<SystemCost>(
              db, "SELECT StartSystemID AS SystemID, CFNCost + ColCost AS Cost FROM CFNTasks WHERE RaceID = ?", {Variant(raceID)}))
-        if (SectorRow* r = book.rowFor(c.SystemID.value())) r->cfn += c.Cost;
+        if (SectorRow* r = book.rowFor(c.SystemID)) r->cfn += c.Cost;
 }
 
 // Research in the sector's systems: what is still to pay (state 1) or the whole cost (state 3).
@@ -354,7 +354,7 @@ void addSectorResearch(SectorBook& book, Database& db, RaceId raceID) {
         const row::TechResearchType* type = types->find(ResearchTypeId(t.Type));
         const row::GovType* govt = govts->find(t.GovTypeID);
         if (!tech || !type || !govt) continue;  // research the rules cannot price is not counted
-        SectorRow* r = book.rowFor(t.SystemID.value());
+        SectorRow* r = book.rowFor(t.SystemID);
         if (!r) continue;
         const float cost = static_cast<float>(tech->DevelopCost) * static_cast<float>(type->CostMod) *
                            static_cast<float>(govt->ResearchCost);
@@ -379,7 +379,7 @@ SectorFigures sectorFigures(const RaceAccess& access, RaceId raceID, bool people
         out.rows.push_back(r);
     }
     for (const auto& s : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ?", {Variant(raceID)})) {
-        book.sectorOf[s.SystemID.value()] = s.SectorID;
+        book.sectorOf[s.SystemID] = s.SectorID;
         if (auto it = book.rowOf.find(s.SectorID); it != book.rowOf.end()) ++out.rows[it->second].systems;
     }
     addSectorPopulations(book, raceID, people);
@@ -389,9 +389,9 @@ SectorFigures sectorFigures(const RaceAccess& access, RaceId raceID, bool people
     addSectorResearch(book, db, raceID);
 
     RaceShares shares;
-    if (auto race = rows::find<row::Race>(db, RaceId(raceID)))
+    if (auto race = rows::find<row::Race>(db, raceID))
         shares.fundUpkeep = 0.15 * (race->MissileFund + race->FighterFund);
-    if (auto money = rows::find<row::EconomicTurns>(db, RaceId(raceID))) {
+    if (auto money = rows::find<row::EconomicTurns>(db, raceID)) {
         shares.trade = money->Trade;
         shares.research = static_cast<float>(money->Research);
     }

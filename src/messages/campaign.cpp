@@ -33,11 +33,11 @@ void makeCampaignRecords(RaceId raceID) {
         " FROM Race, t WHERE RaceID = ? AND n <= ?",
         {Variant(turn), race, Variant(turn)});
     const std::string now = "Turn " + std::to_string(turn);
-    AddRaceMessage(RaceId(raceID), 2, "Commodore of the Home Fleet", "Fleet Arrival", "The Home Fleet has arrived at its destination.",
+    AddRaceMessage(raceID, 2, "Commodore of the Home Fleet", "Fleet Arrival", "The Home Fleet has arrived at its destination.",
                    now + ", Imp 1", static_cast<int16_t>(turn));
-    AddRaceMessage(RaceId(raceID), 6, "Chief Scientist", "New Tech System developed", "Our scientists have completed their work.",
+    AddRaceMessage(raceID, 6, "Chief Scientist", "New Tech System developed", "Our scientists have completed their work.",
                    now + ", Imp 0", static_cast<int16_t>(turn));
-    AddRaceMessage(RaceId(raceID), 8, "Logistics Minister", "Home Fleet Maintenance Report", "All ships were maintained.",
+    AddRaceMessage(raceID, 8, "Logistics Minister", "Home Fleet Maintenance Report", "All ships were maintained.",
                    now + ", Imp 0", static_cast<int16_t>(turn));
 }
 

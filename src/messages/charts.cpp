@@ -43,9 +43,9 @@ ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int t
     Database& db = dbVeltrane();
     std::string where = "WHERE GameID = ? AND ChartShow = 1";
     if (playersOnly) where += " AND GovTypeID = 1";
-    std::map<int32_t, std::size_t> column;
+    std::map<RaceId, std::size_t> column;
     for (const auto& r : rows::select<row::Race>(db, where + " ORDER BY RaceID", {Variant(game().nGameID)})) {
-        column[r.RaceID.value()] = out.series.size();
+        column[r.RaceID] = out.series.size();
         out.series.push_back({r.RaceID, r.RaceName, std::vector<std::optional<double>>(
                                                                  static_cast<std::size_t>(std::max(turn, 0)))});
     }
@@ -57,12 +57,12 @@ ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int t
     out.labelEvery = std::max(1, turn / 10);
 
     // One read for every charted race's history.
-    std::map<int32_t, int> rowsOf;
+    std::map<RaceId, int> rowsOf;
     for (const auto& h : rows::select<row::HistoricalData>(
              db,
              "WHERE RaceID IN (SELECT RaceID FROM Race " + where + ") ORDER BY RaceID, GameTurn",
              {Variant(game().nGameID)})) {
-        const int32_t race = h.RaceID.value();
+        const RaceId race = h.RaceID;
         ++rowsOf[race];
         out.title = chartTitle(info);
         if (h.GameTurn < 1 || h.GameTurn > turn) continue;  // no cell for it

@@ -47,7 +47,7 @@ std::vector<RaceItem> listedRaces() {
 }
 
 EventsView raceEvents(const RaceAccess& access, RaceId raceID) {
-    if (!rows::find<row::Race>(dbVeltrane(), RaceId(raceID))) return {false, {}};
+    if (!rows::find<row::Race>(dbVeltrane(), raceID)) return {false, {}};
     if (!access.covers(raceID)) return {false, kEventsRefused};
     return {true, shownPart(shownText(dbVeltrane(), TextLog::RaceHistory, raceID.value())).text};
 }

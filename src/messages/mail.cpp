@@ -22,7 +22,7 @@ int32_t flag(bool v) { return v ? 1 : 0; }
 
 std::optional<Filter> readFilter(const RaceAccess& access, RaceId raceID, bool logistics) {
     access.require(raceID);
-    auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
+    auto row = rows::find<row::RaceMessages>(dbVeltrane(), raceID);
     if (!row) return std::nullopt;
     Filter f;
     f.kinds = {on(row->Dip), on(row->Fleet), on(row->Grade), on(row->SY),
@@ -35,7 +35,7 @@ std::optional<Filter> readFilter(const RaceAccess& access, RaceId raceID, bool l
 
 void saveFilter(const RaceAccess& access, RaceId raceID, const Filter& f) {
     access.require(raceID);
-    auto row = rows::find<row::RaceMessages>(dbVeltrane(), RaceId(raceID));
+    auto row = rows::find<row::RaceMessages>(dbVeltrane(), raceID);
     if (!row) return;
     row->Dip = flag(f.kinds[0]);
     row->Fleet = flag(f.kinds[1]);

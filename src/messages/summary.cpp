@@ -25,7 +25,7 @@ std::vector<RaceChoice> summaryRaces() {
 
 void setSummaryRace(RaceId raceID, bool chosen) {
     Database& db = dbVeltrane();
-    auto race = rows::find<row::Race>(db, RaceId(raceID));
+    auto race = rows::find<row::Race>(db, raceID);
     if (!race) return;
     race->SystemSummary = chosen ? 1 : 0;
     rows::update(db, *race, &row::Race::SystemSummary);

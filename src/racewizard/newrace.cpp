@@ -294,7 +294,7 @@ std::vector<FillItem> planetItems(SystemId systemID, const std::array<int, 11>& 
 }
 
 std::optional<PlanetFacts> planetFacts(PlanetId planetID, const std::array<int, 11>& hi) {
-    auto p = rows::find<row::Planet>(db(), PlanetId(planetID));
+    auto p = rows::find<row::Planet>(db(), planetID);
     if (!p) return std::nullopt;
     PlanetFacts f;
     f.population = NumberText(p->Population);
