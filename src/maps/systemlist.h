@@ -80,9 +80,9 @@ constexpr float kMaxMapZoom = 16.0f;
 // complexes (id, name), and the captions of the freight and depot entries.
 struct MapPopup {
     SystemId SystemID;
-    std::vector<std::pair<int32_t, std::string>> Fleets;
-    std::vector<std::pair<int32_t, std::string>> MovableFleets;
-    std::vector<std::pair<int32_t, std::string>> Shipyards;
+    std::vector<std::pair<FleetId, std::string>> Fleets;
+    std::vector<std::pair<FleetId, std::string>> MovableFleets;
+    std::vector<std::pair<ShipyardId, std::string>> Shipyards;
     std::string StartCaption;
     std::string DestCaption;
     std::string SelectCaption;

@@ -176,8 +176,9 @@ struct SavedPosition {
     VT_COLUMNS(SavedPosition, SystemID, Xcor, Ycor)
 };
 
+template <class Key>
 struct PopupEntry {
-    int32_t id{};
+    Key id;
     std::string text;
     VT_COLUMNS(PopupEntry, id, text)
 };
@@ -374,8 +375,8 @@ MapPopup SystemList::PopupFor(SystemId systemID) {
     MapPopup m;
     m.SystemID = systemID;
     const Params p{systemID, race_};
-    auto list = [&](const char* sql, std::vector<std::pair<int32_t, std::string>>& out) {
-        for (PopupEntry& e : rows::query<PopupEntry>(dbVeltrane(), sql, p)) out.emplace_back(e.id, std::move(e.text));
+    auto list = [&]<class Key>(const char* sql, std::vector<std::pair<Key, std::string>>& out) {
+        for (PopupEntry<Key>& e : rows::query<PopupEntry<Key>>(dbVeltrane(), sql, p)) out.emplace_back(e.id, std::move(e.text));
     };
     list("select FleetID as id, FleetName as text from Fleet where SystemID = ? and RaceID = ?", m.Fleets);
     list("select FleetID as id, FleetName as text from Fleet where SystemID = ? and RaceID = ? and Immobile = 0",

@@ -141,7 +141,7 @@ TEST_F(MouseTest, ClicksMakeOneSystemCurrentAndOpenOneMenu) {
     EXPECT_EQ(single, (std::vector<std::pair<int32_t, bool>>{{3, true}, {1, true}}));
     const MapPopup& p = popups[0];
     ASSERT_EQ(p.Fleets.size(), 2u);
-    EXPECT_EQ(p.MovableFleets, (std::vector<std::pair<int32_t, std::string>>{p.Fleets[0]}));
+    EXPECT_EQ(p.MovableFleets, (std::vector<std::pair<FleetId, std::string>>{p.Fleets[0]}));
     EXPECT_EQ(p.Fleets[0].second, "Home Fleet");
     EXPECT_TRUE(p.Shipyards.empty());  // the complex is where its fleet is
     EXPECT_EQ(p.StartCaption, "Set as Start System (Two)");
@@ -152,7 +152,7 @@ TEST_F(MouseTest, ClicksMakeOneSystemCurrentAndOpenOneMenu) {
     EXPECT_EQ(list->view().nMapSystemID, SystemId(2));
     EXPECT_EQ(popups.size(), 1u);
     EXPECT_EQ(sidebars, 1);
-    EXPECT_EQ(list->PopupFor(SystemId(2)).Shipyards, (std::vector<std::pair<int32_t, std::string>>{{1, "Dock"}}));
+    EXPECT_EQ(list->PopupFor(SystemId(2)).Shipyards, (std::vector<std::pair<ShipyardId, std::string>>{{ShipyardId(1), "Dock"}}));
 
     click(8000, 8000, MapMouse::None, MapMouse::Right);  // empty space: nothing
     EXPECT_EQ(popups.size(), 1u);

@@ -29,6 +29,12 @@ namespace vt::ui {
 
 using altmap::qs;
 
+namespace {
+// A popup entry opens its window on a fleet or on a shipyard complex.
+void openOn(OpenArgs& a, FleetId id) { a.fleetID = id; }
+void openOn(OpenArgs& a, ShipyardId id) { a.shipyardID = id; }
+}  // namespace
+
 void frmAltMap::buildPopup(const MapPopup& m) {
     if (!mnuPopup_) {
         mnuPopup_ = new QMenu(this);
@@ -48,25 +54,23 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
     entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
     // Each entry reopens its window on the record: a fleet, or a shipyard complex.
-    auto windowList = [&](const char* title, const char* name, const char* form,
-                          const std::vector<std::pair<int32_t, std::string>>& records, bool byFleet) {
+    auto windowList = [&](const char* title, const char* name, const char* form, const auto& records) {
         QMenu* sub = menu->addMenu(title);
         sub->setObjectName(name);
         const bool ready = services().windows.count(form) > 0;
         for (const auto& [id, text] : records) {
-            QAction* a = sub->addAction(qs(text), this, [this, form, id, byFleet] {
+            QAction* a = sub->addAction(qs(text), this, [this, form, id] {
                 OpenArgs args;
-                if (byFleet) args.fleetID = FleetId(id);
-                else args.shipyardID = ShipyardId(id);
+                openOn(args, id);
                 openRecordWindow(form, args, true);
             });
             a->setEnabled(ready);
         }
         sub->setEnabled(!records.empty() && ready);
     };
-    windowList("Open Fleet Window", "mnuFleets", win::frmFleets, m.Fleets, true);
-    windowList("Fleet Moves", "mnuMoves", win::frmFleetMove, m.MovableFleets, true);
-    windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards, false);
+    windowList("Open Fleet Window", "mnuFleets", win::frmFleets, m.Fleets);
+    windowList("Fleet Moves", "mnuMoves", win::frmFleetMove, m.MovableFleets);
+    windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards);
     entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
     entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
     // The freight task's start and destination stay marked for the freight network window,
