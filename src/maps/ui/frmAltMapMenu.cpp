@@ -140,10 +140,10 @@ void frmAltMap::mnuPlace_Click() {
 void frmAltMap::mnuNewSector_Click() {
     if (!dialogs().yesNo("Are you sure you want to create a new sector using the currently highlighted systems?"))
         return;
-    std::vector<std::pair<int32_t, std::string>> list;
-    for (System* s : highlighted()) list.emplace_back(s->SystemID.value(), s->SystemName);
+    std::vector<std::pair<SystemId, std::string>> list;
+    for (System* s : highlighted()) list.emplace_back(s->SystemID, s->SystemName);
     if (capital_) capital_->close();
-    auto* w = new frmSelectCapital(list, [this](int32_t id) { CreateNewSector(SystemId(id)); }, this);
+    auto* w = new frmSelectCapital(list, [this](SystemId id) { CreateNewSector(id); }, this);
     w->setWindowFlag(Qt::Window);
     capital_ = w;
     w->show();

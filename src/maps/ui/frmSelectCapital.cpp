@@ -6,15 +6,15 @@
 
 namespace vt::ui {
 
-frmSelectCapital::frmSelectCapital(const std::vector<std::pair<int32_t, std::string>>& systems,
-                                   std::function<void(int32_t)> save, QWidget* parent)
+frmSelectCapital::frmSelectCapital(const std::vector<std::pair<SystemId, std::string>>& systems,
+                                   std::function<void(SystemId)> save, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmSelectCapital>()), save_(std::move(save)) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     for (const auto& [id, name] : systems) {
         auto* it = new QListWidgetItem(QString::fromStdString(name), ui->lstSystem);
-        it->setData(Qt::UserRole, id);
+        it->setData(Qt::UserRole, id.value());
     }
     ui->lstSystem->setCurrentRow(-1);
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -29,7 +29,7 @@ void frmSelectCapital::cmdSave_Click() {
         dialogs().message("Please choose the capital of the new sector");
         return;
     }
-    if (save_) save_(it->data(Qt::UserRole).toInt());
+    if (save_) save_(SystemId(it->data(Qt::UserRole).toInt()));
     close();
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace Ui {
 class frmSelectCapital;
 }
@@ -18,14 +20,14 @@ class frmSelectCapital : public QDialog {
     Q_OBJECT
 public:
     // `save` gets the capital's SystemID and returns when the sector is done (or refused).
-    frmSelectCapital(const std::vector<std::pair<int32_t, std::string>>& systems, std::function<void(int32_t)> save,
+    frmSelectCapital(const std::vector<std::pair<SystemId, std::string>>& systems, std::function<void(SystemId)> save,
                      QWidget* parent = nullptr);
     ~frmSelectCapital() override;
 
 private:
     void cmdSave_Click();
     std::unique_ptr<Ui::frmSelectCapital> ui;
-    std::function<void(int32_t)> save_;
+    std::function<void(SystemId)> save_;
 };
 
 }  // namespace vt::ui
