@@ -1,5 +1,6 @@
 #include "supply/maintfailure.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -155,13 +156,13 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
 }
 
 // A live ship of a fleet with its months without maintenance and its class's design.
-struct FleetShip {
+struct LiveShip {
     ShipId ShipID;
     int32_t CrewGradeID{};
     std::string ShipName;
     double t{};
     int32_t DesignID{};
-    VT_COLUMNS(FleetShip, ShipID, CrewGradeID, ShipName, t, DesignID)
+    VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID)
 };
 
 // A component slot of a design, and a ship's damage record of one.
@@ -207,13 +208,17 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
 
 namespace {
 
+// The fleet's pass over its live ships (by ship, their months before this one's added), its
+// ships' sheets left waiting.
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string& report, std::vector<SheetAt>& waiting);
+
 // The fleet's pass, its ships' sheets left waiting.
 void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
     // The fleet's live ships: not destroyed, of a class that exists.
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
     // Read before the months are added (the figure after is the same sum in doubles), as an
     // expression: an older database declares the column whole-numbered.
-    std::vector<FleetShip> ships = rows::query<FleetShip>(
+    std::vector<LiveShip> ships = rows::query<LiveShip>(
         db(),
         std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t,"
                     " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID FROM Ship s WHERE ") +
@@ -223,7 +228,11 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
                  " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
                  {static_cast<double>(unsupplied), L(fleetID.value())});
-    for (FleetShip& ship : ships) ship.t += static_cast<double>(unsupplied);
+    for (LiveShip& ship : ships) ship.t += static_cast<double>(unsupplied);
+    failShips(fleetID, ships, report, waiting);
+}
+
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string& report, std::vector<SheetAt>& waiting) {
     // One read of the slots of each design in the fleet, of the fleet's damage records and of its
     // carried craft, walked beside its ships: each ship's pass writes only its own rows. The rows
     // of the fleet's other ships are passed over in the walk, so the reads need no more of a ship
@@ -248,7 +257,7 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
         db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
-    for (const FleetShip& ship : ships) {
+    for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         const auto design = slotsOfDesign.find(ship.DesignID);
@@ -274,6 +283,23 @@ void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& rep
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied) {
     FleetFailure out;
     failFleet(fleetID, unsupplied, out.report, out.waiting);
+    return out;
+}
+
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n) {
+    FleetFailure out;
+    std::vector<LiveShip> live;
+    for (size_t i = 0; i < n; ++i)
+        if (ships[i].live)  // the same sum in doubles as the statement's
+            live.push_back({ships[i].ShipID, ships[i].CrewGradeID, ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
+                            ships[i].DesignID});
+    if (live.empty()) return out;
+    std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
+    // One statement for the fleet: cheaper than one per ship.
+    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
+                 " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
+                 {static_cast<double>(unsupplied), L(fleetID.value())});
+    failShips(fleetID, live, out.report, out.waiting);
     return out;
 }
 

@@ -37,6 +37,10 @@ struct FleetFailure {
 // then rebuilt in one pass (each ship's records are its own, so nothing between the passes and the
 // rebuild reads them).
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied);
+struct FleetShip;
+// The same for the fleet's ships `ships[0, n)` of a reading (see fleetships.h), its live ones
+// among them, without reading them again.
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n);
 // Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
 // its report, as FleetMaintenanceFailure does.
 void PutSheets(std::vector<FleetFailure>& failures);
