@@ -322,7 +322,7 @@ struct ShipAndClass {
 };
 }  // namespace
 
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     std::map<ShipId, std::string> out;
@@ -413,7 +413,10 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
             auto o = orders.find(designOf(f));
             if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
             const std::string line = sheetLine(f, o->second, engines, damaged[ship]);
-            storeSheet(ship, line);
+            if (const auto m = months.find(ship); m != months.end())
+                db().execute("UPDATE Ship SET CurrentControl = ?, NoMaintTurns = ? WHERE ShipID = ?", {line, m->second, ship});
+            else
+                storeSheet(ship, line);
             out[ship] = line;
         }
     }

@@ -295,11 +295,25 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, con
                             ships[i].DesignID});
     if (live.empty()) return out;
     std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
-    // One statement for the fleet: cheaper than one per ship.
-    db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
-                 " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
-                 {static_cast<double>(unsupplied), L(fleetID.value())});
     failShips(fleetID, live, out.report, out.waiting);
+    // The ships that lost systems take their months with their rebuilt sheets (see PutSheets): one
+    // write of their rows, not two. The others' in one statement for the fleet.
+    std::string rebuilt;
+    Params ps{static_cast<double>(unsupplied), L(fleetID.value())};
+    // SQLite binds at most 999 values to one statement: a larger list waits for no sheet.
+    constexpr size_t kMostDeferred = 900;
+    for (const SheetAt& w : out.waiting) {
+        if (out.waiting.size() > kMostDeferred) break;
+        const auto ship = std::lower_bound(live.begin(), live.end(), w.ship, [](const LiveShip& s, ShipId id) { return s.ShipID < id; });
+        out.months.emplace_back(w.ship, ship->t);
+        rebuilt += rebuilt.empty() ? "?" : ", ?";
+        ps.push_back(L(w.ship.value()));
+    }
+    if (out.months.size() < live.size())
+        db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
+                     " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)" +
+                         (rebuilt.empty() ? std::string() : " AND ShipID NOT IN (" + rebuilt + ")"),
+                     ps);
     return out;
 }
 
@@ -308,10 +322,13 @@ void PutSheets(std::vector<FleetFailure>& failures) {
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     if (ships.empty()) return;
-    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
+    std::map<ShipId, double> months;
+    for (const FleetFailure& f : failures) months.insert(f.months.begin(), f.months.end());
+    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships, months);
     for (FleetFailure& f : failures) {
         placeSheets(f.report, f.waiting, sheets);
         f.waiting.clear();
+        f.months.clear();
     }
 }
 

@@ -32,6 +32,8 @@ struct SheetAt {
 struct FleetFailure {
     std::string report;
     std::vector<SheetAt> waiting;
+    // The waiting ships' months without maintenance, when they are written with their sheets.
+    std::vector<std::pair<ShipId, double>> months;
 };
 // The same pass, leaving the rebuild to PutSheets: the damage and sheets of many fleets' ships are
 // then rebuilt in one pass (each ship's records are its own, so nothing between the passes and the
@@ -39,7 +41,8 @@ struct FleetFailure {
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied);
 struct FleetShip;
 // The same for the fleet's ships `ships[0, n)` of a reading (see fleetships.h), its live ones
-// among them, without reading them again.
+// among them, without reading them again; the ships that lost systems have their months written
+// with their sheets by PutSheets, which must follow.
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n);
 // Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
 // its report, as FleetMaintenanceFailure does.
