@@ -21,6 +21,7 @@
 #include "row/TechSystem.h"
 #include "core/db/recordset.h"
 #include "core/shorthand.h"
+#include "supply/batchinsert.h"
 
 namespace vt::supply {
 
@@ -398,10 +399,11 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         }
         for (const row::DamagedComponent& c : changed)
             db().execute("UPDATE DamagedComponent SET Number = ? WHERE ShipID = ? AND ComponentID = ?", {c.Number, c.ShipID, c.ComponentID});
+        Params added;
         for (const auto& [ship, kinds] : sums)
             for (const auto& [kind, number] : kinds)
-                if (!held.count({ship, kind}))
-                    db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES (?, ?, ?)", {ship, kind, number});
+                if (!held.count({ship, kind})) added.insert(added.end(), {Variant(ship.value()), Variant(kind), Variant(number)});
+        insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
 
         for (const ShipFrame& f : frames) {
             const ShipId ship = f.ship->ShipID;

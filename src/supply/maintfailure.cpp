@@ -14,6 +14,7 @@
 #include "row/ShipSC.h"
 #include "row/TechSystem.h"
 #include "supply/controlsheet.h"
+#include "supply/batchinsert.h"
 #include "supply/craft.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"
@@ -62,11 +63,20 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
     return {from, at};
 }
 
+// The damage records of slots that had none, gathered to be inserted together (ship, slot,
+// systems lost, a row after another); nothing reads them before newDamage writes them.
+constexpr size_t kDamageColumns = 3;
+void newDamage(Params& rows) {
+    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", kDamageColumns, rows);
+    rows.clear();
+}
+
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
-// carried craft. True when it lost systems of its own: its report then waits for its rebuilt
-// control sheet and two line breaks at its end (see sheetsInto).
+// carried craft; the records of slots without one are added to `added`. True when it lost systems
+// of its own: its report then waits for its rebuilt control sheet and two line breaks at its end
+// (see sheetsInto).
 bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
-              row::ShipSC* craftRows, size_t nCraft, std::string& report) {
+              row::ShipSC* craftRows, size_t nCraft, std::string& report, Params& added) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -98,8 +108,7 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
             db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE ShipID = ? AND DesignCompOrderID = ?",
                          {n, L(shipID.value()), s.orderID});
         else
-            db().execute("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES (?, ?, ?)",
-                         {L(shipID.value()), s.orderID, n});
+            added.insert(added.end(), {L(shipID.value()), s.orderID, n});
     }
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.
@@ -202,8 +211,10 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     const float t = SetShipUnsupplied(shipID, unsupplied);
     const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
-    if (failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report))
-        sheetsInto(report, {{report.size(), ShipId(shipID)}});
+    Params added;
+    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, added);
+    newDamage(added);
+    if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
 namespace {
@@ -257,6 +268,7 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string&
         db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
+    Params added;
     for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
@@ -267,9 +279,10 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string&
             slotsOf(ship.ShipID, designSlots.data() + design->second.first, design->second.second - design->second.first, damage.data() + d0,
                     d1 - d0, slots);
         if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                     craft.data() + c0, c1 - c0, report))
+                     craft.data() + c0, c1 - c0, report, added))
             waiting.push_back({report.size(), ship.ShipID});
     }
+    newDamage(added);
 }
 
 }  // namespace
