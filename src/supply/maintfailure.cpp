@@ -188,14 +188,36 @@ struct SlotDamage {
 
 // A ship's slots from its design's (by component order) and its own damage records (the same
 // order): what readSlots gives for the ship, without reading the design again for every ship.
-void slotsOf(ShipId ship, const DesignSlot* design, size_t nDesign, const SlotDamage* damage, size_t nDamage, std::vector<SlotRow>& out) {
+void slotsOf(ShipId ship, const std::vector<DesignSlots::Slot>& design, const SlotDamage* damage, size_t nDamage, std::vector<SlotRow>& out) {
     out.clear();
     size_t d = 0;
-    for (size_t i = 0; i < nDesign; ++i) {
-        const DesignSlot& o = design[i];
+    for (const DesignSlots::Slot& o : design) {
         while (d < nDamage && damage[d].DesignCompOrderID < o.DesignCompOrderID) ++d;
         const bool hasRow = d < nDamage && damage[d].DesignCompOrderID == o.DesignCompOrderID;
         out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow});
+    }
+}
+
+// Reads the slots of those of the designs not read yet, a few hundred designs a statement.
+void readDesigns(const std::vector<int32_t>& designIDs, DesignSlots& designs) {
+    std::vector<int32_t> missing;
+    for (int32_t id : designIDs)
+        if (designs.byDesign.try_emplace(id).second) missing.push_back(id);  // one without slots is read once too
+    // SQLite binds at most 999 values to one statement.
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < missing.size(); i += kPart) {
+        std::string marks;
+        Params ps;
+        for (size_t k = i; k < std::min(missing.size(), i + kPart); ++k) {
+            marks += marks.empty() ? "?" : ", ?";
+            ps.push_back(L(missing[k]));
+        }
+        for (const DesignSlot& o : rows::query<DesignSlot>(
+                 db(),
+                 "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o"
+                 " WHERE o.ShipDesignID IN (" + marks + ") ORDER BY o.ShipDesignID, o.DesignCompOrderID",
+                 ps))
+            designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID});
     }
 }
 
@@ -221,7 +243,7 @@ namespace {
 
 // The fleet's pass over its live ships (by ship, their months before this one's added), its
 // ships' sheets left waiting.
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string& report, std::vector<SheetAt>& waiting);
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting);
 
 // The fleet's pass, its ships' sheets left waiting.
 void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
@@ -240,25 +262,18 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
                  " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
                  {static_cast<double>(unsupplied), L(fleetID.value())});
     for (LiveShip& ship : ships) ship.t += static_cast<double>(unsupplied);
-    failShips(fleetID, ships, report, waiting);
+    DesignSlots designs;
+    failShips(fleetID, ships, designs, report, waiting);
 }
 
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string& report, std::vector<SheetAt>& waiting) {
-    // One read of the slots of each design in the fleet, of the fleet's damage records and of its
-    // carried craft, walked beside its ships: each ship's pass writes only its own rows. The rows
-    // of the fleet's other ships are passed over in the walk, so the reads need no more of a ship
-    // than the fleet's index holds.
-    const std::vector<DesignSlot> designSlots = rows::query<DesignSlot>(
-        db(),
-        "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o WHERE o.ShipDesignID IN"
-        " (SELECT c.DesignID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.FleetID = ? AND s.Destroyed = 0)"
-        " ORDER BY o.ShipDesignID, o.DesignCompOrderID",
-        {L(fleetID.value())});
-    std::map<int32_t, std::pair<size_t, size_t>> slotsOfDesign;
-    for (size_t i = 0; i < designSlots.size(); ++i) {
-        auto [it, made] = slotsOfDesign.try_emplace(designSlots[i].ShipDesignID, i, i);
-        it->second.second = i + 1;
-    }
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting) {
+    // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
+    // records and its carried craft, each read once and walked beside its ships: each ship's pass
+    // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
+    // so the reads need no more of a ship than the fleet's index holds.
+    std::vector<int32_t> designIDs;
+    for (const LiveShip& ship : ships) designIDs.push_back(ship.DesignID);
+    readDesigns(designIDs, designs);
     const std::vector<SlotDamage> damage = rows::query<SlotDamage>(
         db(),
         "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
@@ -272,12 +287,7 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, std::string&
     for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
-        const auto design = slotsOfDesign.find(ship.DesignID);
-        if (design == slotsOfDesign.end())
-            slots.clear();
-        else
-            slotsOf(ship.ShipID, designSlots.data() + design->second.first, design->second.second - design->second.first, damage.data() + d0,
-                    d1 - d0, slots);
+        slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
         if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
                      craft.data() + c0, c1 - c0, report, added))
             waiting.push_back({report.size(), ship.ShipID});
@@ -299,7 +309,7 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied) {
     return out;
 }
 
-FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n) {
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs) {
     FleetFailure out;
     std::vector<LiveShip> live;
     for (size_t i = 0; i < n; ++i)
@@ -308,7 +318,7 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, con
                             ships[i].DesignID});
     if (live.empty()) return out;
     std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
-    failShips(fleetID, live, out.report, out.waiting);
+    failShips(fleetID, live, designs, out.report, out.waiting);
     // The ships that lost systems take their months with their rebuilt sheets (see PutSheets): one
     // write of their rows, not two. The others' in one statement for the fleet.
     std::string rebuilt;

@@ -4,6 +4,7 @@
 // gone without: a roll of 1 to 1000 at or below (T + 1)^2 x 10 x the crew grade's modifier
 // (half that for life support).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,19 @@ struct FleetFailure {
 // rebuild reads them).
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied);
 struct FleetShip;
+// The component slots of the designs the failure passes of a step have read, by design and
+// component order, kept for the step's next fleets (nothing in the pass changes a design).
+struct DesignSlots {
+    struct Slot {
+        int32_t DesignCompOrderID{}, NumberOfSystems{};
+        TechSystemId TechSystemID;
+    };
+    std::map<int32_t, std::vector<Slot>> byDesign;
+};
 // The same for the fleet's ships `ships[0, n)` of a reading (see fleetships.h), its live ones
 // among them, without reading them again; the ships that lost systems have their months written
 // with their sheets by PutSheets, which must follow.
-FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n);
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs);
 // Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
 // its report, as FleetMaintenanceFailure does.
 void PutSheets(std::vector<FleetFailure>& failures);

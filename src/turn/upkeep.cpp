@@ -248,6 +248,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
     struct Report {
         std::string subject, opening;
     };
+    supply::DesignSlots designs;  // read once for all the fleets
     for (const UpkeepRace& race : upkeepRaces()) {
         if (line) line(race.title);
         std::vector<Report> reports;
@@ -304,7 +305,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 }
             }
             failures.push_back(
-                supply::FleetMaintenanceFailureLater(FleetId(f.id), 1.0f - received, ships.data() + run.first, run.last - run.first));
+                supply::FleetMaintenanceFailureLater(FleetId(f.id), 1.0f - received, ships.data() + run.first, run.last - run.first, designs));
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }

@@ -320,7 +320,9 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     db().execute("RELEASE own");
     roll();
     const std::vector<FleetShip> ships = readFleetShips(RaceId(static_cast<int32_t>(race)));
-    std::vector<FleetFailure> failures{FleetMaintenanceFailureLater(FleetId(static_cast<int32_t>(f.id)), 0.5f, ships.data(), ships.size())};
+    DesignSlots designs;
+    std::vector<FleetFailure> failures{
+        FleetMaintenanceFailureLater(FleetId(static_cast<int32_t>(f.id)), 0.5f, ships.data(), ships.size(), designs)};
     PutSheets(failures);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(failures[0].report, own);
