@@ -257,14 +257,14 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         const std::vector<supply::FleetShip> ships = supply::readFleetShips(RaceId(race.id));
         const auto need = fleetNeeds(race.id, ships);
         // A supplied fleet's ships back at no months without maintenance, written together.
-        std::vector<ShipId> supplied;
+        std::vector<ShipId> paidUp;
         size_t shipsAt = 0;
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
             if (f.modifier == 0) continue;
             const supply::FleetRun run = supply::shipsOfFleet(ships, shipsAt, FleetId(f.id));
             auto setSupplied = [&] {
                 for (size_t i = run.first; i < run.last; ++i)
-                    if (ships[i].unpaid) supplied.push_back(ships[i].ShipID);
+                    if (ships[i].unpaid) paidUp.push_back(ships[i].ShipID);
             };
             std::string status;
             float received = 0;
@@ -309,7 +309,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
-        supply::setSupplied(supplied);
+        supply::setSupplied(paidUp);
         supply::PutSheets(failures);
         for (size_t i = 0; i < reports.size(); ++i)
             supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", reports[i].subject, reports[i].opening + failures[i].report);
