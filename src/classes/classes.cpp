@@ -345,7 +345,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             if (refusedElsewhere) *refusedElsewhere = true;
             return;
         }
-        fleets::UpdateLoadoutCosts(stored->RaceID.value());
+        fleets::UpdateLoadoutCosts(stored->RaceID);
         saved = true;
     });
     return committed ? saved : false;  // a failed action was rolled back

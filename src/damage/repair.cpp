@@ -196,7 +196,7 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
                           ship->ShipName + " (" + cls->ClassName + " class)", income});
         }
         fleets::deleteShipsAndDependants("select ? as ShipID", {shipID});
-        fleets::UpdateLoadoutCosts(raceID);
+        fleets::UpdateLoadoutCosts(RaceId(raceID));
         result = 0;
     });
     return result;

@@ -76,14 +76,14 @@ void inParts(const std::vector<long>& all, F f) {
     }
 }
 
-bool hasYardTask(const char* column, long id) {
+bool hasYardTask(const char* column, const Variant& id) {
     return db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})
                .toLongOr(0) != 0;
 }
 
 // Removes the fleet with its ships and everything that names them; subordinate fleets and
 // commanders stay, unlinked.
-void removeFleet(long fleetID) { removal::removeOrRaise(db(), "Fleet", "SELECT ?", {fleetID}, "this fleet"); }
+void removeFleet(FleetId fleetID) { removal::removeOrRaise(db(), "Fleet", "SELECT ?", {fleetID}, "this fleet"); }
 
 struct ShipTest {
     ShipId ShipID;
@@ -114,19 +114,19 @@ void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps) {
     removal::removeOrRaise(db(), "Ship", shipSelect, ps, "these ships");
 }
 
-long mainGroupID(long fleetID) {
-    return db()
+MapGroupId mainGroupID(FleetId fleetID) {
+    return MapGroupId(db()
         .scalar("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
                 {fleetID})
-        .toLongOr(0);
+        .toLongOr(0));
 }
 
-void createMainGroup(long fleetID, long systemID, const std::string& name) {
+void createMainGroup(FleetId fleetID, SystemId systemID, const std::string& name) {
     if (mainGroupID(fleetID)) return;
     db().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) VALUES (?, ?, ?, 1)", {fleetID, systemID, name});
 }
 
-SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSystemID) {
+SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedSystemID) {
     SaveResult r;
     Dialogs& d = dialogs();
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) {
@@ -148,7 +148,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     const double obMaint = *obMaintBox, importance = *importanceBox;
     const bool committed = runAction("cmdUpdate_Click", [&] {
         const FleetRow stored = loadFleet(e.FleetID);  // History as shown, entries included
-        if (!stored.FleetID || stored.RaceID.value() != e.RaceID) {
+        if (!stored.FleetID || stored.RaceID != e.RaceID) {
             d.message("No Record of fleet in cmdUpdate_click");
             return;
         }
@@ -163,13 +163,13 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             loaded = *e.shown;
         } else {
             loaded.OBMaint = loadedOBMaint;
-            loaded.SystemID = SystemId(loadedSystemID);
+            loaded.SystemID = loadedSystemID;
         }
         FleetRow edited = loaded;
         edited.FleetName = name;
-        edited.HigherFleetID = FleetId(e.HigherFleetID);
+        edited.HigherFleetID = e.HigherFleetID;
         edited.HigherCommandID = static_cast<int32_t>(e.HigherCommandID);
-        edited.SystemID = SystemId(e.SystemID);
+        edited.SystemID = e.SystemID;
         edited.Importance = importance;
         edited.Visible = e.visible ? 1 : 0;
         edited.History = e.History;
@@ -183,9 +183,9 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             return;
         }
         // The box held the whole text, entries included.
-        if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID);
+        if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID.value());
         const bool moved = edited.SystemID != loaded.SystemID;
-        const long systemNow = (moved ? edited : stored).SystemID.value();
+        const SystemId systemNow = (moved ? edited : stored).SystemID;
         const std::string nameNow = edited.FleetName != loaded.FleetName ? name : stored.FleetName;
         db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {systemNow, e.FleetID});
         createMainGroup(e.FleetID, systemNow, nameNow);
@@ -195,7 +195,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         if (moved) {
             Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
             if (!sys.isNull())
-                appendText(db(), TextLog::FleetHistory, e.FleetID,
+                appendText(db(), TextLog::FleetHistory, e.FleetID.value(),
                            "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
                                ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
         }
@@ -207,29 +207,29 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     return committed ? r : SaveResult{};  // a failed action was rolled back
 }
 
-long newFleet(const RaceAccess& access, long raceID, long systemID) {
+FleetId newFleet(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     if (!raceID) {
         dialogs().message("Please choose a Race");
-        return 0;
+        return FleetId();
     }
     if (!systemID) {
         dialogs().message("Please choose a Location");
-        return 0;
+        return FleetId();
     }
-    long id = 0;
+    FleetId id;
     const bool committed = runAction("cmdNew_Click", [&] {
         access.require(raceID);
         row::Fleet f;
-        f.RaceID = RaceId(raceID);
+        f.RaceID = raceID;
         f.FleetName = kNewFleetName;
-        f.SystemID = SystemId(systemID);
+        f.SystemID = systemID;
         f.Orders = "Enter Fleet Orders";
         f.History = createdLine();
         f.ReadinessID = ReadinessId(3);
         rows::insert(db(), f);
-        id = f.FleetID.value();
+        id = f.FleetID;
     });
-    return committed ? id : 0;  // a failed action was rolled back
+    return committed ? id : FleetId();  // a failed action was rolled back
 }
 
 namespace {
@@ -242,9 +242,9 @@ std::string numbered(const std::string& className, long n) {
 
 }  // namespace
 
-long copyFleet(long sourceFleetID) {
+FleetId copyFleet(FleetId sourceFleetID) {
     Dialogs& d = dialogs();
-    long newID = 0;
+    FleetId newID;
     const bool committed = runAction("cmdCopyFleet_Click", [&] {
         // Copies make ships out of nothing, as the unit window's copies do.
         if (!passGuard({GuardKind::SpaceMaster, kNeedSMForFleetCopy})) return;
@@ -275,9 +275,9 @@ long copyFleet(long sourceFleetID) {
         copyOf.ShowFleet = src.ShowFleet;
         copyOf.History = createdLine();
         rows::insert(db(), copyOf);
-        newID = copyOf.FleetID.value();
-        createMainGroup(newID, src.SystemID.value(), name);
-        const long group = mainGroupID(newID);
+        newID = copyOf.FleetID;
+        createMainGroup(newID, src.SystemID, name);
+        const MapGroupId group = mainGroupID(newID);
         // Ships whose class is gone are not copied: there is no class to number or build from.
         for (const row::Ship& s : rows::select<row::Ship>(
                  db(), "WHERE FleetID = ? AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) ORDER BY ShipID",
@@ -288,8 +288,8 @@ long copyFleet(long sourceFleetID) {
             copy.ShipName = numbered(c.ClassName, c.TotalNumber);
             copy.ShipClassID = s.ShipClassID;
             copy.RaceID = s.RaceID;
-            copy.FleetID = FleetId(newID);
-            copy.MapGroupID = MapGroupId(group);
+            copy.FleetID = newID;
+            copy.MapGroupID = group;
             copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID)));
             copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
             copy.Constructed = game().nGameTurn;
@@ -302,10 +302,10 @@ long copyFleet(long sourceFleetID) {
             rows::update(db(), c, &row::ShipClass::TotalNumber);
         }
     });
-    return committed ? newID : 0;  // a failed action was rolled back
+    return committed ? newID : FleetId();  // a failed action was rolled back
 }
 
-bool deleteFleet(long fleetID, bool shipsListed) {
+bool deleteFleet(FleetId fleetID, bool shipsListed) {
     Dialogs& d = dialogs();
     bool deleted = false;
     const bool committed = runAction("cmdDelete_Click", [&] {
@@ -326,20 +326,20 @@ bool deleteFleet(long fleetID, bool shipsListed) {
     return committed ? deleted : false;  // a failed action was rolled back
 }
 
-void deleteAllSC(long fleetID, long expendID) {
+void deleteAllSC(FleetId fleetID, ExpendId expendID) {
     if (!expendID) return;
     runAction("cmdDeleteAll_Click", [&] {
         db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
     });
 }
 
-void transferShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs, long toFleetID) {
+void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs, FleetId toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
     runAction("cmdRight_Click", [&] {
         access.require(raceID);
         // Only into a fleet of the same race.
-        if (loadFleet(toFleetID).RaceID.value() != raceID) return;
-        const long group = mainGroupID(toFleetID);
+        if (loadFleet(toFleetID).RaceID != raceID) return;
+        const MapGroupId group = mainGroupID(toFleetID);
         inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
             Params ps{toFleetID, group, raceID};
             ps.insert(ps.end(), part.begin(), part.end());
@@ -367,7 +367,7 @@ std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
     return out;
 }
 
-bool combineFleets(long fleetID, long targetFleetID) {
+bool combineFleets(FleetId fleetID, FleetId targetFleetID) {
     Dialogs& d = dialogs();
     if (!fleetID || !targetFleetID) {
         d.message("Please choose the fleet to combine with");
@@ -399,13 +399,13 @@ bool combineFleets(long fleetID, long targetFleetID) {
     return committed ? done : false;  // a failed action was rolled back
 }
 
-std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs) {
+std::vector<long> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs) {
     Dialogs& d = dialogs();
     std::vector<long> gone;
     const bool committed = runAction("cmdDestShips_Click", [&] {
         access.require(raceID);
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
-        const row::Race race = rows::find<row::Race>(db(), RaceId(raceID)).value_or(row::Race{});
+        const row::Race race = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
         const double ml = race.MissileLoadout, fl = race.FighterLoadout;
         std::vector<long> take;
         for (long id : shipIDs) {
@@ -442,7 +442,7 @@ std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std:
     return committed ? gone : std::vector<long>{};  // a failed action was rolled back
 }
 
-std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs) {
+std::vector<long> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs) {
     Dialogs& d = dialogs();
     std::vector<long> moved;
     const bool committed = runAction("cmdGovt_Click", [&] {
@@ -470,7 +470,7 @@ std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vec
             }
             const ShipClassId cls = ship.ShipClassID;
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
-            appendText(db(), TextLog::RaceHistory, raceID,
+            appendText(db(), TextLog::RaceHistory, raceID.value(),
                        shipClass.ClassName + " class Freighter transferred to CFN Government Pool\r\n");
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
             if (db().changes() == 0)
@@ -483,11 +483,11 @@ std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vec
     return committed ? moved : std::vector<long>{};  // a failed action was rolled back
 }
 
-bool destroyFleet(const RaceAccess& access, long raceID, long fleetID) {
+bool destroyFleet(const RaceAccess& access, RaceId raceID, FleetId fleetID) {
     Dialogs& d = dialogs();
     // Only the fleet shown, of the race shown.
     FleetRow f = loadFleet(fleetID);
-    if (!fleetID || !raceID || !f.FleetID || f.RaceID.value() != raceID) {
+    if (!fleetID || !raceID || !f.FleetID || f.RaceID != raceID) {
         d.message("Please choose a fleet");
         return false;
     }
@@ -523,7 +523,7 @@ bool destroyFleet(const RaceAccess& access, long raceID, long fleetID) {
     return committed ? destroyed : false;  // a failed action was rolled back
 }
 
-LoadoutCosts UpdateLoadoutCosts(long raceID) {
+LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
     LoadoutCosts out;
     // Ships counted per class: those in fleets that are not mothballed (readiness above 1).
     float missile = 0, fighter = 0;
@@ -540,7 +540,7 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
     }
     out.missileCost = static_cast<float>(Round(missile, 1));
     out.fighterCost = static_cast<float>(Round(fighter, 1));
-    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    const auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return out;
     out.missileFund = static_cast<float>(race->MissileFund);
     out.fighterFund = race->FighterFund;
@@ -552,7 +552,7 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
     return out;
 }
 
-void CalculateCFNIncome(long raceID) {
+void CalculateCFNIncome(RaceId raceID) {
     const CFNUse used = rows::queryFirst<CFNUse>(db(),
                                                  "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
                                                  " WHERE RaceID = ? AND GameID = ?",
@@ -570,7 +570,7 @@ void CalculateCFNIncome(long raceID) {
     db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
 
-void setAllSC(long fleetID) {
+void setAllSC(FleetId fleetID) {
     runAction("cmdSetAllSC_Click", [&] {
         db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});
         db().execute(
@@ -580,7 +580,7 @@ void setAllSC(long fleetID) {
     });
 }
 
-std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fleetID, std::vector<ShipLine> entries) {
+std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetId fleetID, std::vector<ShipLine> entries) {
     int ticked = 0;
     std::vector<long> on, off;
     for (ShipLine& e : entries) {
@@ -614,7 +614,7 @@ std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fle
     return entries;
 }
 
-BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
+BattleResult recordBattle(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
     Dialogs& d = dialogs();
     BattleResult out;
     std::string battleName = typedBattleName;
@@ -622,7 +622,7 @@ BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, c
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     runAction("cmdGrade_Click", [&] {
         access.require(raceID);
-        const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+        const auto race = rows::find<row::Race>(db(), raceID);
         if (!race) return;
         const auto govTypes = rules<row::GovType>();
         const row::GovType* govType = govTypes->find(race->GovTypeID);
@@ -673,12 +673,12 @@ BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, c
         }
         if (!ships.empty()) {
             db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, raceID});
-            appendText(db(), TextLog::RaceHistory, raceID, rises);
+            appendText(db(), TextLog::RaceHistory, raceID.value(), rises);
         }
         if (creditCommander) {
             const long battles =
                 db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
-            const long r = GetRacialGrade(RaceId(raceID));
+            const long r = GetRacialGrade(raceID);
             const long gradeID = crewGradeWithin(battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2);
             const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
             db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
@@ -687,7 +687,7 @@ BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, c
                 db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
                 const std::string fought = battles == 1 ? " has now fought one battle and is "
                                                         : " has now fought " + std::to_string(battles) + " battles and is ";
-                d.message(GetFullCommanderName(FleetId(fleetID), false) + fought + g->second + ". \r\n", "Commander update");
+                d.message(GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update");
             }
         }
         out.recorded = true;
@@ -709,7 +709,7 @@ int32_t gradeAdvanceChance(long effectiveGrade, int difficulty) {
     return g ? g->*kColumns[difficulty] : 0;
 }
 
-std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, long raceID) {
+std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     const auto numbers = rules<row::NumOrder>();
     const auto grades = rules<row::CrewGrade>();
@@ -729,7 +729,7 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, long raceI
     return out;
 }
 
-void assignCommander(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, long commanderID) {
+void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, CommanderId commanderID) {
     if (!fleetID || !commanderID) return;
     runAction("cmdSelectCmdr_Click", [&] {
         access.require(raceID);

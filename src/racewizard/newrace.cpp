@@ -376,7 +376,7 @@ int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
         f.ShowFleet = m.show;
         if (m.mothballed) f.ReadinessID = ReadinessId(kMothballed);
         rows::insert(db(), f);
-        fleets::createMainGroup(f.FleetID.value(), homeSystemID, m.name);
+        fleets::createMainGroup(f.FleetID, f.SystemID, m.name);
         if (std::string(m.name) == "Shipyard Complex") complexFleet = f.FleetID.value();
     }
     row::Shipyards yard;

@@ -320,7 +320,7 @@ long newShip(const UnitState& s) {
         ship.ShipClassID = s.classID;
         ship.RaceID = RaceId(s.raceID);
         ship.FleetID = FleetId(s.fleetID);
-        ship.MapGroupID = MapGroupId(fleets::mainGroupID(s.fleetID));
+        ship.MapGroupID = fleets::mainGroupID(FleetId(s.fleetID));
         ship.CrewGradeID = CrewGradeId(crewGradeWithin(s.baseGradeID));
         ship.CrewGradeAdvanceID = CrewGradeAdvanceId(s.atWar + 1);
         ship.Details = "Additional Details";
@@ -473,7 +473,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         edited.Constructed = static_cast<int32_t>(*built);
         edited.MaxSupply = *maxSupply;
         if (s.prefabClass) edited.Prefab = true;
-        edited.MapGroupID = MapGroupId(fleets::mainGroupID(fleetID));
+        edited.MapGroupID = fleets::mainGroupID(FleetId(fleetID));
         if (fleetID != oldFleet) edited.DatagroupID = DatagroupId();
         edited.FleetID = FleetId(fleetID);
         edited.ShipClassID = classID;
@@ -519,7 +519,7 @@ bool deleteShip(const UnitState& s) {
         }
         if (!dialogs().yesNo("Are you sure you want to delete this ship")) return;
         removeShip(s.shipID);
-        UpdateLoadoutCosts(s.raceID);
+        UpdateLoadoutCosts(RaceId(s.raceID));
         deleted = true;
     });
     return committed ? deleted : false;  // a failed action was rolled back
@@ -662,8 +662,8 @@ bool sellToCFN(const UnitState& s, bool extra) {
                    className + (extra ? " class Freighter added to CFN Extra Pool\r\n"
                                       : " class Freighter transferred to CFN Government Pool\r\n"));
         removeShip(s.shipID);
-        UpdateLoadoutCosts(s.raceID);
-        fleets::CalculateCFNIncome(s.raceID);  // the pools feed the freight income
+        UpdateLoadoutCosts(RaceId(s.raceID));
+        fleets::CalculateCFNIncome(RaceId(s.raceID));  // the pools feed the freight income
         done = true;
     });
     return committed ? done : false;  // a failed action was rolled back

@@ -121,7 +121,7 @@ TEST_F(Loads, UpdateLoadoutCostsCountsActiveShipsOnly) {
     ship("B");
     ship("C", {}, 0, mothballed);
     ship("D", {}, 0, 9999);  // no fleet row
-    LoadoutCosts c = UpdateLoadoutCosts(static_cast<long>(race));
+    LoadoutCosts c = UpdateLoadoutCosts(RaceId(race));
     EXPECT_TRUE(c.stored);
     EXPECT_FLOAT_EQ(c.missileCost, 30);   // 2 x 50 x 30 %
     EXPECT_FLOAT_EQ(c.fighterCost, 9);    // 2 x 10 x 45 %
@@ -130,12 +130,12 @@ TEST_F(Loads, UpdateLoadoutCostsCountsActiveShipsOnly) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3.3);
     // Halves round down: a cost of 2.25 is 2.2.
     setClass({{"MagazineCapacity", 2.25}, {"AmmoCost", 50}});
-    EXPECT_FLOAT_EQ(UpdateLoadoutCosts(static_cast<long>(race)).missileCost, 2.2f);
+    EXPECT_FLOAT_EQ(UpdateLoadoutCosts(RaceId(race)).missileCost, 2.2f);
     db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID = ?", {fleet});
-    c = UpdateLoadoutCosts(static_cast<long>(race));
+    c = UpdateLoadoutCosts(RaceId(race));
     EXPECT_EQ(c.missileCost, 0);
     EXPECT_EQ(db().scalar("SELECT MissileLoadout + FighterLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
-    EXPECT_FALSE(UpdateLoadoutCosts(99999).stored);
+    EXPECT_FALSE(UpdateLoadoutCosts(RaceId(99999)).stored);
 }
 
 TEST_F(Loads, FundBoxesOfThePopulationWindow) {
@@ -171,9 +171,9 @@ TEST_F(Loads, FleetSmallCraftQueries) {
     insert("ShipSC", {{"ShipID", s2}, {"ExpendID", a}, {"Number", 2}});
     insert("ShipSC", {{"ShipID", s2}, {"ExpendID", f}, {"Number", 6}});
     insert("ShipItem", {{"ShipID", s2}, {"ExpendID", c}, {"NumExpend", 10}});
-    EXPECT_EQ(ShowFleetSC(static_cast<long>(fleet)), "Small Craft\r\n6x Alpha Craft\r\n6x Fighter\r\n\r\nCargo\r\n10x Crate\r\n");
-    EXPECT_EQ(ListFleetSC(static_cast<long>(fleet)), (std::vector<ExpendEntry>{{"Alpha Craft", static_cast<long>(a)}, {"Fighter", static_cast<long>(f)}}));
-    const SmallCraftTotal t = CalculateTotalSmallCraft(FleetId(static_cast<long>(fleet)));
+    EXPECT_EQ(ShowFleetSC(FleetId(fleet)), "Small Craft\r\n6x Alpha Craft\r\n6x Fighter\r\n\r\nCargo\r\n10x Crate\r\n");
+    EXPECT_EQ(ListFleetSC(FleetId(fleet)), (std::vector<ExpendEntry>{{"Alpha Craft", static_cast<long>(a)}, {"Fighter", static_cast<long>(f)}}));
+    const SmallCraftTotal t = CalculateTotalSmallCraft(FleetId(fleet));
     EXPECT_EQ(t.total, 6);  // fighters are no small craft
     EXPECT_EQ(t.pinnaces, 0);
     EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(f), static_cast<long>(s2), true, 0, 0), 6);
@@ -184,10 +184,10 @@ TEST_F(Loads, FleetSmallCraftQueries) {
     EXPECT_EQ(GetSCDesc(999999), "");
     EXPECT_EQ(GetExpendIDFromTechID(999999), 0);
     const long long empty = test::build::fleet(db(), race).name("Empty").insert().id;
-    EXPECT_EQ(ShowFleetSC(static_cast<long>(empty)), "No Small Craft\r\n\r\nNo Cargo\r\n");
+    EXPECT_EQ(ShowFleetSC(FleetId(empty)), "No Small Craft\r\n\r\nNo Cargo\r\n");
     // A last group with a total of 0 is left out with its empty line.
     db().execute("UPDATE ShipSC SET Number = 0 WHERE ExpendID = ?", {f});
-    EXPECT_EQ(ShowFleetSC(static_cast<long>(fleet)), "Small Craft\r\n6x Alpha Craft\r\nCargo\r\n10x Crate\r\n");
+    EXPECT_EQ(ShowFleetSC(FleetId(fleet)), "Small Craft\r\n6x Alpha Craft\r\nCargo\r\n10x Crate\r\n");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ void frmShip::connectControls() {
     connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         // From the colliers of the fleet chosen in the fleet box.
-        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID.value(), st_.fleetID)) PopulateShipLoadout();
+        if (fleets::reloadShipMagazine(RaceId(st_.raceID), st_.shipID, FleetId(st_.fleetID))) PopulateShipLoadout();
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
         if (services().reloadXO && services().reloadXO(RaceId(st_.raceID), st_.shipID)) PopulateShipLoadout();
