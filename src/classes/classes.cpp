@@ -444,7 +444,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
 bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
     if (!classID) return false;
     if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
-    ships::FillShipMagazines(shipIDs, classID);
+    ships::FillShipMagazines(shipIDs, ShipClassId(classID));
     return true;
 }
 

@@ -139,7 +139,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     // The unit window's Delete.
     ships::UnitState unit;
     unit.access = test::accessFor(races[1]);
-    unit.raceID = races[1];
+    unit.raceID = RaceId(races[1]);
     unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
     ASSERT_TRUE(unit.shipID);
     yes(1);

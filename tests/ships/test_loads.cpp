@@ -47,7 +47,7 @@ TEST_F(Loads, ExpendableCapacityByKind) {
         {odd, 1, true, kNoQuartersLimit},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(c.expend), c.wanted, c.quarters), c.answer)
+        EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(c.expend), c.wanted, c.quarters), c.answer)
             << "expendable " << c.expend << " wanted " << c.wanted << (c.quarters ? " quarters" : "");
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -61,9 +61,9 @@ TEST_F(Loads, OverfullShipsAnswerZeroAndFreeHoldsGoNegative) {
     // Cargo tasks of other kinds take hold room; small craft tasks (type 9) do not.
     insert("ShipyardTask", {{"ShipID", s}, {"SCID", crate}, {"Number", 1}, {"TaskTypeID", 9}});
     insert("ShipyardTask", {{"ShipID", s}, {"SCID", crate}, {"Number", 1}, {"TaskTypeID", 4}});
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(fighter), 2, false), 0);
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), -900);
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(crate), 1, false), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(fighter), 2, false), 0);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), -900);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(crate), 1, false), 0);
 }
 
 // Destroyed cargo and stores holds carry nothing: 13 of 20 holds destroyed leave 7 of them, less
@@ -76,25 +76,25 @@ TEST_F(Loads, DestroyedHoldsAreNotFree) {
     const long long crate = expendable("Crate", kCargo, 0, 500);
     const long long s = ship("Alpha");
     insert("ShipItem", {{"ShipID", s}, {"ExpendID", crate}, {"NumExpend", 2}});
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), 17 * 500);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), 17 * 500);
     insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", hold}, {"Number", 12}});
     insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", stores}, {"Number", 2}});
     insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", armour}, {"Number", 5}});
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), (19 - 13 - 2) * 500);
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(crate), 10, false), 4);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), (19 - 13 - 2) * 500);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(crate), 10, false), 4);
     // Every hold gone: the cargo aboard overfills what is left.
     db().execute("UPDATE DamagedComponent SET Number = 20 WHERE ComponentID = ?", {hold});
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), -2 * 500);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), -2 * 500);
 }
 
 TEST_F(Loads, MissingShipOrExpendableIsSaidAndAnswersZero) {
     const long long s = ship("Alpha");
-    EXPECT_EQ(ExpendableCapacity(999, 1, 1, false), 0);
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), 99999, 1, false), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(999), ExpendId(1), 1, false), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(99999), 1, false), 0);
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Cannot find ship in ExpendableCapacity", "Cannot find ExpendID in ExpendableCapacity"}));
-    EXPECT_EQ(FreeHoldSpace(999), 0);
-    EXPECT_EQ(GetXORacksFromClassID(static_cast<long>(cls)), 4);
-    EXPECT_EQ(GetXORacksFromClassID(999), 0);
+    EXPECT_EQ(FreeHoldSpace(ShipId(999)), 0);
+    EXPECT_EQ(GetXORacksFromClassID(ShipClassId(cls)), 4);
+    EXPECT_EQ(GetXORacksFromClassID(ShipClassId(999)), 0);
 }
 
 TEST_F(Loads, FillShipMagazineReplacesWithTheGivenClassLoadout) {
@@ -176,13 +176,13 @@ TEST_F(Loads, FleetSmallCraftQueries) {
     const SmallCraftTotal t = CalculateTotalSmallCraft(FleetId(fleet));
     EXPECT_EQ(t.total, 6);  // fighters are no small craft
     EXPECT_EQ(t.pinnaces, 0);
-    EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(f), static_cast<long>(s2), true, 0, 0), 6);
-    EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(c), static_cast<long>(s2), false, 0, 0), 10);
+    EXPECT_EQ(GetNumberOfExpendType(ExpendId(f), ShipId(static_cast<long>(s2)), true, SystemId(0), RaceId(0)), 6);
+    EXPECT_EQ(GetNumberOfExpendType(ExpendId(c), ShipId(static_cast<long>(s2)), false, SystemId(0), RaceId(0)), 10);
     insert("SystemItem", {{"SystemID", sys}, {"RaceID", race}, {"ExpendID", c}, {"NumExpend", 7}});
-    EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(c), 0, true, static_cast<long>(sys), static_cast<long>(race)), 7);
+    EXPECT_EQ(GetNumberOfExpendType(ExpendId(c), ShipId(0), true, SystemId(sys), RaceId(race)), 7);
     EXPECT_EQ(GetSCDesc(static_cast<long>(f)), "Fighter");
     EXPECT_EQ(GetSCDesc(999999), "");
-    EXPECT_EQ(GetExpendIDFromTechID(999999), 0);
+    EXPECT_EQ(GetExpendIDFromTechID(TechSystemId(999999)), 0);
     const long long empty = test::build::fleet(db(), race).name("Empty").insert().id;
     EXPECT_EQ(ShowFleetSC(FleetId(empty)), "No Small Craft\r\n\r\nNo Cargo\r\n");
     // A last group with a total of 0 is left out with its empty line.
