@@ -428,7 +428,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [c](const RaceAccess& x) { command::saveSectorColour(x, c, "1", "2", "3"); };
          }}},
         // Damage.
-        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, t.A()); }; }}},
+        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
         // Industry bought with the race's money: the race's own.
         {"economy::MaxoutEmpire", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});

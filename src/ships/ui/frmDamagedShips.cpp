@@ -39,7 +39,7 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
                                              col("Location", 1600, &DamagedShipRow::location, Qt::AlignCenter),
                                              col("Damaged Hull Spaces", 1050, &DamagedShipRow::hull, Qt::AlignCenter),
                                              col("Repair Cost", 1000, &DamagedShipRow::cost, Qt::AlignCenter)},
-                                            [](const DamagedShipRow& r) -> long { return r.shipID; }, this);
+                                            [](const DamagedShipRow& r) -> long { return r.shipID.value(); }, this);
     QTableView* g = ui_->grdShips;
     showModel(g, ships_);
     QHeaderView* head = g->horizontalHeader();
@@ -94,7 +94,7 @@ void frmDamagedShips::cboRace_Click() {
 
 void frmDamagedShips::PopulateShipList(RaceId shipRaceID) {
     std::vector<DamagedShipRow> rows;
-    runAction("PopulateShipList", [&] { rows = damage::damagedShips(access_, shipRaceID.value()); });
+    runAction("PopulateShipList", [&] { rows = damage::damagedShips(access_, shipRaceID); });
     ships_->setRows(std::move(rows));
 }
 

@@ -189,7 +189,7 @@ void frmShip::connectControls() {
     }
     connect(ui_->chkNoRep, &QCheckBox::clicked, this, [this](bool on) {
         if (!shipShown()) return;
-        damage::setNoRep(st_.shipID.value(), on);
+        damage::setNoRep(st_.shipID, on);
         if (isVisible()) ui_->cboShip->setFocus();
     });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
@@ -469,7 +469,7 @@ void frmShip::PopulateSystems() {
     }
     damage::DamagePanel p;
     runAction("PopulateSystems", [&] {
-        p = damage::PopulateSystems(st_.shipID.value(), st_.classDesignID.value());
+        p = damage::PopulateSystems(st_.shipID, st_.classDesignID);
     });
     const std::vector<damage::PanelRow>* rows[] = {&p.ok, &p.damaged};
     for (int i = 0; i < 2; ++i) {
@@ -489,7 +489,7 @@ void frmShip::PopulateSystems() {
 
 void frmShip::cmdDestroy_Click(bool scrap) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
-    const int32_t ship = st_.shipID.value();
+    const ShipId ship = st_.shipID;
     if ((scrap ? damage::ScrapShip(ship) : damage::DestroyShip(ship)) != 0) return;
     PopulateShipList();
     if (ui_->cboShip->count() > 0) {
@@ -505,7 +505,7 @@ void frmShip::cmdDestroy_Click(bool scrap) {
 
 void frmShip::cmdApplyDamage_Click() {
     if (!shipShown()) return;
-    const auto applied = damage::applyDamage(st_.shipID.value(), damageType_, s(ui_->txtAmount->text()),
+    const auto applied = damage::applyDamage(st_.shipID, damageType_, s(ui_->txtAmount->text()),
                                              ui_->chkDamageShields->isChecked());
     if (!applied) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(applied->sheet)));
@@ -513,7 +513,7 @@ void frmShip::cmdApplyDamage_Click() {
         cmdDestroy_Click(false);
         return;
     }
-    ui_->lblDestroyed->setVisible(damage::IsDestroyed(st_.shipID.value()));
+    ui_->lblDestroyed->setVisible(damage::IsDestroyed(st_.shipID));
     PopulateSystems();
 }
 
@@ -531,7 +531,7 @@ void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::damageSystem(st_.shipID.value(), item->data(Qt::UserRole).toInt(), n);
+    damage::damageSystem(st_.shipID, item->data(Qt::UserRole).toInt(), n);
     PopulateSystems();
 }
 
@@ -542,7 +542,7 @@ void frmShip::cmdMoveAll_Click() {
         const QListWidgetItem* item = ui_->lstOK->item(i);
         rows.push_back({s(item->text()), item->data(Qt::UserRole).toInt(), static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
-    damage::damageAll(st_.shipID.value(), rows);
+    damage::damageAll(st_.shipID, rows);
     PopulateSystems();
 }
 
@@ -550,13 +550,13 @@ void frmShip::lstDamaged_DblClick() {
     QListWidgetItem* item = ui_->lstDamaged->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::repairSystem(st_.shipID.value(), item->data(Qt::UserRole).toInt(), n);
+    damage::repairSystem(st_.shipID, item->data(Qt::UserRole).toInt(), n);
     PopulateSystems();
 }
 
 void frmShip::cmdRepairAll_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAll(st_.shipID.value());
+    const auto sheet = damage::repairAll(st_.shipID);
     if (!sheet) return;
     if (!sheet->empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     ui_->lstDamaged->clear();
@@ -565,7 +565,7 @@ void frmShip::cmdRepairAll_Click() {
 
 void frmShip::cmdRepairShields_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAllShields(st_.shipID.value());
+    const auto sheet = damage::repairAllShields(st_.shipID);
     if (!sheet) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     PopulateSystems();
@@ -573,7 +573,7 @@ void frmShip::cmdRepairShields_Click() {
 
 void frmShip::cmdRepSomeShields_Click() {
     if (!shipShown()) return;
-    if (damage::repairSomeShields(st_.shipID.value(), st_.classDesignID.value())) cboShip_Click();
+    if (damage::repairSomeShields(st_.shipID, st_.classDesignID)) cboShip_Click();
 }
 
 void frmShip::clearAfterLastShip() {
