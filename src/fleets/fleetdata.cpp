@@ -442,11 +442,9 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
     return root;
 }
 
-std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
-    std::vector<ShipId> ships;
-    for (long id : shipIDs) ships.push_back(ShipId(id));
-    std::map<long, int> out;
-    for (const auto& [ship, speed] : supply::shipSpeeds(ships)) out[ship.value()] = speed;
+std::map<ShipId, int> shipSpeeds(const std::vector<ShipId>& shipIDs) {
+    std::map<ShipId, int> out;
+    for (const auto& [ship, speed] : supply::shipSpeeds(shipIDs)) out[ship] = speed;
     return out;
 }
 

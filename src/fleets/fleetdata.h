@@ -133,7 +133,7 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships);
 
 // The speeds of the ships by ShipID, from their control sheets (supply/controlsheet); a ship
 // without a row is not in the map.
-std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs);
+std::map<ShipId, int> shipSpeeds(const std::vector<ShipId>& shipIDs);
 // The speed box: the number at the start of the text (0 when none), halves to the even neighbour.
 int speedBoxValue(const std::string& text);
 // Whether a ship of `speed` matches comparison `compare` (0 ">", 1 "=", 2 "<"; any other: never)

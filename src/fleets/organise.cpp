@@ -62,15 +62,16 @@ std::string firstChars(const std::string& s, size_t n) {
     return s.substr(0, i);
 }
 
-Params ids(const std::vector<long>& v) { return Params(v.begin(), v.end()); }
+template <class T>
+Params ids(const std::vector<T>& v) { return Params(v.begin(), v.end()); }
 
 // Statements over a list of ships run in parts: SQLite binds at most 999 values to one statement.
 // `f` gets the part's ids and its " IN (?, ...)" text.
-template <class F>
-void inParts(const std::vector<long>& all, F f) {
+template <class T, class F>
+void inParts(const std::vector<T>& all, F f) {
     constexpr size_t kPart = 400;
     for (size_t i = 0; i < all.size(); i += kPart) {
-        const std::vector<long> part(all.begin() + static_cast<std::ptrdiff_t>(i),
+        const std::vector<T> part(all.begin() + static_cast<std::ptrdiff_t>(i),
                                      all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), i + kPart)));
         f(part, " IN (" + marks(part.size()) + ")");
     }
@@ -333,14 +334,14 @@ void deleteAllSC(FleetId fleetID, ExpendId expendID) {
     });
 }
 
-void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs, FleetId toFleetID) {
+void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
     runAction("cmdRight_Click", [&] {
         access.require(raceID);
         // Only into a fleet of the same race.
         if (loadFleet(toFleetID).RaceID != raceID) return;
         const MapGroupId group = mainGroupID(toFleetID);
-        inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
             Params ps{toFleetID, group, raceID};
             ps.insert(ps.end(), part.begin(), part.end());
             db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID" + in, ps);
@@ -348,21 +349,21 @@ void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<lo
     });
 }
 
-std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
+std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) {
     static const std::string kDamaged = supply::damagedSql("s", "c");
     static const char* const kTests[] = {
         nullptr,  // damaged: the control sheet's own test
         "COALESCE(c.RefitClassID, 0) > 0 AND NOT EXISTS (SELECT 1 FROM ShipyardTask y WHERE y.ShipID = s.ShipID)",
         "COALESCE((SELECT y.TaskTypeID FROM ShipyardTask y WHERE y.ShipID = s.ShipID ORDER BY y.TaskID LIMIT 1), 0)"
         " BETWEEN 4 AND 8"};
-    std::map<long, bool> out;
+    std::map<ShipId, bool> out;
     if (kind < 0 || kind > 2) return out;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
-    inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+    inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         for (const ShipTest& t : rows::query<ShipTest>(
                  db(), std::string("SELECT s.ShipID, ") + (kind == 0 ? kDamaged.c_str() : kTests[kind]) + " AS hit" + from + " WHERE s.ShipID" + in,
                  ids(part)))
-            out[t.ShipID.value()] = t.hit != 0;
+            out[t.ShipID] = t.hit != 0;
     });
     return out;
 }
@@ -399,16 +400,16 @@ bool combineFleets(FleetId fleetID, FleetId targetFleetID) {
     return committed ? done : false;  // a failed action was rolled back
 }
 
-std::vector<long> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs) {
+std::vector<ShipId> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs) {
     Dialogs& d = dialogs();
-    std::vector<long> gone;
+    std::vector<ShipId> gone;
     const bool committed = runAction("cmdDestShips_Click", [&] {
         access.require(raceID);
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
         const row::Race race = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
         const double ml = race.MissileLoadout, fl = race.FighterLoadout;
-        std::vector<long> take;
-        for (long id : shipIDs) {
+        std::vector<ShipId> take;
+        for (ShipId id : shipIDs) {
             const auto s = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {id, raceID});
             if (!s) continue;
             if (hasYardTask("ShipID", id)) {
@@ -418,7 +419,7 @@ std::vector<long> destroyShips(const RaceAccess& access, RaceId raceID, const st
             take.push_back(id);
         }
         // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
-        inParts(take, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(take, [&](const std::vector<ShipId>& part, const std::string& in) {
             const Params ps = ids(part);
             Params sumPs{ml, fl};
             sumPs.insert(sumPs.end(), ps.begin(), ps.end());
@@ -439,12 +440,12 @@ std::vector<long> destroyShips(const RaceAccess& access, RaceId raceID, const st
         gone = take;
         UpdateLoadoutCosts(raceID);
     });
-    return committed ? gone : std::vector<long>{};  // a failed action was rolled back
+    return committed ? gone : std::vector<ShipId>{};  // a failed action was rolled back
 }
 
-std::vector<long> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs) {
+std::vector<ShipId> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs) {
     Dialogs& d = dialogs();
-    std::vector<long> moved;
+    std::vector<ShipId> moved;
     const bool committed = runAction("cmdGovt_Click", [&] {
         access.require(raceID);
         if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
@@ -452,7 +453,7 @@ std::vector<long> govtPool(const RaceAccess& access, RaceId raceID, const std::v
             d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
             return;
         }
-        for (long id : shipIDs) {
+        for (ShipId id : shipIDs) {
             const auto found = rows::join<row::Ship, row::ShipClass>(
                 db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
                 {id, raceID});
@@ -480,7 +481,7 @@ std::vector<long> govtPool(const RaceAccess& access, RaceId raceID, const std::v
         }
         CalculateCFNIncome(raceID);
     });
-    return committed ? moved : std::vector<long>{};  // a failed action was rolled back
+    return committed ? moved : std::vector<ShipId>{};  // a failed action was rolled back
 }
 
 bool destroyFleet(const RaceAccess& access, RaceId raceID, FleetId fleetID) {
@@ -740,13 +741,13 @@ void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, c
     });
 }
 
-bool repairShields(const RaceAccess& access, const std::vector<long>& shipIDs) {
+bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs) {
     if (!access.spaceMaster()) {
         dialogs().message("Only the Space Master may repair shields without cost");
         return false;
     }
     if (shipIDs.empty()) return true;
-    return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+    return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         const Params ps = ids(part);
         Params withShields = ps;
         std::string shields;

@@ -66,7 +66,7 @@ void deleteAllSC(FleetId fleetID, ExpendId expendID);
 
 // Moves the ships (of the race) to `toFleetID` (a fleet of the same race), out of their datagroups,
 // into its main group.
-void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs, FleetId toFleetID);
+void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID);
 
 // Combine: moves the fleet's ships and datagroups into the target and deletes the emptied fleet
 // unless it has shipyard tasks. A fleet combined with itself or with none is refused. True when
@@ -74,13 +74,13 @@ void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<lo
 bool combineFleets(FleetId fleetID, FleetId targetFleetID);
 
 // Destroy Ships after the question; each refused ship is named. Returns the ships removed.
-std::vector<long> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs);
+std::vector<ShipId> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs);
 
 // Govt Pool after the question: each ship (of the race, without yard task, whose class has spare
 // holds or quarters) leaves the game into the race's government pool, adding its class's spare
 // holds and quarters to the month's ledger and a line to the race's history. Returns the ships
 // transferred. The race's CFN income is recomputed by the economy when it exists.
-std::vector<long> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<long>& shipIDs);
+std::vector<ShipId> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs);
 
 // Destroy Fleet: the fleet (of the race) and its ships are lost as in battle. Refused while a ship
 // of it has a shipyard task; asks first. Each ship takes its share of its race's missile and fighter
@@ -109,7 +109,7 @@ void CalculateCFNIncome(RaceId raceID);
 // its class's), 1 due for refit (a refit class and no yard task), 2 in a shipyard (its first yard
 // task repairs, assembles, refits or reactivates). Ships without a class row are left out for
 // kinds 0 and 1, so the list keeps their selection.
-std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs);
+std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs);
 
 // Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
 void setAllSC(FleetId fleetID);
@@ -142,7 +142,7 @@ void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, c
 
 // Rep. Shields: Space Master only. Removes shield damage of the ships; a ship left without damage
 // gets its class's control sheet back.
-bool repairShields(const RaceAccess& access, const std::vector<long>& shipIDs);
+bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs);
 
 // Removes the ships (a sub-select on bound values) with everything that names them; a yard task
 // still naming one raises a plain condition, so callers check those first.

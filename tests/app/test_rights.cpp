@@ -587,13 +587,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {s}, FleetId(to)); };
+             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {ShipId(s)}, FleetId(to)); };
          }}},
         {"fleets::destroyShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              return [&t, s](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyShips(x, RaceId(t.a), {s});
+                 fleets::destroyShips(x, RaceId(t.a), {ShipId(s)});
              };
          }}},
         {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
@@ -992,7 +992,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
              return [&t, s](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::govtPool(x, RaceId(t.A()), {s});
+                 fleets::govtPool(x, RaceId(t.A()), {ShipId(s)});
              };
          }}},
         {"fleets::recordBattle", {true, [](Rights& t) -> Act {
@@ -1004,7 +1004,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::repairShields", {false, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
-             return [s](const RaceAccess& x) { fleets::repairShields(x, {s}); };
+             return [s](const RaceAccess& x) { fleets::repairShields(x, {ShipId(s)}); };
          }}},
         {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, RaceId(t.A())); }; }}},
         {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, RaceId(t.A()), SystemId(t.S())); }; }}},

@@ -125,14 +125,14 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     expectNoOrphans("combined fleet");
     const long ship = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[0]}));
     yes(1);
-    EXPECT_EQ(fleets::destroyShips(currentAccess(), RaceId(races[0]), {ship}).size(), 1u);
+    EXPECT_EQ(fleets::destroyShips(currentAccess(), RaceId(races[0]), {ShipId(ship)}).size(), 1u);
     expectNoOrphans("destroyed ships");
     const long pooled = static_cast<long>(id("SELECT MIN(s.ShipID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
                                              "s.ShipClassID WHERE s.RaceID = ? AND c.AvailableHolds > 0",
                                              {races[0]}));
     if (pooled) {
         yes(1);
-        fleets::govtPool(currentAccess(), RaceId(races[0]), {pooled});
+        fleets::govtPool(currentAccess(), RaceId(races[0]), {ShipId(pooled)});
         expectNoOrphans("government pool");
     }
 

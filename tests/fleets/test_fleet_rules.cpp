@@ -310,10 +310,10 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     const long long b = build::fleet(db(), race).name("B").insert().id;
     const long long s1 = ship(a, "S1", cls, {{"DatagroupID", 3}});
     const long long s2 = ship(a, "S2", cls);
-    transferShips(vt::test::spaceMaster(), RaceId(race), {(long)s1}, FleetId(b));
+    transferShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(b));
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), b);
     EXPECT_EQ(count("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {s1}), 0);
-    transferShips(vt::test::spaceMaster(), RaceId(race), {(long)s1}, FleetId(a));
+    transferShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(a));
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
 
     // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
@@ -322,7 +322,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}});
     insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), RaceId(race), {(long)s1, (long)s2}), std::vector<long>{(long)s1});
+    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1), ShipId(s2)}), std::vector<ShipId>{ShipId(s1)});
     EXPECT_EQ(dlg.lastMessage(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 70);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 70);
@@ -344,12 +344,12 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
 
     // Shields: Space Master only.
     logon().bSM = false;
-    EXPECT_FALSE(repairShields(currentAccess(), {(long)s2}));
+    EXPECT_FALSE(repairShields(currentAccess(), {ShipId(s2)}));
     logon().bSM = true;
     const long long shield = db().scalar("SELECT TechSystemID FROM TechSystem WHERE NoteID = 34 LIMIT 1").toLongLong();
     db().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s2});
     insert("DamagedComponent", {{"ShipID", s2}, {"ComponentID", shield}, {"Number", 1}});
-    EXPECT_TRUE(repairShields(currentAccess(), {(long)s2}));
+    EXPECT_TRUE(repairShields(currentAccess(), {ShipId(s2)}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
 }
@@ -367,7 +367,7 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
     logon().bSM = true;
-    EXPECT_TRUE(repairShields(currentAccess(), {(long)b.ship}));
+    EXPECT_TRUE(repairShields(currentAccess(), {ShipId(b.ship)}));
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
 }
 
@@ -407,11 +407,11 @@ TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(govtPool(vt::test::spaceMaster(), RaceId(race), {(long)h1}).empty());
+    EXPECT_TRUE(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h1)}).empty());
     EXPECT_TRUE(dlg.sawText("ERROR: No race economic record exists in cmdGovt"));
     insert("EconomicTurns", {{"RaceID", race}});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
+    EXPECT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h1), ShipId(h2), ShipId(war)}), (std::vector<ShipId>{ShipId(h1), ShipId(h2)}));
     EXPECT_EQ(dlg.lastMessage(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
@@ -456,20 +456,19 @@ TEST_F(FleetRules, SelectButtonsPickTheShipsTheirTestsName) {
     const long long inYard = ship(f, "Yard", refitting, {{"CurrentControl", "AAB"}});
     const long long classless = ship(f, "Lost", 99999);
     insert("ShipyardTask", {{"ShipID", inYard}, {"TaskTypeID", 7}});
-    const std::vector<long> ids{static_cast<long>(same), static_cast<long>(altered), static_cast<long>(due),
-                                static_cast<long>(inYard), static_cast<long>(classless)};
+    const std::vector<ShipId> ids{ShipId(same), ShipId(altered), ShipId(due), ShipId(inYard), ShipId(classless)};
     const auto picked = [&](int kind) {
-        std::vector<long> out;
+        std::vector<ShipId> out;
         for (const auto& [id, hit] : selectTest(kind, ids))
             if (hit) out.push_back(id);
         return out;
     };
-    EXPECT_EQ(picked(0), std::vector<long>{static_cast<long>(altered)});
-    EXPECT_EQ(picked(1), std::vector<long>{static_cast<long>(due)});
-    EXPECT_EQ(picked(2), std::vector<long>{static_cast<long>(inYard)});
+    EXPECT_EQ(picked(0), std::vector<ShipId>{ShipId(altered)});
+    EXPECT_EQ(picked(1), std::vector<ShipId>{ShipId(due)});
+    EXPECT_EQ(picked(2), std::vector<ShipId>{ShipId(inYard)});
     // A ship without its class row is not judged by the class tests, so its list selection stays.
-    EXPECT_EQ(selectTest(0, ids).count(static_cast<long>(classless)), 0u);
-    EXPECT_EQ(selectTest(2, ids).count(static_cast<long>(classless)), 1u);
+    EXPECT_EQ(selectTest(0, ids).count(ShipId(classless)), 0u);
+    EXPECT_EQ(selectTest(2, ids).count(ShipId(classless)), 1u);
 }
 
 }  // namespace

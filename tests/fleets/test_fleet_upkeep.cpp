@@ -144,7 +144,7 @@ TEST_F(FleetUpkeep, CFNIncomeExamples) {
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h = ship(f, "H1", hauler);
     dlg.answers = {Answer::Yes};
-    ASSERT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {(long)h}).size(), 1u);
+    ASSERT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h)}).size(), 1u);
     EXPECT_DOUBLE_EQ(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10);
 }
 
@@ -211,10 +211,10 @@ TEST_F(FleetUpkeep, SpeedBox) {
     // A ship whose grade has no row is still listed in its fleet.
     ship(f, "C", cls, {{"CrewGradeID", 0}});
     EXPECT_EQ(listShips(test::spaceMaster(), RaceId(race), FleetId(f), 0, {}).ships.size(), 3u);
-    const auto speeds = shipSpeeds({(long)a, (long)b, 999999});
-    EXPECT_EQ(speeds.at(a), 5);
-    EXPECT_EQ(speeds.at(b), 0);
-    EXPECT_EQ(speeds.count(999999), 0u);
+    const auto speeds = shipSpeeds({ShipId(a), ShipId(b), ShipId(999999)});
+    EXPECT_EQ(speeds.at(ShipId(a)), 5);
+    EXPECT_EQ(speeds.at(ShipId(b)), 0);
+    EXPECT_EQ(speeds.count(ShipId(999999)), 0u);
 }
 
 }  // namespace
@@ -231,9 +231,9 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
         "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1200)"
         " INSERT INTO Ship (RaceID, FleetID, ShipClassID, ShipName, CrewGradeID, CurrentControl) SELECT ?, ?, ?, 'S' || i, 4, '(x)7)' FROM k",
         {race, a, cls});
-    std::vector<long> all;
+    std::vector<ShipId> all;
     for (Recordset rs = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ?", {a}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        all.push_back(rs["ShipID"].toLong());
+        all.push_back(ShipId(rs["ShipID"].toLong()));
     EXPECT_EQ(shipSpeeds(all).size(), 1200u);
     // Never into a fleet of another race.
     const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;

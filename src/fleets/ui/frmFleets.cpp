@@ -169,6 +169,14 @@ void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = f
     }
 }
 
+// The ship a list line stands for, and those of every line of a list.
+ShipId lineShip(const QListWidgetItem* item) { return ShipId(item->data(Qt::UserRole).toInt()); }
+std::vector<ShipId> everyShip(const QListWidget* l) {
+    std::vector<ShipId> out;
+    for (int i = 0; i < l->count(); ++i) out.push_back(lineShip(l->item(i)));
+    return out;
+}
+
 void selectData(QComboBox* c, long value) { c->setCurrentIndex(c->findData(static_cast<qlonglong>(value))); }
 template <class Tag>
 void selectData(QComboBox* c, Id<Tag> id) { selectData(c, id.value()); }
@@ -340,7 +348,8 @@ void frmFleets::connectControls() {
     // The selected ships go to the race's complex in the system shown as the fleet's location.
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
         if (!nFleetID_ || !services().sendShipsToShipyard) return;
-        const std::vector<long> ships = selectedShips(ui_->lstShips);
+        std::vector<long> ships;
+        for (ShipId s : selectedShips(ui_->lstShips)) ships.push_back(s.value());
         runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, chosen<SystemId>(ui_->cboLocation), ships); });
     });
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
@@ -787,17 +796,16 @@ void frmFleets::setReorganise(bool on) {
                                  : "List of ships in fleet. Double click on a ship to view its details");
 }
 
-std::vector<long> frmFleets::selectedShips(QListWidget* l) const {
-    std::vector<long> out;
+std::vector<ShipId> frmFleets::selectedShips(QListWidget* l) const {
+    std::vector<ShipId> out;
     for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) out.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+        if (l->item(i)->isSelected()) out.push_back(lineShip(l->item(i)));
     return out;
 }
 
 void frmFleets::selectByTest(QListWidget* l, int kind) {
-    std::vector<long> ids;
-    for (int i = 0; i < l->count(); ++i) ids.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
-    std::map<long, bool> hits;
+    const std::vector<ShipId> ids = everyShip(l);
+    std::map<ShipId, bool> hits;
     runAction("cmdSelect_Click", [&] { hits = selectTest(kind, ids); });
     for (int i = 0; i < l->count(); ++i)
         if (auto h = hits.find(ids[static_cast<size_t>(i)]); h != hits.end()) l->item(i)->setSelected(h->second);
@@ -926,8 +934,7 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
     const int how = compare->currentIndex() >= 0 && compare->currentText() == compare->itemText(compare->currentIndex())
                         ? compare->currentIndex()
                         : -1;
-    std::vector<long> ids;
-    for (int i = 0; i < l->count(); ++i) ids.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+    const std::vector<ShipId> ids = everyShip(l);
     runAction("cmdSpeed", [&] {
         const auto speeds = shipSpeeds(ids);
         for (int i = 0; i < l->count(); ++i) {
@@ -940,10 +947,10 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
 void frmFleets::shipDoubleClicked(QListWidget* from) {
     const int row = from->currentRow();
     if (row < 0) return;
-    const long shipID = from->item(row)->data(Qt::UserRole).toLongLong();
+    const ShipId shipID = lineShip(from->item(row));
     if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
         OpenArgs a;
-        a.shipID = ShipId(shipID);
+        a.shipID = shipID;
         openOn(win::frmShip, a);
         return;
     }
@@ -984,9 +991,7 @@ void frmFleets::cmdSaveDrillChanges_Click() {
 
 void frmFleets::cmdRepairShields_Click() {
     if (!needFleet(nFleetID_)) return;
-    std::vector<long> all;
-    for (int i = 0; i < ui_->lstShips->count(); ++i) all.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
-    if (repairShields(access_, all)) cboFleets_Click();
+    if (repairShields(access_, everyShip(ui_->lstShips))) cboFleets_Click();
 }
 
 void frmFleets::cmdSortType_Click() {

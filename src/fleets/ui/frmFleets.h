@@ -52,7 +52,7 @@ private:
     void refreshLists(const Changes& c);
     void setReorganise(bool on);
     void selectFleet(FleetId fleetID);
-    std::vector<long> selectedShips(QListWidget* l) const;
+    std::vector<ShipId> selectedShips(QListWidget* l) const;
     void selectByTest(QListWidget* l, int kind);
     void cmdNew_Click();
     void cmdCopyFleet_Click();
