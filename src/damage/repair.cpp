@@ -400,7 +400,7 @@ int32_t stepCount(const std::string& rowText, bool x10, bool x100) {
 namespace {
 
 // Adds `n` to a ship's damage record of `key`, making the row when there is none.
-void addTo(const char* table, const char* keyCol, const char* col, ShipId shipID, int32_t key, int32_t n) {
+void addTo(const char* table, const char* keyCol, const char* col, ShipId shipID, const Variant& key, int32_t n) {
     const std::string where = std::string(" where ShipID = ? and ") + keyCol + " = ?";
     if (db().scalar(std::string("select 1 from ") + table + where, {shipID, key}).isEmpty())
         db().execute(std::string("insert into ") + table + " (ShipID, " + keyCol + ", " + col + ") values (?, ?, 0)", {shipID, key});
@@ -414,7 +414,7 @@ struct OrderRow {
 
 // Damage of `n` systems of one tech system on the per-system record, and on the ship's design's
 // component rows as far as they have systems intact, so that a rebuild keeps it.
-void damageSystemRows(ShipId shipID, int32_t techID, int32_t n) {
+void damageSystemRows(ShipId shipID, TechSystemId techID, int32_t n) {
     if (n <= 0) return;
     int32_t left = n;
     for (const OrderRow& r : rows::query<OrderRow>(
@@ -435,10 +435,10 @@ void damageSystemRows(ShipId shipID, int32_t techID, int32_t n) {
 
 }  // namespace
 
-bool damageSystem(ShipId shipID, int32_t techID, int32_t n) {
+bool damageSystem(ShipId shipID, TechSystemId techID, int32_t n) {
     bool done = false;
     runAction("lstOK_DblClick", [&] {
-        if (shipID.value() <= 0 || techID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || techID.value() <= 0 || !spaceMaster()) return;
         damageSystemRows(shipID, techID, n);
         storeRepairCost(shipID);
         done = true;
@@ -446,10 +446,10 @@ bool damageSystem(ShipId shipID, int32_t techID, int32_t n) {
     return done;
 }
 
-bool repairSystem(ShipId shipID, int32_t techID, int32_t n) {
+bool repairSystem(ShipId shipID, TechSystemId techID, int32_t n) {
     bool done = false;
     runAction("lstDamaged_DblClick", [&] {
-        if (shipID.value() <= 0 || techID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || techID.value() <= 0 || !spaceMaster()) return;
         const Variant had = db().scalar("select Number from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
         if (had.isEmpty()) return;
         const int32_t rest = had.toLongOr(0) - n;
@@ -485,7 +485,7 @@ bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact) {
     runAction("cmdMoveAll_Click", [&] {
         if (shipID.value() <= 0 || !spaceMaster()) return;
         for (const PanelRow& r : intact)
-            if (r.techID > 0) damageSystemRows(shipID, r.techID, r.count);
+            if (r.techID > 0) damageSystemRows(shipID, TechSystemId(r.techID), r.count);
         storeRepairCost(shipID);
         done = true;
     });

@@ -63,8 +63,8 @@ bool repairSomeShields(ShipId shipID, ShipDesignId designID);
 int32_t stepCount(const std::string& rowText, bool x10, bool x100);
 // Damage (or repair) of `n` systems of one tech system, not through the component order. The
 // damage records are changed with them, so a later rebuild keeps them.
-bool damageSystem(ShipId shipID, int32_t techID, int32_t n);
-bool repairSystem(ShipId shipID, int32_t techID, int32_t n);
+bool damageSystem(ShipId shipID, TechSystemId techID, int32_t n);
+bool repairSystem(ShipId shipID, TechSystemId techID, int32_t n);
 // Every listed intact system damaged.
 bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact);
 // All damage gone, the destroyed mark cleared; the class's control sheet (nullopt when refused,

@@ -228,8 +228,8 @@ TEST_F(RepairTest, CommandsThatChangeDamageNeedTheSpaceMaster) {
     lose(s.ship, 9001, 1);
     const int32_t ship = id(s.ship);
     EXPECT_FALSE(repairAll(ShipId(ship)));
-    EXPECT_FALSE(damageSystem(ShipId(ship), 9001, 1));
-    EXPECT_FALSE(repairSystem(ShipId(ship), 9001, 1));
+    EXPECT_FALSE(damageSystem(ShipId(ship), TechSystemId(9001), 1));
+    EXPECT_FALSE(repairSystem(ShipId(ship), TechSystemId(9001), 1));
     EXPECT_FALSE(damageAll(ShipId(ship), PopulateSystems(ShipId(ship), ShipDesignId(id(s.design))).ok));
     EXPECT_FALSE(applyDamage(ShipId(ship), 0, "2", false));
     EXPECT_FALSE(repairAllShields(ShipId(ship)));
@@ -311,14 +311,14 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     EXPECT_EQ(stepCount(panel.ok[0].text, false, true), 5);
     EXPECT_EQ(stepCount("25x B", true, false), 10);
     EXPECT_EQ(stepCount("0x B", true, false), 0);
-    EXPECT_TRUE(damageSystem(ShipId(ship), 9001, 3));
+    EXPECT_TRUE(damageSystem(ShipId(ship), TechSystemId(9001), 3));
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
-    EXPECT_TRUE(repairSystem(ShipId(ship), 9001, 1));
+    EXPECT_TRUE(repairSystem(ShipId(ship), TechSystemId(9001), 1));
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 2);
-    EXPECT_TRUE(repairSystem(ShipId(ship), 9001, 10));
+    EXPECT_TRUE(repairSystem(ShipId(ship), TechSystemId(9001), 10));
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);
     panel = PopulateSystems(ShipId(ship), ShipDesignId(id(s.design)));

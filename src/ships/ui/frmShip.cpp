@@ -531,7 +531,7 @@ void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::damageSystem(st_.shipID, item->data(Qt::UserRole).toInt(), n);
+    damage::damageSystem(st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n);
     PopulateSystems();
 }
 
@@ -550,7 +550,7 @@ void frmShip::lstDamaged_DblClick() {
     QListWidgetItem* item = ui_->lstDamaged->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::repairSystem(st_.shipID, item->data(Qt::UserRole).toInt(), n);
+    damage::repairSystem(st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n);
     PopulateSystems();
 }
 
