@@ -235,9 +235,9 @@ std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, Ra
     v.Prefab = ship.Prefab;
     v.Transit = ship.Transit;
     v.NoRep = ship.NoRep != 0;
-    v.ReadinessID = fleet.ReadinessID.value();
-    v.CrewGradeID = ship.CrewGradeID.value();
-    v.CrewGradeAdvanceID = ship.CrewGradeAdvanceID.value();
+    v.ReadinessID = fleet.ReadinessID;
+    v.CrewGradeID = ship.CrewGradeID;
+    v.CrewGradeAdvanceID = ship.CrewGradeAdvanceID;
     v.SupplyShip = cls.SupplyShip;
     v.row = ship;
     v.row.Details = v.Details;  // as shown, entries included
@@ -434,8 +434,8 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         // The row as the window read it: what the user changed is told from it, and only that
         // is written; a value another copy stored meanwhile in a box left alone stays.
         const row::Ship loaded = s.shown && s.shown->ShipID == s.shipID ? *s.shown : *found;
-        if ((e.gradeID > 0 && e.gradeID != loaded.CrewGradeID.value()) ||
-            (e.advanceID > 0 && e.advanceID != loaded.CrewGradeAdvanceID.value()))
+        if ((e.gradeID.value() > 0 && e.gradeID != loaded.CrewGradeID) ||
+            (e.advanceID.value() > 0 && e.advanceID != loaded.CrewGradeAdvanceID))
             s.access.requireSpaceMaster(kGradeOnlySpaceMaster);
         const ShipClassId oldClass = loaded.ShipClassID, classID = s.classID ? s.classID : oldClass;
         const FleetId oldFleet = loaded.FleetID, fleetID = s.fleetID ? s.fleetID : oldFleet;
@@ -467,8 +467,8 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         }
         edited.ShipName = name;
         edited.Battles = static_cast<int32_t>(battles);
-        if (e.gradeID > 0) edited.CrewGradeID = CrewGradeId(e.gradeID);
-        if (e.advanceID > 0) edited.CrewGradeAdvanceID = CrewGradeAdvanceId(e.advanceID);
+        if (e.gradeID.value() > 0) edited.CrewGradeID = e.gradeID;
+        if (e.advanceID.value() > 0) edited.CrewGradeAdvanceID = e.advanceID;
         edited.Magazine = e.magazine;
         edited.Constructed = static_cast<int32_t>(*built);
         edited.MaxSupply = *maxSupply;

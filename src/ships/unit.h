@@ -103,7 +103,10 @@ struct ShipView {
     double BoatBayPoints = 0, RepairCost = 0, DamagedHull = 0, MaxSupply = 0, OBSupplies = 0;
     std::string Magazine, Details, DesignCode, CurrentControl;
     bool Shakedown = false, Destroyed = false, Prefab = false, Transit = false, NoRep = false;
-    long ReadinessID = 0, CrewGradeID = 0, CrewGradeAdvanceID = 0, SupplyShip = 0;
+    ReadinessId ReadinessID;
+    CrewGradeId CrewGradeID;
+    CrewGradeAdvanceId CrewGradeAdvanceID;
+    long SupplyShip = 0;
     row::Ship row;  // as read, Details as shown
 };
 std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, RaceId raceID);
@@ -130,7 +133,8 @@ std::string copyName(const std::string& className, long n);
 // Save Ship: what the window's boxes hold.
 struct ShipEdits {
     std::string name, battles, magazine, details, built, maxSupply, currentControl;
-    long gradeID = 0, advanceID = 0;  // 0: no entry chosen, the stored value stays
+    CrewGradeId gradeID;  // 0: no entry chosen, the stored value stays
+    CrewGradeAdvanceId advanceID;
 };
 struct SaveOutcome {
     bool saved = false;

@@ -188,7 +188,7 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     e.maxSupply = "2.5";
     e.details = "History";
     e.currentControl = "[6] Ax2\r\nBx";
-    e.gradeID = 5;
+    e.gradeID = CrewGradeId(5);
     st.fleetID = FleetId(reserve);
     // The crew grade is the referee's: the race's own player is refused and nothing is written.
     EXPECT_FALSE(saveShip(st, e, false).saved);

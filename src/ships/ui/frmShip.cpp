@@ -425,7 +425,7 @@ void frmShip::cboShip_Click() {
     ui_->txtDamSpaces->setText(q(FixedText(v->DamagedHull, 1)));
     ui_->txtStandard->setPlainText(lines(controlSheetText(v->DesignCode)));
     ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
-    const bool mothballed = v->ReadinessID == 1;
+    const bool mothballed = v->ReadinessID == ReadinessId(1);
     ui_->lblShakedown->setVisible(v->Shakedown && !mothballed);
     ui_->lblDestroyed->setVisible(v->Destroyed);
     ui_->lblPrefab->setVisible(v->Prefab && !v->Transit);
@@ -693,8 +693,8 @@ void frmShip::cmdUpdate_Click() {
     e.built = s(ui_->txtBuilt->text());
     e.maxSupply = s(ui_->txtSupplyMax->text());
     e.currentControl = s(ui_->txtCurrent->toPlainText());
-    e.gradeID = ui_->cboGrade->currentIndex() < 0 ? 0 : chosenID(ui_->cboGrade);
-    e.advanceID = ui_->cboAdv->currentIndex() < 0 ? 0 : chosenID(ui_->cboAdv);
+    e.gradeID = chosenRecord<CrewGradeId>(ui_->cboGrade);
+    e.advanceID = chosenRecord<CrewGradeAdvanceId>(ui_->cboAdv);
     const bool firstSave = !ui_->cmdNew->isEnabled();
     const ShipId shipID = st_.shipID;
     const SaveOutcome out = saveShip(st_, e, firstSave);
