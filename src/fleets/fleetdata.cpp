@@ -242,11 +242,11 @@ void listFleet(RaceId raceID, FleetId fleetID, const FleetShips& ships, bool own
         if (s.Transit) line += " - In Transit";
         if (s.Shakedown) line += " - On Shakedown";
         const std::string yard = shipyardStatus(s.ShipID);
-        if (own && !yard.empty()) out.shipyard.push_back({id, line + yard, false});
+        if (own && !yard.empty()) out.shipyard.push_back({s.ShipID, line + yard, false});
         if (o.showShipyard) line += yard;
-        out.ships.push_back({id, line, false});
+        out.ships.push_back({s.ShipID, line, false});
         if (own && s.CrewGradeID.value() < commanderGradeID - 1)
-            out.drill.push_back({id, line, s.CrewGradeAdvanceID.value() == 3});
+            out.drill.push_back({s.ShipID, line, s.CrewGradeAdvanceID.value() == 3});
         if (!s.Destroyed) {
             out.maintenance += c.MaintenanceCost;
             if (c.SurveyCapable > 0) {
@@ -290,14 +290,13 @@ ShipListing listShips(const RaceAccess& access, RaceId raceID, FleetId fleetID, 
 std::vector<ShipLine> listOtherShips(FleetId fleetID, const ShipListOptions& o) {
     std::vector<ShipLine> out;
     for (const auto& [s, c] : readFleetShips(fleetID)) {
-        const long id = s.ShipID.value();
         std::string line = s.ShipName + "  (" + c.ClassName;
         line += o.showGrade ? " class) - " + crewGrade(s.CrewGradeID) : std::string(" class) ");
         if (damaged(s, c)) line += " - Damaged";
         if (s.Transit) line += " - In Transit";
         if (s.Shakedown) line += " - On Shakedown";
         if (o.showShipyard) line += shipyardStatus(s.ShipID);
-        out.push_back({id, line, false});
+        out.push_back({s.ShipID, line, false});
     }
     return out;
 }

@@ -69,7 +69,7 @@ FleetCommander fleetCommander(FleetId fleetID);
 std::string shipyardStatus(ShipId shipID);
 
 struct ShipLine {
-    long shipID = 0;
+    ShipId shipID;
     std::string text;
     bool ticked = false;  // drill list: the ship is being drilled
 };

@@ -583,7 +583,7 @@ void setAllSC(FleetId fleetID) {
 
 std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetId fleetID, std::vector<ShipLine> entries) {
     int ticked = 0;
-    std::vector<long> on, off;
+    std::vector<ShipId> on, off;
     for (ShipLine& e : entries) {
         if (!e.ticked) {
             off.push_back(e.shipID);
@@ -597,12 +597,12 @@ std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetI
     runAction("cmdSaveDrillChanges_Click", [&] {
         access.require(raceID);
         const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
-        inParts(on, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
             Params ps{fleetID};
             ps.insert(ps.end(), part.begin(), part.end());
             db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID" + in, ps);
         });
-        inParts(off, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(off, [&](const std::vector<ShipId>& part, const std::string& in) {
             Params ps{peace, fleetID};
             ps.insert(ps.end(), part.begin(), part.end());
             db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID" + in, ps);

@@ -605,7 +605,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"fleets::saveDrills", {true, [](Rights& t) -> Act {
              const long s = t.ship();
-             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, RaceId(t.a), FleetId(t.fleet.id), {{s, "Spare", true}}); };
+             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, RaceId(t.a), FleetId(t.fleet.id), {{ShipId(s), "Spare", true}}); };
          }}},
         {"fleets::assignCommander", {true, [](Rights& t) -> Act {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});

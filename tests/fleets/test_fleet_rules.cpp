@@ -329,7 +329,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
 
     // Drills: twelve ticked, ten stored.
     std::vector<ShipLine> lines;
-    for (int i = 0; i < 12; ++i) lines.push_back({(long)ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}}), "", true});
+    for (int i = 0; i < 12; ++i) lines.push_back({ShipId(ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}})), "", true});
     auto stored = saveDrills(vt::test::spaceMaster(), RaceId(race), FleetId(b), lines);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 3", {b}), 10);
     EXPECT_FALSE(stored[10].ticked);

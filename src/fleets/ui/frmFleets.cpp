@@ -164,7 +164,7 @@ void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = f
     l->clear();
     for (const auto& line : lines) {
         auto* item = new QListWidgetItem(q(line.text), l);
-        item->setData(Qt::UserRole, static_cast<qlonglong>(line.shipID));
+        item->setData(Qt::UserRole, static_cast<qlonglong>(line.shipID.value()));
         if (checkable) item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -982,7 +982,7 @@ void frmFleets::cmdSaveDrillChanges_Click() {
     std::vector<ShipLine> lines;
     for (int i = 0; i < ui_->lstShipsDrilled->count(); ++i) {
         auto* it = ui_->lstShipsDrilled->item(i);
-        lines.push_back({static_cast<long>(it->data(Qt::UserRole).toLongLong()), s(it->text()), it->checkState() == Qt::Checked});
+        lines.push_back({lineShip(it), s(it->text()), it->checkState() == Qt::Checked});
     }
     const auto stored = saveDrills(access_, nRaceID_, nFleetID_, lines);
     for (size_t i = 0; i < stored.size(); ++i)
