@@ -141,7 +141,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     auto addCraft = [&](int32_t tech, int32_t number) {
         if (tech <= 0 || number <= 0) return;
         // A craft without an expendable would name nothing: no row.
-        const long expend = ships::GetExpendIDFromTechID(tech);
+        const long expend = ships::GetExpendIDFromTechID(TechSystemId(tech));
         if (expend <= 0) return;
         row::ClassSC sc;
         sc.ClassID = ShipClassId(classID);

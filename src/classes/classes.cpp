@@ -345,7 +345,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             if (refusedElsewhere) *refusedElsewhere = true;
             return;
         }
-        fleets::UpdateLoadoutCosts(stored->RaceID.value());
+        fleets::UpdateLoadoutCosts(stored->RaceID);
         saved = true;
     });
     return committed ? saved : false;  // a failed action was rolled back
@@ -444,7 +444,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
 bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
     if (!classID) return false;
     if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
-    ships::FillShipMagazines(shipIDs, classID);
+    ships::FillShipMagazines(shipIDs, ShipClassId(classID));
     return true;
 }
 

@@ -90,11 +90,11 @@ OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long clas
         }
         const std::string& className = cls->ClassName;
         const int32_t first = cls->TotalNumber;
-        const long mapGroup = fleets::mainGroupID(fleetID);
+        const MapGroupId mapGroup = fleets::mainGroupID(FleetId(fleetID));
         for (int i = 1; i <= count; ++i) {
             row::Ship ship;
             ship.FleetID = FleetId(fleetID);
-            ship.MapGroupID = MapGroupId(mapGroup);
+            ship.MapGroupID = mapGroup;
             ship.RaceID = race->RaceID;
             ship.ShipClassID = cls->ShipClassID;
             ship.Magazine = "No loadout specified ";

@@ -376,7 +376,7 @@ FleetId addHomeFleets(RaceId raceID, SystemId homeSystemID) {
         f.ShowFleet = m.show;
         if (m.mothballed) f.ReadinessID = ReadinessId(kMothballed);
         rows::insert(db(), f);
-        fleets::createMainGroup(f.FleetID.value(), homeSystemID.value(), m.name);
+        fleets::createMainGroup(f.FleetID, f.SystemID, m.name);
         if (std::string(m.name) == "Shipyard Complex") complexFleet = f.FleetID;
     }
     row::Shipyards yard;

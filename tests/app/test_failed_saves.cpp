@@ -134,7 +134,7 @@ void choose(QWidget& w, const char* box, const char* text) {
     emit c->activated(i);
 }
 void nothing(FailedSaves&, QWidget&) {}
-Held fleetHeld(QWidget& w) { return {"Fleet", static_cast<ui::frmFleets&>(w).nFleetID()}; }
+Held fleetHeld(QWidget& w) { return {"Fleet", static_cast<ui::frmFleets&>(w).nFleetID().value()}; }
 Held shipHeld(QWidget& w) { return {"Ship", static_cast<ui::frmShip&>(w).state().shipID.value()}; }
 Held classHeld(QWidget& w) { return {"ShipClass", static_cast<ui::frmClass&>(w).nClassID()}; }
 Held designHeld(QWidget& w) { return {"ShipDesign", static_cast<ui::frmDesign&>(w).session().design().designID}; }

@@ -318,11 +318,11 @@ public:
     ships::UnitState unit(const RaceAccess& x, int32_t shipID) const {
         ships::UnitState u;
         u.access = x;
-        u.raceID = a;
+        u.raceID = RaceId(a);
         u.baseGradeID = 4;
         u.classID = ShipClassId(static_cast<int32_t>(cls));
-        u.fleetID = fleet.id;
-        u.fleetSystemID = sys.id;
+        u.fleetID = FleetId(fleet.id);
+        u.fleetSystemID = SystemId(sys.id);
         u.shipID = ShipId(shipID);
         return u;
     }
@@ -428,7 +428,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [c](const RaceAccess& x) { command::saveSectorColour(x, c, "1", "2", "3"); };
          }}},
         // Damage.
-        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, t.A()); }; }}},
+        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
         // Industry bought with the race's money: the race's own.
         {"economy::MaxoutEmpire", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
@@ -577,39 +577,39 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The analysis of the race's yards.
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, t.A(), false); }; }}},
         // Fleet movement.
-        {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, t.fleet.id, t.a); }; }}},
+        {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
         {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
-             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, t.fleet.id); };
+             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
          }}},
         // The fleet window's commands on the race's fleets and ships.
-        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, t.a, t.sys.id); }; }}},
+        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, RaceId(t.a), SystemId(t.sys.id)); }; }}},
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, t.a, {s}, to); };
+             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {ShipId(s)}, FleetId(to)); };
          }}},
         {"fleets::destroyShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              return [&t, s](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyShips(x, t.a, {s});
+                 fleets::destroyShips(x, RaceId(t.a), {ShipId(s)});
              };
          }}},
         {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
              return [&t, f](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyFleet(x, t.a, f);
+                 fleets::destroyFleet(x, RaceId(t.a), FleetId(f));
              };
          }}},
         {"fleets::saveDrills", {true, [](Rights& t) -> Act {
              const long s = t.ship();
-             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, t.a, t.fleet.id, {{s, "Spare", true}}); };
+             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, RaceId(t.a), FleetId(t.fleet.id), {{ShipId(s), "Spare", true}}); };
          }}},
         {"fleets::assignCommander", {true, [](Rights& t) -> Act {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
-             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, t.a, t.fleet.id, "First", c); };
+             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, RaceId(t.a), FleetId(t.fleet.id), "First", CommanderId(c)); };
          }}},
         // The race's own figures.
         {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, RaceId(t.A()), false); }; }}},
@@ -918,7 +918,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
              return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
          }}},
-        {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
+        {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, RaceId(t.A())); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
@@ -992,22 +992,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
              return [&t, s](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::govtPool(x, t.A(), {s});
+                 fleets::govtPool(x, RaceId(t.A()), {ShipId(s)});
              };
          }}},
         {"fleets::recordBattle", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);  // not with the fleet's commander
-                 fleets::recordBattle(x, t.A(), t.F(), "First", 2, "Rigel " + std::to_string(++t.made));
+                 fleets::recordBattle(x, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made));
              };
          }}},
         {"fleets::repairShields", {false, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
-             return [s](const RaceAccess& x) { fleets::repairShields(x, {s}); };
+             return [s](const RaceAccess& x) { fleets::repairShields(x, {ShipId(s)}); };
          }}},
-        {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, t.A()); }; }}},
-        {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, t.A(), t.S()); }; }}},
+        {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, RaceId(t.A())); }; }}},
+        {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
         {"maps::buyDSBCom", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1276,12 +1276,12 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The fleet window's lists of the race and the view and filter it keeps: the race's own.
-        {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, t.A()); }; }}},
-        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, t.A()); }; }}},
-        {"fleets::adminCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adminCommandEntries(x, t.A()); }; }}},
-        {"fleets::readImportanceFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::readImportanceFilter(x, t.A()); }; }}},
-        {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, t.A(), t.F(), 0, {}); }; }}},
-        {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, t.A(), t.S(), 10, true); }; }}},
+        {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, RaceId(t.A())); }; }}},
+        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, RaceId(t.A())); }; }}},
+        {"fleets::adminCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adminCommandEntries(x, RaceId(t.A())); }; }}},
+        {"fleets::readImportanceFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::readImportanceFilter(x, RaceId(t.A())); }; }}},
+        {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, RaceId(t.A()), FleetId(t.F()), 0, {}); }; }}},
+        {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, RaceId(t.A()), SystemId(t.S()), 10, true); }; }}},
         {"fleets::fleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetViewOption(x, RaceId(t.A())); }; }}},
         {"fleets::setFleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetViewOption(x, RaceId(t.A()), ++t.made % 6); }; }}},
         {"fleets::setFleetFilterType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterType(x, RaceId(t.A()), ++t.made % 3); }; }}},
@@ -1303,14 +1303,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { supply::MoveDepot(x, RaceId(t.A()), SystemId(t.S()), SystemId(t.S())); };
          }}},
         // The unit window's lists and choices of the race.
-        {"ships::shipEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::shipEntries(x, t.a, false); }; }}},
-        {"ships::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::classEntries(x, t.a); }; }}},
-        {"ships::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::fleetEntries(x, t.a); }; }}},
-        {"ships::readClassChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readClassChoice(x, t.cls, t.a); }; }}},
-        {"ships::readFleetChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readFleetChoice(x, t.F(), t.a); }; }}},
+        {"ships::shipEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::shipEntries(x, RaceId(t.a), false); }; }}},
+        {"ships::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::classEntries(x, RaceId(t.a)); }; }}},
+        {"ships::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::fleetEntries(x, RaceId(t.a)); }; }}},
+        {"ships::readClassChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readClassChoice(x, ShipClassId(t.cls), RaceId(t.a)); }; }}},
+        {"ships::readFleetChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readFleetChoice(x, FleetId(t.F()), RaceId(t.a)); }; }}},
         {"ships::readShipView", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), t.a); };
+             return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), RaceId(t.a)); };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, RaceId(t.A()), false); }; }}},
     };

@@ -113,33 +113,33 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                     {race, nth}));
     };
     yes(1);
-    ASSERT_TRUE(fleets::deleteFleet(fleetOf(races[2], 0), true));
+    ASSERT_TRUE(fleets::deleteFleet(FleetId(fleetOf(races[2], 0)), true));
     expectNoOrphans("fleet");
     yes(1);
-    ASSERT_TRUE(fleets::destroyFleet(currentAccess(), races[2], fleetOf(races[2], 0)));
+    ASSERT_TRUE(fleets::destroyFleet(currentAccess(), RaceId(races[2]), FleetId(fleetOf(races[2], 0))));
     expectNoOrphans("destroyed fleet");
     const long a = fleetOf(races[0], 0), b = fleetOf(races[0], 1);
     ASSERT_TRUE(a && b);
     yes(1);
-    ASSERT_TRUE(fleets::combineFleets(a, b));
+    ASSERT_TRUE(fleets::combineFleets(FleetId(a), FleetId(b)));
     expectNoOrphans("combined fleet");
     const long ship = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[0]}));
     yes(1);
-    EXPECT_EQ(fleets::destroyShips(currentAccess(), races[0], {ship}).size(), 1u);
+    EXPECT_EQ(fleets::destroyShips(currentAccess(), RaceId(races[0]), {ShipId(ship)}).size(), 1u);
     expectNoOrphans("destroyed ships");
     const long pooled = static_cast<long>(id("SELECT MIN(s.ShipID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
                                              "s.ShipClassID WHERE s.RaceID = ? AND c.AvailableHolds > 0",
                                              {races[0]}));
     if (pooled) {
         yes(1);
-        fleets::govtPool(currentAccess(), races[0], {pooled});
+        fleets::govtPool(currentAccess(), RaceId(races[0]), {ShipId(pooled)});
         expectNoOrphans("government pool");
     }
 
     // The unit window's Delete.
     ships::UnitState unit;
     unit.access = test::accessFor(races[1]);
-    unit.raceID = races[1];
+    unit.raceID = RaceId(races[1]);
     unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
     ASSERT_TRUE(unit.shipID);
     yes(1);
