@@ -26,8 +26,8 @@ namespace {
 
 using vt::shorthand::db;
 
-std::optional<row::Race> gameRace(int32_t raceID) {
-    if (raceID == 0) return std::nullopt;
+std::optional<row::Race> gameRace(RaceId raceID) {
+    if (!raceID) return std::nullopt;
     return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
 }
 
@@ -43,7 +43,7 @@ std::vector<ElType> elResearchTypes() {
     return out;
 }
 
-std::optional<ElFigures> elFigures(const RaceAccess& access, int32_t raceID, int32_t typeID) {
+std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, int32_t typeID) {
     access.require(raceID, kResearchRefused);
     const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
     if (!type) return std::nullopt;
@@ -76,7 +76,7 @@ std::optional<ElFigures> elFigures(const RaceAccess& access, int32_t raceID, int
     return f;
 }
 
-ElFrame elFrame(const RaceAccess& access, int32_t raceID, bool actualPoints) {
+ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints) {
     access.require(raceID, kResearchRefused);
     ElFrame frame;
     const auto race = gameRace(raceID);
@@ -103,7 +103,7 @@ ElFrame elFrame(const RaceAccess& access, int32_t raceID, bool actualPoints) {
     return frame;
 }
 
-void chooseElType(const RaceAccess& access, int32_t raceID, int32_t typeID) {
+void chooseElType(const RaceAccess& access, RaceId raceID, int32_t typeID) {
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) return;
@@ -116,7 +116,7 @@ void chooseElType(const RaceAccess& access, int32_t raceID, int32_t typeID) {
     UpdateRaceResearchCost(raceID);
 }
 
-bool newEconomicLevel(const RaceAccess& access, int32_t raceID, bool costType) {
+bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType) {
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message(kChooseRace);
@@ -133,7 +133,7 @@ bool newEconomicLevel(const RaceAccess& access, int32_t raceID, bool costType) {
     return true;
 }
 
-bool headStart(const RaceAccess& access, int32_t raceID) {
+bool headStart(const RaceAccess& access, RaceId raceID) {
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message(kChooseRace);
@@ -151,8 +151,8 @@ bool headStart(const RaceAccess& access, int32_t raceID) {
     return true;
 }
 
-bool saveElPoints(const RaceAccess& access, int32_t raceID, const std::string& text) {
-    if (raceID == 0) return false;
+bool saveElPoints(const RaceAccess& access, RaceId raceID, const std::string& text) {
+    if (!raceID) return false;
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) {
@@ -171,7 +171,7 @@ bool saveElPoints(const RaceAccess& access, int32_t raceID, const std::string& t
     return true;
 }
 
-std::string nextElType(const RaceAccess& access, int32_t raceID) {
+std::string nextElType(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     const auto& types = rules<row::ELResearchType>()->rows();

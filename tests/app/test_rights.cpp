@@ -537,30 +537,30 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
-        {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, t.A(), false); }; }}},
-        {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, t.A()); }; }}},
+        {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
+        {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::newTechList(x, t.A(), 2, kGov, false, research::ListKind::Research); };
+             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
          }}},
         {"research::orderResearch", {true, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, t.A(), 9002, 0, research::kOrdered); };
+             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), 9002, SystemId(), research::kOrdered); };
          }}},
         {"research::stopResearch", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
              return [&t, r](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::stopResearch(x, t.A(), r);
+                 research::stopResearch(x, RaceId(t.A()), r);
              };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, t.A(), r); };
+             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), r); };
          }}},
         // The points correction is the referee's (it asks the Space Master's password besides).
         {"research::saveTechPoints", {false, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, t.A(), r, "17"); };
+             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, RaceId(t.A()), r, "17"); };
          }}},
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
@@ -1064,20 +1064,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
         {"research::giveTech", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::giveTech(x, t.A(), 9002, "Beta Array", "Alpha", false); };
+             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), 9002, "Beta Array", "Alpha", false); };
          }}},
         {"research::giveData", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveData(x, t.A(), 9002, "Beta Array", "Alpha");
+                 research::giveData(x, RaceId(t.A()), 9002, "Beta Array", "Alpha");
              };
          }}},
         {"research::giveTechLevel", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveTechLevel(x, t.A(), "2", false, true);
+                 research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
              };
          }}},
         // Fast order of battle: the race's lists, and ships from nothing for the referee.
@@ -1092,22 +1092,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, n](const RaceAccess& x) { classes::takeClassName(x, t.A(), "Arrow", n); };
          }}},
         // The race's economic level research; the head start and the points corrected are the referee's.
-        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, t.A(), false); }; }}},
-        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, t.A(), 1); }; }}},
-        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, t.A(), 1); }; }}},
-        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, t.A()); }; }}},
+        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
+        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), 1); }; }}},
+        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), 1); }; }}},
+        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
         {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::newEconomicLevel(x, t.A(), false);
+                 research::newEconomicLevel(x, RaceId(t.A()), false);
              };
          }}},
         {"research::headStart", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { research::headStart(x, t.A()); };
+             return [&t](const RaceAccess& x) { research::headStart(x, RaceId(t.A())); };
          }}},
         {"research::saveElPoints", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::saveElPoints(x, t.A(), std::to_string(++t.made)); };
+             return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
         // The unit window: ships made, copied or given a free magazine are the referee's; deleting
         // and emptying them, their battles and their sale to the pools the race's own.
@@ -1288,13 +1288,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
         // The race's known tech systems: listed and removed by the race's own player too.
         {"research::techSystemList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::techSystemList(x, t.A(), true, {}); };
+             return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
          }}},
         {"research::removeKnownTech", {true, [](Rights& t) -> Act {
              t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::removeKnownTech(x, t.A(), 9002, "Beta Array", "Alpha", true);
+                 research::removeKnownTech(x, RaceId(t.A()), 9002, "Beta Array", "Alpha", true);
              };
          }}},
         // A depot moved on the race's own map.

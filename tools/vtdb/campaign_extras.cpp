@@ -24,7 +24,7 @@ void campaignExtras(RaceId raceID) {
     mail::makeCampaignRecords(raceID.value());
     autodesign::rollAndStorePhilosophy(raceID.value());
     autodesign::makeCampaignAutoDesigns(raceID.value());
-    research::makeCampaignResearch(raceID.value());
+    research::makeCampaignResearch(raceID);
 }
 
 }  // namespace vt::tools

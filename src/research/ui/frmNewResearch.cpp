@@ -97,8 +97,8 @@ void frmNewResearch::PopulateRaceList() {
 }
 
 void frmNewResearch::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race) return;
     ui_->txtTL->clear();
     std::optional<research::RaceFacts> facts;
     bool allowed = false;
@@ -119,8 +119,8 @@ void frmNewResearch::raceChosen() {
     govTypeID_ = facts->GovTypeID;
     techLevel_ = facts->TechLevel;
     ui_->txtTL->setText(QString::number(facts->TechLevel));
-    FillSystemCombo(RaceId(raceID_), ui_->cboSystem, true);
-    const int home = ui_->cboSystem->findData(facts->SystemID);
+    FillSystemCombo(raceID_, ui_->cboSystem, true);
+    const int home = ui_->cboSystem->findData(facts->SystemID.value());
     if (home >= 0) ui_->cboSystem->setCurrentIndex(home);
     DisplayTechSystems();
     PopulateResearch();
@@ -128,7 +128,8 @@ void frmNewResearch::raceChosen() {
 }
 
 void frmNewResearch::clearRace() {
-    raceID_ = govTypeID_ = techLevel_ = 0;
+    raceID_ = RaceId();
+    govTypeID_ = techLevel_ = 0;
     selected_ = 0;
     ui_->txtTL->clear();
     ui_->cboSystem->clear();
@@ -250,7 +251,7 @@ void frmNewResearch::rowChanged() {
 void frmNewResearch::research() {
     bool done = false;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
-    const int32_t system = selectedItemData(ui_->cboSystem);
+    const SystemId system(selectedItemData(ui_->cboSystem));
     runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, system, research::kOrdered); });
     if (!done) return;
     DisplayTechSystems();
@@ -350,7 +351,7 @@ void frmNewResearch::showCorrection(bool show) {
 
 void frmNewResearch::refreshFromChanges() {
     // A window whose access has ended (it is closing) shows nothing again.
-    if (raceID_ == 0 || !access_.covers(raceID_)) return;
+    if (!raceID_ || !access_.covers(raceID_)) return;
     const int32_t row = selected_;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
     DisplayTechSystems();
