@@ -31,13 +31,13 @@ using vt::shorthand::db;
 
 }  // namespace
 
-void makeCampaignShipyards(int32_t raceID) {
+void makeCampaignShipyards(RaceId raceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race || !race->SystemID) return;
     if (rows::first<row::Shipyards>(db(), "WHERE RaceID = ?", {raceID})) return;
     const int32_t home = race->SystemID.value();
     // The dock is designed and classed as the design window does it, so its figures are the rules'.
-    const auto dockDesign = MakeCampaignSpaceDock(raceID);
+    const auto dockDesign = MakeCampaignSpaceDock(raceID.value());
     if (!dockDesign || dockDesign->classID == 0) return;
     auto dock = rows::get<row::ShipClass>(db(), ShipClassId(dockDesign->classID));
     dock.TotalNumber = 1;

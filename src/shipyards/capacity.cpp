@@ -164,7 +164,7 @@ bool reachesTotal(double completed, double rate, double total) {
     return !(static_cast<float>(static_cast<float>(completed) + static_cast<float>(rate)) < static_cast<float>(total));
 }
 
-ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLevel, double constMod) {
+ComplexDisplay complexDisplay(int32_t shipyardID, RaceId raceID, int32_t techLevel, double constMod) {
     ComplexDisplay d;
     d.rates = raceRates(techLevel, constMod);
     auto yard = rows::find<row::Shipyards>(db(), ShipyardId(shipyardID));

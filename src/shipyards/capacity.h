@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::shipyards {
 
 // The figures of GetComplexCapacity, in hull spaces a month.
@@ -41,6 +43,6 @@ struct ComplexDisplay {
 bool reachesTotal(double completed, double rate, double total);
 
 inline const char* kNoComplexRecord = "No Record of Name in cboShipyard_Click";
-ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLevel, double constMod);
+ComplexDisplay complexDisplay(int32_t shipyardID, RaceId raceID, int32_t techLevel, double constMod);
 
 }  // namespace vt::shipyards

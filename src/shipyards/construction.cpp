@@ -58,14 +58,14 @@ void UpdateTurnConstruction() {
 
 double reactivationCost(double maintenanceCost) { return maintenanceCost * 3; }
 
-int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, float size, float rate, double cost,
-                           int32_t fleetID, int32_t refitClassID, int32_t expendID, int32_t number) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+int32_t CreateShipyardTask(ShipId shipID, int32_t shipyardID, int32_t kind, float size, float rate, double cost,
+                           FleetId fleetID, int32_t refitClassID, int32_t expendID, int32_t number) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     std::string description;
     switch (kind) {
-        case kRepair: description = "Repair " + GetClassNameFromShip(ShipId(shipID)); break;
-        case kRefit: description = "Convert " + GetClassNameFromShip(ShipId(shipID)); break;
-        case kReactivate: description = "Reactivate " + GetClassNameFromShip(ShipId(shipID)); break;
+        case kRepair: description = "Repair " + GetClassNameFromShip(shipID); break;
+        case kRefit: description = "Convert " + GetClassNameFromShip(shipID); break;
+        case kReactivate: description = "Reactivate " + GetClassNameFromShip(shipID); break;
         case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID); break;
         default: break;
     }
@@ -78,7 +78,7 @@ int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, flo
     t.Cost = cost;
     t.TotalSpaces = size;
     t.BuildRate = rate;
-    t.FleetID = FleetId(fleetID);
+    t.FleetID = fleetID;
     t.ClassID = ship ? ship->ShipClassID : ShipClassId();
     t.UnitName = ship ? ship->ShipName : std::string();
     t.ShipID = ShipId(shipID);
@@ -112,7 +112,7 @@ struct ShipRecord {
 };
 
 // The missing standard small craft of one ship, each one task at the complex.
-void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, float capacity, std::string& summary) {
+void orderSmallCraft(const ShipRecord& r, int32_t complexID, FleetId fleetID, float capacity, std::string& summary) {
     if (capacity <= 0) return;
     const supply::SCUsage used = supply::ShipSCUsage(r.ship.ShipID);
     auto tech = rules<row::TechSystem>();
@@ -148,7 +148,7 @@ void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, fl
         float rate = std::min(size, capacity);
         rate = static_cast<float>(RoundDown(rate, 1));
         capacity -= rate;
-        CreateShipyardTask(r.ship.ShipID.value(), complexID, kSmallCraft, size, rate, cost, fleetID, 0,
+        CreateShipyardTask(r.ship.ShipID, complexID, kSmallCraft, size, rate, cost, fleetID, 0,
                            standard.ExpendID.value(), wanted);
         summary += std::to_string(wanted) + "x " + (t ? t->Name : std::string()) + " being constructed for " + r.ship.ShipName + kEnd;
     }
@@ -156,7 +156,7 @@ void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, fl
 
 }  // namespace
 
-void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, const std::vector<int32_t>& shipIDs) {
+void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<int32_t>& shipIDs) {
     const Variant complex = db().scalar(
         "SELECT y.ShipyardID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
         " WHERE y.RaceID = ? AND f.SystemID = ? ORDER BY y.ShipyardID LIMIT 1",
@@ -168,7 +168,8 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
     const int32_t complexID = complex.toLongOr(0);
     std::string summary;
     ComplexCapacity cap;
-    for (int32_t shipID : shipIDs) {
+    for (int32_t id : shipIDs) {
+        const ShipId shipID(id);
         cap = GetComplexCapacity(complexID, cap);
         auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
             db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
@@ -201,7 +202,7 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
                         "Unable to create a refit task for " + name + " as there is no available refit capacity.",
                         name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID) +
                             " class. Task Size: %sHS, Refit Rate: %rHS per Turn"};
-        } else if (GetFleetReadinessFromShip(ShipId(shipID)) == "1") {
+        } else if (GetFleetReadinessFromShip(shipID) == "1") {
             s = Service{kReactivate, cap.reactivation, 4.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),
                         static_cast<float>(r.cls.HullSpaces), reactivationCost(r.cls.MaintenanceCost), 0,
                         "Unable to create a reactivation task for " + name + " as there is no available reactivation capacity.",

@@ -77,7 +77,7 @@ std::string GetShipyardCmdrName(int32_t shipyardID) {
     return "C.O. " + GetShipyardName(shipyardID);
 }
 
-std::string GetShipyardStatus(int32_t shipID) {
+std::string GetShipyardStatus(ShipId shipID) {
     const Variant kind = db().scalar("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ? ORDER BY TaskID LIMIT 1", {shipID});
     if (missing(kind)) return {};
     switch (kind.toLongOr(0)) {
@@ -96,7 +96,7 @@ int32_t GetShipyardLocation(int32_t shipyardID) {
     return missing(v) ? 0 : v.toLongOr(0);
 }
 
-bool CheckForShipyardTask(int32_t shipID) {
+bool CheckForShipyardTask(ShipId shipID) {
     return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
 }
 
@@ -125,7 +125,7 @@ float GetHullSpaceCost(int32_t shipDesignID) {
     return static_cast<float>(hull->HullCost);
 }
 
-float GetBuildCostFromShip(int32_t shipID) {
+float GetBuildCostFromShip(ShipId shipID) {
     const Variant cost = db().scalar(
         "SELECT c.Cost FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID});
     if (missing(cost)) {

@@ -95,7 +95,7 @@ void ShipyardPanel::chooseRace(int index) {
     } else if (!(access = askRaceAccess(r->RaceID.value())).covers(r->RaceID.value())) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
         dialogs().message(kRefusedRace);
-        nRaceID = 0;
+        nRaceID = RaceId();
         nShipyardID = 0;
         shipyard.clear();
         shipyardText.clear();
@@ -109,7 +109,7 @@ void ShipyardPanel::chooseRace(int index) {
         chooseComplex(-1);
         return;
     } else {
-        nRaceID = r->RaceID.value();
+        nRaceID = r->RaceID;
         box.TL = std::to_string(r->TechLevel);
         sort.current = std::clamp(r->AlphaShipyards, 0, 3);
         tick.names = r->ShipNames != 0;
@@ -128,7 +128,7 @@ void ShipyardPanel::chooseRace(int index) {
 void ShipyardPanel::chooseSort(int index) {
     requireShown();
     sort.current = index;
-    if (nRaceID > 0 && index >= 0)
+    if (nRaceID.value() > 0 && index >= 0)
         db().execute("UPDATE Race SET AlphaShipyards = ? WHERE RaceID = ? AND AlphaShipyards <> ?", {index, nRaceID, index});
     if (!bRaceLoading) PopulateShipyards();
 }
@@ -136,7 +136,7 @@ void ShipyardPanel::chooseSort(int index) {
 void ShipyardPanel::PopulateShipyards() {
     requireShown();
     shipyard.clear();
-    if (nRaceID > 0) {
+    if (nRaceID.value() > 0) {
         std::vector<row::Shipyards> yards;
         switch (sort.current) {
             case 1: yards = rows::select<row::Shipyards>(db(), "WHERE RaceID = ? ORDER BY ShipyardName COLLATE NATURALSORT, ShipyardID", {nRaceID}); break;
@@ -473,19 +473,19 @@ void ShipyardPanel::selectShipyardByText(const std::string& text) {
 }
 
 void ShipyardPanel::requireShown() const {
-    if (nRaceID != 0) access.require(nRaceID, kRefusedRace);
+    if (nRaceID) access.require(nRaceID, kRefusedRace);
 }
 
 void ShipyardPanel::requireRace() const {
     access.require(nRaceID, kRefusedRace);
     if (nShipyardID > 0) {
         const auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
-        if (y && y->RaceID.value() != nRaceID) access.require(y->RaceID.value(), kRefusedRace);
+        if (y && y->RaceID != nRaceID) access.require(y->RaceID, kRefusedRace);
     }
 }
 
 bool ShipyardPanel::newComplex() {
-    if (!race.chosen() || nRaceID == 0) {
+    if (!race.chosen() || !nRaceID) {
         dialogs().message("Please Choose a Race");
         return false;
     }
@@ -495,7 +495,7 @@ bool ShipyardPanel::newComplex() {
         return false;
     }
     row::Shipyards y;
-    y.RaceID = RaceId(nRaceID);
+    y.RaceID = nRaceID;
     y.ShipyardName = kPlaceholder;
     y.ComplexFleetID = FleetId(complexFleet.id());
     rows::insert(db(), y);
@@ -509,7 +509,7 @@ bool ShipyardPanel::newComplex() {
 bool ShipyardPanel::saveComplex() {
     requireRace();
     const std::string name = shipyardText;
-    const bool taken = nRaceID > 0 &&
+    const bool taken = nRaceID.value() > 0 &&
         db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
                     {nRaceID, name, nShipyardID})
             .toLongOr(0);

@@ -83,7 +83,8 @@ inline const char* kInsufficientSupply = "There is insufficient supply available
 class ShipyardPanel {
 public:
     // Window state, by the names the rules use.
-    int32_t nRaceID = 0, nShipyardID = 0, nSystemID = 0;
+    RaceId nRaceID;
+    int32_t nShipyardID = 0, nSystemID = 0;
     double nConstMod = 0;
     int32_t nTaskTypeID = 0;
     bool bShowObsolete = false;
@@ -199,7 +200,7 @@ private:
 // The task editor: one task's unit name, build rate, completed spaces and fleet.
 struct TaskEdit {
     bool found = false;
-    int32_t raceID = 0;
+    RaceId raceID;
     std::string name, rate, completed;
     Choice fleet;
 };
@@ -209,6 +210,6 @@ TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID);
 // kind (planetary tasks aside), completed spaces from 0 to the size, a fleet of the race. A
 // refused value is said and nothing is written. True when saved.
 bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, int32_t fleetID);
+                  const std::string& completed, FleetId fleetID);
 
 }  // namespace vt::shipyards

@@ -326,7 +326,7 @@ void ShipyardPanel::setPlanet(bool on) {
 
 void ShipyardPanel::setNames(bool on) {
     tick.names = on;
-    if (nRaceID > 0) db().execute("UPDATE Race SET ShipNames = ? WHERE RaceID = ? AND ShipNames <> ?", {on ? 1 : 0, nRaceID, on ? 1 : 0});
+    if (nRaceID.value() > 0) db().execute("UPDATE Race SET ShipNames = ? WHERE RaceID = ? AND ShipNames <> ?", {on ? 1 : 0, nRaceID, on ? 1 : 0});
     if (on) chooseClass(cls.current);
 }
 

@@ -98,7 +98,7 @@ bool ShipyardPanel::addTask() {
     // stored ahead of it (the Available box can be older than the supply).
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
-        if (!supply::UseSupplyIfAvailable(RaceId(nRaceID), SystemId(nSystemID), figures->cost)) return refuse(kInsufficientSupply);
+        if (!supply::UseSupplyIfAvailable(nRaceID, SystemId(nSystemID), figures->cost)) return refuse(kInsufficientSupply);
         drawn = figures->cost;
     }
     // Every check has passed: from here on the task is stored whole.
@@ -295,7 +295,7 @@ row::ShipyardTask ShipyardPanel::storeTask(int32_t kind, const TaskFigures& figu
                                            const std::string& description, double drawn) {
     row::ShipyardTask t;
     t.GameID = GameId(game().nGameID);
-    t.RaceID = RaceId(nRaceID);
+    t.RaceID = nRaceID;
     t.TaskTypeID = TaskTypeId(kind);
     t.ShipyardID = ShipyardId(nShipyardID);
     t.SystemID = SystemId(nSystemID);
@@ -331,7 +331,7 @@ row::ShipyardTask ShipyardPanel::storeTask(int32_t kind, const TaskFigures& figu
 // The month's construction history line of a task; a parent's names its kind and yard.
 void ShipyardPanel::storeTaskHistory(int32_t kind, int32_t taskID, const std::string& text, double amount, bool parent) {
     row::ConHistory h;
-    h.RaceID = RaceId(nRaceID);
+    h.RaceID = nRaceID;
     h.Turn = game().nGameTurn;
     h.Description = parent ? Utf8Left(text, kHistoryDescription) : text;
     h.Cost = amount;
@@ -521,9 +521,9 @@ int32_t ShipyardPanel::editTask(int32_t taskID) {
 TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
     TaskEdit e;
     const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
-    if (!t || !access.covers(t->RaceID.value())) return e;
+    if (!t || !access.covers(t->RaceID)) return e;
     e.found = true;
-    e.raceID = t->RaceID.value();
+    e.raceID = t->RaceID;
     e.name = t->UnitName;
     e.rate = singleText(t->BuildRate);
     e.completed = singleText(t->CompletedSpaces);
@@ -534,10 +534,10 @@ TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
 }
 
 bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, int32_t fleetID) {
+                  const std::string& completed, FleetId fleetID) {
     auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
     if (!t) return false;
-    access.require(t->RaceID.value(), kRefusedRace);
+    access.require(t->RaceID, kRefusedRace);
     std::string why;
     const double size = t->TotalSpaces;
     const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &why);
@@ -556,7 +556,7 @@ bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& n
         const row::GovType* gov = race ? rules<row::GovType>()->find(race->GovTypeID) : nullptr;
         if (race && gov) {
             ShipyardPanel p;
-            const ComplexDisplay d = complexDisplay(t->ShipyardID.value(), race->RaceID.value(), race->TechLevel, gov->ConstMod);
+            const ComplexDisplay d = complexDisplay(t->ShipyardID.value(), race->RaceID, race->TechLevel, gov->ConstMod);
             p.box.CC = d.CC, p.box.RC = d.RC, p.box.AC = d.AC, p.box.FAC = d.FAC, p.box.RFC = d.RFC, p.box.RAC = d.RAC, p.box.PF = d.PF;
             const int32_t kind = t->TaskTypeID.value();
             const row::TaskType* tt = taskTypeRow(kind);
@@ -566,12 +566,12 @@ bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& n
             }
         }
     }
-    if (fleetID == 0 && t->FleetID) fleetID = t->FleetID.value();  // no fleet chosen keeps the stored one
-    if (fleetID && !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, t->RaceID.value()})) fleetID = t->FleetID.value();
+    if (!fleetID && t->FleetID) fleetID = t->FleetID;  // no fleet chosen keeps the stored one
+    if (fleetID && !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, t->RaceID})) fleetID = t->FleetID;
     t->UnitName = name;
     t->BuildRate = *r;
     t->CompletedSpaces = *done;
-    t->FleetID = FleetId(fleetID);
+    t->FleetID = fleetID;
     rows::update(db(), *t, &row::ShipyardTask::UnitName, &row::ShipyardTask::BuildRate, &row::ShipyardTask::CompletedSpaces,
                  &row::ShipyardTask::FleetID);
     return true;

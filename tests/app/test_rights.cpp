@@ -572,10 +572,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
-             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, k, "New", "1", "0", 0); };
+             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, k, "New", "1", "0", FleetId()); };
          }}},
         // The analysis of the race's yards.
-        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, t.A(), false); }; }}},
+        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, t.fleet.id, t.a); }; }}},
         {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {

@@ -18,7 +18,7 @@ namespace vt::tools {
 // rolled design philosophy and a few designs and classes built from it.
 void campaignExtras(RaceId raceID) {
     MakeCampaignDesigns(raceID.value());
-    shipyards::makeCampaignShipyards(raceID.value());
+    shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID.value());

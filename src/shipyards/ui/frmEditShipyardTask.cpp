@@ -29,7 +29,7 @@ frmEditShipyardTask::frmEditShipyardTask(long taskID, RaceAccess access, QWidget
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         bool saved = false;
         runAction("cmdSave_Click", [&] {
-            const int32_t fleet = ui_->cboFleet->currentIndex() >= 0 ? ui_->cboFleet->currentData().toInt() : 0;
+            const FleetId fleet(ui_->cboFleet->currentIndex() >= 0 ? ui_->cboFleet->currentData().toInt() : 0);
             saved = shipyards::saveTaskEdit(access_, static_cast<int32_t>(taskID_), ui_->txtName->text().toStdString(),
                                             ui_->txtRate->text().toStdString(), ui_->txtCompleted->text().toStdString(), fleet);
         });

@@ -74,7 +74,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     setUsable(ui_->cmdSI, services().windows.count(win::frmSystemExp) > 0, "Greyed: the system items window is not part of the program yet");
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = RaceId(p_.nRaceID);
+                              a.raceID = p_.nRaceID;
                               if (p_.cls.chosen()) a.classID = ShipClassId(p_.cls.id());
                               if (p_.ship.chosen()) a.shipID = ShipId(p_.ship.id());
                               if (p_.fleet.chosen()) a.fleetID = FleetId(p_.fleet.id());
@@ -190,12 +190,12 @@ void frmShipyard::connectControls() {
     connect(u.cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete", [&] { p_.deleteComplex(); }); });
     connect(u.cmdDF, &QPushButton::clicked, this, [this] { act("cmdDF", [&] { p_.setDefaultFleet(); }); });
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
-        const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID > 0, p_.nRaceID);
+        const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID);
         if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
     });
     connect(u.cmdHistory, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.raceID = RaceId(p_.nRaceID);
+        a.raceID = p_.nRaceID;
         a.access = p_.access;
         openWindow(win::frmConHistory, a);
     });
