@@ -101,7 +101,7 @@ ClassFilter filterForEntry(int index, int32_t itemData) {
     return {2, itemData};
 }
 
-std::vector<FillItem> classEntries(const RaceAccess& access, long raceID, const ClassFilter& f) {
+std::vector<FillItem> classEntries(const RaceAccess& access, RaceId raceID, const ClassFilter& f) {
     access.require(raceID);
     std::string sql = "SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?";
     Params ps{raceID};
@@ -121,7 +121,7 @@ std::vector<FillItem> nameTypeEntries() {
     return out;
 }
 
-RaceGrant chooseRace(long raceID) {
+RaceGrant chooseRace(RaceId raceID) {
     RaceGrant g;
     const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (!race) {
@@ -201,11 +201,11 @@ std::vector<ShipEntry> classShips(int32_t classID) {
     std::vector<ShipEntry> out;
     for (const row::Ship& s :
          rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID", {classID}))
-        out.push_back({s.ShipName, s.ShipID.value()});
+        out.push_back({s.ShipName, s.ShipID});
     return out;
 }
 
-std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int32_t classID, double missileLoadout,
+std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, int32_t classID, double missileLoadout,
                                       double fighterLoadout) {
     access.require(raceID);
     const auto found = rows::join<row::ShipClass, row::ShipDesign>(
@@ -361,7 +361,7 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal) {
 
 // ---- Standard small craft --------------------------------------------------------------------
 
-std::vector<FillItem> PopulateSCList(long raceID, int techLevel) {
+std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel) {
     std::set<int32_t> known;
     for (const auto& t : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) known.insert(t.TechID);
     auto tech = rules<row::TechSystem>();
@@ -448,8 +448,8 @@ bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
     return true;
 }
 
-RaceLoadout raceLoadout(long raceID) {
-    const auto race = rows::find<row::Race>(db(), RaceId(static_cast<int32_t>(raceID)));
+RaceLoadout raceLoadout(RaceId raceID) {
+    const auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return {};
     return {race->MissileLoadout, race->FighterLoadout};
 }

@@ -59,7 +59,7 @@ struct ClassFilter {
 };
 ClassFilter filterForEntry(int index, int32_t itemData);
 // The classes of a race under the filter, by name; `access` must cover the race.
-std::vector<FillItem> classEntries(const RaceAccess& access, long raceID, const ClassFilter& f);
+std::vector<FillItem> classEntries(const RaceAccess& access, RaceId raceID, const ClassFilter& f);
 // "No name type" and the ShipNameType rows in stored order.
 std::vector<FillItem> nameTypeEntries();
 
@@ -72,12 +72,12 @@ struct RaceGrant {
 };
 // The race choice: the row is looked up by id in the current game, then the default race and
 // Space Master mode pass; for any other race its password is asked.
-RaceGrant chooseRace(long raceID);
+RaceGrant chooseRace(RaceId raceID);
 // The race's loadout percentages as stored now (0 without a row), read again after a save.
 struct RaceLoadout {
     double missile = 0, fighter = 0;
 };
-RaceLoadout raceLoadout(long raceID);
+RaceLoadout raceLoadout(RaceId raceID);
 
 // ---- Showing a class ---------------------------------------------------------------------------
 struct LoadoutList {
@@ -86,7 +86,7 @@ struct LoadoutList {
 };
 struct ShipEntry {
     std::string name;
-    int32_t shipID = 0;
+    ShipId shipID;
 };
 struct ClassDisplay {
     ShipClassRow row;
@@ -104,7 +104,7 @@ struct ClassDisplay {
 std::vector<ShipEntry> classShips(int32_t classID);
 // The class of the race with its design; nullopt (after the missing-row message) when either is
 // gone. `access` must cover the race.
-std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int32_t classID, double missileLoadout, double fighterLoadout);
+std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, int32_t classID, double missileLoadout, double fighterLoadout);
 // "2x A, 3x B" of the class's magazine loadout rows.
 std::string DisplayLoadoutLine(int32_t classID);
 LoadoutList PopulateLoadout(int32_t classID);
@@ -130,7 +130,7 @@ bool setRefitClass(int32_t classID, int32_t refitClassID);
 struct ClassSettings {
     RaceAccess access;  // must cover the class's race
     int32_t classID = 0;
-    long raceID = 0;
+    RaceId raceID;
     std::string className, notes;
     std::string ammo, ammoSF, mag, magSF, resupply;
     int32_t nameTypeID = -1;     // -1: no entry selected (kept as stored)
@@ -152,7 +152,7 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal);
 
 // ---- Standard small craft --------------------------------------------------------------------
 // The craft types a race may choose (types 1, 2 and 5 it knows; note 20 only up to its tech level).
-std::vector<FillItem> PopulateSCList(long raceID, int techLevel);
+std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel);
 using supply::SCUsage;
 using supply::ClassSCUsage;
 struct Capacities {
@@ -185,7 +185,7 @@ bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs);
 // ---- The default race before designing -------------------------------------------------------
 // The selected race becomes the default race (asked when it is not): true when the caller may go
 // on. Closes the windows that show one race's model (system windows, maps) through `closeWindows`.
-bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, long shownRaceID);
+bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID);
 // The windows a change of default race closes.
 const std::vector<std::string>& oneRaceWindows();
 

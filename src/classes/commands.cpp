@@ -106,15 +106,15 @@ const std::vector<std::string>& oneRaceWindows() {
     return names;
 }
 
-bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, long shownRaceID) {
-    if (selectedRaceID <= 0 || selectedRaceID != shownRaceID) {
+bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID) {
+    if (selectedRaceID.value() <= 0 || selectedRaceID != shownRaceID) {
         dialogs().message(kChooseRace);
         return false;
     }
     auto& l = logon();
     if (!l.nDefaultRaceID) {
         if (!dialogs().yesNo(kNoDefaultRaceQuestion)) return false;
-    } else if (l.nDefaultRaceID.value() != selectedRaceID) {
+    } else if (l.nDefaultRaceID != selectedRaceID) {
         if (!dialogs().yesNo(kOtherDefaultRaceQuestion)) return false;
     }
     l.nDefaultRaceID = RaceId(selectedRaceID);

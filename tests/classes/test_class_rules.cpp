@@ -49,13 +49,13 @@ TEST_F(ClassTest, SmallCraftListHoldsTheKnownCraftByLevelThenName) {
     (void)unknown;
     auto names = [&](int techLevel) {
         std::vector<std::string> out;
-        for (const auto& item : PopulateSCList(race, techLevel)) out.push_back(item.text);
+        for (const auto& item : PopulateSCList(RaceId(race), techLevel)) out.push_back(item.text);
         return out;
     };
     // A craft limited by tech level waits for the race's level; case does not order the names.
     EXPECT_EQ(names(5), (std::vector<std::string>{"Alpha Boat", "zeta Fighter"}));
     EXPECT_EQ(names(6), (std::vector<std::string>{"Alpha Boat", "zeta Fighter", "Gunboat"}));
-    EXPECT_EQ(PopulateSCList(race, 6).front().itemData, boat);
+    EXPECT_EQ(PopulateSCList(RaceId(race), 6).front().itemData, boat);
 }
 
 TEST_F(ClassTest, NameAndTypeKeepsTheWholeHullAbbreviation) {
@@ -93,7 +93,7 @@ ClassSettings settings(long long classID, long long raceID) {
     ClassSettings s;
     s.access = test::accessFor(raceID);
     s.classID = static_cast<int32_t>(classID);
-    s.raceID = raceID;
+    s.raceID = RaceId(raceID);
     s.className = "Valiant";
     s.notes = "Fast escort";
     s.ammo = "50";
@@ -177,7 +177,7 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     insert("ClassXO", {{"ShipClassID", kestrel}, {"Number", 2}, {"OrdnanceName", "Pod"}, {"XOSize", 3}, {"Cost", 1.5}});
     db().execute("UPDATE ShipClass SET MagazineCapacity = 2, AmmoCost = 50, ControlSheetA = 'A', DesignCode = '[x]', "
                  "ControlSheetB = 'B' WHERE ShipClassID = ?", {kestrel});
-    auto d = showClass(test::accessFor(race), race, static_cast<int32_t>(kestrel), 30, 0);
+    auto d = showClass(test::accessFor(race), RaceId(race), static_cast<int32_t>(kestrel), 30, 0);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->controlSheet, "KESTREL class CA  A\r\n[x]\r\nB\r\n2x A, 3x B");
     EXPECT_EQ(d->magazine.lines, (std::vector<std::string>{"2x A", "3x B", "Cost: 22 Mc, Space: 8"}));
@@ -187,9 +187,9 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     ASSERT_EQ(d->ships.size(), 2u);
     EXPECT_EQ(d->ships[0].name, "Alpha");
     // Another race's class, or a class whose design is gone, shows nothing.
-    EXPECT_FALSE(showClass(test::accessFor(race), race, static_cast<int32_t>(zethClass), 0, 0));
+    EXPECT_FALSE(showClass(test::accessFor(race), RaceId(race), static_cast<int32_t>(zethClass), 0, 0));
     db().execute("DELETE FROM ShipDesign WHERE ShipDesignID = ?", {design});
-    EXPECT_FALSE(showClass(test::accessFor(race), race, static_cast<int32_t>(lance), 0, 0));
+    EXPECT_FALSE(showClass(test::accessFor(race), RaceId(race), static_cast<int32_t>(lance), 0, 0));
     EXPECT_EQ(dlg.lastMessage(), "No Record of class in cboClass_Click");
 }
 
@@ -299,7 +299,7 @@ TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
     logon().bSM = true;
     insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 2}});
     db().execute("UPDATE Race SET BaseGradeID = 4, AtWar = 1 WHERE RaceID = ?", {race});
-    const OBResult r = createOB(currentAccess(), race, fleet, kestrel, "3", true);
+    const OBResult r = createOB(currentAccess(), RaceId(race), FleetId(fleet), kestrel, "3", true);
     EXPECT_EQ(r.refusal, OBRefusal::None);
     EXPECT_EQ(r.added, 3);
     auto rs = db().openRecordset("SELECT ShipName, CrewGradeID, CrewGradeAdvanceID, Constructed, Magazine, Details, Grade, "
@@ -340,12 +340,12 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
     for (const auto& c : cases) {
         dlg.clear();
         const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;
-        EXPECT_EQ(createOB(currentAccess(), r, f, k, c.number, false).refusal, c.refusal) << c.number;
+        EXPECT_EQ(createOB(currentAccess(), RaceId(r), FleetId(f), k, c.number, false).refusal, c.refusal) << c.number;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.number;
     }
     // A player without the Space Master's password makes no ships, for any race.
     logon().bSM = false;
-    EXPECT_EQ(createOB(currentAccess(), race, fleet, kestrel, "1", false).refusal, OBRefusal::Rights);
+    EXPECT_EQ(createOB(currentAccess(), RaceId(race), FleetId(fleet), kestrel, "1", false).refusal, OBRefusal::Rights);
     EXPECT_EQ(count("Ship", "1 = 1", {}), before);
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 8);
 }
@@ -354,11 +354,11 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     const long long cruiserDesign = build::design(db(), race).name("Cruiser").hull(4).insert();
     const long long cruiser = build::shipClass(db(), cruiserDesign).name("Cruiser").insert();
     build::shipClass(db(), design).name("Prefab Kestrel").set("PrefabID", kestrel).insert();
-    EXPECT_EQ(refitOldClasses(race).size(), 3u);  // Cruiser, Kestrel, Lance; not the prefab
-    const auto news = refitNewClasses(race, kestrel);
+    EXPECT_EQ(refitOldClasses(RaceId(race)).size(), 3u);  // Cruiser, Kestrel, Lance; not the prefab
+    const auto news = refitNewClasses(RaceId(race), kestrel);
     ASSERT_EQ(news.size(), 1u);
     EXPECT_EQ(news[0].itemData, lance);
-    EXPECT_TRUE(refitNewClasses(race, cruiser).empty());
+    EXPECT_TRUE(refitNewClasses(RaceId(race), cruiser).empty());
     EXPECT_EQ(refitCostText(kestrel, lance), "??");
     for (const char* bad : {"lots", "", "-5", "1,5", "1e300"}) {
         EXPECT_FALSE(saveRefitCost(kestrel, lance, bad)) << bad;
@@ -376,20 +376,20 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
 }
 
 TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).front().text, kNoNamesAvailable);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);
     game().bUseThemes = true;
     db().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {race});
     const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
-    ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 2u);
-    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), race, "Arrow", static_cast<int32_t>(a));
+    ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 2u);
+    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), RaceId(race), "Arrow", static_cast<int32_t>(a));
     EXPECT_EQ(c.name, "Arrow");
-    EXPECT_EQ(c.raceID, race);
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 1u);
-    takeClassName(vt::test::spaceMaster(), race, kNoNamesAvailable, 0);
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 1u);
+    EXPECT_EQ(c.raceID, RaceId(race));
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
+    takeClassName(vt::test::spaceMaster(), RaceId(race), kNoNamesAvailable, 0);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
     db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).front().text, kNoNamesAvailable);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);
 }
 
 TEST_F(ClassTest, DesignCodeBreaksNearBrackets) {
@@ -429,7 +429,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     reports::setReportOutput(&out);
     db().execute("UPDATE ShipClass SET Notes = 'Kestrel notes', DesignTypeID = 1 WHERE ShipClassID = ?", {kestrel});
     db().execute("UPDATE ShipClass SET DesignTypeID = 1, NameAndType = 'LANCE class DD  ' WHERE ShipClassID = ?", {lance});
-    ClassReportContext c{race, "Terrans", race, {}};
+    ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}};
     dlg.answers = {Answer::Yes, Answer::Yes};
     EXPECT_EQ(PrintAll(c).outcome, reports::RunOutcome::Ran);
     ASSERT_EQ(out.texts.size(), 1u);
@@ -444,7 +444,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
 
     // A refused race (selected, not shown) prints nothing.
     dlg.clear();
-    ClassReportContext refused{other, "Zeth", race, {}};
+    ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}};
     EXPECT_EQ(PrintAll(refused).outcome, reports::RunOutcome::NoRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
     EXPECT_EQ(out.texts.size(), 1u);
@@ -452,7 +452,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     // A fill that fails prints nothing and leaves no race's rows behind.
     dlg.clear();
     dlg.answers = {Answer::No};
-    ClassReportContext failing{race, "Terrans", race, [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
+    ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
     db().execute("UPDATE ShipClass SET DesignCode = 'code' WHERE ShipClassID = ?", {kestrel});
     EXPECT_EQ(PrintAll(failing).outcome, reports::RunOutcome::FillFailed);
     EXPECT_EQ(out.texts.size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(ClassTest, ClassReportRendersToPdf) {
     reports::PdfFileOutput out(pdf);
     reports::setReportOutput(&out);
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_EQ(PrintAll({race, "Terrans", race, {}}).code, 0);
+    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}}).code, 0);
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists) {
     auto w = open();
-    EXPECT_EQ(w->nRaceID(), race);
+    EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(child<QComboBox>(*w, "cboHullTypes")->currentText(), "All Hull Types");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Lance"}));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class", "Kestrel", "Lance"}));
@@ -69,7 +69,7 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
         EXPECT_EQ(child<QListWidget>(*w, "lstLoadout")->count(), 0);
         EXPECT_TRUE(child<QLineEdit>(*w, "txtBB")->text().isEmpty());
         EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
-        EXPECT_EQ(w->nRaceID(), race);
+        EXPECT_EQ(w->nRaceID(), RaceId(race));
         EXPECT_EQ(w->nClassID(), 0);
         // No class shown: the commands on a class are greyed and say why.
         for (const char* b : onTheClass) {
@@ -85,7 +85,7 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
     // The right password (checked against the stored hash) shows the race's classes.
     dlg.passwords = {"secret"};
     choose(child<QComboBox>(*w, "cboRace"), "Zeth");
-    EXPECT_EQ(w->nRaceID(), other);
+    EXPECT_EQ(w->nRaceID(), RaceId(other));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Zclass"}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(ClassWindow, HiddenPrintedListPrintsTheRaceClasses) {
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_TRUE(std::filesystem::exists(pdf));
-    const auto lines = printedClassList(race, "Terrans", 7);
+    const auto lines = printedClassList(RaceId(race), "Terrans", 7);
     EXPECT_EQ(lines.front().text, "Terrans Ship Classes        Turn 7");
     EXPECT_EQ(lines.size(), 2u + 4u * 2u);
     EXPECT_EQ(lines[2].text, "KESTREL class CA  ");
@@ -337,7 +337,7 @@ TEST_F(ClassWindow, NamePickerHandsOverTheChoiceOrNothingOnCancel) {
     click(picker, "cmdSelect");
     ASSERT_TRUE(picker.choice());
     EXPECT_EQ(picker.choice()->name, "Arrow");
-    EXPECT_EQ(picker.choice()->raceID, race);
+    EXPECT_EQ(picker.choice()->raceID, RaceId(race));
     EXPECT_EQ(count("RaceClassName", "RaceID = ?", {race}), 0);
 }
 

@@ -65,7 +65,7 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     keys.openArgs = [this] {
         OpenArgs a;
         a.classID = ShipClassId(nClassID_);
-        a.raceID = RaceId(nRaceID_);
+        a.raceID = nRaceID_;
         a.designID = ShipDesignId(ui_->cboClass->currentIndex() >= 0 ? nClassDesignID_ : 0);
         return a;
     };
@@ -172,7 +172,7 @@ void frmClass::updateClassCommands() {
     static const QString kNoClass = "Greyed: choose a class first";
     static const QString kNoRace = "Greyed: choose a race first";
     static const QString kNotBuilt = "Greyed: this window is not part of the program yet";
-    const bool shown = nClassID_ != 0, race = nRaceID_ != 0;
+    const bool shown = nClassID_ != 0, race = static_cast<bool>(nRaceID_);
     for (QPushButton* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdSC, ui_->cmdRenum, ui_->cmdShipMgs, ui_->cmdPrefab})
         setUsable(b, shown, kNoClass);
     const std::tuple<QPushButton*, const char*, bool, const QString*> linked[] = {
@@ -186,7 +186,7 @@ void frmClass::updateClassCommands() {
 }
 
 void frmClass::cboRace_Click() {
-    const long raceID = selectedItemData(ui_->cboRace);
+    const RaceId raceID(selectedItemData(ui_->cboRace));
     if (ui_->cboRace->currentIndex() < 0 || !raceID) return;
     ClearFields();
     showNoClass();
@@ -267,7 +267,7 @@ void frmClass::fillShips(const std::vector<ShipEntry>& ships) {
     ui_->lstShips->clear();
     for (const auto& sh : ships) {
         auto* item = new QListWidgetItem(q(sh.name), ui_->lstShips);
-        item->setData(Qt::UserRole, sh.shipID);
+        item->setData(Qt::UserRole, sh.shipID.value());
     }
     ui_->txtTotal->setText(QString::number(ships.size()));
 }
@@ -459,7 +459,7 @@ void frmClass::openDesign(long designID) {
     if (!windowThere(win::frmDesign)) return;
     bool ok = false;
     runAction(designID == -1 ? "cmdNew" : "cmdEdit", [&] {
-        ok = checkDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), nRaceID_);
+        ok = checkDefaultRace(RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()), nRaceID_);
     });
     if (!ok) return;
     for (const auto& name : oneRaceWindows()) UnloadFormByName(q(name));
@@ -474,7 +474,7 @@ void frmClass::openLoadout(bool xo) {
     if (!nClassID_ || !windowThere(win::frmLoadout)) return;
     OpenArgs a;
     a.classID = ShipClassId(nClassID_);
-    a.raceID = RaceId(nRaceID_);
+    a.raceID = nRaceID_;
     a.access = access_;
     windowValues().bXOLoadout = xo;
     openWindow(win::frmLoadout, a, true);
@@ -494,14 +494,14 @@ void frmClass::cmdTree_Click() {
     if (!windowThere(win::frmFleetTree)) return;
     UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
-    a.raceID = RaceId(nRaceID_);
+    a.raceID = nRaceID_;
     a.treeType = 2;
     openWindow(win::frmFleetTree, a);
 }
 
 void frmClass::cmdCR_Click() {
     ClassReportContext c;
-    c.selectedRaceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
+    c.selectedRaceID = RaceId(ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0);
     c.selectedTitle = s(ui_->cboRace->currentText());
     c.nRaceID = nRaceID_;
     const QFontMetricsF fm(font());

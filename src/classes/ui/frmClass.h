@@ -23,7 +23,7 @@ public:
     explicit frmClass(const OpenArgs& args = {}, QWidget* parent = nullptr);
     ~frmClass() override;
 
-    long nRaceID() const { return nRaceID_; }
+    RaceId nRaceID() const { return nRaceID_; }
     int32_t nClassID() const { return nClassID_; }
     int nMagazineTotal() const { return nMagazineTotal_; }
 
@@ -67,7 +67,7 @@ private:
     void lstShips_DblClick();
 
     std::unique_ptr<Ui::frmClass> ui_;
-    long nRaceID_ = 0;
+    RaceId nRaceID_;
     RaceAccess access_;  // what the race shown was let in with
     std::optional<row::ShipClass> shownClass_;  // the class's row as shown
     int32_t nClassID_ = 0, nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;

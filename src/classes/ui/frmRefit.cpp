@@ -53,7 +53,7 @@ frmRefit::~frmRefit() = default;
 
 void frmRefit::PopulateClassList() {
     ui_->cboNewClass->clear();
-    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID.value()));
+    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
     if (nOpenClassID_ >= 1) {
         ui_->cboClass->setCurrentIndex(ui_->cboClass->findData(static_cast<int>(nOpenClassID_)));
         nOpenClassID_ = 0;
@@ -65,7 +65,7 @@ void frmRefit::PopulateClassList() {
 
 void frmRefit::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID.value(), selectedItemData(ui_->cboClass)));
+    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, selectedItemData(ui_->cboClass)));
     if (ui_->cboNewClass->count()) {
         ui_->cboNewClass->setCurrentIndex(0);
         cboNewClass_Click();
