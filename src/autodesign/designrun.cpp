@@ -320,10 +320,10 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
     }
     DesignRunResult result;
     const bool stored = runAction("CreateShipDesign", [&] {
-        if (takeThemed) name = GetClassName(race);
+        if (takeThemed) name = GetClassName(RaceId(race));
         result = store(*built, name);
     });
-    if (!stored && picked) runAction("CreateShipDesign", [&] { returnClassName(race, name); });
+    if (!stored && picked) runAction("CreateShipDesign", [&] { returnClassName(RaceId(race), name); });
     return stored ? result : DesignRunResult{};
 }
 
@@ -337,7 +337,7 @@ int makeCampaignAutoDesigns(int32_t raceID) {
         if (!plan) continue;
         auto built = buildFor(*plan);
         if (!built || sameDesign(raceID, *built)) continue;
-        std::string name = themedNameAvailable(raceID, false) ? GetClassName(raceID) : std::string(slotLabel(slot));
+        std::string name = themedNameAvailable(raceID, false) ? GetClassName(RaceId(raceID)) : std::string(slotLabel(slot));
         if (!rows::select<row::ShipDesign>(dbVeltrane(), "WHERE RaceID = ? AND Name = ?",
                                            {Variant(static_cast<long>(raceID)), Variant(name)})
                  .empty())

@@ -177,11 +177,11 @@ std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::
     });
 }
 
-bool raceHasTechnology(int32_t raceID) {
+bool raceHasTechnology(RaceId raceID) {
     return !dbVeltrane().scalar("select 1 from RaceTech where RaceID = ? limit 1", {Variant(raceID)}).isEmpty();
 }
 
-ModificationAccess modificationAccess(int32_t raceID) {
+ModificationAccess modificationAccess(RaceId raceID) {
     return trap("DisplayTechSystems", [&] {
         ModificationAccess a;
         for (const row::RaceTech& t : rows::select<row::RaceTech>(
@@ -206,7 +206,7 @@ ModificationAccess modificationAccess(int32_t raceID) {
 
 // ---- Saved designs -------------------------------------------------------------------------
 
-std::vector<FillItem> designListItems(int32_t raceID) {
+std::vector<FillItem> designListItems(RaceId raceID) {
     return trap("PopulateDesigns", [&] {
         std::vector<FillItem> items;
         for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(),

@@ -49,7 +49,7 @@ void copyChildRows(Database& db, const std::string& table, const std::string& ke
 // A name the race has no design of and within the name box's length, so Save accepts the copy
 // as it is: `first` when free, else "Copy of <name>", then "Copy of <name> (2)", "(3)", ...,
 // the name cut short where the whole would be too long.
-std::string freeDesignName(Database& db, int32_t raceID, const std::string& name, bool first) {
+std::string freeDesignName(Database& db, RaceId raceID, const std::string& name, bool first) {
     auto taken = [&](const std::string& n) {
         return !db.scalar("select 1 from ShipDesign where RaceID = ? and Name = ?", {Variant(raceID), Variant(n)}).isEmpty();
     };
@@ -69,7 +69,7 @@ std::string freeDesignName(Database& db, int32_t raceID, const std::string& name
 ShipDesignId copyDesignFor(Database& db, ShipDesignId id, RaceId race, bool keepNameWhenFree) {
     row::ShipDesign copy = rows::get<row::ShipDesign>(db, id);
     copy.ShipDesignID = ShipDesignId();
-    copy.Name = freeDesignName(db, race.value(), copy.Name, keepNameWhenFree);
+    copy.Name = freeDesignName(db, race, copy.Name, keepNameWhenFree);
     copy.RaceID = race;
     rows::insertAll(db, copy);
     copyChildRows(db, "ShipComponent", "", "ShipDesignID", id, copy.ShipDesignID);
@@ -137,7 +137,7 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 namespace {
 
 // A name typed, held to its length, and no other design of the race's.
-bool designNameFree(Database& db, Dialogs& ui, WorkingDesign& d, int32_t raceID) {
+bool designNameFree(Database& db, Dialogs& ui, WorkingDesign& d, RaceId raceID) {
     if (d.name.empty() || d.name == kEnterDesignName) {
         ui.message(kUniqueDesignName);
         return false;
@@ -183,7 +183,7 @@ bool agreeToUpdateClasses(Database& db, Dialogs& ui, const WorkingDesign& d, boo
 }
 
 // The design's row, updated or added (a new design takes its identifier).
-void storeDesignRow(Database& db, WorkingDesign& d, int32_t raceID) {
+void storeDesignRow(Database& db, WorkingDesign& d, RaceId raceID) {
     row::ShipDesign stored;
     stored.Name = d.name;
     stored.RaceID = RaceId(raceID);
@@ -294,7 +294,7 @@ void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, cons
 
 }  // namespace
 
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID, bool* refusedElsewhere) {
+std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere) {
     return trap("cmdUpdate", [&]() -> std::optional<int32_t> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
@@ -331,7 +331,7 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
 
 // ---- Class names --------------------------------------------------------------------------
 
-std::string GetClassName(int32_t raceID) {
+std::string GetClassName(RaceId raceID) {
     return trap("GetClassName", [&]() -> std::string {
         if (!game().bUseThemes) return kEnterClassName;
         Database& db = dbVeltrane();
@@ -344,14 +344,14 @@ std::string GetClassName(int32_t raceID) {
     });
 }
 
-void returnClassName(int32_t raceID, const std::string& name) {
+void returnClassName(RaceId raceID, const std::string& name) {
     trap("GetClassName", [&] {
         dbVeltrane().execute("insert into RaceClassName (RaceID, RaceClassName) values (?, ?)",
                              {Variant(raceID), Variant(name)});
     });
 }
 
-ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName)
+ClassNamePicker::ClassNamePicker(RaceId defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName)
     : noThemedName_(noThemedName), designName_(std::move(designName)) {
     trap("PopulateRaces", [&] {
         for (const row::Race& r : rows::select<row::Race>(
@@ -360,7 +360,7 @@ ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool n
             races_.push_back({r.RaceTitle, r.RaceID.value()});
     });
     for (size_t i = 0; i < races_.size(); ++i)
-        if (defaultRaceID >= 1 && races_[i].itemData == defaultRaceID) {
+        if (defaultRaceID.value() >= 1 && races_[i].itemData == defaultRaceID.value()) {
             pick(static_cast<int>(i));
             break;
         }
@@ -369,7 +369,7 @@ ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool n
 void ClassNamePicker::pick(int index) {
     if (index < 0 || index >= static_cast<int>(races_.size())) return;
     selected_ = index;
-    int32_t race = races_[index].itemData;
+    const RaceId race(races_[index].itemData);
     if (!noThemedName_) {
         std::string name = GetClassName(race);
         if (name != kEnterClassName) {
@@ -392,7 +392,7 @@ std::optional<ClassNamePicker::Choice> ClassNamePicker::accept(std::string* refu
     }
     done_ = true;
     taken_.clear();
-    return Choice{races_[selected_].itemData, className};
+    return Choice{RaceId(races_[selected_].itemData), className};
 }
 
 void ClassNamePicker::cancel() {
@@ -410,7 +410,7 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
     return std::nullopt;
 }
 
-std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, int32_t raceID,
+std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, RaceId raceID,
                                    const std::string& typedClassName) {
     return trap("cmdCreate", [&]() -> std::optional<int32_t> {
         if (auto refusal = classCreationRefusal(d, designChanged)) {
@@ -468,7 +468,7 @@ int32_t CopyShipDesign(int32_t id) {
     });
 }
 
-int32_t raceCopyDesign(int32_t id, int32_t targetRaceID) {
+int32_t raceCopyDesign(int32_t id, RaceId targetRaceID) {
     return trap("cmdRaceCopy", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);

@@ -9,7 +9,7 @@
 
 namespace vt {
 
-DesignSession::DesignSession(int32_t raceID)
+DesignSession::DesignSession(RaceId raceID)
     : raceID_(raceID), cat_(TechCatalogue::load()), prices_(modifierPrices()), types_(designTypes()) {}
 
 void DesignSession::applyType(const DesignTypeRow& t) {

@@ -22,7 +22,7 @@ inline const char* kNoHullRecord = "ERROR: No hull type record";
 
 class DesignSession {
 public:
-    explicit DesignSession(int32_t raceID);
+    explicit DesignSession(RaceId raceID);
 
     // The opening: the first design type and its first hull, then the hand-over: -1 a new
     // design, 0 the race's first design (a new one when it has none), else that design when it
@@ -79,7 +79,7 @@ private:
     void recompute();
     void applyType(const DesignTypeRow& t);
 
-    int32_t raceID_;
+    RaceId raceID_;
     TechCatalogue cat_;
     ModifierPrices prices_;
     std::vector<DesignTypeRow> types_;

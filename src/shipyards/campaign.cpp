@@ -37,7 +37,7 @@ void makeCampaignShipyards(RaceId raceID) {
     if (rows::first<row::Shipyards>(db(), "WHERE RaceID = ?", {raceID})) return;
     const int32_t home = race->SystemID.value();
     // The dock is designed and classed as the design window does it, so its figures are the rules'.
-    const auto dockDesign = MakeCampaignSpaceDock(raceID.value());
+    const auto dockDesign = MakeCampaignSpaceDock(raceID);
     if (!dockDesign || dockDesign->classID == 0) return;
     auto dock = rows::get<row::ShipClass>(db(), ShipClassId(dockDesign->classID));
     dock.TotalNumber = 1;

@@ -202,20 +202,20 @@ const std::vector<SavingCommand>& savingCommands() {
          },
          classHeld},
         {"Save Design",
-         [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), -1)); },
+         [](FailedSaves& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), -1)); },
          [](FailedSaves&, QWidget& w) {
              ui::selectId(*child<QTableView>(w, "grdUnitDesign")->selectionModel(), 22);
              click(w, "cmdAdd");
              child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
          },
          [](FailedSaves&, QWidget& w) { click(w, "cmdUpdate"); }, designHeld},
-        {"Copy Design", [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), 0)); }, nothing,
+        {"Copy Design", [](FailedSaves& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), 0)); }, nothing,
          [](FailedSaves& t, QWidget& w) {
              t.script().answers = {Answer::No};  // the classes stay with the original
              click(w, "cmdCopy");
          },
          designHeld},
-        {"Delete Design", [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), 0)); }, nothing,
+        {"Delete Design", [](FailedSaves& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), 0)); }, nothing,
          [](FailedSaves& t, QWidget& w) {
              t.script().answers = {Answer::Yes, Answer::Yes};  // and its class with its ships
              click(w, "cmdDelete");

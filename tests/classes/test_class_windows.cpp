@@ -254,7 +254,7 @@ TEST_F(ClassWindow, FitsASmallScreen) {
     auto w = open();
     fitToScreen(w.get(), screen);
     EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
-    frmDesign design(static_cast<int32_t>(race), -1);
+    frmDesign design(RaceId(race), -1);
     fitToScreen(&design, screen);
     EXPECT_TRUE(screen.contains(design.frameGeometry())) << design.width() << "x" << design.height();
 }

@@ -37,7 +37,7 @@ protected:
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(24);
         logon().bSM = true;
-        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID.value()); }).raceIDs;
+        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID); }).raceIDs;
         ASSERT_TRUE(runAction("fleets", [&] { fleets::makeCampaignFleets(races, 9, 60); }));
         hangRows();
         ASSERT_TRUE(removal::orphanRows(db()).empty()) << removal::orphanRows(db()).front();

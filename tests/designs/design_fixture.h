@@ -20,7 +20,7 @@ protected:
         gameID = insert("Game", {{"GameName", "Test"}});
         game().nGameID = gameID;
         raceID = addRace("Terrans");
-        logon().nDefaultRaceID = RaceId(raceID);
+        logon().nDefaultRaceID = raceId();
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});
         cat = TechCatalogue::load();
         prices = modifierPrices();
@@ -46,6 +46,8 @@ protected:
     }
 
     long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
+
+    RaceId raceId() const { return RaceId(static_cast<int32_t>(raceID)); }
 
     long gameID = 0, raceID = 0;
     TechCatalogue cat;

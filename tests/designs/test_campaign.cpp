@@ -14,7 +14,7 @@ namespace {
 
 class CampaignTest : public test::DesignTest {
 protected:
-    std::vector<CampaignDesign> make(int32_t race) {
+    std::vector<CampaignDesign> make(RaceId race) {
         std::vector<CampaignDesign> made;
         EXPECT_TRUE(runAction("campaign", [&] { made = MakeCampaignDesigns(race); }));
         return made;
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
-    auto made = make(raceID);
+    auto made = make(raceId());
     ASSERT_EQ(made.size(), 4u);
     EXPECT_TRUE(dlg.messages().empty());  // no refusal, no warning
     std::set<int32_t> kinds;
@@ -57,13 +57,13 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
 }
 
 TEST_F(CampaignTest, SecondRunAndOtherRaces) {
-    make(raceID);
-    EXPECT_TRUE(make(raceID).empty());
+    make(raceId());
+    EXPECT_TRUE(make(raceId()).empty());
     EXPECT_EQ(count("select count(*) from ShipDesign where RaceID = ?", {raceID}), 4);
     EXPECT_EQ(count("select count(*) from ShipClass where RaceID = ?", {raceID}), 4);
     // Another race gets its own set under the same names.
     long other = addRace("Vorn");
-    EXPECT_EQ(make(static_cast<int32_t>(other)).size(), 4u);
+    EXPECT_EQ(make(RaceId(other)).size(), 4u);
     EXPECT_EQ(count("select count(*) from ShipDesign"), 8);
 }
 

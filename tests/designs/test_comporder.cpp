@@ -156,7 +156,7 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     d.name = "Alpha";
     d.controlSheet = "typed";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     long cls = insert("ShipClass", {{"RaceID", raceID}, {"DesignID", d.designID}, {"ClassName", "Alpha"},
                                     {"TurnMode", 2}, {"Speed", 12}});
     long ship = insert("Ship", {{"ShipClassID", cls}});
@@ -210,7 +210,7 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 10}});
     d.name = "Alpha";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 22}, {"NumberOfSystems", 3}});
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 124}, {"NumberOfSystems", 12}});
     ComponentOrder o(cat);

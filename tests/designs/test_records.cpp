@@ -19,7 +19,7 @@ protected:
     std::optional<int32_t> save(WorkingDesign& d) {
         auto c = designContext(cat, d);
         std::optional<int32_t> id;
-        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceID); });
+        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId()); });
         return id;
     }
     long addClass(int32_t designID, const std::string& name) {
@@ -63,7 +63,7 @@ TEST_F(RecordsTest, SavedDesignReadsBack) {
     EXPECT_TRUE(back->mods.AC && back->mods.AM && back->mods.AM2 && !back->mods.AM3);
     EXPECT_TRUE(back->mods.IT3 && back->mods.Cloak && back->mods.ArmXO);
     EXPECT_EQ(back->xoText, "1");
-    EXPECT_EQ(designListItems(raceID).size(), 1u);
+    EXPECT_EQ(designListItems(raceId()).size(), 1u);
     EXPECT_FALSE(loadDesign(9999, cat));
 }
 
@@ -123,7 +123,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     WorkingDesign d = destroyer("Bulwark");
     auto c = designContext(cat, d);
     std::optional<int32_t> cls;
-    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
+    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceId(), "Bulwark"); });
     EXPECT_FALSE(cls);  // never saved
     EXPECT_EQ(dlg.lastMessage(), kSaveBeforeClass);
     save(d);
@@ -132,7 +132,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     d.controlSheet = "B(EEEE-It)Sx3AAWAx12";
     EXPECT_EQ(*classCreationRefusal(d, true), kSaveBeforeClass);
 
-    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
+    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceId(), "Bulwark"); });
     ASSERT_TRUE(cls);
     DesignStats s = stats(d);
     auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(*cls)});
@@ -149,7 +149,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(rs["NameAndType"].toText(), "BULWARK class DD  ");
     EXPECT_FALSE(rs["XOG"].toBool());
     EXPECT_EQ(rs["Notes"].toText(), "");
-    runAction("cmdCreate", [&] { createClass(d, *c, false, raceID, "Bulwark"); });
+    runAction("cmdCreate", [&] { createClass(d, *c, false, raceId(), "Bulwark"); });
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {d.designID}), 2);
 }
 
@@ -159,14 +159,14 @@ TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {
     long other = addRace("Others");
     insert("RaceClassName", {{"RaceID", raceID}, {"RaceClassName", "Valiant"}});
 
-    ClassNamePicker player(raceID, false, false, "Bulwark");
+    ClassNamePicker player(raceId(), false, false, "Bulwark");
     ASSERT_EQ(player.races().size(), 1u);  // no Space Master rights: the default race only
     EXPECT_EQ(player.className, "Valiant");
     EXPECT_EQ(count("select count(*) from RaceClassName"), 0);
     player.cancel();
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceClassName = 'Valiant'"), 1);
 
-    ClassNamePicker master(raceID, true, false, "Bulwark");
+    ClassNamePicker master(raceId(), true, false, "Bulwark");
     EXPECT_EQ(master.races().size(), 2u);
     master.pick(master.races()[0].itemData == other ? 0 : 1);
     EXPECT_EQ(master.className, "Bulwark");  // the other race has no themed names
@@ -177,9 +177,9 @@ TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {
     master.className = "Mine";
     auto choice = master.accept(&refusal);
     ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->raceID, other);
+    EXPECT_EQ(choice->raceID, RaceId(other));
 
-    ClassNamePicker plain(raceID, false, true, "Bulwark");
+    ClassNamePicker plain(raceId(), false, true, "Bulwark");
     EXPECT_EQ(plain.className, "Bulwark");  // no themed name wanted: none used up
 }
 
@@ -217,7 +217,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
 
     long other = addRace("Others");
     int32_t raced = 0;
-    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, other); });
+    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     auto racedBack = loadDesign(raced, cat);
     EXPECT_EQ(racedBack->name, "Alpha");
     EXPECT_EQ(count("select RaceID from ShipDesign where ShipDesignID = ?", {raced}), other);
@@ -227,14 +227,14 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     dlg.answers = {Answer::No};
     runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
     EXPECT_EQ(loadDesign(*copy, cat)->name, "Copy of Alpha (2)");
-    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, other); });
+    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     EXPECT_EQ(loadDesign(raced, cat)->name, "Copy of Alpha");
     for (int32_t made : {*copy, raced}) {
         WorkingDesign again = *loadDesign(made, cat);
         const long owner = count("select RaceID from ShipDesign where ShipDesignID = ?", {made});
         auto c = designContext(cat, again);
         std::optional<int32_t> saved;
-        runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, static_cast<int32_t>(owner)); });
+        runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, RaceId(owner)); });
         EXPECT_TRUE(saved) << again.name;
     }
 }

@@ -10,7 +10,7 @@ namespace {
 class SessionTest : public test::DesignTest {
 protected:
     int32_t savedDesign(const std::string& name) {
-        DesignSession s(raceID);
+        DesignSession s(raceId());
         s.open(-1);
         s.chooseType(1);
         s.chooseHull(15);
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(SessionTest, OpeningByHandOver) {
-    DesignSession fresh(raceID);
+    DesignSession fresh(raceId());
     fresh.open(0);  // no designs yet: a new one
     EXPECT_EQ(fresh.design().name, kEnterDesignName);
     EXPECT_FALSE(fresh.unsaved());
@@ -34,19 +34,19 @@ TEST_F(SessionTest, OpeningByHandOver) {
     int32_t beta = savedDesign("Beta");
     int32_t alpha = savedDesign("Alpha");
     ASSERT_TRUE(alpha && beta);
-    DesignSession first(raceID);
+    DesignSession first(raceId());
     first.open(0);
     EXPECT_EQ(first.design().designID, alpha);  // first by name
     EXPECT_FALSE(first.unsaved());
     EXPECT_TRUE(first.unchangedDesignCommands());
 
-    DesignSession chosen(raceID);
+    DesignSession chosen(raceId());
     chosen.open(beta);
     EXPECT_EQ(chosen.design().name, "Beta");
 
     long other = addRace("Others");
     db().execute("update ShipDesign set RaceID = ? where ShipDesignID = ?", {Variant(other), Variant(beta)});
-    DesignSession foreign(raceID);
+    DesignSession foreign(raceId());
     foreign.open(beta);
     EXPECT_EQ(foreign.design().designID, 0);
     EXPECT_TRUE(foreign.design().numbers.empty());
@@ -54,7 +54,7 @@ TEST_F(SessionTest, OpeningByHandOver) {
 }
 
 TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
-    DesignSession s(raceID);
+    DesignSession s(raceId());
     s.open(-1);
     s.chooseType(1);
     s.chooseHull(3);  // corvette: 12 spaces
@@ -85,7 +85,7 @@ TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
 }
 
 TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
-    DesignSession s(raceID);
+    DesignSession s(raceId());
     s.open(-1);
     s.chooseType(1);
     s.add(22);
@@ -104,7 +104,7 @@ TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
 
 TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
     int32_t id = savedDesign("Alpha");
-    DesignSession s(raceID);
+    DesignSession s(raceId());
     s.open(id);
     EXPECT_TRUE(s.unchangedDesignCommands());
     s.clickModification(ModBox::AM, true);
@@ -130,7 +130,7 @@ TEST_F(SessionTest, RackBoxesThatAreNoWholeCountStoreNothing) {
     const int32_t id = savedDesign("Racked");
     const std::string row = "select XORacks || ',' || XOGRacks || ',' || Name from ShipDesign where ShipDesignID = ?";
     const std::string before = dbVeltrane().scalar(row, {Variant(id)}).toText();
-    DesignSession s(raceID);
+    DesignSession s(raceId());
     s.open(id);
     // (A count above the hull's room, "1,5" read as 1 among them, is held to it by the recompute.)
     for (const char* bad : {"-500", "", "abc"})

@@ -17,7 +17,7 @@ namespace vt::tools {
 // histories and sectors, a shipyard complex at home with a few tasks, research under way, its
 // rolled design philosophy and a few designs and classes built from it.
 void campaignExtras(RaceId raceID) {
-    MakeCampaignDesigns(raceID.value());
+    MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);

@@ -42,7 +42,7 @@ namespace {
 using vt::ui::shorthand::q;
 }  // namespace
 
-frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
+frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
     captionUnsaved_ = windowTitle();
@@ -367,13 +367,13 @@ void frmDesign::createClass() {
     } else {
         frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
         picker.exec();
-        if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID, picker.choice()->className);
+        if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID.value(), picker.choice()->className);
     }
     if (!chosen || chosen->first == 0) return;
     std::optional<int32_t> created;
     runAction("cmdCreate", [&] {
         DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
-        created = vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
+        created = vt::createClass(d, c, session_->unsaved(), RaceId(static_cast<int32_t>(chosen->first)), chosen->second);
     });
     if (created) confirmStored(this, "Created class " + QString::fromStdString(chosen->second));
 }
@@ -391,9 +391,9 @@ void frmDesign::copy() {
 }
 
 void frmDesign::raceCopy() {
-    const RaceId target = pickRace(RaceId(raceID_));
+    const RaceId target = pickRace(raceID_);
     if (!target) return;
-    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target.value()); });
+    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target); });
 }
 
 void frmDesign::remove() {

@@ -18,7 +18,7 @@
 
 namespace vt::ui {
 
-frmSetOrder::frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent)
+frmSetOrder::frmSetOrder(RaceId raceID, int32_t designID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()) {
     ui_->setupUi(this);
     formLoad(this, false);

@@ -20,7 +20,7 @@ class frmSetOrder : public QWidget {
     Q_OBJECT
 public:
     // Lists the race's designs and takes up `designID` when it is one of them.
-    frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent = nullptr);
+    frmSetOrder(RaceId raceID, int32_t designID, QWidget* parent = nullptr);
     ~frmSetOrder() override;
 
     int32_t designID() const { return designID_; }
