@@ -39,10 +39,10 @@ namespace vt::autodesign {
 
 namespace fitting {
 
-bool raceHas(int32_t race, int32_t tech) {
+bool raceHas(RaceId race, int32_t tech) {
     return tech > 0 && dbVeltrane()
                            .scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID = ? AND Researching = 0",
-                                   {Variant(static_cast<long>(race)), Variant(static_cast<long>(tech))})
+                                   {race, Variant(static_cast<long>(tech))})
                            .toLongOr(0) > 0;
 }
 

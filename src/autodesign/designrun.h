@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::autodesign {
 
 // What one run stored; both 0 when it stopped (nothing of the slot is then written).
@@ -31,7 +33,7 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
 // carrier too when it has hangar bays), named from its themed names or after the slot, without
 // asking anything. Runs inside the caller's action; a slot that cannot be built is left out.
 // Returns the classes made.
-int makeCampaignAutoDesigns(int32_t raceID);
+int makeCampaignAutoDesigns(RaceId raceID);
 
 // Rules of the run that stand on their own.
 // The slot of entry j (1 to n) of an armament group in weapon layout 1 to 8, the last engine room

@@ -360,13 +360,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's design philosophy (a refusal is shown in place of it).
         {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::choosePhilosophyRace(x, t.A()).granted)
+                 if (!autodesign::choosePhilosophyRace(x, RaceId(t.A())).granted)
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
         {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::savePhilosophy(x, t.A(), "Close in " + std::to_string(++t.made)))
+                 if (!autodesign::savePhilosophy(x, RaceId(t.A()), "Close in " + std::to_string(++t.made)))
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
@@ -1059,8 +1059,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The automated design window's race.
-        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, t.A()); }; }}},
-        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, t.A()); }; }}},
+        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
+        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, RaceId(t.A())); }; }}},
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
         {"research::giveTech", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});

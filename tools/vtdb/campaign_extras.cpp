@@ -22,8 +22,8 @@ void campaignExtras(RaceId raceID) {
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID.value());
-    autodesign::rollAndStorePhilosophy(raceID.value());
-    autodesign::makeCampaignAutoDesigns(raceID.value());
+    autodesign::rollAndStorePhilosophy(raceID);
+    autodesign::makeCampaignAutoDesigns(raceID);
     research::makeCampaignResearch(raceID);
 }
 
