@@ -50,9 +50,9 @@ std::vector<FillItem> obFleetEntries(const RaceAccess& access, RaceId raceID) {
     return readCompanionItems("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
-OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, long classID, const std::string& numberText, bool withSC) {
+OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC) {
     OBResult r;
-    if (classID <= 0) {
+    if (classID.value() <= 0) {
         dialogs().message(kChooseClassOB);
         r.refusal = OBRefusal::Class;
         return r;
@@ -124,7 +124,7 @@ std::vector<FillItem> refitOldClasses(RaceId raceID) {
         {raceID});
 }
 
-std::vector<FillItem> refitNewClasses(RaceId raceID, long oldClassID) {
+std::vector<FillItem> refitNewClasses(RaceId raceID, ShipClassId oldClassID) {
     const Variant hull = db().scalar(
         "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?",
         {oldClassID});
@@ -136,18 +136,18 @@ std::vector<FillItem> refitNewClasses(RaceId raceID, long oldClassID) {
         {hull, raceID, oldClassID});
 }
 
-std::string refitCostText(long oldClassID, long newClassID) {
+std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID) {
     const Variant v =
         db().scalar("SELECT Cost FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?", {oldClassID, newClassID});
     return v.isEmpty() || v.isNull() ? kNoStoredCost : NumberText(v.toDouble());
 }
 
-bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText) {
-    if (oldClassID <= 0) {
+bool saveRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText) {
+    if (oldClassID.value() <= 0) {
         dialogs().message(kChooseOldClass);
         return false;
     }
-    if (newClassID <= 0) {
+    if (newClassID.value() <= 0) {
         dialogs().message(kChooseNewClass);
         return false;
     }

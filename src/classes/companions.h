@@ -33,7 +33,7 @@ struct OBResult {
 // race's base crew grade and, on request, the class's standard small craft. Needs Space Master
 // rights (it makes ships from nothing): an access that is not the Space Master's asks for the
 // Space Master password. N must be a whole number from 1 to kMaxFastOB.
-OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, long classID, const std::string& numberText, bool withSC);
+OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC);
 
 // ---- Refit cost table --------------------------------------------------------------------------
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
@@ -45,11 +45,11 @@ inline const char* kRefitNeedsRace = "Please select a default race before settin
 // The race's ordinary classes (PrefabID 0), by name.
 std::vector<FillItem> refitOldClasses(RaceId raceID);
 // The race's other ordinary classes whose design has the same hull type as the old class's design.
-std::vector<FillItem> refitNewClasses(RaceId raceID, long oldClassID);
+std::vector<FillItem> refitNewClasses(RaceId raceID, ShipClassId oldClassID);
 // The stored cost of the pair as text, or "??".
-std::string refitCostText(long oldClassID, long newClassID);
+std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID);
 // Save: the pair's one row, added or edited. False after a refusal.
-bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText);
+bool saveRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText);
 
 // ---- Class name picker -------------------------------------------------------------------------
 inline const char* kNoNamesAvailable = "No Names Available";

@@ -802,13 +802,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's classes; the settings saved carry the access.
         {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, RaceId(t.A()), {}); }; }}},
         {"classes::showClass", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::showClass(x, RaceId(t.A()), static_cast<int32_t>(t.cls), 0, 0); };
+             return [&t](const RaceAccess& x) { classes::showClass(x, RaceId(t.A()), ShipClassId(t.cls), 0, 0); };
          }}},
         {"classes::saveClass", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  classes::ClassSettings c;
                  c.access = x;
-                 c.classID = static_cast<int32_t>(t.cls);
+                 c.classID = ShipClassId(static_cast<int32_t>(t.cls));
                  c.raceID = RaceId(t.A());
                  c.className = "Kestrel " + std::to_string(++t.made);
                  c.ammo = c.ammoSF = c.mag = c.magSF = c.resupply = "0";
@@ -1084,7 +1084,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
         {"classes::createOB", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::createOB(x, RaceId(t.A()), FleetId(t.F()), static_cast<long>(t.cls), "1", false); };
+             return [&t](const RaceAccess& x) { classes::createOB(x, RaceId(t.A()), FleetId(t.F()), ShipClassId(t.cls), "1", false); };
          }}},
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {

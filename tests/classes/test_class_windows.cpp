@@ -52,7 +52,7 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(child<QComboBox>(*w, "cboHullTypes")->currentText(), "All Hull Types");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Lance"}));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class", "Kestrel", "Lance"}));
-    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
     EXPECT_EQ(items(child<QListWidget>(*w, "lstShips")), QStringList({"Alpha", "Bravo"}));
     EXPECT_EQ(child<QLineEdit>(*w, "txtTotal")->text(), "2");
     const char* onTheClass[] = {"cmdUpdate", "cmdDelete", "cmdSC", "cmdRenum", "cmdShipMgs", "cmdPrefab"};
@@ -70,7 +70,7 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
         EXPECT_TRUE(child<QLineEdit>(*w, "txtBB")->text().isEmpty());
         EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
         EXPECT_EQ(w->nRaceID(), RaceId(race));
-        EXPECT_EQ(w->nClassID(), 0);
+        EXPECT_EQ(w->nClassID(), ShipClassId());
         // No class shown: the commands on a class are greyed and say why.
         for (const char* b : onTheClass) {
             EXPECT_FALSE(child<QPushButton>(*w, b)->isEnabled()) << b;
@@ -163,7 +163,7 @@ TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
                     {kestrel}).toText(),
               "Albatross/Long range/10.0/ALBATROSS class CA  ");
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Albatross");
-    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
 
     dlg.clear();
     mag->setText("many");
@@ -211,7 +211,7 @@ TEST_F(ClassWindow, DeleteSelectsTheNeighbourAndPrefabSelectsTheNewClass) {
     EXPECT_EQ(dlg.shown.front().text, kDeleteNoShips);
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Prefab Kestrel"}));
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Kestrel");
-    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
 }
 
 TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
@@ -221,13 +221,13 @@ TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
         a.classID = ShipClassId(lance);
         return a;
     }());
-    EXPECT_EQ(w->nClassID(), lance);
+    EXPECT_EQ(w->nClassID(), ShipClassId(lance));
     auto* filter = child<QComboBox>(*w, "cboHullTypes");
     choose(filter, "Carrier");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Lance"}));
     choose(filter, "Freighter");
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
-    EXPECT_EQ(w->nClassID(), 0);
+    EXPECT_EQ(w->nClassID(), ShipClassId());
     EXPECT_TRUE(child<QLineEdit>(*w, "txtCost")->text().isEmpty());
 }
 

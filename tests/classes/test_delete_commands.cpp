@@ -100,9 +100,9 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
 
     // A class with ships.
     yes(1);
-    ASSERT_TRUE(classes::deleteClass(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
+    ASSERT_TRUE(classes::deleteClass(ShipClassId(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
                                                               "AND EXISTS (SELECT 1 FROM Ship s WHERE s.ShipClassID = ShipClass.ShipClassID)",
-                                                              {races[1]})),
+                                                              {races[1]}))),
                                      true));
     expectNoOrphans("class");
 

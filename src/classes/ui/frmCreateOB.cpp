@@ -67,7 +67,7 @@ void frmCreateOB::cboRace_Click() {
 }
 
 void frmCreateOB::cmdSave_Click() {
-    const OBResult r = createOB(access_, RaceId(selectedItemData(ui_->cboRace)), FleetId(selectedItemData(ui_->cboFleet)), selectedItemData(ui_->cboClass), s(ui_->txtNum->text()),
+    const OBResult r = createOB(access_, RaceId(selectedItemData(ui_->cboRace)), FleetId(selectedItemData(ui_->cboFleet)), ShipClassId(selectedItemData(ui_->cboClass)), s(ui_->txtNum->text()),
                                 ui_->chkSC->isChecked());
     switch (r.refusal) {
         case OBRefusal::Class: ui_->cboClass->setFocus(); break;
