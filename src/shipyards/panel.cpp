@@ -201,7 +201,7 @@ void ShipyardPanel::chooseComplexFleet(int index) {
 void ShipyardPanel::DisplayComplexInfo() {
     requireShown();
     const int32_t techLevel = static_cast<int32_t>(num(box.TL));
-    const ComplexDisplay d = complexDisplay(nShipyardID, nRaceID, techLevel, nConstMod);
+    const ComplexDisplay d = complexDisplay(ShipyardId(nShipyardID), nRaceID, techLevel, nConstMod);
     if (d.found) {
         box.SY = d.SY;
         box.SYM = d.SYM;

@@ -205,11 +205,11 @@ struct TaskEdit {
     Choice fleet;
 };
 // Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
-TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID);
+TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 // Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
 // kind (planetary tasks aside), completed spaces from 0 to the size, a fleet of the race. A
 // refused value is said and nothing is written. True when saved.
-bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
+bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
                   const std::string& completed, FleetId fleetID);
 
 }  // namespace vt::shipyards

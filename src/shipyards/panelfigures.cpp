@@ -101,7 +101,7 @@ void ShipyardPanel::classFigures() {
         if (num(capBox) < num(box.Rate)) box.Rate = capBox;
     };
     auto newUnitCost = [&] {
-        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID.value())) * 1.2);
+        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID)) * 1.2);
         else if (tick.first) box.Cost = fmt1(cost * 1.2);
         else box.Cost = fmt1(cost);
     };
@@ -219,7 +219,7 @@ void ShipyardPanel::chooseRefit(int index) {
     if (!refit.chosen()) return;
     nRefitID = refit.id();
     double costDifference = 0, spacesDifference = 0;
-    double cost = CalculateRefitCost(cls.id(), nRefitID, box.Refit, costDifference, spacesDifference);
+    double cost = CalculateRefitCost(ShipClassId(cls.id()), ShipClassId(nRefitID), box.Refit, costDifference, spacesDifference);
     if (costDifference > 0) {
         cost = costDifference;
         box.Spaces = plain(2 * spacesDifference);

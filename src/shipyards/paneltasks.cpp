@@ -518,9 +518,9 @@ int32_t ShipyardPanel::editTask(int32_t taskID) {
 
 // ---- the task editor -------------------------------------------------------------------------
 
-TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
+TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID) {
     TaskEdit e;
-    const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
+    const auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t || !access.covers(t->RaceID)) return e;
     e.found = true;
     e.raceID = t->RaceID;
@@ -533,9 +533,9 @@ TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
     return e;
 }
 
-bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
+bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
                   const std::string& completed, FleetId fleetID) {
-    auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
+    auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return false;
     access.require(t->RaceID, kRefusedRace);
     std::string why;
@@ -556,7 +556,7 @@ bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& n
         const row::GovType* gov = race ? rules<row::GovType>()->find(race->GovTypeID) : nullptr;
         if (race && gov) {
             ShipyardPanel p;
-            const ComplexDisplay d = complexDisplay(t->ShipyardID.value(), race->RaceID, race->TechLevel, gov->ConstMod);
+            const ComplexDisplay d = complexDisplay(t->ShipyardID, race->RaceID, race->TechLevel, gov->ConstMod);
             p.box.CC = d.CC, p.box.RC = d.RC, p.box.AC = d.AC, p.box.FAC = d.FAC, p.box.RFC = d.RFC, p.box.RAC = d.RAC, p.box.PF = d.PF;
             const int32_t kind = t->TaskTypeID.value();
             const row::TaskType* tt = taskTypeRow(kind);

@@ -566,13 +566,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
              return [&t, k](const RaceAccess& x) {
-                 if (!shipyards::loadTaskEdit(x, k).found)
+                 if (!shipyards::loadTaskEdit(x, TaskId(k)).found)
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
              };
          }}},
         {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
-             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, k, "New", "1", "0", FleetId()); };
+             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId()); };
          }}},
         // The analysis of the race's yards.
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},

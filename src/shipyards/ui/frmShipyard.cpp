@@ -223,7 +223,7 @@ void frmShipyard::cmdEdit_Click(long taskID) {
     int32_t id = 0;
     runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID)); });
     if (!id) return;
-    frmEditShipyardTask editor(id, p_.access, this);
+    frmEditShipyardTask editor(TaskId(id), p_.access, this);
     editor.exec();
     act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
 }
