@@ -107,7 +107,7 @@ int32_t MakeCampaignClassCopy(int32_t shipClassID, const std::string& className)
     const Variant race = dbVeltrane().scalar("SELECT RaceID FROM ShipClass WHERE ShipClassID = ?", {Variant(shipClassID)});
     if (design.isEmpty() || race.isEmpty()) return 0;
     const TechCatalogue cat = TechCatalogue::load();
-    std::optional<WorkingDesign> d = loadDesign(static_cast<int32_t>(design.toLongOr(0)), cat);
+    std::optional<WorkingDesign> d = loadDesign(ShipDesignId(static_cast<int32_t>(design.toLongOr(0))), cat);
     if (!d) return 0;
     std::optional<DesignContext> c = designContext(cat, *d);
     if (!c) return 0;

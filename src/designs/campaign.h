@@ -12,7 +12,7 @@ namespace vt {
 
 struct CampaignDesign {
     std::string name;       // the design's name
-    int32_t designID = 0;   // its ShipDesignID
+    ShipDesignId designID;  // its ShipDesignID
     int32_t classID = 0;    // the class built on it (0 when class creation failed)
 };
 

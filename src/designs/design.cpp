@@ -217,23 +217,23 @@ std::vector<FillItem> designListItems(RaceId raceID) {
     });
 }
 
-std::string designStamp(int32_t id) {
+std::string designStamp(ShipDesignId id) {
     Database& db = dbVeltrane();
-    auto row = rows::find<row::ShipDesign>(db, ShipDesignId(id));
+    auto row = rows::find<row::ShipDesign>(db, id);
     if (!row) return {};
     std::string out = rows::rowText(*row);
-    for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {Variant(id)}))
+    for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {id}))
         out += rows::rowText(c);
     return out;
 }
 
-std::optional<WorkingDesign> loadDesign(int32_t id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
+std::optional<WorkingDesign> loadDesign(ShipDesignId id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
     return trap("cboDesigns", [&]() -> std::optional<WorkingDesign> {
         Database& db = dbVeltrane();
-        auto row = rows::find<row::ShipDesign>(db, ShipDesignId(id));
+        auto row = rows::find<row::ShipDesign>(db, id);
         if (!row) return std::nullopt;
         WorkingDesign d;
-        d.designID = row->ShipDesignID.value();
+        d.designID = row->ShipDesignID;
         d.name = row->Name;
         d.designTypeID = row->DesignTypeID.value();
         d.hullTypeID = row->HullTypeID.value();

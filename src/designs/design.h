@@ -26,7 +26,7 @@ enum class ModBox { AC, AM, AM2, AM3, IT2, IT3, IT4, Cloak, ArmXO };
 void clickModification(Modifications& m, ModBox box, bool tickedNow);
 
 struct WorkingDesign {
-    int32_t designID = 0;        // the saved design on show; 0 = never saved
+    ShipDesignId designID;       // the saved design on show; 0 = never saved
     std::string name;            // the text of the design list's box
     int32_t designTypeID = 0;
     int32_t hullTypeID = 0;
@@ -111,8 +111,8 @@ std::vector<FillItem> designListItems(RaceId raceID);
 // A saved design read into a working design; nullopt when the row is missing. Components whose
 // tech system is not in the catalogue are left out and named in `skipped`.
 // The stored design (its row and components) as one text; empty when there is none.
-std::string designStamp(int32_t shipDesignID);
-std::optional<WorkingDesign> loadDesign(int32_t shipDesignID, const TechCatalogue& cat,
+std::string designStamp(ShipDesignId shipDesignID);
+std::optional<WorkingDesign> loadDesign(ShipDesignId shipDesignID, const TechCatalogue& cat,
                                         std::vector<int32_t>* skipped = nullptr);
 
 }  // namespace vt

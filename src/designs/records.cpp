@@ -91,7 +91,7 @@ std::string asciiUpper(std::string s) {
     return s;
 }
 
-bool designExists(Database& db, int32_t id) {
+bool designExists(Database& db, ShipDesignId id) {
     return !db.scalar("select ShipDesignID from ShipDesign where ShipDesignID = ?", {Variant(id)}).isEmpty();
 }
 
@@ -167,7 +167,7 @@ bool rackCountsWhole(Dialogs& ui, const WorkingDesign& d) {
 // A design with classes is saved only when the user agrees to update them; whether the ships'
 // control sheets follow is asked too. False when the user declines.
 bool agreeToUpdateClasses(Database& db, Dialogs& ui, const WorkingDesign& d, bool& hasClasses, bool& updateShips) {
-    if (d.designID != 0) {
+    if (d.designID) {
         Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
                                   {Variant(d.designID)});
         if (!first.isEmpty()) {
@@ -201,12 +201,12 @@ void storeDesignRow(Database& db, WorkingDesign& d, RaceId raceID) {
     stored.Armoured = d.mods.ArmXO;
     stored.XORacks = whole(value(d.xoText));
     stored.XOGRacks = whole(value(d.xogText));
-    if (d.designID != 0 && designExists(db, d.designID)) {
-        stored.ShipDesignID = ShipDesignId(d.designID);
+    if (d.designID && designExists(db, d.designID)) {
+        stored.ShipDesignID = d.designID;
         rows::update(db, stored);
     } else {
         rows::insertAll(db, stored);  // every column, as the design window shows it
-        d.designID = stored.ShipDesignID.value();
+        d.designID = stored.ShipDesignID;
     }
 }
 
@@ -294,8 +294,8 @@ void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, cons
 
 }  // namespace
 
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere) {
-    return trap("cmdUpdate", [&]() -> std::optional<int32_t> {
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere) {
+    return trap("cmdUpdate", [&]() -> std::optional<ShipDesignId> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
         if (!designNameFree(db, ui, d, raceID)) return std::nullopt;
@@ -314,7 +314,7 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, Race
 
         Transaction tx(db);
         // The design is written whole: refused when another copy changed it since it was loaded.
-        if (d.designID != 0 && !d.storedStamp.empty() && designStamp(d.designID) != d.storedStamp) {
+        if (d.designID && !d.storedStamp.empty() && designStamp(d.designID) != d.storedStamp) {
             ui.message(changedElsewhere("design", !designExists(db, d.designID)));
             if (refusedElsewhere) *refusedElsewhere = true;
             return std::nullopt;
@@ -406,7 +406,7 @@ void ClassNamePicker::cancel() {
 
 std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged) {
     if (d.controlSheet.empty()) return std::string(kEnterDesignCode);
-    if (designChanged || d.designID == 0) return std::string(kSaveBeforeClass);
+    if (designChanged || !d.designID) return std::string(kSaveBeforeClass);
     return std::nullopt;
 }
 
@@ -457,24 +457,23 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
 
 // ---- Copies ---------------------------------------------------------------------------------
 
-int32_t CopyShipDesign(int32_t id) {
+ShipDesignId CopyShipDesign(ShipDesignId design) {
     return trap("CopyShipDesign", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        const ShipDesignId design(id);
         const ShipDesignId copy = copyDesignFor(db, design, rows::get<row::ShipDesign>(db, design).RaceID, false);
         tx.commit();
-        return copy.value();
+        return copy;
     });
 }
 
-int32_t raceCopyDesign(int32_t id, RaceId targetRaceID) {
+ShipDesignId raceCopyDesign(ShipDesignId id, RaceId targetRaceID) {
     return trap("cmdRaceCopy", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        const ShipDesignId copy = copyDesignFor(db, ShipDesignId(id), RaceId(targetRaceID), true);
+        const ShipDesignId copy = copyDesignFor(db, id, targetRaceID, true);
         tx.commit();
-        return copy.value();
+        return copy;
     });
 }
 
@@ -506,12 +505,12 @@ ShipClassId CopyClass(ShipClassId classID, ShipDesignId designID) {
     });
 }
 
-std::string storedDesignName(int32_t id) {
-    return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {Variant(id)}).toTextOr("");
+std::string storedDesignName(ShipDesignId id) {
+    return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {id}).toTextOr("");
 }
 
-std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
-    return trap("cmdCopy", [&]() -> std::optional<int32_t> {
+std::optional<ShipDesignId> copyDesign(ShipDesignId id, bool designChanged) {
+    return trap("cmdCopy", [&]() -> std::optional<ShipDesignId> {
         Dialogs& ui = dialogs();
         if (designChanged && !ui.yesNo(kUnsavedCopyQuestion)) return std::nullopt;
         Database& db = dbVeltrane();
@@ -521,10 +520,10 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
         }
         bool classes = ui.yesNo(kCopyClassesQuestion, kCopyClassesTitle);
         Transaction tx(db);
-        int32_t newID = CopyShipDesign(id);
+        const ShipDesignId newID = CopyShipDesign(id);
         if (classes)
-            for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(id)}))
-                CopyClass(c.ShipClassID, ShipDesignId(newID));
+            for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {id}))
+                CopyClass(c.ShipClassID, newID);
         tx.commit();
         return newID;
     });
@@ -532,7 +531,7 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-bool deleteDesign(int32_t id) {
+bool deleteDesign(ShipDesignId id) {
     return trap("cmdDelete", [&] {
         Dialogs& ui = dialogs();
         if (!ui.yesNo(kDeleteDesignQuestion1) || !ui.yesNo(kDeleteDesignQuestion2)) return false;
@@ -542,7 +541,7 @@ bool deleteDesign(int32_t id) {
             return false;
         }
         // The design's classes and ships go with it, and all that names them.
-        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id);
+        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id.value());
         if (p.blocked()) {
             ui.message("Cannot delete this design as " + p.blockedBy);
             return false;

@@ -69,7 +69,7 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
 // nullopt when refused or stopped; `d.designID` then names the saved row.
 // A design changed by another copy since it was loaded (its storedStamp) is not saved: a message
 // says so and `refusedElsewhere` is set.
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr);
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.
@@ -118,20 +118,20 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
 // A copy of a stored design: "Copy of " + name for the same race, or the same name for another
 // race. Every column of the design is copied, with its components and component order. Returns
 // the new ShipDesignID.
-int32_t CopyShipDesign(int32_t shipDesignID);
-int32_t raceCopyDesign(int32_t shipDesignID, RaceId targetRaceID);
+ShipDesignId CopyShipDesign(ShipDesignId shipDesignID);
+ShipDesignId raceCopyDesign(ShipDesignId shipDesignID, RaceId targetRaceID);
 // A copy of a class linked to another design, with its standard small craft and ordnance.
 ShipClassId CopyClass(ShipClassId shipClassID, ShipDesignId shipDesignID);
 // Copy: asks about unsaved changes (when `designChanged`) and whether to copy the classes too;
 // nullopt when the user says No to the first question.
-std::optional<int32_t> copyDesign(int32_t shipDesignID, bool designChanged);
+std::optional<ShipDesignId> copyDesign(ShipDesignId shipDesignID, bool designChanged);
 // The name a design is stored under (empty when there is none).
-std::string storedDesignName(int32_t shipDesignID);
+std::string storedDesignName(ShipDesignId shipDesignID);
 
 // Delete after two confirmations: the design with its classes and their ships and everything that
 // names them; refused while a yard task needs one of them. Returns false when refused or the row
 // is missing (message shown).
-bool deleteDesign(int32_t shipDesignID);
+bool deleteDesign(ShipDesignId shipDesignID);
 // The design list entry to select after a delete: the one before the deleted design's old
 // position (the first when it was first); -1 when the list is empty.
 int entryAfterDelete(int oldIndex, int entries);

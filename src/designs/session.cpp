@@ -45,9 +45,9 @@ void DesignSession::open(long openDesignID) {
         unsaved_ = false;
         newDesign();
     } else if (openDesignID == 0) {
-        load(list.front().itemData);
+        load(ShipDesignId(list.front().itemData));
     } else if (std::any_of(list.begin(), list.end(), [&](const FillItem& i) { return i.itemData == openDesignID; })) {
-        load(static_cast<int32_t>(openDesignID));
+        load(ShipDesignId(static_cast<int32_t>(openDesignID)));
     }
     unsaved_ = false;
 }
@@ -99,10 +99,10 @@ void DesignSession::addBasics() {
     recompute();
 }
 
-bool DesignSession::load(int32_t id) {
+bool DesignSession::load(ShipDesignId id) {
     auto loaded = loadDesign(id, cat_);
     if (!loaded) {
-        design_.designID = 0;
+        design_.designID = ShipDesignId();
         return false;
     }
     int before = category_;
@@ -143,7 +143,7 @@ bool DesignSession::newDesign() {
         m.AC = m.AM = m.AM2 = m.AM3 = false;
         recompute();
     }
-    design_.designID = 0;
+    design_.designID = ShipDesignId();
     design_.name = kEnterDesignName;
     design_.controlSheet.clear();
     return true;
@@ -151,7 +151,7 @@ bool DesignSession::newDesign() {
 
 bool DesignSession::mayClose() const { return !unsaved_ || dialogs().yesNo(kUnsavedQuitQuestion); }
 
-std::optional<int32_t> DesignSession::save() {
+std::optional<ShipDesignId> DesignSession::save() {
     DesignContext c{cat_, type_, hull_, prices_};
     bool elsewhere = false;
     auto id = saveDesign(design_, c, raceID_, &elsewhere);

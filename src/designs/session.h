@@ -41,15 +41,15 @@ public:
     int category() const { return category_; }
     // Copy made the stored copy the design being edited; what is on show stays as it is.
     // A later Save compares with the copy as stored, not with the design it was copied from.
-    void becomeCopy(int32_t shipDesignID, const std::string& name) {
+    void becomeCopy(ShipDesignId shipDesignID, const std::string& name) {
         design_.designID = shipDesignID;
         design_.name = name;
-        design_.storedStamp = shipDesignID != 0 ? designStamp(shipDesignID) : std::string();
+        design_.storedStamp = shipDesignID ? designStamp(shipDesignID) : std::string();
     }
     // Delete and Copy need a saved design; Create Class, Set Component Order and Race Copy need
     // it unchanged as well.
-    bool savedDesignCommands() const { return design_.designID != 0; }
-    bool unchangedDesignCommands() const { return design_.designID != 0 && !unsaved_; }
+    bool savedDesignCommands() const { return static_cast<bool>(design_.designID); }
+    bool unchangedDesignCommands() const { return design_.designID && !unsaved_; }
 
     StatsOptions options;  // "Always Maximum XO ", "No Size Warnings"
     bool x10 = false, x100 = false;
@@ -66,14 +66,14 @@ public:
     void addBasics();
 
     // Loads a saved design of the race; false (design unchanged) when it has no row.
-    bool load(int32_t shipDesignID);
+    bool load(ShipDesignId shipDesignID);
     // New: asks first when the design has changed; false when the user keeps it.
     bool newDesign();
     // Close: asks first when the design has changed.
     bool mayClose() const;
 
     // Save, then load the saved design back. The saved ShipDesignID, or nullopt.
-    std::optional<int32_t> save();
+    std::optional<ShipDesignId> save();
 
 private:
     void recompute();

@@ -137,7 +137,7 @@ void nothing(FailedSaves&, QWidget&) {}
 Held fleetHeld(QWidget& w) { return {"Fleet", static_cast<ui::frmFleets&>(w).nFleetID()}; }
 Held shipHeld(QWidget& w) { return {"Ship", static_cast<ui::frmShip&>(w).state().shipID.value()}; }
 Held classHeld(QWidget& w) { return {"ShipClass", static_cast<ui::frmClass&>(w).nClassID().value()}; }
-Held designHeld(QWidget& w) { return {"ShipDesign", static_cast<ui::frmDesign&>(w).session().design().designID}; }
+Held designHeld(QWidget& w) { return {"ShipDesign", static_cast<ui::frmDesign&>(w).session().design().designID.value()}; }
 Held systemHeld(QWidget& w) { return {"System", static_cast<ui::frmSystem&>(w).model().gen.nNewSystemID}; }
 
 std::unique_ptr<QWidget> fleetWindow(FailedSaves&) { return make(new ui::frmFleets()); }

@@ -326,7 +326,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                     faults.push_back(where + ": no class");
                     continue;
                 }
-                auto d = loadDesign(r.shipDesignID, cat);
+                auto d = loadDesign(ShipDesignId(r.shipDesignID), cat);
                 ASSERT_TRUE(d);
                 auto c = designContext(cat, *d);
                 ASSERT_TRUE(c);

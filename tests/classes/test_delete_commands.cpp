@@ -94,7 +94,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                 "(SELECT DesignID FROM ShipClass c JOIN Ship s ON s.ShipClassID = c.ShipClassID)",
                                 {races[0]});
     yes(2);
-    ASSERT_TRUE(deleteDesign(static_cast<int32_t>(design)));
+    ASSERT_TRUE(deleteDesign(ShipDesignId(design)));
     EXPECT_EQ(id("SELECT count(*) FROM ShipClass WHERE DesignID = ?", {design}), 0);
     expectNoOrphans("design");
 

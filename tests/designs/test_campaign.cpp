@@ -28,7 +28,7 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
     std::set<int32_t> kinds;
     for (const CampaignDesign& m : made) {
         SCOPED_TRACE(m.name);
-        ASSERT_GT(m.designID, 0);
+        ASSERT_GT(m.designID.value(), 0);
         ASSERT_GT(m.classID, 0);
         auto d = loadDesign(m.designID, cat);
         ASSERT_TRUE(d);
@@ -47,7 +47,7 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
                                       {Variant(m.classID)}, RecordsetType::Snapshot);
         ASSERT_FALSE(row.eof());
         EXPECT_EQ(row["RaceID"].toLong(), raceID);
-        EXPECT_EQ(row["DesignID"].toLong(), m.designID);
+        EXPECT_EQ(row["DesignID"].toLong(), m.designID.value());
         EXPECT_EQ(row["HullTypeID"].toLong(), d->hullTypeID);
         EXPECT_EQ(row["ClassName"].toText(), m.name);  // the race has no themed names
         EXPECT_EQ(row["DesignCode"].toText(), standardControlSheet(d->controlSheet, stats(*d).txtTM, stats(*d).txtSpeed));

@@ -69,7 +69,7 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
     }
     {
         ui::frmDesign w(raceId(), 4711);  // no such design of the race
-        EXPECT_EQ(w.session().design().designID, 0);
+        EXPECT_EQ(w.session().design().designID, ShipDesignId());
         EXPECT_EQ(child<QListWidget>(w, "lstDesign")->count(), 0);
     }
 }
@@ -276,7 +276,7 @@ TEST_F(DesignWindowTest, CreateClassWithoutADesignCodeOffersTheComponentOrder) {
     d.name = "Alpha";
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
-    ui::frmDesign w(raceId(), d.designID);
+    ui::frmDesign w(raceId(), d.designID.value());
     auto* create = child<QPushButton>(w, "cmdCreate");
     ASSERT_TRUE(create->isEnabled());
     dlg.answers = {Answer::No};
@@ -297,7 +297,7 @@ TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     d.name = "Alpha";
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
-    ui::frmDesign w(raceId(), d.designID);
+    ui::frmDesign w(raceId(), d.designID.value());
     ASSERT_TRUE(child<QPushButton>(w, "cmdSetOrder")->isEnabled());
     child<QPushButton>(w, "cmdSetOrder")->click();
     auto* order = qobject_cast<ui::frmSetOrder*>(ui::findForm("frmSetOrder"));
@@ -319,7 +319,7 @@ TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {
     d.name = "Alpha";
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
-    ui::frmDesign w(raceId(), d.designID);
+    ui::frmDesign w(raceId(), d.designID.value());
     WorkingDesign e = design(1, 15, {{22, 2}});
     e.name = "Beta";
     auto c2 = designContext(cat, e);
@@ -375,8 +375,8 @@ TEST_F(DesignWindowTest, CopiesTakeNamesThatSaveAccepts) {
         ui::frmDesign w(raceId(), original);
         dlg.answers = {Answer::No};  // its classes stay with the original
         child<QPushButton>(w, "cmdCopy")->click();
-        const int32_t copy = w.session().design().designID;
-        ASSERT_NE(copy, original);
+        const ShipDesignId copy = w.session().design().designID;
+        ASSERT_NE(copy, ShipDesignId(original));
         const std::string stored = storedDesignName(copy);
         EXPECT_LE(stored.size(), static_cast<size_t>(kMaxDesignName)) << stored;
         EXPECT_TRUE(names.insert(stored).second) << stored;

@@ -16,13 +16,13 @@ protected:
         d.controlSheet = "AAAA(IIIIII)LLBr";
         return d;
     }
-    std::optional<int32_t> save(WorkingDesign& d) {
+    std::optional<ShipDesignId> save(WorkingDesign& d) {
         auto c = designContext(cat, d);
-        std::optional<int32_t> id;
+        std::optional<ShipDesignId> id;
         runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId()); });
         return id;
     }
-    long addClass(int32_t designID, const std::string& name) {
+    long addClass(ShipDesignId designID, const std::string& name) {
         return insert("ShipClass", {{"RaceID", raceID}, {"DesignID", designID}, {"ClassName", name},
                                     {"HullTypeID", 15}, {"MagazineCapacitySF", 30}});
     }
@@ -35,7 +35,7 @@ TEST_F(RecordsTest, SaveRefusesNamesWithoutWriting) {
         WorkingDesign d = destroyer(name);
         EXPECT_FALSE(save(d)) << name;
         EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Design Name");
-        EXPECT_EQ(d.designID, 0);
+        EXPECT_EQ(d.designID, ShipDesignId());
     }
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
     // The design may keep its own name, and the prompt in other letters is a name.
@@ -64,7 +64,7 @@ TEST_F(RecordsTest, SavedDesignReadsBack) {
     EXPECT_TRUE(back->mods.IT3 && back->mods.Cloak && back->mods.ArmXO);
     EXPECT_EQ(back->xoText, "1");
     EXPECT_EQ(designListItems(raceId()).size(), 1u);
-    EXPECT_FALSE(loadDesign(9999, cat));
+    EXPECT_FALSE(loadDesign(ShipDesignId(9999), cat));
 }
 
 TEST_F(RecordsTest, SaveWarnsButSaves) {
@@ -137,7 +137,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     DesignStats s = stats(d);
     auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(*cls)});
     EXPECT_EQ(rs["RaceID"].toLong(), raceID);
-    EXPECT_EQ(rs["DesignID"].toLong(), d.designID);
+    EXPECT_EQ(rs["DesignID"].toLong(), d.designID.value());
     EXPECT_EQ(rs["HullType"].toText(), "Destroyer");
     EXPECT_EQ(rs["HullTypeID"].toLong(), 15);
     EXPECT_EQ(rs["Cost"].toDouble(), 55);
@@ -193,7 +193,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 3}, {"Number", 2}});
 
     dlg.answers = {Answer::No};
-    std::optional<int32_t> copy;
+    std::optional<ShipDesignId> copy;
     runAction("cmdCopy", [&] { copy = copyDesign(*id, true); });
     EXPECT_FALSE(copy);
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
@@ -216,7 +216,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     EXPECT_EQ(count("select count(*) from ClassSC where ClassID = ?", {copiedClass}), 1);
 
     long other = addRace("Others");
-    int32_t raced = 0;
+    ShipDesignId raced;
     runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     auto racedBack = loadDesign(raced, cat);
     EXPECT_EQ(racedBack->name, "Alpha");
@@ -229,11 +229,11 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     EXPECT_EQ(loadDesign(*copy, cat)->name, "Copy of Alpha (2)");
     runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     EXPECT_EQ(loadDesign(raced, cat)->name, "Copy of Alpha");
-    for (int32_t made : {*copy, raced}) {
+    for (ShipDesignId made : {*copy, raced}) {
         WorkingDesign again = *loadDesign(made, cat);
         const long owner = count("select RaceID from ShipDesign where ShipDesignID = ?", {made});
         auto c = designContext(cat, again);
-        std::optional<int32_t> saved;
+        std::optional<ShipDesignId> saved;
         runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, RaceId(owner)); });
         EXPECT_TRUE(saved) << again.name;
     }

@@ -148,7 +148,7 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
 
     // The design list and the name typed into it.
     connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
-        act("cboDesigns", [&] { session_->load(ui_->cboDesigns->itemData(i).toInt()); });
+        act("cboDesigns", [&] { session_->load(ShipDesignId(ui_->cboDesigns->itemData(i).toInt())); });
         refreshTechList();
     });
     connect(ui_->cboDesigns, &QComboBox::editTextChanged, this, [this](const QString& t) {
@@ -173,8 +173,8 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     // A save of the design's control sheet elsewhere (the order window) shows here; designs made
     // elsewhere (the automatic designer) join the design list.
     onRecordsChanged(this, {"ShipDesign"}, [this](const Changes& c) {
-        const int32_t id = session_->design().designID;
-        if (!id || !c.touchesRow("ShipDesign", id)) {
+        const ShipDesignId id = session_->design().designID;
+        if (!id || !c.touchesRow("ShipDesign", id.value())) {
             refresh();
             return;
         }
@@ -281,13 +281,13 @@ void frmDesign::refresh() {
     updating_ = true;
     const DesignSession& s = *session_;
     // The caption's reminder goes once the design shown is saved as it stands.
-    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
+    setWindowTitle(s.design().designID && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
     const WorkingDesign& d = s.design();
     const DesignStats& st = s.stats();
 
     ui_->cboDesigns->clear();
     for (const FillItem& item : s.designs()) ui_->cboDesigns->addItem(q(item.text), item.itemData);
-    ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID) : -1);
+    ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID.value()) : -1);
     ui_->cboDesigns->setEditText(q(d.name));
 
     ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID));
@@ -351,7 +351,7 @@ void frmDesign::createClass() {
     if (!session_) return;
     const WorkingDesign& d = session_->design();
     if (auto refusal = classCreationRefusal(d, session_->unsaved())) {
-        if (d.controlSheet.empty() && d.designID != 0 && !session_->unsaved()) {
+        if (d.controlSheet.empty() && d.designID && !session_->unsaved()) {
             if (dialogs().yesNo(kOfferSetOrder)) showOrder();
             else ui_->txtControl->setFocus();
             return;
@@ -379,7 +379,7 @@ void frmDesign::createClass() {
 }
 
 void frmDesign::copy() {
-    std::optional<int32_t> id;
+    std::optional<ShipDesignId> id;
     std::string name;
     if (!runAction("cmdCopy", [&] {
             id = copyDesign(session_->design().designID, session_->unsaved());
@@ -404,16 +404,16 @@ void frmDesign::remove() {
     int next = entryAfterDelete(old, static_cast<int>(list.size()));
     runAction("cmdDelete", [&] {
         if (next >= 0)
-            session_->load(list[next].itemData);
+            session_->load(ShipDesignId(list[next].itemData));
         else
-            session_->becomeCopy(0, kEnterDesignName);
+            session_->becomeCopy(ShipDesignId(), kEnterDesignName);
     });
     refresh();
     refreshTechList();
 }
 
 void frmDesign::showOrder() {
-    int32_t id = session_->design().designID;
+    const ShipDesignId id = session_->design().designID;
     showSingle(win::frmSetOrder, [&]() -> QWidget* {
         auto* w = new frmSetOrder(raceID_, id);
         w->setAttribute(Qt::WA_DeleteOnClose);
