@@ -96,7 +96,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     Database& db = dbVeltrane();
     b.design.Name = className;
     rows::insert(db, b.design);
-    const int32_t designID = b.design.ShipDesignID.value();
+    const ShipDesignId designID = b.design.ShipDesignID;
     for (const auto& [t, n] : b.comps.rows) AddComponent(designID, t, n);
     CreateComponentOrder(designID, b.order);
     auto stored = rows::get<row::ShipDesign>(db, b.design.ShipDesignID);
@@ -135,7 +135,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     c.FireMods = texts.FireMods, c.CostMaint = texts.CostMaint, c.WeaponList = texts.WeaponList;
     c.ControlSheetB = texts.ControlSheetB;
     rows::insert(db, c);
-    const int32_t classID = c.ShipClassID.value();
+    const ShipClassId classID = c.ShipClassID;
 
     const RaceId race = b.design.RaceID;
     auto addCraft = [&](int32_t tech, int32_t number) {
@@ -144,7 +144,7 @@ DesignRunResult store(Built& b, const std::string& className) {
         const long expend = ships::GetExpendIDFromTechID(tech);
         if (expend <= 0) return;
         row::ClassSC sc;
-        sc.ClassID = ShipClassId(classID);
+        sc.ClassID = classID;
         sc.ExpendID = ExpendId(static_cast<int32_t>(expend));
         sc.Number = number;
         rows::insert(db, sc);
@@ -192,7 +192,7 @@ std::optional<DesignRunResult> sameDesign(RaceId race, const Built& b) {
             if (c.NumberOfSystems > 0) has[c.TechSystemID.value()] += c.NumberOfSystems;
         if (has != wanted) continue;
         const auto cls = rows::first<row::ShipClass>(dbVeltrane(), "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(static_cast<long>(d.ShipDesignID.value()))});
-        if (cls) return DesignRunResult{d.ShipDesignID.value(), cls->ShipClassID.value(), b.freeSpaces};
+        if (cls) return DesignRunResult{d.ShipDesignID, cls->ShipClassID, b.freeSpaces};
     }
     return std::nullopt;
 }

@@ -10,10 +10,10 @@ namespace vt::autodesign {
 
 // What one run stored; both 0 when it stopped (nothing of the slot is then written).
 struct DesignRunResult {
-    int32_t shipDesignID = 0;
-    int32_t shipClassID = 0;
+    ShipDesignId shipDesignID;
+    ShipClassId shipClassID;
     float freeSpaces = 0;  // hull spaces the design leaves unused (never below 0)
-    explicit operator bool() const { return shipClassID > 0; }
+    explicit operator bool() const { return shipClassID.value() > 0; }
 };
 
 // Builds and stores the design, its component rows and order, control sheet, class, record texts
