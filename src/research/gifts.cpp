@@ -47,8 +47,8 @@ int giveKnown(RaceId raceID, const std::vector<int32_t>& systems) {
 
 }  // namespace
 
-bool giveData(const RaceAccess& access, RaceId raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText) {
-    if (techSystemID == 0) {
+bool giveData(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText) {
+    if (!techSystemID) {
         dialogs().message(kSelectTech);
         return false;
     }
@@ -62,13 +62,13 @@ bool giveData(const RaceAccess& access, RaceId raceID, int32_t techSystemID, con
     if (rows::first<row::AvailTech>(db(), "WHERE RaceID = ? AND TechSystemID = ?", {raceID, techSystemID})) return false;
     row::AvailTech a;
     a.RaceID = raceID;
-    a.TechSystemID = TechSystemId(techSystemID);
+    a.TechSystemID = techSystemID;
     rows::insert(db(), a);
     return true;
 }
 
-bool giveTech(const RaceAccess& access, RaceId raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
-    if (techSystemID == 0) {
+bool giveTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
+    if (!techSystemID) {
         dialogs().message(ask ? kSelectTech : kChooseTechToAdd);
         return false;
     }
@@ -79,9 +79,9 @@ bool giveTech(const RaceAccess& access, RaceId raceID, int32_t techSystemID, con
     if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
     if (ask && !dialogs().yesNo("Are you sure you want to give " + techText + " to the " + raceText + "?")) return false;
     // The system and those that develop from it, one step only.
-    std::vector<int32_t> systems{techSystemID};
+    std::vector<int32_t> systems{techSystemID.value()};
     for (const auto& t : rules<row::TechSystem>()->rows())
-        if (t.AutoDevelopID == techSystemID && t.TechSystemID.value() != techSystemID) systems.push_back(t.TechSystemID.value());
+        if (t.AutoDevelopID == techSystemID.value() && t.TechSystemID != techSystemID) systems.push_back(t.TechSystemID.value());
     return giveKnown(raceID, systems) > 0;
 }
 

@@ -226,8 +226,8 @@ std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, i
     return out;
 }
 
-std::optional<TechChoice> techChoice(int32_t techSystemID) {
-    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+std::optional<TechChoice> techChoice(TechSystemId techSystemID) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techSystemID);
     if (!t) return std::nullopt;
     TechChoice c;
     c.developCost = std::to_string(t->DevelopCost);
@@ -236,8 +236,8 @@ std::optional<TechChoice> techChoice(int32_t techSystemID) {
     return c;
 }
 
-bool orderResearch(const RaceAccess& access, RaceId raceID, int32_t techSystemID, SystemId systemID, TechState state) {
-    if (techSystemID == 0) {
+bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, SystemId systemID, TechState state) {
+    if (!techSystemID) {
         dialogs().message(kChooseTech);
         return false;
     }
@@ -247,7 +247,7 @@ bool orderResearch(const RaceAccess& access, RaceId raceID, int32_t techSystemID
         return false;
     }
     access.require(raceID, kResearchRefused);
-    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techSystemID);
     if (!t) return false;
     // A second press on the same entry orders nothing twice.
     if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techSystemID})) return false;
@@ -255,7 +255,7 @@ bool orderResearch(const RaceAccess& access, RaceId raceID, int32_t techSystemID
         return false;
     row::RaceTech rt;
     rt.RaceID = raceID;
-    rt.TechID = techSystemID;
+    rt.TechID = techSystemID.value();
     rt.Researching = state;
     if (state == kOrdered) rt.SystemID = systemID;
     rows::insert(db(), rt);

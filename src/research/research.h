@@ -116,14 +116,14 @@ struct TechChoice {
     bool hasInformation = false;
     std::string information;
 };
-std::optional<TechChoice> techChoice(int32_t techSystemID);
+std::optional<TechChoice> techChoice(TechSystemId techSystemID);
 
 // ---- Orders ----
 
 // Research of `techSystemID` for the race, in state `state` (kOrdered in the research window,
 // kUnderWay in the older one), at `systemID` (0 none). Asks when the system is above the race's
 // economic level; false when nothing was written. Books the month's research cost.
-bool orderResearch(const RaceAccess& access, RaceId raceID, int32_t techSystemID, SystemId systemID, TechState state);
+bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, SystemId systemID, TechState state);
 // Stops a research of the race after the question; a research completed at the last end of the
 // month is refused. False when nothing was deleted.
 bool stopResearch(const RaceAccess& access, RaceId raceID, int32_t raceTechID);

@@ -133,7 +133,7 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
     return out;
 }
 
-bool removeKnownTech(const RaceAccess& access, RaceId raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& name, const std::string& raceTitle,
                      bool accepted) {
     if (!raceID) {
         dialogs().message(kNoRaceSelected);
@@ -144,7 +144,7 @@ bool removeKnownTech(const RaceAccess& access, RaceId raceID, int32_t techSystem
         return false;
     }
     access.require(raceID);
-    if (techSystemID == 0) return false;
+    if (!techSystemID) return false;
     if (!dialogs().yesNo("Are you sure you want to remove '" + name + "' from the " + raceTitle)) return false;
     const auto rt = rows::first<row::RaceTech>(
         db(), "WHERE RaceID = ? AND TechID = ? AND Researching IN (0, 2) ORDER BY RaceTechID", {raceID, techSystemID});

@@ -41,7 +41,7 @@ struct TechListing {
 TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepted, const TechListOptions& options);
 
 // Removes the race's known system after the question; false when nothing was removed.
-bool removeKnownTech(const RaceAccess& access, RaceId raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& name, const std::string& raceTitle,
                      bool accepted);
 
 // Fills ReportTech with the race's known tech systems.

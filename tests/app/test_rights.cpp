@@ -544,7 +544,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"research::orderResearch", {true, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), 9002, SystemId(), research::kOrdered); };
+             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered); };
          }}},
         {"research::stopResearch", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
@@ -1064,13 +1064,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
         {"research::giveTech", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), 9002, "Beta Array", "Alpha", false); };
+             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", false); };
          }}},
         {"research::giveData", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveData(x, RaceId(t.A()), 9002, "Beta Array", "Alpha");
+                 research::giveData(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha");
              };
          }}},
         {"research::giveTechLevel", {false, [](Rights& t) -> Act {
@@ -1294,7 +1294,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::removeKnownTech(x, RaceId(t.A()), 9002, "Beta Array", "Alpha", true);
+                 research::removeKnownTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", true);
              };
          }}},
         // A depot moved on the race's own map.

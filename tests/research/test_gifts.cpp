@@ -40,7 +40,7 @@ TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
     raceTech(9003, 1);  // already under research: no second row
     logon().bSM = true;
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), raceId(), 9001, "Root  (TL3)", "Valdari"); }));
+    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root  (TL3)", "Valdari"); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to give Root  (TL3) to the Valdari?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID > 9000 and Researching = 0", {Variant(race)}), 2);
@@ -48,19 +48,19 @@ TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
 
 TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), 0, "", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), RaceId(), 9001, "Root", ""); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(), "", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), RaceId(), TechSystemId(9001), "Root", ""); }));
     dlg.passwords = {"valdari"};
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), 9001, "Root", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root", "Valdari"); }));
     EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), 9001, "", "", false); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "", "", false); }));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kSelectTech, research::kSelectRace, kIncorrectPassword,
                                                         kNoValidSMPassword, kNoValidSMPassword, kNoValidSMPassword}));
     EXPECT_EQ(changes(), before);
     // The right password lets one gift through.
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), raceId(), 9002, "Branch  (TL5)", "Valdari"); }));
+    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), raceId(), TechSystemId(9002), "Branch  (TL5)", "Valdari"); }));
     EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
     EXPECT_FALSE(logon().bSM);
 }
@@ -118,11 +118,11 @@ TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
     tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}});
     for (long long t : {9001, 9002, 9007}) raceTech(t, 0);
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), 9001, "Root", "Valdari", true); }));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to remove 'Root' from the Valdari");
-    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), 9001, "Root", "Valdari", true); }));
+    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
     EXPECT_EQ(given(), (std::vector<long long>{9002, 9007}));
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), RaceId(), 9002, "Branch", "", true); }));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), RaceId(), TechSystemId(9002), "Branch", "", true); }));
     EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
 
     // The print keeps what develops automatically only up to the race's level; note 20 plays no part.

@@ -64,10 +64,10 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     tech(9004, "High Array", 4, 100);
     const auto home = build::system(db(), g).number(7).surveyedBy(race, "Home").insert();
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), 9004, SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
     EXPECT_EQ(dlg.last()->text, "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?");
     EXPECT_EQ(count("select count(*) from RaceTech"), 0);
-    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), 9004, SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
+    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
     EXPECT_EQ(count("select count(*) from RaceTech where Researching = 3 and Type = 1 and Points = 0 and SystemID = ?",
                     {Variant(home.id)}), 1);
     // The month's cost is booked at once: 100 x 1 x 1.25.
@@ -79,7 +79,7 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     EXPECT_EQ(grid[1].RaceTechID, 0);
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
     tech(9005, "Low Array", 1, 40);
-    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), 9005, SystemId(), research::kUnderWay); }));
+    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9005), SystemId(), research::kUnderWay); }));
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 175);
 }
 
@@ -88,7 +88,7 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     const long long done = raceTech(9001, 2);
     const long long running = raceTech(9001, 1, {{"Points", 12.0}});
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), 0, SystemId(), research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(), SystemId(), research::kOrdered); }));
     EXPECT_FALSE(act([&] { return research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(done)); }));
     dlg.passwords = {"wrong"};
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(running), "20"); }));
@@ -133,7 +133,7 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     const long long other = build::race(db(), g).title("Other").insert();
     const RaceAccess theirs = test::playerOf(other);
     const long long type = count("select Type from RaceTech where RaceTechID = ?", {Variant(row)});
-    EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, raceId(), 9002, SystemId(), research::kOrdered); }));
+    EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, raceId(), TechSystemId(9002), SystemId(), research::kOrdered); }));
     EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, raceId(), static_cast<int32_t>(row)); }));
     EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, raceId(), static_cast<int32_t>(row)); }));
     EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);

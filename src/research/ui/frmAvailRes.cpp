@@ -85,9 +85,9 @@ void frmAvailRes::DisplayTechSystems() {
 }
 
 void frmAvailRes::giveData() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
-    if (tech == 0) ui_->cboNewTech->setFocus();
+    if (!tech) ui_->cboNewTech->setFocus();
     else if (!race) ui_->cboRace->setFocus();
     bool done = false;
     runAction("cmdAdd_Click", [&] {
@@ -97,9 +97,9 @@ void frmAvailRes::giveData() {
 }
 
 void frmAvailRes::giveTech() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
-    if (tech == 0) ui_->cboNewTech->setFocus();
+    if (!tech) ui_->cboNewTech->setFocus();
     else if (!race) ui_->cboRace->setFocus();
     bool done = false;
     runAction("cmdTech", [&] {

@@ -154,8 +154,8 @@ void frmNewResearch::DisplayTechSystems() {
 }
 
 void frmNewResearch::newTechChosen() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    if (tech == 0) return;
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    if (!tech) return;
     ui_->txtDC->clear();
     std::optional<research::TechChoice> choice;
     runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
@@ -250,7 +250,7 @@ void frmNewResearch::rowChanged() {
 
 void frmNewResearch::research() {
     bool done = false;
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     const SystemId system(selectedItemData(ui_->cboSystem));
     runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, system, research::kOrdered); });
     if (!done) return;

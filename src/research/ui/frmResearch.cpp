@@ -114,8 +114,8 @@ void frmResearch::DisplayTechSystems() {
 }
 
 void frmResearch::newTechChosen() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    if (tech == 0) return;
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    if (!tech) return;
     std::optional<research::TechChoice> choice;
     runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
     ui_->txtDC->setText(choice ? q(choice->developCost) : QString());
@@ -132,7 +132,7 @@ void frmResearch::PopulateResearchGrid() {
 
 void frmResearch::research() {
     bool done = false;
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, SystemId(), research::kUnderWay); });
     if (!done) return;
     DisplayTechSystems();
@@ -171,7 +171,7 @@ void frmResearch::headStart() {
 
 void frmResearch::addTech() {
     bool done = false;
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     runAction("cmdAdd", [&] { done = research::giveTech(access_, raceID_, tech, {}, {}, false); });
     if (done) DisplayTechSystems();
 }

@@ -133,7 +133,7 @@ void frmTechSystems::DisplayTechSystems() {
 
 void frmTechSystems::remove() {
     const QModelIndex current = ui_->grdTechSystem->currentIndex();
-    const int32_t tech = current.isValid() ? static_cast<int32_t>(model_->idAt(current.row())) : 0;
+    const TechSystemId tech(current.isValid() ? static_cast<int32_t>(model_->idAt(current.row())) : 0);
     const std::string name = current.isValid() ? model_->row(current.row()).name : std::string();
     bool done = false;
     runAction("cmdRemove", [&] {
