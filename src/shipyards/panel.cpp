@@ -66,7 +66,7 @@ int Choice::find(int32_t data) const {
 
 void ShipyardPanel::load(int32_t openShipyardID) {
     bPlanetary = false;
-    nSystemID = 0;
+    nSystemID = SystemId();
     nOpenShipyardID = openShipyardID;
     sort.items = {{"Creation Order", 0}, {"Name", 1}, {"Preset Order", 2}, {"Sector, Name", 3}};
     PopulateTaskType();
@@ -195,7 +195,7 @@ void ShipyardPanel::chooseComplexFleet(int index) {
     requireShown();
     complexFleet.current = index;
     if (!complexFleet.chosen()) return;
-    if (auto f = rows::find<row::Fleet>(db(), FleetId(complexFleet.id()))) nSystemID = f->SystemID.value();
+    if (auto f = rows::find<row::Fleet>(db(), FleetId(complexFleet.id()))) nSystemID = f->SystemID;
 }
 
 void ShipyardPanel::DisplayComplexInfo() {
@@ -270,10 +270,10 @@ void ShipyardPanel::BlankFields() {
     setNumber("");
 }
 
-int32_t ShipyardPanel::gotoSystem() const {
+SystemId ShipyardPanel::gotoSystem() const {
     if (!race.chosen() || race.id() != logon().nDefaultRaceID.value()) {
         dialogs().message(kGotoRefused);
-        return 0;
+        return SystemId();
     }
     return nSystemID;
 }
@@ -356,7 +356,7 @@ void ShipyardPanel::chooseTaskType(int index) {
 
 void ShipyardPanel::chooseFleet(int index) {
     fleet.current = index;
-    if (fleet.chosen()) nFleetID = fleet.id();
+    if (fleet.chosen()) nFleetID = FleetId(fleet.id());
 }
 
 void ShipyardPanel::PopulateClassList() {

@@ -84,11 +84,15 @@ class ShipyardPanel {
 public:
     // Window state, by the names the rules use.
     RaceId nRaceID;
-    int32_t nShipyardID = 0, nSystemID = 0;
+    int32_t nShipyardID = 0;
+    SystemId nSystemID;
     double nConstMod = 0;
     int32_t nTaskTypeID = 0;
     bool bShowObsolete = false;
-    int32_t nClassID = 0, nRefitID = 0, nShipID = 0, nFleetID = 0, nExpendID = 0, nExpendType = 0;
+    int32_t nClassID = 0, nRefitID = 0;
+    ShipId nShipID;
+    FleetId nFleetID;
+    int32_t nExpendID = 0, nExpendType = 0;
     int32_t nModuleRate = 0, nMobileRate = 0, nPlanetaryRate = 0, nTaskRate = 0;
     bool bPlanetary = false;
     int32_t nTaskID = 0;
@@ -128,7 +132,7 @@ public:
     void refreshFigures();
     // "&Goto System": refused (message) unless the race shown is the default race; the system
     // to centre the maps on, 0 when refused.
-    int32_t gotoSystem() const;
+    SystemId gotoSystem() const;
 
     // The task panel.
     void PopulateTaskType();

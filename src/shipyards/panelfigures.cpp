@@ -266,9 +266,9 @@ void ShipyardPanel::chooseSC(int index) {
 
 void ShipyardPanel::chooseShip(int index) {
     ship.current = index;
-    if (ship.chosen()) nShipID = ship.id();
+    if (ship.chosen()) nShipID = ShipId(ship.id());
     if (nTaskTypeID != kRepair) return;
-    const auto s = rows::find<row::Ship>(db(), ShipId(nShipID));
+    const auto s = rows::find<row::Ship>(db(), nShipID);
     if (!s) return;
     if (s->RepairCost > 0) {
         box.Cost = fmt2(s->RepairCost);

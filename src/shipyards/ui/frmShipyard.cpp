@@ -78,7 +78,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
                               if (p_.cls.chosen()) a.classID = ShipClassId(p_.cls.id());
                               if (p_.ship.chosen()) a.shipID = ShipId(p_.ship.id());
                               if (p_.fleet.chosen()) a.fleetID = FleetId(p_.fleet.id());
-                              if (p_.complexFleet.chosen()) a.systemID = SystemId(p_.nSystemID);
+                              if (p_.complexFleet.chosen()) a.systemID = p_.nSystemID;
                               return a;
                           },
                           {},
@@ -120,7 +120,7 @@ void frmShipyard::connectControls() {
     connect(u.cboShipyard, &QComboBox::activated, this, [this](int i) {
         act("cboShipyard", [&] { p_.chooseComplex(i); });
         if (ui_->chkCentre->isChecked()) cmdGoto_Click();
-        if (services().followSystemItems && p_.nSystemID > 0) services().followSystemItems(SystemId(p_.nSystemID));
+        if (services().followSystemItems && p_.nSystemID.value() > 0) services().followSystemItems(p_.nSystemID);
     });
     connect(u.cboShipyard, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (!showing_) p_.shipyardText = t.toStdString();
@@ -206,17 +206,17 @@ void frmShipyard::connectControls() {
     });
     connect(u.cmdSI, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.systemID = SystemId(p_.nSystemID);
+        a.systemID = p_.nSystemID;
         openWindow(win::frmSystemExp, a);
     });
     connect(u.cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmShipyard::cmdGoto_Click() {
-    const int32_t system = p_.gotoSystem();
+    const SystemId system = p_.gotoSystem();
     if (!system) return;
-    if (services().centreMap) services().centreMap(SystemId(system));
-    if (services().centreSystemMap) services().centreSystemMap(SystemId(system), false);
+    if (services().centreMap) services().centreMap(system);
+    if (services().centreSystemMap) services().centreSystemMap(system, false);
 }
 
 void frmShipyard::cmdEdit_Click(long taskID) {
