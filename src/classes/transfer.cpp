@@ -35,12 +35,12 @@ std::vector<Entry> raceFleets(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-int32_t copyDesignForRace(int32_t shipDesignID, RaceId raceID) {
+ShipDesignId copyDesignForRace(ShipDesignId shipDesignID, RaceId raceID) {
     Database& db = dbVeltrane();
-    const row::ShipDesign from = rows::get<row::ShipDesign>(db, ShipDesignId(shipDesignID));
+    const row::ShipDesign from = rows::get<row::ShipDesign>(db, shipDesignID);
     row::ShipDesign copy;
     copy.Name = from.Name;
-    copy.RaceID = RaceId(raceID);
+    copy.RaceID = raceID;
     copy.DesignTypeID = from.DesignTypeID;
     copy.HullTypeID = from.HullTypeID;
     copy.ControlSheet = from.ControlSheet;
@@ -54,7 +54,7 @@ int32_t copyDesignForRace(int32_t shipDesignID, RaceId raceID) {
     copy.XORacks = from.XORacks;
     copy.XOGRacks = from.XOGRacks;
     rows::insert(db, copy);
-    const int32_t id = copy.ShipDesignID.value();
+    const ShipDesignId id = copy.ShipDesignID;
     db.execute("INSERT INTO ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) SELECT ?, TechSystemID, "
                "NumberOfSystems FROM ShipComponent WHERE ShipDesignID = ?",
                {Variant(id), Variant(shipDesignID)});
@@ -74,7 +74,7 @@ int32_t classFor(Database& db, const row::ShipClass& source, RaceId givingRace, 
     row::ShipClass copy = source;
     copy.ShipClassID = ShipClassId();
     copy.RaceID = RaceId(receivingRace);
-    copy.DesignID = ShipDesignId(copyDesignForRace(source.DesignID.value(), receivingRace));
+    copy.DesignID = copyDesignForRace(source.DesignID, receivingRace);
     copy.NameTypeID = 0;
     // What ties a class to others of its race stays behind.
     const row::ShipClass defaults;

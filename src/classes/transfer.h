@@ -30,7 +30,7 @@ std::vector<Entry> raceFleets(const RaceAccess& access, RaceId raceID);
 
 // A copy of the design for the race: the design row's own columns, its components and its
 // component order (in that order); returns the new design.
-int32_t copyDesignForRace(int32_t shipDesignID, RaceId raceID);
+ShipDesignId copyDesignForRace(ShipDesignId shipDesignID, RaceId raceID);
 
 // Hands the fleet with its ships from the giving to the receiving race, mapping each class of its
 // ships to one of the receiving race (copied the first time) and taking every commander off the
