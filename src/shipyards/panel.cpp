@@ -96,7 +96,7 @@ void ShipyardPanel::chooseRace(int index) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
         dialogs().message(kRefusedRace);
         nRaceID = RaceId();
-        nShipyardID = 0;
+        nShipyardID = ShipyardId();
         shipyard.clear();
         shipyardText.clear();
         fleet.clear();
@@ -163,7 +163,7 @@ void ShipyardPanel::PopulateShipyards() {
     } else if (!shipyard.items.empty()) {
         pick = 0;
     }
-    if (pick < 0) nShipyardID = 0;
+    if (pick < 0) nShipyardID = ShipyardId();
     chooseComplex(pick);
 }
 
@@ -179,8 +179,8 @@ void ShipyardPanel::chooseComplex(int index) {
     }
     enabled.cmdUpdate = enabled.cmdDelete = true;
     shown.taskFrame = true;
-    nShipyardID = shipyard.id();
-    if (auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID))) {
+    nShipyardID = ShipyardId(shipyard.id());
+    if (auto y = rows::find<row::Shipyards>(db(), nShipyardID)) {
         setPlanet(y->PlanetaryBuild != 0);
         if (int i = fleet.find(y->FleetID.value()); i >= 0 && y->FleetID) chooseFleet(i);
         if (int i = complexFleet.find(y->ComplexFleetID.value()); i >= 0 && y->ComplexFleetID) chooseComplexFleet(i);
@@ -201,7 +201,7 @@ void ShipyardPanel::chooseComplexFleet(int index) {
 void ShipyardPanel::DisplayComplexInfo() {
     requireShown();
     const int32_t techLevel = static_cast<int32_t>(num(box.TL));
-    const ComplexDisplay d = complexDisplay(ShipyardId(nShipyardID), nRaceID, techLevel, nConstMod);
+    const ComplexDisplay d = complexDisplay(nShipyardID, nRaceID, techLevel, nConstMod);
     if (d.found) {
         box.SY = d.SY;
         box.SYM = d.SYM;
@@ -247,7 +247,7 @@ void ShipyardPanel::PopulateTaskGrid() {
 
 void ShipyardPanel::refreshFigures() {
     const int32_t keep = nTaskID;
-    if (nShipyardID > 0 && shipyard.chosen()) DisplayComplexInfo();
+    if (nShipyardID.value() > 0 && shipyard.chosen()) DisplayComplexInfo();
     for (const auto& t : tasks)
         if (t.taskID == keep) nTaskID = keep;
 }
@@ -478,8 +478,8 @@ void ShipyardPanel::requireShown() const {
 
 void ShipyardPanel::requireRace() const {
     access.require(nRaceID, kRefusedRace);
-    if (nShipyardID > 0) {
-        const auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
+    if (nShipyardID.value() > 0) {
+        const auto y = rows::find<row::Shipyards>(db(), nShipyardID);
         if (y && y->RaceID != nRaceID) access.require(y->RaceID, kRefusedRace);
     }
 }
@@ -521,8 +521,8 @@ bool ShipyardPanel::saveComplex() {
         dialogs().message("Please select a fleet which contains those units with shipyard modules which will form the shipyard complex");
         return false;
     }
-    auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
-    if (!y || nShipyardID == 0) {
+    auto y = rows::find<row::Shipyards>(db(), nShipyardID);
+    if (!y || !nShipyardID) {
         dialogs().message("No Record of shipyard complex in cmdUpdate_click");
         enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
         return false;
@@ -547,7 +547,7 @@ bool ShipyardPanel::deleteComplex() {
         !dialogs().yesNo("There are outstanding shipyard tasks. Are you REALLY sure you want to delete this shipyard complex?"))
         return false;
     requireRace();
-    if (nShipyardID == 0 || !rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID))) {
+    if (!nShipyardID || !rows::find<row::Shipyards>(db(), nShipyardID)) {
         dialogs().message("No shipyard complex selected");
         enabled.cmdNew = enabled.cmdClose = true;
         return false;
@@ -557,7 +557,7 @@ bool ShipyardPanel::deleteComplex() {
     UpdateTurnConstruction();
     PopulateShipyards();
     if (shipyard.items.empty()) {
-        nShipyardID = 0;
+        nShipyardID = ShipyardId();
         BlankFields();
         enabled.cmdUpdate = enabled.cmdDelete = false;
     }
@@ -575,7 +575,7 @@ bool ShipyardPanel::setDefaultFleet() {
         dialogs().message("Cannot select a default fleet when this task type is active");
         return false;
     }
-    auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
+    auto y = rows::find<row::Shipyards>(db(), nShipyardID);
     if (!y) return false;
     y->FleetID = FleetId(fleet.id());
     rows::update(db(), *y, &row::Shipyards::FleetID);

@@ -84,7 +84,7 @@ class ShipyardPanel {
 public:
     // Window state, by the names the rules use.
     RaceId nRaceID;
-    int32_t nShipyardID = 0;
+    ShipyardId nShipyardID;
     SystemId nSystemID;
     double nConstMod = 0;
     int32_t nTaskTypeID = 0;

@@ -297,7 +297,7 @@ row::ShipyardTask ShipyardPanel::storeTask(int32_t kind, const TaskFigures& figu
     t.GameID = GameId(game().nGameID);
     t.RaceID = nRaceID;
     t.TaskTypeID = TaskTypeId(kind);
-    t.ShipyardID = ShipyardId(nShipyardID);
+    t.ShipyardID = nShipyardID;
     t.SystemID = nSystemID;
     t.Cost = figures.cost;
     t.TotalSpaces = figures.spaces;
@@ -339,7 +339,7 @@ void ShipyardPanel::storeTaskHistory(int32_t kind, int32_t taskID, const std::st
     if (parent) {
         h.TaskTypeID = TaskTypeId(kind);
         h.ShipyardName = shipyard.text();
-        h.ShipyardID = ShipyardId(nShipyardID);
+        h.ShipyardID = nShipyardID;
     }
     rows::insert(db(), h);
 }

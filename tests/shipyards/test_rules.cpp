@@ -228,7 +228,7 @@ protected:
 
 TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
     EXPECT_EQ(p.nRaceID, RaceId(race));
-    EXPECT_EQ(p.nShipyardID, complex);
+    EXPECT_EQ(p.nShipyardID, ShipyardId(complex));
     EXPECT_EQ(p.nSystemID, SystemId(sol));
     EXPECT_EQ(p.box.SY, "3");
     EXPECT_EQ(p.box.CC, "7.5");
