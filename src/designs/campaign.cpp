@@ -61,8 +61,8 @@ namespace {
 std::optional<CampaignDesign> makeFromTemplate(RaceId raceID, const Template& t, const TechCatalogue& cat) {
     WorkingDesign d;
     d.name = t.name;
-    d.designTypeID = t.designTypeID;
-    d.hullTypeID = t.hullTypeID;
+    d.designTypeID = DesignTypeId(t.designTypeID);
+    d.hullTypeID = HullTypeId(t.hullTypeID);
     d.xoText = "0";
     d.xogText = "0";
     for (auto [tech, n] : t.parts)

@@ -235,8 +235,8 @@ std::optional<WorkingDesign> loadDesign(ShipDesignId id, const TechCatalogue& ca
         WorkingDesign d;
         d.designID = row->ShipDesignID;
         d.name = row->Name;
-        d.designTypeID = row->DesignTypeID.value();
-        d.hullTypeID = row->HullTypeID.value();
+        d.designTypeID = row->DesignTypeID;
+        d.hullTypeID = row->HullTypeID;
         d.controlSheet = row->ControlSheet;
         d.mods.AC = row->AtmosCap;
         d.mods.AM = row->AdvMan;

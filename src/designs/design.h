@@ -28,8 +28,8 @@ void clickModification(Modifications& m, ModBox box, bool tickedNow);
 struct WorkingDesign {
     ShipDesignId designID;       // the saved design on show; 0 = never saved
     std::string name;            // the text of the design list's box
-    int32_t designTypeID = 0;
-    int32_t hullTypeID = 0;
+    DesignTypeId designTypeID;
+    HullTypeId hullTypeID;
     Modifications mods;
     std::string xoText, xogText;  // rack counts as typed
     std::string controlSheet;     // the design code

@@ -304,9 +304,9 @@ std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c,
         d.xoText = s.xoText;
         d.xogText = s.xogText;
         double spaces = value(s.txtSpaces);
-        double support = value(s.txtLS) + (d.designTypeID == 7 ? s.nSpecialSpaces : 0);
+        double support = value(s.txtLS) + (d.designTypeID.value() == 7 ? s.nSpecialSpaces : 0);
         if (spaces > support) ui.message(kLifeSupportWarning);
-        if (d.designTypeID == 4 && spaces > 2000) ui.message(kStationWarning);
+        if (d.designTypeID.value() == 4 && spaces > 2000) ui.message(kStationWarning);
 
         bool updateShips = false;
         bool hasClasses = false;

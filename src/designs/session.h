@@ -54,8 +54,8 @@ public:
     StatsOptions options;  // "Always Maximum XO ", "No Size Warnings"
     bool x10 = false, x100 = false;
 
-    void chooseType(int32_t designTypeID);
-    void chooseHull(int32_t hullTypeID);
+    void chooseType(DesignTypeId designTypeID);
+    void chooseHull(HullTypeId hullTypeID);
     void clickModification(ModBox box, bool ticked);
     void setRacks(const std::string& xo, const std::string& xog);
     void setName(const std::string& name) { design_.name = name; }

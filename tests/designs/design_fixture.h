@@ -33,8 +33,8 @@ protected:
 
     WorkingDesign design(int32_t type, int32_t hull, std::map<int32_t, int32_t> parts) {
         WorkingDesign d;
-        d.designTypeID = type;
-        d.hullTypeID = hull;
+        d.designTypeID = DesignTypeId(type);
+        d.hullTypeID = HullTypeId(hull);
         d.numbers = std::move(parts);
         d.xoText = "0";
         d.xogText = "0";

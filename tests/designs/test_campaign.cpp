@@ -33,7 +33,7 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
         auto d = loadDesign(m.designID, cat);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->name, m.name);
-        kinds.insert(d->designTypeID);
+        kinds.insert(d->designTypeID.value());
         // The saved order holds every component exactly once over, and the control sheet is its text.
         auto stored = storedOrder(m.designID);
         std::map<int32_t, int32_t> placed;
@@ -48,7 +48,7 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
         ASSERT_FALSE(row.eof());
         EXPECT_EQ(row["RaceID"].toLong(), raceID);
         EXPECT_EQ(row["DesignID"].toLong(), m.designID.value());
-        EXPECT_EQ(row["HullTypeID"].toLong(), d->hullTypeID);
+        EXPECT_EQ(row["HullTypeID"].toLong(), d->hullTypeID.value());
         EXPECT_EQ(row["ClassName"].toText(), m.name);  // the race has no themed names
         EXPECT_EQ(row["DesignCode"].toText(), standardControlSheet(d->controlSheet, stats(*d).txtTM, stats(*d).txtSpeed));
         EXPECT_GT(row["MaintenanceCost"].toDouble(), 0);

@@ -57,8 +57,8 @@ TEST_F(RecordsTest, SavedDesignReadsBack) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "Bulwark");
     EXPECT_EQ(back->numbers, d.numbers);
-    EXPECT_EQ(back->designTypeID, 1);
-    EXPECT_EQ(back->hullTypeID, 15);
+    EXPECT_EQ(back->designTypeID, DesignTypeId(1));
+    EXPECT_EQ(back->hullTypeID, HullTypeId(15));
     EXPECT_EQ(back->controlSheet, d.controlSheet);
     EXPECT_TRUE(back->mods.AC && back->mods.AM && back->mods.AM2 && !back->mods.AM3);
     EXPECT_TRUE(back->mods.IT3 && back->mods.Cloak && back->mods.ArmXO);
@@ -83,7 +83,7 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     insert("DamagedDesignComp", {{"ShipID", damaged}, {"DesignCompOrderID", 1}, {"NumberDamaged", 1}});
 
     d.setNumber(124, 3);
-    d.hullTypeID = 16;  // heavy destroyer
+    d.hullTypeID = HullTypeId(16);  // heavy destroyer
     dlg.answers = {Answer::No};
     EXPECT_FALSE(save(d));
     EXPECT_EQ(dlg.lastShown().text,

@@ -12,8 +12,8 @@ protected:
     ShipDesignId savedDesign(const std::string& name) {
         DesignSession s(raceId());
         s.open(-1);
-        s.chooseType(1);
-        s.chooseHull(15);
+        s.chooseType(DesignTypeId(1));
+        s.chooseHull(HullTypeId(15));
         s.add(22);
         s.setName(name);
         std::optional<ShipDesignId> id;
@@ -56,8 +56,8 @@ TEST_F(SessionTest, OpeningByHandOver) {
 TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
     DesignSession s(raceId());
     s.open(-1);
-    s.chooseType(1);
-    s.chooseHull(3);  // corvette: 12 spaces
+    s.chooseType(DesignTypeId(1));
+    s.chooseHull(HullTypeId(3));  // corvette: 12 spaces
     s.add(26);
     EXPECT_EQ(s.design().number(26), 1);
     s.x10 = true;
@@ -87,18 +87,18 @@ TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
 TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
     DesignSession s(raceId());
     s.open(-1);
-    s.chooseType(1);
+    s.chooseType(DesignTypeId(1));
     s.add(22);
     s.add(124);
-    s.chooseType(5);  // a carrier is a ship too: nothing goes
+    s.chooseType(DesignTypeId(5));  // a carrier is a ship too: nothing goes
     EXPECT_EQ(s.design().numbers.size(), 2u);
-    s.chooseType(3);  // a base takes no drives
+    s.chooseType(DesignTypeId(3));  // a base takes no drives
     EXPECT_EQ(s.design().number(22), 0);
     EXPECT_EQ(s.design().number(124), 1);
-    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID.value());
+    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID);
     EXPECT_EQ(s.stats().txtMaxSpeed, "N/A");
     dlg.clear();
-    s.chooseHull(15);  // not a base hull
+    s.chooseHull(HullTypeId(15));  // not a base hull
     EXPECT_EQ(dlg.lastMessage(), kNoHullRecord);
 }
 

@@ -103,11 +103,11 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
 
     // Type, hull and modifications.
     connect(ui_->cboType, &QComboBox::activated, this, [this](int i) {
-        act("cboType", [&] { session_->chooseType(ui_->cboType->itemData(i).toInt()); });
+        act("cboType", [&] { session_->chooseType(DesignTypeId(ui_->cboType->itemData(i).toInt())); });
         refreshTechList();
     });
     connect(ui_->cboHullTypes, &QComboBox::activated, this, [this](int i) {
-        act("cboHullTypes", [&] { session_->chooseHull(ui_->cboHullTypes->itemData(i).toInt()); });
+        act("cboHullTypes", [&] { session_->chooseHull(HullTypeId(ui_->cboHullTypes->itemData(i).toInt())); });
     });
     const std::pair<QCheckBox*, ModBox> mods[] = {
         {ui_->chkAC, ModBox::AC},   {ui_->chkAM, ModBox::AM},       {ui_->chkAM2, ModBox::AM2},
@@ -290,10 +290,10 @@ void frmDesign::refresh() {
     ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID.value()) : -1);
     ui_->cboDesigns->setEditText(q(d.name));
 
-    ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID));
+    ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID.value()));
     ui_->cboHullTypes->clear();
     for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID.value());
-    ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID));
+    ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID.value()));
     ui_->txtSize->setText(q(st.txtSize));
     ui_->txtHullCost->setText(q(st.txtHullCost));
     ui_->txtEngMP->setText(q(st.txtEngMP));
