@@ -432,7 +432,7 @@ bool Run::costing() {
     offensiveCost += xo + xog;
     if (kind_ == 2) cost += offensiveCost;
     const float maintenance =
-        static_cast<float>(Round(GetMaintRate(hull_.DesignTypeID.value()) * cost, 1));
+        static_cast<float>(Round(GetMaintRate(hull_.DesignTypeID) * cost, 1));
     if (maintenance > static_cast<float>(holdCapacity_)) {
         int32_t extra = static_cast<int32_t>(FRU((maintenance - static_cast<float>(holdCapacity_)) / 500.0f));
         b_.comps.modify(3, extra);

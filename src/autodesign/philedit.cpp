@@ -48,10 +48,10 @@ EntryList raceTechList(RaceId raceID, int32_t designItemType) {
     return out;
 }
 
-EntryList hullTypeList(int32_t designTypeID) {
+EntryList hullTypeList(DesignTypeId designTypeID) {
     std::vector<const row::HullType*> hulls;
     for (const auto& h : rules<row::HullType>()->rows())
-        if (h.DesignTypeID.value() == designTypeID) hulls.push_back(&h);
+        if (h.DesignTypeID == designTypeID) hulls.push_back(&h);
     std::stable_sort(hulls.begin(), hulls.end(), [](const auto* a, const auto* b) { return a->DisplayOrder < b->DisplayOrder; });
     EntryList out;
     for (const auto* h : hulls) out.push_back({h->HullTypeID.value(), h->HullTypeDesc});
@@ -98,7 +98,7 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID) {
         for (int i = 0; i < 4; ++i) l.missileSystems[i] = raceTechList(raceID, missiles[i]);
     }
     const int32_t slotDesignTypes[7] = {1, 1, 1, 5, 5, 1, 3};
-    for (int i = 0; i < 7; ++i) l.slotHulls[i] = hullTypeList(slotDesignTypes[i]);
+    for (int i = 0; i < 7; ++i) l.slotHulls[i] = hullTypeList(DesignTypeId(slotDesignTypes[i]));
     return l;
 }
 

@@ -22,7 +22,7 @@ using EntryList = std::vector<ListEntry>;
 // highest tech level first.
 EntryList raceTechList(RaceId raceID, int32_t designItemType);
 // Hull types of a design type in display order.
-EntryList hullTypeList(int32_t designTypeID);
+EntryList hullTypeList(DesignTypeId designTypeID);
 // Beam (or missile) weapon kinds of DesignItemType, in stored order.
 EntryList weaponTypeList(bool beam);
 

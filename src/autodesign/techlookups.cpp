@@ -125,9 +125,9 @@ float GetAmmoRequirements(int32_t techSystemID, float turns) {
     });
 }
 
-float GetMaintRate(int32_t designTypeID) {
+float GetMaintRate(DesignTypeId designTypeID) {
     return trap("GetMaintRate", [&] {
-        const auto* d = rules<row::DesignType>()->find(DesignTypeId(designTypeID));
+        const auto* d = rules<row::DesignType>()->find(designTypeID);
         return d ? static_cast<float>(d->Maintenance) : 0.0f;
     });
 }

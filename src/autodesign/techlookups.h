@@ -24,7 +24,7 @@ int32_t GetDesignTypeFromTechID(int32_t techSystemID);
 void GetTechStats(int32_t techSystemID, float& cost, float& spaces);
 std::string GetTechName(int32_t techSystemID);
 float GetAmmoRequirements(int32_t techSystemID, float turns);
-float GetMaintRate(int32_t designTypeID);
+float GetMaintRate(DesignTypeId designTypeID);
 // The number of small systems rounded so that together they fill whole hull spaces.
 int32_t ConvertToWholeHS(int32_t numberOfSystems, float spacesPerSystem);
 
