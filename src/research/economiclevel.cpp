@@ -43,9 +43,9 @@ std::vector<ElType> elResearchTypes() {
     return out;
 }
 
-std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, int32_t typeID) {
+std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID) {
     access.require(raceID, kResearchRefused);
-    const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
+    const row::ELResearchType* type = rules<row::ELResearchType>()->find(typeID);
     if (!type) return std::nullopt;
     ElFigures f;
     f.multiple = singleText(type->Modifier);
@@ -103,13 +103,13 @@ ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints) {
     return frame;
 }
 
-void chooseElType(const RaceAccess& access, RaceId raceID, int32_t typeID) {
+void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID) {
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) return;
-    const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
+    const row::ELResearchType* type = rules<row::ELResearchType>()->find(typeID);
     if (type && nextLevelOf(*race)) {
-        race->ResearchType = typeID;
+        race->ResearchType = typeID.value();
         race->NewStartupMod = type->CostMod;
         rows::update(db(), *race, &row::Race::ResearchType, &row::Race::NewStartupMod);
     }
@@ -129,7 +129,7 @@ bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType) {
     race->ResearchType = 1;
     race->ResearchPoints = 0;
     rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints);
-    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, 1);
+    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, ELResearchTypeId(1));
     return true;
 }
 

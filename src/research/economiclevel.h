@@ -28,7 +28,7 @@ struct ElFigures {
     bool costed = false;                    // false: the level has no row; only the multiple is shown
 };
 // nullopt when the type does not exist.
-std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, int32_t typeID);
+std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
 
 // What the frame shows for the race.
 struct ElFrame {
@@ -43,7 +43,7 @@ struct ElFrame {
 ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints);
 
 // The user's choice of a research type: stores the type and its cost factor and the month's cost.
-void chooseElType(const RaceAccess& access, RaceId raceID, int32_t typeID);
+void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
 // "&New EL": asks when research is under way; state 1, type 1, no points. `costType` also runs
 // the type choice of type 1 (the research window), the older window does not. False on No.
 bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType);

@@ -164,7 +164,7 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     frame = research::elFrame(test::accessFor(race), raceId(), false);
     EXPECT_TRUE(frame.enabled && frame.headStart);
     EXPECT_EQ(frame.type, 1);
-    auto f = research::elFigures(test::accessFor(race), raceId(), 1);
+    auto f = research::elFigures(test::accessFor(race), raceId(), ELResearchTypeId(1));
     ASSERT_TRUE(f);
     // Monthly 80 is exactly a tenth of the income: the income's figures, no monthly cost in the start-up month.
     EXPECT_EQ(f->startUp, "300.00");

@@ -57,7 +57,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
 
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
-    connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(selectedItemData(ui_->cboELRT), true); });
+    connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(ELResearchTypeId(selectedItemData(ui_->cboELRT)), true); });
     connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
     connect(ui_->chkPointDisplay, &QCheckBox::clicked, this, &frmNewResearch::pointDisplayClicked);
     connect(ui_->cmdResearch, &QPushButton::clicked, this, [this] { research(); });
@@ -196,7 +196,7 @@ void frmNewResearch::PopulateResearch() {
         const int index = ui_->cboELRT->findData(frame.type);
         if (index >= 0) {
             ui_->cboELRT->setCurrentIndex(index);
-            showType(frame.type, false);
+            showType(ELResearchTypeId(frame.type), false);
         }
     } else {
         EnableEL(false);
@@ -210,8 +210,8 @@ void frmNewResearch::PopulateResearch() {
     TotalResearchCosts();
 }
 
-void frmNewResearch::showType(int32_t typeID, bool chosenByUser) {
-    if (typeID == 0) return;
+void frmNewResearch::showType(ELResearchTypeId typeID, bool chosenByUser) {
+    if (!typeID) return;
     std::optional<research::ElFigures> figures;
     runAction("cboELRT", [&] {
         // Only the user's choice is stored: showing a race writes nothing.

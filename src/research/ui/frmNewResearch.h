@@ -36,7 +36,7 @@ private:
     void raceChosen();
     void clearRace();
     void EnableEL(bool enable);
-    void showType(int32_t typeID, bool chosenByUser);
+    void showType(ELResearchTypeId typeID, bool chosenByUser);
     void newTechChosen();
     void research();
     void stopResearch();
