@@ -494,7 +494,7 @@ Created createNewRace(const NewRace& in) {
     }
 
     if (in.makeDesigns && in.techLevel > 0) {
-        out.philosophy = autodesign::CreateDesignPhil(raceID.value());
+        out.philosophy = autodesign::CreateDesignPhil(raceID);
         d.execute("UPDATE Race SET DesignPhilosophy = ? WHERE RaceID = ?", {Variant(out.philosophy), id});
     }
     return out;
@@ -526,7 +526,7 @@ int makeFirstDesigns(RaceId raceID, const std::string& title) {
 }
 
 std::vector<int> designSlots(RaceId raceID) {
-    const bool hangars = autodesign::GetBestTechType(raceID.value(), kHangarItemType) > 0;
+    const bool hangars = autodesign::GetBestTechType(raceID, kHangarItemType) > 0;
     std::vector<int> slots;
     for (int slot = 1; slot <= 7; ++slot)
         if ((slot != 4 && slot != 5) || hangars) slots.push_back(slot);

@@ -487,7 +487,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
             return;
         }
         const bool detailsEdited = edited.Details != loaded.Details;
-        CheckShipName(name, s.raceID.value());
+        CheckShipName(name, s.raceID);
         if (detailsEdited) clearEntries(db(), TextLog::ShipDetails, s.shipID.value());
         if (const auto f = rows::find<row::Fleet>(db(), fleetID)) {
             const bool nowMothballed = f->ReadinessID == ReadinessId(1);

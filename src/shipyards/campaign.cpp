@@ -31,7 +31,7 @@ using vt::shorthand::db;
 
 }  // namespace
 
-void makeCampaignShipyards(int32_t raceID) {
+void makeCampaignShipyards(RaceId raceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race || !race->SystemID) return;
     if (rows::first<row::Shipyards>(db(), "WHERE RaceID = ?", {raceID})) return;

@@ -360,13 +360,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's design philosophy (a refusal is shown in place of it).
         {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::choosePhilosophyRace(x, t.A()).granted)
+                 if (!autodesign::choosePhilosophyRace(x, RaceId(t.A())).granted)
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
         {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::savePhilosophy(x, t.A(), "Close in " + std::to_string(++t.made)))
+                 if (!autodesign::savePhilosophy(x, RaceId(t.A()), "Close in " + std::to_string(++t.made)))
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
@@ -537,45 +537,45 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
-        {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, t.A(), false); }; }}},
-        {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, t.A()); }; }}},
+        {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
+        {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::newTechList(x, t.A(), 2, kGov, false, research::ListKind::Research); };
+             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
          }}},
         {"research::orderResearch", {true, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, t.A(), 9002, 0, research::kOrdered); };
+             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered); };
          }}},
         {"research::stopResearch", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
              return [&t, r](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::stopResearch(x, t.A(), r);
+                 research::stopResearch(x, RaceId(t.A()), r);
              };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, t.A(), r); };
+             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), r); };
          }}},
         // The points correction is the referee's (it asks the Space Master's password besides).
         {"research::saveTechPoints", {false, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, t.A(), r, "17"); };
+             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, RaceId(t.A()), r, "17"); };
          }}},
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
              return [&t, k](const RaceAccess& x) {
-                 if (!shipyards::loadTaskEdit(x, k).found)
+                 if (!shipyards::loadTaskEdit(x, TaskId(k)).found)
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
              };
          }}},
         {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
-             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, k, "New", "1", "0", 0); };
+             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId()); };
          }}},
         // The analysis of the race's yards.
-        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, t.A(), false); }; }}},
+        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
         {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
@@ -739,7 +739,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The fleets a referee may give away.
-        {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, t.A()); }; }}},
+        {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, RaceId(t.A())); }; }}},
         // The race window's own actions.
         {"races::MakeDefaultRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MakeDefaultRace(x, RaceId(t.A()), "Alpha"); }; }}},
         {"races::SetSelectRace", {true, [](Rights& t) -> Act {
@@ -800,16 +800,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
         {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, RaceId(t.A()), false); }; }}},
         // The race's classes; the settings saved carry the access.
-        {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, t.A(), {}); }; }}},
+        {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, RaceId(t.A()), {}); }; }}},
         {"classes::showClass", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::showClass(x, t.A(), static_cast<int32_t>(t.cls), 0, 0); };
+             return [&t](const RaceAccess& x) { classes::showClass(x, RaceId(t.A()), ShipClassId(t.cls), 0, 0); };
          }}},
         {"classes::saveClass", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  classes::ClassSettings c;
                  c.access = x;
-                 c.classID = static_cast<int32_t>(t.cls);
-                 c.raceID = t.A();
+                 c.classID = ShipClassId(static_cast<int32_t>(t.cls));
+                 c.raceID = RaceId(t.A());
                  c.className = "Kestrel " + std::to_string(++t.made);
                  c.ammo = c.ammoSF = c.mag = c.magSF = c.resupply = "0";
                  classes::saveClass(c);
@@ -1059,55 +1059,55 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The automated design window's race.
-        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, t.A()); }; }}},
-        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, t.A()); }; }}},
+        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
+        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, RaceId(t.A())); }; }}},
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
         {"research::giveTech", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::giveTech(x, t.A(), 9002, "Beta Array", "Alpha", false); };
+             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", false); };
          }}},
         {"research::giveData", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveData(x, t.A(), 9002, "Beta Array", "Alpha");
+                 research::giveData(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha");
              };
          }}},
         {"research::giveTechLevel", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveTechLevel(x, t.A(), "2", false, true);
+                 research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
              };
          }}},
         // Fast order of battle: the race's lists, and ships from nothing for the referee.
-        {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, t.A()); }; }}},
-        {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, t.A()); }; }}},
+        {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
+        {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
         {"classes::createOB", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::createOB(x, t.A(), t.F(), static_cast<long>(t.cls), "1", false); };
+             return [&t](const RaceAccess& x) { classes::createOB(x, RaceId(t.A()), FleetId(t.F()), ShipClassId(t.cls), "1", false); };
          }}},
-        {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, t.A()); }; }}},
+        {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, t.A(), "Arrow", n); };
+             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", n); };
          }}},
         // The race's economic level research; the head start and the points corrected are the referee's.
-        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, t.A(), false); }; }}},
-        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, t.A(), 1); }; }}},
-        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, t.A(), 1); }; }}},
-        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, t.A()); }; }}},
+        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
+        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
+        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
+        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
         {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::newEconomicLevel(x, t.A(), false);
+                 research::newEconomicLevel(x, RaceId(t.A()), false);
              };
          }}},
         {"research::headStart", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { research::headStart(x, t.A()); };
+             return [&t](const RaceAccess& x) { research::headStart(x, RaceId(t.A())); };
          }}},
         {"research::saveElPoints", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::saveElPoints(x, t.A(), std::to_string(++t.made)); };
+             return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
         // The unit window: ships made, copied or given a free magazine are the referee's; deleting
         // and emptying them, their battles and their sale to the pools the race's own.
@@ -1288,13 +1288,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
         // The race's known tech systems: listed and removed by the race's own player too.
         {"research::techSystemList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::techSystemList(x, t.A(), true, {}); };
+             return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
          }}},
         {"research::removeKnownTech", {true, [](Rights& t) -> Act {
              t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::removeKnownTech(x, t.A(), 9002, "Beta Array", "Alpha", true);
+                 research::removeKnownTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", true);
              };
          }}},
         // A depot moved on the race's own map.

@@ -37,7 +37,7 @@ protected:
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(24);
         logon().bSM = true;
-        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID.value()); }).raceIDs;
+        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID); }).raceIDs;
         ASSERT_TRUE(runAction("fleets", [&] { fleets::makeCampaignFleets(races, 9, 60); }));
         hangRows();
         ASSERT_TRUE(removal::orphanRows(db()).empty()) << removal::orphanRows(db()).front();
@@ -94,15 +94,15 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                 "(SELECT DesignID FROM ShipClass c JOIN Ship s ON s.ShipClassID = c.ShipClassID)",
                                 {races[0]});
     yes(2);
-    ASSERT_TRUE(deleteDesign(static_cast<int32_t>(design)));
+    ASSERT_TRUE(deleteDesign(ShipDesignId(design)));
     EXPECT_EQ(id("SELECT count(*) FROM ShipClass WHERE DesignID = ?", {design}), 0);
     expectNoOrphans("design");
 
     // A class with ships.
     yes(1);
-    ASSERT_TRUE(classes::deleteClass(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
+    ASSERT_TRUE(classes::deleteClass(ShipClassId(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
                                                               "AND EXISTS (SELECT 1 FROM Ship s WHERE s.ShipClassID = ShipClass.ShipClassID)",
-                                                              {races[1]})),
+                                                              {races[1]}))),
                                      true));
     expectNoOrphans("class");
 

@@ -30,8 +30,8 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
          [&] {
              classes::ClassSettings s;
              s.access = currentAccess();
-             s.classID = static_cast<int32_t>(kestrel);
-             s.raceID = race;
+             s.classID = ShipClassId(static_cast<int32_t>(kestrel));
+             s.raceID = RaceId(race);
              s.className = huge;
              s.ammo = s.ammoSF = s.mag = s.magSF = s.resupply = "0";
              EXPECT_TRUE(classes::saveClass(s));

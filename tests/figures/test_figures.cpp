@@ -235,7 +235,7 @@ TEST_F(FiguresAgree, ResearchFigures) {
     int shown = 0;
     for (int32_t race : races) {
         std::vector<std::string> costs;
-        for (const research::GridRow& r : research::researchGrid(spaceMaster(), race, false)) {
+        for (const research::GridRow& r : research::researchGrid(spaceMaster(), RaceId(race), false)) {
             costs.push_back(r.cost);
             if (!r.cost.empty()) {
                 EXPECT_TRUE(std::regex_match(r.cost, money)) << r.cost;
@@ -244,7 +244,7 @@ TEST_F(FiguresAgree, ResearchFigures) {
         }
         const long long type = num("SELECT ResearchType FROM Race WHERE ResearchStatus IN (1, 2) AND RaceID = " + std::to_string(race));
         if (type <= 0) continue;
-        const auto f = research::elFigures(vt::test::spaceMaster(), race, static_cast<int32_t>(type));
+        const auto f = research::elFigures(vt::test::spaceMaster(), RaceId(race), ELResearchTypeId(static_cast<int32_t>(type)));
         ASSERT_TRUE(f);
         if (!f->costed) continue;
         for (const std::string* t : {&f->startUp, &f->paid, &f->monthly})

@@ -288,10 +288,10 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     insert("ShipNames", {{"ShipName", "Valiant"}, {"Capital", 1}});
     insert("ShipNames", {{"ShipName", "Warspite"}, {"Capital", 1}});
     reloadRules();
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
-    EXPECT_EQ(GetNextShipName(static_cast<long>(bad), static_cast<long>(race)), kNoMoreNames);
-    EXPECT_EQ(GetNextShipName(0, static_cast<long>(race)), "");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(bad), RaceId(race)), kNoMoreNames);
+    EXPECT_EQ(GetNextShipName(0, RaceId(race)), "");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoNameType});
     ShipEdits e;
     e.built = "0";
@@ -299,10 +299,10 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     e.name = "Valiant";
     e.battles = "x";  // refused: the name stays free
     saveShip(st, e, false);
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
     e.battles = "0";
     saveShip(st, e, false);
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Warspite");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Warspite");
 }
 
 TEST_F(Commands, DeletingAShipLeavesNoRowNamingIt) {

@@ -680,7 +680,7 @@ void frmShip::cmdCopyMany_Click() {
 void frmShip::cmdGetName_Click() {
     if (!st_.raceID) return;
     std::string name;
-    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID.value()); });
+    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID); });
     if (!name.empty()) ui_->cboShip->setEditText(q(name));
 }
 
