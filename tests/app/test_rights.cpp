@@ -1,7 +1,8 @@
 // Rights on every action. Every function of the domains that takes a race access, itself or inside
 // a struct it takes, is read from the code: its body must check the access or hand it on, so a new
 // action is covered without a change here. The table's actions are besides tried as another
-// race's player (refused, nothing written), as the race's own player (works where a player may
+// race's player (refused with a rights refusal; no row of either database changed and none written
+// even in the rolled-back transaction), as the race's own player (works where a player may
 // act, refused where only the referee may) and as the Space Master (works).
 #include <cctype>
 #include <functional>
@@ -245,7 +246,8 @@ std::vector<Action> actionsTakingAnAccess() {
 }
 
 bool rightsRefusal(const std::string& text) {
-    for (const char* t : {"not authorised", "Only the Space Master", "cannot view", "Spacemaster permission", "No valid Space Master password"})
+    for (const char* t : {"not authorised", "Only the Space Master", "Only the spacemaster", "cannot view", "Spacemaster permission",
+                          "No valid Space Master password"})
         if (text.find(t) != std::string::npos) return true;
     return false;
 }
@@ -1365,22 +1367,62 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
 
     enum class Who { Other, Own, SpaceMaster };
     struct Outcome {
-        bool refused = false, wrote = false;
+        bool refused = false;  // a rights refusal was shown
+        bool failed = false;   // the action raised an error (a refusal or anything else)
+        bool wrote = false;
+        std::string shown;  // what the boxes said, for a failure's message
     };
-    auto attempt = [&](const Row& row, Who who) {
+    // Every row the databases hold, table by table, and the rows written so far (counted by the
+    // connection for every insert, update and delete, rolled back or not). A refused action may
+    // store nothing by any path, and may not write first and be rolled back by its refusal either:
+    // a write before the check is stored as soon as anything on the way catches the refusal.
+    struct FileState {
+        std::map<std::string, std::string> tables;
+        long long rowsWritten = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    auto fileState = [] {
+        FileState s;
+        for (Database* db : {ctx().game.get(), ctx().report.get()}) {
+            s.rowsWritten += db->counters().rowsChanged;
+            for (const std::string& table : db->tableNames()) {
+                std::string row = "''";
+                for (const ColumnInfo& c : db->tableInfo(table).columns) row += " || '|' || quote(\"" + c.name + "\")";
+                const Variant dump = db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM \"" +
+                                                table + "\"");
+                s.tables[db->path() + ":" + table] = dump.toText();
+            }
+        }
+        return s;
+    };
+    auto changedTables = [](const FileState& x, const FileState& y) {
+        std::string out;
+        for (const auto& [table, rows] : y.tables)
+            if (!x.tables.count(table) || x.tables.at(table) != rows) out += " " + table;
+        if (x.rowsWritten != y.rowsWritten) out += " (" + std::to_string(y.rowsWritten - x.rowsWritten) + " rows written)";
+        return out;
+    };
+    // `refusal`: the user may not do it, so the whole file is compared around the call.
+    auto attempt = [&](const Row& row, Who who, bool refusal) {
         const Act act = row.make(*this);
         const RaceAccess access = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
         // What the set-up wrote is announced now, so the serial moves only for the action.
         announceChanges([](const VtError&) {});
         const uint64_t before = announcementSerial();
+        const FileState stateBefore = refusal ? fileState() : FileState{};
         dlg.clear();
         dlg.answers.clear();
         dlg.inputs.clear();
         const bool ok = runAction("rights", [&] { act(access); });
         Outcome out;
-        for (const Shown& s : dlg.shown) out.refused = out.refused || rightsRefusal(s.text);
-        out.refused = out.refused || !ok;
-        out.wrote = announcementSerial() != before;
+        for (const Shown& s : dlg.shown) {
+            out.refused = out.refused || rightsRefusal(s.text);
+            out.shown += " [" + s.text + "]";
+        }
+        out.failed = !ok;
+        const FileState stateAfter = refusal ? fileState() : FileState{};
+        out.wrote = announcementSerial() != before || stateAfter != stateBefore;
+        if (out.wrote) out.shown += " changed:" + changedTables(stateBefore, stateAfter);
         return out;
     };
 
@@ -1388,18 +1430,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     for (const auto& [name, row] : table) {
         ++covered;
         {
-            const Outcome o = attempt(row, Who::Other);
-            EXPECT_TRUE(o.refused) << name << " as another race's player";
-            EXPECT_FALSE(o.wrote) << name << " as another race's player";
+            const Outcome o = attempt(row, Who::Other, true);
+            EXPECT_TRUE(o.refused) << name << " as another race's player:" << o.shown;
+            EXPECT_FALSE(o.wrote) << name << " as another race's player:" << o.shown;
         }
         {
-            const Outcome o = attempt(row, Who::Own);
-            EXPECT_EQ(o.refused, !row.player) << name << " as the race's own player";
-            if (!row.player) EXPECT_FALSE(o.wrote) << name << " as the race's own player";
+            const Outcome o = attempt(row, Who::Own, !row.player);
+            if (row.player) {
+                EXPECT_FALSE(o.refused || o.failed) << name << " as the race's own player:" << o.shown;
+            } else {
+                EXPECT_TRUE(o.refused) << name << " as the race's own player:" << o.shown;
+                EXPECT_FALSE(o.wrote) << name << " as the race's own player:" << o.shown;
+            }
         }
         {
-            const Outcome o = attempt(row, Who::SpaceMaster);
-            EXPECT_FALSE(o.refused) << name << " as the Space Master";
+            const Outcome o = attempt(row, Who::SpaceMaster, false);
+            EXPECT_FALSE(o.refused || o.failed) << name << " as the Space Master:" << o.shown;
         }
     }
     EXPECT_EQ(covered, static_cast<int>(table.size()));
