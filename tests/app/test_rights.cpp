@@ -46,11 +46,17 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
+#include "core/db/rows.h"
+#include "row/Race.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
 #include "economy/iupurchase.h"
 #include "economy/ledger.h"
+#include "economy/racechoice.h"
+#include "ordnance/ammo.h"
+#include "ordnance/smallcraft.h"
+#include "races/race.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
 #include "economy/modifyplanet.h"
@@ -1315,6 +1321,110 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), t.a); };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
+        // The checks the actions share: a race and the owner of a row.
+        {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
+        {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
+        {"economy::spaceMasterOnly", {false, [](Rights&) -> Act {
+             return [](const RaceAccess& x) { economy::spaceMasterOnly(x, kRefereeOnly); };
+         }}},
+        // A player is asked the Space Master password (none typed here).
+        {"research::spaceMasterRights", {false, [](Rights&) -> Act {
+             return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
+         }}},
+        // Officers: theme ranks, the auto-assigned datagroups and the commander report of the race.
+        {"command::addThemeRanks", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::addThemeRanks(x, RaceId(t.A())); }; }}},
+        {"command::addThemeRanksByTens", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::addThemeRanksByTens(x, RaceId(t.A())); };
+         }}},
+        {"command::autoAssign", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::autoAssign(x, FleetId(t.F()));
+             };
+         }}},
+        // Reports run their own actions, as from a window's button; no preview.
+        {"command::printCommanderReport", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 outsideAction([&] { command::printCommanderReport(x, t.A()); });
+             };
+         }}},
+        {"research::printKnownTech", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 outsideAction([&] { research::printKnownTech(x, t.A(), true); });
+             };
+         }}},
+        // The shipyards' history of the race.
+        {"shipyards::conHistoryLines", {true, [](Rights& t) -> Act {
+             t.add("ConHistory", {{"RaceID", t.a}, {"Turn", 2}, {"Description", "Kestrel"}, {"Cost", 40.0}});
+             return [&t](const RaceAccess& x) { shipyards::conHistoryLines(x, t.A()); };
+         }}},
+        // Sensor nets and populations placed from the map: the referee's.
+        {"maps::giveSensorNet", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { giveSensorNet(x, t.A(), {}, 0); };
+         }}},
+        {"maps::populateSystems", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { populateSystems(x, t.A(), {}, PopPlan{}); };
+         }}},
+        // The race's design philosophy boxes.
+        {"autodesign::chooseWeaponType", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::chooseWeaponType(x, t.A(), true, 0, 0) && !x.covers(t.A()))
+                     throw VtError::condition(err::AccessRefused, kProgramSource, kRaceNotCovered);
+             };
+         }}},
+        {"autodesign::saveAutoDesign", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { autodesign::saveAutoDesign(x, t.A(), autodesign::PhilEdit{}); };
+         }}},
+        // Ordnance moved between the race's ships, and the race's shown expendables.
+        {"ordnance::transferAmmo", {true, [](Rights& t) -> Act {
+             const int32_t one = t.ship(), two = t.ship();
+             return [one, two](const RaceAccess& x) {
+                 ordnance::AmmoSides sides;
+                 sides.shipA = one;
+                 sides.shipB = two;
+                 sides.access = x;
+                 ordnance::transferAmmo(sides, 1, 1, 1);
+             };
+         }}},
+        {"ordnance::transferCraft", {true, [](Rights& t) -> Act {
+             const int32_t one = t.ship(), two = t.ship();
+             return [&t, one, two](const RaceAccess& x) {
+                 ordnance::CraftState s;
+                 s.access = x;
+                 s.raceID = t.A();
+                 s.shipA = one;
+                 s.shipB = two;
+                 s.scMode = ordnance::ShipToShip;
+                 ordnance::transferCraft(s, 1, 1, true, true);
+             };
+         }}},
+        {"ordnance::toggleShowExp", {true, [](Rights& t) -> Act {
+             t.research(0);
+             return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
+         }}},
+        // The race window saves and deletes the race shown with its access (the race's own player
+        // too); a deleted race is put back for the next user.
+        {"races::saveRace", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 RaceEdits e;
+                 e.title = "Alpha";
+                 e.name = "Alphans " + std::to_string(++t.made);
+                 e.techLevel = "2";
+                 e.govTypeID = Rights::kGov;
+                 bool warChanged = false;
+                 saveRace(x, "Alpha", e, -1, warChanged);
+             };
+         }}},
+        {"races::deleteRace", {true, [](Rights& t) -> Act {
+             const auto kept = rows::find<row::Race>(t.data(), RaceId(t.A()));
+             return [&t, kept](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 t.d().answers.push_back(Answer::Yes);
+                 if (deleteRace(x, "Alpha", {}) == DeleteOutcome::Deleted) rows::insert(t.data(), *kept);
+             };
+         }}},
     };
 
     // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
@@ -1334,6 +1444,32 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"showPool", [](freight::FreightForm& f) { freight::showPool(f, true); }},
         {"populateGovtPool", [](freight::FreightForm& f) { freight::populateGovtPool(f); }},
         {"populateFleetList", [](freight::FreightForm& f) { freight::populateFleetList(f); }},
+        {"chooseRace", [](freight::FreightForm& f) { freight::chooseRace(f, 0); }},
+        {"chooseCargoTab", [](freight::FreightForm& f) { freight::chooseCargoTab(f, 0); }},
+        {"setAvoidHostile", [](freight::FreightForm& f) { freight::setAvoidHostile(f, true); }},
+        {"setNormalCost", [](freight::FreightForm& f) { freight::setNormalCost(f, true); }},
+        {"choosePlanet", [](freight::FreightForm& f) { freight::choosePlanet(f, 0); }},
+        {"chooseMoon", [](freight::FreightForm& f) { freight::chooseMoon(f, 0); }},
+        {"setPTUMoved", [](freight::FreightForm& f) { freight::setPTUMoved(f, "0"); }},
+        {"chooseDestSystem", [](freight::FreightForm& f) { freight::chooseDestSystem(f, 0); }},
+        {"chooseDestPlanet", [](freight::FreightForm& f) { freight::chooseDestPlanet(f, 0); }},
+        {"chooseDestMoon", [](freight::FreightForm& f) { freight::chooseDestMoon(f, 0); }},
+        {"chooseSystemItem", [](freight::FreightForm& f) { freight::chooseSystemItem(f, 0); }},
+        {"setNumSI", [](freight::FreightForm& f) { freight::setNumSI(f, "0"); }},
+        {"choosePrefab", [](freight::FreightForm& f) { freight::choosePrefab(f, 0); }},
+        {"setCash", [](freight::FreightForm& f) { freight::setCash(f, "0"); }},
+        {"populateSC", [](freight::FreightForm& f) { freight::populateSC(f); }},
+        {"populatePrefab", [](freight::FreightForm& f) { freight::populatePrefab(f); }},
+        {"requireChosenRace", [](freight::FreightForm& f) { freight::requireChosenRace(f); }},
+        {"CalculateCFNCashCost", [](freight::FreightForm& f) { freight::CalculateCFNCashCost(f); }},
+        {"CalculateCFNPUCost", [](freight::FreightForm& f) { freight::CalculateCFNPUCost(f); }},
+        {"CalculateCFNSICost", [](freight::FreightForm& f) { freight::CalculateCFNSICost(f); }},
+        {"CalculateCFNColCost", [](freight::FreightForm& f) { freight::CalculateCFNColCost(f); }},
+        {"GetInSysCapacityUsed", [](freight::FreightForm& f) { freight::GetInSysCapacityUsed(f, RaceId(f.nCFNRaceID), SystemId(f.system.id())); }},
+        // Without the task duration chosen a player's new task stops at that box.
+        {"addTask", [](freight::FreightForm& f) { freight::addTask(f); }},
+        {"deleteTask", [](freight::FreightForm& f) { freight::deleteTask(f); }},  // answered No
+        {"removeFreighters", [](freight::FreightForm& f) { freight::removeFreighters(f); }},
     };
     for (const auto& [name, command] : freightCommands)
         table["freight::" + name] = {true, [command](Rights& t) -> Act {
@@ -1346,6 +1482,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                 f.system.add("Sol", t.S());
                 f.system.index = 0;
                 f.destSystem = f.siStart = f.siDest = f.system;
+                t.d().answers.push_back(Answer::No);
                 command(f);
             };
         }};
