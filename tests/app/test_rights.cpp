@@ -22,6 +22,7 @@
 #include "classes/transfer.h"
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
+#include "combat/volley.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
 #include "command/datagroups.h"
@@ -1423,6 +1424,71 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  t.d().answers.push_back(Answer::Yes);
                  t.d().answers.push_back(Answer::Yes);
                  if (deleteRace(x, "Alpha", {}) == DeleteOutcome::Deleted) rows::insert(t.data(), *kept);
+             };
+         }}},
+        // Relationships set by hand: the referee's.
+        {"races::setPoliticalState", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
+         }}},
+        {"races::setTemporaryRC", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("2"));
+                 relations::setTemporaryRC({t.A(), static_cast<int32_t>(t.b), x});
+             };
+         }}},
+        {"races::setPermanentRC", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("-1"));
+                 relations::setPermanentRC({t.A(), static_cast<int32_t>(t.b), x});
+             };
+         }}},
+        // The race's fleet moves, officers and ships, saved from their windows.
+        {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 fleets::MoveOrders o;
+                 o.access = x;
+                 o.fleetID = t.F();
+                 o.startSystemID = t.S();
+                 o.speedText = std::to_string(++t.made % 5);
+                 fleets::saveFleetMoves(o);
+             };
+         }}},
+        {"command::saveOfficer", {true, [](Rights& t) -> Act {
+             const int32_t c = t.officer(t.rank());
+             return [&t, c](const RaceAccess& x) {
+                 command::OfficerEdit e;
+                 e.name = "Rhee " + std::to_string(++t.made);
+                 e.battles = "0";
+                 command::saveOfficer(x, RaceId(t.A()), CommanderId(c), e);
+             };
+         }}},
+        {"ships::saveShip", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 ships::ShipEdits e;
+                 e.name = "Spare " + std::to_string(++t.made);
+                 e.battles = "0";
+                 e.built = "1";
+                 e.maxSupply = "0";
+                 ships::saveShip(t.unit(x, s), e, false);
+             };
+         }}},
+        {"ships::sellToCFN", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 ships::sellToCFN(t.unit(x, s), true);
+             };
+         }}},
+        // A volley from the race's ship: its owner or the Space Master fires it.
+        {"combat::applyVolley", {true, [](Rights& t) -> Act {
+             const int32_t firer = t.ship(), target = t.ship();
+             return [firer, target](const RaceAccess& x) {
+                 combat::VolleyTarget v;
+                 v.targetShipID = target;
+                 v.firingShipID[0] = firer;
+                 v.access = x;
+                 combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
          }}},
     };
