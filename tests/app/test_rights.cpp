@@ -1426,6 +1426,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  if (deleteRace(x, "Alpha", {}) == DeleteOutcome::Deleted) rows::insert(t.data(), *kept);
              };
          }}},
+        // A hull picture chosen for the race (the file window cancelled).
+        {"races::chooseRaceMedia", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::nullopt);
+                 chooseRaceMedia(x, MediaKind::Hull, RaceId(t.A()), std::filesystem::current_path());
+             };
+         }}},
         // Relationships set by hand: the referee's.
         {"races::setPoliticalState", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
