@@ -336,8 +336,9 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, int32_t raceID, int3
                                   int32_t roughBefore, int32_t detailedBefore) {
     access.require(raceID);
     SurveySaveResult r;
-    // The referee's access is cleared; a player's needs the game's leave or the Space Master password.
-    if (!access.spaceMaster() && !surveyChangeCleared()) {
+    // The referee's access is cleared; a player's needs the game's leave (the window asks for the
+    // Space Master's otherwise).
+    if (!surveyChangeCleared(access)) {
         r.refused = true;
         return r;
     }

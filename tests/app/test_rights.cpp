@@ -43,6 +43,7 @@
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "universe/survey.h"
 #include "universe/systemstats.h"
 #include "core/access.h"
 #include "core/action.h"
@@ -1431,6 +1432,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back(std::nullopt);
                  chooseRaceMedia(x, MediaKind::Hull, RaceId(t.A()), std::filesystem::current_path());
+             };
+         }}},
+        // The surveying window's figures, read and saved while the game lets players survey.
+        {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 SystemSurveyRecord rec;
+                 ReadSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), rec);
+             };
+         }}},
+        {"universe::SaveSystemSurvey", {true, [](Rights& t) -> Act {
+             game().bPlayerUpdate = true;
+             return [&t](const RaceAccess& x) {
+                 SurveyEntry e{{std::to_string(++t.made % 150), "0", "0", "0", "0", "0", "0", "0"}};
+                 SaveSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), e);
              };
          }}},
         // Relationships set by hand: the referee's.
