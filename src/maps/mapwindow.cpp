@@ -236,7 +236,8 @@ std::string mapOpenRefusal() {
     return {};
 }
 
-std::string mapCaption(int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
+std::string mapCaption(const RaceAccess& access, int32_t raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
+    access.require(raceID);
     std::string s = GetRaceTitle(RaceId(raceID)) + ":  Turn " + std::to_string(turn);
     if (remainingFunds) s += "        Remaining Funds this Turn:  " + *remainingFunds + " MC";
     return s;

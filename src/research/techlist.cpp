@@ -153,7 +153,9 @@ bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSyste
     return true;
 }
 
-void fillTechReport(int32_t raceID) {
+void fillTechReport(const RaceAccess& access, int32_t raceID) {
+    // 0 is the catalogue, which anyone may print.
+    if (raceID != 0) access.require(raceID);
     const int32_t level = raceLevel(raceID);
     const auto tech = rules<row::TechSystem>();
     std::vector<const row::TechSystem*> picked;
@@ -185,7 +187,7 @@ reports::RunResult printKnownTech(const RaceAccess& access, int32_t raceID, bool
     run.procedure = "cmdPrint";
     run.table = "ReportTech";
     run.control = {kTechLayout, kTechReportTitle};
-    run.fill = [raceID] { fillTechReport(raceID); };
+    run.fill = [access, raceID] { fillTechReport(access, raceID); };
     return reports::runReport(raceID != 0, run);
 }
 

@@ -45,7 +45,7 @@ bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSyste
                      bool accepted);
 
 // Fills ReportTech with the race's known tech systems.
-void fillTechReport(int32_t raceID);
+void fillTechReport(const RaceAccess& access, int32_t raceID);
 // Print: the race checks, then the shared report run.
 reports::RunResult printKnownTech(const RaceAccess& access, int32_t raceID, bool accepted);
 

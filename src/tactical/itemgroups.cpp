@@ -138,8 +138,9 @@ std::optional<double> readBox(const std::string& text, const NumberField& f) {
 
 }  // namespace
 
-bool saveTypedItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
+bool saveTypedItemTotal(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
                         const std::string& number) {
+    access.require(raceID);
     if (expendID <= 0) {
         dialogs().message(kSelectItemType);
         return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/access.h"
 #include "row/ids.h"
 
 namespace vt::tactical {
@@ -41,7 +42,8 @@ bool saveItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std
 // The window's boxes: the total typed (a whole number from 0), the clock position (0 to 12) and
 // the distance in quarter light-seconds (0 or more) as typed. A box that does not read says its
 // range and writes nothing; false when nothing was written.
-bool saveTypedItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
+// `access` must cover the race.
+bool saveTypedItemTotal(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
                         const std::string& number);
 bool saveTypedGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
                             const std::string& distance, const std::string& bodyName);

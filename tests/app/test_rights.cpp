@@ -15,6 +15,7 @@
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
 #include "maps/empire.h"
+#include "maps/mapboxes.h"
 #include "maps/mapwindow.h"
 #include "maps/systemmap.h"
 #include "research/economiclevel.h"
@@ -82,6 +83,7 @@
 #include "shipyards/panel.h"
 #include "support/access.h"
 #include "tactical/battlemap.h"
+#include "tactical/itemgroups.h"
 #include "tactical/sireport.h"
 #include "tactical/systemitems.h"
 #include "tactical/transit.h"
@@ -1446,6 +1448,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) {
                  SurveyEntry e{{std::to_string(++t.made % 150), "0", "0", "0", "0", "0", "0", "0"}};
                  SaveSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), e);
+             };
+         }}},
+        // Readers of the race's map, economies and known tech, and its item totals.
+        {"maps::mapCaption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mapCaption(x, t.A(), 3, std::nullopt); }; }}},
+        {"maps::displaySystems", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { systemmap::displaySystems(x, t.A(), 15, {}, 1, [](const std::string&, double) { return 10.0; }); };
+         }}},
+        {"maps::warpLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::warpLines(x, t.A(), {}, false, {}, 1, false); }; }}},
+        {"economy::readFactoryShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readFactoryShips(x, RaceId(t.A())); }; }}},
+        {"economy::readMachineGrowth", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readMachineGrowth(x, RaceId(t.A())); }; }}},
+        {"research::fillTechReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::fillTechReport(x, t.A()); }; }}},
+        {"tactical::saveTypedItemTotal", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));
              };
          }}},
         // Relationships set by hand: the referee's.

@@ -315,7 +315,7 @@ void frmSystemExp::saveTotal() {
     const int32_t system = ui_->cboLocation->currentIndex() < 0 ? 0 : static_cast<int32_t>(nSISystemID);
     bool saved = false;
     const bool ok = runAction("Command2_Click", [&] {
-        saved = saveTypedItemTotal(raceId(), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
+        saved = saveTypedItemTotal(access_, raceId(), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
                                    s(ui_->txtNumSC->text()));
     });
     if (!ok || !saved) {
