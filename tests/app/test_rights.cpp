@@ -1,5 +1,6 @@
 // Rights on every action. Every function of the domains that takes a race access, itself or inside
-// a struct it takes, is read from the code: its body must check the access or hand it on, so a new
+// a struct it takes, is read from the code: its body must check the access or hand it on to a
+// function that checks it in turn (a helper that ignores it covers nothing), so a new
 // action is covered without a change here. The table's actions are besides tried as another
 // race's player (refused with a rights refusal; no row of either database changed and none written
 // even in the rolled-back transaction), as the race's own player (works where a player may
@@ -241,15 +242,56 @@ std::vector<Action> actionsTakingAnAccess() {
     std::set<std::string> declared;
     for (const Found& x : found)
         if (x.declared) declared.insert(x.action.name);
-    std::vector<Action> out;
-    for (Found& x : found) {
-        if (x.body.empty() || !declared.count(x.action.name)) continue;
-        Action& a = x.action;
+    // What each body does with its access: checks it itself, puts it into a struct's braces, or
+    // hands it to calls. A call that hands it on counts only when the function called checks in
+    // turn, so a helper that takes the access and ignores it covers nothing; a function that takes
+    // no access of its own (the core's, a callback) is trusted with it.
+    auto bare = [](const std::string& name) { return name.substr(name.rfind(':') + 1); };
+    struct Use {
+        bool direct = false, braced = false;
+        std::set<std::string> callees;
+    };
+    std::vector<Use> uses(found.size());
+    std::set<std::string> takesAccess;
+    for (const Found& x : found)
+        if (!x.body.empty()) takesAccess.insert(bare(x.action.name));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Action& a = found[i].action;
+        const std::string& body = found[i].body;
+        if (body.empty()) continue;
         const std::string v = a.member.empty() ? a.carrier : a.carrier + R"(\s*\.\s*)" + a.member;
-        std::string handedOn = R"([(,{]\s*)" + v + R"(\s*[,)}])";
-        if (!a.member.empty()) handedOn += R"(|[(,{]\s*)" + a.carrier + R"(\s*[,)}])";
-        const std::regex checked(v + R"(\s*\.\s*(require|requireSpaceMaster|covers|spaceMaster|live)\s*\(|)" + handedOn);
-        a.checks = std::regex_search(x.body, checked);
+        const std::string held = a.member.empty() ? v : "(?:" + v + "|" + a.carrier + ")";
+        uses[i].direct = std::regex_search(body, std::regex(v + R"(\s*\.\s*(require|requireSpaceMaster|covers|spaceMaster|live)\s*\()"));
+        uses[i].braced = std::regex_search(body, std::regex(R"(\{(?:[^{}();]*,)?\s*)" + held + R"(\s*(?:,[^{}();]*)?\})"));
+        const std::regex whole("^\\s*" + held + "\\s*$");
+        for (std::sregex_iterator m(body.begin(), body.end(), call), end; m != end; ++m) {
+            const std::size_t open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
+            const std::size_t close = closing(body, open);
+            if (close == std::string::npos) continue;
+            for (const std::string& arg : splitTopLevel(body.substr(open + 1, close - open - 2)))
+                if (std::regex_search(arg, whole)) uses[i].callees.insert((*m)[1]);
+        }
+    }
+    auto handsOnToACheck = [&](std::size_t i, const std::set<std::string>& checking) {
+        if (uses[i].direct || uses[i].braced) return true;
+        for (const std::string& c : uses[i].callees)
+            if (!takesAccess.count(c) || checking.count(c)) return true;
+        return false;
+    };
+    std::set<std::string> checking;  // the names of functions that check, themselves or further on
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (!found[i].body.empty() && !checking.count(bare(found[i].action.name)) && handsOnToACheck(i, checking)) {
+                checking.insert(bare(found[i].action.name));
+                grew = true;
+            }
+    }
+    std::vector<Action> out;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].body.empty() || !declared.count(found[i].action.name)) continue;
+        Action a = found[i].action;
+        a.checks = handsOnToACheck(i, checking);
         out.push_back(a);
     }
     return out;
