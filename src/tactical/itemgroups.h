@@ -21,7 +21,7 @@ inline constexpr const char* kSelectNumber = "Select number of items to add";
 
 // Asks the new group's name and adds the group; Cancel, an empty name or a name the race already
 // uses in the system add nothing. The new ItemGroupID, or nullopt.
-std::optional<int32_t> newItemGroup(RaceId raceID, SystemId systemID);
+std::optional<int32_t> newItemGroup(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // Asks a new name for the group: Cancel or the same refusals leave it. True when renamed.
 bool renameItemGroup(ItemGroupId groupID);
 // Places the group at a clock position (1 to 12; any other puts it on the body) and distance (in
@@ -33,7 +33,7 @@ void saveGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, double
 struct GroupStatus {
     std::string fromPrimary, fromNearest;
 };
-GroupStatus groupStatus(ItemGroupId groupID, RaceId raceID);
+GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId raceID);
 // Sets the race's total of the item type in the system: a positive number replaces it (adding the
 // row when there is none), 0 asks before deleting a held total; a negative number is refused.
 // False when nothing was written.

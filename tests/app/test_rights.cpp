@@ -1501,6 +1501,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::readFactoryShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readFactoryShips(x, RaceId(t.A())); }; }}},
         {"economy::readMachineGrowth", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readMachineGrowth(x, RaceId(t.A())); }; }}},
         {"research::fillTechReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::fillTechReport(x, t.A()); }; }}},
+        {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back("Pickets " + std::to_string(++t.made));
+                 tactical::newItemGroup(x, RaceId(t.A()), SystemId(t.S()));
+             };
+         }}},
+        {"tactical::groupStatus", {true, [](Rights& t) -> Act {
+             const int32_t g = t.itemGroup();
+             return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
+         }}},
         {"tactical::saveTypedItemTotal", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));

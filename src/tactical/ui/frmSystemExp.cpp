@@ -251,7 +251,7 @@ void frmSystemExp::PopulateStatus() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     GroupStatus status;
-    runAction("PopulateStatus", [&] { status = groupStatus(ItemGroupId(group), raceId()); });
+    runAction("PopulateStatus", [&] { status = groupStatus(access_, ItemGroupId(group), raceId()); });
     ui_->txtOtherStatus->setText(q(status.fromPrimary));
     ui_->txtOtherNearest->setText(q(status.fromNearest));
 }
@@ -329,7 +329,7 @@ void frmSystemExp::newGroup() {
     if (nSIRaceID <= 0 || nSISystemID <= 0) return;
     std::optional<int32_t> id;
     runAction("cmdNewMapGroup_Click",
-              [&] { id = newItemGroup(raceId(), systemId()); });
+              [&] { id = newItemGroup(access_, raceId(), systemId()); });
     if (!id) return;
     PopulateItemGroups();
     const int at = ui_->cboGroups->findData(*id);
