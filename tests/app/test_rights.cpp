@@ -1446,6 +1446,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  ordnance::transferCraft(s, 1, 1, true, true);
              };
          }}},
+        {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
+        {"ordnance::shipsInSystem", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { ordnance::shipsInSystem(x, RaceId(t.A()), SystemId(t.S()), 0, {}); };
+         }}},
+        {"ordnance::readShipCard", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ordnance::readShipCard(x, RaceId(t.A()), ShipId(s)); };
+         }}},
+        {"ordnance::smallCraftAboard", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { ordnance::smallCraftAboard(x, ShipId(s)); };
+         }}},
+        {"ordnance::cargoAboard", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { ordnance::cargoAboard(x, ShipId(s)); };
+         }}},
         {"ordnance::toggleShowExp", {true, [](Rights& t) -> Act {
              t.research(0);
              return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
