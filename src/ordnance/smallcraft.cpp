@@ -188,6 +188,7 @@ bool covered(const CraftState& s, bool withShipB) {
 }  // namespace
 
 std::vector<ListEntry> filteredShips(const RaceAccess& access, RaceId raceID, const ShipFilter& filter) {
+    if (raceID.value() <= 0) return {};  // a window refused its race lists nothing
     access.require(raceID);
     Params p{raceID};
     const std::string cond = filterCondition(filter, p);
@@ -200,6 +201,7 @@ std::vector<ListEntry> filteredShips(const RaceAccess& access, RaceId raceID, co
 }
 
 std::vector<ListEntry> shipsInSystem(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter) {
+    if (raceID.value() <= 0) return {};  // a window refused its race lists nothing
     access.require(raceID);
     Params p{raceID, systemID, leaveOut};
     const std::string cond = filterCondition(filter, p);

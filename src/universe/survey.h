@@ -2,10 +2,10 @@
 // Survey arithmetic: the eight survey columns of a race's system record, their thresholds, the
 // survey pools a fleet brings to an impulse and how a warp point or body survey spends them.
 #include <array>
-
-#include "core/access.h"
 #include <cstdint>
 #include <string>
+
+#include "core/access.h"
 #include "row/ids.h"
 
 namespace vt {

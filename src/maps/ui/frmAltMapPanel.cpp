@@ -16,10 +16,10 @@
 #include "core/windowids.h"
 #include "maps/empire.h"
 #include "maps/mapwindow.h"
-#include "universe/survey.h"
 #include "maps/sidepanel.h"
 #include "maps/ui/frmAltMapShared.h"
 #include "ui_frmAltMap.h"
+#include "universe/survey.h"
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
