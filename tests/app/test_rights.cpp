@@ -84,6 +84,7 @@
 #include "shipyards/panel.h"
 #include "support/access.h"
 #include "tactical/battlemap.h"
+#include "tactical/fleetgroups.h"
 #include "tactical/itemgroups.h"
 #include "tactical/sireport.h"
 #include "tactical/systemitems.h"
@@ -350,6 +351,11 @@ public:
     int32_t ship() {
         return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
                                                     {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
+    // A map group of the race's fleet, the primary one or another.
+    int32_t mapGroup(bool primary) {
+        return static_cast<int32_t>(insert("MapGroup", {{"FleetID", fleet.id}, {"SystemID", sys.id}, {"MapGroupName", primary ? "Main Body" : "Van"},
+                                                        {"MainGroup", primary}, {"Speed", 6}}));
     }
     int32_t itemGroup() {
         return static_cast<int32_t>(insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys.id}, {"ItemGroupName", "Pickets"}}));
@@ -1467,7 +1473,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
         // The race window saves and deletes the race shown with its access (the race's own player
-        // too); a deleted race is put back for the next user.
+        // too); a deletion is undone again, so the rows after this one still have the race.
         {"races::saveRace", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  RaceEdits e;
@@ -1480,11 +1486,17 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         {"races::deleteRace", {true, [](Rights& t) -> Act {
-             const auto kept = rows::find<row::Race>(t.data(), RaceId(t.A()));
-             return [&t, kept](const RaceAccess& x) {
+             return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
                  t.d().answers.push_back(Answer::Yes);
-                 if (deleteRace(x, "Alpha", {}) == DeleteOutcome::Deleted) rows::insert(t.data(), *kept);
+                 t.data().begin();
+                 try {
+                     deleteRace(x, "Alpha", {});
+                 } catch (...) {
+                     t.data().rollback();
+                     throw;
+                 }
+                 t.data().rollback();
              };
          }}},
         // A hull picture chosen for the race (the file window cancelled).
@@ -1517,6 +1529,62 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::readFactoryShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readFactoryShips(x, RaceId(t.A())); }; }}},
         {"economy::readMachineGrowth", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readMachineGrowth(x, RaceId(t.A())); }; }}},
         {"research::fillTechReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::fillTechReport(x, t.A()); }; }}},
+        // The fleet window's map groups of the race's fleet.
+        {"tactical::fleetMapGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::fleetMapGroups(x, FleetId(t.F())); }; }}},
+        {"tactical::primaryGroupShips", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { tactical::primaryGroupShips(x, FleetId(t.F()), false); };
+         }}},
+        {"tactical::groupShips", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) { tactical::groupShips(x, FleetId(t.F()), MapGroupId(g), true); };
+         }}},
+        {"tactical::newMapGroup", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back("Van " + std::to_string(++t.made));
+                 tactical::newMapGroup(x, FleetId(t.F()), SystemId(t.S()));
+             };
+         }}},
+        {"tactical::renameMapGroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) {
+                 t.d().inputs.push_back("Rear " + std::to_string(++t.made));
+                 tactical::renameMapGroup(x, FleetId(t.F()), MapGroupId(g));
+             };
+         }}},
+        {"tactical::nameMainGroup", {true, [](Rights& t) -> Act {
+             t.mapGroup(true);
+             return [&t](const RaceAccess& x) { tactical::nameMainGroup(x, FleetId(t.F()), "Main " + std::to_string(++t.made)); };
+         }}},
+        {"tactical::deleteMapGroup", {true, [](Rights& t) -> Act {
+             t.mapGroup(true);
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 tactical::deleteMapGroup(x, FleetId(t.F()), MapGroupId(g), "Van");
+             };
+         }}},
+        {"tactical::moveShipsToGroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false), s = t.ship();
+             return [&t, g, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 tactical::moveShipsToGroup(x, FleetId(t.F()), MapGroupId(g), "Van", {s});
+             };
+         }}},
+        {"tactical::mapGroupStatus", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
+         }}},
+        {"tactical::saveMapGroupPlace", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) {
+                 tactical::saveMapGroupPlace(x, FleetId(t.F()), MapGroupId(g), true, SystemId(t.S()), 0, 0, "3", std::to_string(++t.made % 9), "0");
+             };
+         }}},
+        {"tactical::deleteMapGroupPlot", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {g});
+             return [&t, g](const RaceAccess& x) { tactical::deleteMapGroupPlot(x, FleetId(t.F()), MapGroupId(g)); };
+         }}},
         {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().inputs.push_back("Pickets " + std::to_string(++t.made));

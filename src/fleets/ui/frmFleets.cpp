@@ -293,6 +293,7 @@ void frmFleets::connectControls() {
         MapGroupsHost host;
         host.fleetID = [this] { return nFleetID_; };
         host.raceID = [this] { return nRaceID_; };
+        host.access = [this] { return access_; };
         host.locationSystemID = [this] { return nFleetSystemID_; };
         host.withGrade = [this] { return ui_->chkGrade->isChecked(); };
         refillMapGroups_ = services().attachMapGroups(this, host);
