@@ -225,7 +225,7 @@ void frmMap::DisplaySystems() {
     };
     systemmap::Boxes built;
     if (runAction("DisplaySystems",
-                  [&] { built = systemmap::displaySystems(static_cast<int32_t>(race), type, scroll(), mapScale_, width); }))
+                  [&] { built = systemmap::displaySystems(access_, static_cast<int32_t>(race), type, scroll(), mapScale_, width); }))
         boxes_ = std::move(built);
     for (QGraphicsItem* i : items_) delete i;
     items_.clear();
@@ -287,7 +287,7 @@ void frmMap::DisplayWarpLines() {
     systemmap::WarpDrawing drawn;
     const long race = logon().nDefaultRaceID.value();
     if (runAction("DisplayWarpLines", [&] {
-            drawn = systemmap::warpLines(static_cast<int32_t>(race), boxes_.boxes, bOverview_, scroll(), mapScale_,
+            drawn = systemmap::warpLines(access_, static_cast<int32_t>(race), boxes_.boxes, bOverview_, scroll(), mapScale_,
                                          ui_->chkHidden->isChecked());
         }))
         warp_ = std::move(drawn);
