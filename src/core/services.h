@@ -44,6 +44,7 @@ using WindowMaker = std::function<QWidget*(const OpenArgs&)>;
 // and whether its lists show crew grades.
 struct MapGroupsHost {
     std::function<long()> fleetID, raceID, locationSystemID;
+    std::function<RaceAccess()> access;  // what the fleet window's race was chosen with
     std::function<bool()> withGrade;
 };
 

@@ -48,7 +48,8 @@ std::pair<float, float> splitRemainder(float rest, float industrial, float colon
 
 // ---- R'Uzor ---------------------------------------------------------------------------------
 
-std::optional<FactoryShips> readFactoryShips(RaceId raceID) {
+std::optional<FactoryShips> readFactoryShips(const RaceAccess& access, RaceId raceID) {
+    access.require(raceID);
     auto row = rows::find<row::JRillRaces>(db(), RaceId(raceID));
     if (!row) return std::nullopt;
     return FactoryShips{row->FactoryShips, row->Asteroids, row->ConvertPU, row->PCF};
@@ -88,7 +89,8 @@ bool saveFactoryShips(const RaceAccess& access, RaceId raceID, const std::string
 
 // ---- Machine races --------------------------------------------------------------------------
 
-MachineGrowth readMachineGrowth(RaceId raceID) {
+MachineGrowth readMachineGrowth(const RaceAccess& access, RaceId raceID) {
+    access.require(raceID);
     auto row = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID.value()));
     if (!row) return {Growth::None, Growth::None, Growth::None, Growth::None, Growth::None};
     return {shownGrowth(row->HabGrowth), shownGrowth(row->HostileGrowth), shownGrowth(row->O2MoonsGrowth), shownGrowth(row->O1MoonsGrowth),

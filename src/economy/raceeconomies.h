@@ -22,7 +22,7 @@ struct FactoryShips {
     double total = 0, mining = 0, converting = 0, pcf = 0;
 };
 // The race's JRillRaces figures; nullopt without a row.
-std::optional<FactoryShips> readFactoryShips(RaceId raceID);
+std::optional<FactoryShips> readFactoryShips(const RaceAccess& access, RaceId raceID);
 // The inactive count as the window shows it from the three boxes' texts (leading numbers).
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
 // Stores the four typed figures (Space Master only; each a number of 0 or more; the inactive
@@ -40,7 +40,7 @@ enum class Growth { Normal = 0, None = 1, Manual = 2 };
 using MachineGrowth = std::array<Growth, 5>;
 // The race's settings as shown: a race without a row grows nowhere (all None); a stored code
 // other than 0 and 1 shows as Manual. Reading writes nothing.
-MachineGrowth readMachineGrowth(RaceId raceID);
+MachineGrowth readMachineGrowth(const RaceAccess& access, RaceId raceID);
 // Stores all five codes (Space Master only), adding the race's row for the current game when
 // missing; TotalGrowth is never touched. True when stored.
 bool saveMachineGrowth(const RaceAccess& access, RaceId raceID, const MachineGrowth& growth);

@@ -77,6 +77,7 @@ std::string turnsText(double distance, int32_t smp) {
 }
 
 void CalculateCFNCashCost(FreightForm& f) {
+    requireChosenRace(f);
     if (f.bAddingTask || f.colonisation) return;
     if (cannotCost(f)) return;
     const double amount = LeadingNumber(f.txtCash);
@@ -87,6 +88,7 @@ void CalculateCFNCashCost(FreightForm& f) {
 }
 
 void CalculateCFNPUCost(FreightForm& f) {
+    requireChosenRace(f);
     if (f.bAddingTask || f.colonisation) return;
     if (cannotCost(f)) return;
     if (!f.destFleet.chosen() || !f.prefab.chosen()) {
@@ -105,6 +107,7 @@ void CalculateCFNPUCost(FreightForm& f) {
 }
 
 void CalculateCFNSICost(FreightForm& f) {
+    requireChosenRace(f);
     if (f.bAddingTask || f.colonisation) return;
     if (cannotCost(f)) return;
     if (f.txtNumSI == "0" || f.txtNumSI.empty()) {
@@ -125,6 +128,7 @@ void CalculateCFNSICost(FreightForm& f) {
 }
 
 void CalculateCFNColCost(FreightForm& f) {
+    requireChosenRace(f);
     if (f.bAddingTask || !f.colonisation) return;
     if (f.txtPTUMoved == "0" || f.txtPTUMoved.empty()) {
         f.txtH = f.txtQ = f.txtCost = "0";

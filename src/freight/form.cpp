@@ -134,12 +134,14 @@ void chooseRace(FreightForm& f, int index) {
         if (f.race.chosen()) refillForRace(f);
         return;
     }
-    f.access = askRaceAccess(race->RaceID.value());
-    if (!f.access.covers(race->RaceID.value())) {
+    // A refused choice keeps the race shown and the access it was shown with.
+    RaceAccess asked = askRaceAccess(race->RaceID.value());
+    if (!asked.covers(race->RaceID.value())) {
         dialogs().message(kCFNRefused);
         f.race.index = shown;
         return;
     }
+    f.access = asked;
     f.nCFNRaceID = race->RaceID.value();
     // A stored value outside the list leaves durations unknown until a value is chosen.
     f.nTaskDurationSMP = race->TaskDurationSMP >= 1 && race->TaskDurationSMP <= kStmpChoices ? race->TaskDurationSMP : 0;
@@ -275,6 +277,7 @@ void chooseSystem(FreightForm& f, int index) {
 }
 
 void choosePlanet(FreightForm& f, int index) {
+    requireChosenRace(f);
     f.planet.index = index;
     if (!f.planet.chosen()) return;
     f.bStartIsMoon = false;
@@ -302,6 +305,7 @@ void choosePlanet(FreightForm& f, int index) {
 }
 
 void chooseMoon(FreightForm& f, int index) {
+    requireChosenRace(f);
     f.moon.index = index;
     if (!f.moon.chosen() || f.moon.text() == "N/A") return;
     if (index == 0 && f.bStartIsMoon) {
@@ -376,6 +380,7 @@ static void populateDestPlanets(FreightForm& f, int32_t system) {
 }
 
 void chooseDestSystem(FreightForm& f, int index) {
+    requireChosenRace(f);
     f.destSystem.index = index;
     if (!f.destSystem.chosen()) return;
     if (f.colonisation && f.system.chosen()) showDistance(f, f.system.id(), f.destSystem.id());
@@ -384,6 +389,7 @@ void chooseDestSystem(FreightForm& f, int index) {
 }
 
 void chooseDestPlanet(FreightForm& f, int index) {
+    requireChosenRace(f);
     f.destPlanet.index = index;
     if (!f.destPlanet.chosen()) return;
     f.bDestIsMoon = false;
@@ -439,6 +445,7 @@ void chooseDestPlanet(FreightForm& f, int index) {
 }
 
 void chooseDestMoon(FreightForm& f, int index) {
+    requireChosenRace(f);
     f.destMoon.index = index;
     if (!f.destMoon.chosen()) return;
     if (f.bDestIsMoon && index == 0) {
@@ -527,6 +534,7 @@ void setNumSI(FreightForm& f, const std::string& text) {
 }
 
 void choosePrefab(FreightForm& f, int index) {
+    requireChosenRace(f);
     f.prefab.index = index;
     if (f.prefab.chosen()) CalculateCFNPUCost(f);
 }
@@ -537,6 +545,7 @@ void setCash(FreightForm& f, const std::string& text) {
 }
 
 void populateSC(FreightForm& f) {
+    requireChosenRace(f);
     f.systemItem.clear();
     // The items stored in the system by tech level and name; an item without its rules rows is
     // not offered.
@@ -554,6 +563,7 @@ void populateSC(FreightForm& f) {
 }
 
 void populatePrefab(FreightForm& f) {
+    requireChosenRace(f);
     f.prefab.clear();
     if (!f.siStart.chosen()) return;
     for (auto& [s, fl, c] : rows::join<row::Ship, row::Fleet, row::ShipClass>(

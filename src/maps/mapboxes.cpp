@@ -217,7 +217,8 @@ void placeBoxes(std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScal
     }
 }
 
-Boxes displaySystems(RaceId raceID, int type, Scroll s, int mapScale, const TextWidth& width) {
+Boxes displaySystems(const RaceAccess& access, RaceId raceID, int type, Scroll s, int mapScale, const TextWidth& width) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     Context c{db, raceID, type, width, 0, false, {}, {}};
     if (auto r = rows::find<row::Race>(db, raceID)) c.techLevel = r->TechLevel;
@@ -295,8 +296,9 @@ namespace {
 double even(double v) { return std::nearbyint(v); }  // halves to the even neighbour
 }  // namespace
 
-WarpDrawing warpLines(RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
+WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
                       bool showHidden) {
+    access.require(raceID);
     Database& db = dbVeltrane();
     const double offX = static_cast<double>(s.h) * mapScale, offY = static_cast<double>(s.v) * mapScale;
     std::map<SystemId, const MapBox*> bySystem;

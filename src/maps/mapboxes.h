@@ -39,7 +39,7 @@ struct Boxes {
 using TextWidth = std::function<double(const std::string& text, double points)>;
 
 // Every box of the race's known systems for the display type at the scroll values `s`.
-Boxes displaySystems(RaceId raceID, int type, Scroll s, int mapScale, const TextWidth& width);
+Boxes displaySystems(const RaceAccess& access, RaceId raceID, int type, Scroll s, int mapScale, const TextWidth& width);
 
 // Re-places boxes already built for a new scroll position.
 void placeBoxes(std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale);
@@ -64,7 +64,7 @@ struct WarpDrawing {
     std::vector<WarpLabel> labels;
 };
 inline constexpr int kHalfBoxWidth = 608, kHalfBoxHeight = 308;  // half the design box, to even
-WarpDrawing warpLines(RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
+WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
                       bool showHidden);
 
 }  // namespace vt::systemmap

@@ -236,7 +236,8 @@ std::string mapOpenRefusal() {
     return {};
 }
 
-std::string mapCaption(RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
+std::string mapCaption(const RaceAccess& access, RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds) {
+    access.require(raceID);
     std::string s = GetRaceTitle(raceID) + ":  Turn " + std::to_string(turn);
     if (remainingFunds) s += "        Remaining Funds this Turn:  " + *remainingFunds + " MC";
     return s;
@@ -336,8 +337,9 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, Syste
                                   int32_t roughBefore, int32_t detailedBefore) {
     access.require(raceID);
     SurveySaveResult r;
-    // The referee's access is cleared; a player's needs the game's leave or the Space Master password.
-    if (!access.spaceMaster() && !surveyChangeCleared()) {
+    // The referee's access is cleared; a player's needs the game's leave (the window asks for the
+    // Space Master's otherwise).
+    if (!surveyChangeCleared(access)) {
         r.refused = true;
         return r;
     }

@@ -83,7 +83,7 @@ std::optional<double> giveItemsCount(const std::string& text);
 // Why the map cannot open now (the message to show), or empty when it can.
 std::string mapOpenRefusal();
 // "Title:  Turn N", with the economics window's remaining funds when it shows them.
-std::string mapCaption(RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds);
+std::string mapCaption(const RaceAccess& access, RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds);
 
 // The race's note on a system, "No system note" without one.
 std::string systemNoteText(const RaceAccess& access, RaceId raceID, SystemId systemID);

@@ -187,7 +187,9 @@ bool covered(const CraftState& s, bool withShipB) {
 
 }  // namespace
 
-std::vector<ListEntry> filteredShips(RaceId raceID, const ShipFilter& filter) {
+std::vector<ListEntry> filteredShips(const RaceAccess& access, RaceId raceID, const ShipFilter& filter) {
+    if (raceID.value() <= 0) return {};  // a window refused its race lists nothing
+    access.require(raceID);
     Params p{raceID};
     const std::string cond = filterCondition(filter, p);
     std::vector<ListEntry> out;
@@ -198,7 +200,9 @@ std::vector<ListEntry> filteredShips(RaceId raceID, const ShipFilter& filter) {
     return out;
 }
 
-std::vector<ListEntry> shipsInSystem(RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter) {
+std::vector<ListEntry> shipsInSystem(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter) {
+    if (raceID.value() <= 0) return {};  // a window refused its race lists nothing
+    access.require(raceID);
     Params p{raceID, systemID, leaveOut};
     const std::string cond = filterCondition(filter, p);
     std::vector<ListEntry> out;
@@ -211,11 +215,13 @@ std::vector<ListEntry> shipsInSystem(RaceId raceID, SystemId systemID, int32_t l
     return out;
 }
 
-std::optional<ShipCard> readShipCard(RaceId raceID, ShipId shipID) {
+std::optional<ShipCard> readShipCard(const RaceAccess& access, RaceId raceID, ShipId shipID) {
+    access.require(raceID);
     auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
         db(), std::string(kShipJoin) + " JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.ShipID = ? LIMIT 1", {shipID});
     if (found.empty()) return std::nullopt;
     const auto& [ship, cls, design, fleet] = found.front();
+    access.require(ship.RaceID);
     ShipCard c;
     c.shipID = shipID.value();
     c.classID = cls.ShipClassID.value();
@@ -287,14 +293,21 @@ std::vector<ListEntry> cargoSource(const CraftState& s) {
     return out;
 }
 
-std::vector<ListEntry> smallCraftAboard(ShipId shipID) {
+// The ship's race must be covered; a ship that is gone carries nothing.
+static void requireShipsRace(const RaceAccess& access, ShipId shipID) {
+    if (const auto ship = rows::find<row::Ship>(db(), shipID)) access.require(ship->RaceID);
+}
+
+std::vector<ListEntry> smallCraftAboard(const RaceAccess& access, ShipId shipID) {
+    requireShipsRace(access, shipID);
     std::vector<ListEntry> out;
     for (const row::ShipSC& c : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {shipID}))
         out.push_back({count(c.Number, expendName(c.ExpendID.value())), c.ExpendID.value()});
     return out;
 }
 
-std::vector<ListEntry> cargoAboard(ShipId shipID) {
+std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID) {
+    requireShipsRace(access, shipID);
     std::vector<ListEntry> out;
     for (const row::ShipItem& i : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {shipID}))
         out.push_back({count(i.NumExpend, expendName(i.ExpendID.value())), i.ExpendID.value()});

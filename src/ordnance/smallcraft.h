@@ -29,8 +29,8 @@ struct ShipFilter {
 
 // The race's ships that pass the filter, by name; the second form only those in `systemID` other
 // than `leaveOut`.
-std::vector<ListEntry> filteredShips(RaceId raceID, const ShipFilter& filter);
-std::vector<ListEntry> shipsInSystem(RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter);
+std::vector<ListEntry> filteredShips(const RaceAccess& access, RaceId raceID, const ShipFilter& filter);
+std::vector<ListEntry> shipsInSystem(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t leaveOut, const ShipFilter& filter);
 
 // One ship with its class, design and fleet as the capacity boxes show it.
 struct ShipCard {
@@ -40,8 +40,9 @@ struct ShipCard {
     std::string freeHolds;                                      // free cargo points / 500, "0.0"
     std::string freeBoatBays;                                   // boat bay points less those in use
 };
-// nullopt when the ship, its class, design or fleet is missing.
-std::optional<ShipCard> readShipCard(RaceId raceID, ShipId shipID);
+// nullopt when the ship, its class, design or fleet is missing; refused unless `access` covers the
+// race and the ship's race.
+std::optional<ShipCard> readShipCard(const RaceAccess& access, RaceId raceID, ShipId shipID);
 
 // What the lists depend on. The access must cover the race and the race of each ship named: the
 // lists are empty and a move is refused otherwise.
@@ -56,8 +57,8 @@ struct CraftState {
 // The source lists (sorted by text, case ignored) and what ship A carries (as stored).
 std::vector<ListEntry> smallCraftSource(const CraftState& s);
 std::vector<ListEntry> cargoSource(const CraftState& s);
-std::vector<ListEntry> smallCraftAboard(ShipId shipID);
-std::vector<ListEntry> cargoAboard(ShipId shipID);
+std::vector<ListEntry> smallCraftAboard(const RaceAccess& access, ShipId shipID);
+std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID);
 
 // A double-click: `expendID`, `asked` items, small craft (`smallCraft`) or cargo, onto ship A
 // (`toShipA`) or off it, in that half's mode. Adding or deleting by type needs Space Master rights

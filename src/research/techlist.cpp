@@ -153,7 +153,9 @@ bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techS
     return true;
 }
 
-void fillTechReport(RaceId raceID) {
+void fillTechReport(const RaceAccess& access, RaceId raceID) {
+    // 0 is the catalogue, which anyone may print.
+    if (raceID.value() != 0) access.require(raceID);
     const int32_t level = raceLevel(raceID);
     const auto tech = rules<row::TechSystem>();
     std::vector<const row::TechSystem*> picked;
@@ -185,8 +187,8 @@ reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool 
     run.procedure = "cmdPrint";
     run.table = "ReportTech";
     run.control = {kTechLayout, kTechReportTitle};
-    run.fill = [raceID] { fillTechReport(raceID); };
-    return reports::runReport(static_cast<bool>(raceID), run);
+    run.fill = [access, raceID] { fillTechReport(access, raceID); };
+    return reports::runReport(raceID.value() != 0, run);
 }
 
 }  // namespace vt::research

@@ -45,7 +45,7 @@ bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techS
                      bool accepted);
 
 // Fills ReportTech with the race's known tech systems.
-void fillTechReport(RaceId raceID);
+void fillTechReport(const RaceAccess& access, RaceId raceID);
 // Print: the race checks, then the shared report run.
 reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
 

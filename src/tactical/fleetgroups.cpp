@@ -13,6 +13,7 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "row/CrewGrade.h"
+#include "row/Fleet.h"
 #include "row/MapGroup.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
@@ -31,6 +32,11 @@ constexpr int32_t kFastestGroup = 20;
 const NumberField kGroupRadian{"Radian", 1, 12, false};
 const NumberField kGroupDistance{"Distance", 0, 1e6, false};
 const NumberField kGroupSpeed{"Set speed", 0, 1e4, true};
+
+// The fleet's race must be covered; a fleet that is gone has nothing to guard.
+void requireFleetsRace(const RaceAccess& access, FleetId fleetID) {
+    if (const auto f = rows::find<row::Fleet>(db(), fleetID)) access.require(f->RaceID);
+}
 
 // The group when it is one of the fleet's.
 std::optional<row::MapGroup> fleetGroup(FleetId fleetID, MapGroupId groupID) {
@@ -80,7 +86,8 @@ std::optional<double> fgRead(const std::string& text, const NumberField& f) {
 
 }  // namespace
 
-FleetGroupList fleetMapGroups(FleetId fleetID) {
+FleetGroupList fleetMapGroups(const RaceAccess& access, FleetId fleetID) {
+    requireFleetsRace(access, fleetID);
     FleetGroupList out;
     for (const row::MapGroup& g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {fleetID})) {
         if (g.MainGroup) {
@@ -93,13 +100,15 @@ FleetGroupList fleetMapGroups(FleetId fleetID) {
     return out;
 }
 
-std::vector<ShipLine> primaryGroupShips(FleetId fleetID, bool withGrade) {
+std::vector<ShipLine> primaryGroupShips(const RaceAccess& access, FleetId fleetID, bool withGrade) {
+    requireFleetsRace(access, fleetID);
     return fgShipLines("WHERE Ship.FleetID = ? AND EXISTS (SELECT 1 FROM MapGroup WHERE MapGroup.MapGroupID = Ship.MapGroupID "
                        "AND MapGroup.MainGroup <> 0)",
                        {fleetID}, withGrade);
 }
 
-std::vector<ShipLine> groupShips(FleetId fleetID, MapGroupId groupID, bool withGrade) {
+std::vector<ShipLine> groupShips(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, bool withGrade) {
+    requireFleetsRace(access, fleetID);
     return fgShipLines("WHERE Ship.FleetID = ? AND Ship.MapGroupID = ?", {fleetID, groupID}, withGrade);
 }
 
@@ -123,7 +132,8 @@ int32_t GetBestGroupSpeed(MapGroupId groupID) {
     return best;
 }
 
-int32_t newMapGroup(FleetId fleetID, SystemId locationSystemID) {
+int32_t newMapGroup(const RaceAccess& access, FleetId fleetID, SystemId locationSystemID) {
+    requireFleetsRace(access, fleetID);
     if (fleetID.value() <= 0) return 0;
     const auto name = fgAskName(fleetID, MapGroupId(), kNewMapGroupPrompt);
     if (!name) return 0;
@@ -135,7 +145,8 @@ int32_t newMapGroup(FleetId fleetID, SystemId locationSystemID) {
     return g.MapGroupID.value();
 }
 
-std::string renameMapGroup(FleetId fleetID, MapGroupId groupID) {
+std::string renameMapGroup(const RaceAccess& access, FleetId fleetID, MapGroupId groupID) {
+    requireFleetsRace(access, fleetID);
     auto g = fleetGroup(fleetID, groupID);
     if (!g || g->MainGroup) return "";
     const auto name = fgAskName(fleetID, groupID, kRenameMapGroupPrompt);
@@ -145,17 +156,19 @@ std::string renameMapGroup(FleetId fleetID, MapGroupId groupID) {
     return *name;
 }
 
-void nameMainGroup(FleetId fleetID, const std::string& name) {
+void nameMainGroup(const RaceAccess& access, FleetId fleetID, const std::string& name) {
+    requireFleetsRace(access, fleetID);
     auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {fleetID});
     if (!g || fleetID.value() <= 0 || g->MapGroupName == name) return;
     g->MapGroupName = name;
     rows::update(db(), *g, &row::MapGroup::MapGroupName);
 }
 
-bool deleteMapGroup(FleetId fleetID, MapGroupId groupID, const std::string& name) {
+bool deleteMapGroup(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, const std::string& name) {
+    requireFleetsRace(access, fleetID);
     const auto g = fleetGroup(fleetID, groupID);
     if (!g || g->MainGroup) return false;
-    const FleetGroupList groups = fleetMapGroups(fleetID);
+    const FleetGroupList groups = fleetMapGroups(access, fleetID);
     if (groups.mainGroupID <= 0) {
         dialogs().message(kNoPrimaryGroup);
         return false;
@@ -167,7 +180,8 @@ bool deleteMapGroup(FleetId fleetID, MapGroupId groupID, const std::string& name
     return true;
 }
 
-int32_t moveShipsToGroup(FleetId fleetID, MapGroupId receiving, const std::string& name, const std::vector<int32_t>& shipIDs) {
+int32_t moveShipsToGroup(const RaceAccess& access, FleetId fleetID, MapGroupId receiving, const std::string& name, const std::vector<int32_t>& shipIDs) {
+    requireFleetsRace(access, fleetID);
     if (!fleetGroup(fleetID, receiving)) return 0;
     int32_t s = GetCurrentGroupSpeed(receiving);
     const int32_t before = s;
@@ -205,10 +219,12 @@ bool hasDestination(int32_t x, int32_t y, int32_t destX, int32_t destY) {
     return (destX != 0 || destY != 0) && (destX != x || destY != y);
 }
 
-MapGroupStatus mapGroupStatus(MapGroupId groupID, RaceId raceID, SystemId bodiesSystemID) {
+MapGroupStatus mapGroupStatus(const RaceAccess& access, MapGroupId groupID, RaceId raceID, SystemId bodiesSystemID) {
+    access.require(raceID);
     MapGroupStatus out;
     const auto g = rows::find<row::MapGroup>(db(), groupID);
     if (!g) return out;
+    requireFleetsRace(access, g->FleetID);
     out.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(raceID, g->SystemID) + " primary", false);
     SystemBodies bodies;
     bodies.SetupSystem(bodiesSystemID, raceID);
@@ -238,8 +254,9 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
     return v && *v > maxSpeed ? std::to_string(maxSpeed) : text;
 }
 
-bool saveMapGroupPlace(FleetId fleetID, MapGroupId groupID, bool position, SystemId systemID, int32_t bodyX, int32_t bodyY,
+bool saveMapGroupPlace(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, bool position, SystemId systemID, int32_t bodyX, int32_t bodyY,
                        const std::string& radian, const std::string& distance, const std::string& speed) {
+    requireFleetsRace(access, fleetID);
     auto g = fleetGroup(fleetID, groupID);
     if (!g) return false;
     std::optional<double> setSpeed;
@@ -272,7 +289,8 @@ bool saveMapGroupPlace(FleetId fleetID, MapGroupId groupID, bool position, Syste
     return true;
 }
 
-void deleteMapGroupPlot(FleetId fleetID, MapGroupId groupID) {
+void deleteMapGroupPlot(const RaceAccess& access, FleetId fleetID, MapGroupId groupID) {
+    requireFleetsRace(access, fleetID);
     auto g = fleetGroup(fleetID, groupID);
     if (!g) return;
     g->DestX = 0;

@@ -39,7 +39,8 @@ std::optional<std::string> askGroupName(const std::string& prompt, const std::st
 
 }  // namespace
 
-std::optional<int32_t> newItemGroup(RaceId raceID, SystemId systemID) {
+std::optional<int32_t> newItemGroup(const RaceAccess& access, RaceId raceID, SystemId systemID) {
+    access.require(raceID);
     const auto name = askGroupName(kNewGroupPrompt, kNewGroupTitle, raceID, systemID, ItemGroupId());
     if (!name) return std::nullopt;
     row::ItemGroup g;
@@ -72,10 +73,11 @@ void saveGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, double
     rows::update(db(), *g, &row::ItemGroup::Xcor, &row::ItemGroup::Ycor, &row::ItemGroup::BodyName);
 }
 
-GroupStatus groupStatus(ItemGroupId groupID, RaceId raceID) {
+GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId raceID) {
     GroupStatus s;
     auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return s;
+    access.require(g->RaceID);
     s.fromPrimary = GetBearingText(g->Xcor, g->Ycor, GetSystemName(raceID, g->SystemID) + " primary", false);
     SystemBodies bodies;
     bodies.SetupSystem(g->SystemID, raceID);
@@ -138,8 +140,9 @@ std::optional<double> readBox(const std::string& text, const NumberField& f) {
 
 }  // namespace
 
-bool saveTypedItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
+bool saveTypedItemTotal(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
                         const std::string& number) {
+    access.require(raceID);
     if (expendID <= 0) {
         dialogs().message(kSelectItemType);
         return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/access.h"
 #include "row/ids.h"
 
 namespace vt::tactical {
@@ -20,7 +21,7 @@ inline constexpr const char* kSelectNumber = "Select number of items to add";
 
 // Asks the new group's name and adds the group; Cancel, an empty name or a name the race already
 // uses in the system add nothing. The new ItemGroupID, or nullopt.
-std::optional<int32_t> newItemGroup(RaceId raceID, SystemId systemID);
+std::optional<int32_t> newItemGroup(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // Asks a new name for the group: Cancel or the same refusals leave it. True when renamed.
 bool renameItemGroup(ItemGroupId groupID);
 // Places the group at a clock position (1 to 12; any other puts it on the body) and distance (in
@@ -32,7 +33,7 @@ void saveGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, double
 struct GroupStatus {
     std::string fromPrimary, fromNearest;
 };
-GroupStatus groupStatus(ItemGroupId groupID, RaceId raceID);
+GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId raceID);
 // Sets the race's total of the item type in the system: a positive number replaces it (adding the
 // row when there is none), 0 asks before deleting a held total; a negative number is refused.
 // False when nothing was written.
@@ -41,7 +42,8 @@ bool saveItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std
 // The window's boxes: the total typed (a whole number from 0), the clock position (0 to 12) and
 // the distance in quarter light-seconds (0 or more) as typed. A box that does not read says its
 // range and writes nothing; false when nothing was written.
-bool saveTypedItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
+// `access` must cover the race.
+bool saveTypedItemTotal(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
                         const std::string& number);
 bool saveTypedGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
                             const std::string& distance, const std::string& bodyName);

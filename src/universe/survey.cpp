@@ -10,7 +10,6 @@
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/rules/kinds.h"
 #include "core/state.h"
 #include "row/RaceSysSurvey.h"
@@ -137,14 +136,22 @@ std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& v
     return {};
 }
 
-bool surveyChangeCleared() {
-    if (logon().bSM || game().bPlayerUpdate || askSpaceMasterPassword()) return true;
+bool ReadSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, SystemSurveyRecord& out) {
+    access.require(RaceID);
+    return ReadSystemSurvey(RaceID, SystemID, out);
+}
+
+bool surveyNeedsSpaceMaster(const RaceAccess& access) { return !access.spaceMaster() && !game().bPlayerUpdate; }
+
+bool surveyChangeCleared(const RaceAccess& access) {
+    if (access.spaceMaster() || (access.live() && game().bPlayerUpdate)) return true;
     dialogs().message("You are not cleared to change Survey Information - Sorry");
     return false;
 }
 
-SurveySave SaveSystemSurvey(RaceId RaceID, SystemId SystemID, const SurveyEntry& entry) {
+SurveySave SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry) {
     return trap("cmdSave", [&] {
+        access.require(RaceID);
         std::array<int32_t, 8> values{};
         if (std::string msg = CheckSurveyEntry(entry, values); !msg.empty()) {
             dialogs().message(msg);
@@ -155,7 +162,7 @@ SurveySave SaveSystemSurvey(RaceId RaceID, SystemId SystemID, const SurveyEntry&
             dialogs().message("ERROR: No RaceSysSurvey record");
             return SurveySave::NoRecord;
         }
-        if (!surveyChangeCleared()) return SurveySave::Refused;
+        if (!surveyChangeCleared(access)) return SurveySave::Refused;
         row::RaceSysSurvey saved;
         saved.RaceID = RaceId(RaceID);
         saved.SystemID = SystemId(SystemID);
@@ -170,12 +177,6 @@ SurveySave SaveSystemSurvey(RaceId RaceID, SystemId SystemID, const SurveyEntry&
             WPSurveyComplete(kRoughChartLimit, SystemID, RaceID);
         return SurveySave::Saved;
     });
-}
-
-bool mayChangeSurveyInformation() {
-    if (logon().bSM || game().bPlayerUpdate || askSpaceMasterPassword()) return true;
-    dialogs().message("You are not cleared to change Survey Information - Sorry");
-    return false;
 }
 
 }  // namespace vt

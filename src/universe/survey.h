@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "core/access.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -57,6 +59,8 @@ struct SystemSurveyRecord {
     int32_t LastSaved = 0;
 };
 bool ReadSystemSurvey(RaceId RaceID, SystemId SystemID, SystemSurveyRecord& out);
+// The same for a window: refused unless `access` covers the race.
+bool ReadSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, SystemSurveyRecord& out);
 
 // Checks the typed values: whole numbers from 0 to the column's threshold. Empty string when
 // they are good, else the message naming the first bad box.
@@ -66,15 +70,15 @@ enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
 
 // Stores the values into the race's record with LastSaved = the current turn and charts the warp
 // points of a survey that reached its threshold in this save (detailed first, which covers the
-// rough). Refuses bad entries and a missing record with a message, writing nothing. Outside Space
-// Master mode, in a game whose players may not survey, asks the Space Master password first.
-SurveySave SaveSystemSurvey(RaceId RaceID, SystemId SystemID, const SurveyEntry& entry);
-// Whether survey figures may be changed now: Space Master mode, the players' survey switch or the
-// Space Master password; otherwise the refusal has been shown. Every survey save asks it as it acts.
-bool surveyChangeCleared();
-
-// Whether the user may change survey information: Space Master mode, the game's player-update
-// switch, or the Space Master password typed now; a refusal is shown.
-bool mayChangeSurveyInformation();
+// rough). Refuses another race's record, bad entries and a missing record with a message, writing
+// nothing; a player's access needs the game's leave for players to survey (surveyChangeCleared).
+SurveySave SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry);
+// Whether survey figures may be changed with `access`: the Space Master's, or a player's while the
+// game lets players update them; otherwise the refusal has been shown. Every survey save asks it
+// as it acts.
+bool surveyChangeCleared(const RaceAccess& access);
+// Whether a survey change with `access` needs the Space Master's instead: the window then asks
+// for it (askSpaceMasterAccess) before it acts, and acts with the player's when that is refused.
+bool surveyNeedsSpaceMaster(const RaceAccess& access);
 
 }  // namespace vt

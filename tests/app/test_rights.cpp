@@ -1,7 +1,9 @@
 // Rights on every action. Every function of the domains that takes a race access, itself or inside
-// a struct it takes, is read from the code: its body must check the access or hand it on, so a new
+// a struct it takes, is read from the code: its body must check the access or hand it on to a
+// function that checks it in turn (a helper that ignores it covers nothing), so a new
 // action is covered without a change here. The table's actions are besides tried as another
-// race's player (refused, nothing written), as the race's own player (works where a player may
+// race's player (refused with a rights refusal; no row of either database changed and none written
+// even in the rolled-back transaction), as the race's own player (works where a player may
 // act, refused where only the referee may) and as the Space Master (works).
 #include <cctype>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
 #include "maps/empire.h"
+#include "maps/mapboxes.h"
 #include "maps/mapwindow.h"
 #include "maps/systemmap.h"
 #include "research/economiclevel.h"
@@ -21,6 +24,7 @@
 #include "classes/transfer.h"
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
+#include "combat/volley.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
 #include "command/datagroups.h"
@@ -41,15 +45,22 @@
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "universe/survey.h"
 #include "universe/systemstats.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
+#include "core/db/rows.h"
+#include "row/Race.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
 #include "economy/iupurchase.h"
 #include "economy/ledger.h"
+#include "economy/racechoice.h"
+#include "ordnance/ammo.h"
+#include "ordnance/smallcraft.h"
+#include "races/race.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
 #include "economy/modifyplanet.h"
@@ -73,6 +84,8 @@
 #include "shipyards/panel.h"
 #include "support/access.h"
 #include "tactical/battlemap.h"
+#include "tactical/fleetgroups.h"
+#include "tactical/itemgroups.h"
 #include "tactical/sireport.h"
 #include "tactical/systemitems.h"
 #include "tactical/transit.h"
@@ -230,22 +243,64 @@ std::vector<Action> actionsTakingAnAccess() {
     std::set<std::string> declared;
     for (const Found& x : found)
         if (x.declared) declared.insert(x.action.name);
-    std::vector<Action> out;
-    for (Found& x : found) {
-        if (x.body.empty() || !declared.count(x.action.name)) continue;
-        Action& a = x.action;
+    // What each body does with its access: checks it itself, puts it into a struct's braces, or
+    // hands it to calls. A call that hands it on counts only when the function called checks in
+    // turn, so a helper that takes the access and ignores it covers nothing; a function that takes
+    // no access of its own (the core's, a callback) is trusted with it.
+    auto bare = [](const std::string& name) { return name.substr(name.rfind(':') + 1); };
+    struct Use {
+        bool direct = false, braced = false;
+        std::set<std::string> callees;
+    };
+    std::vector<Use> uses(found.size());
+    std::set<std::string> takesAccess;
+    for (const Found& x : found)
+        if (!x.body.empty()) takesAccess.insert(bare(x.action.name));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Action& a = found[i].action;
+        const std::string& body = found[i].body;
+        if (body.empty()) continue;
         const std::string v = a.member.empty() ? a.carrier : a.carrier + R"(\s*\.\s*)" + a.member;
-        std::string handedOn = R"([(,{]\s*)" + v + R"(\s*[,)}])";
-        if (!a.member.empty()) handedOn += R"(|[(,{]\s*)" + a.carrier + R"(\s*[,)}])";
-        const std::regex checked(v + R"(\s*\.\s*(require|requireSpaceMaster|covers|spaceMaster|live)\s*\(|)" + handedOn);
-        a.checks = std::regex_search(x.body, checked);
+        const std::string held = a.member.empty() ? v : "(?:" + v + "|" + a.carrier + ")";
+        uses[i].direct = std::regex_search(body, std::regex(v + R"(\s*\.\s*(require|requireSpaceMaster|covers|spaceMaster|live)\s*\()"));
+        uses[i].braced = std::regex_search(body, std::regex(R"(\{(?:[^{}();]*,)?\s*)" + held + R"(\s*(?:,[^{}();]*)?\})"));
+        const std::regex whole("^\\s*" + held + "\\s*$");
+        for (std::sregex_iterator m(body.begin(), body.end(), call), end; m != end; ++m) {
+            const std::size_t open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
+            const std::size_t close = closing(body, open);
+            if (close == std::string::npos) continue;
+            for (const std::string& arg : splitTopLevel(body.substr(open + 1, close - open - 2)))
+                if (std::regex_search(arg, whole)) uses[i].callees.insert((*m)[1]);
+        }
+    }
+    auto handsOnToACheck = [&](std::size_t i, const std::set<std::string>& checking) {
+        if (uses[i].direct || uses[i].braced) return true;
+        for (const std::string& c : uses[i].callees)
+            if (!takesAccess.count(c) || checking.count(c)) return true;
+        return false;
+    };
+    std::set<std::string> checking;  // the names of functions that check, themselves or further on
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (!found[i].body.empty() && !checking.count(bare(found[i].action.name)) && handsOnToACheck(i, checking)) {
+                checking.insert(bare(found[i].action.name));
+                grew = true;
+            }
+    }
+    std::vector<Action> out;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].body.empty() || !declared.count(found[i].action.name)) continue;
+        Action a = found[i].action;
+        a.checks = handsOnToACheck(i, checking);
         out.push_back(a);
     }
     return out;
 }
 
 bool rightsRefusal(const std::string& text) {
-    for (const char* t : {"not authorised", "Only the Space Master", "cannot view", "Spacemaster permission", "No valid Space Master password"})
+    for (const char* t : {"not authorised", "Only the Space Master", "Only the spacemaster", "cannot view", "Spacemaster permission",
+                          "No valid Space Master password"})
         if (text.find(t) != std::string::npos) return true;
     return false;
 }
@@ -296,6 +351,11 @@ public:
     int32_t ship() {
         return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
                                                     {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
+    // A map group of the race's fleet, the primary one or another.
+    int32_t mapGroup(bool primary) {
+        return static_cast<int32_t>(insert("MapGroup", {{"FleetID", fleet.id}, {"SystemID", sys.id}, {"MapGroupName", primary ? "Main Body" : "Van"},
+                                                        {"MainGroup", primary}, {"Speed", 6}}));
     }
     int32_t itemGroup() {
         return static_cast<int32_t>(insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys.id}, {"ItemGroupName", "Pickets"}}));
@@ -1313,6 +1373,298 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), RaceId(t.a)); };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, RaceId(t.A()), false); }; }}},
+        // The checks the actions share: a race and the owner of a row.
+        {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
+        {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
+        {"economy::spaceMasterOnly", {false, [](Rights&) -> Act {
+             return [](const RaceAccess& x) { economy::spaceMasterOnly(x, kRefereeOnly); };
+         }}},
+        // A player is asked the Space Master password (none typed here).
+        {"research::spaceMasterRights", {false, [](Rights&) -> Act {
+             return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
+         }}},
+        // Officers: theme ranks, the auto-assigned datagroups and the commander report of the race.
+        {"command::addThemeRanks", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::addThemeRanks(x, RaceId(t.A())); }; }}},
+        {"command::addThemeRanksByTens", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { command::addThemeRanksByTens(x, RaceId(t.A())); };
+         }}},
+        {"command::autoAssign", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 command::autoAssign(x, FleetId(t.F()));
+             };
+         }}},
+        // Reports run their own actions, as from a window's button; no preview.
+        {"command::printCommanderReport", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 outsideAction([&] { command::printCommanderReport(x, t.A()); });
+             };
+         }}},
+        {"research::printKnownTech", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 outsideAction([&] { research::printKnownTech(x, RaceId(t.A()), true); });
+             };
+         }}},
+        // The shipyards' history of the race.
+        {"shipyards::conHistoryLines", {true, [](Rights& t) -> Act {
+             t.add("ConHistory", {{"RaceID", t.a}, {"Turn", 2}, {"Description", "Kestrel"}, {"Cost", 40.0}});
+             return [&t](const RaceAccess& x) { shipyards::conHistoryLines(x, RaceId(t.A())); };
+         }}},
+        // Sensor nets and populations placed from the map: the referee's.
+        {"maps::giveSensorNet", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { giveSensorNet(x, RaceId(t.A()), {}, SensorNetId()); };
+         }}},
+        {"maps::populateSystems", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { populateSystems(x, RaceId(t.A()), {}, PopPlan{}); };
+         }}},
+        // The race's design philosophy boxes.
+        {"autodesign::chooseWeaponType", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::chooseWeaponType(x, RaceId(t.A()), true, 0, 0) && !x.covers(t.A()))
+                     throw VtError::condition(err::AccessRefused, kProgramSource, kRaceNotCovered);
+             };
+         }}},
+        {"autodesign::saveAutoDesign", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { autodesign::saveAutoDesign(x, RaceId(t.A()), autodesign::PhilEdit{}); };
+         }}},
+        // Ordnance moved between the race's ships, and the race's shown expendables.
+        {"ordnance::transferAmmo", {true, [](Rights& t) -> Act {
+             const int32_t one = t.ship(), two = t.ship();
+             return [one, two](const RaceAccess& x) {
+                 ordnance::AmmoSides sides;
+                 sides.shipA = one;
+                 sides.shipB = two;
+                 sides.access = x;
+                 ordnance::transferAmmo(sides, 1, 1, 1);
+             };
+         }}},
+        {"ordnance::transferCraft", {true, [](Rights& t) -> Act {
+             const int32_t one = t.ship(), two = t.ship();
+             return [&t, one, two](const RaceAccess& x) {
+                 ordnance::CraftState s;
+                 s.access = x;
+                 s.raceID = t.A();
+                 s.shipA = one;
+                 s.shipB = two;
+                 s.scMode = ordnance::ShipToShip;
+                 ordnance::transferCraft(s, 1, 1, true, true);
+             };
+         }}},
+        {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
+        {"ordnance::shipsInSystem", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { ordnance::shipsInSystem(x, RaceId(t.A()), SystemId(t.S()), 0, {}); };
+         }}},
+        {"ordnance::readShipCard", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { ordnance::readShipCard(x, RaceId(t.A()), ShipId(s)); };
+         }}},
+        {"ordnance::smallCraftAboard", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { ordnance::smallCraftAboard(x, ShipId(s)); };
+         }}},
+        {"ordnance::cargoAboard", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { ordnance::cargoAboard(x, ShipId(s)); };
+         }}},
+        {"ordnance::toggleShowExp", {true, [](Rights& t) -> Act {
+             t.research(0);
+             return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
+         }}},
+        // The race window saves and deletes the race shown with its access (the race's own player
+        // too); a deletion is undone again, so the rows after this one still have the race.
+        {"races::saveRace", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 RaceEdits e;
+                 e.title = "Alpha";
+                 e.name = "Alphans " + std::to_string(++t.made);
+                 e.techLevel = "2";
+                 e.govTypeID = Rights::kGov;
+                 bool warChanged = false;
+                 saveRace(x, "Alpha", e, -1, warChanged);
+             };
+         }}},
+        {"races::deleteRace", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 t.d().answers.push_back(Answer::Yes);
+                 t.data().begin();
+                 try {
+                     deleteRace(x, "Alpha", {});
+                 } catch (...) {
+                     t.data().rollback();
+                     throw;
+                 }
+                 t.data().rollback();
+             };
+         }}},
+        // A hull picture chosen for the race (the file window cancelled).
+        {"races::chooseRaceMedia", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::nullopt);
+                 chooseRaceMedia(x, MediaKind::Hull, RaceId(t.A()), std::filesystem::current_path());
+             };
+         }}},
+        // The surveying window's figures, read and saved while the game lets players survey.
+        {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 SystemSurveyRecord rec;
+                 ReadSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), rec);
+             };
+         }}},
+        {"universe::SaveSystemSurvey", {true, [](Rights& t) -> Act {
+             game().bPlayerUpdate = true;
+             return [&t](const RaceAccess& x) {
+                 SurveyEntry e{{std::to_string(++t.made % 150), "0", "0", "0", "0", "0", "0", "0"}};
+                 SaveSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), e);
+             };
+         }}},
+        // Readers of the race's map, economies and known tech, and its item totals.
+        {"maps::mapCaption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mapCaption(x, RaceId(t.A()), 3, std::nullopt); }; }}},
+        {"maps::displaySystems", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { systemmap::displaySystems(x, RaceId(t.A()), 15, {}, 1, [](const std::string&, double) { return 10.0; }); };
+         }}},
+        {"maps::warpLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::warpLines(x, RaceId(t.A()), {}, false, {}, 1, false); }; }}},
+        {"economy::readFactoryShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readFactoryShips(x, RaceId(t.A())); }; }}},
+        {"economy::readMachineGrowth", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::readMachineGrowth(x, RaceId(t.A())); }; }}},
+        {"research::fillTechReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::fillTechReport(x, RaceId(t.A())); }; }}},
+        // The fleet window's map groups of the race's fleet.
+        {"tactical::fleetMapGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::fleetMapGroups(x, FleetId(t.F())); }; }}},
+        {"tactical::primaryGroupShips", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { tactical::primaryGroupShips(x, FleetId(t.F()), false); };
+         }}},
+        {"tactical::groupShips", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) { tactical::groupShips(x, FleetId(t.F()), MapGroupId(g), true); };
+         }}},
+        {"tactical::newMapGroup", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back("Van " + std::to_string(++t.made));
+                 tactical::newMapGroup(x, FleetId(t.F()), SystemId(t.S()));
+             };
+         }}},
+        {"tactical::renameMapGroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) {
+                 t.d().inputs.push_back("Rear " + std::to_string(++t.made));
+                 tactical::renameMapGroup(x, FleetId(t.F()), MapGroupId(g));
+             };
+         }}},
+        {"tactical::nameMainGroup", {true, [](Rights& t) -> Act {
+             t.mapGroup(true);
+             return [&t](const RaceAccess& x) { tactical::nameMainGroup(x, FleetId(t.F()), "Main " + std::to_string(++t.made)); };
+         }}},
+        {"tactical::deleteMapGroup", {true, [](Rights& t) -> Act {
+             t.mapGroup(true);
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 tactical::deleteMapGroup(x, FleetId(t.F()), MapGroupId(g), "Van");
+             };
+         }}},
+        {"tactical::moveShipsToGroup", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false), s = t.ship();
+             return [&t, g, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::Yes);
+                 tactical::moveShipsToGroup(x, FleetId(t.F()), MapGroupId(g), "Van", {s});
+             };
+         }}},
+        {"tactical::mapGroupStatus", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
+         }}},
+        {"tactical::saveMapGroupPlace", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) {
+                 tactical::saveMapGroupPlace(x, FleetId(t.F()), MapGroupId(g), true, SystemId(t.S()), 0, 0, "3", std::to_string(++t.made % 9), "0");
+             };
+         }}},
+        {"tactical::deleteMapGroupPlot", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {g});
+             return [&t, g](const RaceAccess& x) { tactical::deleteMapGroupPlot(x, FleetId(t.F()), MapGroupId(g)); };
+         }}},
+        {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back("Pickets " + std::to_string(++t.made));
+                 tactical::newItemGroup(x, RaceId(t.A()), SystemId(t.S()));
+             };
+         }}},
+        {"tactical::groupStatus", {true, [](Rights& t) -> Act {
+             const int32_t g = t.itemGroup();
+             return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
+         }}},
+        {"tactical::saveTypedItemTotal", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));
+             };
+         }}},
+        // Relationships set by hand: the referee's.
+        {"races::setPoliticalState", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
+         }}},
+        {"races::setTemporaryRC", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("2"));
+                 relations::setTemporaryRC({t.A(), static_cast<int32_t>(t.b), x});
+             };
+         }}},
+        {"races::setPermanentRC", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 t.d().inputs.push_back(std::string("-1"));
+                 relations::setPermanentRC({t.A(), static_cast<int32_t>(t.b), x});
+             };
+         }}},
+        // The race's fleet moves, officers and ships, saved from their windows.
+        {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 fleets::MoveOrders o;
+                 o.access = x;
+                 o.fleetID = FleetId(t.F());
+                 o.startSystemID = SystemId(t.S());
+                 o.speedText = std::to_string(++t.made % 5);
+                 fleets::saveFleetMoves(o);
+             };
+         }}},
+        {"command::saveOfficer", {true, [](Rights& t) -> Act {
+             const int32_t c = t.officer(t.rank());
+             return [&t, c](const RaceAccess& x) {
+                 command::OfficerEdit e;
+                 e.name = "Rhee " + std::to_string(++t.made);
+                 e.battles = "0";
+                 command::saveOfficer(x, RaceId(t.A()), CommanderId(c), e);
+             };
+         }}},
+        {"ships::saveShip", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 ships::ShipEdits e;
+                 e.name = "Spare " + std::to_string(++t.made);
+                 e.battles = "0";
+                 e.built = "1";
+                 e.maxSupply = "0";
+                 ships::saveShip(t.unit(x, s), e, false);
+             };
+         }}},
+        {"ships::sellToCFN", {true, [](Rights& t) -> Act {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 t.d().answers.push_back(Answer::No);
+                 ships::sellToCFN(t.unit(x, s), true);
+             };
+         }}},
+        // A volley from the race's ship: its owner or the Space Master fires it.
+        {"combat::applyVolley", {true, [](Rights& t) -> Act {
+             const int32_t firer = t.ship(), target = t.ship();
+             return [firer, target](const RaceAccess& x) {
+                 combat::VolleyTarget v;
+                 v.targetShipID = target;
+                 v.firingShipID[0] = firer;
+                 v.access = x;
+                 combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
+             };
+         }}},
     };
 
     // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
@@ -1332,6 +1684,32 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"showPool", [](freight::FreightForm& f) { freight::showPool(f, true); }},
         {"populateGovtPool", [](freight::FreightForm& f) { freight::populateGovtPool(f); }},
         {"populateFleetList", [](freight::FreightForm& f) { freight::populateFleetList(f); }},
+        {"chooseRace", [](freight::FreightForm& f) { freight::chooseRace(f, 0); }},
+        {"chooseCargoTab", [](freight::FreightForm& f) { freight::chooseCargoTab(f, 0); }},
+        {"setAvoidHostile", [](freight::FreightForm& f) { freight::setAvoidHostile(f, true); }},
+        {"setNormalCost", [](freight::FreightForm& f) { freight::setNormalCost(f, true); }},
+        {"choosePlanet", [](freight::FreightForm& f) { freight::choosePlanet(f, 0); }},
+        {"chooseMoon", [](freight::FreightForm& f) { freight::chooseMoon(f, 0); }},
+        {"setPTUMoved", [](freight::FreightForm& f) { freight::setPTUMoved(f, "0"); }},
+        {"chooseDestSystem", [](freight::FreightForm& f) { freight::chooseDestSystem(f, 0); }},
+        {"chooseDestPlanet", [](freight::FreightForm& f) { freight::chooseDestPlanet(f, 0); }},
+        {"chooseDestMoon", [](freight::FreightForm& f) { freight::chooseDestMoon(f, 0); }},
+        {"chooseSystemItem", [](freight::FreightForm& f) { freight::chooseSystemItem(f, 0); }},
+        {"setNumSI", [](freight::FreightForm& f) { freight::setNumSI(f, "0"); }},
+        {"choosePrefab", [](freight::FreightForm& f) { freight::choosePrefab(f, 0); }},
+        {"setCash", [](freight::FreightForm& f) { freight::setCash(f, "0"); }},
+        {"populateSC", [](freight::FreightForm& f) { freight::populateSC(f); }},
+        {"populatePrefab", [](freight::FreightForm& f) { freight::populatePrefab(f); }},
+        {"requireChosenRace", [](freight::FreightForm& f) { freight::requireChosenRace(f); }},
+        {"CalculateCFNCashCost", [](freight::FreightForm& f) { freight::CalculateCFNCashCost(f); }},
+        {"CalculateCFNPUCost", [](freight::FreightForm& f) { freight::CalculateCFNPUCost(f); }},
+        {"CalculateCFNSICost", [](freight::FreightForm& f) { freight::CalculateCFNSICost(f); }},
+        {"CalculateCFNColCost", [](freight::FreightForm& f) { freight::CalculateCFNColCost(f); }},
+        {"GetInSysCapacityUsed", [](freight::FreightForm& f) { freight::GetInSysCapacityUsed(f, RaceId(f.nCFNRaceID), SystemId(f.system.id())); }},
+        // Without the task duration chosen a player's new task stops at that box.
+        {"addTask", [](freight::FreightForm& f) { freight::addTask(f); }},
+        {"deleteTask", [](freight::FreightForm& f) { freight::deleteTask(f); }},  // answered No
+        {"removeFreighters", [](freight::FreightForm& f) { freight::removeFreighters(f); }},
     };
     for (const auto& [name, command] : freightCommands)
         table["freight::" + name] = {true, [command](Rights& t) -> Act {
@@ -1344,6 +1722,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                 f.system.add("Sol", t.S());
                 f.system.index = 0;
                 f.destSystem = f.siStart = f.siDest = f.system;
+                t.d().answers.push_back(Answer::No);
                 command(f);
             };
         }};
@@ -1365,22 +1744,62 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
 
     enum class Who { Other, Own, SpaceMaster };
     struct Outcome {
-        bool refused = false, wrote = false;
+        bool refused = false;  // a rights refusal was shown
+        bool failed = false;   // the action raised an error (a refusal or anything else)
+        bool wrote = false;
+        std::string shown;  // what the boxes said, for a failure's message
     };
-    auto attempt = [&](const Row& row, Who who) {
+    // Every row the databases hold, table by table, and the rows written so far (counted by the
+    // connection for every insert, update and delete, rolled back or not). A refused action may
+    // store nothing by any path, and may not write first and be rolled back by its refusal either:
+    // a write before the check is stored as soon as anything on the way catches the refusal.
+    struct FileState {
+        std::map<std::string, std::string> tables;
+        long long rowsWritten = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    auto fileState = [] {
+        FileState s;
+        for (Database* db : {ctx().game.get(), ctx().report.get()}) {
+            s.rowsWritten += db->counters().rowsChanged;
+            for (const std::string& table : db->tableNames()) {
+                std::string row = "''";
+                for (const ColumnInfo& c : db->tableInfo(table).columns) row += " || '|' || quote(\"" + c.name + "\")";
+                const Variant dump = db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM \"" +
+                                                table + "\"");
+                s.tables[db->path() + ":" + table] = dump.toText();
+            }
+        }
+        return s;
+    };
+    auto changedTables = [](const FileState& x, const FileState& y) {
+        std::string out;
+        for (const auto& [table, rows] : y.tables)
+            if (!x.tables.count(table) || x.tables.at(table) != rows) out += " " + table;
+        if (x.rowsWritten != y.rowsWritten) out += " (" + std::to_string(y.rowsWritten - x.rowsWritten) + " rows written)";
+        return out;
+    };
+    // `refusal`: the user may not do it, so the whole file is compared around the call.
+    auto attempt = [&](const Row& row, Who who, bool refusal) {
         const Act act = row.make(*this);
         const RaceAccess access = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
         // What the set-up wrote is announced now, so the serial moves only for the action.
         announceChanges([](const VtError&) {});
         const uint64_t before = announcementSerial();
+        const FileState stateBefore = refusal ? fileState() : FileState{};
         dlg.clear();
         dlg.answers.clear();
         dlg.inputs.clear();
         const bool ok = runAction("rights", [&] { act(access); });
         Outcome out;
-        for (const Shown& s : dlg.shown) out.refused = out.refused || rightsRefusal(s.text);
-        out.refused = out.refused || !ok;
-        out.wrote = announcementSerial() != before;
+        for (const Shown& s : dlg.shown) {
+            out.refused = out.refused || rightsRefusal(s.text);
+            out.shown += " [" + s.text + "]";
+        }
+        out.failed = !ok;
+        const FileState stateAfter = refusal ? fileState() : FileState{};
+        out.wrote = announcementSerial() != before || stateAfter != stateBefore;
+        if (out.wrote) out.shown += " changed:" + changedTables(stateBefore, stateAfter);
         return out;
     };
 
@@ -1388,18 +1807,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     for (const auto& [name, row] : table) {
         ++covered;
         {
-            const Outcome o = attempt(row, Who::Other);
-            EXPECT_TRUE(o.refused) << name << " as another race's player";
-            EXPECT_FALSE(o.wrote) << name << " as another race's player";
+            const Outcome o = attempt(row, Who::Other, true);
+            EXPECT_TRUE(o.refused) << name << " as another race's player:" << o.shown;
+            EXPECT_FALSE(o.wrote) << name << " as another race's player:" << o.shown;
         }
         {
-            const Outcome o = attempt(row, Who::Own);
-            EXPECT_EQ(o.refused, !row.player) << name << " as the race's own player";
-            if (!row.player) EXPECT_FALSE(o.wrote) << name << " as the race's own player";
+            const Outcome o = attempt(row, Who::Own, !row.player);
+            if (row.player) {
+                EXPECT_FALSE(o.refused || o.failed) << name << " as the race's own player:" << o.shown;
+            } else {
+                EXPECT_TRUE(o.refused) << name << " as the race's own player:" << o.shown;
+                EXPECT_FALSE(o.wrote) << name << " as the race's own player:" << o.shown;
+            }
         }
         {
-            const Outcome o = attempt(row, Who::SpaceMaster);
-            EXPECT_FALSE(o.refused) << name << " as the Space Master";
+            const Outcome o = attempt(row, Who::SpaceMaster, false);
+            EXPECT_FALSE(o.refused || o.failed) << name << " as the Space Master:" << o.shown;
         }
     }
     EXPECT_EQ(covered, static_cast<int>(table.size()));

@@ -29,22 +29,22 @@ protected:
 
 TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
     EXPECT_EQ(gameRaceList(kRUzorGovType).size(), 1u);
-    EXPECT_FALSE(readFactoryShips(RaceId(ruzor)));
+    EXPECT_FALSE(readFactoryShips(currentAccess(), RaceId(ruzor)));
     EXPECT_EQ(inactiveFactoryShipsText("10", "4", "7"), "-1");
     EXPECT_EQ(inactiveFactoryShipsText("12abc", "", "2.5"), "9.5");
 
     EXPECT_FALSE(saveFactoryShips(currentAccess(), RaceId(ruzor), "10", "4", "7", "3"));
     EXPECT_EQ(dlg.lastMessage(), kNegativeInactive);
-    EXPECT_FALSE(readFactoryShips(RaceId(ruzor)));
+    EXPECT_FALSE(readFactoryShips(currentAccess(), RaceId(ruzor)));
 
     EXPECT_TRUE(saveFactoryShips(currentAccess(), RaceId(ruzor), "10", "4", "6", "3.5"));  // 0 inactive is fine; the row is added
-    auto f = readFactoryShips(RaceId(ruzor));
+    auto f = readFactoryShips(currentAccess(), RaceId(ruzor));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->total, 10);
     EXPECT_EQ(f->converting, 6);
     EXPECT_EQ(f->pcf, 3.5);
     EXPECT_TRUE(saveFactoryShips(currentAccess(), RaceId(ruzor), "12", "1", "1", "0"));  // and then edited
-    EXPECT_EQ(readFactoryShips(RaceId(ruzor))->total, 12);
+    EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM JRillRaces").toLong(), 1);
 
     dlg.clear();
@@ -54,17 +54,17 @@ TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
     logon().nDefaultRaceID = RaceId(ruzor);
     EXPECT_FALSE(saveFactoryShips(currentAccess(), RaceId(ruzor), "20", "1", "1", "0"));
     EXPECT_EQ(dlg.lastMessage(), kRUzorOnlySpaceMaster);
-    EXPECT_EQ(readFactoryShips(RaceId(ruzor))->total, 12);
+    EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
 }
 
 TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
     const MachineGrowth none{Growth::None, Growth::None, Growth::None, Growth::None, Growth::None};
-    EXPECT_EQ(readMachineGrowth(RaceId(machine)), none);
+    EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine)), none);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MachineRaces").toLong(), 0);
 
     const MachineGrowth g{Growth::Normal, Growth::None, Growth::Manual, Growth::Normal, Growth::Manual};
     EXPECT_TRUE(saveMachineGrowth(currentAccess(), RaceId(machine), g));
-    EXPECT_EQ(readMachineGrowth(RaceId(machine)), g);
+    EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine)), g);
     EXPECT_EQ(db().scalar("SELECT GameID || ',' || HabGrowth || HostileGrowth || O2MoonsGrowth || O1MoonsGrowth || AstGrowth FROM "
                           "MachineRaces WHERE MachineRaceID = ?",
                           {machine})
@@ -73,9 +73,9 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
 
     // Odd stored codes show as Manual; a save keeps the growth total.
     db().execute("UPDATE MachineRaces SET HabGrowth = 3, HostileGrowth = -1, TotalGrowth = 4.5");
-    EXPECT_EQ(readMachineGrowth(RaceId(machine))[0], Growth::Manual);
-    EXPECT_EQ(readMachineGrowth(RaceId(machine))[1], Growth::Manual);
-    EXPECT_TRUE(saveMachineGrowth(currentAccess(), RaceId(machine), readMachineGrowth(RaceId(machine))));
+    EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine))[0], Growth::Manual);
+    EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine))[1], Growth::Manual);
+    EXPECT_TRUE(saveMachineGrowth(currentAccess(), RaceId(machine), readMachineGrowth(currentAccess(), RaceId(machine))));
     EXPECT_EQ(db().scalar("SELECT HabGrowth || HostileGrowth || '/' || TotalGrowth FROM MachineRaces").toText(), "22/4.5");
 
     logon().bSM = false;

@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "maps/mapboxes.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -32,7 +33,7 @@ protected:
         me = build::race(db(), g).title("Me").name("Mine").insert();
     }
     const MapBox& box(int type, long long systemID, Scroll s = {}, int scale = 1) {
-        last = displaySystems(RaceId(static_cast<int32_t>(me)), type, s, scale, tenPerChar);
+        last = displaySystems(playerOf(me), RaceId(static_cast<int32_t>(me)), type, s, scale, tenPerChar);
         for (const auto& b : last.boxes)
             if (b.SystemID.value() == systemID) return b;
         throw std::runtime_error("no box");
@@ -162,9 +163,9 @@ TEST_F(MapBoxesTest, WarpLinesJoinCentresStubsAndRedHalves) {
     linkWarpPoints(db(), a.warpPoints[1], c.warpPoints[0]);
     db().execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE WarpPointID IN (?, ?)",
                  {Variant(a.warpPoints[0]), Variant(a.warpPoints[1])});
-    const auto boxes = displaySystems(RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
+    const auto boxes = displaySystems(playerOf(me), RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
 
-    WarpDrawing d = warpLines(RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, false);
+    WarpDrawing d = warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, false);
     ASSERT_EQ(d.lines.size(), 2u);
     EXPECT_EQ(d.lines[0].x1, 608);  // A to Bee in full from the one explored end
     EXPECT_EQ(d.lines[0].x2, 4608);
@@ -177,24 +178,24 @@ TEST_F(MapBoxesTest, WarpLinesJoinCentresStubsAndRedHalves) {
 
     // Hidden at A: a 900-twip stub towards Bee with Bee's name, half as long in overview.
     db().execute("UPDATE RaceWPSurvey SET Hide = 1 WHERE WarpPointID = ?", {Variant(a.warpPoints[0])});
-    d = warpLines(RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, false);
+    d = warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, false);
     EXPECT_EQ(d.lines[0].x2, 608 + 900);
     EXPECT_EQ(d.labels[0].text, "Bee");
-    d = warpLines(RaceId(static_cast<int32_t>(me)), boxes, true, {}, 1, false);
+    d = warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), boxes, true, {}, 1, false);
     EXPECT_EQ(d.lines[0].x2 - d.lines[0].x1, 450);
     EXPECT_EQ(d.labels.size(), 1u);  // no capacity labels in overview
-    d = warpLines(RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, true);
+    d = warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, true);
     EXPECT_EQ(d.lines[0].x2, 4608);  // shown hidden: a full link again
 
     // Steeply upwards: shorter stub, label 200 higher; coinciding centres draw no stub.
     db().execute("UPDATE RaceSysSurvey SET Xcor = 100, Ycor = -8000 WHERE RaceID = ? AND SystemID = ?", {Variant(me), Variant(b.id)});
-    const auto steep = displaySystems(RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
-    d = warpLines(RaceId(static_cast<int32_t>(me)), steep, false, {}, 1, false);
+    const auto steep = displaySystems(playerOf(me), RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
+    d = warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), steep, false, {}, 1, false);
     EXPECT_NEAR(std::hypot(d.lines[0].x2 - d.lines[0].x1, d.lines[0].y2 - d.lines[0].y1), 602, 2);
     EXPECT_EQ(d.labels[0].y, d.lines[0].y2 - 200);
     db().execute("UPDATE RaceSysSurvey SET Xcor = 0, Ycor = 0 WHERE RaceID = ? AND SystemID = ?", {Variant(me), Variant(b.id)});
-    const auto same = displaySystems(RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
-    EXPECT_EQ(warpLines(RaceId(static_cast<int32_t>(me)), same, false, {}, 1, false).lines.size(), 1u);
+    const auto same = displaySystems(playerOf(me), RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
+    EXPECT_EQ(warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), same, false, {}, 1, false).lines.size(), 1u);
 }
 
 }  // namespace

@@ -505,7 +505,7 @@ TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
     SurveyEntry e;
     e.text = {"180", "150", "0", "0", "0", "0", "0", "0"};
     SurveySave saved = SurveySave::BadEntry;
-    ASSERT_TRUE(runAction("cmdSave", [&] { saved = SaveSystemSurvey(RaceId(kMe), SystemId(10), e); }));
+    ASSERT_TRUE(runAction("cmdSave", [&] { saved = SaveSystemSurvey(currentAccess(), RaceId(kMe), SystemId(10), e); }));
     ASSERT_EQ(saved, SurveySave::Saved);
     refreshWindows();
     EXPECT_EQ(w->MapSystems()->find(SystemId(10))->RoughPoints, 180);

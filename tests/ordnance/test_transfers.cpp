@@ -394,14 +394,14 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
 
     insert("ShipItem", {{"ShipID", shipA}, {"ExpendID", crate}, {"NumExpend", 5}});
     insert("ShipSC", {{"ShipID", shipA}, {"ExpendID", shuttle}, {"Number", 3}});
-    const auto card = readShipCard(RaceId(static_cast<int32_t>(race)), ShipId(static_cast<int32_t>(shipA)));
+    const auto card = readShipCard(vt::test::accessFor(race), RaceId(static_cast<int32_t>(race)), ShipId(static_cast<int32_t>(shipA)));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->systemName, "Sol");
     EXPECT_EQ(card->freeHolds, "0.5");     // 1500 - 1250
     EXPECT_EQ(card->freeBoatBays, "4.5");  // 12 - 3 x 2.5
-    EXPECT_EQ(shipsInSystem(RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(system)), static_cast<int32_t>(shipA), ShipFilter{}).size(), 1u);
+    EXPECT_EQ(shipsInSystem(vt::test::accessFor(race), RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(system)), static_cast<int32_t>(shipA), ShipFilter{}).size(), 1u);
     ShipFilter none{false, false, false, false};
-    EXPECT_EQ(filteredShips(RaceId(static_cast<int32_t>(race)), none).size(), 2u);  // boat bays counted
+    EXPECT_EQ(filteredShips(vt::test::accessFor(race), RaceId(static_cast<int32_t>(race)), none).size(), 2u);  // boat bays counted
 
     // Set Class SC replaces the craft; the cargo stays. Without class craft it says so.
     dlg.clear();
@@ -410,15 +410,15 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", fighter}, {"Number", 2}});
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(setClassSC(ShipId(static_cast<int32_t>(shipA))));
-    EXPECT_EQ(smallCraftAboard(ShipId(static_cast<int32_t>(shipA))).size(), 1u);
-    EXPECT_EQ(smallCraftAboard(ShipId(static_cast<int32_t>(shipA)))[0].text, "2x Wasp");
+    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).size(), 1u);
+    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA)))[0].text, "2x Wasp");
     dlg.answers.push_back(Answer::No);
     EXPECT_FALSE(deleteAllAboard(ShipId(static_cast<int32_t>(shipA)), false));
-    EXPECT_EQ(cargoAboard(ShipId(static_cast<int32_t>(shipA))).size(), 1u);
+    EXPECT_EQ(cargoAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).size(), 1u);
     dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(deleteAllAboard(ShipId(static_cast<int32_t>(shipA)), false));
-    EXPECT_TRUE(cargoAboard(ShipId(static_cast<int32_t>(shipA))).empty());
-    EXPECT_EQ(smallCraftAboard(ShipId(static_cast<int32_t>(shipA))).size(), 1u);
+    EXPECT_TRUE(cargoAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).empty());
+    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).size(), 1u);
 }
 
 }  // namespace

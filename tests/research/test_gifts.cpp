@@ -126,7 +126,7 @@ TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
     EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
 
     // The print keeps what develops automatically only up to the race's level; note 20 plays no part.
-    ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(raceId()); }));
+    ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(test::spaceMaster(), raceId()); }));
     EXPECT_EQ(report().scalar("select group_concat(Name) from ReportTech where TechSystemID > 9000").toText(), "Hidden Note");
 }
 

@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "fleets/ui/frmFleets.h"
 #include "support.h"
+#include "support/access.h"
 #include "support/widgets.h"
 #include "tactical/fleetgroups.h"
 #include "tactical/ui/install.h"
@@ -52,16 +53,16 @@ protected:
 };
 
 TEST_F(FleetGroupsTest, GroupsAndShipLines) {
-    const FleetGroupList groups = fleetMapGroups(FleetId(fleet));
+    const FleetGroupList groups = fleetMapGroups(accessFor(a), FleetId(fleet));
     EXPECT_EQ(groups.mainGroupID, main);
     EXPECT_EQ(groups.mainName, "Main Body");
     ASSERT_EQ(groups.additional.size(), 1u);
     EXPECT_EQ(groups.additional[0].Name, "Van");
-    const auto lines = primaryGroupShips(FleetId(fleet), false);
+    const auto lines = primaryGroupShips(accessFor(a), FleetId(fleet), false);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "S4  (Kestrel class) ");
-    EXPECT_NE(primaryGroupShips(FleetId(fleet), true)[0].text.find("S4  (Kestrel class) - "), std::string::npos);
-    EXPECT_TRUE(groupShips(FleetId(fleet), MapGroupId(other), false).empty());
+    EXPECT_NE(primaryGroupShips(accessFor(a), FleetId(fleet), true)[0].text.find("S4  (Kestrel class) - "), std::string::npos);
+    EXPECT_TRUE(groupShips(accessFor(a), FleetId(fleet), MapGroupId(other), false).empty());
     EXPECT_EQ(GetBestGroupSpeed(MapGroupId(main)), 4);
     EXPECT_EQ(GetBestGroupSpeed(MapGroupId(other)), 0);
 }
@@ -69,7 +70,7 @@ TEST_F(FleetGroupsTest, GroupsAndShipLines) {
 TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     // Yes to the first: the group slows to 4, and the 5 then moves without a question.
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(moveShipsToGroup(FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1]}), 2);
+    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1]}), 2);
     EXPECT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.lastShown().text,
               "The maximum speed of S4 is 4. The current speed of Van is 6. \r\n\r\nDo you wish to reduce group speed to "
@@ -84,7 +85,7 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     db().execute("UPDATE MapGroup SET Speed = 6");
     dlg.answers.push_back(Answer::No);
     dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(moveShipsToGroup(FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1], ships[2]}), 1);
+    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1], ships[2]}), 1);
     EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(other)), 6);
     EXPECT_EQ(groupOf(ships[2]), other);
     EXPECT_EQ(groupOf(ships[0]), main);
@@ -92,36 +93,36 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     // A group of speed 0 takes every ship without a question; another fleet's group takes none.
     db().execute("UPDATE MapGroup SET Speed = 0 WHERE MapGroupID = ?", {Variant(static_cast<long>(other))});
     const auto asked = dlg.shown.size();
-    EXPECT_EQ(moveShipsToGroup(FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1]}), 2);
+    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1]}), 2);
     EXPECT_EQ(dlg.shown.size(), asked);
-    EXPECT_EQ(moveShipsToGroup(FleetId(fleet + 1), MapGroupId(other), "Van", {ships[0]}), 0);
+    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet + 1), MapGroupId(other), "Van", {ships[0]}), 0);
 }
 
 TEST_F(FleetGroupsTest, NewRenameAndDelete) {
     dlg.inputs.push_back(std::nullopt);
-    EXPECT_EQ(newMapGroup(FleetId(fleet), system()), 0);
+    EXPECT_EQ(newMapGroup(accessFor(a), FleetId(fleet), system()), 0);
     dlg.inputs.push_back("Van");
-    EXPECT_EQ(newMapGroup(FleetId(fleet), system()), 0);
+    EXPECT_EQ(newMapGroup(accessFor(a), FleetId(fleet), system()), 0);
     EXPECT_EQ(dlg.lastMessage(), kDuplicateMapGroupName);
     dlg.inputs.push_back("Rear");
-    const int32_t rear = newMapGroup(FleetId(fleet), system());
+    const int32_t rear = newMapGroup(accessFor(a), FleetId(fleet), system());
     ASSERT_GT(rear, 0);
     EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(rear)), 0);
     dlg.inputs.push_back("");
-    EXPECT_EQ(renameMapGroup(FleetId(fleet), MapGroupId(rear)), "");
+    EXPECT_EQ(renameMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear)), "");
     dlg.inputs.push_back("Rearguard");
-    EXPECT_EQ(renameMapGroup(FleetId(fleet), MapGroupId(rear)), "Rearguard");
-    EXPECT_EQ(renameMapGroup(FleetId(fleet), MapGroupId(main)), "");  // the primary group is named in its own box only
+    EXPECT_EQ(renameMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear)), "Rearguard");
+    EXPECT_EQ(renameMapGroup(accessFor(a), FleetId(fleet), MapGroupId(main)), "");  // the primary group is named in its own box only
 
-    moveShipsToGroup(FleetId(fleet), MapGroupId(rear), "Rearguard", {ships[2]});
+    moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(rear), "Rearguard", {ships[2]});
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteMapGroup(FleetId(fleet), MapGroupId(rear), "Rearguard"));
+    EXPECT_FALSE(deleteMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear), "Rearguard"));
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteMapGroup(FleetId(fleet), MapGroupId(rear), "Rearguard"));
+    EXPECT_TRUE(deleteMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear), "Rearguard"));
     EXPECT_EQ(dlg.lastShown().title, kDeleteGroupTitle);
     EXPECT_EQ(groupOf(ships[2]), main);
     EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(main)), 6);
-    EXPECT_FALSE(deleteMapGroup(FleetId(fleet), MapGroupId(main), "Main Body"));
+    EXPECT_FALSE(deleteMapGroup(accessFor(a), FleetId(fleet), MapGroupId(main), "Main Body"));
 }
 
 TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
@@ -134,22 +135,22 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     EXPECT_EQ(clampSetSpeedText("9", 4), "4");
     EXPECT_EQ(clampSetSpeedText("3", 4), "3");
 
-    ASSERT_TRUE(saveMapGroupPlace(FleetId(fleet), MapGroupId(main), true, system(), 0, 0, "1", "8", "0"));
-    MapGroupStatus s = mapGroupStatus(MapGroupId(main), raceA(), system());
+    ASSERT_TRUE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), true, system(), 0, 0, "1", "8", "0"));
+    MapGroupStatus s = mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system());
     EXPECT_EQ(s.fromPrimary, "2 LS (8 TH) due North of Alpha primary");
     EXPECT_EQ(s.destination, "None set");
 
-    EXPECT_FALSE(saveMapGroupPlace(FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "4", "0"));
+    EXPECT_FALSE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "4", "0"));
     EXPECT_EQ(dlg.lastMessage(), kSpeedForDestination);
-    EXPECT_FALSE(saveMapGroupPlace(FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "-1", "3"));
-    ASSERT_TRUE(saveMapGroupPlace(FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "0.25", "3"));
+    EXPECT_FALSE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "-1", "3"));
+    ASSERT_TRUE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "0.25", "3"));
     EXPECT_EQ(db().scalar("SELECT DestX FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), 62);
-    s = mapGroupStatus(MapGroupId(main), raceA(), system());
+    s = mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system());
     EXPECT_NE(s.destination.find("\r\nCourse 0   Speed 3   Distance "), std::string::npos) << s.destination;
-    deleteMapGroupPlot(FleetId(fleet), MapGroupId(main));
-    EXPECT_EQ(mapGroupStatus(MapGroupId(main), raceA(), system()).destination, "None set");
+    deleteMapGroupPlot(accessFor(a), FleetId(fleet), MapGroupId(main));
+    EXPECT_EQ(mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system()).destination, "None set");
     // Another fleet's group is not touched.
-    EXPECT_FALSE(saveMapGroupPlace(FleetId(fleet + 1), MapGroupId(main), true, SystemId(0), 0, 0, "1", "1", "0"));
+    EXPECT_FALSE(saveMapGroupPlace(accessFor(a), FleetId(fleet + 1), MapGroupId(main), true, SystemId(0), 0, 0, "1", "1", "0"));
 }
 
 // ---- The frame in the fleet window

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "support/access.h"
 #include "tactical/itemgroups.h"
 
 namespace vt::test {
@@ -14,15 +15,15 @@ long long count(Database& db, const std::string& sql) { return db.scalar(sql).to
 TEST_F(TacticalTest, NewGroupsNeedANameOfTheirOwnAndCancelMakesNone) {
     const int32_t race = static_cast<int32_t>(a), system = static_cast<int32_t>(sys);
     dlg.inputs.push_back(std::nullopt);
-    EXPECT_FALSE(newItemGroup(RaceId(race), SystemId(system)));
+    EXPECT_FALSE(newItemGroup(playerOf(race), RaceId(race), SystemId(system)));
     dlg.inputs.push_back("");
-    EXPECT_FALSE(newItemGroup(RaceId(race), SystemId(system)));
+    EXPECT_FALSE(newItemGroup(playerOf(race), RaceId(race), SystemId(system)));
     EXPECT_EQ(dlg.lastMessage(), kEmptyGroupName);
     dlg.inputs.push_back("Pickets");
-    const auto id = newItemGroup(RaceId(race), SystemId(system));
+    const auto id = newItemGroup(playerOf(race), RaceId(race), SystemId(system));
     ASSERT_TRUE(id);
     dlg.inputs.push_back("pickets");
-    EXPECT_FALSE(newItemGroup(RaceId(race), SystemId(system)));
+    EXPECT_FALSE(newItemGroup(playerOf(race), RaceId(race), SystemId(system)));
     EXPECT_EQ(dlg.lastMessage(), kDuplicateGroupName);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ItemGroup"), 1);
     dlg.inputs.push_back("");
@@ -45,7 +46,7 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
         EXPECT_EQ(db().scalar("SELECT Ycor FROM ItemGroup").toDouble(), c.y) << c.radian << " " << c.distance;
     }
     saveGroupPosition(ItemGroupId(static_cast<int32_t>(g)), 0, 0, 1, 8, "Alpha-A");
-    const GroupStatus s = groupStatus(ItemGroupId(static_cast<int32_t>(g)), raceA());
+    const GroupStatus s = groupStatus(playerOf(a), ItemGroupId(static_cast<int32_t>(g)), raceA());
     EXPECT_EQ(s.fromPrimary, "2 LS (8 TH) due North of Alpha primary");
     EXPECT_EQ(s.fromNearest, "2 LS (8 TH) due North of Alpha-A");
 }

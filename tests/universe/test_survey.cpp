@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "row/GovType.h"
 #include "row/TechSystem.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/survey.h"
@@ -124,22 +125,23 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
                            "order by WarpPointID)", {Variant(race)}).toText();
     };
     const int32_t r = static_cast<int32_t>(race), s = static_cast<int32_t>(sys.id);
+    const RaceAccess sm = spaceMaster();
 
     // Bad entries: letters, fractions, negatives, above the threshold, huge; nothing written.
     for (const char* bad : {"abc", "12.5", "-1", "201", "99999999999"}) {
         SurveyEntry e{{bad, "0", "0", "0", "0", "0", "0", "0"}};
         dlg.clear();
-        EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), e), SurveySave::BadEntry) << bad;
+        EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), e), SurveySave::BadEntry) << bad;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a whole number from 0 to 200 for Rough WP"});
     }
     SurveyEntry body{{"0", "0", "0", "0", "0", "0", "0", "51"}};
     dlg.clear();
-    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), body), SurveySave::BadEntry);
+    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), body), SurveySave::BadEntry);
     EXPECT_TRUE(dlg.sawText("Please enter a whole number from 0 to 50 for Companion Ast Belts"));
     EXPECT_EQ(charted(), "0,0,0");
 
     SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};
-    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), rough), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), rough), SurveySave::Saved);
     EXPECT_EQ(charted(), "1,0,0");
     SystemSurveyRecord rec;
     ASSERT_TRUE(ReadSystemSurvey(RaceId(r), SystemId(s), rec));
@@ -149,32 +151,51 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     // Saving with the rough survey already complete charts nothing more; lowering uncharts nothing.
     db().execute("update RaceWPSurvey set Charted = 0");
     SurveyEntry lower{{"100", "10", "1", "2", "3", "4", "5", "50"}};
-    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), lower), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), lower), SurveySave::Saved);
     EXPECT_EQ(charted(), "0,0,0");
     SurveyEntry detailed{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), detailed), SurveySave::Saved);
+    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), detailed), SurveySave::Saved);
     EXPECT_EQ(charted(), "1,1,0");  // type 12 is never charted by a survey
 }
 
+// A player's save needs the game's leave for players to survey; the Space Master's always goes,
+// another race's player never. Nothing asks here: a window asks for the Space Master's first.
 TEST_F(SurveyTest, SaveNeedsSpaceMasterRightsUnlessPlayersMaySurvey) {
     auto sys = build::system(db(), gameID).surveyedBy(race, "Home").insert();
+    const long long other = build::race(db(), gameID).title("Other").insert();
     const int32_t r = static_cast<int32_t>(race), s = static_cast<int32_t>(sys.id);
     SurveyEntry e{{"120", "0", "0", "0", "0", "0", "0", "0"}};
-    logon().bSM = false;
-    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), e), SurveySave::Refused);  // the password window is cancelled
+    auto rough = [&] {
+        SystemSurveyRecord rec;
+        EXPECT_TRUE(ReadSystemSurvey(RaceId(r), SystemId(s), rec));
+        return rec.points[0];
+    };
+    const RaceAccess own = playerOf(race);
+    EXPECT_TRUE(surveyNeedsSpaceMaster(own));
+    EXPECT_EQ(SaveSystemSurvey(own, RaceId(r), SystemId(s), e), SurveySave::Refused);
     EXPECT_TRUE(dlg.sawText("You are not cleared to change Survey Information - Sorry"));
-    SystemSurveyRecord rec;
-    ASSERT_TRUE(ReadSystemSurvey(RaceId(r), SystemId(s), rec));
-    EXPECT_EQ(rec.points[0], 0);
+    EXPECT_TRUE(std::none_of(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }));
+    EXPECT_EQ(rough(), 0);
+    EXPECT_FALSE(runAction("cmdSave", [&] { SaveSystemSurvey(playerOf(other), RaceId(r), SystemId(s), e); }));
+    EXPECT_EQ(rough(), 0);
+
+    const RaceAccess sm = spaceMaster();
+    EXPECT_FALSE(surveyNeedsSpaceMaster(sm));
+    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), e), SurveySave::Saved);
+    EXPECT_EQ(rough(), 120);
     game().bPlayerUpdate = true;
-    EXPECT_EQ(SaveSystemSurvey(RaceId(r), SystemId(s), e), SurveySave::Saved);
+    e.text[0] = "60";
+    EXPECT_FALSE(surveyNeedsSpaceMaster(playerOf(race)));
+    EXPECT_EQ(SaveSystemSurvey(playerOf(race), RaceId(r), SystemId(s), e), SurveySave::Saved);
+    EXPECT_EQ(rough(), 60);
 }
 
 TEST_F(SurveyTest, SaveWithoutRecordReportsFailureAndChartsNothing) {
     auto sys = build::system(db(), gameID).warpPoint(10, {{"WarpPointType", 1}}).insert();
     insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", sys.warpPoints[0]}});
     SurveyEntry e{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    EXPECT_EQ(SaveSystemSurvey(RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), e), SurveySave::NoRecord);
+    EXPECT_EQ(SaveSystemSurvey(spaceMaster(), RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), e),
+              SurveySave::NoRecord);
     EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
     EXPECT_EQ(db().scalar("select Charted from RaceWPSurvey").toLong(), 0);
 }

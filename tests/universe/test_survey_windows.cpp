@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTableView>
 
+#include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/tablemodel.h"
@@ -120,6 +121,31 @@ TEST_F(SurveyWindowsTest, SurveyBoxesFollowTheirSlidersAndAreCutToTheThreshold) 
     EXPECT_EQ(roughSlider->value(), 200);
     rough->setText("abc");  // not a number: the slider reads 0, and Save refuses it
     EXPECT_EQ(roughSlider->value(), 0);
+}
+
+// A player without the game's leave is asked for the Space Master password when saving good
+// figures: a wrong one saves nothing, the right one saves.
+TEST_F(SurveyWindowsTest, SurveyingSaveAsksTheSpaceMasterForAPlayer) {
+    const long long s = db().scalar("select SystemID from RaceSysSurvey where RaceID = ? and Name = 'Alpha'", {Variant(r)}).toLong();
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    game().bPlayerUpdate = false;
+    auto rough = [&] {
+        return db().scalar("select RoughPoints from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r), Variant(s)}).toLong();
+    };
+    ui::frmSurveying w(static_cast<int32_t>(s));
+    child<QLineEdit>(w, "txtRWP")->setText("abc");
+    click(w, "cmdSave");  // a bad figure is refused before anything is asked
+    EXPECT_EQ(dlg.lastMessage(), "Please enter a whole number from 0 to 200 for Rough WP");
+    child<QLineEdit>(w, "txtRWP")->setText("120");
+    dlg.passwords = {"wrong"};
+    click(w, "cmdSave");
+    EXPECT_TRUE(dlg.passwords.empty());
+    EXPECT_EQ(dlg.lastMessage(), "You are not cleared to change Survey Information - Sorry");
+    EXPECT_EQ(rough(), 0);
+    dlg.passwords = {"master"};
+    click(w, "cmdSave");
+    EXPECT_EQ(rough(), 120);
 }
 
 }  // namespace

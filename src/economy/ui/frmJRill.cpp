@@ -58,7 +58,7 @@ void frmJRill::chooseRace() {
     raceID_ = ui_->cboRace->currentData().toInt();
     ui_->cmdSave->setEnabled(true);
     std::optional<economy::FactoryShips> f;
-    runAction("cboRace_Click", [&] { f = economy::readFactoryShips(RaceId(raceID_)); });
+    runAction("cboRace_Click", [&] { f = economy::readFactoryShips(currentAccess(), RaceId(raceID_)); });
     ui_->txtFS->setText(f ? q(NumberText(f->total)) : QString());
     ui_->txtAM->setText(f ? q(NumberText(f->mining)) : QString());
     ui_->txtPU->setText(f ? q(NumberText(f->converting)) : QString());

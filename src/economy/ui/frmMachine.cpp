@@ -59,7 +59,7 @@ void frmMachine::chooseRace() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
     economy::MachineGrowth g{};
-    if (!runAction("cboRace_Click", [&] { g = economy::readMachineGrowth(RaceId(race)); })) return;
+    if (!runAction("cboRace_Click", [&] { g = economy::readMachineGrowth(currentAccess(), RaceId(race)); })) return;
     for (size_t i = 0; i < 5; ++i) options_[i][static_cast<size_t>(g[i])]->setChecked(true);
     loaded_ = g;
     chosen_ = true;

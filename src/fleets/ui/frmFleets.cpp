@@ -306,6 +306,7 @@ void frmFleets::connectControls() {
         MapGroupsHost host;
         host.fleetID = [this] { return nFleetID_.value(); };
         host.raceID = [this] { return nRaceID_.value(); };
+        host.access = [this] { return access_; };
         host.locationSystemID = [this] { return nFleetSystemID_.value(); };
         host.withGrade = [this] { return ui_->chkGrade->isChecked(); };
         refillMapGroups_ = services().attachMapGroups(this, host);

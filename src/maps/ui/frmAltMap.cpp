@@ -343,7 +343,9 @@ void frmAltMap::formLoadSteps() {
     std::optional<std::string> funds;
     if (QWidget* eco = findForm(win::frmEconomics))
         if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
-    setWindowTitle(qs(mapCaption(race, game().nGameTurn, funds)));
+    std::string caption;
+    runAction("Form_Load", [&] { caption = mapCaption(access_, race, game().nGameTurn, funds); });
+    setWindowTitle(qs(caption));
     fitTitle(this);
 
     runAction("Form_Load", [&] {

@@ -19,6 +19,7 @@
 #include "maps/sidepanel.h"
 #include "maps/ui/frmAltMapShared.h"
 #include "ui_frmAltMap.h"
+#include "universe/survey.h"
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -129,9 +130,13 @@ void frmAltMap::cmdSurveySave_Click() {
         dialogs().message(error);
         return;
     }
+    // Without the game's leave a player's survey figures need the Space Master's access, asked now.
+    RaceAccess access = access_;
+    if (surveyNeedsSpaceMaster(access))
+        if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
     SurveySaveResult r;
     const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(access_, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
+        r = saveSurveyPoints(access, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
     if (!ok || r.refused) return;

@@ -225,7 +225,7 @@ void frmMap::DisplaySystems() {
     };
     systemmap::Boxes built;
     if (runAction("DisplaySystems",
-                  [&] { built = systemmap::displaySystems(race, type, scroll(), mapScale_, width); }))
+                  [&] { built = systemmap::displaySystems(access_, race, type, scroll(), mapScale_, width); }))
         boxes_ = std::move(built);
     for (QGraphicsItem* i : items_) delete i;
     items_.clear();
@@ -287,7 +287,7 @@ void frmMap::DisplayWarpLines() {
     systemmap::WarpDrawing drawn;
     const RaceId race = logon().nDefaultRaceID;
     if (runAction("DisplayWarpLines", [&] {
-            drawn = systemmap::warpLines(race, boxes_.boxes, bOverview_, scroll(), mapScale_,
+            drawn = systemmap::warpLines(access_, race, boxes_.boxes, bOverview_, scroll(), mapScale_,
                                          ui_->chkHidden->isChecked());
         }))
         warp_ = std::move(drawn);

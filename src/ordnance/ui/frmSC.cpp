@@ -127,7 +127,7 @@ ordnance::CraftState frmSC::state() const {
 void frmSC::PopulateShipList(long openShipID) {
     std::vector<ordnance::ListEntry> ships;
     const auto f = filter();
-    runAction("PopulateShipList", [&] { ships = ordnance::filteredShips(RaceId(static_cast<int32_t>(raceID_)), f); });
+    runAction("PopulateShipList", [&] { ships = ordnance::filteredShips(access_, RaceId(static_cast<int32_t>(raceID_)), f); });
     QComboBox* c = ui_->cboShip;
     {
         QSignalBlocker quiet(c);
@@ -142,7 +142,7 @@ void frmSC::cboShip_Click() {
     if (ui_->cboShip->currentIndex() >= 0) {
         const auto ship = static_cast<int32_t>(ui_->cboShip->currentData().toLongLong());
         std::optional<ordnance::ShipCard> card;
-        runAction("cboShip", [&] { card = ordnance::readShipCard(RaceId(static_cast<int32_t>(raceID_)), ShipId(ship)); });
+        runAction("cboShip", [&] { card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), ShipId(ship)); });
         if (!card) {
             dialogs().message("No Record of Ship in cboShip_Click");
             return;
@@ -178,7 +178,7 @@ void frmSC::PopulateSysShips() {
     const long before = st_.shipB;
     std::vector<ordnance::ListEntry> ships;
     const auto f = filter();
-    runAction("PopulateSysShips", [&] { ships = ordnance::shipsInSystem(RaceId(static_cast<int32_t>(raceID_)), SystemId(st_.systemA), st_.shipA, f); });
+    runAction("PopulateSysShips", [&] { ships = ordnance::shipsInSystem(access_, RaceId(static_cast<int32_t>(raceID_)), SystemId(st_.systemA), st_.shipA, f); });
     QComboBox* c = ui_->cboShipSC;
     {
         QSignalBlocker quiet(c);
@@ -222,7 +222,7 @@ void frmSC::cboShipSC_Click() {
     }
     const auto ship = static_cast<int32_t>(ui_->cboShipSC->currentData().toLongLong());
     std::optional<ordnance::ShipCard> card;
-    runAction("cboShipSC", [&] { card = ordnance::readShipCard(RaceId(static_cast<int32_t>(raceID_)), ShipId(ship)); });
+    runAction("cboShipSC", [&] { card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), ShipId(ship)); });
     if (!card) {
         dialogs().message("No Record of Ship in cboShipSC_Click");
         return;
@@ -257,8 +257,8 @@ void frmSC::PopulateExpendables() {
 void frmSC::PopulateAttachedSC() {
     std::optional<ordnance::ShipCard> card;
     runAction("PopulateAttachedSC", [&] {
-        assignedSC_->fill(ordnance::smallCraftAboard(ShipId(st_.shipA)));
-        card = ordnance::readShipCard(RaceId(static_cast<int32_t>(raceID_)), ShipId(st_.shipA));
+        assignedSC_->fill(ordnance::smallCraftAboard(access_, ShipId(st_.shipA)));
+        card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), ShipId(st_.shipA));
     });
     if (card) ui_->txtBBAvail->setText(q(card->freeBoatBays));
 }
@@ -266,8 +266,8 @@ void frmSC::PopulateAttachedSC() {
 void frmSC::PopulateAttachedExpendables() {
     std::optional<ordnance::ShipCard> card;
     runAction("PopulateAttachedExpendables", [&] {
-        assignedCargo_->fill(ordnance::cargoAboard(ShipId(st_.shipA)));
-        card = ordnance::readShipCard(RaceId(static_cast<int32_t>(raceID_)), ShipId(st_.shipA));
+        assignedCargo_->fill(ordnance::cargoAboard(access_, ShipId(st_.shipA)));
+        card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), ShipId(st_.shipA));
     });
     if (card) ui_->txtHold->setText(q(card->freeHolds));
 }

@@ -251,7 +251,7 @@ void frmSystemExp::PopulateStatus() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     GroupStatus status;
-    runAction("PopulateStatus", [&] { status = groupStatus(ItemGroupId(group), raceId()); });
+    runAction("PopulateStatus", [&] { status = groupStatus(access_, ItemGroupId(group), raceId()); });
     ui_->txtOtherStatus->setText(q(status.fromPrimary));
     ui_->txtOtherNearest->setText(q(status.fromNearest));
 }
@@ -315,7 +315,7 @@ void frmSystemExp::saveTotal() {
     const int32_t system = ui_->cboLocation->currentIndex() < 0 ? 0 : static_cast<int32_t>(nSISystemID);
     bool saved = false;
     const bool ok = runAction("Command2_Click", [&] {
-        saved = saveTypedItemTotal(raceId(), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
+        saved = saveTypedItemTotal(access_, raceId(), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
                                    s(ui_->txtNumSC->text()));
     });
     if (!ok || !saved) {
@@ -329,7 +329,7 @@ void frmSystemExp::newGroup() {
     if (nSIRaceID <= 0 || nSISystemID <= 0) return;
     std::optional<int32_t> id;
     runAction("cmdNewMapGroup_Click",
-              [&] { id = newItemGroup(raceId(), systemId()); });
+              [&] { id = newItemGroup(access_, raceId(), systemId()); });
     if (!id) return;
     PopulateItemGroups();
     const int at = ui_->cboGroups->findData(*id);

@@ -72,11 +72,11 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     connect(control<QPushButton>("cmdPlot"), &QPushButton::clicked, this, [] { dialogs().message(kPlottingNotAvailable); });
     connect(control<QPushButton>("cmdNewMapGroup"), &QPushButton::clicked, this, [this] {
         int32_t id = 0;
-        runAction("cmdNewMapGroup_Click", [&] { id = newMapGroup(FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID()))); });
+        runAction("cmdNewMapGroup_Click", [&] { id = newMapGroup(host_.access(), FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID()))); });
         if (!id) return;
         auto* groups = control<QComboBox>("cboGroups");
         FleetGroupList list;
-        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(FleetId(fleet())); });
+        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(host_.access(), FleetId(fleet())); });
         groups->clear();
         for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID);
         groups->setCurrentIndex(groups->findData(id));
@@ -86,7 +86,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
         const int32_t group = chosenGroup();
         if (group <= 0) return dialogs().message(kSelectGroupToRename);
         std::string name;
-        runAction("cmdRenameGroup_Click", [&] { name = renameMapGroup(FleetId(fleet()), MapGroupId(group)); });
+        runAction("cmdRenameGroup_Click", [&] { name = renameMapGroup(host_.access(), FleetId(fleet()), MapGroupId(group)); });
         if (!name.empty()) control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(name));
     });
     connect(control<QPushButton>("cmdDeleteMapGroup"), &QPushButton::clicked, this, [this] {
@@ -94,7 +94,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
         if (group <= 0) return;
         bool deleted = false;
         runAction("cmdDeleteMapGroup_Click",
-                  [&] { deleted = deleteMapGroup(FleetId(fleet()), MapGroupId(group), s(control<QComboBox>("cboGroups")->currentText())); });
+                  [&] { deleted = deleteMapGroup(host_.access(), FleetId(fleet()), MapGroupId(group), s(control<QComboBox>("cboGroups")->currentText())); });
         if (!deleted) return;
         control<QListWidget>("lstOtherGroup")->clear();
         PopulateMapGroups();
@@ -102,7 +102,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     // The name box and the two checked boxes act when they lose the focus.
     auto* mainName = control<QLineEdit>("txtMainGroup");
     mainName->installEventFilter(new FocusOut(this, [this, mainName] {
-        if (fleet() > 0 && nMainGroupID > 0) runAction("txtMainGroup_LostFocus", [&] { nameMainGroup(FleetId(fleet()), s(mainName->text())); });
+        if (fleet() > 0 && nMainGroupID > 0) runAction("txtMainGroup_LostFocus", [&] { nameMainGroup(host_.access(), FleetId(fleet()), s(mainName->text())); });
     }));
     auto* radian = control<QLineEdit>("txtRadian");
     radian->installEventFilter(new FocusOut(this, [radian] { radian->setText(q(clampRadianText(s(radian->text())))); }));
@@ -145,7 +145,7 @@ void MapGroupsFrame::PopulateMapGroups() {
     FleetGroupList list;
     std::vector<SIBody> bodies;
     runAction("PopulateMapGroups", [&] {
-        list = fleetMapGroups(FleetId(fleet()));
+        list = fleetMapGroups(host_.access(), FleetId(fleet()));
         bodies = siBodies(SystemId(static_cast<int32_t>(host_.locationSystemID())), RaceId(race()));
     });
     LocationBodies = std::move(bodies);
@@ -187,7 +187,7 @@ void MapGroupsFrame::PopulateMapGroups() {
 
 void MapGroupsFrame::PopulateMainGroup() {
     std::vector<ShipLine> lines;
-    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(FleetId(fleet()), host_.withGrade()); });
+    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(host_.access(), FleetId(fleet()), host_.withGrade()); });
     fillShipLines(control<QListWidget>("lstMainGroup"), lines);
     PopulateStatus(true);
 }
@@ -198,7 +198,7 @@ void MapGroupsFrame::PopulateOtherGroup() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     std::vector<ShipLine> lines;
-    runAction("PopulateOtherGroup", [&] { lines = groupShips(FleetId(fleet()), MapGroupId(group), host_.withGrade()); });
+    runAction("PopulateOtherGroup", [&] { lines = groupShips(host_.access(), FleetId(fleet()), MapGroupId(group), host_.withGrade()); });
     fillShipLines(list, lines);
     PopulateStatus(false);
 }
@@ -211,7 +211,7 @@ void MapGroupsFrame::PopulateStatus(bool main) {
         const int32_t bodiesSystem =
             main ? static_cast<int32_t>(host_.locationSystemID())
                  : (control<QComboBox>("cboSystems")->currentIndex() < 0 ? 0 : control<QComboBox>("cboSystems")->currentData().toInt());
-        runAction("PopulateStatus", [&] { st = mapGroupStatus(MapGroupId(group), RaceId(race()), SystemId(bodiesSystem)); });
+        runAction("PopulateStatus", [&] { st = mapGroupStatus(host_.access(), MapGroupId(group), RaceId(race()), SystemId(bodiesSystem)); });
     }
     control<QLineEdit>(qPrintable(QString("txt%1Status").arg(side)))->setText(q(st.fromPrimary));
     control<QLineEdit>(qPrintable(QString("txt%1Nearest").arg(side)))->setText(q(st.fromNearest));
@@ -319,7 +319,7 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
                                 : (systems->currentIndex() < 0 ? 0 : systems->currentData().toInt());
     bool saved = false;
     runAction("cmdSaveLocation_Click", [&] {
-        saved = saveMapGroupPlace(FleetId(fleet()), MapGroupId(group), position, SystemId(system), nBodyX, nBodyY, s(control<QLineEdit>("txtRadian")->text()),
+        saved = saveMapGroupPlace(host_.access(), FleetId(fleet()), MapGroupId(group), position, SystemId(system), nBodyX, nBodyY, s(control<QLineEdit>("txtRadian")->text()),
                                   s(control<QLineEdit>("txtDistance")->text()), s(control<QLineEdit>("txtSetSpeed")->text()));
     });
     if (!saved && !position) control<QLineEdit>("txtSetSpeed")->setFocus();
@@ -329,7 +329,7 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
 void MapGroupsFrame::cmdDelDest_Click() {
     const int32_t group = targetGroup();
     if (group <= 0) return;
-    runAction("cmdDelDest_Click", [&] { deleteMapGroupPlot(FleetId(fleet()), MapGroupId(group)); });
+    runAction("cmdDelDest_Click", [&] { deleteMapGroupPlot(host_.access(), FleetId(fleet()), MapGroupId(group)); });
     PopulateStatus(control<QRadioButton>("optMain")->isChecked());
 }
 
@@ -343,7 +343,7 @@ void MapGroupsFrame::moveShips(bool right) {
     const QString name = right ? control<QComboBox>("cboGroups")->currentText() : control<QLineEdit>("txtMainGroup")->text();
     const auto ships = selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"));
     if (receiving > 0 && !ships.empty())
-        runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click", [&] { moveShipsToGroup(FleetId(fleet()), MapGroupId(receiving), s(name), ships); });
+        runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click", [&] { moveShipsToGroup(host_.access(), FleetId(fleet()), MapGroupId(receiving), s(name), ships); });
     PopulateMainGroup();
     PopulateOtherGroup();
     int32_t best = 0;

@@ -10,14 +10,18 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmSurveying.h"
 #include "universe/survey.h"
 
 namespace vt::ui {
 
-frmSurveying::frmSurveying(int32_t systemID, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmSurveying>()), systemID_(systemID) {
+frmSurveying::frmSurveying(int32_t systemID, const RaceAccess& access, QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::frmSurveying>()),
+      systemID_(systemID),
+      access_(access.wasMade() ? access : currentAccess()) {
     ui_->setupUi(this);
     boxes_ = {ui_->txtRWP, ui_->txtDWP, ui_->txtPSHW, ui_->txtPSNHW, ui_->txtPSAB, ui_->txtCSHW, ui_->txtCSNHW, ui_->txtCSAB};
     sliders_ = {ui_->sldRWP, ui_->sldDWP, ui_->sldPSHW, ui_->sldPSNHW, ui_->sldPSAB, ui_->sldCSHW, ui_->sldCSNHW, ui_->sldCSAB};
@@ -37,11 +41,12 @@ frmSurveying::frmSurveying(int32_t systemID, QWidget* parent)
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSurveying::save);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
     SystemSurveyRecord rec;
     bool found = false;
-    runAction("Form Load", [&] { found = ReadSystemSurvey(logon().nDefaultRaceID, SystemId(systemID_), rec); });
+    const bool read = runAction("Form Load", [&] { found = ReadSystemSurvey(access_, logon().nDefaultRaceID, SystemId(systemID_), rec); });
     if (!found) {
-        dialogs().message("ERROR: No RaceSysSurvey record");
+        if (read) dialogs().message("ERROR: No RaceSysSurvey record");
         return;
     }
     for (size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setText(QString::number(rec.points[i]));
@@ -61,9 +66,15 @@ bool frmSurveying::eventFilter(QObject* o, QEvent* e) {
 void frmSurveying::save() {
     SurveyEntry entry;
     for (size_t i = 0; i < boxes_.size(); ++i) entry.text[i] = boxes_[i]->text().toStdString();
+    // Good figures from a player without the game's leave need the Space Master's access, asked
+    // now; refused, the save says so with the player's.
+    RaceAccess access = access_;
+    std::array<int32_t, 8> values{};
+    if (CheckSurveyEntry(entry, values).empty() && surveyNeedsSpaceMaster(access))
+        if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
     SurveySave result = SurveySave::BadEntry;
     runAction("cmdSave", [&] {
-        result = SaveSystemSurvey(logon().nDefaultRaceID, SystemId(systemID_), entry);
+        result = SaveSystemSurvey(access, logon().nDefaultRaceID, SystemId(systemID_), entry);
     });
     if (result == SurveySave::Saved || result == SurveySave::NoRecord) {
         accept();

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "core/access.h"
+
 class QLineEdit;
 class QSlider;
 
@@ -17,7 +19,8 @@ namespace vt::ui {
 class frmSurveying : public QDialog {
     Q_OBJECT
 public:
-    frmSurveying(int32_t systemID, QWidget* parent = nullptr);
+    // `access`: what the opener was granted; the logged-on race's access when none was made.
+    explicit frmSurveying(int32_t systemID, const RaceAccess& access = {}, QWidget* parent = nullptr);
     ~frmSurveying() override;
 
 protected:
@@ -29,6 +32,7 @@ private:
 
     std::unique_ptr<Ui::frmSurveying> ui_;
     int32_t systemID_;
+    RaceAccess access_;
     std::array<QLineEdit*, 8> boxes_{};
     std::array<QSlider*, 8> sliders_{};
 };

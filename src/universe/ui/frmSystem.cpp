@@ -218,8 +218,15 @@ void frmSystem::onProbe() {
 
 void frmSystem::onSurveyInfo() {
     if (!windowInstalled(kSurveyingWindow)) return;
-    if (!mayChangeSurveyInformation()) return;
-    SystemWindowBase::onSurveyInfo();
+    // A player without the game's leave is asked for the Space Master's access, which the
+    // surveying window then saves with.
+    RaceAccess access = currentAccess();
+    if (surveyNeedsSpaceMaster(access))
+        if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
+    if (!surveyChangeCleared(access)) return;
+    OpenArgs a = onShownSystem();
+    a.access = access;
+    openThenShowAgain(kSurveyingWindow, a);
 }
 
 // ---- Print-out, notes, fleets ----------------------------------------------------------------------

@@ -331,9 +331,11 @@ OpenArgs SystemWindowBase::onShownSystem() const {
     return a;
 }
 
-void SystemWindowBase::openThenShowAgain(const char* window) {
+void SystemWindowBase::openThenShowAgain(const char* window) { openThenShowAgain(window, onShownSystem()); }
+
+void SystemWindowBase::openThenShowAgain(const char* window, const OpenArgs& args) {
     if (!windowInstalled(window)) return;
-    whenClosed(openWindow(window, onShownSystem(), true), this, [this] { showSystem(); });
+    whenClosed(openWindow(window, args, true), this, [this] { showSystem(); });
 }
 
 void SystemWindowBase::onSurveyInfo() { openThenShowAgain(kSurveyWindow); }

@@ -102,6 +102,7 @@ protected:
     OpenArgs onShownSystem() const;
     // Opens `window` modally on the shown system, which is shown again once it closes.
     void openThenShowAgain(const char* window);
+    void openThenShowAgain(const char* window, const OpenArgs& args);
     void onSurveyInfo();
     // The chosen body's grid line after Save Planet: its name, race and (unless refused)
     // population cells.
