@@ -33,6 +33,8 @@
 #include "turn/construction.h"
 #include "turn/crews.h"
 #include "shipyards/monthcapacity.h"
+#include "supply/network.h"
+#include "supply/replenish.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -140,6 +142,8 @@ MONTH_STEP(UpdateSystemIncomes, vt::economy::UpdateSystemIncomes());
 MONTH_STEP(CalculateTurnCFNIncome, vt::economy::CalculateTurnCFNIncome());
 MONTH_STEP(TradeTurnsAndHistory, vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory());
 MONTH_STEP(UpdateChartDetails, vt::economy::UpdateChartDetails());
+MONTH_STEP(ReplenishAllMagazines, vt::supply::ReplenishAllMagazines({}));
+MONTH_STEP(AllRacesSystemSupply, vt::supply::AllRacesSystemSupply({}));
 // Every step in the order of the month's run.
 MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateCommanders(); vt::economy::UpdateBattleFleetCost();
            vt::turn::UpdateConstruction(); vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks(); vt::shipyards::CheckShipyardCapacity();

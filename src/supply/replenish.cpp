@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -15,7 +17,6 @@
 #include "core/shorthand.h"
 #include "row/ConHistory.h"
 #include "row/Race.h"
-#include "row/ShipClass.h"
 #include "row/ShipyardTask.h"
 
 namespace vt::supply {
@@ -79,9 +80,30 @@ struct HeldFigures {
 
 struct ShipPlace {
     ShipId ShipID;
+    ShipClassId ShipClassID;
     std::string ShipName;
     SystemId SystemID;
-    VT_COLUMNS(ShipPlace, ShipID, ShipName, SystemID)
+    VT_COLUMNS(ShipPlace, ShipID, ShipClassID, ShipName, SystemID)
+};
+
+// A class whose ships are refilled, with what the refill needs of it.
+struct ClassRow {
+    ShipClassId ShipClassID;
+    RaceId RaceID;
+    std::string ClassName;
+    int32_t Collier{};
+    VT_COLUMNS(ClassRow, ShipClassID, RaceID, ClassName, Collier)
+};
+
+// A loadout row with its class, for the read of every class's loadout at once.
+struct ClassLoadoutRow {
+    ShipClassId ShipClassID;
+    int32_t K{};
+    WeaponId WeaponID;
+    int32_t Number{};
+    double Cost{}, MgSpace{};
+    std::string OrdnanceName;
+    VT_COLUMNS(ClassLoadoutRow, ShipClassID, K, WeaponID, Number, Cost, MgSpace, OrdnanceName)
 };
 
 struct SystemRow {
@@ -106,11 +128,23 @@ struct ShipRun {
     std::string who() const { return shipName + " (" + className; }
 };
 
-std::vector<LoadoutRow> readLoadout(const Stowage& s, ShipClassId classID) {
-    return rows::query<LoadoutRow>(db(),
-                                   std::string("SELECT ") + s.loadoutKey + " AS K, WeaponID, Number, Cost, MgSpace, OrdnanceName FROM " +
-                                       s.loadoutTable + " WHERE ShipClassID = ? ORDER BY " + s.loadoutKey,
-                                   {classID});
+// The loadouts of every class in one stowage, by class in key order.
+std::unordered_map<int32_t, std::vector<LoadoutRow>> readLoadouts(const Stowage& s) {
+    std::unordered_map<int32_t, std::vector<LoadoutRow>> out;
+    for (const ClassLoadoutRow& r : rows::query<ClassLoadoutRow>(
+             db(), std::string("SELECT ShipClassID, ") + s.loadoutKey + " AS K, WeaponID, Number, Cost, MgSpace, OrdnanceName FROM " +
+                       s.loadoutTable + " ORDER BY ShipClassID, " + s.loadoutKey,
+             {})) {
+        LoadoutRow l;
+        l.K = r.K;
+        l.WeaponID = r.WeaponID;
+        l.Number = r.Number;
+        l.Cost = r.Cost;
+        l.MgSpace = r.MgSpace;
+        l.OrdnanceName = r.OrdnanceName;
+        out[r.ShipClassID.value()].push_back(std::move(l));
+    }
+    return out;
 }
 
 // What the class's refilled ships hold in one stowage, by ship and key: one read for the class,
@@ -303,18 +337,55 @@ void CreateOrdnanceShipyardTask(RaceId raceID, int32_t& shipyardID, const std::s
 
 namespace {
 
-// What every ship holds, read once for a run over all races. A ship's rows change only through
-// its own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
+// What a run reads once for all the races it refills: the classes, their loadouts and ships,
+// and, for a run over all races, what every ship holds. A ship's rows change only through its
+// own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
 // class are read again when their class comes (see replenish).
-struct AllHeld {
-    std::vector<HeldFigures> magazine, racks;
+struct RunData {
+    std::vector<ClassRow> classes;  // by race, then in the order the race's classes are refilled
+    std::unordered_map<int32_t, std::vector<LoadoutRow>> magazine, racks;  // by class
+    std::unordered_map<int32_t, std::vector<ShipPlace>> ships;             // by class, by ship
+    bool allHeld = false;
+    std::vector<HeldFigures> heldMagazine, heldRacks;
+    CollierShips colliers;
 };
 
-void replenish(RaceId raceID, const AllHeld* all) {
+// The run's data for the races the class condition names (bound with `params`).
+RunData readRun(const std::string& racesOfClass, const Params& params, bool allHeld) {
+    RunData run;
+    run.classes = rows::query<ClassRow>(db(),
+                                        "SELECT ShipClassID, RaceID, ClassName, Collier FROM ShipClass WHERE " + racesOfClass +
+                                            " AND NoReplenishment = 0 ORDER BY RaceID, Resupply DESC, ShipClassID",
+                                        params);
+    run.magazine = readLoadouts(kMagazine);
+    run.racks = readLoadouts(kRacks);
+    std::unordered_set<int32_t> refilled;
+    for (const ClassRow& c : run.classes)
+        if (run.magazine.count(c.ShipClassID.value()) || run.racks.count(c.ShipClassID.value())) refilled.insert(c.ShipClassID.value());
+    if (refilled.empty()) return run;
+    // One pass over the ships in the order they were built, kept by class.
+    for (ShipPlace& p : rows::query<ShipPlace>(db(),
+                                               "SELECT s.ShipID, s.ShipClassID, s.ShipName, f.SystemID FROM Ship s CROSS JOIN Fleet f"
+                                               " ON f.FleetID = s.FleetID WHERE s.NoRep = 0 AND +s.ShipClassID IN (SELECT ShipClassID"
+                                               " FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0) ORDER BY s.ShipID",
+                                               params))
+        if (refilled.count(p.ShipClassID.value())) run.ships[p.ShipClassID.value()].push_back(std::move(p));
+    run.allHeld = allHeld;
+    if (allHeld) {
+        run.heldMagazine = readAllHeld(kMagazine);
+        run.heldRacks = readAllHeld(kRacks);
+        run.colliers = readCollierShips();
+    }
+    return run;
+}
+
+// Refills the race's classes, those of `run.classes` from `at` on with the race's id; `at` moves
+// past them.
+void replenish(RaceId raceID, const RunData& run, size_t& at) {
     std::string report;
     float planetary = 0;
     CollierList colliers;
-    GetCollierContents(raceID, colliers);
+    GetCollierContents(raceID, run.colliers, colliers);
     SourceList sources = CheckAllSysForPop(raceID, game().nReplenishPopSize);
     // The source per system as CheckPop finds it, looked up instead of searched for each ship.
     std::map<int32_t, int32_t> sourceOf;
@@ -326,18 +397,21 @@ void replenish(RaceId raceID, const AllHeld* all) {
         if (known != collierIn.end()) return known->second;
         return collierIn[systemID.value()] = CheckSystemForColliers(systemID, colliers);
     };
+    static const std::vector<LoadoutRow> kNone;
+    static const std::vector<ShipPlace> kNoShips;
+    auto of = [](const auto& byClass, ShipClassId cls, const auto& none) -> const auto& {
+        const auto it = byClass.find(cls.value());
+        return it == byClass.end() ? none : it->second;
+    };
 
-    const auto classes = rows::select<row::ShipClass>(db(), "WHERE RaceID = ? AND NoReplenishment = 0 ORDER BY Resupply DESC, ShipClassID",
-                                                      {L(raceID.value())});
-
-    for (const row::ShipClass& cls : classes) {
-        const auto magazine = readLoadout(kMagazine, cls.ShipClassID), racks = readLoadout(kRacks, cls.ShipClassID);
+    for (; at < run.classes.size() && run.classes[at].RaceID == raceID; ++at) {
+        const ClassRow& cls = run.classes[at];
+        const auto &magazine = of(run.magazine, cls.ShipClassID, kNone), &racks = of(run.racks, cls.ShipClassID, kNone);
         if (magazine.empty() && racks.empty()) continue;
+        const auto& places = of(run.ships, cls.ShipClassID, kNoShips);
+        if (places.empty()) continue;
         std::vector<ShipRun> ships;
-        for (const ShipPlace& p : rows::query<ShipPlace>(db(),
-                                                         "SELECT s.ShipID, s.ShipName, f.SystemID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
-                                                         " WHERE s.ShipClassID = ? AND s.NoRep = 0 ORDER BY s.ShipID",
-                                                         {cls.ShipClassID})) {
+        for (const ShipPlace& p : places) {
             ShipRun r;
             r.shipID = p.ShipID;
             r.systemID = p.SystemID;
@@ -345,8 +419,7 @@ void replenish(RaceId raceID, const AllHeld* all) {
             r.className = cls.ClassName;
             ships.push_back(r);
         }
-        if (ships.empty()) continue;
-        const bool readNow = !all || cls.Collier == 1;
+        const bool readNow = !run.allHeld || cls.Collier == 1;
         const std::vector<HeldRow> heldMagazine = readNow ? readHeld(kMagazine, cls.ShipClassID) : std::vector<HeldRow>(),
                                    heldRacks = readNow ? readHeld(kRacks, cls.ShipClassID) : std::vector<HeldRow>();
         size_t magazineAt = 0, racksAt = 0;
@@ -354,10 +427,10 @@ void replenish(RaceId raceID, const AllHeld* all) {
             const auto known = sourceOf.find(ship.systemID.value());
             ship.source = known == sourceOf.end() ? -1 : known->second;
             ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID);
-            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(all->magazine, ship.shipID), ship,
+            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(run.heldMagazine, ship.shipID),
+                   ship, colliers, report);
+            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(run.heldRacks, ship.shipID), ship,
                    colliers, report);
-            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(all->racks, ship.shipID), ship, colliers,
-                   report);
             if (ship.colliers) collierIn.erase(ship.systemID.value());
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
             if (ship.cost <= 0) continue;
@@ -396,18 +469,23 @@ void replenish(RaceId raceID, const AllHeld* all) {
 
 }  // namespace
 
-void ReplenishMagazines(RaceId raceID) { replenish(raceID, nullptr); }
+void ReplenishMagazines(RaceId raceID) {
+    const RunData run = readRun("RaceID = ?", {L(raceID.value())}, false);
+    size_t at = 0;
+    replenish(raceID, run, at);
+}
 
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
-    AllHeld all;
-    if (!races.empty()) {
-        all.magazine = readAllHeld(kMagazine);
-        all.racks = readAllHeld(kRacks);
-    }
+    if (races.empty()) return;
+    const RunData run =
+        readRun("RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {L(game().nGameID)}, true);
+    size_t at = 0;
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        replenish(race.RaceID, &all);
+        // The classes are read by race in the same order as the races.
+        while (at < run.classes.size() && run.classes[at].RaceID < race.RaceID) ++at;
+        replenish(race.RaceID, run, at);
     }
 }
 
