@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,9 +82,8 @@ struct HeldFigures {
 struct ShipPlace {
     ShipId ShipID;
     ShipClassId ShipClassID;
-    std::string ShipName;
     SystemId SystemID;
-    VT_COLUMNS(ShipPlace, ShipID, ShipClassID, ShipName, SystemID)
+    VT_COLUMNS(ShipPlace, ShipID, ShipClassID, SystemID)
 };
 
 // A class whose ships are refilled, with what the refill needs of it.
@@ -120,12 +120,17 @@ struct YardRow {
 struct ShipRun {
     ShipId shipID;
     SystemId systemID;
-    std::string shipName, className;
+    std::optional<std::string> shipName;    // read for the first report line that names the ship
+    const std::string* className = nullptr;  // the run's own copy, which outlives it
     int32_t source = -1;
     bool colliers = false;
     float cost = 0, spaces = 0;
     bool shortOf = false;
-    std::string who() const { return shipName + " (" + className; }
+    // Few ships get a line in the report: their names are read then rather than with every ship.
+    std::string who() {
+        if (!shipName) shipName = db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shipID}).toTextOr("");
+        return *shipName + " (" + *className;
+    }
 };
 
 // The loadouts of every class in one stowage, by class in key order.
@@ -177,19 +182,27 @@ std::vector<HeldFigures> readAllHeld(const Stowage& s) {
     return all;
 }
 
-// The ship's rows of a list read by readAllHeld.
-std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, ShipId ship) {
-    HeldFigures key;
-    key.ShipID = ship;
-    const auto range =
-        std::equal_range(all.begin(), all.end(), key, [](const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID; });
+// The ship's rows of a list read by readAllHeld, looked for from `at` on: a class's ships come in
+// the order of the list, so each search starts where the last one ended; `at` moves past them.
+std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, size_t& at, ShipId ship) {
+    size_t lo = at, hi = at, step = 1;
+    while (hi < all.size() && all[hi].ShipID < ship) {
+        lo = hi + 1;
+        hi = lo + step;
+        step *= 2;
+    }
+    hi = std::min(hi, all.size());
+    size_t from = static_cast<size_t>(
+        std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(lo), all.begin() + static_cast<std::ptrdiff_t>(hi), ship,
+                         [](const HeldFigures& a, ShipId id) { return a.ShipID < id; }) -
+        all.begin());
     std::vector<HeldRow> out;
-    for (auto it = range.first; it != range.second; ++it) {
+    for (at = from; at < all.size() && all[at].ShipID == ship; ++at) {
         HeldRow r;
-        r.ShipID = it->ShipID;
-        r.K = it->K;
-        r.WeaponID = it->WeaponID;
-        r.Number = it->Number;
+        r.ShipID = ship;
+        r.K = all[at].K;
+        r.WeaponID = all[at].WeaponID;
+        r.Number = all[at].Number;
         r.named = false;
         out.push_back(std::move(r));
     }
@@ -221,10 +234,12 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
     const bool hasSource = ship.source > -1 || ship.colliers;
 
     if (hasSource) {
-        std::set<WeaponId> listed;
-        for (const LoadoutRow& l : loadout) listed.insert(l.WeaponID);
+        // A loadout lists a few weapons: looked through rather than put in a set for every ship.
+        auto listed = [&](WeaponId w) {
+            return std::any_of(loadout.begin(), loadout.end(), [&](const LoadoutRow& l) { return l.WeaponID == w; });
+        };
         for (auto it = held.begin(); it != held.end();) {
-            if (listed.count(it->WeaponID)) {
+            if (listed(it->WeaponID)) {
                 ++it;
                 continue;
             }
@@ -365,7 +380,7 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     if (refilled.empty()) return run;
     // One pass over the ships in the order they were built, kept by class.
     for (ShipPlace& p : rows::query<ShipPlace>(db(),
-                                               "SELECT s.ShipID, s.ShipClassID, s.ShipName, f.SystemID FROM Ship s CROSS JOIN Fleet f"
+                                               "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM Ship s CROSS JOIN Fleet f"
                                                " ON f.FleetID = s.FleetID WHERE s.NoRep = 0 AND +s.ShipClassID IN (SELECT ShipClassID"
                                                " FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0) ORDER BY s.ShipID",
                                                params))
@@ -415,21 +430,20 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
             ShipRun r;
             r.shipID = p.ShipID;
             r.systemID = p.SystemID;
-            r.shipName = p.ShipName;
-            r.className = cls.ClassName;
+            r.className = &cls.ClassName;
             ships.push_back(r);
         }
         const bool readNow = !run.allHeld || cls.Collier == 1;
         const std::vector<HeldRow> heldMagazine = readNow ? readHeld(kMagazine, cls.ShipClassID) : std::vector<HeldRow>(),
                                    heldRacks = readNow ? readHeld(kRacks, cls.ShipClassID) : std::vector<HeldRow>();
-        size_t magazineAt = 0, racksAt = 0;
+        size_t magazineAt = 0, racksAt = 0;  // where the class's next ship's rows start
         for (ShipRun& ship : ships) {
             const auto known = sourceOf.find(ship.systemID.value());
             ship.source = known == sourceOf.end() ? -1 : known->second;
             ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID);
-            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(run.heldMagazine, ship.shipID),
+            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(run.heldMagazine, magazineAt, ship.shipID),
                    ship, colliers, report);
-            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(run.heldRacks, ship.shipID), ship,
+            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(run.heldRacks, racksAt, ship.shipID), ship,
                    colliers, report);
             if (ship.colliers) collierIn.erase(ship.systemID.value());
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
