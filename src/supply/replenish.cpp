@@ -378,12 +378,15 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     for (const ClassRow& c : run.classes)
         if (run.magazine.count(c.ShipClassID.value()) || run.racks.count(c.ShipClassID.value())) refilled.insert(c.ShipClassID.value());
     if (refilled.empty()) return run;
-    // One pass over the ships in the order they were built, kept by class.
-    for (ShipPlace& p : rows::query<ShipPlace>(db(),
-                                               "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM Ship s CROSS JOIN Fleet f"
-                                               " ON f.FleetID = s.FleetID WHERE s.NoRep = 0 AND +s.ShipClassID IN (SELECT ShipClassID"
-                                               " FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0) ORDER BY s.ShipID",
-                                               params))
+    // Kept by class in the order they were built: for all races one pass over the ships, for one
+    // race its classes' ships through the class index.
+    const std::string shipsSql =
+        allHeld ? "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM Ship s CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.NoRep = 0"
+                  " AND +s.ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0) ORDER BY s.ShipID"
+                : "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM ShipClass c CROSS JOIN Ship s ON s.ShipClassID = c.ShipClassID"
+                  " CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE c." + racesOfClass + " AND c.NoReplenishment = 0 AND s.NoRep = 0"
+                  " ORDER BY s.ShipID";
+    for (ShipPlace& p : rows::query<ShipPlace>(db(), shipsSql, params))
         if (refilled.count(p.ShipClassID.value())) run.ships[p.ShipClassID.value()].push_back(std::move(p));
     run.allHeld = allHeld;
     if (allHeld) {
