@@ -44,7 +44,8 @@ struct KnownRow {
     SystemId SystemID;
     double Own{}, SupplyStatus{};
     int32_t Allowed{}, SupplyAllowed{};
-    VT_COLUMNS(KnownRow, SystemID, Own, SupplyStatus, Allowed, SupplyAllowed)
+    bool Unset{};  // a figure is Null (a file whose columns allowed it): written whatever it becomes
+    VT_COLUMNS(KnownRow, SystemID, Own, SupplyStatus, Allowed, SupplyAllowed, Unset)
 };
 
 // Whether a supply network is being generated: a second one started meanwhile would reset the
@@ -158,6 +159,7 @@ bool generate(RaceId raceID, Links links) {
         double own = 0, status = 0;
         bool allowed = false;
         int32_t storedAllowed = 0;
+        bool unset = false;
     };
     std::unordered_map<int32_t, Known> known;
     std::vector<int32_t> order;
@@ -165,10 +167,11 @@ bool generate(RaceId raceID, Links links) {
              db(),
              "SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyStatus, SupplyAllowed, CASE WHEN ControlRaceID = ? THEN 1"
              " WHEN (SELECT AllowSupply FROM Relationship WHERE RaceOneID = RaceSysSurvey.ControlRaceID AND RaceTwoID = ?) = 1"
-             " THEN 1 ELSE 0 END AS Allowed FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID",
+             " THEN 1 ELSE 0 END AS Allowed, SupplyStatus IS NULL OR SupplyAllowed IS NULL AS Unset FROM RaceSysSurvey WHERE RaceID = ?"
+             " ORDER BY SystemID",
              {L(raceID.value()), L(raceID.value()), L(raceID.value())})) {
         const int32_t sys = k.SystemID.value();
-        known[sys] = {k.Own, k.SupplyStatus, k.Allowed == 1, k.SupplyAllowed};
+        known[sys] = {k.Own, k.SupplyStatus, k.Allowed == 1, k.SupplyAllowed, k.Unset};
         order.push_back(sys);
     }
     if (order.empty()) return true;
@@ -212,7 +215,7 @@ bool generate(RaceId raceID, Links links) {
         const auto it = status.find(sys);
         const double figure = it == status.end() ? 0 : it->second;
         const int32_t allowed = k.allowed ? 1 : 0;
-        if (figure != k.status || allowed != k.storedAllowed) changed.push_back({sys, figure, allowed});
+        if (k.unset || figure != k.status || allowed != k.storedAllowed) changed.push_back({sys, figure, allowed});
     }
     writeBySystem(raceID, changed);
     return true;
