@@ -86,6 +86,24 @@ struct ShipPlace {
     VT_COLUMNS(ShipPlace, ShipID, ShipClassID, SystemID)
 };
 
+struct ShipInFleet {
+    ShipId ShipID;
+    ShipClassId ShipClassID;
+    FleetId FleetID;
+    VT_COLUMNS(ShipInFleet, ShipID, ShipClassID, FleetID)
+};
+
+struct ShipOnly {
+    ShipId ShipID;
+    VT_COLUMNS(ShipOnly, ShipID)
+};
+
+struct FleetPlace {
+    FleetId FleetID;
+    SystemId SystemID;
+    VT_COLUMNS(FleetPlace, FleetID, SystemID)
+};
+
 // A class whose ships are refilled, with what the refill needs of it.
 struct ClassRow {
     ShipClassId ShipClassID;
@@ -378,16 +396,37 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     for (const ClassRow& c : run.classes)
         if (run.magazine.count(c.ShipClassID.value()) || run.racks.count(c.ShipClassID.value())) refilled.insert(c.ShipClassID.value());
     if (refilled.empty()) return run;
-    // Kept by class in the order they were built: for all races one pass over the ships, for one
-    // race its classes' ships through the class index.
-    const std::string shipsSql =
-        allHeld ? "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM Ship s CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.NoRep = 0"
-                  " AND +s.ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0) ORDER BY s.ShipID"
-                : "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM ShipClass c CROSS JOIN Ship s ON s.ShipClassID = c.ShipClassID"
-                  " CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE c." + racesOfClass + " AND c.NoReplenishment = 0 AND s.NoRep = 0"
-                  " ORDER BY s.ShipID";
-    for (ShipPlace& p : rows::query<ShipPlace>(db(), shipsSql, params))
-        if (refilled.count(p.ShipClassID.value())) run.ships[p.ShipClassID.value()].push_back(std::move(p));
+    // Kept by class in the order they were built. For all races the ships come from the index of
+    // their race, class and fleet (a pass over the index, not over the wide rows), their fleets'
+    // systems and the few ships kept from replenishment read once beside them; for one race its
+    // classes' ships through the class index.
+    if (allHeld) {
+        std::unordered_map<int32_t, SystemId> systemOf;
+        for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
+        std::unordered_set<int32_t> kept;
+        for (const ShipOnly& k : rows::query<ShipOnly>(db(), "SELECT ShipID FROM Ship WHERE NoRep IS NOT 0", {})) kept.insert(k.ShipID.value());
+        for (const ShipInFleet& r : rows::query<ShipInFleet>(db(),
+                                                             "SELECT ShipID, ShipClassID, FleetID FROM Ship WHERE +ShipClassID IN (SELECT"
+                                                             " ShipClassID FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0)",
+                                                             params)) {
+            const auto fleet = systemOf.find(r.FleetID.value());
+            if (fleet == systemOf.end() || kept.count(r.ShipID.value()) || !refilled.count(r.ShipClassID.value())) continue;
+            ShipPlace p;
+            p.ShipID = r.ShipID;
+            p.ShipClassID = r.ShipClassID;
+            p.SystemID = fleet->second;
+            run.ships[r.ShipClassID.value()].push_back(p);
+        }
+        for (auto& [cls, ships] : run.ships)
+            std::sort(ships.begin(), ships.end(), [](const ShipPlace& x, const ShipPlace& y) { return x.ShipID < y.ShipID; });
+    } else {
+        for (ShipPlace& p : rows::query<ShipPlace>(db(),
+                                                   "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM ShipClass c CROSS JOIN Ship s"
+                                                   " ON s.ShipClassID = c.ShipClassID CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE c." +
+                                                       racesOfClass + " AND c.NoReplenishment = 0 AND s.NoRep = 0 ORDER BY s.ShipID",
+                                                   params))
+            if (refilled.count(p.ShipClassID.value())) run.ships[p.ShipClassID.value()].push_back(std::move(p));
+    }
     run.allHeld = allHeld;
     if (allHeld) {
         run.heldMagazine = readAllHeld(kMagazine);

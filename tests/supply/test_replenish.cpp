@@ -150,10 +150,14 @@ TEST_P(ReplenishRun, CollierDrawsByPriorityAndRacks) {
     const long long collier = ship(emptySys, collierClass, "Hauler");
     load(collier, kHarpoon, 4);
     load(collier, kHarpoon, 10);
+    // A ship kept from replenishment, ahead of the others in its class, takes nothing.
+    const long long kept = ship(emptySys, lancer, "Kept");
+    db().execute("UPDATE Ship SET NoRep = 1 WHERE ShipID = ?", {kept});
     const long long vigilant = ship(emptySys, lancer, "Vigilant");
     load(vigilant, kHarpoon, 6);
     const long long pk = ship(emptySys, picket, "Picket");
     refill();
+    EXPECT_EQ(held(kept, kHarpoon), 0);
     // The Lancer ranks first and takes 6 of 14; the Picket gets the 8 left, new, and is short.
     EXPECT_EQ(held(vigilant, kHarpoon), 12);
     EXPECT_EQ(held(pk, kHarpoon), 8);
