@@ -32,6 +32,8 @@
 #include "turn/endturn.h"
 #include "turn/construction.h"
 #include "turn/crews.h"
+#include "turn/upkeep.h"
+#include "supply/supplyships.h"
 #include "shipyards/monthcapacity.h"
 #include "supply/network.h"
 #include "supply/replenish.h"
@@ -144,6 +146,8 @@ MONTH_STEP(TradeTurnsAndHistory, vt::economy::UpdateTradeTurns(); vt::economy::C
 MONTH_STEP(UpdateChartDetails, vt::economy::UpdateChartDetails());
 MONTH_STEP(ReplenishAllMagazines, vt::supply::ReplenishAllMagazines({}));
 MONTH_STEP(AllRacesSystemSupply, vt::supply::AllRacesSystemSupply({}));
+// The maintenance under the supply rules, as the month runs it.
+MONTH_STEP(Maintenance, vt::turn::UpdateTurnSupply(nullptr, nullptr); vt::supply::LoadAllSupplyShips());
 // Every step in the order of the month's run.
 MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateCommanders(); vt::economy::UpdateBattleFleetCost();
            vt::turn::UpdateConstruction(); vt::turn::UpdateSCTasks(); vt::turn::UpdateOrdnanceTasks(); vt::shipyards::CheckShipyardCapacity();

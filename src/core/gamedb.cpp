@@ -289,6 +289,9 @@ void addNewTables(Database& db) {
              "200000 10000 5000 10");
     addIndex("ix_Ship_Shakedown", "CREATE INDEX ix_Ship_Shakedown ON \"Ship\"(\"RaceID\") WHERE \"Shakedown\" <> 0", "2000 100");
     addIndex("ix_Ship_BattleMark", "CREATE INDEX ix_Ship_BattleMark ON \"Ship\"(\"RaceID\") WHERE \"CrewGradeAdvanceID\" = 4", "2000 100");
+    // The battle fleet worth read every ship row for its class.
+    addIndex("ix_Ship_Live", "CREATE INDEX ix_Ship_Live ON \"Ship\"(\"RaceID\", \"ShipClassID\", \"Destroyed\") WHERE \"Destroyed\" = 0",
+             "200000 10000 5000 5000");
     // The income walked every planet and moon for the populated ones.
     const std::string populated = " WHERE (\"RaceID\" <> 0 OR \"RaceID2\" <> 0 OR \"OccupyingRaceID\" <> 0 OR \"OccupyingRaceID2\" <> 0"
                                    " OR \"AmalgamatedRaceID\" <> 0 OR \"AmalgamatedRaceID2\" <> 0)";

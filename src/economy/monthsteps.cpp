@@ -1,9 +1,11 @@
 #include "economy/monthsteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -48,6 +50,19 @@ struct RaceWorth {
     RaceId RaceID;
     double worth{};
     VT_COLUMNS(RaceWorth, RaceID, worth)
+};
+
+struct ClassWorth {
+    ShipClassId ShipClassID;
+    double worth{};
+    VT_COLUMNS(ClassWorth, ShipClassID, worth)
+};
+
+struct LiveShipClass {
+    RaceId RaceID;
+    ShipId ShipID;
+    ShipClassId ShipClassID;
+    VT_COLUMNS(LiveShipClass, RaceID, ShipID, ShipClassID)
 };
 
 struct RaceForces {
@@ -163,13 +178,30 @@ int32_t GetFleetMaintenance(FleetId fleetID) {
 void UpdateBattleFleetCost() {
     const long gameID = game().nGameID;
     std::map<int32_t, double> worth;
-    for (const RaceWorth& w : rows::query<RaceWorth>(
-             db(),
-             "SELECT s.RaceID, SUM(CASE c.DesignTypeID WHEN ? THEN c.Cost / 4 WHEN ? THEN c.Cost * 0.75 ELSE c.Cost END) AS worth"
-             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = s.RaceID"
-             " WHERE r.GameID = ? AND s.Destroyed = 0 GROUP BY s.RaceID",
-             {designTypeId(DesignTypeKind::Freighter), designTypeId(DesignTypeKind::SpaceStation), gameID}))
-        worth[w.RaceID.value()] += w.worth;
+    // Each class's worth as the statement figures it, then the race's live ships from the live
+    // ships' index alone (reading every ship row cost most of the step), added up ship by ship in
+    // the order a sum over the race's ships takes them.
+    std::unordered_map<int32_t, double> classWorth;
+    for (const ClassWorth& c : rows::query<ClassWorth>(
+             db(), "SELECT ShipClassID, CASE DesignTypeID WHEN ? THEN Cost / 4 WHEN ? THEN Cost * 0.75 ELSE Cost END AS worth FROM ShipClass",
+             {designTypeId(DesignTypeKind::Freighter), designTypeId(DesignTypeKind::SpaceStation)}))
+        classWorth[c.ShipClassID.value()] = c.worth;
+    std::vector<LiveShipClass> ships = rows::query<LiveShipClass>(
+        db(), "SELECT s.RaceID, s.ShipID, s.ShipClassID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE r.GameID = ? AND s.Destroyed = 0",
+        {gameID});
+    std::sort(ships.begin(), ships.end(),
+              [](const LiveShipClass& a, const LiveShipClass& b) { return a.RaceID != b.RaceID ? a.RaceID < b.RaceID : a.ShipID < b.ShipID; });
+    for (size_t i = 0; i < ships.size();) {
+        const RaceId race = ships[i].RaceID;
+        double sum = 0;
+        bool any = false;
+        for (; i < ships.size() && ships[i].RaceID == race; ++i)
+            if (const auto c = classWorth.find(ships[i].ShipClassID.value()); c != classWorth.end()) {
+                sum += c->second;
+                any = true;
+            }
+        if (any) worth[race.value()] += sum;
+    }
     const auto pcf = rules<row::PCF>();
     for (const RaceForces& f : rows::query<RaceForces>(db(),
                                                        "SELECT p.RaceID, p.PCFTypeID, SUM(p.NumberPCF) AS units FROM RacePCF p"

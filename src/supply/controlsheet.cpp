@@ -21,6 +21,7 @@
 #include "row/TechSystem.h"
 #include "core/db/recordset.h"
 #include "core/shorthand.h"
+#include "supply/batchinsert.h"
 
 namespace vt::supply {
 
@@ -322,7 +323,7 @@ struct ShipAndClass {
 };
 }  // namespace
 
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     std::map<ShipId, std::string> out;
@@ -398,10 +399,11 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
         }
         for (const row::DamagedComponent& c : changed)
             db().execute("UPDATE DamagedComponent SET Number = ? WHERE ShipID = ? AND ComponentID = ?", {c.Number, c.ShipID, c.ComponentID});
+        Params added;
         for (const auto& [ship, kinds] : sums)
             for (const auto& [kind, number] : kinds)
-                if (!held.count({ship, kind}))
-                    db().execute("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES (?, ?, ?)", {ship, kind, number});
+                if (!held.count({ship, kind})) added.insert(added.end(), {Variant(ship.value()), Variant(kind), Variant(number)});
+        insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
 
         for (const ShipFrame& f : frames) {
             const ShipId ship = f.ship->ShipID;
@@ -413,7 +415,10 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships) {
             auto o = orders.find(designOf(f));
             if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
             const std::string line = sheetLine(f, o->second, engines, damaged[ship]);
-            storeSheet(ship, line);
+            if (const auto m = months.find(ship); m != months.end())
+                db().execute("UPDATE Ship SET CurrentControl = ?, NoMaintTurns = ? WHERE ShipID = ?", {line, m->second, ship});
+            else
+                storeSheet(ship, line);
             out[ship] = line;
         }
     }

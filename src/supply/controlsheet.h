@@ -62,8 +62,9 @@ int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode);
 // Builds the line from the damage records, stores it in the ship's CurrentControl and returns it.
 std::string UpdateControlSheet(ShipId shipID);
 // UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
-// the sheets by ship (a ship that does not exist is left out).
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships);
+// the sheets by ship (a ship that does not exist is left out). A ship in `months` has its months
+// without maintenance written with its sheet, in the same write of its row.
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months = {});
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
 // DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry

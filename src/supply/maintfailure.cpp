@@ -1,5 +1,6 @@
 #include "supply/maintfailure.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "row/ShipSC.h"
 #include "row/TechSystem.h"
 #include "supply/controlsheet.h"
+#include "supply/batchinsert.h"
 #include "supply/craft.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"
@@ -61,11 +63,20 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
     return {from, at};
 }
 
+// The damage records of slots that had none, gathered to be inserted together (ship, slot,
+// systems lost, a row after another); nothing reads them before newDamage writes them.
+constexpr size_t kDamageColumns = 3;
+void newDamage(Params& rows) {
+    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", kDamageColumns, rows);
+    rows.clear();
+}
+
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
-// carried craft. True when it lost systems of its own: its report then waits for its rebuilt
-// control sheet and two line breaks at its end (see sheetsInto).
+// carried craft; the records of slots without one are added to `added`. True when it lost systems
+// of its own: its report then waits for its rebuilt control sheet and two line breaks at its end
+// (see sheetsInto).
 bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
-              row::ShipSC* craftRows, size_t nCraft, std::string& report) {
+              row::ShipSC* craftRows, size_t nCraft, std::string& report, Params& added) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -97,8 +108,7 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
             db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE ShipID = ? AND DesignCompOrderID = ?",
                          {n, L(shipID.value()), s.orderID});
         else
-            db().execute("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES (?, ?, ?)",
-                         {L(shipID.value()), s.orderID, n});
+            added.insert(added.end(), {L(shipID.value()), s.orderID, n});
     }
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.
@@ -155,13 +165,13 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
 }
 
 // A live ship of a fleet with its months without maintenance and its class's design.
-struct FleetShip {
+struct LiveShip {
     ShipId ShipID;
     int32_t CrewGradeID{};
     std::string ShipName;
     double t{};
     int32_t DesignID{};
-    VT_COLUMNS(FleetShip, ShipID, CrewGradeID, ShipName, t, DesignID)
+    VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID)
 };
 
 // A component slot of a design, and a ship's damage record of one.
@@ -178,14 +188,36 @@ struct SlotDamage {
 
 // A ship's slots from its design's (by component order) and its own damage records (the same
 // order): what readSlots gives for the ship, without reading the design again for every ship.
-void slotsOf(ShipId ship, const DesignSlot* design, size_t nDesign, const SlotDamage* damage, size_t nDamage, std::vector<SlotRow>& out) {
+void slotsOf(ShipId ship, const std::vector<DesignSlots::Slot>& design, const SlotDamage* damage, size_t nDamage, std::vector<SlotRow>& out) {
     out.clear();
     size_t d = 0;
-    for (size_t i = 0; i < nDesign; ++i) {
-        const DesignSlot& o = design[i];
+    for (const DesignSlots::Slot& o : design) {
         while (d < nDamage && damage[d].DesignCompOrderID < o.DesignCompOrderID) ++d;
         const bool hasRow = d < nDamage && damage[d].DesignCompOrderID == o.DesignCompOrderID;
         out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow});
+    }
+}
+
+// Reads the slots of those of the designs not read yet, a few hundred designs a statement.
+void readDesigns(const std::vector<int32_t>& designIDs, DesignSlots& designs) {
+    std::vector<int32_t> missing;
+    for (int32_t id : designIDs)
+        if (designs.byDesign.try_emplace(id).second) missing.push_back(id);  // one without slots is read once too
+    // SQLite binds at most 999 values to one statement.
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < missing.size(); i += kPart) {
+        std::string marks;
+        Params ps;
+        for (size_t k = i; k < std::min(missing.size(), i + kPart); ++k) {
+            marks += marks.empty() ? "?" : ", ?";
+            ps.push_back(L(missing[k]));
+        }
+        for (const DesignSlot& o : rows::query<DesignSlot>(
+                 db(),
+                 "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o"
+                 " WHERE o.ShipDesignID IN (" + marks + ") ORDER BY o.ShipDesignID, o.DesignCompOrderID",
+                 ps))
+            designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID});
     }
 }
 
@@ -201,11 +233,17 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     const float t = SetShipUnsupplied(shipID, unsupplied);
     const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
-    if (failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report))
-        sheetsInto(report, {{report.size(), ShipId(shipID)}});
+    Params added;
+    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, added);
+    newDamage(added);
+    if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
 namespace {
+
+// The fleet's pass over its live ships (by ship, their months before this one's added), its
+// ships' sheets left waiting.
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting);
 
 // The fleet's pass, its ships' sheets left waiting.
 void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
@@ -213,7 +251,7 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
     // Read before the months are added (the figure after is the same sum in doubles), as an
     // expression: an older database declares the column whole-numbered.
-    std::vector<FleetShip> ships = rows::query<FleetShip>(
+    std::vector<LiveShip> ships = rows::query<LiveShip>(
         db(),
         std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t,"
                     " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID FROM Ship s WHERE ") +
@@ -223,22 +261,19 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
                  " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
                  {static_cast<double>(unsupplied), L(fleetID.value())});
-    for (FleetShip& ship : ships) ship.t += static_cast<double>(unsupplied);
-    // One read of the slots of each design in the fleet, of the fleet's damage records and of its
-    // carried craft, walked beside its ships: each ship's pass writes only its own rows. The rows
-    // of the fleet's other ships are passed over in the walk, so the reads need no more of a ship
-    // than the fleet's index holds.
-    const std::vector<DesignSlot> designSlots = rows::query<DesignSlot>(
-        db(),
-        "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o WHERE o.ShipDesignID IN"
-        " (SELECT c.DesignID FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.FleetID = ? AND s.Destroyed = 0)"
-        " ORDER BY o.ShipDesignID, o.DesignCompOrderID",
-        {L(fleetID.value())});
-    std::map<int32_t, std::pair<size_t, size_t>> slotsOfDesign;
-    for (size_t i = 0; i < designSlots.size(); ++i) {
-        auto [it, made] = slotsOfDesign.try_emplace(designSlots[i].ShipDesignID, i, i);
-        it->second.second = i + 1;
-    }
+    for (LiveShip& ship : ships) ship.t += static_cast<double>(unsupplied);
+    DesignSlots designs;
+    failShips(fleetID, ships, designs, report, waiting);
+}
+
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting) {
+    // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
+    // records and its carried craft, each read once and walked beside its ships: each ship's pass
+    // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
+    // so the reads need no more of a ship than the fleet's index holds.
+    std::vector<int32_t> designIDs;
+    for (const LiveShip& ship : ships) designIDs.push_back(ship.DesignID);
+    readDesigns(designIDs, designs);
     const std::vector<SlotDamage> damage = rows::query<SlotDamage>(
         db(),
         "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
@@ -248,19 +283,16 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
         db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
-    for (const FleetShip& ship : ships) {
+    Params added;
+    for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
-        const auto design = slotsOfDesign.find(ship.DesignID);
-        if (design == slotsOfDesign.end())
-            slots.clear();
-        else
-            slotsOf(ship.ShipID, designSlots.data() + design->second.first, design->second.second - design->second.first, damage.data() + d0,
-                    d1 - d0, slots);
+        slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
         if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                     craft.data() + c0, c1 - c0, report))
+                     craft.data() + c0, c1 - c0, report, added))
             waiting.push_back({report.size(), ship.ShipID});
     }
+    newDamage(added);
 }
 
 }  // namespace
@@ -277,15 +309,49 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied) {
     return out;
 }
 
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs) {
+    FleetFailure out;
+    std::vector<LiveShip> live;
+    for (size_t i = 0; i < n; ++i)
+        if (ships[i].live)  // the same sum in doubles as the statement's
+            live.push_back({ships[i].ShipID, ships[i].CrewGradeID, ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
+                            ships[i].DesignID});
+    if (live.empty()) return out;
+    std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
+    failShips(fleetID, live, designs, out.report, out.waiting);
+    // The ships that lost systems take their months with their rebuilt sheets (see PutSheets): one
+    // write of their rows, not two. The others' in one statement for the fleet.
+    std::string rebuilt;
+    Params ps{static_cast<double>(unsupplied), L(fleetID.value())};
+    // SQLite binds at most 999 values to one statement: a larger list waits for no sheet.
+    constexpr size_t kMostDeferred = 900;
+    for (const SheetAt& w : out.waiting) {
+        if (out.waiting.size() > kMostDeferred) break;
+        const auto ship = std::lower_bound(live.begin(), live.end(), w.ship, [](const LiveShip& s, ShipId id) { return s.ShipID < id; });
+        out.months.emplace_back(w.ship, ship->t);
+        rebuilt += rebuilt.empty() ? "?" : ", ?";
+        ps.push_back(L(w.ship.value()));
+    }
+    if (out.months.size() < live.size())
+        db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
+                     " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)" +
+                         (rebuilt.empty() ? std::string() : " AND ShipID NOT IN (" + rebuilt + ")"),
+                     ps);
+    return out;
+}
+
 void PutSheets(std::vector<FleetFailure>& failures) {
     std::vector<ShipId> ships;
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     if (ships.empty()) return;
-    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships);
+    std::map<ShipId, double> months;
+    for (const FleetFailure& f : failures) months.insert(f.months.begin(), f.months.end());
+    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships, months);
     for (FleetFailure& f : failures) {
         placeSheets(f.report, f.waiting, sheets);
         f.waiting.clear();
+        f.months.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 // gone without: a roll of 1 to 1000 at or below (T + 1)^2 x 10 x the crew grade's modifier
 // (half that for life support).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,27 @@ struct SheetAt {
 struct FleetFailure {
     std::string report;
     std::vector<SheetAt> waiting;
+    // The waiting ships' months without maintenance, when they are written with their sheets.
+    std::vector<std::pair<ShipId, double>> months;
 };
 // The same pass, leaving the rebuild to PutSheets: the damage and sheets of many fleets' ships are
 // then rebuilt in one pass (each ship's records are its own, so nothing between the passes and the
 // rebuild reads them).
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied);
+struct FleetShip;
+// The component slots of the designs the failure passes of a step have read, by design and
+// component order, kept for the step's next fleets (nothing in the pass changes a design).
+struct DesignSlots {
+    struct Slot {
+        int32_t DesignCompOrderID{}, NumberOfSystems{};
+        TechSystemId TechSystemID;
+    };
+    std::map<int32_t, std::vector<Slot>> byDesign;
+};
+// The same for the fleet's ships `ships[0, n)` of a reading (see fleetships.h), its live ones
+// among them, without reading them again; the ships that lost systems have their months written
+// with their sheets by PutSheets, which must follow.
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs);
 // Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
 // its report, as FleetMaintenanceFailure does.
 void PutSheets(std::vector<FleetFailure>& failures);

@@ -16,6 +16,7 @@
 #include "row/GovType.h"
 #include "row/PCF.h"
 #include "row/ReadinessState.h"
+#include "supply/fleetships.h"
 #include "supply/maintfailure.h"
 #include "supply/minister.h"
 #include "supply/network.h"
@@ -95,15 +96,9 @@ struct FleetFigure {
     VT_COLUMNS(FleetFigure, fleet, amount)
 };
 
-// Per fleet of the race: its live ships' class maintenance plus one per hangar craft aboard them.
-std::map<int32_t, double> fleetNeeds(int32_t race) {
+// One per hangar craft aboard the race's fleets' live ships, per fleet.
+std::map<int32_t, double> hangarCraft(int32_t race) {
     std::map<int32_t, double> need;
-    for (const FleetFigure& r : rows::query<FleetFigure>(
-             db(),
-             "SELECT s.FleetID AS fleet, SUM(c.MaintenanceCost) AS amount FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-             " JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY s.FleetID",
-             {L(race)}))
-        need[r.fleet] += r.amount;
     std::vector<int32_t> hangar;
     for (const auto& e : rules<row::Expendables>()->rows())
         if (e.Type == 2) hangar.push_back(e.ExpendID.value());
@@ -115,6 +110,28 @@ std::map<int32_t, double> fleetNeeds(int32_t race) {
              " WHERE f.RaceID = ? AND s.Destroyed = 0 AND sc.ExpendID IN (" + idList(hangar) + ") GROUP BY s.FleetID",
              {L(race)}))
         need[r.fleet] += r.amount;
+    return need;
+}
+
+// Per fleet of the race: its live ships' class maintenance plus one per hangar craft aboard them.
+std::map<int32_t, double> fleetNeeds(int32_t race) {
+    std::map<int32_t, double> need;
+    for (const FleetFigure& r : rows::query<FleetFigure>(
+             db(),
+             "SELECT s.FleetID AS fleet, SUM(c.MaintenanceCost) AS amount FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+             " JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.RaceID = ? AND s.Destroyed = 0 GROUP BY s.FleetID",
+             {L(race)}))
+        need[r.fleet] += r.amount;
+    for (const auto& [fleet, craft] : hangarCraft(race)) need[fleet] += craft;
+    return need;
+}
+
+// The same from a reading of the race's fleets' ships, added up in the same order.
+std::map<int32_t, double> fleetNeeds(int32_t race, const std::vector<supply::FleetShip>& ships) {
+    std::map<int32_t, double> need;
+    for (const supply::FleetShip& s : ships)
+        if (s.live) need[s.FleetID.value()] += s.maintenance;
+    for (const auto& [fleet, craft] : hangarCraft(race)) need[fleet] += craft;
     return need;
 }
 
@@ -231,14 +248,24 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
     struct Report {
         std::string subject, opening;
     };
+    supply::DesignSlots designs;  // read once for all the fleets
     for (const UpkeepRace& race : upkeepRaces()) {
         if (line) line(race.title);
         std::vector<Report> reports;
         std::vector<supply::FleetFailure> failures;
         double total = 0;
-        const auto need = fleetNeeds(race.id);
+        const std::vector<supply::FleetShip> ships = supply::readFleetShips(RaceId(race.id));
+        const auto need = fleetNeeds(race.id, ships);
+        // A supplied fleet's ships back at no months without maintenance, written together.
+        std::vector<ShipId> paidUp;
+        size_t shipsAt = 0;
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
             if (f.modifier == 0) continue;
+            const supply::FleetRun run = supply::shipsOfFleet(ships, shipsAt, FleetId(f.id));
+            auto setSupplied = [&] {
+                for (size_t i = run.first; i < run.last; ++i)
+                    if (ships[i].unpaid) paidUp.push_back(ships[i].ShipID);
+            };
             std::string status;
             float received = 0;
             if (f.readiness >= kOutOfSupply) {
@@ -252,7 +279,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 bool supplied = false;
                 if (available > requirement) {
                     supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), requirement);
-                    supply::SetFleetSupplied(FleetId(f.id));
+                    setSupplied();
                     charge = requirement;
                     supplied = true;
                 } else {
@@ -261,7 +288,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     const double drawn = supply::FindSupplyShips(RaceId(race.id), SystemId(f.system), shortfall);
                     supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), available);
                     if (drawn == shortfall) {
-                        supply::SetFleetSupplied(FleetId(f.id));
+                        setSupplied();
                         supplied = true;
                     } else {
                         received = drawn + available > 0 ? static_cast<float>((drawn + available) / (available + shortfall)) : 0.0f;
@@ -277,10 +304,12 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     continue;
                 }
             }
-            failures.push_back(supply::FleetMaintenanceFailureLater(FleetId(f.id), 1.0f - received));
+            failures.push_back(
+                supply::FleetMaintenanceFailureLater(FleetId(f.id), 1.0f - received, ships.data() + run.first, run.last - run.first, designs));
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
+        supply::setSupplied(paidUp);
         supply::PutSheets(failures);
         for (size_t i = 0; i < reports.size(); ++i)
             supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", reports[i].subject, reports[i].opening + failures[i].report);

@@ -82,7 +82,8 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
 // gets the covering and the partial indexes, with
 // the planner's figures a new file has, so that its plans are those of a new file.
 TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
-    const char* added[] = {"ix_Ship_RaceID_ShipClassID", "ix_Ship_Shakedown", "ix_Ship_BattleMark", "ix_Planet_Populated", "ix_Moon_Populated"};
+    const char* added[] = {"ix_Ship_RaceID_ShipClassID", "ix_Ship_Shakedown", "ix_Ship_BattleMark", "ix_Ship_Live", "ix_Planet_Populated",
+                           "ix_Moon_Populated"};
     std::map<std::string, std::string> figures;
     for (const char* index : added) {
         figures[index] = db().scalar("SELECT stat FROM sqlite_stat1 WHERE idx = ?", {Variant(index)}).toTextOr("");
@@ -107,6 +108,9 @@ TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
               std::string::npos);
     EXPECT_NE(plan("UPDATE Ship SET Shakedown = 0 WHERE Shakedown <> 0 AND RaceID IN (1, 2)").find("ix_Ship_Shakedown"), std::string::npos);
     EXPECT_NE(plan("UPDATE Ship SET CrewGradeAdvanceID = 1 WHERE CrewGradeAdvanceID = 4 AND RaceID IN (1, 2)").find("ix_Ship_BattleMark"),
+              std::string::npos);
+    EXPECT_NE(plan("SELECT s.RaceID, s.ShipID, s.ShipClassID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE r.GameID = 1 AND s.Destroyed = 0")
+                  .find("COVERING INDEX ix_Ship_Live"),
               std::string::npos);
     EXPECT_NE(plan("SELECT b.PlanetID FROM Planet b JOIN Star st ON st.StarID = b.StarID JOIN System s ON s.SystemID = st.SystemID"
                    " WHERE s.GameID = 1 AND (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"

@@ -198,6 +198,7 @@ TEST_F(MonthSteps, ChartRowsAndTheWorthOfTheFleet) {
         return id;
     };
     build::fleet(db(), a).ship(cls(1, 400)).ship(cls(2, 100)).ship(cls(4, 200)).ship(cls(1, 1000), "Wreck", {{"Destroyed", 1}}).insert();
+    insert("Ship", {{"RaceID", a}, {"ShipClassID", 99999}, {"ShipName", "Of no class"}});  // worth nothing
     insert("RacePCF", {{"RaceID", a}, {"PCFTypeID", 1}, {"NumberPCF", 3}});
     db().execute("UPDATE PCF SET Cost = 10 WHERE PCFTypeID = 1");
     reloadRules();

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
+#include "supply/fleetships.h"
 #include "supply/maintfailure.h"
 #include "supply/network.h"
 #include "supply/supplyships.h"
@@ -284,6 +285,50 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
     EXPECT_EQ(figures(), once);
     EXPECT_EQ(sheets.at(ShipId(f.ships[3])), "[1] A [0]");
     EXPECT_TRUE(UpdateDamageAndSheets({ShipId(999999)}).empty());
+}
+
+// The pass over a reading of the race's fleets' ships leaves what the fleet's own pass leaves: the
+// same report, damage, sheets and months without maintenance (those of a ship that lost systems
+// written with its sheet), a destroyed ship untouched.
+TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
+    const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).component(armour, 2).component(22, 4).insert();
+    const long long cls = build::shipClass(db(), d).name("Lancer").set("DesignCode", "[2] AA(EEEE) [2]").set("TurnMode", 2).insert();
+    const auto f = build::fleet(db(), race)
+                       .ship(cls, "First", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
+                       .ship(cls, "Spared", {{"CrewGradeID", grade}, {"NoMaintTurns", 0.5}})
+                       .ship(cls, "Wreck", {{"CrewGradeID", grade}, {"NoMaintTurns", 3.0}, {"Destroyed", 1}})
+                       .insert();
+    auto figures = [&] {
+        std::string out;
+        for (auto rs = db().openRecordset("SELECT s.ShipID, s.NoMaintTurns, s.CurrentControl, d.DesignCompOrderID, d.NumberDamaged, c.Number"
+                                          " FROM Ship s LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID LEFT JOIN DamagedComponent c"
+                                          " ON c.ShipID = s.ShipID ORDER BY s.ShipID, d.DesignCompOrderID, c.ComponentID",
+                                          {}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            for (int i = 0; i < 6; ++i) out += rs.field(i).toTextOr("-") + (i == 5 ? "\n" : " ");
+        return out;
+    };
+    // The first ship loses an armour system and an engine; the second nothing.
+    auto roll = [] { dice::script({5, 999, 7, 999, 999, 999, 999, 999, 999, 999, 999, 999}); };
+    db().execute("SAVEPOINT own");
+    roll();
+    std::string own;
+    FleetMaintenanceFailure(FleetId(static_cast<int32_t>(f.id)), 0.5f, own);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    const std::string ownFigures = figures();
+    db().execute("ROLLBACK TO own");
+    db().execute("RELEASE own");
+    roll();
+    const std::vector<FleetShip> ships = readFleetShips(RaceId(static_cast<int32_t>(race)));
+    DesignSlots designs;
+    std::vector<FleetFailure> failures{
+        FleetMaintenanceFailureLater(FleetId(static_cast<int32_t>(f.id)), 0.5f, ships.data(), ships.size(), designs)};
+    PutSheets(failures);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_EQ(failures[0].report, own);
+    EXPECT_NE(own.find("First has suffered the loss of 2 onboard systems"), std::string::npos);
+    EXPECT_EQ(figures(), ownFigures);
+    EXPECT_NE(ownFigures.find(" 1.5 "), std::string::npos) << ownFigures;
 }
 
 TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {

@@ -567,6 +567,35 @@ TEST_F(UpkeepTest, SupplyShortByHalfReportsFiftyPercent) {
               "Sir,\r\n\r\nPicket has received only 50% of its normal supply requirements\r\n\r\n");
 }
 
+// A supplied fleet's ships, a destroyed one among them, are back at no months without maintenance;
+// the next fleet, out of supply, adds the month to its live ships only.
+TEST_F(UpkeepTest, SupplyClearsOrAddsMonthsWithoutMaintenanceFleetByFleet) {
+    const long long home = fleet("Home", 3, 3);
+    const long long cut = fleet("Cut Off", 7, 3);
+    if (db().scalar("SELECT COUNT(*) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id}).toLongOr(0) == 0)
+        insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys.id}, {"ControlRaceID", race}});
+    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 1000 WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
+    auto ships = [&](long long f) {
+        std::vector<long long> out;
+        for (Recordset rs = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ? ORDER BY ShipID", {f}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out.push_back(rs.field(0).toLongLong());
+        return out;
+    };
+    const auto h = ships(home), c = ships(cut);
+    const std::vector<std::pair<long long, std::string>> set = {{h[0], "NoMaintTurns = 2.5"}, {h[1], "NoMaintTurns = 1, Destroyed = 1"},
+                                                                {c[0], "NoMaintTurns = 0.5"}, {c[1], "NoMaintTurns = 4, Destroyed = 1"}};
+    for (const auto& [ship, columns] : set) db().execute("UPDATE Ship SET " + columns + " WHERE ShipID = ?", {ship});
+    for (int i = 0; i < 200; ++i) dice::script({1000});
+    UpdateTurnSupply();
+    dice::clearScript();
+    auto months = [&](long long ship) { return num("SELECT NoMaintTurns FROM Ship WHERE ShipID = ?", {ship}); };
+    for (long long ship : h) EXPECT_EQ(months(ship), 0) << ship;
+    EXPECT_NEAR(months(c[0]), 1.5, 1e-9);
+    EXPECT_NEAR(months(c[1]), 4, 1e-9);
+    EXPECT_NEAR(months(c[2]), 1, 1e-9);
+}
+
 }  // namespace
 
 }  // namespace vt::turn::test

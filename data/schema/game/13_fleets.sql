@@ -113,6 +113,9 @@ CREATE INDEX ix_Ship_ShipClassID ON "Ship"("ShipClassID");
 -- The few ships in shakedown or marked by a battle, which the month's crew grades change.
 CREATE INDEX ix_Ship_Shakedown ON "Ship"("RaceID") WHERE "Shakedown" <> 0;
 CREATE INDEX ix_Ship_BattleMark ON "Ship"("RaceID") WHERE "CrewGradeAdvanceID" = 4;
+-- The live ships with their class, so that the month's battle fleet worth reads no ship row (the
+-- planner takes a partial index as covering only when it holds the columns of its condition).
+CREATE INDEX ix_Ship_Live ON "Ship"("RaceID", "ShipClassID", "Destroyed") WHERE "Destroyed" = 0;
 
 CREATE TABLE "ShipSC" (
     "ShipSCID" INTEGER PRIMARY KEY AUTOINCREMENT,

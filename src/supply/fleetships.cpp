@@ -1,0 +1,62 @@
+#include "supply/fleetships.h"
+
+#include <algorithm>
+
+#include "core/db/rows.h"
+#include "core/shorthand.h"
+
+namespace vt::supply {
+
+namespace {
+using vt::shorthand::db;
+using vt::shorthand::L;
+
+struct ShipReadingRow {
+    ShipId ShipID;
+    FleetId FleetID;
+    int32_t CrewGradeID{};
+    std::string ShipName;
+    double t{};
+    bool unpaid{}, live{};
+    double maintenance{};
+    int32_t DesignID{};
+    VT_COLUMNS(ShipReadingRow, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, live, maintenance, DesignID)
+};
+}  // namespace
+
+std::vector<FleetShip> readFleetShips(RaceId raceID) {
+    std::vector<FleetShip> out;
+    for (ShipReadingRow& r : rows::query<ShipReadingRow>(
+             db(),
+             "SELECT s.ShipID, s.FleetID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t, s.NoMaintTurns IS NOT 0 AS unpaid,"
+             " s.Destroyed = 0 AND c.ShipClassID IS NOT NULL AS live, COALESCE(c.MaintenanceCost, 0) AS maintenance,"
+             " COALESCE(c.DesignID, 0) AS DesignID FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+             " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? ORDER BY f.FleetID, s.DatagroupID, s.ShipID",
+             {L(raceID.value())}))
+        out.push_back({r.ShipID, r.FleetID, r.CrewGradeID, std::move(r.ShipName), r.t, r.unpaid, r.live, r.maintenance, r.DesignID});
+    return out;
+}
+
+FleetRun shipsOfFleet(const std::vector<FleetShip>& ships, size_t& at, FleetId fleetID) {
+    while (at < ships.size() && ships[at].FleetID < fleetID) ++at;
+    FleetRun run{at, at};
+    while (at < ships.size() && ships[at].FleetID == fleetID) ++at;
+    run.last = at;
+    return run;
+}
+
+void setSupplied(const std::vector<ShipId>& ships) {
+    // In parts: SQLite binds at most 999 values to one statement.
+    constexpr size_t kPart = 400;
+    for (size_t i = 0; i < ships.size(); i += kPart) {
+        std::string marks;
+        Params ps;
+        for (size_t k = i; k < std::min(ships.size(), i + kPart); ++k) {
+            marks += marks.empty() ? "?" : ", ?";
+            ps.push_back(L(ships[k].value()));
+        }
+        db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE ShipID IN (" + marks + ")", ps);
+    }
+}
+
+}  // namespace vt::supply

@@ -1,0 +1,40 @@
+#pragma once
+// One reading of the ships of a race's fleets, in fleet order, for the steps of the month that walk
+// the fleets and then their ships: read once and walked beside the fleets, in place of a statement
+// per fleet. A reading is stale once a step writes the columns it holds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "row/ids.h"
+
+namespace vt::supply {
+
+struct FleetShip {
+    ShipId ShipID;
+    FleetId FleetID;
+    int32_t CrewGradeID{};
+    std::string ShipName;
+    double noMaintTurns{};  // read as an expression: an older database declares the column whole-numbered
+    bool unpaid{};          // NoMaintTurns IS NOT 0
+    bool live{};            // not destroyed, of a class that exists
+    double maintenance{};   // the class's MaintenanceCost; 0 without a class
+    int32_t DesignID{};     // the class's design; 0 without a class
+};
+
+// Every ship of the race's fleets (destroyed ones and those without a class included), by fleet,
+// then as a fleet's ships are indexed (datagroup, then ship): the order the fleet's sums add them.
+std::vector<FleetShip> readFleetShips(RaceId raceID);
+
+// The ships of one fleet in a reading: [first, last) of its contiguous run, found from `at`, which
+// moves past them; fleets must be asked for in fleet order.
+struct FleetRun {
+    size_t first = 0, last = 0;
+};
+FleetRun shipsOfFleet(const std::vector<FleetShip>& ships, size_t& at, FleetId fleetID);
+
+// The ships were maintained this month: their months without maintenance back at 0, in a
+// statement per few hundred ships.
+void setSupplied(const std::vector<ShipId>& ships);
+
+}  // namespace vt::supply
