@@ -71,7 +71,7 @@ void BM_DamageVolleys(benchmark::State& state) {
         for (int v = 0; v < kVolleys; ++v) {
             vt::Transaction t(*vt::ctx().game);
             int32_t points = 3 + v % 7;
-            const int32_t ship = ids[static_cast<size_t>(v) * 7919 % ids.size()];
+            const vt::ShipId ship{ids[static_cast<size_t>(v) * 7919 % ids.size()]};
             benchmark::DoNotOptimize(vt::damage::cmdApplyDamage(ship, v % 4, points, v % 2, true, false));
             destroyed += vt::damage::CheckForDestruction(ship) ? 1 : 0;
             t.commit();

@@ -33,13 +33,13 @@ std::filesystem::path researchCampaign() {
     return made;
 }
 
-std::vector<int32_t> openCampaign() {
+std::vector<vt::RaceId> openCampaign() {
     const auto path = researchCampaign();
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
     vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-    std::vector<int32_t> races;
+    std::vector<vt::RaceId> races;
     for (const auto& r : vt::research::researchRaces()) races.push_back(r.RaceID);
     return races;
 }
@@ -49,7 +49,7 @@ void BM_ResearchCostAllRaces(benchmark::State& state) {
     vt::Database& db = *vt::ctx().game;
     for (auto _ : state) {
         db.begin();
-        for (int32_t r : races) vt::research::UpdateRaceResearchCost(r);
+        for (vt::RaceId r : races) vt::research::UpdateRaceResearchCost(r);
         db.rollback();
     }
     state.counters["races"] = static_cast<double>(races.size());
@@ -65,7 +65,7 @@ void BM_ResearchWindowListsAllRaces(benchmark::State& state) {
     const vt::RaceAccess access = vt::currentAccess();
     for (auto _ : state) {
         entries = 0;
-        for (int32_t r : races) {
+        for (vt::RaceId r : races) {
             const auto facts = vt::research::raceFacts(r);
             entries += vt::research::newTechList(access, r, facts->TechLevel, facts->GovTypeID, false, vt::research::ListKind::Research).size();
             entries += vt::research::researchGrid(access, r, false).size();

@@ -239,7 +239,7 @@ void BM_ScaleFleetWindow(benchmark::State& state) {
         auto w = std::make_unique<vt::ui::frmFleets>(args);
         benchmark::DoNotOptimize(w->nFleetID());
         state.PauseTiming();
-        if (w->nFleetID() != c->fleetID) state.SkipWithError("the fleet window did not open on the bench fleet");
+        if (w->nFleetID() != vt::FleetId{static_cast<int32_t>(c->fleetID)}) state.SkipWithError("the fleet window did not open on the bench fleet");
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->close();
         w.reset();

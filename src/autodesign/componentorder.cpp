@@ -91,44 +91,44 @@ std::vector<OrderLine> ComponentOrder::runs() const {
     return out;
 }
 
-void CreateComponentOrder(int32_t shipDesignID, const ComponentOrder& order) {
+void CreateComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order) {
     trap("CreateComponentOrder", [&] {
         Database& db = dbVeltrane();
         const auto runs = order.runs();
         for (const OrderLine& run : runs) {
             if (run.count <= 0) continue;
             row::DesignCompOrder r;
-            r.ShipDesignID = ShipDesignId(shipDesignID);
+            r.ShipDesignID = shipDesignID;
             r.TechSystemID = TechSystemId(run.techSystemID);
             r.NumberOfSystems = run.count;
             rows::insert(db, r);
         }
-        if (auto design = rows::find<row::ShipDesign>(db, ShipDesignId(shipDesignID))) {
+        if (auto design = rows::find<row::ShipDesign>(db, shipDesignID)) {
             design->ControlSheet = controlSheetText(runs, TechCatalogue::load());
             rows::update(db, *design, &row::ShipDesign::ControlSheet);
         }
     });
 }
 
-void AddComponent(int32_t shipDesignID, int32_t techSystemID, int32_t numberOfSystems) {
+void AddComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t numberOfSystems) {
     if (techSystemID <= 0 || numberOfSystems <= 0) return;
     trap("AddComponent", [&] {
-        row::ShipComponent r{ShipDesignId(shipDesignID), TechSystemId(techSystemID), numberOfSystems};
+        row::ShipComponent r{shipDesignID, TechSystemId(techSystemID), numberOfSystems};
         rows::insert(dbVeltrane(), r);
     });
 }
 
-void ModifyComponent(int32_t shipDesignID, int32_t techSystemID, int32_t change) {
+void ModifyComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t change) {
     trap("ModifyComponent", [&] {
         Database& db = dbVeltrane();
-        const Params key{Variant(static_cast<long>(shipDesignID)), Variant(static_cast<long>(techSystemID))};
+        const Params key{shipDesignID, Variant(static_cast<long>(techSystemID))};
         if (db.scalar("SELECT COUNT(*) FROM ShipComponent WHERE ShipDesignID = ? AND TechSystemID = ?", key).toLongOr(0) > 0) {
             db.execute("UPDATE ShipComponent SET NumberOfSystems = NumberOfSystems + ? WHERE rowid = (SELECT rowid FROM "
                        "ShipComponent WHERE ShipDesignID = ? AND TechSystemID = ? LIMIT 1)",
                        {Variant(static_cast<long>(change)), key[0], key[1]});
             return;
         }
-        row::ShipComponent r{ShipDesignId(shipDesignID), TechSystemId(techSystemID), change};
+        row::ShipComponent r{shipDesignID, TechSystemId(techSystemID), change};
         rows::insert(db, r);
     });
 }

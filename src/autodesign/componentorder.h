@@ -50,11 +50,11 @@ private:
 
 // Writes the runs as the design's DesignCompOrder rows (runs of no systems left out) and its
 // control sheet, when the design row exists.
-void CreateComponentOrder(int32_t shipDesignID, const ComponentOrder& order);
+void CreateComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order);
 
 // A component row of the design; a system of 0 or a count of 0 or less adds nothing.
-void AddComponent(int32_t shipDesignID, int32_t techSystemID, int32_t numberOfSystems);
+void AddComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t numberOfSystems);
 // Adds `change` to the design's row of the system (which may reach 0 or below), or adds the row.
-void ModifyComponent(int32_t shipDesignID, int32_t techSystemID, int32_t change);
+void ModifyComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t change);
 
 }  // namespace vt::autodesign

@@ -39,10 +39,10 @@ namespace vt::autodesign {
 
 namespace fitting {
 
-bool raceHas(int32_t race, int32_t tech) {
+bool raceHas(RaceId race, int32_t tech) {
     return tech > 0 && dbVeltrane()
                            .scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID = ? AND Researching = 0",
-                                   {Variant(static_cast<long>(race)), Variant(static_cast<long>(tech))})
+                                   {race, Variant(static_cast<long>(tech))})
                            .toLongOr(0) > 0;
 }
 
@@ -432,7 +432,7 @@ bool Run::costing() {
     offensiveCost += xo + xog;
     if (kind_ == 2) cost += offensiveCost;
     const float maintenance =
-        static_cast<float>(Round(GetMaintRate(hull_.DesignTypeID.value()) * cost, 1));
+        static_cast<float>(Round(GetMaintRate(hull_.DesignTypeID) * cost, 1));
     if (maintenance > static_cast<float>(holdCapacity_)) {
         int32_t extra = static_cast<int32_t>(FRU((maintenance - static_cast<float>(holdCapacity_)) / 500.0f));
         b_.comps.modify(3, extra);

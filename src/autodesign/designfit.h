@@ -32,7 +32,7 @@ inline float spacesOf(int32_t id) {
 }
 
 // Whether the race has researched a system.
-bool raceHas(int32_t race, int32_t tech);
+bool raceHas(RaceId race, int32_t tech);
 // The hull-size limit of a philosophy option; nullopt when the rules data has no such row (the
 // option is then never fitted).
 std::optional<int32_t> optionLimit(const char* table, int32_t dpID);
@@ -83,7 +83,7 @@ public:
     // `lean`: 0 the philosophy's design; 1 without the optional systems (boat bay, datalinks,
     // jammer, cloak, multiplex, tuners, long range sensor, point defence); 2 also without ECM and
     // ECCM and with one survey instrument: the smaller variants tried when a design does not fit.
-    Run(int32_t race, int slot, const row::DesignPhil& phil, const row::HullType& hull, const row::DesignType& type, int lean = 0)
+    Run(RaceId race, int slot, const row::DesignPhil& phil, const row::HullType& hull, const row::DesignType& type, int lean = 0)
         : race_(race), slot_(slot), kind_(slotKind(slot)), lean_(lean), phil_(phil), hull_(hull), type_(type) {}
 
     // Every phase up to the component order; false when the design cannot be brought within its hull.
@@ -131,7 +131,7 @@ private:
     void placement();
     void lifeSupport();
 
-    int32_t race_;
+    RaceId race_;
     int slot_, kind_, lean_;
     const row::DesignPhil& phil_;
     const row::HullType& hull_;

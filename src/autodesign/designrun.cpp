@@ -52,25 +52,25 @@ using fitting::spacesOf;
 
 // Everything the run needs before it builds; nullopt after a stop, its message shown.
 struct Plan {
-    int32_t race = 0;
+    RaceId race;
     int slot = 0;
     row::DesignPhil phil;
     const row::HullType* hull = nullptr;
     const row::DesignType* type = nullptr;
 };
 
-std::optional<Plan> prepare(int32_t race, int slot, bool quiet) {
+std::optional<Plan> prepare(RaceId race, int slot, bool quiet) {
     auto say = [&](const std::string& text) {
         if (!quiet) dialogs().message(text);
         return std::nullopt;
     };
-    if (race <= 0) return say("Please select a default race before designing units");
+    if (race.value() <= 0) return say("Please select a default race before designing units");
     if (slot < 1 || slot > kHullSlots) return std::nullopt;
     if (slotKind(slot) == 2 && GetBestTechType(race, 43) == 0)
         return say("Carrier Hull not created as this race does not have hangar bay technology");
     Plan p;
     p.race = race, p.slot = slot;
-    auto phil = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(race));
+    auto phil = rows::find<row::DesignPhil>(dbVeltrane(), race);
     if (!phil) return say("Unable to find Racial Design Philosophy");
     p.phil = *phil;
     p.hull = rules<row::HullType>()->find(HullTypeId(slotHull(p.phil, slot)));
@@ -82,12 +82,12 @@ std::optional<Plan> prepare(int32_t race, int slot, bool quiet) {
 }
 
 // Whether the race can take its class name from its naming theme.
-bool themedNameAvailable(int32_t race, bool noThemedNames) {
+bool themedNameAvailable(RaceId race, bool noThemedNames) {
     if (!game().bUseThemes || noThemedNames) return false;
-    auto r = rows::find<row::Race>(dbVeltrane(), RaceId(race));
+    auto r = rows::find<row::Race>(dbVeltrane(), race);
     if (!r || r->ThemeID.value() <= 1) return false;
     return !rows::select<row::RaceClassName>(dbVeltrane(), "WHERE RaceID = ? LIMIT 1",
-                                             {Variant(static_cast<long>(race))})
+                                             {race})
                 .empty();
 }
 
@@ -96,7 +96,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     Database& db = dbVeltrane();
     b.design.Name = className;
     rows::insert(db, b.design);
-    const int32_t designID = b.design.ShipDesignID.value();
+    const ShipDesignId designID = b.design.ShipDesignID;
     for (const auto& [t, n] : b.comps.rows) AddComponent(designID, t, n);
     CreateComponentOrder(designID, b.order);
     auto stored = rows::get<row::ShipDesign>(db, b.design.ShipDesignID);
@@ -135,16 +135,16 @@ DesignRunResult store(Built& b, const std::string& className) {
     c.FireMods = texts.FireMods, c.CostMaint = texts.CostMaint, c.WeaponList = texts.WeaponList;
     c.ControlSheetB = texts.ControlSheetB;
     rows::insert(db, c);
-    const int32_t classID = c.ShipClassID.value();
+    const ShipClassId classID = c.ShipClassID;
 
-    const int32_t race = b.design.RaceID.value();
+    const RaceId race = b.design.RaceID;
     auto addCraft = [&](int32_t tech, int32_t number) {
         if (tech <= 0 || number <= 0) return;
         // A craft without an expendable would name nothing: no row.
-        const long expend = ships::GetExpendIDFromTechID(tech);
+        const long expend = ships::GetExpendIDFromTechID(TechSystemId(tech));
         if (expend <= 0) return;
         row::ClassSC sc;
-        sc.ClassID = ShipClassId(classID);
+        sc.ClassID = classID;
         sc.ExpendID = ExpendId(static_cast<int32_t>(expend));
         sc.Number = number;
         rows::insert(db, sc);
@@ -181,18 +181,18 @@ std::optional<Built> buildFor(const Plan& p) {
 }
 
 // The race's design of the same hull and the same systems, with its first class; nullopt when none.
-std::optional<DesignRunResult> sameDesign(int32_t race, const Built& b) {
+std::optional<DesignRunResult> sameDesign(RaceId race, const Built& b) {
     std::map<int32_t, int32_t> wanted;
     for (const auto& [t, n] : b.comps.rows)
         if (n > 0) wanted[t] += n;
     for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(), "WHERE RaceID = ? AND HullTypeID = ? ORDER BY ShipDesignID",
-                                                       {Variant(static_cast<long>(race)), Variant(static_cast<long>(b.design.HullTypeID.value()))})) {
+                                                       {race, Variant(static_cast<long>(b.design.HullTypeID.value()))})) {
         std::map<int32_t, int32_t> has;
         for (const auto& c : rows::select<row::ShipComponent>(dbVeltrane(), "WHERE ShipDesignID = ?", {Variant(static_cast<long>(d.ShipDesignID.value()))}))
             if (c.NumberOfSystems > 0) has[c.TechSystemID.value()] += c.NumberOfSystems;
         if (has != wanted) continue;
         const auto cls = rows::first<row::ShipClass>(dbVeltrane(), "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(static_cast<long>(d.ShipDesignID.value()))});
-        if (cls) return DesignRunResult{d.ShipDesignID.value(), cls->ShipClassID.value(), b.freeSpaces};
+        if (cls) return DesignRunResult{d.ShipDesignID, cls->ShipClassID, b.freeSpaces};
     }
     return std::nullopt;
 }
@@ -284,7 +284,7 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
 }
 
 DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical) {
-    const auto race = logon().nDefaultRaceID.value();
+    const RaceId race = logon().nDefaultRaceID;
     std::optional<Plan> plan;
     std::optional<Built> built;
     if (!runAction("CreateShipDesign", [&] {
@@ -327,7 +327,7 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
     return stored ? result : DesignRunResult{};
 }
 
-int makeCampaignAutoDesigns(int32_t raceID) {
+int makeCampaignAutoDesigns(RaceId raceID) {
     int made = 0;
     runAction("makeCampaignAutoDesigns", [&] {
     const bool carriers = GetBestTechType(raceID, 43) > 0;
@@ -339,10 +339,10 @@ int makeCampaignAutoDesigns(int32_t raceID) {
         if (!built || sameDesign(raceID, *built)) continue;
         std::string name = themedNameAvailable(raceID, false) ? GetClassName(raceID) : std::string(slotLabel(slot));
         if (!rows::select<row::ShipDesign>(dbVeltrane(), "WHERE RaceID = ? AND Name = ?",
-                                           {Variant(static_cast<long>(raceID)), Variant(name)})
+                                           {raceID, Variant(name)})
                  .empty())
             continue;
-        built->design.RaceID = RaceId(raceID);
+        built->design.RaceID = raceID;
         if (store(*built, name)) ++made;
     }
     });

@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::autodesign {
 
 // What one run stored; both 0 when it stopped (nothing of the slot is then written).
 struct DesignRunResult {
-    int32_t shipDesignID = 0;
-    int32_t shipClassID = 0;
+    ShipDesignId shipDesignID;
+    ShipClassId shipClassID;
     float freeSpaces = 0;  // hull spaces the design leaves unused (never below 0)
-    explicit operator bool() const { return shipClassID > 0; }
+    explicit operator bool() const { return shipClassID.value() > 0; }
 };
 
 // Builds and stores the design, its component rows and order, control sheet, class, record texts
@@ -31,7 +33,7 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
 // carrier too when it has hangar bays), named from its themed names or after the slot, without
 // asking anything. Runs inside the caller's action; a slot that cannot be built is left out.
 // Returns the classes made.
-int makeCampaignAutoDesigns(int32_t raceID);
+int makeCampaignAutoDesigns(RaceId raceID);
 
 // Rules of the run that stand on their own.
 // The slot of entry j (1 to n) of an armament group in weapon layout 1 to 8, the last engine room

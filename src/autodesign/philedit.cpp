@@ -32,10 +32,10 @@ EntryList dpList() {
 
 }  // namespace
 
-EntryList raceTechList(int32_t raceID, int32_t designItemType) {
+EntryList raceTechList(RaceId raceID, int32_t designItemType) {
     auto tech = rules<row::TechSystem>();
     std::vector<const row::TechSystem*> found;
-    for (const auto& rt : rows::select<row::RaceTech>(dbVeltrane(), "WHERE RaceID = ?", {Variant(static_cast<long>(raceID))})) {
+    for (const auto& rt : rows::select<row::RaceTech>(dbVeltrane(), "WHERE RaceID = ?", {raceID})) {
         const auto* t = tech->find(TechSystemId(rt.TechID));
         if (t && t->DesignItemType == designItemType && std::find(found.begin(), found.end(), t) == found.end())
             found.push_back(t);
@@ -48,10 +48,10 @@ EntryList raceTechList(int32_t raceID, int32_t designItemType) {
     return out;
 }
 
-EntryList hullTypeList(int32_t designTypeID) {
+EntryList hullTypeList(DesignTypeId designTypeID) {
     std::vector<const row::HullType*> hulls;
     for (const auto& h : rules<row::HullType>()->rows())
-        if (h.DesignTypeID.value() == designTypeID) hulls.push_back(&h);
+        if (h.DesignTypeID == designTypeID) hulls.push_back(&h);
     std::stable_sort(hulls.begin(), hulls.end(), [](const auto* a, const auto* b) { return a->DisplayOrder < b->DisplayOrder; });
     EntryList out;
     for (const auto* h : hulls) out.push_back({h->HullTypeID.value(), h->HullTypeDesc});
@@ -65,11 +65,11 @@ EntryList weaponTypeList(bool beam) {
     return out;
 }
 
-AutoDesignLoad loadAutoDesign(const RaceAccess& access, int32_t raceID) {
+AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID) {
     // No race (the window opened without a default race) has nothing to show.
-    if (raceID > 0) access.require(raceID);
+    if (raceID.value() > 0) access.require(raceID);
     AutoDesignLoad l;
-    l.phil = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
+    l.phil = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
     l.engines = raceTechList(raceID, 21);
     l.shields = raceTechList(raceID, 1);
     l.armour = raceTechList(raceID, 2);
@@ -98,15 +98,15 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, int32_t raceID) {
         for (int i = 0; i < 4; ++i) l.missileSystems[i] = raceTechList(raceID, missiles[i]);
     }
     const int32_t slotDesignTypes[7] = {1, 1, 1, 5, 5, 1, 3};
-    for (int i = 0; i < 7; ++i) l.slotHulls[i] = hullTypeList(slotDesignTypes[i]);
+    for (int i = 0; i < 7; ++i) l.slotHulls[i] = hullTypeList(DesignTypeId(slotDesignTypes[i]));
     return l;
 }
 
-std::optional<EntryList> chooseWeaponType(const RaceAccess& access, int32_t raceID, bool beam, int rank, int32_t designItemType) {
+std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceID, bool beam, int rank, int32_t designItemType) {
     std::optional<EntryList> out;
     runAction(beam ? "cboBeam" : "cboMissile_Click", [&] {
         access.require(raceID);
-        auto p = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
+        auto p = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
         if (!p) return;
         int32_t* beams[] = {&p->WeaponChoiceBeam1, &p->WeaponChoiceBeam2, &p->WeaponChoiceBeam3,
                             &p->WeaponChoiceBeam4, &p->WeaponChoiceBeam5, &p->WeaponChoiceBeam6};
@@ -120,18 +120,18 @@ std::optional<EntryList> chooseWeaponType(const RaceAccess& access, int32_t race
     return out;
 }
 
-bool newPhilosophyFor(const RaceAccess& access, int32_t raceID) {
+bool newPhilosophyFor(const RaceAccess& access, RaceId raceID) {
     bool rolled = false;
     runAction("cmdNew", [&] {
         access.require(raceID);
-        if (!rows::find<row::Race>(dbVeltrane(), RaceId(raceID))) return;
+        if (!rows::find<row::Race>(dbVeltrane(), raceID)) return;
         rollAndStorePhilosophy(raceID);
         rolled = true;
     });
     return rolled;
 }
 
-bool saveAutoDesign(const RaceAccess& access, int32_t raceID, const PhilEdit& e) {
+bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& e) {
     // Every box first: one refused box writes nothing.
     struct Box {
         const std::string* text;
@@ -143,7 +143,7 @@ bool saveAutoDesign(const RaceAccess& access, int32_t raceID, const PhilEdit& e)
     bool saved = false;
     runAction("SaveDP", [&] {
         access.require(raceID);
-        auto p = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
+        auto p = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
         if (!p) return;
         const Box boxes[] = {
             {&e.shields, "Shields percentage", 100, 100, &p->Shields},

@@ -20,9 +20,9 @@ using EntryList = std::vector<ListEntry>;
 
 // The race's tech systems of a design item type (every RaceTech row, any research state),
 // highest tech level first.
-EntryList raceTechList(int32_t raceID, int32_t designItemType);
+EntryList raceTechList(RaceId raceID, int32_t designItemType);
 // Hull types of a design type in display order.
-EntryList hullTypeList(int32_t designTypeID);
+EntryList hullTypeList(DesignTypeId designTypeID);
 // Beam (or missile) weapon kinds of DesignItemType, in stored order.
 EntryList weaponTypeList(bool beam);
 
@@ -37,15 +37,15 @@ struct AutoDesignLoad {
     std::array<EntryList, 7> slotHulls;  // slot 1 to 7
 };
 // The race's philosophy and lists are its own: the access must cover the race (so for the actions below).
-AutoDesignLoad loadAutoDesign(const RaceAccess& access, int32_t raceID);
+AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID);
 
 // A weapon kind chosen in rank 1-6 (beam) or 1-4 (missile): written at once. The race's systems
 // of that kind, or nullopt when the race has no philosophy row (nothing written).
-std::optional<EntryList> chooseWeaponType(const RaceAccess& access, int32_t raceID, bool beam, int rank, int32_t designItemType);
+std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceID, bool beam, int rank, int32_t designItemType);
 
 // New RDP: a new philosophy and its summary for the race, in one action. False when the race
 // has no row (nothing rolled).
-bool newPhilosophyFor(const RaceAccess& access, int32_t raceID);
+bool newPhilosophyFor(const RaceAccess& access, RaceId raceID);
 
 // What the window shows, as typed and chosen. A list with nothing selected is nullopt and keeps
 // its stored column.
@@ -65,7 +65,7 @@ struct PhilEdit {
 
 // Save RDP: every box is read through the number box with its range; a refused box saves
 // nothing and says why. No row for the race: nothing is written. True when written.
-bool saveAutoDesign(const RaceAccess& access, int32_t raceID, const PhilEdit& edit);
+bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& edit);
 
 // The shown text of a stored fraction as a percentage, and of a stored number.
 std::string percentText(double fraction);

@@ -84,7 +84,7 @@ int32_t warshipStepDown3(int32_t h1) {
 
 class Roll {
 public:
-    Roll(int32_t raceID, row::DesignPhil& p) : raceID_(raceID), p_(p), level_(GetRaceTechLevel(RaceId(raceID))) {}
+    Roll(RaceId raceID, row::DesignPhil& p) : raceID_(raceID), p_(p), level_(GetRaceTechLevel(raceID)) {}
 
     std::string run() {
         racialHulls();
@@ -324,7 +324,7 @@ private:
                                [](const DPSurveyProtect& r) { return r.Description; }, [](const DPSurveyProtect*) {});
     }
 
-    int32_t raceID_;
+    RaceId raceID_;
     row::DesignPhil& p_;
     int32_t level_;
     std::string summary_;
@@ -365,12 +365,12 @@ VT_SLOT_COLUMN(slotConfig, Config)
 VT_SLOT_COLUMN(slotXO, XO)
 #undef VT_SLOT_COLUMN
 
-std::string CreateDesignPhil(int32_t raceID) {
+std::string CreateDesignPhil(RaceId raceID) {
     return trap("CreateDesignPhil", [&] {
         Database& db = dbVeltrane();
-        auto existing = rows::find<row::DesignPhil>(db, RaceId(raceID));
+        auto existing = rows::find<row::DesignPhil>(db, raceID);
         row::DesignPhil p = existing ? *existing : row::DesignPhil{};
-        p.RaceID = RaceId(raceID);
+        p.RaceID = raceID;
         Roll roll(raceID, p);
         std::string summary = roll.run();
         if (existing) rows::update(db, p);
@@ -380,12 +380,12 @@ std::string CreateDesignPhil(int32_t raceID) {
     });
 }
 
-std::string rollAndStorePhilosophy(int32_t raceID) {
+std::string rollAndStorePhilosophy(RaceId raceID) {
     std::string summary;
     auto body = [&] {
         summary = CreateDesignPhil(raceID);
         dbVeltrane().execute("UPDATE Race SET DesignPhilosophy = ? WHERE RaceID = ?",
-                             {Variant(summary), Variant(static_cast<long>(raceID))});
+                             {Variant(summary), raceID});
     };
     if (transactionHeld()) body();
     else if (!runAction("CreateDesignPhil", body)) summary.clear();

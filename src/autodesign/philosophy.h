@@ -25,10 +25,10 @@ int32_t slotXO(const row::DesignPhil& p, int slot);
 // Rolls a complete philosophy for the race into its DesignPhil row (added when it has none,
 // else rewritten) and returns the summary. Runs inside the caller's action. Favoured weapons or
 // configurations the rules data cannot offer are left 0 and said in a plain message.
-std::string CreateDesignPhil(int32_t raceID);
+std::string CreateDesignPhil(RaceId raceID);
 
 // New RDP and the campaign maker: rolls the philosophy and stores the summary in the race's
 // DesignPhilosophy; one action when called outside one.
-std::string rollAndStorePhilosophy(int32_t raceID);
+std::string rollAndStorePhilosophy(RaceId raceID);
 
 }  // namespace vt::autodesign

@@ -15,7 +15,7 @@ std::vector<RaceEntry> racesWhere(const char* where) {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), std::string(where) + " ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
@@ -25,15 +25,15 @@ std::vector<RaceEntry> philosophyRaces() { return racesWhere("WHERE GameID = ? A
 
 std::vector<RaceEntry> racialDesignRaces() { return racesWhere("WHERE GameID = ?"); }
 
-PhilosophyView choosePhilosophyRace(const RaceAccess& access, int32_t raceID) {
-    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+PhilosophyView choosePhilosophyRace(const RaceAccess& access, RaceId raceID) {
+    const auto race = rows::find<row::Race>(dbVeltrane(), raceID);
     if (!race) return {};
     if (!access.covers(raceID)) return {false, kPhilRefused};
     return {true, race->DesignPhilosophy};
 }
 
-bool savePhilosophy(const RaceAccess& access, int32_t raceID, const std::string& text) {
-    if (raceID == 0) {
+bool savePhilosophy(const RaceAccess& access, RaceId raceID, const std::string& text) {
+    if (!raceID) {
         dialogs().message(kNoRaceSelected);
         return false;
     }
@@ -43,7 +43,7 @@ bool savePhilosophy(const RaceAccess& access, int32_t raceID, const std::string&
     }
     bool saved = false;
     runAction("cmdSave", [&] {
-        auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+        auto race = rows::find<row::Race>(dbVeltrane(), raceID);
         if (!race) {
             dialogs().message(kNoRaceRecord);
             return;

@@ -16,7 +16,7 @@ inline constexpr const char* kNoRaceSelected = "No Race selected";
 inline constexpr const char* kPhilRefusedSave = "The design philosophy of this race was not shown, so nothing is saved.";
 
 struct RaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string Title;
 };
 
@@ -31,11 +31,11 @@ struct PhilosophyView {
 };
 // The race's philosophy as the access lets it be seen (the window asks the access on every
 // choice); a race the access does not cover gives the refusal.
-PhilosophyView choosePhilosophyRace(const RaceAccess& access, int32_t raceID);
+PhilosophyView choosePhilosophyRace(const RaceAccess& access, RaceId raceID);
 
 // Stores the text as the race's philosophy, only with an access covering the race. A refused race
 // writes nothing and says so; a vanished race says "ERROR: No race record". True when saved.
-bool savePhilosophy(const RaceAccess& access, int32_t raceID, const std::string& text);
+bool savePhilosophy(const RaceAccess& access, RaceId raceID, const std::string& text);
 
 // The text cut at its line breaks; a line over 110 characters breaks after the first space at
 // or after its 111th character, and its rest is wrapped again. A line with no such space stays

@@ -17,11 +17,11 @@ namespace {
 
 // The tech systems of the race's RaceTech rows (researched ones only when asked), best first.
 template <class Keep>
-int32_t bestOfRace(int32_t raceID, bool researchedOnly, Keep keep) {
+int32_t bestOfRace(RaceId raceID, bool researchedOnly, Keep keep) {
     auto tech = rules<row::TechSystem>();
     const std::string where = researchedOnly ? "WHERE RaceID = ? AND Researching = 0" : "WHERE RaceID = ?";
     const row::TechSystem* best = nullptr;
-    for (const auto& rt : rows::select<row::RaceTech>(dbVeltrane(), where, {Variant(static_cast<long>(raceID))})) {
+    for (const auto& rt : rows::select<row::RaceTech>(dbVeltrane(), where, {raceID})) {
         const row::TechSystem* t = tech->find(TechSystemId(rt.TechID));
         if (!t || !keep(*t)) continue;
         if (!best || t->TechLevel > best->TechLevel ||
@@ -41,9 +41,9 @@ int32_t thresholdOf(int32_t dpID) {
 
 }  // namespace
 
-int32_t GetBestTechType(int32_t raceID, int32_t designItemType) {
+int32_t GetBestTechType(RaceId raceID, int32_t designItemType) {
     return trap("GetBestTechType", [&] {
-        const int32_t level = GetRaceTechLevel(RaceId(raceID));
+        const int32_t level = GetRaceTechLevel(raceID);
         return bestOfRace(raceID, true, [&](const row::TechSystem& t) {
             return t.DesignItemType == designItemType &&
                    (!(t.NoteID == NoteKind::TechLevelLimited) || t.TechLevel <= level);
@@ -51,17 +51,17 @@ int32_t GetBestTechType(int32_t raceID, int32_t designItemType) {
     });
 }
 
-int32_t GetBestMx(int32_t raceID, int32_t maxTechLevel) {
+int32_t GetBestMx(RaceId raceID, int32_t maxTechLevel) {
     return trap("GetBestMx", [&] {
-        const int32_t level = GetRaceTechLevel(RaceId(raceID));
+        const int32_t level = GetRaceTechLevel(raceID);
         return bestOfRace(raceID, false, [&](const row::TechSystem& t) {
             return t.DesignItemType == 28 && t.TechLevel <= level && t.TechLevel <= maxTechLevel;
         });
     });
 }
 
-int32_t GetWeaponChoice(int32_t raceID, bool beam, int32_t& choice) {
-    auto phil = rows::find<row::DesignPhil>(dbVeltrane(), RaceId(raceID));
+int32_t GetWeaponChoice(RaceId raceID, bool beam, int32_t& choice) {
+    auto phil = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
     if (!phil) return 0;
     const int32_t beams[] = {phil->WeaponChoiceBeam1, phil->WeaponChoiceBeam2, phil->WeaponChoiceBeam3,
                              phil->WeaponChoiceBeam4, phil->WeaponChoiceBeam5, phil->WeaponChoiceBeam6};
@@ -125,9 +125,9 @@ float GetAmmoRequirements(int32_t techSystemID, float turns) {
     });
 }
 
-float GetMaintRate(int32_t designTypeID) {
+float GetMaintRate(DesignTypeId designTypeID) {
     return trap("GetMaintRate", [&] {
-        const auto* d = rules<row::DesignType>()->find(DesignTypeId(designTypeID));
+        const auto* d = rules<row::DesignType>()->find(designTypeID);
         return d ? static_cast<float>(d->Maintenance) : 0.0f;
     });
 }

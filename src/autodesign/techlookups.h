@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::autodesign {
 
 // The race's best researched tech system of a design item type, highest tech level first; a
 // tech-level-limited system counts only up to the race's own level. 0 when it has none.
-int32_t GetBestTechType(int32_t raceID, int32_t designItemType);
+int32_t GetBestTechType(RaceId raceID, int32_t designItemType);
 // The best multiplex tracking the race knows (any research state) up to both tech levels.
-int32_t GetBestMx(int32_t raceID, int32_t maxTechLevel);
+int32_t GetBestMx(RaceId raceID, int32_t maxTechLevel);
 // The best system of the `choice`-th favoured beam (or missile) kind the race can build; kinds
 // it cannot build are skipped, lowering `choice` as they are passed. 0 when none is left.
-int32_t GetWeaponChoice(int32_t raceID, bool beam, int32_t& choice);
+int32_t GetWeaponChoice(RaceId raceID, bool beam, int32_t& choice);
 // The hull-space threshold HS of a threshold table's row (DPAtmos, DPZ2, DPMix, DPTuner,
 // DPTuner2, DPJammer, DPXr, DPCloak); raises when the table or the row does not exist.
 int32_t GetDPHullSpaces(const std::string& tableName, int32_t dpID);
@@ -22,7 +24,7 @@ int32_t GetDesignTypeFromTechID(int32_t techSystemID);
 void GetTechStats(int32_t techSystemID, float& cost, float& spaces);
 std::string GetTechName(int32_t techSystemID);
 float GetAmmoRequirements(int32_t techSystemID, float turns);
-float GetMaintRate(int32_t designTypeID);
+float GetMaintRate(DesignTypeId designTypeID);
 // The number of small systems rounded so that together they fill whole hull spaces.
 int32_t ConvertToWholeHS(int32_t numberOfSystems, float spacesPerSystem);
 

@@ -29,7 +29,7 @@ using vt::shorthand::db;
 // Moves the giving race's named rows, each name that clashes with one the receiving race had
 // taking the first free " (n)" from 2 on.
 template <class R>
-void moveNamed(std::string R::*name, int32_t givingRace, int32_t receivingRace, const char* keyColumn,
+void moveNamed(std::string R::*name, RaceId givingRace, RaceId receivingRace, const char* keyColumn,
                const char* nameColumn) {
     auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -81,7 +81,7 @@ std::vector<RaceEntry> amalgamationRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
                                                  {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
@@ -92,7 +92,7 @@ int32_t weightedStat(int32_t receiving, int32_t receivingPop, int32_t giving, in
         std::nearbyint((static_cast<double>(receivingPop) * receiving + static_cast<double>(givingPop) * giving) / weights));
 }
 
-void changeOwnership(int32_t givingRace, int32_t receivingRace, std::string& report) {
+void changeOwnership(RaceId givingRace, RaceId receivingRace, std::string& report) {
     moveNamed<row::ShipDesign>(&row::ShipDesign::Name, givingRace, receivingRace, "ShipDesignID", "Name");
     report += std::string("Changing ownership of ship designs") + kEnd;
     moveNamed<row::ShipClass>(&row::ShipClass::ClassName, givingRace, receivingRace, "ShipClassID", "ClassName");
@@ -118,7 +118,7 @@ void changeOwnership(int32_t givingRace, int32_t receivingRace, std::string& rep
     }
 }
 
-void combineResearch(int32_t givingRace, int32_t receivingRace) {
+void combineResearch(RaceId givingRace, RaceId receivingRace) {
     const auto theirs = rows::select<row::RaceTech>(db(), "WHERE RaceID = ? ORDER BY RaceTechID", {Variant(receivingRace)});
     auto known = [](int32_t state) { return state == 0 || state == 2; };
     for (const auto& mine : rows::select<row::RaceTech>(db(), "WHERE RaceID = ? ORDER BY RaceTechID", {Variant(givingRace)})) {
@@ -140,7 +140,7 @@ void combineResearch(int32_t givingRace, int32_t receivingRace) {
     }
 }
 
-void rationaliseTrade(int32_t receivingRace, int32_t givingRace) {
+void rationaliseTrade(RaceId receivingRace, RaceId givingRace) {
     const Params both{Variant(receivingRace), Variant(givingRace)};
     db().execute("DELETE FROM Trade WHERE (Race1ID = ?1 AND Race2ID = ?2) OR (Race1ID = ?2 AND Race2ID = ?1)", both);
     db().execute("INSERT INTO Trade (Race1ID, Race2ID) SELECT DISTINCT ?1, p FROM (SELECT Race2ID AS p FROM Trade WHERE "
@@ -150,7 +150,7 @@ void rationaliseTrade(int32_t receivingRace, int32_t givingRace) {
     db().execute("DELETE FROM Trade WHERE Race1ID = ?1 OR Race2ID = ?1", {Variant(givingRace)});
 }
 
-void combineEconomics(int32_t givingRace, int32_t receivingRace) {
+void combineEconomics(RaceId givingRace, RaceId receivingRace) {
     static const char* const columns[] = {"StartingBalance", "Income",       "Occupied",     "Trade",     "CFNIncome",
                                           "CFNSales",        "CFNCosts",     "MiscIncome",   "Maintenance", "Construction",
                                           "NewPCF",          "UpgradePCF",   "Colonisation", "Industry",  "MiscExp",
@@ -170,7 +170,7 @@ void combineEconomics(int32_t givingRace, int32_t receivingRace) {
     db().execute("UPDATE EconomicTurns SET " + zero + " WHERE RaceID = ?", {Variant(givingRace)});
 }
 
-std::string amalgamate(int32_t givingRace, int32_t receivingRace) {
+std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
     std::string report;
     const row::Race giving = rows::get<row::Race>(db(), RaceId(givingRace));
     row::Race receiving = rows::get<row::Race>(db(), RaceId(receivingRace));
@@ -180,7 +180,7 @@ std::string amalgamate(int32_t givingRace, int32_t receivingRace) {
     rationaliseTrade(receivingRace, givingRace);
     report += "Moving trading partners of " + giving.RaceName + " to " + receiving.RaceName +
               " except in cases where this would create a trading triangle" + kBlank;
-    CopyRaceSysData(givingRace, receivingRace);
+    CopyRaceSysData(givingRace.value(), receivingRace.value());
     report += "Passing system and warp point survey data from " + giving.RaceName + " to " + receiving.RaceName + kBlank;
     economy::ChangePopulations(RaceId(givingRace), RaceId(receivingRace));
     report += std::string("Changing ownership of populations") + kEnd;
@@ -262,13 +262,13 @@ std::string amalgamate(int32_t givingRace, int32_t receivingRace) {
     return report;
 }
 
-std::optional<std::string> amalgamateCommand(int32_t receivingRace, int32_t givingRace, const std::string& receiverTitle,
+std::optional<std::string> amalgamateCommand(RaceId receivingRace, RaceId givingRace, const std::string& receiverTitle,
                                              const std::string& giverTitle) {
-    if (receivingRace == 0) {
+    if (!receivingRace) {
         dialogs().message(kSelectReceiver);
         return std::nullopt;
     }
-    if (givingRace == 0) {
+    if (!givingRace) {
         dialogs().message(kSelectGiver);
         return std::nullopt;
     }

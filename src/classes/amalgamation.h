@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::amalgamation {
 
 inline constexpr const char* kSelectReceiver = "Please select race to receive amalgamation information";
@@ -18,7 +20,7 @@ inline constexpr const char* kNoPermission = "You must have Spacemaster permissi
 std::string confirmText(const std::string& giver, const std::string& receiver);
 
 struct RaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string Title;
 };
 // The races of the current game (Default 0) by identifier.
@@ -32,22 +34,22 @@ int32_t weightedStat(int32_t receiving, int32_t receivingPop, int32_t giving, in
 // commands, shipyards and their tasks, ground forces, freight tasks, government pool, buoys and
 // system items pass to the receiving race; one report line per table. A design or class named
 // like one the receiving race has takes " (2)", or the next free number.
-void changeOwnership(int32_t givingRace, int32_t receivingRace, std::string& report);
+void changeOwnership(RaceId givingRace, RaceId receivingRace, std::string& report);
 // Tech systems only the giving race has pass over; one it knows that the receiving race is still
 // researching becomes known.
-void combineResearch(int32_t givingRace, int32_t receivingRace);
+void combineResearch(RaceId givingRace, RaceId receivingRace);
 // The receiving race takes the giving race's trade partners it does not already trade with; no
 // trade row names the giving race afterwards.
-void rationaliseTrade(int32_t receivingRace, int32_t givingRace);
+void rationaliseTrade(RaceId receivingRace, RaceId givingRace);
 // The month's ledger figures add into the receiving race's row and go to 0 in the giving race's.
-void combineEconomics(int32_t givingRace, int32_t receivingRace);
+void combineEconomics(RaceId givingRace, RaceId receivingRace);
 
 // The whole sequence; returns the report.
-std::string amalgamate(int32_t givingRace, int32_t receivingRace);
+std::string amalgamate(RaceId givingRace, RaceId receivingRace);
 
 // "Amalgamate": the checks, the Space Master's rights, the question, then the sequence. The
 // report, or nothing when it did not run.
-std::optional<std::string> amalgamateCommand(int32_t receivingRace, int32_t givingRace, const std::string& receiverTitle,
+std::optional<std::string> amalgamateCommand(RaceId receivingRace, RaceId givingRace, const std::string& receiverTitle,
                                              const std::string& giverTitle);
 
 }  // namespace vt::amalgamation

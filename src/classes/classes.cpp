@@ -59,8 +59,8 @@ std::vector<FillItem> readItems(const std::string& sql, const Params& ps) {
     return out;
 }
 
-bool classExists(int32_t classID) {
-    return classID > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
+bool classExists(ShipClassId classID) {
+    return classID.value() > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
 }
 
 // A box that must hold a number of its field: its value, or nullopt after the range message.
@@ -101,7 +101,7 @@ ClassFilter filterForEntry(int index, int32_t itemData) {
     return {2, itemData};
 }
 
-std::vector<FillItem> classEntries(const RaceAccess& access, long raceID, const ClassFilter& f) {
+std::vector<FillItem> classEntries(const RaceAccess& access, RaceId raceID, const ClassFilter& f) {
     access.require(raceID);
     std::string sql = "SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?";
     Params ps{raceID};
@@ -121,7 +121,7 @@ std::vector<FillItem> nameTypeEntries() {
     return out;
 }
 
-RaceGrant chooseRace(long raceID) {
+RaceGrant chooseRace(RaceId raceID) {
     RaceGrant g;
     const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (!race) {
@@ -150,7 +150,7 @@ long RemoveReturns() {
     return removed;
 }
 
-std::string DisplayLoadoutLine(int32_t classID) {
+std::string DisplayLoadoutLine(ShipClassId classID) {
     std::string line;
     for (const row::ClassOrdnance& o : rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {classID})) {
         if (!line.empty()) line += ", ";
@@ -162,7 +162,7 @@ std::string DisplayLoadoutLine(int32_t classID) {
 namespace {
 // The class's rows of R (magazine or XO racks), each taking `size` of room.
 template <class R, class S>
-LoadoutList loadoutList(S R::*size, int32_t classID, const char* summary) {
+LoadoutList loadoutList(S R::*size, ShipClassId classID, const char* summary) {
     LoadoutList l;
     for (const R& r : rows::select<R>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {classID})) {
         const double n = r.Number;
@@ -178,10 +178,10 @@ LoadoutList loadoutList(S R::*size, int32_t classID, const char* summary) {
 }
 }  // namespace
 
-LoadoutList PopulateLoadout(int32_t classID) { return loadoutList(&row::ClassOrdnance::MgSpace, classID, " Mc, Space: "); }
-LoadoutList PopulateXOLoadout(int32_t classID) { return loadoutList(&row::ClassXO::XOSize, classID, " Mc,  XO Points: "); }
+LoadoutList PopulateLoadout(ShipClassId classID) { return loadoutList(&row::ClassOrdnance::MgSpace, classID, " Mc, Space: "); }
+LoadoutList PopulateXOLoadout(ShipClassId classID) { return loadoutList(&row::ClassXO::XOSize, classID, " Mc,  XO Points: "); }
 
-std::vector<FillItem> PopulateAttachedSC(int32_t classID) {
+std::vector<FillItem> PopulateAttachedSC(ShipClassId classID) {
     std::vector<FillItem> out;
     const auto expendables = rules<row::Expendables>();
     const auto tech = rules<row::TechSystem>();
@@ -197,15 +197,15 @@ std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLi
     return r.NameAndType + r.ControlSheetA + "\r\n" + r.DesignCode + "\r\n" + r.ControlSheetB + "\r\n" + loadoutLine;
 }
 
-std::vector<ShipEntry> classShips(int32_t classID) {
+std::vector<ShipEntry> classShips(ShipClassId classID) {
     std::vector<ShipEntry> out;
     for (const row::Ship& s :
          rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY ShipName COLLATE NATURALSORT, ShipID", {classID}))
-        out.push_back({s.ShipName, s.ShipID.value()});
+        out.push_back({s.ShipName, s.ShipID});
     return out;
 }
 
-std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int32_t classID, double missileLoadout,
+std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, ShipClassId classID, double missileLoadout,
                                       double fighterLoadout) {
     access.require(raceID);
     const auto found = rows::join<row::ShipClass, row::ShipDesign>(
@@ -236,7 +236,7 @@ std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int
 
 // ---- Settings and flags ----------------------------------------------------------------------
 
-bool setClassFlag(int32_t classID, ClassFlag flag, bool on) {
+bool setClassFlag(ShipClassId classID, ClassFlag flag, bool on) {
     const char* column = "Collier";
     const char* missing = "No Record of class in chkCollier_Click";
     switch (flag) {
@@ -263,12 +263,12 @@ bool setClassFlag(int32_t classID, ClassFlag flag, bool on) {
 }
 
 namespace {
-bool setLinkedClass(int32_t classID, int32_t otherID, const char* column, const char* missing, const char* own) {
+bool setLinkedClass(ShipClassId classID, int32_t otherID, const char* column, const char* missing, const char* own) {
     if (!classExists(classID)) {
         dialogs().message(missing);
         return false;
     }
-    if (otherID == classID) {
+    if (otherID == classID.value()) {
         dialogs().message(own);
         return false;
     }
@@ -277,11 +277,11 @@ bool setLinkedClass(int32_t classID, int32_t otherID, const char* column, const 
 }
 }  // namespace
 
-bool setCommandClass(int32_t classID, int32_t commandClassID) {
+bool setCommandClass(ShipClassId classID, int32_t commandClassID) {
     return setLinkedClass(classID, commandClassID, "CommandClassID", "No Record of class in cboCommandClass",
                           kOwnCommandClass);
 }
-bool setRefitClass(int32_t classID, int32_t refitClassID) {
+bool setRefitClass(ShipClassId classID, int32_t refitClassID) {
     return setLinkedClass(classID, refitClassID, "RefitClassID", "No Record of class in cboRefitClass", kOwnRefitClass);
 }
 
@@ -298,7 +298,7 @@ std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, c
 }
 
 bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
-    if (typed.classID <= 0) return false;
+    if (typed.classID.value() <= 0) return false;
     ClassSettings s = typed;
     keepNameLength(s.className, kMaxClassName, "class");
     if (s.className.empty() || s.className.find_first_not_of(' ') == std::string::npos) {
@@ -323,7 +323,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             return;
         }
         typed.access.require(stored->RaceID.value());
-        if (s.commandClassID == s.classID) {
+        if (s.commandClassID == s.classID.value()) {
             dialogs().message(kOwnCommandClass);
             return;
         }
@@ -345,7 +345,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             if (refusedElsewhere) *refusedElsewhere = true;
             return;
         }
-        fleets::UpdateLoadoutCosts(stored->RaceID.value());
+        fleets::UpdateLoadoutCosts(stored->RaceID);
         saved = true;
     });
     return committed ? saved : false;  // a failed action was rolled back
@@ -361,7 +361,7 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal) {
 
 // ---- Standard small craft --------------------------------------------------------------------
 
-std::vector<FillItem> PopulateSCList(long raceID, int techLevel) {
+std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel) {
     std::set<int32_t> known;
     for (const auto& t : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) known.insert(t.TechID);
     auto tech = rules<row::TechSystem>();
@@ -381,9 +381,9 @@ std::vector<FillItem> PopulateSCList(long raceID, int techLevel) {
     return out;
 }
 
-SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& craftName,
+SetSCResult setStandardSC(ShipClassId classID, int32_t expendID, const std::string& craftName,
                           const std::string& numberText, const Capacities& caps) {
-    if (classID <= 0) return SetSCResult::NothingDone;
+    if (classID.value() <= 0) return SetSCResult::NothingDone;
     if (expendID <= 0) {
         dialogs().message(kSelectCraftType);
         return SetSCResult::Refused;
@@ -425,7 +425,7 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
             oldNumber = db().scalar("SELECT Number FROM ClassSC WHERE ClassSCID = ?", {existing}).toLongOr(0);
             db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {number, existing});
         }
-        const SCUsage u = ClassSCUsage(classID);
+        const SCUsage u = ClassSCUsage(classID.value());
         if (u.BoatBayPointsUsed <= caps.boatBayPoints && u.HangarBaysUsed <= caps.hangarBays && u.XOGRacksUsed <= caps.xogRacks) {
             result = existing.isEmpty() ? SetSCResult::Added : SetSCResult::Changed;
             return;
@@ -441,15 +441,15 @@ SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& 
     return committed ? result : SetSCResult::NothingDone;  // a failed action was rolled back
 }
 
-bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs) {
+bool loadClassShips(ShipClassId classID, const std::vector<long>& shipIDs) {
     if (!classID) return false;
     if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
     ships::FillShipMagazines(shipIDs, classID);
     return true;
 }
 
-RaceLoadout raceLoadout(long raceID) {
-    const auto race = rows::find<row::Race>(db(), RaceId(static_cast<int32_t>(raceID)));
+RaceLoadout raceLoadout(RaceId raceID) {
+    const auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return {};
     return {race->MissileLoadout, race->FighterLoadout};
 }

@@ -59,7 +59,7 @@ struct ClassFilter {
 };
 ClassFilter filterForEntry(int index, int32_t itemData);
 // The classes of a race under the filter, by name; `access` must cover the race.
-std::vector<FillItem> classEntries(const RaceAccess& access, long raceID, const ClassFilter& f);
+std::vector<FillItem> classEntries(const RaceAccess& access, RaceId raceID, const ClassFilter& f);
 // "No name type" and the ShipNameType rows in stored order.
 std::vector<FillItem> nameTypeEntries();
 
@@ -72,12 +72,12 @@ struct RaceGrant {
 };
 // The race choice: the row is looked up by id in the current game, then the default race and
 // Space Master mode pass; for any other race its password is asked.
-RaceGrant chooseRace(long raceID);
+RaceGrant chooseRace(RaceId raceID);
 // The race's loadout percentages as stored now (0 without a row), read again after a save.
 struct RaceLoadout {
     double missile = 0, fighter = 0;
 };
-RaceLoadout raceLoadout(long raceID);
+RaceLoadout raceLoadout(RaceId raceID);
 
 // ---- Showing a class ---------------------------------------------------------------------------
 struct LoadoutList {
@@ -86,7 +86,7 @@ struct LoadoutList {
 };
 struct ShipEntry {
     std::string name;
-    int32_t shipID = 0;
+    ShipId shipID;
 };
 struct ClassDisplay {
     ShipClassRow row;
@@ -101,15 +101,15 @@ struct ClassDisplay {
     double totalReload = 0;
 };
 // The ships of a class by name.
-std::vector<ShipEntry> classShips(int32_t classID);
+std::vector<ShipEntry> classShips(ShipClassId classID);
 // The class of the race with its design; nullopt (after the missing-row message) when either is
 // gone. `access` must cover the race.
-std::optional<ClassDisplay> showClass(const RaceAccess& access, long raceID, int32_t classID, double missileLoadout, double fighterLoadout);
+std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, ShipClassId classID, double missileLoadout, double fighterLoadout);
 // "2x A, 3x B" of the class's magazine loadout rows.
-std::string DisplayLoadoutLine(int32_t classID);
-LoadoutList PopulateLoadout(int32_t classID);
-LoadoutList PopulateXOLoadout(int32_t classID);
-std::vector<FillItem> PopulateAttachedSC(int32_t classID);
+std::string DisplayLoadoutLine(ShipClassId classID);
+LoadoutList PopulateLoadout(ShipClassId classID);
+LoadoutList PopulateXOLoadout(ShipClassId classID);
+std::vector<FillItem> PopulateAttachedSC(ShipClassId classID);
 // The control sheet text of a class row and its loadout line.
 std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLine);
 // Strips carriage returns and line feeds from the design code (ControlSheet) of every design (of all games) and
@@ -121,16 +121,16 @@ std::string plain(double v);
 // ---- Settings and flags ----------------------------------------------------------------------
 enum class ClassFlag { Collier, NoReplenishment, Obsolete, SupplyShip };
 // Stores one flag of the class at once; false (after the box's message) when the row is gone.
-bool setClassFlag(int32_t classID, ClassFlag flag, bool on);
+bool setClassFlag(ShipClassId classID, ClassFlag flag, bool on);
 // Stores the command or refit class at once; a class may not name itself.
-bool setCommandClass(int32_t classID, int32_t commandClassID);
-bool setRefitClass(int32_t classID, int32_t refitClassID);
+bool setCommandClass(ShipClassId classID, int32_t commandClassID);
+bool setRefitClass(ShipClassId classID, int32_t refitClassID);
 
 // The settings Save Class writes, as the boxes hold them.
 struct ClassSettings {
     RaceAccess access;  // must cover the class's race
-    int32_t classID = 0;
-    long raceID = 0;
+    ShipClassId classID;
+    RaceId raceID;
     std::string className, notes;
     std::string ammo, ammoSF, mag, magSF, resupply;
     int32_t nameTypeID = -1;     // -1: no entry selected (kept as stored)
@@ -152,7 +152,7 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal);
 
 // ---- Standard small craft --------------------------------------------------------------------
 // The craft types a race may choose (types 1, 2 and 5 it knows; note 20 only up to its tech level).
-std::vector<FillItem> PopulateSCList(long raceID, int techLevel);
+std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel);
 using supply::SCUsage;
 using supply::ClassSCUsage;
 struct Capacities {
@@ -161,31 +161,31 @@ struct Capacities {
 enum class SetSCResult { NothingDone, Refused, Added, Changed, Deleted, Kept };
 // Set SC for one craft type: adds, changes or (after the question) deletes its ClassSC row; a
 // change over the class's capacities is refused and leaves the rows as they were.
-SetSCResult setStandardSC(int32_t classID, int32_t expendID, const std::string& craftName,
+SetSCResult setStandardSC(ShipClassId classID, int32_t expendID, const std::string& craftName,
                           const std::string& numberText, const Capacities& caps);
 
 // ---- Prefab, delete, re-number ---------------------------------------------------------------
 // The prefabricated part class of a class; its new key, or 0 when the source is gone.
-int32_t addPrefab(int32_t sourceClassID);
+int32_t addPrefab(ShipClassId sourceClassID);
 // Delete Class after its question: the class, its ships and every row naming it. Refuses while
 // shipyard tasks or prefabricated part classes use it. True when deleted.
-bool deleteClass(int32_t classID, bool hasShips);
+bool deleteClass(ShipClassId classID, bool hasShips);
 // The entry to select after a delete: the one above the deleted one, the first when it was first.
 int entryAfterDelete(int oldIndex, int entries);
 // Re-Number after its question: names by construction order, old names into Details. True when run.
-bool renumberShips(int32_t classID, const std::string& stem);
+bool renumberShips(ShipClassId classID, const std::string& stem);
 // The ship name of the n-th ship of a class: "Lance 001", "Lance 010", "Lance 100", "Lance 1000".
 std::string numberedName(const std::string& className, int32_t n);
 
 // Load Ships: fills every listed ship's magazines and racks from its class for free, so only the
 // Space Master may (the password is asked outside Space Master mode). True when filled.
 inline const char* kNeedSMToLoadShips = "Only the Space Master may fill the magazines of a class's ships for free";
-bool loadClassShips(int32_t classID, const std::vector<long>& shipIDs);
+bool loadClassShips(ShipClassId classID, const std::vector<long>& shipIDs);
 
 // ---- The default race before designing -------------------------------------------------------
 // The selected race becomes the default race (asked when it is not): true when the caller may go
 // on. Closes the windows that show one race's model (system windows, maps) through `closeWindows`.
-bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, long shownRaceID);
+bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID);
 // The windows a change of default race closes.
 const std::vector<std::string>& oneRaceWindows();
 

@@ -60,7 +60,7 @@ std::string breakDesignCode(const std::string& code, const TextWidth& textWidth)
     return s;
 }
 
-void FillClassReport(long raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth) {
+void FillClassReport(RaceId raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth) {
     Database& rdb = dbReport();
     const std::string title = upperAsciiText(raceTitle + " Navy");
     for (const row::ShipClass& c :
@@ -100,7 +100,7 @@ reports::RunResult PrintAll(const ClassReportContext& c) {
     };
     run.fill = [&] { FillClassReport(c.nRaceID, c.selectedTitle, withNotes, c.textWidth); };
     // A refused race (selected but not shown) counts as no race chosen.
-    return reports::runReport(c.selectedRaceID > 0 && c.selectedRaceID == c.nRaceID, run);
+    return reports::runReport(c.selectedRaceID.value() > 0 && c.selectedRaceID == c.nRaceID, run);
 }
 
 std::string breakPrintedCode(const std::string& code) {
@@ -110,7 +110,7 @@ std::string breakPrintedCode(const std::string& code) {
     return s;
 }
 
-std::vector<ListLine> printedClassList(long raceID, const std::string& raceTitle, int turn) {
+std::vector<ListLine> printedClassList(RaceId raceID, const std::string& raceTitle, int turn) {
     std::vector<ListLine> out;
     out.push_back({ListLine::Kind::Heading, raceTitle + " Ship Classes        Turn " + std::to_string(turn), {}});
     out.push_back({ListLine::Kind::Empty, {}, {}});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reports/reportrun.h"
+#include "row/ids.h"
 
 namespace vt::classes {
 
@@ -17,9 +18,9 @@ inline const char* kNotesQuestion = "Do you want to include the notes assocated 
 using TextWidth = std::function<double(const std::string&)>;
 
 struct ClassReportContext {
-    long selectedRaceID = 0;     // the race list's selected entry (0: none)
+    RaceId selectedRaceID;       // the race list's selected entry (0: none)
     std::string selectedTitle;   // its text
-    long nRaceID = 0;            // the race the window shows
+    RaceId nRaceID;              // the race the window shows
     TextWidth textWidth;
 };
 
@@ -28,7 +29,7 @@ std::pair<int, std::string> reportGroup(int designTypeID);
 // A design code wider than 8750 twips broken into lines near its brackets.
 std::string breakDesignCode(const std::string& code, const TextWidth& textWidth);
 // Fills ReportClass with the race's classes, largest hull first.
-void FillClassReport(long raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth);
+void FillClassReport(RaceId raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth);
 // Print All: race check, notes question, fill, view-or-print question, the engine's run.
 reports::RunResult PrintAll(const ClassReportContext& c);
 
@@ -40,6 +41,6 @@ struct ListLine {
 };
 // A design code broken after its 85th, 170th, 255th and 340th character.
 std::string breakPrintedCode(const std::string& code);
-std::vector<ListLine> printedClassList(long raceID, const std::string& raceTitle, int turn);
+std::vector<ListLine> printedClassList(RaceId raceID, const std::string& raceTitle, int turn);
 
 }  // namespace vt::classes

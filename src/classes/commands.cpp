@@ -25,7 +25,7 @@ namespace {
 using vt::shorthand::db;
 }  // namespace
 
-int32_t addPrefab(int32_t sourceClassID) {
+int32_t addPrefab(ShipClassId sourceClassID) {
     ShipClassId newID;
     const bool committed = runAction("cmdPrefab", [&] {
         auto src = loadShipClass(ShipClassId(sourceClassID));
@@ -51,8 +51,8 @@ int32_t addPrefab(int32_t sourceClassID) {
     return committed ? newID.value() : 0;  // a failed action was rolled back
 }
 
-bool deleteClass(int32_t classID, bool hasShips) {
-    if (classID <= 0) return false;
+bool deleteClass(ShipClassId classID, bool hasShips) {
+    if (classID.value() <= 0) return false;
     if (!dialogs().yesNo(hasShips ? kDeleteWithShips : kDeleteNoShips)) return false;
     bool deleted = false;
     const bool committed = runAction("cmdDelete", [&] {
@@ -62,7 +62,7 @@ bool deleteClass(int32_t classID, bool hasShips) {
         }
         // A yard task building, refitting to or holding one of its ships, or a part class standing
         // for it, still needs it.
-        if (removal::removeRecord(db(), "ShipClass", classID).blocked()) {
+        if (removal::removeRecord(db(), "ShipClass", classID.value()).blocked()) {
             dialogs().message(kClassInUse);
             return;
         }
@@ -83,8 +83,8 @@ std::string numberedName(const std::string& className, int32_t n) {
     return className + sep + std::to_string(n);
 }
 
-bool renumberShips(int32_t classID, const std::string& stem) {
-    if (classID <= 0) return false;
+bool renumberShips(ShipClassId classID, const std::string& stem) {
+    if (classID.value() <= 0) return false;
     if (!dialogs().yesNo(kRenumberQuestion)) return false;
     return runAction("cmdRenum", [&] {
         std::vector<std::pair<int32_t, std::string>> ships;
@@ -106,15 +106,15 @@ const std::vector<std::string>& oneRaceWindows() {
     return names;
 }
 
-bool checkDefaultRace(long selectedRaceID, const std::string& selectedTitle, long shownRaceID) {
-    if (selectedRaceID <= 0 || selectedRaceID != shownRaceID) {
+bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID) {
+    if (selectedRaceID.value() <= 0 || selectedRaceID != shownRaceID) {
         dialogs().message(kChooseRace);
         return false;
     }
     auto& l = logon();
     if (!l.nDefaultRaceID) {
         if (!dialogs().yesNo(kNoDefaultRaceQuestion)) return false;
-    } else if (l.nDefaultRaceID.value() != selectedRaceID) {
+    } else if (l.nDefaultRaceID != selectedRaceID) {
         if (!dialogs().yesNo(kOtherDefaultRaceQuestion)) return false;
     }
     l.nDefaultRaceID = RaceId(selectedRaceID);

@@ -39,30 +39,30 @@ std::vector<FillItem> readCompanionItems(const std::string& sql, const Params& p
 
 std::vector<FillItem> obRaceEntries() { return raceEntries(game().nGameID); }
 
-std::vector<FillItem> obClassEntries(const RaceAccess& access, long raceID) {
+std::vector<FillItem> obClassEntries(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     return readCompanionItems("SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ? ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                      {raceID});
 }
 
-std::vector<FillItem> obFleetEntries(const RaceAccess& access, long raceID) {
+std::vector<FillItem> obFleetEntries(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     return readCompanionItems("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
-OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long classID, const std::string& numberText, bool withSC) {
+OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC) {
     OBResult r;
-    if (classID <= 0) {
+    if (classID.value() <= 0) {
         dialogs().message(kChooseClassOB);
         r.refusal = OBRefusal::Class;
         return r;
     }
-    if (raceID <= 0) {
+    if (raceID.value() <= 0) {
         dialogs().message(kChooseRaceOB);
         r.refusal = OBRefusal::Race;
         return r;
     }
-    if (fleetID <= 0) {
+    if (fleetID.value() <= 0) {
         dialogs().message(kChooseFleetOB);
         r.refusal = OBRefusal::Fleet;
         return r;
@@ -90,11 +90,11 @@ OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long clas
         }
         const std::string& className = cls->ClassName;
         const int32_t first = cls->TotalNumber;
-        const long mapGroup = fleets::mainGroupID(fleetID);
+        const MapGroupId mapGroup = fleets::mainGroupID(fleetID);
         for (int i = 1; i <= count; ++i) {
             row::Ship ship;
             ship.FleetID = FleetId(fleetID);
-            ship.MapGroupID = MapGroupId(mapGroup);
+            ship.MapGroupID = mapGroup;
             ship.RaceID = race->RaceID;
             ship.ShipClassID = cls->ShipClassID;
             ship.Magazine = "No loadout specified ";
@@ -118,13 +118,13 @@ OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long clas
     return r;
 }
 
-std::vector<FillItem> refitOldClasses(long raceID) {
+std::vector<FillItem> refitOldClasses(RaceId raceID) {
     return readCompanionItems(
         "SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ? AND PrefabID = 0 ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
         {raceID});
 }
 
-std::vector<FillItem> refitNewClasses(long raceID, long oldClassID) {
+std::vector<FillItem> refitNewClasses(RaceId raceID, ShipClassId oldClassID) {
     const Variant hull = db().scalar(
         "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?",
         {oldClassID});
@@ -136,18 +136,18 @@ std::vector<FillItem> refitNewClasses(long raceID, long oldClassID) {
         {hull, raceID, oldClassID});
 }
 
-std::string refitCostText(long oldClassID, long newClassID) {
+std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID) {
     const Variant v =
         db().scalar("SELECT Cost FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?", {oldClassID, newClassID});
     return v.isEmpty() || v.isNull() ? kNoStoredCost : NumberText(v.toDouble());
 }
 
-bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText) {
-    if (oldClassID <= 0) {
+bool saveRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText) {
+    if (oldClassID.value() <= 0) {
         dialogs().message(kChooseOldClass);
         return false;
     }
-    if (newClassID <= 0) {
+    if (newClassID.value() <= 0) {
         dialogs().message(kChooseNewClass);
         return false;
     }
@@ -165,7 +165,7 @@ bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText
     });
 }
 
-std::vector<FillItem> classNameOffers(const RaceAccess& access, long raceID) {
+std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     std::vector<FillItem> out;
     if (game().bUseThemes &&
@@ -176,7 +176,7 @@ std::vector<FillItem> classNameOffers(const RaceAccess& access, long raceID) {
     return out;
 }
 
-ChosenClassName takeClassName(const RaceAccess& access, long raceID, const std::string& text, int32_t raceClassNameID) {
+ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, int32_t raceClassNameID) {
     ChosenClassName c{raceID, text};
     // A refused pick hands over no name.
     if (raceClassNameID > 0 && !runAction("cmdSelect", [&] {

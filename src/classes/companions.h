@@ -22,8 +22,8 @@ inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 
 // The races of the current game (Default 0), by title.
 std::vector<FillItem> obRaceEntries();
 // The race's classes and fleets: the access must cover the race.
-std::vector<FillItem> obClassEntries(const RaceAccess& access, long raceID);
-std::vector<FillItem> obFleetEntries(const RaceAccess& access, long raceID);
+std::vector<FillItem> obClassEntries(const RaceAccess& access, RaceId raceID);
+std::vector<FillItem> obFleetEntries(const RaceAccess& access, RaceId raceID);
 enum class OBRefusal { None, Class, Race, Fleet, Number, Rights };
 struct OBResult {
     OBRefusal refusal = OBRefusal::None;
@@ -33,7 +33,7 @@ struct OBResult {
 // race's base crew grade and, on request, the class's standard small craft. Needs Space Master
 // rights (it makes ships from nothing): an access that is not the Space Master's asks for the
 // Space Master password. N must be a whole number from 1 to kMaxFastOB.
-OBResult createOB(const RaceAccess& access, long raceID, long fleetID, long classID, const std::string& numberText, bool withSC);
+OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC);
 
 // ---- Refit cost table --------------------------------------------------------------------------
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
@@ -43,23 +43,23 @@ inline const char* kNoStoredCost = "??";
 inline const char* kRefitNeedsRace = "Please select a default race before setting refit costs";
 
 // The race's ordinary classes (PrefabID 0), by name.
-std::vector<FillItem> refitOldClasses(long raceID);
+std::vector<FillItem> refitOldClasses(RaceId raceID);
 // The race's other ordinary classes whose design has the same hull type as the old class's design.
-std::vector<FillItem> refitNewClasses(long raceID, long oldClassID);
+std::vector<FillItem> refitNewClasses(RaceId raceID, ShipClassId oldClassID);
 // The stored cost of the pair as text, or "??".
-std::string refitCostText(long oldClassID, long newClassID);
+std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID);
 // Save: the pair's one row, added or edited. False after a refusal.
-bool saveRefitCost(long oldClassID, long newClassID, const std::string& costText);
+bool saveRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText);
 
 // ---- Class name picker -------------------------------------------------------------------------
 inline const char* kNoNamesAvailable = "No Names Available";
 // The race's themed class names not yet given out, or the single entry "No Names Available".
-std::vector<FillItem> classNameOffers(const RaceAccess& access, long raceID);
+std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID);
 // Save: hands the name over and takes it out of the pool (item data 0 removes nothing).
 struct ChosenClassName {
-    long raceID = 0;
+    RaceId raceID;
     std::string name;
 };
-ChosenClassName takeClassName(const RaceAccess& access, long raceID, const std::string& text, int32_t raceClassNameID);
+ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, int32_t raceClassNameID);
 
 }  // namespace vt::classes

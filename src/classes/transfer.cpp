@@ -27,7 +27,7 @@ std::vector<Entry> transferRaces() {
     return out;
 }
 
-std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID) {
+std::vector<Entry> raceFleets(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kNoPermission);
     std::vector<Entry> out;
     for (const auto& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {Variant(raceID)}))
@@ -35,12 +35,12 @@ std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-int32_t copyDesignForRace(int32_t shipDesignID, int32_t raceID) {
+ShipDesignId copyDesignForRace(ShipDesignId shipDesignID, RaceId raceID) {
     Database& db = dbVeltrane();
-    const row::ShipDesign from = rows::get<row::ShipDesign>(db, ShipDesignId(shipDesignID));
+    const row::ShipDesign from = rows::get<row::ShipDesign>(db, shipDesignID);
     row::ShipDesign copy;
     copy.Name = from.Name;
-    copy.RaceID = RaceId(raceID);
+    copy.RaceID = raceID;
     copy.DesignTypeID = from.DesignTypeID;
     copy.HullTypeID = from.HullTypeID;
     copy.ControlSheet = from.ControlSheet;
@@ -54,7 +54,7 @@ int32_t copyDesignForRace(int32_t shipDesignID, int32_t raceID) {
     copy.XORacks = from.XORacks;
     copy.XOGRacks = from.XOGRacks;
     rows::insert(db, copy);
-    const int32_t id = copy.ShipDesignID.value();
+    const ShipDesignId id = copy.ShipDesignID;
     db.execute("INSERT INTO ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) SELECT ?, TechSystemID, "
                "NumberOfSystems FROM ShipComponent WHERE ShipDesignID = ?",
                {Variant(id), Variant(shipDesignID)});
@@ -68,13 +68,13 @@ int32_t copyDesignForRace(int32_t shipDesignID, int32_t raceID) {
 namespace {
 
 // The receiving race's class for a class of the fleet: the one mapped before, else a copy.
-int32_t classFor(Database& db, const row::ShipClass& source, int32_t givingRace, int32_t receivingRace) {
+int32_t classFor(Database& db, const row::ShipClass& source, RaceId givingRace, RaceId receivingRace) {
     if (auto mapped = rows::find<row::AssociatedClasses>(db, source.ShipClassID, RaceId(receivingRace)))
         return mapped->AssociatedClassID.value();
     row::ShipClass copy = source;
     copy.ShipClassID = ShipClassId();
     copy.RaceID = RaceId(receivingRace);
-    copy.DesignID = ShipDesignId(copyDesignForRace(source.DesignID.value(), receivingRace));
+    copy.DesignID = copyDesignForRace(source.DesignID, receivingRace);
     copy.NameTypeID = 0;
     // What ties a class to others of its race stays behind.
     const row::ShipClass defaults;
@@ -96,7 +96,7 @@ int32_t classFor(Database& db, const row::ShipClass& source, int32_t givingRace,
 
 }  // namespace
 
-void giveFleet(int32_t fleetID, int32_t givingRace, int32_t receivingRace) {
+void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
     Database& db = dbVeltrane();
     auto fleet = rows::find<row::Fleet>(db, FleetId(fleetID));
     if (!fleet) return;
@@ -113,17 +113,17 @@ void giveFleet(int32_t fleetID, int32_t givingRace, int32_t receivingRace) {
     db.execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {Variant(fleetID)});
 }
 
-bool giveFleetCommand(int32_t givingRace, int32_t receivingRace, int32_t fleetID, const std::string& giverTitle,
+bool giveFleetCommand(RaceId givingRace, RaceId receivingRace, FleetId fleetID, const std::string& giverTitle,
                       const std::string& fleetName, const std::string& receiverTitle) {
-    if (receivingRace == 0) {
+    if (!receivingRace) {
         dialogs().message(kSelectReceiver);
         return false;
     }
-    if (givingRace == 0) {
+    if (!givingRace) {
         dialogs().message(kSelectGiver);
         return false;
     }
-    if (fleetID == 0) {
+    if (!fleetID) {
         const bool none = dbVeltrane().scalar("SELECT COUNT(*) FROM Fleet WHERE RaceID = ?", {Variant(givingRace)}).toLongLong() == 0;
         dialogs().message(none ? kNoFleetToGive : kSelectFleet);
         return false;

@@ -26,20 +26,20 @@ struct Entry {
 // The races of the current game (Default 0) by title.
 std::vector<Entry> transferRaces();
 // The race's fleets by name; refused unless `access` covers the race.
-std::vector<Entry> raceFleets(const RaceAccess& access, int32_t raceID);
+std::vector<Entry> raceFleets(const RaceAccess& access, RaceId raceID);
 
 // A copy of the design for the race: the design row's own columns, its components and its
 // component order (in that order); returns the new design.
-int32_t copyDesignForRace(int32_t shipDesignID, int32_t raceID);
+ShipDesignId copyDesignForRace(ShipDesignId shipDesignID, RaceId raceID);
 
 // Hands the fleet with its ships from the giving to the receiving race, mapping each class of its
 // ships to one of the receiving race (copied the first time) and taking every commander off the
 // fleet. A fleet that is gone is left alone.
-void giveFleet(int32_t fleetID, int32_t givingRace, int32_t receivingRace);
+void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace);
 
 // "Give Fleet": the checks in order, the Space Master's rights, the question, then the transfer.
 // True when the fleet was given.
-bool giveFleetCommand(int32_t givingRace, int32_t receivingRace, int32_t fleetID, const std::string& giverTitle,
+bool giveFleetCommand(RaceId givingRace, RaceId receivingRace, FleetId fleetID, const std::string& giverTitle,
                       const std::string& fleetName, const std::string& receiverTitle);
 
 }  // namespace vt::transfer

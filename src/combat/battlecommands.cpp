@@ -116,7 +116,7 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
 
 // Intact systems of the ship's design that `keep` takes: (tech system, intact count), intact > 0.
 std::vector<std::pair<int32_t, int32_t>> intact(ShipId shipID, const std::function<bool(const row::TechSystem&)>& keep) {
-    return damage::intactSystems(shipID.value(), GetDesignIDFromShipID(shipID).value(), keep);
+    return damage::intactSystems(shipID, GetDesignIDFromShipID(shipID), keep);
 }
 
 const row::Weapons* weaponRow(int32_t weaponID) { return rules<row::Weapons>()->find(WeaponId(weaponID)); }
@@ -555,7 +555,7 @@ bool simTransit(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
     requireShips(access, shipIDs);
     std::vector<int32_t> live;
     for (int32_t id : shipIDs)
-        if (!damage::IsDestroyed(id)) live.push_back(id);
+        if (!damage::IsDestroyed(ShipId(id))) live.push_back(id);
     const std::size_t m = live.size();
     int64_t lost = 0;
     for (std::size_t i = 0; i < m;) {
@@ -582,9 +582,9 @@ bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side
     requireShips(access, shipIDs);
     std::string report;
     for (int32_t id : shipIDs) {
-        if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
+        if (damage::IsDestroyed(ShipId(id)) || RollDice(10) >= 3) continue;
         int32_t points = 50;
-        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false);
+        const std::string sheet = damage::cmdApplyDamage(ShipId(id), 5, points, 0, true, false);
         report += GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id)) + kCrLf + sheet + kCrLf + kCrLf;
     }
     if (!report.empty()) dialogs().message(report, "Affected Ships");
@@ -640,7 +640,7 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
     // The live targets, largest hulls first (equal sizes in the order of selection).
     std::vector<MineTargetShip> targets;
     for (int32_t id : shipIDs) {
-        if (damage::IsDestroyed(id)) continue;
+        if (damage::IsDestroyed(ShipId(id))) continue;
         MineTargetShip t;
         t.ShipID = id;
         t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
@@ -679,11 +679,11 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
             if (w->DamageType == 1) {
                 for (int64_t k = 0; k < hits; ++k) {
                     int32_t points = perHit;
-                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                    sheet = damage::cmdApplyDamage(ShipId(t.ShipID), w->DamageType, points, 1, true, true);
                 }
             } else {
                 int32_t points = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                sheet = damage::cmdApplyDamage(ShipId(t.ShipID), w->DamageType, points, 1, true, true);
             }
         }
         report += t.ShipText + kCrLf + sheet + kCrLf + kCrLf;
@@ -700,7 +700,7 @@ int32_t usableVsMines(ShipId shipID) {
 std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs) {
     std::vector<MineTargetShip> out;
     for (int32_t id : shipIDs) {
-        if (damage::IsDestroyed(id)) continue;
+        if (damage::IsDestroyed(ShipId(id))) continue;
         MineTargetShip t;
         t.ShipID = id;
         t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
@@ -720,7 +720,7 @@ int32_t nextTurn(int32_t turn, const std::vector<int32_t>& shipIDs) {
         for (int32_t* slot : {&s->EDM1, &s->EDM2, &s->EDM3})
             if (*slot == turn) *slot = 0;
         rows::update(db(), *s, &row::Ship::EDM1, &row::Ship::EDM2, &row::Ship::EDM3);
-        damage::CheckShieldRecharge(id, turn);
+        damage::CheckShieldRecharge(ShipId(id), turn);
     }
     return turn + 1;
 }

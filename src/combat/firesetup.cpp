@@ -32,7 +32,7 @@ using vt::shorthand::db;
 using Kinds = std::vector<std::pair<int32_t, int32_t>>;
 
 Kinds intactKinds(ShipId shipID, const std::function<bool(const row::TechSystem&)>& keep) {
-    return damage::intactSystems(shipID.value(), GetDesignIDFromShipID(shipID).value(), keep);
+    return damage::intactSystems(shipID, GetDesignIDFromShipID(shipID), keep);
 }
 
 const row::TechSystem& techOf(int32_t id) { return *rules<row::TechSystem>()->find(TechSystemId(id)); }

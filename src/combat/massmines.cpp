@@ -128,7 +128,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
 
         float f = 1;
         if (!ship.Transit) {
-            const int32_t em = damage::CheckforEMPoints(ship.ShipID, design);
+            const int32_t em = damage::CheckforEMPoints(ShipId(ship.ShipID), ShipDesignId(design));
             f = static_cast<float>(1 - em * 0.05);
             text += "EW Effects: Attacking mines reduced by " + std::to_string(em * 5) + "%" + NL;
         }
@@ -145,7 +145,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         const int32_t c = grade - 4;
         if (c != 0) text += "Crew Grade: " + std::to_string(c) + " to point defence" + NL;
         int32_t t = c, u = c;
-        if (!damage::LifeSupportAvailable(ship.ShipID, design)) {
+        if (!damage::LifeSupportAvailable(ShipId(ship.ShipID), ShipDesignId(design))) {
             t -= 2;
             text += std::string("No life support available: -2 to point defence") + NL;
         }
@@ -165,7 +165,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         int32_t systems = 0;
         const auto pdTypes = rules<row::PointDefence>();
         const auto isPD = [](const row::TechSystem& t) { return t.WeaponType == 5 || t.WeaponType == 6; };
-        for (auto [tech, a] : damage::intactSystems(ship.ShipID, design, isPD)) {
+        for (auto [tech, a] : damage::intactSystems(ShipId(ship.ShipID), ShipDesignId(design), isPD)) {
             systems += a;
             PDEntry e;
             auto pd = std::find_if(pdTypes->begin(), pdTypes->end(),
@@ -181,7 +181,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
             entries.push_back(e);
         }
         int32_t ew = 0;
-        for (auto [tech, a] : damage::intactSystems(ship.ShipID, design, [](const row::TechSystem& t) { return t.UseVsMines; })) ew += a;
+        for (auto [tech, a] : damage::intactSystems(ShipId(ship.ShipID), ShipDesignId(design), [](const row::TechSystem& t) { return t.UseVsMines; })) ew += a;
         ship.EW = ew;
         const int32_t e = ship.EW - ship.HeldEW;
         if (e > 0) {
@@ -202,7 +202,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         ship.TotalDamage += H;
         // No hits, no damage: the control sheet is shown as it stands.
         int32_t points = H;
-        const std::string sheet = H > 0 ? damage::cmdApplyDamage(ship.ShipID, 0, points, 1, true, options.collapsibleDetails)
+        const std::string sheet = H > 0 ? damage::cmdApplyDamage(ShipId(ship.ShipID), 0, points, 1, true, options.collapsibleDetails)
                                         : damage::UpdateControlSheet(ShipId(ship.ShipID));
         const std::string report = ship.ShipText + NL + sheet;
         if (options.sheetEachPattern)
@@ -211,10 +211,10 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
                               "  Damage from all patterns: " + std::to_string(ship.TotalDamage));
         text += std::string(NL) + "Updated Control Sheet" + NL + sheet + NL + NL;
 
-        if (damage::CheckForDestruction(ship.ShipID)) {
+        if (damage::CheckForDestruction(ShipId(ship.ShipID))) {
             dialogs().message(ship.ShipText + " has been destroyed by the " + GetFullNumOrderName(ship.Patterns) +
                               " mine pattern to attack the ship");
-            damage::MarkAsDestroyed(ship.ShipID);
+            damage::MarkAsDestroyed(ShipId(ship.ShipID));
             ship.Destroyed = true;
             damageText += destroyedLine(ship);
         } else {

@@ -58,18 +58,18 @@ void applyWeaponDamage(int32_t t, const VolleyWeapon& w, int32_t damage, damage:
         perHit = true;
         type3 += damage;
     }
-    if (damage::CheckForALArmour(t) && w.DamageType == 1) perHit = true;
+    if (damage::CheckForALArmour(ShipId(t)) && w.DamageType == 1) perHit = true;
     if (perHit || w.StaticDamage > 0) {
         for (size_t g = 0; g < kGradeGroups; ++g) {
             const int32_t d = w.StaticDamage > 0 ? w.StaticDamage : w.groupDamagePerHit[g];
             for (int32_t h = 0; h < w.groupHits[g]; ++h) {
                 int32_t points = d;
-                damage::cmdApplyDamage(t, w.DamageType, points, 1, false, true, &tally);
+                damage::cmdApplyDamage(ShipId(t), w.DamageType, points, 1, false, true, &tally);
             }
         }
     } else {
         int32_t points = damage;
-        damage::cmdApplyDamage(t, w.DamageType, points, 1, false, true, &tally);
+        damage::cmdApplyDamage(ShipId(t), w.DamageType, points, 1, false, true, &tally);
     }
     tally.source.clear();
 }
@@ -114,21 +114,21 @@ void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
 // The damage that got past the shields into the XO and XOG racks.
 void damageXORacksOf(int32_t t, int32_t leftover) {
     const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(ShipId(t), false)));
-    const int32_t intact = xo - damage::GetDamagedXO(t, false);
+    const int32_t intact = xo - damage::GetDamagedXO(ShipId(t), false);
     if (intact > 0) {
         int32_t rackDamage = leftover;
         if (ordnance::GetXOTypeFromShipID(ShipId(t)) != 0) rackDamage = leftover / 3;  // armoured racks
         if (rackDamage >= intact) {
-            damage::DamageXORacks(t, intact, false);
+            damage::DamageXORacks(ShipId(t), intact, false);
             db().execute("DELETE FROM ShipXO WHERE ShipID = ?", {t});
         } else if (rackDamage > 0) {
-            damage::DamageXORacks(t, rackDamage, false);
+            damage::DamageXORacks(ShipId(t), rackDamage, false);
             drawLostOrdnance(t, intact, rackDamage);
         }
     }
     const int32_t xog = whole(boxValue(ordnance::GetClassXONumber(ShipId(t), true)));
-    const int32_t intactXOG = xog - damage::GetDamagedXO(t, true);
-    if (intactXOG > 0) damage::DamageXORacks(t, std::min(leftover, intactXOG), true);
+    const int32_t intactXOG = xog - damage::GetDamagedXO(ShipId(t), true);
+    if (intactXOG > 0) damage::DamageXORacks(ShipId(t), std::min(leftover, intactXOG), true);
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
         if (refused) return;
         Report cr;
         cr.line(target.attackerText);
-        cr.line("Target: " + target.defenderText + damage::AssessDamage(t, true));
+        cr.line("Target: " + target.defenderText + damage::AssessDamage(ShipId(t), true));
         if (r.volleyDamage > 0) {
             for (size_t k = 0; k < kWeaponTypes; ++k) {
                 if (!weaponChosen(s.weapons[k], lists)) continue;
@@ -198,17 +198,17 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
                 if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
             }
             done.controlSheet = damage::UpdateControlSheet(ShipId(t));
-            if (damage::CheckForDestruction(t)) {
+            if (damage::CheckForDestruction(ShipId(t))) {
                 done.destroyed = true;
                 cr.line("Target is Destroyed");
                 // Marked now; whether the unit goes from the database is asked once the volley is stored.
-                damage::MarkAsDestroyed(t);
+                damage::MarkAsDestroyed(ShipId(t));
             } else {
                 const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
                 if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
-                cr.line(target.defenderText + damage::AssessDamage(t, false));
+                cr.line(target.defenderText + damage::AssessDamage(ShipId(t), false));
                 if (target.battleTurn) ShipDamageTurn(ShipId(t), *target.battleTurn);
-                damage::UpdateRepairCost(t);
+                damage::UpdateRepairCost(ShipId(t));
             }
         } else {
             cr.line("No Damage");
@@ -239,7 +239,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
         const std::string question = "All systems on board " + GetNameFromShipID(ShipId(t)) +
                                      " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
                                      "the database but be marked as destroyed in the battle window";
-        if (dialogs().yesNo(question, kUnitDestroyedTitle)) out.targetDeleted = damage::DestroyShip(t) == 0;
+        if (dialogs().yesNo(question, kUnitDestroyedTitle)) out.targetDeleted = damage::DestroyShip(ShipId(t)) == 0;
     }
     return out;
 }

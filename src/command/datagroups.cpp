@@ -419,7 +419,7 @@ std::optional<int32_t> autoAssign(const RaceAccess& access, FleetId fleetID) {
 std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out;
-    for (const fleets::ListEntry& e : fleets::unassignedCommanders(access, raceID.value())) out.push_back({e.text, static_cast<int32_t>(e.value)});
+    for (const fleets::ListEntry& e : fleets::unassignedCommanders(access, raceID)) out.push_back({e.text, static_cast<int32_t>(e.value)});
     if (out.empty()) dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
     return out;
 }

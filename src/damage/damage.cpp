@@ -45,14 +45,14 @@ struct Record {
     int32_t damaged = 0, sub = 0;
 };
 
-std::vector<CompRow> componentRows(int32_t designID) {
+std::vector<CompRow> componentRows(ShipDesignId designID) {
     return rows::query<CompRow>(db(),
                                 "select DesignCompOrderID as id, TechSystemID as tech, NumberOfSystems as number from DesignCompOrder"
                                 " where ShipDesignID = ? order by DesignCompOrderID",
                                 {designID});
 }
 
-std::map<int32_t, TechInfo> techOfDesign(int32_t designID) {
+std::map<int32_t, TechInfo> techOfDesign(ShipDesignId designID) {
     std::map<int32_t, TechInfo> info;
     const auto tech = rules<row::TechSystem>();
     for (const CompRow& row : componentRows(designID))
@@ -67,7 +67,7 @@ struct DamageRow {
     VT_COLUMNS(DamageRow, id, damaged, sub)
 };
 
-std::map<int32_t, Record> designDamage(int32_t shipID) {
+std::map<int32_t, Record> designDamage(ShipId shipID) {
     std::map<int32_t, Record> recs;
     for (const DamageRow& r : rows::query<DamageRow>(
              db(), "select DesignCompOrderID as id, NumberDamaged as damaged, SubDamage as sub from DamagedDesignComp where ShipID = ?",
@@ -82,7 +82,7 @@ struct TechCount {
 };
 
 // Destroyed systems per tech system (DamagedComponent).
-std::map<int32_t, int32_t> componentDamage(int32_t shipID) {
+std::map<int32_t, int32_t> componentDamage(ShipId shipID) {
     std::map<int32_t, int32_t> d;
     for (const TechCount& r :
          rows::query<TechCount>(db(), "select ComponentID as tech, Number as n from DamagedComponent where ShipID = ?", {shipID}))
@@ -96,7 +96,7 @@ struct TechTotal {
     int32_t tech = 0, total = 0;
     const row::TechSystem* sys = nullptr;
 };
-std::vector<TechTotal> designTotals(int32_t designID, const std::function<bool(const row::TechSystem&)>& keep,
+std::vector<TechTotal> designTotals(ShipDesignId designID, const std::function<bool(const row::TechSystem&)>& keep,
                                     const char* table = "DesignCompOrder") {
     std::vector<TechTotal> out;
     const auto tech = rules<row::TechSystem>();
@@ -119,12 +119,12 @@ void say(const std::string& text) { dialogs().message(text); }
 
 }  // namespace
 
-std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t markShields, bool updateSheet, bool showSummary,
+std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& P, int32_t markShields, bool updateSheet, bool showSummary,
                            DamageTally* tally) {
     const int32_t p0 = P;
     int32_t roll = 0, collapseKills = 0, absorbed = 0;
     int32_t skip = type == 3 ? RollDice(10) : 0;
-    const int32_t designID = GetDesignIDFromShipID(ShipId(shipID)).value();
+    const ShipDesignId designID = GetDesignIDFromShipID(shipID);
     const auto rows = componentRows(designID);
     const auto tech = techOfDesign(designID);
     auto recs = designDamage(shipID);
@@ -258,26 +258,26 @@ std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& P, int32_t mar
                               " collapsible damage rolls. Total components destroyed: " + std::to_string(normal + collapseKills),
                           source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source);
     }
-    return updateSheet ? UpdateControlSheet(ShipId(shipID)) : std::string();
+    return updateSheet ? UpdateControlSheet(shipID) : std::string();
 }
 
-CompDamageSums UpdateCompDamage(int32_t shipID) {
-    const CompDamageSums s = supply::UpdateCompDamage(ShipId(shipID));
+CompDamageSums UpdateCompDamage(ShipId shipID) {
+    const CompDamageSums s = supply::UpdateCompDamage(shipID);
     storeRepairCost(shipID);
     return s;
 }
 
-bool CheckForDestruction(int32_t shipID) {
+bool CheckForDestruction(ShipId shipID) {
     const auto damaged = componentDamage(shipID);
     const auto parts = designTotals(
-        GetDesignIDFromShipID(ShipId(shipID)).value(), [](const row::TechSystem& t) { return !(t.NoteID == NoteKind::Shields); }, "ShipComponent");
+        GetDesignIDFromShipID(shipID), [](const row::TechSystem& t) { return !(t.NoteID == NoteKind::Shields); }, "ShipComponent");
     return std::all_of(parts.begin(), parts.end(), [&](const TechTotal& t) {
         auto d = damaged.find(t.tech);
         return d != damaged.end() && t.total <= d->second;
     });
 }
 
-bool LifeSupportAvailable(int32_t shipID, int32_t designID) {
+bool LifeSupportAvailable(ShipId shipID, ShipDesignId designID) {
     auto intact = [&](NoteKind kind) {
         return !intactSystems(shipID, designID, [&](const row::TechSystem& t) { return t.NoteID == kind; }).empty();
     };
@@ -286,9 +286,9 @@ bool LifeSupportAvailable(int32_t shipID, int32_t designID) {
     return intact(NoteKind::LifeSupport);
 }
 
-void MarkAsDestroyed(int32_t shipID) { db().execute("update Ship set Destroyed = 1 where ShipID = ?", {shipID}); }
+void MarkAsDestroyed(ShipId shipID) { db().execute("update Ship set Destroyed = 1 where ShipID = ?", {shipID}); }
 
-std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t designID,
+std::vector<std::pair<int32_t, int32_t>> intactSystems(ShipId shipID, ShipDesignId designID,
                                                        const std::function<bool(const row::TechSystem&)>& keep) {
     const auto damaged = componentDamage(shipID);
     std::vector<std::pair<int32_t, int32_t>> out;
@@ -297,7 +297,7 @@ std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t d
     return out;
 }
 
-int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
+int32_t CheckforEMPoints(ShipId shipID, ShipDesignId designID) {
     const auto tech = rules<row::TechSystem>();
     int32_t points = 0, best = 0;
     for (auto [id, n] : intactSystems(shipID, designID, [](const row::TechSystem&) { return true; })) {
@@ -307,7 +307,7 @@ int32_t CheckforEMPoints(int32_t shipID, int32_t designID) {
         if (t->WeaponType == kEmWeaponType) best = std::max(best, t->EMBonus);
     }
     if (best >= 1) {
-        const int32_t turnMode = supply::GetCurrentTurnMode(ShipId(shipID));
+        const int32_t turnMode = supply::GetCurrentTurnMode(shipID);
         if (best >= turnMode) points = std::max(points, 1 + (best - turnMode) / 2);
     }
     return points;

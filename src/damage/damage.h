@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "row/ids.h"
 #include "supply/controlsheet.h"
 
 namespace vt::row {
@@ -26,7 +27,7 @@ struct DamageTally {
 // system, 5 engines only) to the ship; `points` comes back holding what was left over.
 // `markShields` 1: shields are damaged like any system; otherwise they absorb points unmarked.
 // Returns the rebuilt control sheet when `updateSheet`, else "".
-std::string cmdApplyDamage(int32_t shipID, int32_t type, int32_t& points, int32_t markShields, bool updateSheet,
+std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& points, int32_t markShields, bool updateSheet,
                            bool showSummary, DamageTally* tally = nullptr);
 
 // The damage per tech system and the control sheet are rebuilt by the supply domain, whose
@@ -35,18 +36,18 @@ using supply::CompDamageSums;
 using supply::CalculateSpeed;
 using supply::UpdateControlSheet;
 // The supply domain's rebuild of the damage per tech system, then the ship's repair cost.
-CompDamageSums UpdateCompDamage(int32_t shipID);
+CompDamageSums UpdateCompDamage(ShipId shipID);
 
 // Every system but the shields wholly damaged.
-bool CheckForDestruction(int32_t shipID);
+bool CheckForDestruction(ShipId shipID);
 // An intact quarters-and-life-support system, or intact quarters and intact life support.
-bool LifeSupportAvailable(int32_t shipID, int32_t designID);
-void MarkAsDestroyed(int32_t shipID);
+bool LifeSupportAvailable(ShipId shipID, ShipDesignId designID);
+void MarkAsDestroyed(ShipId shipID);
 // The design's tech systems that `keep` takes and of which the ship has systems intact, with
 // their intact counts, in tech system order.
-std::vector<std::pair<int32_t, int32_t>> intactSystems(int32_t shipID, int32_t designID,
+std::vector<std::pair<int32_t, int32_t>> intactSystems(ShipId shipID, ShipDesignId designID,
                                                        const std::function<bool(const row::TechSystem&)>& keep);
 // The ship's EM points from its intact ECM and EM systems.
-int32_t CheckforEMPoints(int32_t shipID, int32_t designID);
+int32_t CheckforEMPoints(ShipId shipID, ShipDesignId designID);
 
 }  // namespace vt::damage

@@ -69,23 +69,23 @@ Counts counts(std::string_view sql, const Params& params) {
     for (const CountRow& r : rows::query<CountRow>(db(), sql, params)) c.emplace_back(r.id, r.n);
     return c;
 }
-Counts mounted(int32_t designID) {
+Counts mounted(ShipDesignId designID) {
     return counts("select TechSystemID as id, sum(NumberOfSystems) as n from ShipComponent where ShipDesignID = ?"
                   " group by TechSystemID order by TechSystemID",
                   {designID});
 }
-Counts damagedCounts(int32_t shipID) {
+Counts damagedCounts(ShipId shipID) {
     return counts("select ComponentID as id, Number as n from DamagedComponent where ShipID = ? order by ComponentID", {shipID});
 }
 
-bool shipExists(int32_t shipID) { return !db().scalar("select 1 from Ship where ShipID = ?", {shipID}).isEmpty(); }
+bool shipExists(ShipId shipID) { return !db().scalar("select 1 from Ship where ShipID = ?", {shipID}).isEmpty(); }
 
 std::string percent(int32_t intact, int32_t of) {
     return std::to_string(static_cast<int32_t>(std::floor(static_cast<double>(intact) / of * 100)));
 }
 
 // The design's rack count of one kind.
-int32_t designRacks(int32_t shipID, bool xog) {
+int32_t designRacks(ShipId shipID, bool xog) {
     return db()
         .scalar(std::string("select d.") + (xog ? "XOGRacks" : "XORacks") +
                     " from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID"
@@ -96,9 +96,9 @@ int32_t designRacks(int32_t shipID, bool xog) {
 
 // Whether the design mounts a kind that is not wholly damaged (the kinds' totals summed over
 // their tech systems). Nullopt when the ship has no design to read.
-std::optional<bool> kindIntact(int32_t shipID, bool (*kind)(const row::TechSystem&)) {
-    const int32_t designID = GetDesignIDFromShipID(ShipId(shipID)).value();
-    if (designID == 0) return std::nullopt;
+std::optional<bool> kindIntact(ShipId shipID, bool (*kind)(const row::TechSystem&)) {
+    const ShipDesignId designID = GetDesignIDFromShipID(shipID);
+    if (!designID) return std::nullopt;
     const auto tech = rules<row::TechSystem>();
     const Counts lostRows = damagedCounts(shipID);
     std::map<int32_t, int32_t> lost(lostRows.begin(), lostRows.end());
@@ -111,9 +111,9 @@ std::optional<bool> kindIntact(int32_t shipID, bool (*kind)(const row::TechSyste
     return false;
 }
 
-bool checkKind(int32_t shipID, bool (*kind)(const row::TechSystem&)) {
+bool checkKind(ShipId shipID, bool (*kind)(const row::TechSystem&)) {
     const auto r = kindIntact(shipID, kind);
-    if (!r) dialogs().message("ERROR: Unable to read the design of ship " + std::to_string(shipID));
+    if (!r) dialogs().message("ERROR: Unable to read the design of ship " + std::to_string(shipID.value()));
     return r.value_or(false);
 }
 
@@ -127,7 +127,7 @@ struct DamagedOrderRow {
     TechSystemId tech;
     VT_COLUMNS(DamagedOrderRow, comp, damaged, tech)
 };
-std::vector<ShieldRow> shieldRows(int32_t shipID) {
+std::vector<ShieldRow> shieldRows(ShipId shipID) {
     std::vector<ShieldRow> out;
     const auto tech = rules<row::TechSystem>();
     for (const DamagedOrderRow& r : rows::query<DamagedOrderRow>(
@@ -135,14 +135,14 @@ std::vector<ShieldRow> shieldRows(int32_t shipID) {
              "select d.DesignCompOrderID as comp, d.NumberDamaged as damaged, o.TechSystemID as tech from DamagedDesignComp d"
              " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
              " where d.ShipID = ? and o.ShipDesignID = ? order by d.DesignCompOrderID",
-             {shipID, GetDesignIDFromShipID(ShipId(shipID))})) {
+             {shipID, GetDesignIDFromShipID(shipID)})) {
         const row::TechSystem* t = tech->find(r.tech);
         if (t && isShield(*t)) out.push_back({r.comp, r.damaged, t->Spaces});
     }
     return out;
 }
 
-void setShieldRow(int32_t shipID, const ShieldRow& r, int32_t left) {
+void setShieldRow(ShipId shipID, const ShieldRow& r, int32_t left) {
     if (left <= 0)
         db().execute("delete from DamagedDesignComp where ShipID = ? and DesignCompOrderID = ?", {shipID, r.compID});
     else
@@ -152,7 +152,7 @@ void setShieldRow(int32_t shipID, const ShieldRow& r, int32_t left) {
 
 // Removes a ship (destroyed or scrapped): the yard task guard, the question, the fund settlement
 // and every row that names the ship, in one action. `income` books the scrapping.
-int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
+int32_t removeShip(ShipId shipID, const char* verb, bool scrap) {
     int32_t result = 1;
     runAction(scrap ? "ScrapShip" : "DestroyShip", [&] {
         if (!spaceMaster()) return;
@@ -161,14 +161,15 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
             return;
         }
         if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship")) return;
-        const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+        const auto ship = rows::find<row::Ship>(db(), shipID);
         if (!ship) {
             // Nothing was removed: the caller must not take the ship as gone on our word.
             dialogs().message("ERROR: ShipID not found");
             return;
         }
-        const int32_t raceID = ship->RaceID.value(), classID = ship->ShipClassID.value();
-        const auto cls = rows::find<row::ShipClass>(db(), ShipClassId(classID));
+        const RaceId raceID = ship->RaceID;
+        const ShipClassId classID = ship->ShipClassID;
+        const auto cls = rows::find<row::ShipClass>(db(), classID);
         if (scrap && !cls) {
             // Without a build cost the scrapping would only book the repair deduction as a loss.
             dialogs().message("Error: Ship not known in GetBuildCostFromShip");
@@ -204,8 +205,8 @@ int32_t removeShip(int32_t shipID, const char* verb, bool scrap) {
 
 }  // namespace
 
-std::string AssessDamage(int32_t shipID, bool shortForm) {
-    const int32_t designID = GetDesignIDFromShipID(ShipId(shipID)).value();
+std::string AssessDamage(ShipId shipID, bool shortForm) {
+    const ShipDesignId designID = GetDesignIDFromShipID(shipID);
     const Counts lost = damagedCounts(shipID);
     if (lost.empty()) return "";
     const Counts have = mounted(designID);
@@ -260,11 +261,11 @@ std::string AssessDamage(int32_t shipID, bool shortForm) {
     return r;
 }
 
-int32_t GetDamagedXO(int32_t shipID, bool xog) {
+int32_t GetDamagedXO(ShipId shipID, bool xog) {
     return db().scalar(std::string("select ") + (xog ? "DamagedXOG" : "DamagedXO") + " from Ship where ShipID = ?", {shipID}).toLongOr(0);
 }
 
-void DamageXORacks(int32_t shipID, int32_t racks, bool xog) {
+void DamageXORacks(ShipId shipID, int32_t racks, bool xog) {
     if (!shipExists(shipID)) return;
     const char* col = xog ? "DamagedXOG" : "DamagedXO";
     const int32_t now = GetDamagedXO(shipID, xog);
@@ -274,12 +275,12 @@ void DamageXORacks(int32_t shipID, int32_t racks, bool xog) {
     storeRepairCost(shipID);
 }
 
-bool CheckForShields(int32_t shipID) { return checkKind(shipID, isShield); }
-bool CheckForALArmour(int32_t shipID) {
+bool CheckForShields(ShipId shipID) { return checkKind(shipID, isShield); }
+bool CheckForALArmour(ShipId shipID) {
     return checkKind(shipID, [](const row::TechSystem& t) { return t.AntiLaser; });
 }
 
-DamagePanel PopulateSystems(int32_t shipID, int32_t designID) {
+DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID) {
     DamagePanel p;
     const auto tech = rules<row::TechSystem>();
     auto name = [&](int32_t id) {
@@ -308,7 +309,7 @@ DamagePanel PopulateSystems(int32_t shipID, int32_t designID) {
     return p;
 }
 
-bool IsDestroyed(int32_t shipID) {
+bool IsDestroyed(ShipId shipID) {
     const Variant v = db().scalar("select Destroyed from Ship where ShipID = ?", {shipID});
     return v.isEmpty() ? true : v.toBoolOr(false);
 }
@@ -320,7 +321,7 @@ struct ShareRow {
 };
 }  // namespace
 
-OrdnanceShare ordnanceShare(int32_t raceID, int32_t classID) {
+OrdnanceShare ordnanceShare(RaceId raceID, ShipClassId classID) {
     const auto r = rows::queryFirst<ShareRow>(
         db(),
         "select r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0 as missiles,"
@@ -331,10 +332,10 @@ OrdnanceShare ordnanceShare(int32_t raceID, int32_t classID) {
     return {r->missiles, r->fighters};
 }
 
-int32_t DestroyShip(int32_t shipID) { return removeShip(shipID, "destroy", false); }
-int32_t ScrapShip(int32_t shipID) { return removeShip(shipID, "scrap", true); }
+int32_t DestroyShip(ShipId shipID) { return removeShip(shipID, "destroy", false); }
+int32_t ScrapShip(ShipId shipID) { return removeShip(shipID, "scrap", true); }
 
-void CheckShieldRecharge(int32_t shipID, int32_t battleTurn) {
+void CheckShieldRecharge(ShipId shipID, int32_t battleTurn) {
     const auto rows = shieldRows(shipID);
     if (!rows.empty()) {
         const Variant turn = db().scalar("select DamageTurn from Ship where ShipID = ?", {shipID});
@@ -344,24 +345,24 @@ void CheckShieldRecharge(int32_t shipID, int32_t battleTurn) {
         if (recharge && R > 0) setShieldRow(shipID, rows.front(), rows.front().damaged - R);
     }
     UpdateCompDamage(shipID);
-    UpdateControlSheet(ShipId(shipID));
+    UpdateControlSheet(shipID);
 }
 
-std::optional<std::string> repairAllShields(int32_t shipID) {
+std::optional<std::string> repairAllShields(ShipId shipID) {
     std::optional<std::string> sheet;
     runAction("cmdRepairShields_Click", [&] {
-        if (shipID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || !spaceMaster()) return;
         for (const ShieldRow& r : shieldRows(shipID)) setShieldRow(shipID, r, 0);
         UpdateCompDamage(shipID);
-        sheet = UpdateControlSheet(ShipId(shipID));
+        sheet = UpdateControlSheet(shipID);
     });
     return sheet;
 }
 
-bool repairSomeShields(int32_t shipID, int32_t designID) {
+bool repairSomeShields(ShipId shipID, ShipDesignId designID) {
     bool shown = false;
     runAction("cmdRepSomeShields_Click", [&] {
-        if (shipID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || !spaceMaster()) return;
         const auto tech = rules<row::TechSystem>();
         int32_t M = 0;
         for (auto [id, n] : mounted(designID))
@@ -385,7 +386,7 @@ bool repairSomeShields(int32_t shipID, int32_t designID) {
             K -= take;
         }
         UpdateCompDamage(shipID);
-        UpdateControlSheet(ShipId(shipID));
+        UpdateControlSheet(shipID);
         shown = true;
     });
     return shown;
@@ -399,7 +400,7 @@ int32_t stepCount(const std::string& rowText, bool x10, bool x100) {
 namespace {
 
 // Adds `n` to a ship's damage record of `key`, making the row when there is none.
-void addTo(const char* table, const char* keyCol, const char* col, int32_t shipID, int32_t key, int32_t n) {
+void addTo(const char* table, const char* keyCol, const char* col, ShipId shipID, const Variant& key, int32_t n) {
     const std::string where = std::string(" where ShipID = ? and ") + keyCol + " = ?";
     if (db().scalar(std::string("select 1 from ") + table + where, {shipID, key}).isEmpty())
         db().execute(std::string("insert into ") + table + " (ShipID, " + keyCol + ", " + col + ") values (?, ?, 0)", {shipID, key});
@@ -413,7 +414,7 @@ struct OrderRow {
 
 // Damage of `n` systems of one tech system on the per-system record, and on the ship's design's
 // component rows as far as they have systems intact, so that a rebuild keeps it.
-void damageSystemRows(int32_t shipID, int32_t techID, int32_t n) {
+void damageSystemRows(ShipId shipID, TechSystemId techID, int32_t n) {
     if (n <= 0) return;
     int32_t left = n;
     for (const OrderRow& r : rows::query<OrderRow>(
@@ -422,7 +423,7 @@ void damageSystemRows(int32_t shipID, int32_t techID, int32_t n) {
              " from DesignCompOrder o"
              " left join DamagedDesignComp d on d.DesignCompOrderID = o.DesignCompOrderID and d.ShipID = ?"
              " where o.ShipDesignID = ? and o.TechSystemID = ? order by o.DesignCompOrderID",
-             {shipID, GetDesignIDFromShipID(ShipId(shipID)), techID})) {
+             {shipID, GetDesignIDFromShipID(shipID), techID})) {
         if (left <= 0) break;
         const int32_t k = std::min(r.systems - r.damaged, left);
         if (k <= 0) continue;
@@ -434,10 +435,10 @@ void damageSystemRows(int32_t shipID, int32_t techID, int32_t n) {
 
 }  // namespace
 
-bool damageSystem(int32_t shipID, int32_t techID, int32_t n) {
+bool damageSystem(ShipId shipID, TechSystemId techID, int32_t n) {
     bool done = false;
     runAction("lstOK_DblClick", [&] {
-        if (shipID <= 0 || techID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || techID.value() <= 0 || !spaceMaster()) return;
         damageSystemRows(shipID, techID, n);
         storeRepairCost(shipID);
         done = true;
@@ -445,10 +446,10 @@ bool damageSystem(int32_t shipID, int32_t techID, int32_t n) {
     return done;
 }
 
-bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
+bool repairSystem(ShipId shipID, TechSystemId techID, int32_t n) {
     bool done = false;
     runAction("lstDamaged_DblClick", [&] {
-        if (shipID <= 0 || techID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || techID.value() <= 0 || !spaceMaster()) return;
         const Variant had = db().scalar("select Number from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
         if (had.isEmpty()) return;
         const int32_t rest = had.toLongOr(0) - n;
@@ -463,7 +464,7 @@ bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
                                           " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
                                           " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
                                           " order by d.DesignCompOrderID desc",
-                                          {shipID, techID, GetDesignIDFromShipID(ShipId(shipID))});
+                                          {shipID, techID, GetDesignIDFromShipID(shipID)});
         for (auto [comp, damaged] : damagedRows) {
             const int32_t k = std::min(left, damaged);
             left -= k;
@@ -479,22 +480,22 @@ bool repairSystem(int32_t shipID, int32_t techID, int32_t n) {
     return done;
 }
 
-bool damageAll(int32_t shipID, const std::vector<PanelRow>& intact) {
+bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact) {
     bool done = false;
     runAction("cmdMoveAll_Click", [&] {
-        if (shipID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || !spaceMaster()) return;
         for (const PanelRow& r : intact)
-            if (r.techID > 0) damageSystemRows(shipID, r.techID, r.count);
+            if (r.techID > 0) damageSystemRows(shipID, TechSystemId(r.techID), r.count);
         storeRepairCost(shipID);
         done = true;
     });
     return done;
 }
 
-std::optional<std::string> repairAll(int32_t shipID) {
+std::optional<std::string> repairAll(ShipId shipID) {
     std::optional<std::string> sheet;
     runAction("cmdRepairAll_Click", [&] {
-        if (shipID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || !spaceMaster()) return;
         db().execute("delete from DamagedComponent where ShipID = ?", {shipID});
         db().execute("delete from DamagedDesignComp where ShipID = ?", {shipID});
         sheet = "";
@@ -504,19 +505,19 @@ std::optional<std::string> repairAll(int32_t shipID) {
         db().execute("update Ship set DamagedXO = 0, DamagedXOG = 0, RepairCost = 0, DamagedHull = 0, Destroyed = 0 where ShipID = ?",
                      {shipID});
         if (code.isEmpty()) {
-            dialogs().message("ERROR: Unable to read the class of ship " + std::to_string(shipID));
+            dialogs().message("ERROR: Unable to read the class of ship " + std::to_string(shipID.value()));
             return;
         }
         sheet = code.toTextOr("");
-        supply::storeControlSheet(db(), ShipId(shipID), *sheet);
+        supply::storeControlSheet(db(), shipID, *sheet);
     });
     return sheet;
 }
 
-bool setNoRep(int32_t shipID, bool on) {
+bool setNoRep(ShipId shipID, bool on) {
     bool done = false;
     runAction("chkNoRep_Click", [&] {
-        if (shipID <= 0) return;
+        if (shipID.value() <= 0) return;
         if (!shipExists(shipID)) {
             dialogs().message("No Record of ship in chkNoRep_Click");
             return;
@@ -527,13 +528,13 @@ bool setNoRep(int32_t shipID, bool on) {
     return done;
 }
 
-std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std::string& amount, bool markShields) {
+std::optional<AppliedDamage> applyDamage(ShipId shipID, int32_t type, const std::string& amount, bool markShields) {
     std::optional<AppliedDamage> out;
     const auto points = typedNumber(amount, kDamageAmountField);
     if (!points) return out;
     bool nothingLeft = false;
     runAction("cmdApplyDamage_Click", [&] {
-        if (shipID <= 0 || !spaceMaster()) return;
+        if (shipID.value() <= 0 || !spaceMaster()) return;
         int32_t P = static_cast<int32_t>(*points);
         out = AppliedDamage{cmdApplyDamage(shipID, type, P, markShields ? 1 : 0, true, true), false};
         nothingLeft = CheckForDestruction(shipID);
@@ -541,7 +542,7 @@ std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std
     // The question comes after the damage is stored: the answer only decides the ship's fate.
     if (out && nothingLeft) {
         out->destroy = dialogs().yesNo(
-            "All systems on board " + GetNameFromShipID(ShipId(shipID)) + " have been eliminated. Do you wish to destroy this unit?",
+            "All systems on board " + GetNameFromShipID(shipID) + " have been eliminated. Do you wish to destroy this unit?",
             "Unit Destroyed");
         if (!out->destroy) runAction("cmdApplyDamage_Click", [&] { MarkAsDestroyed(shipID); });
     }
@@ -550,14 +551,14 @@ std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std
 
 namespace {
 struct DamagedShipQuery {
-    int32_t ship{};
+    ShipId ship;
     std::string name, className, fleet, system;
     double hull{}, cost{};
     VT_COLUMNS(DamagedShipQuery, ship, name, className, fleet, system, hull, cost)
 };
 }  // namespace
 
-std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, int32_t raceID) {
+std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kDamagedShipsRefused);
     std::vector<DamagedShipRow> out;
     for (const DamagedShipQuery& r : rows::query<DamagedShipQuery>(

@@ -17,16 +17,16 @@ namespace vt::damage {
 inline const char* kNeedSMForDamage = "Only the Space Master may apply or repair damage, or destroy or scrap units";
 
 // The ship's damage in one phrase: short " (...)" or the sentence form; "" without damage rows.
-std::string AssessDamage(int32_t shipID, bool shortForm);
+std::string AssessDamage(ShipId shipID, bool shortForm);
 
 // Damaged XO racks (XOG racks when `xog`); 0 for a missing ship.
-int32_t GetDamagedXO(int32_t shipID, bool xog);
+int32_t GetDamagedXO(ShipId shipID, bool xog);
 // Adds `racks` newly damaged racks, held between 0 and the racks the design mounts.
-void DamageXORacks(int32_t shipID, int32_t racks, bool xog);
+void DamageXORacks(ShipId shipID, int32_t racks, bool xog);
 // Intact shields / anti-laser armour left. A ship whose design cannot be read is reported and
 // counts as having none.
-bool CheckForShields(int32_t shipID);
-bool CheckForALArmour(int32_t shipID);
+bool CheckForShields(ShipId shipID);
+bool CheckForALArmour(ShipId shipID);
 
 // The unit window's damage panel: "3x Name" rows with the tech system (0 for racks).
 struct PanelRow {
@@ -39,39 +39,39 @@ struct DamagePanel {
     bool shipFound = false;
     RepairFigures figures;  // stored on the ship when it was found
 };
-DamagePanel PopulateSystems(int32_t shipID, int32_t designID);
+DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID);
 
 // A removed ship counts as destroyed.
-bool IsDestroyed(int32_t shipID);
+bool IsDestroyed(ShipId shipID);
 // 0 when the ship was removed, 1 when nothing was done.
-int32_t DestroyShip(int32_t shipID);
-int32_t ScrapShip(int32_t shipID);
+int32_t DestroyShip(ShipId shipID);
+int32_t ScrapShip(ShipId shipID);
 // The ordnance the class's magazine holds of the race's funds.
 struct OrdnanceShare {
     double missile = 0, fighter = 0;
 };
-OrdnanceShare ordnanceShare(int32_t raceID, int32_t classID);
+OrdnanceShare ordnanceShare(RaceId raceID, ShipClassId classID);
 
 // Between battle turns: the first damaged shield row comes back by 1/Spaces systems.
-void CheckShieldRecharge(int32_t shipID, int32_t battleTurn);
+void CheckShieldRecharge(ShipId shipID, int32_t battleTurn);
 // "Rep All Shlds": the new control sheet, nullopt when refused.
-std::optional<std::string> repairAllShields(int32_t shipID);
+std::optional<std::string> repairAllShields(ShipId shipID);
 // "Rep. Shields": asks how many; true when the window is to show the ship again.
-bool repairSomeShields(int32_t shipID, int32_t designID);
+bool repairSomeShields(ShipId shipID, ShipDesignId designID);
 
 // The step of a double-click: 1, 10 or 100, never more than the row's count.
 int32_t stepCount(const std::string& rowText, bool x10, bool x100);
 // Damage (or repair) of `n` systems of one tech system, not through the component order. The
 // damage records are changed with them, so a later rebuild keeps them.
-bool damageSystem(int32_t shipID, int32_t techID, int32_t n);
-bool repairSystem(int32_t shipID, int32_t techID, int32_t n);
+bool damageSystem(ShipId shipID, TechSystemId techID, int32_t n);
+bool repairSystem(ShipId shipID, TechSystemId techID, int32_t n);
 // Every listed intact system damaged.
-bool damageAll(int32_t shipID, const std::vector<PanelRow>& intact);
+bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact);
 // All damage gone, the destroyed mark cleared; the class's control sheet (nullopt when refused,
 // "" when the class cannot be read).
-std::optional<std::string> repairAll(int32_t shipID);
+std::optional<std::string> repairAll(ShipId shipID);
 // No Auto Replenish.
-bool setNoRep(int32_t shipID, bool on);
+bool setNoRep(ShipId shipID, bool on);
 
 // Apply Damage: `amount` as typed. The new control sheet and whether the user asked to remove a
 // ship with nothing left; nullopt when refused.
@@ -80,15 +80,15 @@ struct AppliedDamage {
     bool destroy = false;
 };
 inline const NumberField kDamageAmountField{"The amount of damage", -2147483648.0, 2147483647.0, true};
-std::optional<AppliedDamage> applyDamage(int32_t shipID, int32_t type, const std::string& amount, bool markShields);
+std::optional<AppliedDamage> applyDamage(ShipId shipID, int32_t type, const std::string& amount, bool markShields);
 
 // The damaged ships window: a race's ships that need repair.
 struct DamagedShipRow {
-    int32_t shipID = 0;
+    ShipId shipID;
     std::string name, className, fleet, location, hull, cost;
 };
 inline const char* kDamagedShipsRefused = "You cannot view damaged ships of this race";
 // Refused unless the access covers the race.
-std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, int32_t raceID);
+std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, RaceId raceID);
 
 }  // namespace vt::damage

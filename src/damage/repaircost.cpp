@@ -22,21 +22,21 @@ namespace {
 
 using vt::shorthand::db;
 
-std::optional<float> hullSpaceCostOf(int32_t designID) {
-    const auto design = rows::find<row::ShipDesign>(db(), ShipDesignId(designID));
+std::optional<float> hullSpaceCostOf(ShipDesignId designID) {
+    const auto design = rows::find<row::ShipDesign>(db(), designID);
     if (!design) return std::nullopt;
     const row::HullType* hull = rules<row::HullType>()->find(design->HullTypeID);
     if (!hull) return std::nullopt;
     return static_cast<float>(hull->HullCost);
 }
 
-void storeFigures(int32_t shipID, const RepairFigures& f) {
+void storeFigures(ShipId shipID, const RepairFigures& f) {
     db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {f.cost, f.hull, shipID});
 }
 
 }  // namespace
 
-bool armouredXORacks(int32_t shipID) {
+bool armouredXORacks(ShipId shipID) {
     return db()
                .scalar("select d.Armoured from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID"
                        " join ShipDesign d on d.ShipDesignID = c.DesignID where s.ShipID = ?",
@@ -44,7 +44,7 @@ bool armouredXORacks(int32_t shipID) {
                .toLongOr(0) != 0;
 }
 
-RepairFigures repairFigures(int32_t shipID, int32_t designID, bool reportHull) {
+RepairFigures repairFigures(ShipId shipID, ShipDesignId designID, bool reportHull) {
     // Rack costs are whole numbers (the row type rounds them, a half to the even neighbour).
     const auto mods = rules<row::TechSystemModifiers>();
     const row::TechSystemModifiers none{};
@@ -57,7 +57,7 @@ RepairFigures repairFigures(int32_t shipID, int32_t designID, bool reportHull) {
             hull = hull + static_cast<float>(t->Spaces) * static_cast<float>(d.Number);
             cost = cost + static_cast<float>(t->Cost) * static_cast<float>(d.Number);
         }
-    if (const auto ship = rows::find<row::Ship>(db(), ShipId(shipID))) {
+    if (const auto ship = rows::find<row::Ship>(db(), shipID)) {
         if (ship->DamagedXO > 0)
             cost = cost + static_cast<float>(ship->DamagedXO) * static_cast<float>(armouredXORacks(shipID) ? m.XOARackCost : m.XORackCost);
         if (ship->DamagedXOG > 0) cost = cost + static_cast<float>(ship->DamagedXOG) * static_cast<float>(m.XOGRackCost);
@@ -68,11 +68,11 @@ RepairFigures repairFigures(int32_t shipID, int32_t designID, bool reportHull) {
     return {Round(cost / 3.0f, 2), hull};
 }
 
-void UpdateRepairCost(int32_t shipID) {
-    if (!rows::find<row::Ship>(db(), ShipId(shipID))) return;
-    storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(ShipId(shipID)).value()));
+void UpdateRepairCost(ShipId shipID) {
+    if (!rows::find<row::Ship>(db(), shipID)) return;
+    storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(shipID)));
 }
 
-void storeRepairCost(int32_t shipID) { storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(ShipId(shipID)).value(), false)); }
+void storeRepairCost(ShipId shipID) { storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(shipID), false)); }
 
 }  // namespace vt::damage

@@ -4,6 +4,8 @@
 // so the lists, the damaged ships window and scrapping read figures that match the damage.
 #include <cstdint>
 
+#include "row/ids.h"
+
 namespace vt::damage {
 
 struct RepairFigures {
@@ -12,13 +14,13 @@ struct RepairFigures {
 };
 // The figures of the ship's damage with the hull space cost of `designID`. A design without a hull
 // type prices its hull spaces at 0, said when `reportHull`.
-RepairFigures repairFigures(int32_t shipID, int32_t designID, bool reportHull = true);
+RepairFigures repairFigures(ShipId shipID, ShipDesignId designID, bool reportHull = true);
 // Recomputes and stores Ship.RepairCost and Ship.DamagedHull with the ship's own design; nothing
 // for a missing ship.
-void UpdateRepairCost(int32_t shipID);
+void UpdateRepairCost(ShipId shipID);
 // The same without a word, after every change to the damage records.
-void storeRepairCost(int32_t shipID);
+void storeRepairCost(ShipId shipID);
 // Whether the design of the ship's class has armoured XO racks.
-bool armouredXORacks(int32_t shipID);
+bool armouredXORacks(ShipId shipID);
 
 }  // namespace vt::damage

@@ -36,7 +36,7 @@ const std::vector<Template>& templates() {
     return t;
 }
 
-bool raceHasDesign(int32_t raceID, const std::string& name) {
+bool raceHasDesign(RaceId raceID, const std::string& name) {
     return !dbVeltrane()
                 .scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ?",
                         {Variant(raceID), Variant(name)})
@@ -58,11 +58,11 @@ namespace {
 
 // One template saved as the design window saves it, its component order set and a class created
 // on it; nullopt when the design cannot be made.
-std::optional<CampaignDesign> makeFromTemplate(int32_t raceID, const Template& t, const TechCatalogue& cat) {
+std::optional<CampaignDesign> makeFromTemplate(RaceId raceID, const Template& t, const TechCatalogue& cat) {
     WorkingDesign d;
     d.name = t.name;
-    d.designTypeID = t.designTypeID;
-    d.hullTypeID = t.hullTypeID;
+    d.designTypeID = DesignTypeId(t.designTypeID);
+    d.hullTypeID = HullTypeId(t.hullTypeID);
     d.xoText = "0";
     d.xogText = "0";
     for (auto [tech, n] : t.parts)
@@ -82,7 +82,7 @@ std::optional<CampaignDesign> makeFromTemplate(int32_t raceID, const Template& t
 
 }  // namespace
 
-std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID) {
+std::vector<CampaignDesign> MakeCampaignDesigns(RaceId raceID) {
     std::vector<CampaignDesign> made;
     const TechCatalogue cat = TechCatalogue::load();
     for (const Template& t : templates()) {
@@ -92,7 +92,7 @@ std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID) {
     return made;
 }
 
-std::optional<CampaignDesign> MakeCampaignSpaceDock(int32_t raceID) {
+std::optional<CampaignDesign> MakeCampaignSpaceDock(RaceId raceID) {
     // 24 shipyard modules and 3 machine shops on a station hull, with the bridge, quarters and
     // stores its crew needs: at the campaign's tech level room for the builds, craft, cargo and
     // yard work a campaign race starts with, so no month runs its home yards over capacity.
@@ -107,11 +107,11 @@ int32_t MakeCampaignClassCopy(int32_t shipClassID, const std::string& className)
     const Variant race = dbVeltrane().scalar("SELECT RaceID FROM ShipClass WHERE ShipClassID = ?", {Variant(shipClassID)});
     if (design.isEmpty() || race.isEmpty()) return 0;
     const TechCatalogue cat = TechCatalogue::load();
-    std::optional<WorkingDesign> d = loadDesign(static_cast<int32_t>(design.toLongOr(0)), cat);
+    std::optional<WorkingDesign> d = loadDesign(ShipDesignId(static_cast<int32_t>(design.toLongOr(0))), cat);
     if (!d) return 0;
     std::optional<DesignContext> c = designContext(cat, *d);
     if (!c) return 0;
-    return createClass(*d, *c, false, static_cast<int32_t>(race.toLongOr(0)), className).value_or(0);
+    return createClass(*d, *c, false, RaceId(static_cast<int32_t>(race.toLongOr(0))), className).value_or(0);
 }
 
 }  // namespace vt

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt {
 
 struct CampaignDesign {
     std::string name;       // the design's name
-    int32_t designID = 0;   // its ShipDesignID
+    ShipDesignId designID;  // its ShipDesignID
     int32_t classID = 0;    // the class built on it (0 when class creation failed)
 };
 
@@ -19,13 +21,13 @@ struct CampaignDesign {
 // the race's themed names, else after the design). A design name the race already has is left
 // alone, so a second call adds nothing. Run it inside one action; messages go through
 // vt::dialogs(). Returns what was made.
-std::vector<CampaignDesign> MakeCampaignDesigns(int32_t raceID);
+std::vector<CampaignDesign> MakeCampaignDesigns(RaceId raceID);
 
 inline constexpr int32_t kCampaignDockModules = 24, kCampaignDockMachineShops = 3;
 
 // The station whose modules and machine shops make a race's home yards, made the same way; nullopt
 // when the race has the design already or it cannot be made.
-std::optional<CampaignDesign> MakeCampaignSpaceDock(int32_t raceID);
+std::optional<CampaignDesign> MakeCampaignSpaceDock(RaceId raceID);
 
 // A further class on the design of a class, created as Create Class creates it (its figures come
 // from the design); 0 when it cannot be made.

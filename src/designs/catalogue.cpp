@@ -37,28 +37,28 @@ std::vector<DesignTypeRow> designTypes() {
     });
 }
 
-std::optional<DesignTypeRow> designType(int32_t id) {
+std::optional<DesignTypeRow> designType(DesignTypeId id) {
     return trap("cboType", [&]() -> std::optional<DesignTypeRow> {
-        const DesignTypeRow* r = rules<row::DesignType>()->find(DesignTypeId(id));
+        const DesignTypeRow* r = rules<row::DesignType>()->find(id);
         if (!r) return std::nullopt;
         return *r;
     });
 }
 
-std::vector<HullTypeRow> hullTypesOf(int32_t designTypeID) {
+std::vector<HullTypeRow> hullTypesOf(DesignTypeId designTypeID) {
     return trap("PopulateHullTypes", [&] {
         std::vector<HullTypeRow> out;
         for (const HullTypeRow& h : *rules<row::HullType>())
-            if (h.DesignTypeID == DesignTypeId(designTypeID)) out.push_back(h);
+            if (h.DesignTypeID == designTypeID) out.push_back(h);
         std::stable_sort(out.begin(), out.end(),
                          [](const HullTypeRow& a, const HullTypeRow& b) { return a.DisplayOrder < b.DisplayOrder; });
         return out;
     });
 }
 
-std::optional<HullTypeRow> hullType(int32_t id) {
+std::optional<HullTypeRow> hullType(HullTypeId id) {
     return trap("cboHullTypes", [&]() -> std::optional<HullTypeRow> {
-        const HullTypeRow* r = rules<row::HullType>()->find(HullTypeId(id));
+        const HullTypeRow* r = rules<row::HullType>()->find(id);
         if (!r) return std::nullopt;
         return *r;
     });

@@ -35,11 +35,11 @@ private:
 };
 
 std::vector<DesignTypeRow> designTypes();  // by DesignTypeID
-std::optional<DesignTypeRow> designType(int32_t designTypeID);
+std::optional<DesignTypeRow> designType(DesignTypeId designTypeID);
 
 // The hulls of one design type, in display order (the first is the one a type change chooses).
-std::vector<HullTypeRow> hullTypesOf(int32_t designTypeID);
-std::optional<HullTypeRow> hullType(int32_t hullTypeID);
+std::vector<HullTypeRow> hullTypesOf(DesignTypeId designTypeID);
+std::optional<HullTypeRow> hullType(HullTypeId hullTypeID);
 
 // The single price row; all prices 0 when the table is empty.
 ModifierPrices modifierPrices();

@@ -66,7 +66,7 @@ ClassTextInput classTextInput(const WorkingDesign& d, const DesignStats& s, cons
     in.crewFreeSpaces = s.nSpecialSpaces;
     in.engineMark = s.sJEngineCode;
     in.mods = d.mods;
-    in.designTypeID = d.designTypeID;
+    in.designTypeID = d.designTypeID.value();
     return in;
 }
 

@@ -390,7 +390,7 @@ void ComponentOrder::selectionDown() {
 
 // ---- Stored order -------------------------------------------------------------------------
 
-std::vector<OrderLine> storedOrder(int32_t designID) {
+std::vector<OrderLine> storedOrder(ShipDesignId designID) {
     return trap("PopulateExistingComp", [&] {
         std::vector<OrderLine> out;
         for (const row::DesignCompOrder& o : rows::select<row::DesignCompOrder>(
@@ -413,10 +413,10 @@ std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const
     return text;
 }
 
-std::optional<std::string> saveComponentOrder(int32_t designID, const ComponentOrder& order, const WorkingDesign& d) {
+std::optional<std::string> saveComponentOrder(ShipDesignId designID, const ComponentOrder& order, const WorkingDesign& d) {
     return trap("cmdSave", [&]() -> std::optional<std::string> {
         Dialogs& ui = dialogs();
-        if (designID <= 0) return std::nullopt;
+        if (designID.value() <= 0) return std::nullopt;
         if (!order.available().empty()) {
             ui.message(kAssignAll);
             return std::nullopt;

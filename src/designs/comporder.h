@@ -93,7 +93,7 @@ private:
 };
 
 // The stored order of a design, in ascending identifiers.
-std::vector<OrderLine> storedOrder(int32_t shipDesignID);
+std::vector<OrderLine> storedOrder(ShipDesignId shipDesignID);
 // "Reduce number of ..." lines for systems the stored order holds more of than the design.
 std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored);
 
@@ -102,7 +102,7 @@ std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const
 // their lines to the new rows), sets the design's control sheet and the classes' standard
 // control sheets, and, on request, the control sheets of their undamaged ships. Returns the
 // control-sheet text saved, or nullopt when refused or stopped.
-std::optional<std::string> saveComponentOrder(int32_t shipDesignID, const ComponentOrder& order,
+std::optional<std::string> saveComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order,
                                               const WorkingDesign& d);
 
 }  // namespace vt

@@ -177,11 +177,11 @@ std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::
     });
 }
 
-bool raceHasTechnology(int32_t raceID) {
+bool raceHasTechnology(RaceId raceID) {
     return !dbVeltrane().scalar("select 1 from RaceTech where RaceID = ? limit 1", {Variant(raceID)}).isEmpty();
 }
 
-ModificationAccess modificationAccess(int32_t raceID) {
+ModificationAccess modificationAccess(RaceId raceID) {
     return trap("DisplayTechSystems", [&] {
         ModificationAccess a;
         for (const row::RaceTech& t : rows::select<row::RaceTech>(
@@ -206,7 +206,7 @@ ModificationAccess modificationAccess(int32_t raceID) {
 
 // ---- Saved designs -------------------------------------------------------------------------
 
-std::vector<FillItem> designListItems(int32_t raceID) {
+std::vector<FillItem> designListItems(RaceId raceID) {
     return trap("PopulateDesigns", [&] {
         std::vector<FillItem> items;
         for (const auto& d : rows::select<row::ShipDesign>(dbVeltrane(),
@@ -217,26 +217,26 @@ std::vector<FillItem> designListItems(int32_t raceID) {
     });
 }
 
-std::string designStamp(int32_t id) {
+std::string designStamp(ShipDesignId id) {
     Database& db = dbVeltrane();
-    auto row = rows::find<row::ShipDesign>(db, ShipDesignId(id));
+    auto row = rows::find<row::ShipDesign>(db, id);
     if (!row) return {};
     std::string out = rows::rowText(*row);
-    for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {Variant(id)}))
+    for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {id}))
         out += rows::rowText(c);
     return out;
 }
 
-std::optional<WorkingDesign> loadDesign(int32_t id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
+std::optional<WorkingDesign> loadDesign(ShipDesignId id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
     return trap("cboDesigns", [&]() -> std::optional<WorkingDesign> {
         Database& db = dbVeltrane();
-        auto row = rows::find<row::ShipDesign>(db, ShipDesignId(id));
+        auto row = rows::find<row::ShipDesign>(db, id);
         if (!row) return std::nullopt;
         WorkingDesign d;
-        d.designID = row->ShipDesignID.value();
+        d.designID = row->ShipDesignID;
         d.name = row->Name;
-        d.designTypeID = row->DesignTypeID.value();
-        d.hullTypeID = row->HullTypeID.value();
+        d.designTypeID = row->DesignTypeID;
+        d.hullTypeID = row->HullTypeID;
         d.controlSheet = row->ControlSheet;
         d.mods.AC = row->AtmosCap;
         d.mods.AM = row->AdvMan;

@@ -26,10 +26,10 @@ enum class ModBox { AC, AM, AM2, AM3, IT2, IT3, IT4, Cloak, ArmXO };
 void clickModification(Modifications& m, ModBox box, bool tickedNow);
 
 struct WorkingDesign {
-    int32_t designID = 0;        // the saved design on show; 0 = never saved
+    ShipDesignId designID;       // the saved design on show; 0 = never saved
     std::string name;            // the text of the design list's box
-    int32_t designTypeID = 0;
-    int32_t hullTypeID = 0;
+    DesignTypeId designTypeID;
+    HullTypeId hullTypeID;
     Modifications mods;
     std::string xoText, xogText;  // rack counts as typed
     std::string controlSheet;     // the design code
@@ -74,7 +74,7 @@ struct TechListOptions {
     TechOrder order = TechOrder::TechLevel;
     bool allowDorvess = false;
     bool defaultRaceOnly = true;
-    int32_t raceID = 0;
+    RaceId raceID;
     int category = 0;
     bool kzr = false, preKzr = false;
 };
@@ -95,10 +95,10 @@ struct ModificationAccess {
     bool AC = false, AM = false, AM2 = false, AM3 = false, Cloak = false, IT2 = false, IT3 = false, IT4 = false;
     bool XO = false, ArmXO = false;
 };
-ModificationAccess modificationAccess(int32_t raceID);
+ModificationAccess modificationAccess(RaceId raceID);
 // A race made in the race window has no technology until it is given some: the design window
 // says so rather than opening on an empty list.
-bool raceHasTechnology(int32_t raceID);
+bool raceHasTechnology(RaceId raceID);
 inline const char* kRaceWithoutTechnology =
     "This race has no technology yet, so it has no tech systems to design with. Untick \"Default Race tech only\" "
     "to design with every tech system.";
@@ -106,13 +106,13 @@ inline const char* kRaceWithoutTechnology =
 // ---- Saved designs -------------------------------------------------------------------------
 
 // The race's saved designs by name: name and ShipDesignID.
-std::vector<FillItem> designListItems(int32_t raceID);
+std::vector<FillItem> designListItems(RaceId raceID);
 
 // A saved design read into a working design; nullopt when the row is missing. Components whose
 // tech system is not in the catalogue are left out and named in `skipped`.
 // The stored design (its row and components) as one text; empty when there is none.
-std::string designStamp(int32_t shipDesignID);
-std::optional<WorkingDesign> loadDesign(int32_t shipDesignID, const TechCatalogue& cat,
+std::string designStamp(ShipDesignId shipDesignID);
+std::optional<WorkingDesign> loadDesign(ShipDesignId shipDesignID, const TechCatalogue& cat,
                                         std::vector<int32_t>* skipped = nullptr);
 
 }  // namespace vt

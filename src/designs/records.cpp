@@ -49,7 +49,7 @@ void copyChildRows(Database& db, const std::string& table, const std::string& ke
 // A name the race has no design of and within the name box's length, so Save accepts the copy
 // as it is: `first` when free, else "Copy of <name>", then "Copy of <name> (2)", "(3)", ...,
 // the name cut short where the whole would be too long.
-std::string freeDesignName(Database& db, int32_t raceID, const std::string& name, bool first) {
+std::string freeDesignName(Database& db, RaceId raceID, const std::string& name, bool first) {
     auto taken = [&](const std::string& n) {
         return !db.scalar("select 1 from ShipDesign where RaceID = ? and Name = ?", {Variant(raceID), Variant(n)}).isEmpty();
     };
@@ -69,7 +69,7 @@ std::string freeDesignName(Database& db, int32_t raceID, const std::string& name
 ShipDesignId copyDesignFor(Database& db, ShipDesignId id, RaceId race, bool keepNameWhenFree) {
     row::ShipDesign copy = rows::get<row::ShipDesign>(db, id);
     copy.ShipDesignID = ShipDesignId();
-    copy.Name = freeDesignName(db, race.value(), copy.Name, keepNameWhenFree);
+    copy.Name = freeDesignName(db, race, copy.Name, keepNameWhenFree);
     copy.RaceID = race;
     rows::insertAll(db, copy);
     copyChildRows(db, "ShipComponent", "", "ShipDesignID", id, copy.ShipDesignID);
@@ -91,7 +91,7 @@ std::string asciiUpper(std::string s) {
     return s;
 }
 
-bool designExists(Database& db, int32_t id) {
+bool designExists(Database& db, ShipDesignId id) {
     return !db.scalar("select ShipDesignID from ShipDesign where ShipDesignID = ?", {Variant(id)}).isEmpty();
 }
 
@@ -137,7 +137,7 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 namespace {
 
 // A name typed, held to its length, and no other design of the race's.
-bool designNameFree(Database& db, Dialogs& ui, WorkingDesign& d, int32_t raceID) {
+bool designNameFree(Database& db, Dialogs& ui, WorkingDesign& d, RaceId raceID) {
     if (d.name.empty() || d.name == kEnterDesignName) {
         ui.message(kUniqueDesignName);
         return false;
@@ -167,7 +167,7 @@ bool rackCountsWhole(Dialogs& ui, const WorkingDesign& d) {
 // A design with classes is saved only when the user agrees to update them; whether the ships'
 // control sheets follow is asked too. False when the user declines.
 bool agreeToUpdateClasses(Database& db, Dialogs& ui, const WorkingDesign& d, bool& hasClasses, bool& updateShips) {
-    if (d.designID != 0) {
+    if (d.designID) {
         Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
                                   {Variant(d.designID)});
         if (!first.isEmpty()) {
@@ -183,7 +183,7 @@ bool agreeToUpdateClasses(Database& db, Dialogs& ui, const WorkingDesign& d, boo
 }
 
 // The design's row, updated or added (a new design takes its identifier).
-void storeDesignRow(Database& db, WorkingDesign& d, int32_t raceID) {
+void storeDesignRow(Database& db, WorkingDesign& d, RaceId raceID) {
     row::ShipDesign stored;
     stored.Name = d.name;
     stored.RaceID = RaceId(raceID);
@@ -201,12 +201,12 @@ void storeDesignRow(Database& db, WorkingDesign& d, int32_t raceID) {
     stored.Armoured = d.mods.ArmXO;
     stored.XORacks = whole(value(d.xoText));
     stored.XOGRacks = whole(value(d.xogText));
-    if (d.designID != 0 && designExists(db, d.designID)) {
-        stored.ShipDesignID = ShipDesignId(d.designID);
+    if (d.designID && designExists(db, d.designID)) {
+        stored.ShipDesignID = d.designID;
         rows::update(db, stored);
     } else {
         rows::insertAll(db, stored);  // every column, as the design window shows it
-        d.designID = stored.ShipDesignID.value();
+        d.designID = stored.ShipDesignID;
     }
 }
 
@@ -294,8 +294,8 @@ void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, cons
 
 }  // namespace
 
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID, bool* refusedElsewhere) {
-    return trap("cmdUpdate", [&]() -> std::optional<int32_t> {
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere) {
+    return trap("cmdUpdate", [&]() -> std::optional<ShipDesignId> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
         if (!designNameFree(db, ui, d, raceID)) return std::nullopt;
@@ -304,9 +304,9 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
         d.xoText = s.xoText;
         d.xogText = s.xogText;
         double spaces = value(s.txtSpaces);
-        double support = value(s.txtLS) + (d.designTypeID == 7 ? s.nSpecialSpaces : 0);
+        double support = value(s.txtLS) + (d.designTypeID.value() == 7 ? s.nSpecialSpaces : 0);
         if (spaces > support) ui.message(kLifeSupportWarning);
-        if (d.designTypeID == 4 && spaces > 2000) ui.message(kStationWarning);
+        if (d.designTypeID.value() == 4 && spaces > 2000) ui.message(kStationWarning);
 
         bool updateShips = false;
         bool hasClasses = false;
@@ -314,7 +314,7 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
 
         Transaction tx(db);
         // The design is written whole: refused when another copy changed it since it was loaded.
-        if (d.designID != 0 && !d.storedStamp.empty() && designStamp(d.designID) != d.storedStamp) {
+        if (d.designID && !d.storedStamp.empty() && designStamp(d.designID) != d.storedStamp) {
             ui.message(changedElsewhere("design", !designExists(db, d.designID)));
             if (refusedElsewhere) *refusedElsewhere = true;
             return std::nullopt;
@@ -331,7 +331,7 @@ std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int3
 
 // ---- Class names --------------------------------------------------------------------------
 
-std::string GetClassName(int32_t raceID) {
+std::string GetClassName(RaceId raceID) {
     return trap("GetClassName", [&]() -> std::string {
         if (!game().bUseThemes) return kEnterClassName;
         Database& db = dbVeltrane();
@@ -344,14 +344,14 @@ std::string GetClassName(int32_t raceID) {
     });
 }
 
-void returnClassName(int32_t raceID, const std::string& name) {
+void returnClassName(RaceId raceID, const std::string& name) {
     trap("GetClassName", [&] {
         dbVeltrane().execute("insert into RaceClassName (RaceID, RaceClassName) values (?, ?)",
                              {Variant(raceID), Variant(name)});
     });
 }
 
-ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName)
+ClassNamePicker::ClassNamePicker(RaceId defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName)
     : noThemedName_(noThemedName), designName_(std::move(designName)) {
     trap("PopulateRaces", [&] {
         for (const row::Race& r : rows::select<row::Race>(
@@ -360,7 +360,7 @@ ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool n
             races_.push_back({r.RaceTitle, r.RaceID.value()});
     });
     for (size_t i = 0; i < races_.size(); ++i)
-        if (defaultRaceID >= 1 && races_[i].itemData == defaultRaceID) {
+        if (defaultRaceID.value() >= 1 && races_[i].itemData == defaultRaceID.value()) {
             pick(static_cast<int>(i));
             break;
         }
@@ -369,7 +369,7 @@ ClassNamePicker::ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool n
 void ClassNamePicker::pick(int index) {
     if (index < 0 || index >= static_cast<int>(races_.size())) return;
     selected_ = index;
-    int32_t race = races_[index].itemData;
+    const RaceId race(races_[index].itemData);
     if (!noThemedName_) {
         std::string name = GetClassName(race);
         if (name != kEnterClassName) {
@@ -392,7 +392,7 @@ std::optional<ClassNamePicker::Choice> ClassNamePicker::accept(std::string* refu
     }
     done_ = true;
     taken_.clear();
-    return Choice{races_[selected_].itemData, className};
+    return Choice{RaceId(races_[selected_].itemData), className};
 }
 
 void ClassNamePicker::cancel() {
@@ -406,11 +406,11 @@ void ClassNamePicker::cancel() {
 
 std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged) {
     if (d.controlSheet.empty()) return std::string(kEnterDesignCode);
-    if (designChanged || d.designID == 0) return std::string(kSaveBeforeClass);
+    if (designChanged || !d.designID) return std::string(kSaveBeforeClass);
     return std::nullopt;
 }
 
-std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, int32_t raceID,
+std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, RaceId raceID,
                                    const std::string& typedClassName) {
     return trap("cmdCreate", [&]() -> std::optional<int32_t> {
         if (auto refusal = classCreationRefusal(d, designChanged)) {
@@ -457,24 +457,23 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
 
 // ---- Copies ---------------------------------------------------------------------------------
 
-int32_t CopyShipDesign(int32_t id) {
+ShipDesignId CopyShipDesign(ShipDesignId design) {
     return trap("CopyShipDesign", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        const ShipDesignId design(id);
         const ShipDesignId copy = copyDesignFor(db, design, rows::get<row::ShipDesign>(db, design).RaceID, false);
         tx.commit();
-        return copy.value();
+        return copy;
     });
 }
 
-int32_t raceCopyDesign(int32_t id, int32_t targetRaceID) {
+ShipDesignId raceCopyDesign(ShipDesignId id, RaceId targetRaceID) {
     return trap("cmdRaceCopy", [&] {
         Database& db = dbVeltrane();
         Transaction tx(db);
-        const ShipDesignId copy = copyDesignFor(db, ShipDesignId(id), RaceId(targetRaceID), true);
+        const ShipDesignId copy = copyDesignFor(db, id, targetRaceID, true);
         tx.commit();
-        return copy.value();
+        return copy;
     });
 }
 
@@ -506,12 +505,12 @@ ShipClassId CopyClass(ShipClassId classID, ShipDesignId designID) {
     });
 }
 
-std::string storedDesignName(int32_t id) {
-    return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {Variant(id)}).toTextOr("");
+std::string storedDesignName(ShipDesignId id) {
+    return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {id}).toTextOr("");
 }
 
-std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
-    return trap("cmdCopy", [&]() -> std::optional<int32_t> {
+std::optional<ShipDesignId> copyDesign(ShipDesignId id, bool designChanged) {
+    return trap("cmdCopy", [&]() -> std::optional<ShipDesignId> {
         Dialogs& ui = dialogs();
         if (designChanged && !ui.yesNo(kUnsavedCopyQuestion)) return std::nullopt;
         Database& db = dbVeltrane();
@@ -521,10 +520,10 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
         }
         bool classes = ui.yesNo(kCopyClassesQuestion, kCopyClassesTitle);
         Transaction tx(db);
-        int32_t newID = CopyShipDesign(id);
+        const ShipDesignId newID = CopyShipDesign(id);
         if (classes)
-            for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(id)}))
-                CopyClass(c.ShipClassID, ShipDesignId(newID));
+            for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {id}))
+                CopyClass(c.ShipClassID, newID);
         tx.commit();
         return newID;
     });
@@ -532,7 +531,7 @@ std::optional<int32_t> copyDesign(int32_t id, bool designChanged) {
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-bool deleteDesign(int32_t id) {
+bool deleteDesign(ShipDesignId id) {
     return trap("cmdDelete", [&] {
         Dialogs& ui = dialogs();
         if (!ui.yesNo(kDeleteDesignQuestion1) || !ui.yesNo(kDeleteDesignQuestion2)) return false;
@@ -542,7 +541,7 @@ bool deleteDesign(int32_t id) {
             return false;
         }
         // The design's classes and ships go with it, and all that names them.
-        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id);
+        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id.value());
         if (p.blocked()) {
             ui.message("Cannot delete this design as " + p.blockedBy);
             return false;

@@ -69,14 +69,14 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
 // nullopt when refused or stopped; `d.designID` then names the saved row.
 // A design changed by another copy since it was loaded (its storedStamp) is not saved: a message
 // says so and `refusedElsewhere` is set.
-std::optional<int32_t> saveDesign(WorkingDesign& d, const DesignContext& c, int32_t raceID, bool* refusedElsewhere = nullptr);
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.
 // Themed names taken by picks go back to their races unless the class is created with them.
 class ClassNamePicker {
 public:
-    ClassNamePicker(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName);
+    ClassNamePicker(RaceId defaultRaceID, bool spaceMaster, bool noThemedName, std::string designName);
     const std::vector<FillItem>& races() const { return races_; }
     int selectedIndex() const { return selected_; }
     // Picks a race (an index into races()): the class name becomes its next themed name, or the
@@ -85,7 +85,7 @@ public:
     std::string className;  // the box the user may type over
     // The choice, or nullopt with `refusal` set ("Please enter a class name", "Please choose a Race").
     struct Choice {
-        int32_t raceID;
+        RaceId raceID;
         std::string className;
     };
     std::optional<Choice> accept(std::string* refusal);
@@ -97,15 +97,15 @@ private:
     int selected_ = -1;
     bool noThemedName_;
     std::string designName_;
-    std::vector<std::pair<int32_t, std::string>> taken_;  // race and name, not yet used
+    std::vector<std::pair<RaceId, std::string>> taken_;  // race and name, not yet used
     bool done_ = false;
 };
 
 // The next themed class name of a race, used up from its pool; "Enter Class Name" when the game
 // does not use themes or the race has none left.
-std::string GetClassName(int32_t raceID);
+std::string GetClassName(RaceId raceID);
 // Puts a themed name back into a race's pool.
-void returnClassName(int32_t raceID, const std::string& name);
+void returnClassName(RaceId raceID, const std::string& name);
 
 // Why Create Class cannot start, if it cannot: no design code, or a design not saved as it stands.
 std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged);
@@ -113,25 +113,25 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
 // Create Class: refuses without a design code or with unsaved changes; adds one class of the
 // chosen race built on the saved design. Returns the new ShipClassID.
 std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged,
-                                   int32_t raceID, const std::string& className);
+                                   RaceId raceID, const std::string& className);
 
 // A copy of a stored design: "Copy of " + name for the same race, or the same name for another
 // race. Every column of the design is copied, with its components and component order. Returns
 // the new ShipDesignID.
-int32_t CopyShipDesign(int32_t shipDesignID);
-int32_t raceCopyDesign(int32_t shipDesignID, int32_t targetRaceID);
+ShipDesignId CopyShipDesign(ShipDesignId shipDesignID);
+ShipDesignId raceCopyDesign(ShipDesignId shipDesignID, RaceId targetRaceID);
 // A copy of a class linked to another design, with its standard small craft and ordnance.
 ShipClassId CopyClass(ShipClassId shipClassID, ShipDesignId shipDesignID);
 // Copy: asks about unsaved changes (when `designChanged`) and whether to copy the classes too;
 // nullopt when the user says No to the first question.
-std::optional<int32_t> copyDesign(int32_t shipDesignID, bool designChanged);
+std::optional<ShipDesignId> copyDesign(ShipDesignId shipDesignID, bool designChanged);
 // The name a design is stored under (empty when there is none).
-std::string storedDesignName(int32_t shipDesignID);
+std::string storedDesignName(ShipDesignId shipDesignID);
 
 // Delete after two confirmations: the design with its classes and their ships and everything that
 // names them; refused while a yard task needs one of them. Returns false when refused or the row
 // is missing (message shown).
-bool deleteDesign(int32_t shipDesignID);
+bool deleteDesign(ShipDesignId shipDesignID);
 // The design list entry to select after a delete: the one before the deleted design's old
 // position (the first when it was first); -1 when the list is empty.
 int entryAfterDelete(int oldIndex, int entries);

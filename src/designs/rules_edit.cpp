@@ -41,7 +41,7 @@ std::vector<FillItem> hullEditorList() {
 
 std::optional<HullFields> hullFields(int32_t id) {
     return trap("lstHull", [&]() -> std::optional<HullFields> {
-        std::optional<HullTypeRow> found = hullType(id);
+        std::optional<HullTypeRow> found = hullType(HullTypeId(id));
         if (!found) return std::nullopt;
         const HullTypeRow& h = *found;
         const DesignTypeRow* type = rules<row::DesignType>()->find(h.DesignTypeID);
@@ -63,7 +63,7 @@ std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t id, 
         access.requireSpaceMaster();
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
-        std::optional<HullTypeRow> found = hullType(id);
+        std::optional<HullTypeRow> found = hullType(HullTypeId(id));
         const DesignTypeRow* type = found ? rules<row::DesignType>()->find(found->DesignTypeID) : nullptr;
         if (!type) {
             std::string refusal = "Please choose a hull type";

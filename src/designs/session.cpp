@@ -9,7 +9,7 @@
 
 namespace vt {
 
-DesignSession::DesignSession(int32_t raceID)
+DesignSession::DesignSession(RaceId raceID)
     : raceID_(raceID), cat_(TechCatalogue::load()), prices_(modifierPrices()), types_(designTypes()) {}
 
 void DesignSession::applyType(const DesignTypeRow& t) {
@@ -17,11 +17,11 @@ void DesignSession::applyType(const DesignTypeRow& t) {
     if (t.Ship != category_) purgeForCategory(design_, cat_, t.Ship);
     category_ = t.Ship;
     type_ = t;
-    design_.designTypeID = t.DesignTypeID.value();
-    hulls_ = hullTypesOf(t.DesignTypeID.value());
+    design_.designTypeID = t.DesignTypeID;
+    hulls_ = hullTypesOf(t.DesignTypeID);
     if (!hulls_.empty()) {
         hull_ = hulls_.front();
-        design_.hullTypeID = hull_.HullTypeID.value();
+        design_.hullTypeID = hull_.HullTypeID;
     }
 }
 
@@ -45,22 +45,22 @@ void DesignSession::open(long openDesignID) {
         unsaved_ = false;
         newDesign();
     } else if (openDesignID == 0) {
-        load(list.front().itemData);
+        load(ShipDesignId(list.front().itemData));
     } else if (std::any_of(list.begin(), list.end(), [&](const FillItem& i) { return i.itemData == openDesignID; })) {
-        load(static_cast<int32_t>(openDesignID));
+        load(ShipDesignId(static_cast<int32_t>(openDesignID)));
     }
     unsaved_ = false;
 }
 
-void DesignSession::chooseType(int32_t id) {
-    auto it = std::find_if(types_.begin(), types_.end(), [&](const DesignTypeRow& t) { return t.DesignTypeID == DesignTypeId(id); });
+void DesignSession::chooseType(DesignTypeId id) {
+    auto it = std::find_if(types_.begin(), types_.end(), [&](const DesignTypeRow& t) { return t.DesignTypeID == id; });
     if (it == types_.end()) return;  // the type chosen before stays in force
     applyType(*it);
     recompute();
 }
 
-void DesignSession::chooseHull(int32_t id) {
-    auto it = std::find_if(hulls_.begin(), hulls_.end(), [&](const HullTypeRow& h) { return h.HullTypeID == HullTypeId(id); });
+void DesignSession::chooseHull(HullTypeId id) {
+    auto it = std::find_if(hulls_.begin(), hulls_.end(), [&](const HullTypeRow& h) { return h.HullTypeID == id; });
     if (it == hulls_.end()) {
         dialogs().message(kNoHullRecord);
         return;
@@ -99,10 +99,10 @@ void DesignSession::addBasics() {
     recompute();
 }
 
-bool DesignSession::load(int32_t id) {
+bool DesignSession::load(ShipDesignId id) {
     auto loaded = loadDesign(id, cat_);
     if (!loaded) {
-        design_.designID = 0;
+        design_.designID = ShipDesignId();
         return false;
     }
     int before = category_;
@@ -112,14 +112,14 @@ bool DesignSession::load(int32_t id) {
     if (t != types_.end()) {
         category_ = t->Ship;  // the purge below decides, as the tech list refresh does
         type_ = *t;
-        hulls_ = hullTypesOf(t->DesignTypeID.value());
+        hulls_ = hullTypesOf(t->DesignTypeID);
         if (!hulls_.empty()) hull_ = hulls_.front();
     }
     auto h = std::find_if(hulls_.begin(), hulls_.end(),
-                          [&](const HullTypeRow& r) { return r.HullTypeID == HullTypeId(keep.hullTypeID); });
+                          [&](const HullTypeRow& r) { return r.HullTypeID == keep.hullTypeID; });
     if (h != hulls_.end()) hull_ = *h;
-    keep.designTypeID = type_.DesignTypeID.value();
-    keep.hullTypeID = hull_.HullTypeID.value();
+    keep.designTypeID = type_.DesignTypeID;
+    keep.hullTypeID = hull_.HullTypeID;
     design_ = std::move(keep);
     if (category_ != before) purgeForCategory(design_, cat_, category_);
     // A loaded design shows its stored racks; "Always Maximum XO" applies from the next change on.
@@ -143,7 +143,7 @@ bool DesignSession::newDesign() {
         m.AC = m.AM = m.AM2 = m.AM3 = false;
         recompute();
     }
-    design_.designID = 0;
+    design_.designID = ShipDesignId();
     design_.name = kEnterDesignName;
     design_.controlSheet.clear();
     return true;
@@ -151,7 +151,7 @@ bool DesignSession::newDesign() {
 
 bool DesignSession::mayClose() const { return !unsaved_ || dialogs().yesNo(kUnsavedQuitQuestion); }
 
-std::optional<int32_t> DesignSession::save() {
+std::optional<ShipDesignId> DesignSession::save() {
     DesignContext c{cat_, type_, hull_, prices_};
     bool elsewhere = false;
     auto id = saveDesign(design_, c, raceID_, &elsewhere);

@@ -22,7 +22,7 @@ inline const char* kNoHullRecord = "ERROR: No hull type record";
 
 class DesignSession {
 public:
-    explicit DesignSession(int32_t raceID);
+    explicit DesignSession(RaceId raceID);
 
     // The opening: the first design type and its first hull, then the hand-over: -1 a new
     // design, 0 the race's first design (a new one when it has none), else that design when it
@@ -41,21 +41,21 @@ public:
     int category() const { return category_; }
     // Copy made the stored copy the design being edited; what is on show stays as it is.
     // A later Save compares with the copy as stored, not with the design it was copied from.
-    void becomeCopy(int32_t shipDesignID, const std::string& name) {
+    void becomeCopy(ShipDesignId shipDesignID, const std::string& name) {
         design_.designID = shipDesignID;
         design_.name = name;
-        design_.storedStamp = shipDesignID != 0 ? designStamp(shipDesignID) : std::string();
+        design_.storedStamp = shipDesignID ? designStamp(shipDesignID) : std::string();
     }
     // Delete and Copy need a saved design; Create Class, Set Component Order and Race Copy need
     // it unchanged as well.
-    bool savedDesignCommands() const { return design_.designID != 0; }
-    bool unchangedDesignCommands() const { return design_.designID != 0 && !unsaved_; }
+    bool savedDesignCommands() const { return static_cast<bool>(design_.designID); }
+    bool unchangedDesignCommands() const { return design_.designID && !unsaved_; }
 
     StatsOptions options;  // "Always Maximum XO ", "No Size Warnings"
     bool x10 = false, x100 = false;
 
-    void chooseType(int32_t designTypeID);
-    void chooseHull(int32_t hullTypeID);
+    void chooseType(DesignTypeId designTypeID);
+    void chooseHull(HullTypeId hullTypeID);
     void clickModification(ModBox box, bool ticked);
     void setRacks(const std::string& xo, const std::string& xog);
     void setName(const std::string& name) { design_.name = name; }
@@ -66,20 +66,20 @@ public:
     void addBasics();
 
     // Loads a saved design of the race; false (design unchanged) when it has no row.
-    bool load(int32_t shipDesignID);
+    bool load(ShipDesignId shipDesignID);
     // New: asks first when the design has changed; false when the user keeps it.
     bool newDesign();
     // Close: asks first when the design has changed.
     bool mayClose() const;
 
     // Save, then load the saved design back. The saved ShipDesignID, or nullopt.
-    std::optional<int32_t> save();
+    std::optional<ShipDesignId> save();
 
 private:
     void recompute();
     void applyType(const DesignTypeRow& t);
 
-    int32_t raceID_;
+    RaceId raceID_;
     TechCatalogue cat_;
     ModifierPrices prices_;
     std::vector<DesignTypeRow> types_;

@@ -71,7 +71,7 @@ class StatsRun {
 public:
     StatsRun(const WorkingDesign& d, const TechCatalogue& cat, const DesignTypeRow& type, const HullTypeRow& hull,
              const ModifierPrices& prices, const StatsOptions& options)
-        : d(d), cat(cat), type(type), hull(hull), prices(prices), options(options), designType(d.designTypeID),
+        : d(d), cat(cat), type(type), hull(hull), prices(prices), options(options), designType(d.designTypeID.value()),
           turnMode(static_cast<int16_t>(hull.TurnMode)), rate(type.Maintenance) {}
 
     // The hull boxes as choosing the hull fills them; the speed may rewrite the last two.

@@ -19,10 +19,10 @@ namespace vt::fleets {
 namespace {
 
 struct RaceStock {
-    long raceID = 0;
+    RaceId raceID;
     std::string title;
     std::vector<long> classes;  // classes of the race's own designs, mobile ones when it has any
-    std::vector<long> systems;  // systems it knows
+    std::vector<SystemId> systems;  // systems it knows
 };
 
 std::vector<long> classIDs(std::string_view where, const Params& ps) {
@@ -33,7 +33,8 @@ std::vector<long> classIDs(std::string_view where, const Params& ps) {
     return out;
 }
 
-long pick(const std::vector<long>& from) { return from[static_cast<size_t>(RollDice(static_cast<int>(from.size())) - 1)]; }
+template <class T>
+T pick(const std::vector<T>& from) { return from[static_cast<size_t>(RollDice(static_cast<int>(from.size())) - 1)]; }
 
 }  // namespace
 
@@ -43,13 +44,13 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
     std::vector<RaceStock> stock;
     for (int32_t r : raceIDs) {
         RaceStock s;
-        s.raceID = r;
-        s.title = rows::find<row::Race>(db, RaceId(r)).value_or(row::Race{}).RaceTitle;
+        s.raceID = RaceId(r);
+        s.title = rows::find<row::Race>(db, s.raceID).value_or(row::Race{}).RaceTitle;
         const char* owned = "WHERE ShipClass.RaceID = ? AND d.RaceID = ?";
         s.classes = classIDs(std::string(owned) + " AND ShipClass.Speed > 0 ORDER BY ShipClass.ShipClassID", {r, r});
         if (s.classes.empty()) s.classes = classIDs(std::string(owned) + " ORDER BY ShipClass.ShipClassID", {r, r});
         for (const row::RaceSysSurvey& k : rows::select<row::RaceSysSurvey>(db, "WHERE RaceID = ? ORDER BY SystemID", {r}))
-            s.systems.push_back(k.SystemID.value());
+            s.systems.push_back(k.SystemID);
         if (!s.classes.empty() && !s.systems.empty()) stock.push_back(std::move(s));
     }
     if (stock.empty() || fleets <= 0) return made;
@@ -57,23 +58,23 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
     for (int f = 0; f < fleets; ++f) {
         RaceStock& race = stock[static_cast<size_t>(f) % stock.size()];
         const int n = ++numberOf[static_cast<size_t>(f) % stock.size()];
-        const long systemID = pick(race.systems);
+        const SystemId systemID = pick(race.systems);
         const std::string name = race.title + " Fleet " + std::to_string(n);
         row::Fleet fleet;
-        fleet.RaceID = RaceId(race.raceID);
+        fleet.RaceID = race.raceID;
         fleet.FleetName = name;
-        fleet.SystemID = SystemId(systemID);
+        fleet.SystemID = systemID;
         fleet.ReadinessID = ReadinessId(3);
         fleet.Orders = "No Orders";
         fleet.History = "Created on turn " + std::to_string(game().nGameTurn) + "\r\n";
         fleet.Importance = 1;
         fleet.ShowFleet = 1;
         rows::insert(db, fleet);
-        const long fleetID = fleet.FleetID.value();
+        const FleetId fleetID = fleet.FleetID;
         createMainGroup(fleetID, systemID, name);
-        const long group = mainGroupID(fleetID);
+        const MapGroupId group = mainGroupID(fleetID);
         // The race's base crew grade; a race made without one crews its ships at grade 4.
-        long grade = GetRacialGrade(RaceId(race.raceID));
+        long grade = GetRacialGrade(race.raceID);
         if (grade <= 0) grade = 4;
         // This fleet's share of the ships, of up to two of the race's classes.
         int count = ships / fleets + (f < ships % fleets ? 1 : 0);

@@ -78,10 +78,10 @@ std::vector<ListEntry> raceEntries(long gameID) {
     return entries("SELECT RaceTitle AS text, RaceID AS id FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID});
 }
 
-ImportanceFilter readImportanceFilter(const RaceAccess& access, long raceID) {
+ImportanceFilter readImportanceFilter(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     ImportanceFilter f;
-    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
+    const auto race = rows::find<row::Race>(dbVeltrane(), raceID);
     if (!race) {
         f.type = -1;
         return f;
@@ -91,7 +91,7 @@ ImportanceFilter readImportanceFilter(const RaceAccess& access, long raceID) {
     return f;
 }
 
-std::vector<ListEntry> fleetEntries(const RaceAccess& access, long raceID, bool* raceFound) {
+std::vector<ListEntry> fleetEntries(const RaceAccess& access, RaceId raceID, bool* raceFound) {
     access.require(raceID);
     ImportanceFilter f = readImportanceFilter(access, raceID);
     if (raceFound) *raceFound = f.type != -1;
@@ -116,7 +116,7 @@ std::vector<ListEntry> readinessEntries() {
     return out;
 }
 
-std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, long raceID) {
+std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, RaceId raceID) {
     access.require(raceID);
     return naturallySorted(
         "SELECT r.Name AS text, s.SystemID AS id, r.Name IS NULL AS unnamed FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"
@@ -124,7 +124,7 @@ std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, long
         {gameID, raceID});
 }
 
-std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, long raceID) {
+std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     return entries("SELECT ACDescription AS text, AdminCommandID AS id FROM AdminCommand WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID",
                    {raceID});
@@ -145,9 +145,9 @@ int nextFilterType(const std::string& caption) {
     return 1;
 }
 
-FleetRow loadFleet(long fleetID) {
-    if (auto f = rows::find<row::Fleet>(dbVeltrane(), FleetId(fleetID))) {
-        f->History = loggedText(dbVeltrane(), TextLog::FleetHistory, fleetID, f->History);
+FleetRow loadFleet(FleetId fleetID) {
+    if (auto f = rows::find<row::Fleet>(dbVeltrane(), fleetID)) {
+        f->History = loggedText(dbVeltrane(), TextLog::FleetHistory, fleetID.value(), f->History);
         return *f;
     }
     FleetRow none;
@@ -157,19 +157,19 @@ FleetRow loadFleet(long fleetID) {
     return none;
 }
 
-FleetCommander fleetCommander(long fleetID) {
+FleetCommander fleetCommander(FleetId fleetID) {
     FleetCommander c;
     const auto row = rows::first<row::Commander>(dbVeltrane(), "WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID",
                                                  {fleetID});
     if (row) {
-        c.CommanderID = row->CommanderID.value();
+        c.CommanderID = row->CommanderID;
         c.GradeID = row->GradeID;
         c.Name = row->Name;
     }
     return c;
 }
 
-std::string shipyardStatus(long shipID) {
+std::string shipyardStatus(ShipId shipID) {
     Variant t = dbVeltrane().scalar("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ? ORDER BY TaskID LIMIT 1", {shipID});
     switch (t.toLongOr(0)) {
         case 4: return " - under repair";
@@ -181,7 +181,7 @@ std::string shipyardStatus(long shipID) {
     }
 }
 
-FleetShips readFleetShips(long fleetID) {
+FleetShips readFleetShips(FleetId fleetID) {
     return rows::join<row::Ship, row::ShipClass>(
         dbVeltrane(),
         "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.FleetID = ?"
@@ -194,7 +194,7 @@ namespace {
 // The flagship marks of a fleet's ships: ship -> fleet or datagroup name of the first commander
 // of the race (by id) that has it as flagship. A datagroup whose row is gone gives no mark. Only
 // the commanders of the fleet's ships are read, not every commander of the race.
-std::map<long, std::string> flagshipMarks(long raceID, long fleetID) {
+std::map<long, std::string> flagshipMarks(RaceId raceID, FleetId fleetID) {
     std::map<long, std::string> marks;
     std::set<long> seen;
     for (const auto& [c, fleet, group] : rows::join<row::Commander, row::Fleet, row::Datagroups>(
@@ -227,7 +227,7 @@ std::string crewGrade(CrewGradeId grade) {
 
 bool damaged(const row::Ship& s, const row::ShipClass& c) { return supply::sheetShowsDamage(s.CurrentControl, c.DesignCode); }
 
-void listFleet(long raceID, long fleetID, const FleetShips& ships, bool own, long commanderGradeID, const ShipListOptions& o,
+void listFleet(RaceId raceID, FleetId fleetID, const FleetShips& ships, bool own, long commanderGradeID, const ShipListOptions& o,
                ShipListing& out) {
     const auto marks = flagshipMarks(raceID, fleetID);
     for (const auto& [s, c] : ships) {
@@ -241,12 +241,12 @@ void listFleet(long raceID, long fleetID, const FleetShips& ships, bool own, lon
         if (auto m = marks.find(id); m != marks.end()) line += " - Flagship of " + m->second;
         if (s.Transit) line += " - In Transit";
         if (s.Shakedown) line += " - On Shakedown";
-        const std::string yard = shipyardStatus(id);
-        if (own && !yard.empty()) out.shipyard.push_back({id, line + yard, false});
+        const std::string yard = shipyardStatus(s.ShipID);
+        if (own && !yard.empty()) out.shipyard.push_back({s.ShipID, line + yard, false});
         if (o.showShipyard) line += yard;
-        out.ships.push_back({id, line, false});
+        out.ships.push_back({s.ShipID, line, false});
         if (own && s.CrewGradeID.value() < commanderGradeID - 1)
-            out.drill.push_back({id, line, s.CrewGradeAdvanceID.value() == 3});
+            out.drill.push_back({s.ShipID, line, s.CrewGradeAdvanceID.value() == 3});
         if (!s.Destroyed) {
             out.maintenance += c.MaintenanceCost;
             if (c.SurveyCapable > 0) {
@@ -257,13 +257,13 @@ void listFleet(long raceID, long fleetID, const FleetShips& ships, bool own, lon
     }
 }
 
-void listBelow(long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o, std::set<long>& visited,
+void listBelow(RaceId raceID, FleetId fleetID, long commanderGradeID, const ShipListOptions& o, std::set<FleetId>& visited,
                ShipListing& out) {
-    std::vector<long> below;
+    std::vector<FleetId> below;
     for (const row::Fleet& f : rows::select<row::Fleet>(dbVeltrane(), "WHERE HigherFleetID = ? AND HigherFleetID <> 0 ORDER BY FleetID",
                                                         {fleetID}))
-        below.push_back(f.FleetID.value());
-    for (long f : below) {
+        below.push_back(f.FleetID);
+    for (FleetId f : below) {
         if (!visited.insert(f).second) {
             out.cycleMessage = "The fleet hierarchy loops back on itself; fleets already listed are not listed again";
             continue;
@@ -275,48 +275,47 @@ void listBelow(long raceID, long fleetID, long commanderGradeID, const ShipListO
 
 }  // namespace
 
-ShipListing listShips(const RaceAccess& access, long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o) {
+ShipListing listShips(const RaceAccess& access, RaceId raceID, FleetId fleetID, long commanderGradeID, const ShipListOptions& o) {
     access.require(raceID);
     ShipListing out;
     out.own = readFleetShips(fleetID);
     listFleet(raceID, fleetID, out.own, true, commanderGradeID, o, out);
     if (o.subordinates) {
-        std::set<long> visited{fleetID};
+        std::set<FleetId> visited{fleetID};
         listBelow(raceID, fleetID, commanderGradeID, o, visited, out);
     }
     return out;
 }
 
-std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o) {
+std::vector<ShipLine> listOtherShips(FleetId fleetID, const ShipListOptions& o) {
     std::vector<ShipLine> out;
     for (const auto& [s, c] : readFleetShips(fleetID)) {
-        const long id = s.ShipID.value();
         std::string line = s.ShipName + "  (" + c.ClassName;
         line += o.showGrade ? " class) - " + crewGrade(s.CrewGradeID) : std::string(" class) ");
         if (damaged(s, c)) line += " - Damaged";
         if (s.Transit) line += " - In Transit";
         if (s.Shakedown) line += " - On Shakedown";
-        if (o.showShipyard) line += shipyardStatus(id);
-        out.push_back({id, line, false});
+        if (o.showShipyard) line += shipyardStatus(s.ShipID);
+        out.push_back({s.ShipID, line, false});
     }
     return out;
 }
 
-double fleetMaintenance(double shipSum, long readinessID) {
-    return Round(economy::fleetMaintenance(shipSum, static_cast<int32_t>(readinessID)), 1);
+double fleetMaintenance(double shipSum, ReadinessId readinessID) {
+    return Round(economy::fleetMaintenance(shipSum, readinessID.value()), 1);
 }
 
-SupplyBox systemSupplyBox(const RaceAccess& access, long raceID, long systemID, double maintenance, bool supplyRules) {
+SupplyBox systemSupplyBox(const RaceAccess& access, RaceId raceID, SystemId systemID, double maintenance, bool supplyRules) {
     access.require(raceID);
     SupplyBox box;
-    box.text = FixedText(supply::GetSystemSupplyStatus(RaceId(raceID), SystemId(systemID)), 1);
+    box.text = FixedText(supply::GetSystemSupplyStatus(raceID, systemID), 1);
     double shown = 0;
     parseNumber(box.text, shown);
     box.shortfall = supplyRules && shown < maintenance;
     return box;
 }
 
-std::string organisationText(long fleetID) {
+std::string organisationText(FleetId fleetID) {
     static const char* kOrgFrom =
         "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID";
     const auto hulls = rules<row::HullType>();
@@ -376,7 +375,7 @@ struct SummaryRow {
 
 }  // namespace
 
-TreeNode fleetTree(long fleetID) {
+TreeNode fleetTree(FleetId fleetID) {
     const FleetRow f = loadFleet(fleetID);
     if (!f.FleetID) return {};
     return fleetTree(f, readFleetShips(fleetID));
@@ -385,7 +384,7 @@ TreeNode fleetTree(long fleetID) {
 TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
     TreeNode root;
     if (!f.FleetID) return root;
-    const long fleetID = f.FleetID.value();
+    const FleetId fleetID = f.FleetID;
     root.text = f.FleetName + (f.ReadinessID == ReadinessId(1) ? " -  M/B" : "");
     root.tag = "F" + std::to_string(f.FleetID.value());
     // What the fleet's ships carry, read once for the whole fleet.
@@ -442,11 +441,9 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
     return root;
 }
 
-std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs) {
-    std::vector<ShipId> ships;
-    for (long id : shipIDs) ships.push_back(ShipId(id));
-    std::map<long, int> out;
-    for (const auto& [ship, speed] : supply::shipSpeeds(ships)) out[ship.value()] = speed;
+std::map<ShipId, int> shipSpeeds(const std::vector<ShipId>& shipIDs) {
+    std::map<ShipId, int> out;
+    for (const auto& [ship, speed] : supply::shipSpeeds(shipIDs)) out[ship] = speed;
     return out;
 }
 
@@ -470,7 +467,7 @@ namespace {
 
 // One section of the fleet summary: a line per expendable with its count summed; the last line
 // ends with `ending` and is left out when its count is 0.
-std::string summarySection(const char* table, const char* count, long fleetID, const char* heading, const char* none,
+std::string summarySection(const char* table, const char* count, FleetId fleetID, const char* heading, const char* none,
                            const char* ending) {
     const ExpendableTech tech;
     std::vector<std::pair<long, std::string>> kinds;
@@ -489,12 +486,12 @@ std::string summarySection(const char* table, const char* count, long fleetID, c
 
 }  // namespace
 
-std::string ShowFleetSC(long fleetID) {
+std::string ShowFleetSC(FleetId fleetID) {
     return summarySection("ShipSC", "Number", fleetID, "Small Craft", "No Small Craft\r\n\r\n", "\r\n\r\n") +
            summarySection("ShipItem", "NumExpend", fleetID, "Cargo", "No Cargo\r\n", "\r\n");
 }
 
-std::vector<ListEntry> ListFleetSC(long fleetID) {
+std::vector<ListEntry> ListFleetSC(FleetId fleetID) {
     const ExpendableTech tech;
     std::vector<ListEntry> out;
     for (const ExpendOnly& x : rows::query<ExpendOnly>(

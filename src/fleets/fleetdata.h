@@ -33,20 +33,20 @@ struct ListEntry {
 std::vector<ListEntry> raceEntries(long gameID);
 // The race's fleets under its importance filter, by name. `raceFound` is false when the race has
 // no row (then nothing is listed).
-std::vector<ListEntry> fleetEntries(const RaceAccess& access, long raceID, bool* raceFound = nullptr);
+std::vector<ListEntry> fleetEntries(const RaceAccess& access, RaceId raceID, bool* raceFound = nullptr);
 // Readiness states by id; entry i is ReadinessID i + 1.
 std::vector<ListEntry> readinessEntries();
 // Systems of the game the race knows, under its own names.
-std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, long raceID);
+std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, RaceId raceID);
 // The race's administrative commands by description (without the "none" entry).
-std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, long raceID);
+std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, RaceId raceID);
 
 // The importance filter stored on the race: 1 at most, 2 equal, 3 at least, other: none.
 struct ImportanceFilter {
     int type = 0;
     double value = 0;
 };
-ImportanceFilter readImportanceFilter(const RaceAccess& access, long raceID);
+ImportanceFilter readImportanceFilter(const RaceAccess& access, RaceId raceID);
 // The filter button's caption for a type; empty for a type without a caption.
 std::string filterCaption(int type);
 // The type after the one whose caption is shown: "=<" -> 2, "=" -> 3, anything else -> 1.
@@ -55,21 +55,21 @@ int nextFilterType(const std::string& caption);
 // One Fleet row as the window uses it.
 using FleetRow = row::Fleet;
 // The fleet's row; FleetID 0 when there is none.
-FleetRow loadFleet(long fleetID);
+FleetRow loadFleet(FleetId fleetID);
 
 // The fleet's own commander (DatagroupID 0); id 0 without one.
 struct FleetCommander {
-    long CommanderID = 0;
+    CommanderId CommanderID;
     long GradeID = 0;
     std::string Name;
 };
-FleetCommander fleetCommander(long fleetID);
+FleetCommander fleetCommander(FleetId fleetID);
 
 // The shipyard status suffix of a ship: its first task's kind, or "".
-std::string shipyardStatus(long shipID);
+std::string shipyardStatus(ShipId shipID);
 
 struct ShipLine {
-    long shipID = 0;
+    ShipId shipID;
     std::string text;
     bool ticked = false;  // drill list: the ship is being drilled
 };
@@ -83,7 +83,7 @@ struct ShipListOptions {
 // The ship lists of a fleet display with the sums under them.
 // A fleet's own ships with their classes, largest hull first.
 using FleetShips = std::vector<std::tuple<row::Ship, row::ShipClass>>;
-FleetShips readFleetShips(long fleetID);
+FleetShips readFleetShips(FleetId fleetID);
 
 struct ShipListing {
     std::vector<ShipLine> ships, shipyard, drill;
@@ -94,13 +94,13 @@ struct ShipListing {
 };
 // Lists the fleet's ships (and, when asked, those of its subordinate fleets at every depth). The
 // drill list offers ships whose grade is below `commanderGradeID` - 1.
-ShipListing listShips(const RaceAccess& access, long raceID, long fleetID, long commanderGradeID, const ShipListOptions& o);
+ShipListing listShips(const RaceAccess& access, RaceId raceID, FleetId fleetID, long commanderGradeID, const ShipListOptions& o);
 
 // The secondary fleet's lines (no hull, destroyed or flagship marks).
-std::vector<ShipLine> listOtherShips(long fleetID, const ShipListOptions& o);
+std::vector<ShipLine> listOtherShips(FleetId fleetID, const ShipListOptions& o);
 
 // The monthly maintenance shown: the sum times the readiness modifier, to one place.
-double fleetMaintenance(double shipSum, long readinessID);
+double fleetMaintenance(double shipSum, ReadinessId readinessID);
 
 // The supply the race has in the fleet's system, to one place, and whether that falls short of
 // the fleet's monthly maintenance while the supply rules are on (the window then warns in red).
@@ -108,16 +108,16 @@ struct SupplyBox {
     std::string text;
     bool shortfall = false;
 };
-SupplyBox systemSupplyBox(const RaceAccess& access, long raceID, long systemID, double maintenance, bool supplyRules);
+SupplyBox systemSupplyBox(const RaceAccess& access, RaceId raceID, SystemId systemID, double maintenance, bool supplyRules);
 
 // The battlegroup organisation text of a fleet, each line ended by CR LF.
-std::string organisationText(long fleetID);
+std::string organisationText(FleetId fleetID);
 
 // The small craft and the cargo the fleet's own ships carry, a line per kind with its count, in
 // ExpendID order, or "No Small Craft" / "No Cargo".
-std::string ShowFleetSC(long fleetID);
+std::string ShowFleetSC(FleetId fleetID);
 // The kinds of small craft the fleet's own ships carry, in ExpendID order, each with its ExpendID.
-std::vector<ListEntry> ListFleetSC(long fleetID);
+std::vector<ListEntry> ListFleetSC(FleetId fleetID);
 
 // The fleet tree: the fleet, its classes with their ship counts, the ships with their grades and
 // what each carries. A tag is the kind letter ("F" fleet, "C" class, "S" ship, "X" small craft or
@@ -127,13 +127,13 @@ struct TreeNode {
     std::vector<TreeNode> children;
 };
 // The fleet's tree; an empty tag when the fleet has no row.
-TreeNode fleetTree(long fleetID);
+TreeNode fleetTree(FleetId fleetID);
 // The tree of a fleet whose row and ships were read already.
 TreeNode fleetTree(const FleetRow& f, const FleetShips& ships);
 
 // The speeds of the ships by ShipID, from their control sheets (supply/controlsheet); a ship
 // without a row is not in the map.
-std::map<long, int> shipSpeeds(const std::vector<long>& shipIDs);
+std::map<ShipId, int> shipSpeeds(const std::vector<ShipId>& shipIDs);
 // The speed box: the number at the start of the text (0 when none), halves to the even neighbour.
 int speedBoxValue(const std::string& text);
 // Whether a ship of `speed` matches comparison `compare` (0 ">", 1 "=", 2 "<"; any other: never)

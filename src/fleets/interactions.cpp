@@ -160,7 +160,7 @@ void setInteractionOption(InteractionOption option, bool ticked) {
     });
 }
 
-std::string CheckSensorNet(long systemID) {
+std::string CheckSensorNet(SystemId systemID) {
     return trap("CheckSensorNet", [&] {
         std::string out;
         for (const RaceTitleOnly& race : rows::query<RaceTitleOnly>(
@@ -256,7 +256,7 @@ std::string fleetMeetings(const std::vector<SystemFleets>& systems, bool notAlli
         if (!meet) continue;
         found = true;
         reported.insert(s.systemID);
-        r += systemLine(s.number) + fleetLines(s) + CheckSensorNet(s.systemID);
+        r += systemLine(s.number) + fleetLines(s) + CheckSensorNet(SystemId(s.systemID));
     }
     return r;
 }

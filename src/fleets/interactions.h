@@ -5,6 +5,8 @@
 // with the five options that shape it.
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::fleets {
 
 // The report options of the game row, as stored (0 or 1 from the window's boxes).
@@ -24,7 +26,7 @@ InteractionView readInteractions();
 void setInteractionOption(InteractionOption option, bool ticked);
 
 // "<RaceTitle> sensor net in system" and CR LF for every race with a sensor net in the system.
-std::string CheckSensorNet(long systemID);
+std::string CheckSensorNet(SystemId systemID);
 
 struct InteractionRun {
     std::string block;  // the impulse's block appended to the month's report

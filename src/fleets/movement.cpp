@@ -57,14 +57,14 @@ FleetOrders readOrders(const row::Fleet& f) {
 }
 
 // Deletes the fleet's path and writes `path` as rows 1..n.
-void replacePath(Database& db, long fleetID, const std::vector<long>& path) {
+void replacePath(Database& db, FleetId fleetID, const std::vector<SystemId>& path) {
     db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
     int order = 0;
-    for (long systemID : path) {
+    for (SystemId systemID : path) {
         row::FleetMove m;
-        m.FleetID = FleetId(fleetID);
+        m.FleetID = fleetID;
         m.MoveOrder = ++order;
-        m.SystemID = SystemId(systemID);
+        m.SystemID = systemID;
         rows::insert(db, m);
     }
 }
@@ -93,7 +93,7 @@ void UpdateFleetMove(FleetId fleet, RaceId race, SystemId system, bool plotted) 
     });
 }
 
-bool CheckForSubordinates(int32_t upper, int32_t sought) {
+bool CheckForSubordinates(FleetId upper, FleetId sought) {
     if (upper == sought) return true;
     return trap("CheckForSubordinates", [&] {
         // UNION drops a fleet met a second time, so a loop in the chain ends the search.
@@ -105,7 +105,7 @@ bool CheckForSubordinates(int32_t upper, int32_t sought) {
     });
 }
 
-std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, long raceID) {
+std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, RaceId raceID) {
     return trap("PopulateFleetList", [&] {
         access.require(raceID);
         return listOf("SELECT FleetName AS text, FleetID AS id FROM Fleet WHERE RaceID = ? AND ShowFleet NOT IN (0, 4, 6) ORDER BY FleetName COLLATE NATURALSORT, FleetID",
@@ -113,18 +113,18 @@ std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, long raceID
     });
 }
 
-std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSystem) {
+std::vector<PathLine> plottedPath(FleetId fleetID, RaceId raceID, SystemId* lastMoveSystem) {
     return trap("PopulateMoves", [&] {
         std::vector<PathLine> out;
-        long last = 0;
+        SystemId last;
         for (const auto& [m, r] : rows::join<row::FleetMove, row::RaceSysSurvey>(
                  dbVeltrane(),
                  "FleetMove LEFT JOIN RaceSysSurvey ON RaceSysSurvey.RaceID = ? AND RaceSysSurvey.SystemID = FleetMove.SystemID"
                  " WHERE FleetMove.FleetID = ? ORDER BY FleetMove.MoveOrder",
                  {raceID, fleetID})) {
-            const long sys = m.SystemID.value();
-            if (sys <= 0) {
-                out.push_back({kPauseLine, 0});
+            const SystemId sys = m.SystemID;
+            if (sys.value() <= 0) {
+                out.push_back({kPauseLine, SystemId()});
                 continue;
             }
             // A step the race has no record of stays in the path, so a later save keeps it.
@@ -138,12 +138,12 @@ std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSyste
 
 namespace {
 // The race a fleet belongs to; 0 without a row.
-long fleetRace(long fleetID) {
-    return dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0);
+RaceId fleetRace(FleetId fleetID) {
+    return RaceId(dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0));
 }
 }  // namespace
 
-std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, long fleetID, long raceID) {
+std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, FleetId fleetID, RaceId raceID) {
     return trap("cboFleets", [&]() -> std::optional<FleetMoveView> {
         access.require(raceID, kNotAuthorisedFleets);
         const auto found = rows::join<row::Fleet, row::RaceSysSurvey>(
@@ -161,7 +161,7 @@ std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, long fleetI
     });
 }
 
-std::vector<ListEntry> adjacentSystems(const RaceAccess& access, long raceID, long systemID) {
+std::vector<ListEntry> adjacentSystems(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     return trap("PopulateAdjacentSystems", [&] {
         access.require(raceID);
         return listOf(
@@ -173,15 +173,15 @@ std::vector<ListEntry> adjacentSystems(const RaceAccess& access, long raceID, lo
     });
 }
 
-long pathEnd(const std::vector<PathLine>& path, long startSystemID) {
+SystemId pathEnd(const std::vector<PathLine>& path, SystemId startSystemID) {
     for (auto it = path.rbegin(); it != path.rend(); ++it)
-        if (it->systemID > 0) return it->systemID;
+        if (it->systemID.value() > 0) return it->systemID;
     return startSystemID;
 }
 
 MoveSave saveFleetMoves(const MoveOrders& o) {
     return trap("cmdSave", [&] {
-        if (o.fleetID <= 0) {
+        if (o.fleetID.value() <= 0) {
             dialogs().message(kSelectFleet);
             return MoveSave::NoFleet;
         }
@@ -206,12 +206,12 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
                               " to " + hi);
             return MoveSave::BadSpeed;
         }
-        const auto fleet = readFleetOrders(FleetId(o.fleetID));
+        const auto fleet = readFleetOrders(o.fleetID);
         if (!fleet) {
             dialogs().message(kSelectFleet);
             return MoveSave::NoFleet;
         }
-        row::Fleet moved = rows::get<row::Fleet>(db, FleetId(o.fleetID));
+        row::Fleet moved = rows::get<row::Fleet>(db, o.fleetID);
         moved.Patrol = o.patrol;
         moved.ArrivalMessage = o.arrival;
         moved.Speed = speed;
@@ -226,14 +226,14 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
             const auto first = rows::select<row::Fleet>(db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? ORDER BY FleetID",
                                                         {o.fleetID, sys, o.fleetID});
             for (const row::Fleet& subFleet : first) {
-                const long sub = subFleet.FleetID.value();
+                const FleetId sub = subFleet.FleetID;
                 db.execute("UPDATE Fleet SET Patrol = ?, ArrivalMessage = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
                            {o.patrol ? 1 : 0, o.arrival ? 1 : 0, o.setSubSpeed, speed, sub});
                 replacePath(db, sub, o.path);
                 for (const row::Fleet& lower : rows::select<row::Fleet>(
                          db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? AND FleetID <> ? ORDER BY FleetID",
                          {sub, sys, o.fleetID, sub})) {
-                    const long low = lower.FleetID.value();
+                    const FleetId low = lower.FleetID;
                     db.execute("UPDATE Fleet SET Patrol = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
                                {o.patrol ? 1 : 0, o.setSubSpeed, speed, low});
                     replacePath(db, low, o.path);
@@ -250,7 +250,7 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
     });
 }
 
-std::string stalledShipName(long fleetID) {
+std::string stalledShipName(FleetId fleetID) {
     return dbVeltrane()
         .scalar(std::string("SELECT (") + kStalledShipSql + " ORDER BY s.ShipID LIMIT 1) FROM Fleet f WHERE f.FleetID = ?", {fleetID})
         .toTextOr("");
@@ -260,10 +260,10 @@ std::string stalledFleetText(const std::string& fleetName, const std::string& sh
     return fleetName + " cannot move: the " + shipName + " has speed 0 and holds the fleet. Move it to another fleet, or the fleet stays where it is.";
 }
 
-bool setSystemDefence(const RaceAccess& access, long fleetID) {
+bool setSystemDefence(const RaceAccess& access, FleetId fleetID) {
     return trap("cmdSysDefence_Click", [&] {
         Database& db = dbVeltrane();
-        if (fleetID > 0) access.require(fleetRace(fleetID), kNotAuthorisedFleets);
+        if (fleetID.value() > 0) access.require(fleetRace(fleetID), kNotAuthorisedFleets);
         if (db.scalar("SELECT count(*) FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == 0) {
             dialogs().message(kNoFleetForSysDefence);
             return false;

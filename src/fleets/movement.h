@@ -42,18 +42,18 @@ std::string moveLinePrefix();
 
 // Whether `sought` is `upper` or stands anywhere below it through HigherFleetID. Ends on any data,
 // also when the chain runs in a loop.
-bool CheckForSubordinates(int32_t upper, int32_t sought);
+bool CheckForSubordinates(FleetId upper, FleetId sought);
 
 // The fleets the movement window offers: the race's fleets whose display type is none of
 // "Do not display", "System Defence" and "Shipyard Complex", by name. `access` must cover the race.
-std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, long raceID);
+std::vector<ListEntry> movableFleetEntries(const RaceAccess& access, RaceId raceID);
 
 constexpr long kShowSystemDefence = 4;
 
 // A line of the plotted path: its text and the system (0 for a pause).
 struct PathLine {
     std::string text;
-    long systemID = 0;
+    SystemId systemID;
     bool operator==(const PathLine&) const = default;
 };
 inline const char* kPauseLine = "Pause";
@@ -64,28 +64,28 @@ struct FleetMoveView {
     FleetOrders orders;
     std::string location;        // the race's name of the fleet's system
     std::vector<PathLine> path;  // its stored path, first step first
-    long lastMoveSystem = 0;     // the system of the path's last move line; 0 without one
+    SystemId lastMoveSystem;     // the system of the path's last move line; 0 without one
 };
 inline const char* kNoRecordOfFleet = "No Record of Fleet in cboFleets_Click";
 // The fleet for `raceID` (refused unless `access` covers it); nullopt when it, its system or the race's record of that system is
 // missing. Steps into systems the race has no record of are kept, shown as kUnknownSystemLine.
-std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, long fleetID, long raceID);
+std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, FleetId fleetID, RaceId raceID);
 // The fleet's stored path as lines, with the system of its last move line.
-std::vector<PathLine> plottedPath(long fleetID, long raceID, long* lastMoveSystem = nullptr);
+std::vector<PathLine> plottedPath(FleetId fleetID, RaceId raceID, SystemId* lastMoveSystem = nullptr);
 
 // Systems one jump from `systemID` through a warp point whose far end the race has explored and
 // whose system it knows, by the race's name (a system reached by two such links is listed twice).
 // `access` must cover the race.
-std::vector<ListEntry> adjacentSystems(const RaceAccess& access, long raceID, long systemID);
+std::vector<ListEntry> adjacentSystems(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // The end of a path: the system of its last move line, else `startSystemID`.
-long pathEnd(const std::vector<PathLine>& path, long startSystemID);
+SystemId pathEnd(const std::vector<PathLine>& path, SystemId startSystemID);
 
 // What the movement window's Save hands over.
 struct MoveOrders {
     RaceAccess access;       // must cover the fleet's race
-    long fleetID = 0;        // 0: no fleet shown
-    long startSystemID = 0;  // where the fleet stood when it was shown
-    std::vector<long> path;  // systems, 0 for a pause
+    FleetId fleetID;             // 0: no fleet shown
+    SystemId startSystemID;      // where the fleet stood when it was shown
+    std::vector<SystemId> path;  // systems, 0 for a pause
     bool patrol = false, arrival = false, subFleets = false, setSubSpeed = false;
     bool wp = false, hab = false, nonHab = false, ast = false;
     std::string speedText;
@@ -111,7 +111,7 @@ inline const char* kStalledShipSql =
     "(s.CurrentControl LIKE '%[0]' OR (substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
 std::string stalledFleetText(const std::string& fleetName, const std::string& shipName);
 // The first ship (by id) that holds the fleet, empty when none does.
-std::string stalledShipName(long fleetID);
+std::string stalledShipName(FleetId fleetID);
 
 inline const char* kNoFleetForSysDefence = "No Record of Fleet in cboMap";
 inline const char* kClearMovesForSysDefence =
@@ -119,6 +119,6 @@ inline const char* kClearMovesForSysDefence =
 // Marks the fleet as a system defence fleet (display type 4). A fleet with plotted moves is asked
 // about first and loses them, since the impulse never moves a defence fleet. False after the
 // message when it has no row, or when the question is answered No.
-bool setSystemDefence(const RaceAccess& access, long fleetID);
+bool setSystemDefence(const RaceAccess& access, FleetId fleetID);
 
 }  // namespace vt::fleets

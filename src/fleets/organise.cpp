@@ -62,28 +62,29 @@ std::string firstChars(const std::string& s, size_t n) {
     return s.substr(0, i);
 }
 
-Params ids(const std::vector<long>& v) { return Params(v.begin(), v.end()); }
+template <class T>
+Params ids(const std::vector<T>& v) { return Params(v.begin(), v.end()); }
 
 // Statements over a list of ships run in parts: SQLite binds at most 999 values to one statement.
 // `f` gets the part's ids and its " IN (?, ...)" text.
-template <class F>
-void inParts(const std::vector<long>& all, F f) {
+template <class T, class F>
+void inParts(const std::vector<T>& all, F f) {
     constexpr size_t kPart = 400;
     for (size_t i = 0; i < all.size(); i += kPart) {
-        const std::vector<long> part(all.begin() + static_cast<std::ptrdiff_t>(i),
+        const std::vector<T> part(all.begin() + static_cast<std::ptrdiff_t>(i),
                                      all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), i + kPart)));
         f(part, " IN (" + marks(part.size()) + ")");
     }
 }
 
-bool hasYardTask(const char* column, long id) {
+bool hasYardTask(const char* column, const Variant& id) {
     return db().scalar(std::string("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ") + column + " = ?)", {id})
                .toLongOr(0) != 0;
 }
 
 // Removes the fleet with its ships and everything that names them; subordinate fleets and
 // commanders stay, unlinked.
-void removeFleet(long fleetID) { removal::removeOrRaise(db(), "Fleet", "SELECT ?", {fleetID}, "this fleet"); }
+void removeFleet(FleetId fleetID) { removal::removeOrRaise(db(), "Fleet", "SELECT ?", {fleetID}, "this fleet"); }
 
 struct ShipTest {
     ShipId ShipID;
@@ -114,19 +115,19 @@ void deleteShipsAndDependants(const std::string& shipSelect, const Params& ps) {
     removal::removeOrRaise(db(), "Ship", shipSelect, ps, "these ships");
 }
 
-long mainGroupID(long fleetID) {
-    return db()
+MapGroupId mainGroupID(FleetId fleetID) {
+    return MapGroupId(db()
         .scalar("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID LIMIT 1",
                 {fleetID})
-        .toLongOr(0);
+        .toLongOr(0));
 }
 
-void createMainGroup(long fleetID, long systemID, const std::string& name) {
+void createMainGroup(FleetId fleetID, SystemId systemID, const std::string& name) {
     if (mainGroupID(fleetID)) return;
     db().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) VALUES (?, ?, ?, 1)", {fleetID, systemID, name});
 }
 
-SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSystemID) {
+SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedSystemID) {
     SaveResult r;
     Dialogs& d = dialogs();
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) {
@@ -148,7 +149,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     const double obMaint = *obMaintBox, importance = *importanceBox;
     const bool committed = runAction("cmdUpdate_Click", [&] {
         const FleetRow stored = loadFleet(e.FleetID);  // History as shown, entries included
-        if (!stored.FleetID || stored.RaceID.value() != e.RaceID) {
+        if (!stored.FleetID || stored.RaceID != e.RaceID) {
             d.message("No Record of fleet in cmdUpdate_click");
             return;
         }
@@ -163,13 +164,13 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             loaded = *e.shown;
         } else {
             loaded.OBMaint = loadedOBMaint;
-            loaded.SystemID = SystemId(loadedSystemID);
+            loaded.SystemID = loadedSystemID;
         }
         FleetRow edited = loaded;
         edited.FleetName = name;
-        edited.HigherFleetID = FleetId(e.HigherFleetID);
+        edited.HigherFleetID = e.HigherFleetID;
         edited.HigherCommandID = static_cast<int32_t>(e.HigherCommandID);
-        edited.SystemID = SystemId(e.SystemID);
+        edited.SystemID = e.SystemID;
         edited.Importance = importance;
         edited.Visible = e.visible ? 1 : 0;
         edited.History = e.History;
@@ -183,9 +184,9 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
             return;
         }
         // The box held the whole text, entries included.
-        if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID);
+        if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID.value());
         const bool moved = edited.SystemID != loaded.SystemID;
-        const long systemNow = (moved ? edited : stored).SystemID.value();
+        const SystemId systemNow = (moved ? edited : stored).SystemID;
         const std::string nameNow = edited.FleetName != loaded.FleetName ? name : stored.FleetName;
         db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {systemNow, e.FleetID});
         createMainGroup(e.FleetID, systemNow, nameNow);
@@ -195,7 +196,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
         if (moved) {
             Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
             if (!sys.isNull())
-                appendText(db(), TextLog::FleetHistory, e.FleetID,
+                appendText(db(), TextLog::FleetHistory, e.FleetID.value(),
                            "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
                                ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
         }
@@ -207,29 +208,29 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, long loadedSyste
     return committed ? r : SaveResult{};  // a failed action was rolled back
 }
 
-long newFleet(const RaceAccess& access, long raceID, long systemID) {
+FleetId newFleet(const RaceAccess& access, RaceId raceID, SystemId systemID) {
     if (!raceID) {
         dialogs().message("Please choose a Race");
-        return 0;
+        return FleetId();
     }
     if (!systemID) {
         dialogs().message("Please choose a Location");
-        return 0;
+        return FleetId();
     }
-    long id = 0;
+    FleetId id;
     const bool committed = runAction("cmdNew_Click", [&] {
         access.require(raceID);
         row::Fleet f;
-        f.RaceID = RaceId(raceID);
+        f.RaceID = raceID;
         f.FleetName = kNewFleetName;
-        f.SystemID = SystemId(systemID);
+        f.SystemID = systemID;
         f.Orders = "Enter Fleet Orders";
         f.History = createdLine();
         f.ReadinessID = ReadinessId(3);
         rows::insert(db(), f);
-        id = f.FleetID.value();
+        id = f.FleetID;
     });
-    return committed ? id : 0;  // a failed action was rolled back
+    return committed ? id : FleetId();  // a failed action was rolled back
 }
 
 namespace {
@@ -242,9 +243,9 @@ std::string numbered(const std::string& className, long n) {
 
 }  // namespace
 
-long copyFleet(long sourceFleetID) {
+FleetId copyFleet(FleetId sourceFleetID) {
     Dialogs& d = dialogs();
-    long newID = 0;
+    FleetId newID;
     const bool committed = runAction("cmdCopyFleet_Click", [&] {
         // Copies make ships out of nothing, as the unit window's copies do.
         if (!passGuard({GuardKind::SpaceMaster, kNeedSMForFleetCopy})) return;
@@ -275,9 +276,9 @@ long copyFleet(long sourceFleetID) {
         copyOf.ShowFleet = src.ShowFleet;
         copyOf.History = createdLine();
         rows::insert(db(), copyOf);
-        newID = copyOf.FleetID.value();
-        createMainGroup(newID, src.SystemID.value(), name);
-        const long group = mainGroupID(newID);
+        newID = copyOf.FleetID;
+        createMainGroup(newID, src.SystemID, name);
+        const MapGroupId group = mainGroupID(newID);
         // Ships whose class is gone are not copied: there is no class to number or build from.
         for (const row::Ship& s : rows::select<row::Ship>(
                  db(), "WHERE FleetID = ? AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) ORDER BY ShipID",
@@ -288,8 +289,8 @@ long copyFleet(long sourceFleetID) {
             copy.ShipName = numbered(c.ClassName, c.TotalNumber);
             copy.ShipClassID = s.ShipClassID;
             copy.RaceID = s.RaceID;
-            copy.FleetID = FleetId(newID);
-            copy.MapGroupID = MapGroupId(group);
+            copy.FleetID = newID;
+            copy.MapGroupID = group;
             copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID)));
             copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
             copy.Constructed = game().nGameTurn;
@@ -302,10 +303,10 @@ long copyFleet(long sourceFleetID) {
             rows::update(db(), c, &row::ShipClass::TotalNumber);
         }
     });
-    return committed ? newID : 0;  // a failed action was rolled back
+    return committed ? newID : FleetId();  // a failed action was rolled back
 }
 
-bool deleteFleet(long fleetID, bool shipsListed) {
+bool deleteFleet(FleetId fleetID, bool shipsListed) {
     Dialogs& d = dialogs();
     bool deleted = false;
     const bool committed = runAction("cmdDelete_Click", [&] {
@@ -326,21 +327,21 @@ bool deleteFleet(long fleetID, bool shipsListed) {
     return committed ? deleted : false;  // a failed action was rolled back
 }
 
-void deleteAllSC(long fleetID, long expendID) {
+void deleteAllSC(FleetId fleetID, ExpendId expendID) {
     if (!expendID) return;
     runAction("cmdDeleteAll_Click", [&] {
         db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
     });
 }
 
-void transferShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs, long toFleetID) {
+void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
     runAction("cmdRight_Click", [&] {
         access.require(raceID);
         // Only into a fleet of the same race.
-        if (loadFleet(toFleetID).RaceID.value() != raceID) return;
-        const long group = mainGroupID(toFleetID);
-        inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+        if (loadFleet(toFleetID).RaceID != raceID) return;
+        const MapGroupId group = mainGroupID(toFleetID);
+        inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
             Params ps{toFleetID, group, raceID};
             ps.insert(ps.end(), part.begin(), part.end());
             db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID" + in, ps);
@@ -348,26 +349,26 @@ void transferShips(const RaceAccess& access, long raceID, const std::vector<long
     });
 }
 
-std::map<long, bool> selectTest(int kind, const std::vector<long>& shipIDs) {
+std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) {
     static const std::string kDamaged = supply::damagedSql("s", "c");
     static const char* const kTests[] = {
         nullptr,  // damaged: the control sheet's own test
         "COALESCE(c.RefitClassID, 0) > 0 AND NOT EXISTS (SELECT 1 FROM ShipyardTask y WHERE y.ShipID = s.ShipID)",
         "COALESCE((SELECT y.TaskTypeID FROM ShipyardTask y WHERE y.ShipID = s.ShipID ORDER BY y.TaskID LIMIT 1), 0)"
         " BETWEEN 4 AND 8"};
-    std::map<long, bool> out;
+    std::map<ShipId, bool> out;
     if (kind < 0 || kind > 2) return out;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
-    inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+    inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         for (const ShipTest& t : rows::query<ShipTest>(
                  db(), std::string("SELECT s.ShipID, ") + (kind == 0 ? kDamaged.c_str() : kTests[kind]) + " AS hit" + from + " WHERE s.ShipID" + in,
                  ids(part)))
-            out[t.ShipID.value()] = t.hit != 0;
+            out[t.ShipID] = t.hit != 0;
     });
     return out;
 }
 
-bool combineFleets(long fleetID, long targetFleetID) {
+bool combineFleets(FleetId fleetID, FleetId targetFleetID) {
     Dialogs& d = dialogs();
     if (!fleetID || !targetFleetID) {
         d.message("Please choose the fleet to combine with");
@@ -399,16 +400,16 @@ bool combineFleets(long fleetID, long targetFleetID) {
     return committed ? done : false;  // a failed action was rolled back
 }
 
-std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs) {
+std::vector<ShipId> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs) {
     Dialogs& d = dialogs();
-    std::vector<long> gone;
+    std::vector<ShipId> gone;
     const bool committed = runAction("cmdDestShips_Click", [&] {
         access.require(raceID);
         if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
-        const row::Race race = rows::find<row::Race>(db(), RaceId(raceID)).value_or(row::Race{});
+        const row::Race race = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
         const double ml = race.MissileLoadout, fl = race.FighterLoadout;
-        std::vector<long> take;
-        for (long id : shipIDs) {
+        std::vector<ShipId> take;
+        for (ShipId id : shipIDs) {
             const auto s = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {id, raceID});
             if (!s) continue;
             if (hasYardTask("ShipID", id)) {
@@ -418,7 +419,7 @@ std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std:
             take.push_back(id);
         }
         // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
-        inParts(take, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(take, [&](const std::vector<ShipId>& part, const std::string& in) {
             const Params ps = ids(part);
             Params sumPs{ml, fl};
             sumPs.insert(sumPs.end(), ps.begin(), ps.end());
@@ -439,12 +440,12 @@ std::vector<long> destroyShips(const RaceAccess& access, long raceID, const std:
         gone = take;
         UpdateLoadoutCosts(raceID);
     });
-    return committed ? gone : std::vector<long>{};  // a failed action was rolled back
+    return committed ? gone : std::vector<ShipId>{};  // a failed action was rolled back
 }
 
-std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vector<long>& shipIDs) {
+std::vector<ShipId> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs) {
     Dialogs& d = dialogs();
-    std::vector<long> moved;
+    std::vector<ShipId> moved;
     const bool committed = runAction("cmdGovt_Click", [&] {
         access.require(raceID);
         if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
@@ -452,7 +453,7 @@ std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vec
             d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
             return;
         }
-        for (long id : shipIDs) {
+        for (ShipId id : shipIDs) {
             const auto found = rows::join<row::Ship, row::ShipClass>(
                 db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
                 {id, raceID});
@@ -470,7 +471,7 @@ std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vec
             }
             const ShipClassId cls = ship.ShipClassID;
             db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
-            appendText(db(), TextLog::RaceHistory, raceID,
+            appendText(db(), TextLog::RaceHistory, raceID.value(),
                        shipClass.ClassName + " class Freighter transferred to CFN Government Pool\r\n");
             db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
             if (db().changes() == 0)
@@ -480,14 +481,14 @@ std::vector<long> govtPool(const RaceAccess& access, long raceID, const std::vec
         }
         CalculateCFNIncome(raceID);
     });
-    return committed ? moved : std::vector<long>{};  // a failed action was rolled back
+    return committed ? moved : std::vector<ShipId>{};  // a failed action was rolled back
 }
 
-bool destroyFleet(const RaceAccess& access, long raceID, long fleetID) {
+bool destroyFleet(const RaceAccess& access, RaceId raceID, FleetId fleetID) {
     Dialogs& d = dialogs();
     // Only the fleet shown, of the race shown.
     FleetRow f = loadFleet(fleetID);
-    if (!fleetID || !raceID || !f.FleetID || f.RaceID.value() != raceID) {
+    if (!fleetID || !raceID || !f.FleetID || f.RaceID != raceID) {
         d.message("Please choose a fleet");
         return false;
     }
@@ -523,7 +524,7 @@ bool destroyFleet(const RaceAccess& access, long raceID, long fleetID) {
     return committed ? destroyed : false;  // a failed action was rolled back
 }
 
-LoadoutCosts UpdateLoadoutCosts(long raceID) {
+LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
     LoadoutCosts out;
     // Ships counted per class: those in fleets that are not mothballed (readiness above 1).
     float missile = 0, fighter = 0;
@@ -540,7 +541,7 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
     }
     out.missileCost = static_cast<float>(Round(missile, 1));
     out.fighterCost = static_cast<float>(Round(fighter, 1));
-    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    const auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return out;
     out.missileFund = static_cast<float>(race->MissileFund);
     out.fighterFund = race->FighterFund;
@@ -552,7 +553,7 @@ LoadoutCosts UpdateLoadoutCosts(long raceID) {
     return out;
 }
 
-void CalculateCFNIncome(long raceID) {
+void CalculateCFNIncome(RaceId raceID) {
     const CFNUse used = rows::queryFirst<CFNUse>(db(),
                                                  "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
                                                  " WHERE RaceID = ? AND GameID = ?",
@@ -570,7 +571,7 @@ void CalculateCFNIncome(long raceID) {
     db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
 
-void setAllSC(long fleetID) {
+void setAllSC(FleetId fleetID) {
     runAction("cmdSetAllSC_Click", [&] {
         db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});
         db().execute(
@@ -580,9 +581,9 @@ void setAllSC(long fleetID) {
     });
 }
 
-std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fleetID, std::vector<ShipLine> entries) {
+std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetId fleetID, std::vector<ShipLine> entries) {
     int ticked = 0;
-    std::vector<long> on, off;
+    std::vector<ShipId> on, off;
     for (ShipLine& e : entries) {
         if (!e.ticked) {
             off.push_back(e.shipID);
@@ -596,12 +597,12 @@ std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fle
     runAction("cmdSaveDrillChanges_Click", [&] {
         access.require(raceID);
         const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
-        inParts(on, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
             Params ps{fleetID};
             ps.insert(ps.end(), part.begin(), part.end());
             db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID" + in, ps);
         });
-        inParts(off, [&](const std::vector<long>& part, const std::string& in) {
+        inParts(off, [&](const std::vector<ShipId>& part, const std::string& in) {
             Params ps{peace, fleetID};
             ps.insert(ps.end(), part.begin(), part.end());
             db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID" + in, ps);
@@ -614,7 +615,7 @@ std::vector<ShipLine> saveDrills(const RaceAccess& access, long raceID, long fle
     return entries;
 }
 
-BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
+BattleResult recordBattle(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
     Dialogs& d = dialogs();
     BattleResult out;
     std::string battleName = typedBattleName;
@@ -622,7 +623,7 @@ BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, c
     if (difficulty < 0 || difficulty > 4) difficulty = 2;
     runAction("cmdGrade_Click", [&] {
         access.require(raceID);
-        const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+        const auto race = rows::find<row::Race>(db(), raceID);
         if (!race) return;
         const auto govTypes = rules<row::GovType>();
         const row::GovType* govType = govTypes->find(race->GovTypeID);
@@ -673,12 +674,12 @@ BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, c
         }
         if (!ships.empty()) {
             db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, raceID});
-            appendText(db(), TextLog::RaceHistory, raceID, rises);
+            appendText(db(), TextLog::RaceHistory, raceID.value(), rises);
         }
         if (creditCommander) {
             const long battles =
                 db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
-            const long r = GetRacialGrade(RaceId(raceID));
+            const long r = GetRacialGrade(raceID);
             const long gradeID = crewGradeWithin(battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2);
             const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
             db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
@@ -687,7 +688,7 @@ BattleResult recordBattle(const RaceAccess& access, long raceID, long fleetID, c
                 db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
                 const std::string fought = battles == 1 ? " has now fought one battle and is "
                                                         : " has now fought " + std::to_string(battles) + " battles and is ";
-                d.message(GetFullCommanderName(FleetId(fleetID), false) + fought + g->second + ". \r\n", "Commander update");
+                d.message(GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update");
             }
         }
         out.recorded = true;
@@ -709,7 +710,7 @@ int32_t gradeAdvanceChance(long effectiveGrade, int difficulty) {
     return g ? g->*kColumns[difficulty] : 0;
 }
 
-std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, long raceID) {
+std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     const auto numbers = rules<row::NumOrder>();
     const auto grades = rules<row::CrewGrade>();
@@ -729,7 +730,7 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, long raceI
     return out;
 }
 
-void assignCommander(const RaceAccess& access, long raceID, long fleetID, const std::string& fleetName, long commanderID) {
+void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, CommanderId commanderID) {
     if (!fleetID || !commanderID) return;
     runAction("cmdSelectCmdr_Click", [&] {
         access.require(raceID);
@@ -740,13 +741,13 @@ void assignCommander(const RaceAccess& access, long raceID, long fleetID, const 
     });
 }
 
-bool repairShields(const RaceAccess& access, const std::vector<long>& shipIDs) {
+bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs) {
     if (!access.spaceMaster()) {
         dialogs().message("Only the Space Master may repair shields without cost");
         return false;
     }
     if (shipIDs.empty()) return true;
-    return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<long>& part, const std::string& in) {
+    return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         const Params ps = ids(part);
         Params withShields = ps;
         std::string shields;

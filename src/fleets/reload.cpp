@@ -43,7 +43,7 @@ struct Standard {
 
 }  // namespace
 
-void ReloadMgFromCollier(long shipID, long fleetID) {
+void ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
     std::vector<Standard> standard;
     for (const row::ClassOrdnance& o : rows::select<row::ClassOrdnance>(
              db(), "WHERE ShipClassID IN (SELECT ShipClassID FROM Ship WHERE ShipID = ?) ORDER BY ClassOrdnanceID", {shipID}))
@@ -95,20 +95,20 @@ void ReloadMgFromCollier(long shipID, long fleetID) {
     }
 }
 
-void reloadFleetMagazines(long fleetID) {
+void reloadFleetMagazines(FleetId fleetID) {
     runAction("cmdReloadMg_Click", [&] {
-        std::vector<long> ships;
+        std::vector<ShipId> ships;
         for (const auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
                  db(),
                  "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
                  " WHERE Ship.FleetID = ? AND ShipClass.Collier <> 1 ORDER BY ShipClass.Resupply DESC, Ship.ShipID",
                  {fleetID}))
-            ships.push_back(s.ShipID.value());
-        for (long ship : ships) ReloadMgFromCollier(ship, fleetID);
+            ships.push_back(s.ShipID);
+        for (ShipId ship : ships) ReloadMgFromCollier(ship, fleetID);
     });
 }
 
-bool reloadShipMagazine(long raceID, long shipID, long fleetID) {
+bool reloadShipMagazine(RaceId raceID, ShipId shipID, FleetId fleetID) {
     bool done = false;
     runAction("cmdReloadMg_Click", [&] {
         const bool ours = db().scalar(
@@ -123,7 +123,7 @@ bool reloadShipMagazine(long raceID, long shipID, long fleetID) {
     return done;
 }
 
-void reloadFleetXO(long fleetID) {
+void reloadFleetXO(FleetId fleetID) {
     if (!services().reloadXOFromMagazine) return;
     runAction("cmdXO_Click", [&] {
         for (const auto& ship : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipID", {fleetID}))

@@ -1,6 +1,7 @@
 #pragma once
 // Magazine reloads from a fleet's colliers (ships whose class has Collier set). They move ordnance
 // between ships and cost nothing.
+#include "row/ids.h"
 
 namespace vt::fleets {
 
@@ -10,19 +11,19 @@ namespace vt::fleets {
 // the weapon, or onto a new row with the class row's figures. A ship at or above its standard, or
 // a fleet whose colliers hold none of what it lacks, is left as it is. A collier never draws on its
 // own rows. Runs inside the caller's action.
-void ReloadMgFromCollier(long shipID, long fleetID);
+void ReloadMgFromCollier(ShipId shipID, FleetId fleetID);
 
 // Reload Mg of the fleet window: every ship of the fleet that is no collier, the classes of higher
 // reload priority (Resupply) first, so that they draw first on a short stock. One action.
-void reloadFleetMagazines(long fleetID);
+void reloadFleetMagazines(FleetId fleetID);
 
 // Reload Mg of the unit window: the race's ship from the colliers of the race's fleet. One action;
 // false when the ship or the fleet is not the race's.
-bool reloadShipMagazine(long raceID, long shipID, long fleetID);
+bool reloadShipMagazine(RaceId raceID, ShipId shipID, FleetId fleetID);
 
 // Reload XO of the fleet window: the XO racks of every ship of the fleet itself (not of fleets
 // below it), in key order, each from its own magazine through services().reloadXOFromMagazine.
 // One action; nothing when that service is not installed.
-void reloadFleetXO(long fleetID);
+void reloadFleetXO(FleetId fleetID);
 
 }  // namespace vt::fleets

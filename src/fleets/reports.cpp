@@ -72,7 +72,7 @@ struct DeployLine {
 };
 
 // The FlagshipID of the fleet's own commander; 0 without one.
-long fleetFlagship(long fleetID) {
+long fleetFlagship(FleetId fleetID) {
     Variant v = dbVeltrane().scalar(
         "SELECT FlagshipID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1",
         {fleetID});
@@ -88,7 +88,7 @@ struct Commanding {
 
 // The commanders of the datagroups `groups` selects (a select of DatagroupID with one bound
 // value), of one race when `raceID` is given.
-std::map<long, Commanding> groupCommanders(const std::string& groups, long owner, std::optional<long> raceID) {
+std::map<long, Commanding> groupCommanders(const std::string& groups, const Variant& owner, std::optional<RaceId> raceID) {
     const auto numbers = rules<row::NumOrder>();
     Params ps{owner};
     if (raceID) ps.push_back(*raceID);
@@ -121,7 +121,7 @@ double defaultTextWidth(const std::string& s) {
 
 }  // namespace
 
-void FillOOB(long fleetID) {
+void FillOOB(FleetId fleetID) {
     const long fleetFlag = fleetFlagship(fleetID);
 
     // The fleet's datagroups by name, each with its commander's text and flagship.
@@ -209,7 +209,7 @@ std::string BreakControlSheet(const std::string& sheet, const TextWidth& textWid
     return QString::fromStdU32String(t).toStdString();
 }
 
-void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth) {
+void FillFleetReport(RaceId raceID, FleetId fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth) {
     const long fleetFlag = fleetFlagship(fleetID);
 
     std::map<long, std::string> craft;
@@ -279,7 +279,7 @@ void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, 
     }
 }
 
-void FillDeploy(long raceID) {
+void FillDeploy(RaceId raceID) {
     // One row per class in each fleet; fleets of one name at one location stay apart.
     const auto lines = rows::query<DeployLine>(
         dbVeltrane(),

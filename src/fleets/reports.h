@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reports/reportrun.h"
+#include "row/ids.h"
 
 namespace vt::fleets {
 
@@ -15,8 +16,8 @@ using TextWidth = std::function<double(const std::string&)>;
 // What the reports read of the fleet window.
 struct FleetReportContext {
     bool raceSelected = false;  // an entry of cboRace is selected
-    long nRaceID = 0;           // the race the window shows
-    long nFleetID = 0;          // the fleet in hand; 0 before one was chosen
+    RaceId nRaceID;             // the race the window shows
+    FleetId nFleetID;           // the fleet in hand; 0 before one was chosen
     TextWidth textWidth;        // the window's text measure; a default font's when empty
 };
 
@@ -38,9 +39,9 @@ reports::RunResult PrintFleet(const FleetReportContext& fw);
 reports::RunResult PrintDeploy(const FleetReportContext& fw);
 
 // The fills alone: they add the report's rows to its (emptied) report table.
-void FillOOB(long fleetID);
-void FillFleetReport(long raceID, long fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth);
-void FillDeploy(long raceID);
+void FillOOB(FleetId fleetID);
+void FillFleetReport(RaceId raceID, FleetId fleetID, bool detailed, bool smallCraft, const TextWidth& textWidth);
+void FillDeploy(RaceId raceID);
 
 // A control sheet wider than the report's line, broken into lines at its brackets.
 std::string BreakControlSheet(const std::string& text, const TextWidth& textWidth);

@@ -229,7 +229,7 @@ std::optional<ShipCard> readShipCard(RaceId raceID, ShipId shipID) {
     c.hangarBays = std::to_string(cls.HangarBays);
     c.gunboatRacks = std::to_string(design.XOGRacks);
     c.maxHolds = std::to_string(cls.AvailableHolds);
-    c.freeHolds = FixedText(ships::FreeHoldSpace(shipID.value()) / static_cast<double>(ships::kCargoPointsPerHold), 1);
+    c.freeHolds = FixedText(ships::FreeHoldSpace(shipID) / static_cast<double>(ships::kCargoPointsPerHold), 1);
     c.freeBoatBays = GeneralText(static_cast<float>(cls.BoatBayPoints) - ships::ShipSCUsage(shipID).BoatBayPointsUsed, 7);
     return c;
 }
@@ -314,9 +314,9 @@ int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool
     }
     // What the source holds: nothing moves beyond it (new items by type have no source).
     int32_t n = asked;
-    if (toShipA && mode == SystemStock) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(expendID, 0, smallCraft, s.systemA, s.raceID));
-    else if (toShipA && mode == ShipToShip) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(expendID, s.shipB, smallCraft, 0, 0));
-    else if (!toShipA) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(expendID, s.shipA, smallCraft, 0, 0));
+    if (toShipA && mode == SystemStock) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(), smallCraft, SystemId(s.systemA), RaceId(s.raceID)));
+    else if (toShipA && mode == ShipToShip) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(s.shipB), smallCraft, SystemId(), RaceId()));
+    else if (!toShipA) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(s.shipA), smallCraft, SystemId(), RaceId()));
     if (n < 1) return 0;
 
     if (mode == ByType) {
@@ -325,14 +325,14 @@ int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool
     }
     // The room on the receiving ship, asked before anything is written.
     if (toShipA) {
-        const long room = ships::ExpendableCapacity(s.shipA, expendID, n, false);
+        const long room = ships::ExpendableCapacity(ShipId(s.shipA), ExpendId(expendID), n, false);
         if (room <= 0) {
             dialogs().message(noRoom(nameOfShip(ShipId(s.shipA)), smallCraft));
             return 0;
         }
         n = static_cast<int32_t>(std::min<long>(n, room));
         if (!smallCraft) {
-            const long quarters = ships::ExpendableCapacity(s.shipA, expendID, n, true);
+            const long quarters = ships::ExpendableCapacity(ShipId(s.shipA), ExpendId(expendID), n, true);
             if (quarters <= 0) {
                 dialogs().message(nameOfShip(ShipId(s.shipA)) +
                                   " does not have sufficient crew quarters capacity to take even one of this type. This is due to "
@@ -342,7 +342,7 @@ int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool
             n = static_cast<int32_t>(std::min<long>(n, quarters));
         }
     } else if (mode == ShipToShip) {
-        const long room = ships::ExpendableCapacity(s.shipB, expendID, n, false);
+        const long room = ships::ExpendableCapacity(ShipId(s.shipB), ExpendId(expendID), n, false);
         if (room <= 0) {
             dialogs().message(noRoom(nameOfShip(ShipId(s.shipB)), smallCraft));
             return 0;

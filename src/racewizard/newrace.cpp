@@ -376,7 +376,7 @@ int32_t addHomeFleets(int32_t raceID, int32_t homeSystemID) {
         f.ShowFleet = m.show;
         if (m.mothballed) f.ReadinessID = ReadinessId(kMothballed);
         rows::insert(db(), f);
-        fleets::createMainGroup(f.FleetID.value(), homeSystemID, m.name);
+        fleets::createMainGroup(f.FleetID, f.SystemID, m.name);
         if (std::string(m.name) == "Shipyard Complex") complexFleet = f.FleetID.value();
     }
     row::Shipyards yard;
@@ -494,7 +494,7 @@ Created createNewRace(const NewRace& in) {
     }
 
     if (in.makeDesigns && in.techLevel > 0) {
-        out.philosophy = autodesign::CreateDesignPhil(raceID);
+        out.philosophy = autodesign::CreateDesignPhil(RaceId(raceID));
         d.execute("UPDATE Race SET DesignPhilosophy = ? WHERE RaceID = ?", {Variant(out.philosophy), id});
     }
     return out;
@@ -526,7 +526,7 @@ int makeFirstDesigns(int32_t raceID, const std::string& title) {
 }
 
 std::vector<int> designSlots(int32_t raceID) {
-    const bool hangars = autodesign::GetBestTechType(raceID, kHangarItemType) > 0;
+    const bool hangars = autodesign::GetBestTechType(RaceId(raceID), kHangarItemType) > 0;
     std::vector<int> slots;
     for (int slot = 1; slot <= 7; ++slot)
         if ((slot != 4 && slot != 5) || hangars) slots.push_back(slot);

@@ -26,8 +26,8 @@ using vt::shorthand::db;
 }  // namespace
 
 // The campaign maker runs in Space Master mode.
-void makeCampaignResearch(int32_t raceID) {
-    auto race = rows::find<row::Race>(db(), RaceId(raceID));
+void makeCampaignResearch(RaceId raceID) {
+    auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return;
     if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching > 0", {raceID})) return;
     std::set<int32_t> held;
@@ -50,7 +50,7 @@ void makeCampaignResearch(int32_t raceID) {
     for (std::size_t i = 0; i < 3 && i < next.size(); ++i) {
         row::RaceTech rt;
         rt.RaceID = race->RaceID;
-        rt.TechID = next[(i * 3 + static_cast<std::size_t>(raceID)) % next.size()];
+        rt.TechID = next[(i * 3 + static_cast<std::size_t>(raceID.value())) % next.size()];
         if (held.count(rt.TechID)) continue;
         held.insert(rt.TechID);
         rt.Researching = orders[i].state;
@@ -63,7 +63,7 @@ void makeCampaignResearch(int32_t raceID) {
     if (!later.empty()) {
         row::AvailTech a;
         a.RaceID = race->RaceID;
-        a.TechSystemID = TechSystemId(later[static_cast<std::size_t>(raceID) % later.size()]);
+        a.TechSystemID = TechSystemId(later[static_cast<std::size_t>(raceID.value()) % later.size()]);
         rows::insert(db(), a);
     }
     if (const row::EconomicLevel* next = rules<row::EconomicLevel>()->find(race->TechLevel + 1)) {

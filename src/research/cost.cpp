@@ -27,8 +27,8 @@ double atLeast(double table, double share) { return table > share ? table : shar
 
 }  // namespace
 
-float raceResearchCost(int32_t raceID) {
-    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+float raceResearchCost(RaceId raceID) {
+    const auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return 0;
     const row::GovType* gov = rules<row::GovType>()->find(race->GovTypeID);
     const double g = gov ? static_cast<float>(gov->ResearchCost) : 0.0;
@@ -48,7 +48,7 @@ float raceResearchCost(int32_t raceID) {
     }
     if (race->ResearchStatus != kStartUp && race->ResearchStatus != kLevelUnderWay) return figure;
     // Without a ledger row the income sets no lower bound: the table's figures stand.
-    const auto ledger = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
+    const auto ledger = rows::find<row::EconomicTurns>(db(), raceID);
     const double income = ledger ? ledger->Income : 0.0;
     const row::EconomicLevel* level = rules<row::EconomicLevel>()->find(race->TechLevel + 1);
     const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(race->ResearchType));
@@ -66,14 +66,14 @@ float raceResearchCost(int32_t raceID) {
     return figure;
 }
 
-void UpdateRaceResearchCost(int32_t raceID) {
+void UpdateRaceResearchCost(RaceId raceID) {
     const float figure = raceResearchCost(raceID);
-    if (auto ledger = rows::find<row::EconomicTurns>(db(), RaceId(raceID))) {
+    if (auto ledger = rows::find<row::EconomicTurns>(db(), raceID)) {
         ledger->Research = figure;
         rows::update(db(), *ledger, &row::EconomicTurns::Research);
     } else {
         row::EconomicTurns added;
-        added.RaceID = RaceId(raceID);
+        added.RaceID = raceID;
         added.Research = figure;
         rows::insert(db(), added);
     }

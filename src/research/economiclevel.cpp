@@ -26,8 +26,8 @@ namespace {
 
 using vt::shorthand::db;
 
-std::optional<row::Race> gameRace(int32_t raceID) {
-    if (raceID == 0) return std::nullopt;
+std::optional<row::Race> gameRace(RaceId raceID) {
+    if (!raceID) return std::nullopt;
     return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
 }
 
@@ -43,9 +43,9 @@ std::vector<ElType> elResearchTypes() {
     return out;
 }
 
-std::optional<ElFigures> elFigures(const RaceAccess& access, int32_t raceID, int32_t typeID) {
+std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID) {
     access.require(raceID, kResearchRefused);
-    const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
+    const row::ELResearchType* type = rules<row::ELResearchType>()->find(typeID);
     if (!type) return std::nullopt;
     ElFigures f;
     f.multiple = singleText(type->Modifier);
@@ -76,7 +76,7 @@ std::optional<ElFigures> elFigures(const RaceAccess& access, int32_t raceID, int
     return f;
 }
 
-ElFrame elFrame(const RaceAccess& access, int32_t raceID, bool actualPoints) {
+ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints) {
     access.require(raceID, kResearchRefused);
     ElFrame frame;
     const auto race = gameRace(raceID);
@@ -103,20 +103,20 @@ ElFrame elFrame(const RaceAccess& access, int32_t raceID, bool actualPoints) {
     return frame;
 }
 
-void chooseElType(const RaceAccess& access, int32_t raceID, int32_t typeID) {
+void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID) {
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) return;
-    const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(typeID));
+    const row::ELResearchType* type = rules<row::ELResearchType>()->find(typeID);
     if (type && nextLevelOf(*race)) {
-        race->ResearchType = typeID;
+        race->ResearchType = typeID.value();
         race->NewStartupMod = type->CostMod;
         rows::update(db(), *race, &row::Race::ResearchType, &row::Race::NewStartupMod);
     }
     UpdateRaceResearchCost(raceID);
 }
 
-bool newEconomicLevel(const RaceAccess& access, int32_t raceID, bool costType) {
+bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType) {
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message(kChooseRace);
@@ -129,11 +129,11 @@ bool newEconomicLevel(const RaceAccess& access, int32_t raceID, bool costType) {
     race->ResearchType = 1;
     race->ResearchPoints = 0;
     rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints);
-    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, 1);
+    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, ELResearchTypeId(1));
     return true;
 }
 
-bool headStart(const RaceAccess& access, int32_t raceID) {
+bool headStart(const RaceAccess& access, RaceId raceID) {
     auto race = gameRace(raceID);
     if (!race) {
         dialogs().message(kChooseRace);
@@ -151,8 +151,8 @@ bool headStart(const RaceAccess& access, int32_t raceID) {
     return true;
 }
 
-bool saveElPoints(const RaceAccess& access, int32_t raceID, const std::string& text) {
-    if (raceID == 0) return false;
+bool saveElPoints(const RaceAccess& access, RaceId raceID, const std::string& text) {
+    if (!raceID) return false;
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     if (!race) {
@@ -171,7 +171,7 @@ bool saveElPoints(const RaceAccess& access, int32_t raceID, const std::string& t
     return true;
 }
 
-std::string nextElType(const RaceAccess& access, int32_t raceID) {
+std::string nextElType(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
     const auto& types = rules<row::ELResearchType>()->rows();

@@ -28,7 +28,7 @@ struct ElFigures {
     bool costed = false;                    // false: the level has no row; only the multiple is shown
 };
 // nullopt when the type does not exist.
-std::optional<ElFigures> elFigures(const RaceAccess& access, int32_t raceID, int32_t typeID);
+std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
 
 // What the frame shows for the race.
 struct ElFrame {
@@ -40,19 +40,19 @@ struct ElFrame {
     int32_t type = 0;        // the type to select (status 1 and 2)
     bool headStart = false;  // "&Head Start" enabled
 };
-ElFrame elFrame(const RaceAccess& access, int32_t raceID, bool actualPoints);
+ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints);
 
 // The user's choice of a research type: stores the type and its cost factor and the month's cost.
-void chooseElType(const RaceAccess& access, int32_t raceID, int32_t typeID);
+void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
 // "&New EL": asks when research is under way; state 1, type 1, no points. `costType` also runs
 // the type choice of type 1 (the research window), the older window does not. False on No.
-bool newEconomicLevel(const RaceAccess& access, int32_t raceID, bool costType);
+bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType);
 // "&Head Start": Space Master rights, then between 1 and 98 per cent of the level's points.
-bool headStart(const RaceAccess& access, int32_t raceID);
+bool headStart(const RaceAccess& access, RaceId raceID);
 // "Save Change" of the level's points: Space Master rights and a number.
-bool saveElPoints(const RaceAccess& access, int32_t raceID, const std::string& text);
+bool saveElPoints(const RaceAccess& access, RaceId raceID, const std::string& text);
 // The older window's Type on its economic level row: the race's next type, whatever its state.
 // The new type's description.
-std::string nextElType(const RaceAccess& access, int32_t raceID);
+std::string nextElType(const RaceAccess& access, RaceId raceID);
 
 }  // namespace vt::research

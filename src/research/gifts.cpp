@@ -24,20 +24,20 @@ namespace {
 
 using vt::shorthand::db;
 
-std::set<int32_t> heldBy(int32_t raceID) {
+std::set<int32_t> heldBy(RaceId raceID) {
     std::set<int32_t> held;
     for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
     return held;
 }
 
 // Known rows (Researching 0) for the systems the race has no row for.
-int giveKnown(int32_t raceID, const std::vector<int32_t>& systems) {
+int giveKnown(RaceId raceID, const std::vector<int32_t>& systems) {
     std::set<int32_t> held = heldBy(raceID);
     int added = 0;
     for (int32_t id : systems) {
         if (!held.insert(id).second) continue;
         row::RaceTech rt;
-        rt.RaceID = RaceId(raceID);
+        rt.RaceID = raceID;
         rt.TechID = id;
         rows::insert(db(), rt);
         ++added;
@@ -47,12 +47,12 @@ int giveKnown(int32_t raceID, const std::vector<int32_t>& systems) {
 
 }  // namespace
 
-bool giveData(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText) {
-    if (techSystemID == 0) {
+bool giveData(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText) {
+    if (!techSystemID) {
         dialogs().message(kSelectTech);
         return false;
     }
-    if (raceID == 0 || !raceFacts(raceID)) {
+    if (!raceID || !raceFacts(raceID)) {
         dialogs().message(kSelectRace);
         return false;
     }
@@ -61,32 +61,32 @@ bool giveData(const RaceAccess& access, int32_t raceID, int32_t techSystemID, co
         return false;
     if (rows::first<row::AvailTech>(db(), "WHERE RaceID = ? AND TechSystemID = ?", {raceID, techSystemID})) return false;
     row::AvailTech a;
-    a.RaceID = RaceId(raceID);
-    a.TechSystemID = TechSystemId(techSystemID);
+    a.RaceID = raceID;
+    a.TechSystemID = techSystemID;
     rows::insert(db(), a);
     return true;
 }
 
-bool giveTech(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
-    if (techSystemID == 0) {
+bool giveTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
+    if (!techSystemID) {
         dialogs().message(ask ? kSelectTech : kChooseTechToAdd);
         return false;
     }
-    if (raceID == 0 || !raceFacts(raceID)) {
+    if (!raceID || !raceFacts(raceID)) {
         dialogs().message(ask ? kSelectRace : kChooseRace);
         return false;
     }
     if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
     if (ask && !dialogs().yesNo("Are you sure you want to give " + techText + " to the " + raceText + "?")) return false;
     // The system and those that develop from it, one step only.
-    std::vector<int32_t> systems{techSystemID};
+    std::vector<int32_t> systems{techSystemID.value()};
     for (const auto& t : rules<row::TechSystem>()->rows())
-        if (t.AutoDevelopID == techSystemID && t.TechSystemID.value() != techSystemID) systems.push_back(t.TechSystemID.value());
+        if (t.AutoDevelopID == techSystemID.value() && t.TechSystemID != techSystemID) systems.push_back(t.TechSystemID.value());
     return giveKnown(raceID, systems) > 0;
 }
 
-bool giveTechLevel(const RaceAccess& access, int32_t raceID, const std::string& levelText, bool dorvess, bool spacedQuestion) {
-    if (raceID == 0 || !raceFacts(raceID)) {
+bool giveTechLevel(const RaceAccess& access, RaceId raceID, const std::string& levelText, bool dorvess, bool spacedQuestion) {
+    if (!raceID || !raceFacts(raceID)) {
         dialogs().message(kChooseRace);
         return false;
     }

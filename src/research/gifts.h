@@ -16,14 +16,14 @@ inline const char* kChooseTechToAdd = "Please choose a tech system to add";
 // research window holds the race's) asks for the Space Master password, then its question (unless
 // `ask` is false), then writes; false when nothing was written. `techText` and `raceText` are the
 // entries as the lists show them.
-bool giveData(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText);
+bool giveData(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText);
 // The system and every system whose AutoDevelopID names it, each only when the race has no row
 // for it yet.
-bool giveTech(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& techText, const std::string& raceText,
+bool giveTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText,
               bool ask = true);
 // Every system of level `levelText` or lower and every system that develops from one of those,
 // that the race has no row for, within the game's KZR switches and, unless `dorvess`, without
 // Dorvess tech. `spacedQuestion` puts a blank after "TL" (the tech-giving window).
-bool giveTechLevel(const RaceAccess& access, int32_t raceID, const std::string& levelText, bool dorvess, bool spacedQuestion);
+bool giveTechLevel(const RaceAccess& access, RaceId raceID, const std::string& levelText, bool dorvess, bool spacedQuestion);
 
 }  // namespace vt::research

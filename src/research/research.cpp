@@ -39,8 +39,8 @@ using vt::shorthand::db;
 constexpr int32_t kNoteGovernment = 23;  // systems a government of type 29 researches at no cost
 constexpr int32_t kGovNoteResearch = 29;
 
-std::optional<row::RaceTech> raceTechOf(int32_t raceID, int32_t raceTechID) {
-    if (raceID == 0 || raceTechID == 0) return std::nullopt;
+std::optional<row::RaceTech> raceTechOf(RaceId raceID, int32_t raceTechID) {
+    if (!raceID || raceTechID == 0) return std::nullopt;
     return rows::first<row::RaceTech>(db(), "WHERE RaceTechID = ? AND RaceID = ?", {raceTechID, raceID});
 }
 
@@ -81,15 +81,15 @@ std::vector<RaceEntry> researchRaces() {
     for (const auto& r : rows::select<row::Race>(
              db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
              {Variant(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
-std::optional<RaceFacts> raceFacts(int32_t raceID) {
-    if (raceID == 0) return std::nullopt;
+std::optional<RaceFacts> raceFacts(RaceId raceID) {
+    if (!raceID) return std::nullopt;
     const auto r = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
     if (!r) return std::nullopt;
-    return RaceFacts{r->RaceID.value(), r->GovTypeID.value(), r->TechLevel, r->SystemID.value()};
+    return RaceFacts{r->RaceID, r->GovTypeID.value(), r->TechLevel, r->SystemID};
 }
 
 
@@ -116,8 +116,8 @@ float totalResearchCost(const std::string& outstanding, const std::string& month
     return total;
 }
 
-std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool actualPoints) {
-    if (raceID != 0) access.require(raceID, kResearchRefused);
+std::vector<GridRow> researchGrid(const RaceAccess& access, RaceId raceID, bool actualPoints) {
+    if (raceID) access.require(raceID, kResearchRefused);
     std::vector<GridRow> out;
     const auto facts = raceFacts(raceID);
     if (facts) {
@@ -146,7 +146,7 @@ std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool
             const float full = fullCost(f.tech->DevelopCost, f.type->CostMod, g);
             if (f.rt.Researching == kOrdered) r.cost = costText(full);
             else if (f.rt.Researching == kUnderWay && f.rt.Paid < full) r.cost = costText(full - f.rt.Paid);
-            r.system = f.rt.SystemID ? GetSystemName(RaceId(raceID), f.rt.SystemID) : kNotSpecified;
+            r.system = f.rt.SystemID ? GetSystemName(raceID, f.rt.SystemID) : kNotSpecified;
             out.push_back(std::move(r));
         }
     }
@@ -154,8 +154,8 @@ std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool
     return out;
 }
 
-OlderGrid olderResearchGrid(const RaceAccess& access, int32_t raceID) {
-    if (raceID != 0) access.require(raceID, kResearchRefused);
+OlderGrid olderResearchGrid(const RaceAccess& access, RaceId raceID) {
+    if (raceID) access.require(raceID, kResearchRefused);
     OlderGrid out;
     const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
     if (race && race->ResearchStatus > 0) {
@@ -185,7 +185,7 @@ OlderGrid olderResearchGrid(const RaceAccess& access, int32_t raceID) {
             out.rows.push_back(std::move(r));
         }
     }
-    for (GridRow& r : researchGrid(access, race ? raceID : 0, false)) {
+    for (GridRow& r : researchGrid(access, race ? raceID : RaceId(), false)) {
         r.cost.clear();
         r.system.clear();
         out.rows.push_back(std::move(r));
@@ -193,11 +193,11 @@ OlderGrid olderResearchGrid(const RaceAccess& access, int32_t raceID) {
     return out;
 }
 
-std::vector<NewTechEntry> newTechList(const RaceAccess& access, int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
+std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
                                       ListKind kind) {
-    if (raceID != 0) access.require(raceID, kResearchRefused);
+    if (raceID) access.require(raceID, kResearchRefused);
     std::set<int32_t> held, data;
-    if (raceID != 0) {
+    if (raceID) {
         for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
         if (kind != ListKind::Older)
             for (const auto& a : rows::select<row::AvailTech>(db(), "WHERE RaceID = ?", {raceID}))
@@ -226,8 +226,8 @@ std::vector<NewTechEntry> newTechList(const RaceAccess& access, int32_t raceID, 
     return out;
 }
 
-std::optional<TechChoice> techChoice(int32_t techSystemID) {
-    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+std::optional<TechChoice> techChoice(TechSystemId techSystemID) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techSystemID);
     if (!t) return std::nullopt;
     TechChoice c;
     c.developCost = std::to_string(t->DevelopCost);
@@ -236,8 +236,8 @@ std::optional<TechChoice> techChoice(int32_t techSystemID) {
     return c;
 }
 
-bool orderResearch(const RaceAccess& access, int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state) {
-    if (techSystemID == 0) {
+bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, SystemId systemID, TechState state) {
+    if (!techSystemID) {
         dialogs().message(kChooseTech);
         return false;
     }
@@ -247,24 +247,24 @@ bool orderResearch(const RaceAccess& access, int32_t raceID, int32_t techSystemI
         return false;
     }
     access.require(raceID, kResearchRefused);
-    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techSystemID);
     if (!t) return false;
     // A second press on the same entry orders nothing twice.
     if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techSystemID})) return false;
     if (t->TechLevel > facts->TechLevel && !dialogs().yesNo(aboveLevelQuestion(t->TechLevel - facts->TechLevel)))
         return false;
     row::RaceTech rt;
-    rt.RaceID = RaceId(raceID);
-    rt.TechID = techSystemID;
+    rt.RaceID = raceID;
+    rt.TechID = techSystemID.value();
     rt.Researching = state;
-    if (state == kOrdered) rt.SystemID = SystemId(systemID);
+    if (state == kOrdered) rt.SystemID = systemID;
     rows::insert(db(), rt);
     // Either window's order is owed this month.
     UpdateRaceResearchCost(raceID);
     return true;
 }
 
-bool stopResearch(const RaceAccess& access, int32_t raceID, int32_t raceTechID) {
+bool stopResearch(const RaceAccess& access, RaceId raceID, int32_t raceTechID) {
     access.require(raceID, kResearchRefused);
     const auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
@@ -280,7 +280,7 @@ bool stopResearch(const RaceAccess& access, int32_t raceID, int32_t raceTechID) 
     return true;
 }
 
-std::optional<TypeChange> nextResearchType(const RaceAccess& access, int32_t raceID, int32_t raceTechID, bool recost) {
+std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, int32_t raceTechID, bool recost) {
     access.require(raceID, kResearchRefused);
     auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
@@ -304,8 +304,8 @@ std::optional<TypeChange> nextResearchType(const RaceAccess& access, int32_t rac
     return c;
 }
 
-bool saveTechPoints(const RaceAccess& access, int32_t raceID, int32_t raceTechID, const std::string& text) {
-    if (raceID == 0) return false;
+bool saveTechPoints(const RaceAccess& access, RaceId raceID, int32_t raceTechID, const std::string& text) {
+    if (!raceID) return false;
     access.require(raceID, kResearchRefused);
     auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) {

@@ -44,7 +44,7 @@ std::string costText(double v);
 
 // One entry of a race list: the races of the current game whose Default is 0, by RaceTitle.
 struct RaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string title;
 };
 std::vector<RaceEntry> researchRaces();
@@ -52,12 +52,12 @@ std::vector<RaceEntry> researchRaces();
 // The race's columns the windows keep once it is accepted; nullopt when the current game has no
 // such race.
 struct RaceFacts {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     int32_t GovTypeID = 0;
     int32_t TechLevel = 0;
-    int32_t SystemID = 0;  // home system
+    SystemId SystemID;  // home system
 };
-std::optional<RaceFacts> raceFacts(int32_t raceID);
+std::optional<RaceFacts> raceFacts(RaceId raceID);
 // Every reader and order below that names a race refuses unless the access covers it.
 inline const char* kResearchRefused = "You are not authorised to view the research of this race";
 
@@ -72,7 +72,7 @@ struct GridRow {
 };
 // The race's research (RaceTech rows with Researching above 0 whose system and type exist), by
 // tech system name, then the empty row. `actualPoints` shows the raw points instead of the texts.
-std::vector<GridRow> researchGrid(const RaceAccess& access, int32_t raceID, bool actualPoints);
+std::vector<GridRow> researchGrid(const RaceAccess& access, RaceId raceID, bool actualPoints);
 // The older research window's grid: the economic level row first (RaceTechID -1) while the race
 // researches a level whose row and type exist, then the tech system rows, then the empty row.
 // `headStart`: the level row shows the start-up month.
@@ -80,7 +80,7 @@ struct OlderGrid {
     std::vector<GridRow> rows;
     bool headStart = false;
 };
-OlderGrid olderResearchGrid(const RaceAccess& access, int32_t raceID);
+OlderGrid olderResearchGrid(const RaceAccess& access, RaceId raceID);
 
 // The full cost of a tech system research: development cost x type factor x government factor,
 // in single precision.
@@ -107,7 +107,7 @@ struct NewTechEntry {
 };
 // `raceID` 0 lists for no race (no rows of its own); `govTypeID` 29 also takes note-23 systems
 // whatever their development cost.
-std::vector<NewTechEntry> newTechList(const RaceAccess& access, int32_t raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
+std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
                                       ListKind kind);
 
 // What choosing a New Tech entry shows.
@@ -116,26 +116,26 @@ struct TechChoice {
     bool hasInformation = false;
     std::string information;
 };
-std::optional<TechChoice> techChoice(int32_t techSystemID);
+std::optional<TechChoice> techChoice(TechSystemId techSystemID);
 
 // ---- Orders ----
 
 // Research of `techSystemID` for the race, in state `state` (kOrdered in the research window,
 // kUnderWay in the older one), at `systemID` (0 none). Asks when the system is above the race's
 // economic level; false when nothing was written. Books the month's research cost.
-bool orderResearch(const RaceAccess& access, int32_t raceID, int32_t techSystemID, int32_t systemID, TechState state);
+bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, SystemId systemID, TechState state);
 // Stops a research of the race after the question; a research completed at the last end of the
 // month is refused. False when nothing was deleted.
-bool stopResearch(const RaceAccess& access, int32_t raceID, int32_t raceTechID);
+bool stopResearch(const RaceAccess& access, RaceId raceID, int32_t raceTechID);
 // The research's next type (after the last the first); the grid's new type and cost texts.
 struct TypeChange {
     std::string type, cost;
 };
 // `recost` also recomputes the month's research cost (the research window; the older one does not).
-std::optional<TypeChange> nextResearchType(const RaceAccess& access, int32_t raceID, int32_t raceTechID, bool recost = true);
+std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, int32_t raceTechID, bool recost = true);
 // The Space Master's correction of a research's points (whole text one number). False when
 // refused or when the row is not the race's.
-bool saveTechPoints(const RaceAccess& access, int32_t raceID, int32_t raceTechID, const std::string& text);
+bool saveTechPoints(const RaceAccess& access, RaceId raceID, int32_t raceTechID, const std::string& text);
 
 // ---- Rights ----
 

@@ -28,15 +28,15 @@ using vt::shorthand::db;
 constexpr int32_t kNoteHiddenAboveLevel = 20;  // listed for a race only up to its level
 
 // The systems the race knows (Researching 0 or 2), each once.
-std::set<int32_t> knownBy(int32_t raceID) {
+std::set<int32_t> knownBy(RaceId raceID) {
     std::set<int32_t> known;
     for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ? AND Researching IN (0, 2)", {raceID}))
         known.insert(rt.TechID);
     return known;
 }
 
-int32_t raceLevel(int32_t raceID) {
-    const auto r = rows::find<row::Race>(db(), RaceId(raceID));
+int32_t raceLevel(RaceId raceID) {
+    const auto r = rows::find<row::Race>(db(), raceID);
     return r ? r->TechLevel : 0;
 }
 
@@ -47,7 +47,7 @@ bool byLevel(const row::TechSystem* a, const row::TechSystem* b) {
 
 }  // namespace
 
-TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accepted, const TechListOptions& o) {
+TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepted, const TechListOptions& o) {
     using Level = TechListOptions::Level;
     using Kind = TechListOptions::Kind;
     TechListing out;
@@ -61,12 +61,12 @@ TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accept
         out.refusal = ListRefusal::MaxBox;
         return out;
     }
-    if (raceID != 0 && !accepted) {
+    if (raceID && !accepted) {
         dialogs().message(kRefusedTechnology);
         out.refusal = ListRefusal::Race;
         return out;
     }
-    if (raceID != 0) access.require(raceID);
+    if (raceID) access.require(raceID);
     double bound = 0;
     if (o.level != Level::All) {
         std::string message;
@@ -81,7 +81,7 @@ TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accept
     }
     std::set<int32_t> known;
     int32_t level = 0;
-    if (raceID != 0) {
+    if (raceID) {
         known = knownBy(raceID);
         level = raceLevel(raceID);
     }
@@ -101,7 +101,7 @@ TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accept
                 if (!t.ExpendableOrdnance) continue;
                 break;
         }
-        if (raceID != 0) {
+        if (raceID) {
             if (!known.count(t.TechSystemID.value())) continue;
             if (t.NoteID.value() == kNoteHiddenAboveLevel && t.TechLevel > level) continue;
         }
@@ -133,9 +133,9 @@ TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accept
     return out;
 }
 
-bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& name, const std::string& raceTitle,
                      bool accepted) {
-    if (raceID == 0) {
+    if (!raceID) {
         dialogs().message(kNoRaceSelected);
         return false;
     }
@@ -144,7 +144,7 @@ bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSyste
         return false;
     }
     access.require(raceID);
-    if (techSystemID == 0) return false;
+    if (!techSystemID) return false;
     if (!dialogs().yesNo("Are you sure you want to remove '" + name + "' from the " + raceTitle)) return false;
     const auto rt = rows::first<row::RaceTech>(
         db(), "WHERE RaceID = ? AND TechID = ? AND Researching IN (0, 2) ORDER BY RaceTechID", {raceID, techSystemID});
@@ -153,7 +153,7 @@ bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSyste
     return true;
 }
 
-void fillTechReport(int32_t raceID) {
+void fillTechReport(RaceId raceID) {
     const int32_t level = raceLevel(raceID);
     const auto tech = rules<row::TechSystem>();
     std::vector<const row::TechSystem*> picked;
@@ -175,18 +175,18 @@ void fillTechReport(int32_t raceID) {
     }
 }
 
-reports::RunResult printKnownTech(const RaceAccess& access, int32_t raceID, bool accepted) {
-    if (raceID != 0 && !accepted) {
+reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
+    if (raceID && !accepted) {
         dialogs().message(kRefusedTechnology);
         return {reports::RunOutcome::Cancelled, 0};
     }
-    if (raceID != 0) access.require(raceID);
+    if (raceID) access.require(raceID);
     reports::ReportRun run;
     run.procedure = "cmdPrint";
     run.table = "ReportTech";
     run.control = {kTechLayout, kTechReportTitle};
     run.fill = [raceID] { fillTechReport(raceID); };
-    return reports::runReport(raceID != 0, run);
+    return reports::runReport(static_cast<bool>(raceID), run);
 }
 
 }  // namespace vt::research

@@ -38,15 +38,15 @@ struct TechListing {
     std::vector<TechListRow> rows;
 };
 // `raceID` 0 lists the catalogue; `accepted` is whether the race's choice was accepted.
-TechListing techSystemList(const RaceAccess& access, int32_t raceID, bool accepted, const TechListOptions& options);
+TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepted, const TechListOptions& options);
 
 // Removes the race's known system after the question; false when nothing was removed.
-bool removeKnownTech(const RaceAccess& access, int32_t raceID, int32_t techSystemID, const std::string& name, const std::string& raceTitle,
+bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& name, const std::string& raceTitle,
                      bool accepted);
 
 // Fills ReportTech with the race's known tech systems.
-void fillTechReport(int32_t raceID);
+void fillTechReport(RaceId raceID);
 // Print: the race checks, then the shared report run.
-reports::RunResult printKnownTech(const RaceAccess& access, int32_t raceID, bool accepted);
+reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
 
 }  // namespace vt::research

@@ -59,7 +59,7 @@ const char* kNoOrders = "Enter Fleet Orders";
 const char* kTable = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">";
 
 struct RaceRow {
-    int32_t id{};
+    RaceId id;
     std::string title;
     int64_t status{};
     VT_COLUMNS(RaceRow, id, title, status)
@@ -100,7 +100,7 @@ struct TechRow {
     VT_COLUMNS(TechRow, tech, state, points)
 };
 
-void letters(std::string& h, int32_t race, int turn) {
+void letters(std::string& h, RaceId race, int turn) {
     h += "<h2>Letters of the month</h2>";
     const auto rows = rows::query<LetterRow>(
         db(),
@@ -113,7 +113,7 @@ void letters(std::string& h, int32_t race, int turn) {
              "</i></p><p>" + esc(l.text) + "</p>";
 }
 
-void turnReport(std::string& h, int32_t race, int turn) {
+void turnReport(std::string& h, RaceId race, int turn) {
     h += "<h2>Turn report</h2>";
     const auto r = rows::queryFirst<ReportRow>(
         db(),
@@ -129,7 +129,7 @@ void turnReport(std::string& h, int32_t race, int turn) {
         h += "<p><b>" + std::string(label) + ":</b> " + esc(text.empty() ? "None" : text) + "</p>";
     };
     line("Income", FixedText(r->income, 2) + " MCr, trade " + FixedText(r->trade, 2) + " MCr");
-    line("Survey", shownText(db(), TextLog::ReportSurvey, race, turn));
+    line("Survey", shownText(db(), TextLog::ReportSurvey, race.value(), turn));
     line("Crew grades", r->grade);
     line("Construction", r->construction);
     line("Commercial freight", r->cfn);
@@ -137,7 +137,7 @@ void turnReport(std::string& h, int32_t race, int turn) {
     line("Notes", r->notes);
 }
 
-void fleets(std::string& h, int32_t race) {
+void fleets(std::string& h, RaceId race) {
     h += "<h2>Fleets</h2>";
     // Places by the race's own names for its systems; a system it has no record of is unknown to it.
     const auto fleetRows = rows::query<FleetRow>(
@@ -169,7 +169,7 @@ void fleets(std::string& h, int32_t race) {
     }
 }
 
-void yardTasks(std::string& h, int32_t race) {
+void yardTasks(std::string& h, RaceId race) {
     h += "<h2>Shipyard tasks</h2>";
     const auto tasks = rows::query<TaskRow>(
         db(),
@@ -189,9 +189,9 @@ void yardTasks(std::string& h, int32_t race) {
     h += "</table>";
 }
 
-void ledger(std::string& h, int32_t race) {
+void ledger(std::string& h, RaceId race) {
     h += "<h2>Economics</h2>";
-    const economy::Ledger l = economy::readLedger(RaceId(race));
+    const economy::Ledger l = economy::readLedger(race);
     if (!l.found) {
         h += "<p>No ledger for this month.</p>";
         return;
@@ -218,7 +218,7 @@ void ledger(std::string& h, int32_t race) {
     h += "<p><b>Remaining balance:</b> " + money(l.balance()) + " MCr; maintenance " + l.maintenanceShare() + "% of income.</p>";
 }
 
-void research(std::string& h, int32_t race, int64_t levelStatus) {
+void research(std::string& h, RaceId race, int64_t levelStatus) {
     h += "<h2>Research</h2>";
     static const char* kLevel[] = {"No economic level research", "Economic level research: start-up month",
                                    "Economic level research under way", "Next economic level reached"};
@@ -255,11 +255,11 @@ std::vector<ResultRace> resultRaces(long gameID) {
     return out;
 }
 
-std::string resultsHtml(long gameID, int32_t raceID, int turn) {
+std::string resultsHtml(long gameID, RaceId raceID, int turn) {
     const auto race = rows::queryFirst<RaceRow>(
         db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
         {raceID, gameID});
-    if (!race) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(raceID) + " is not in the game");
+    if (!race) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(raceID.value()) + " is not in the game");
     std::string h = "<html><body><h1>" + esc(race->title) + ": results of turn " + std::to_string(turn) + "</h1>";
     letters(h, raceID, turn);
     turnReport(h, raceID, turn);
@@ -272,24 +272,24 @@ std::string resultsHtml(long gameID, int32_t raceID, int turn) {
 
 fs::path folderFor(const std::string& gameFile) { return fs::absolute(fs::path(gameFile)).parent_path() / kFolderName; }
 
-std::string fileName(int turn, int32_t raceID, const std::string& title) {
+std::string fileName(int turn, RaceId raceID, const std::string& title) {
     std::string clean;
     for (char c : title) clean += (std::string("/\\:*?\"<>|").find(c) != std::string::npos || static_cast<unsigned char>(c) < 32) ? '_' : c;
-    return "turn" + std::to_string(turn) + "-race" + std::to_string(raceID) + (clean.empty() ? "" : "-" + clean) + ".pdf";
+    return "turn" + std::to_string(turn) + "-race" + std::to_string(raceID.value()) + (clean.empty() ? "" : "-" + clean) + ".pdf";
 }
 
-std::vector<fs::path> writeResults(long gameID, int turn, const std::vector<int32_t>& races, const fs::path& folder,
+std::vector<fs::path> writeResults(long gameID, int turn, const std::vector<RaceId>& races, const fs::path& folder,
                                    const std::function<void(int, int)>& progress) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
         throw VtError::condition(err::CannotOpen, kProgramSource, "Cannot make the folder '" + folder.string() + "': " + ec.message());
     }
-    std::map<int32_t, std::string> titles;
+    std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
     std::vector<fs::path> files;
     int done = 0;
-    for (int32_t race : races) {
+    for (RaceId race : races) {
         const std::string html = resultsHtml(gameID, race, turn);
         const fs::path target = folder / fileName(turn, race, titles[race]);
         const fs::path partial = folder / ("." + target.filename().string() + ".partial");
@@ -311,7 +311,7 @@ std::vector<fs::path> writeResults(long gameID, int turn, const std::vector<int3
 
 fs::path openGameFolder() { return folderFor(dbVeltrane().path()); }
 
-std::vector<fs::path> writeForOpenGame(const std::vector<int32_t>& races, const std::function<void(int, int)>& progress) {
+std::vector<fs::path> writeForOpenGame(const std::vector<RaceId>& races, const std::function<void(int, int)>& progress) {
     return writeResults(game().nGameID, game().nGameTurn, races, openGameFolder(), progress);
 }
 

@@ -33,7 +33,7 @@ struct CarriedCount {
 
 }  // namespace
 
-ShipRoom readShipRoom(long shipID) {
+ShipRoom readShipRoom(ShipId shipID) {
     ShipRoom r;
     const auto found = rows::join<row::ShipClass, row::ShipDesign>(
         db(),
@@ -52,9 +52,9 @@ ShipRoom readShipRoom(long shipID) {
     return r;
 }
 
-long FreeHoldSpace(long shipID) { return supply::FreeHoldSpace(ShipId(shipID)); }
+long FreeHoldSpace(ShipId shipID) { return supply::FreeHoldSpace(shipID); }
 
-long FreeQSpace(long shipID) {
+long FreeQSpace(ShipId shipID) {
     // The quarters the ship's cargo and its yard tasks' items need.
     const ExpendableTech tech;
     double used = 0;
@@ -68,14 +68,14 @@ long FreeQSpace(long shipID) {
     return readShipRoom(shipID).AvailableQuarters - whole(used);
 }
 
-long GetXORacksFromClassID(long classID) {
+long GetXORacksFromClassID(ShipClassId classID) {
     return whole(db().scalar("SELECT d.XORacks FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE "
                              "c.ShipClassID = ?",
                              {classID})
                      .toDoubleOr(0));
 }
 
-long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) {
+long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quarters) {
     const ShipRoom room = readShipRoom(shipID);
     if (!room.found) {
         dialogs().message("Cannot find ship in ExpendableCapacity");
@@ -83,7 +83,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     }
     const auto expendables = rules<row::Expendables>();
     const auto tech = rules<row::TechSystem>();
-    const row::Expendables* e = expendables->find(ExpendId(expendID));
+    const row::Expendables* e = expendables->find(expendID);
     const row::TechSystem* t = e ? tech->find(e->TechSystemID) : nullptr;
     if (!t) {
         dialogs().message("Cannot find ExpendID in ExpendableCapacity");
@@ -101,7 +101,7 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     switch (type) {
         case kSmallCraft: {
             const long long size = whole(e->BoatBayPoints);
-            const float used = ShipSCUsage(ShipId(shipID)).BoatBayPointsUsed;
+            const float used = ShipSCUsage(shipID).BoatBayPointsUsed;
             if (used + static_cast<double>(size * n) > room.BoatBayPoints)
                 answer = size > 0 ? static_cast<long long>(std::floor((room.BoatBayPoints - used) / size)) : 0;
             else
@@ -109,12 +109,12 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
             break;
         }
         case kFighter: {
-            const long used = ShipSCUsage(ShipId(shipID)).HangarBaysUsed;
+            const long used = ShipSCUsage(shipID).HangarBaysUsed;
             answer = n + used > room.HangarBays ? room.HangarBays - used : n;
             break;
         }
         case kGunboat: {
-            const long used = ShipSCUsage(ShipId(shipID)).XOGRacksUsed;
+            const long used = ShipSCUsage(shipID).XOGRacksUsed;
             answer = n + used > room.XOGRacks ? room.XOGRacks - used : n;
             break;
         }
@@ -130,9 +130,9 @@ long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters) 
     return answer < 0 ? 0 : static_cast<long>(answer);
 }
 
-void FillShipMagazine(ShipId shipID, ShipClassId classID) { FillShipMagazines({shipID.value()}, classID.value()); }
+void FillShipMagazine(ShipId shipID, ShipClassId classID) { FillShipMagazines({shipID.value()}, classID); }
 
-void FillShipMagazines(const std::vector<long>& shipIDs, long classID) {
+void FillShipMagazines(const std::vector<long>& shipIDs, ShipClassId classID) {
     if (shipIDs.empty()) return;
     std::string in;
     Params ps;
@@ -179,8 +179,8 @@ FundBoxes fundBoxTexts(const LoadoutCosts& c, const std::string& desired, const 
     return b;
 }
 
-long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long systemID, long raceID) {
-    if (shipID <= 0)
+long GetNumberOfExpendType(ExpendId expendID, ShipId shipID, bool smallCraft, SystemId systemID, RaceId raceID) {
+    if (shipID.value() <= 0)
         return db()
             .scalar("SELECT NumExpend FROM SystemItem WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? LIMIT 1",
                     {systemID, expendID, raceID})
@@ -192,9 +192,9 @@ long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long sys
         .toLongOr(0);
 }
 
-long GetExpendIDFromTechID(long techSystemID) {
+long GetExpendIDFromTechID(TechSystemId techSystemID) {
     for (const row::Expendables& e : *rules<row::Expendables>())
-        if (e.TechSystemID.value() == techSystemID) return e.ExpendID.value();
+        if (e.TechSystemID == techSystemID) return e.ExpendID.value();
     return 0;
 }
 

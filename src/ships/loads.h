@@ -31,26 +31,26 @@ struct ShipRoom {
     double BoatBayPoints = 0;
     long HangarBays = 0, AvailableHolds = 0, AvailableQuarters = 0, XOGRacks = 0, XORacks = 0;
 };
-ShipRoom readShipRoom(long shipID);
+ShipRoom readShipRoom(ShipId shipID);
 
 // Room in use by small craft, fighters and gunboats aboard and in the ship's pending yard tasks.
 using supply::SCUsage;
 using supply::ShipSCUsage;
 
 // Free cargo points (below 0 when overfull) and free crew quarters.
-long FreeHoldSpace(long shipID);
-long FreeQSpace(long shipID);
-long GetXORacksFromClassID(long classID);
+long FreeHoldSpace(ShipId shipID);
+long FreeQSpace(ShipId shipID);
+long GetXORacksFromClassID(ShipClassId classID);
 
 // How many of `wanted` items of the expendable fit on the ship (never below 0); with `quarters`
 // only PCF are limited (by crew quarters), every other kind answers kNoQuartersLimit. A missing
 // ship or expendable is said and answers 0.
-long ExpendableCapacity(long shipID, long expendID, long wanted, bool quarters);
+long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quarters);
 
 // The ship's magazine and XO racks become copies of the class's loadouts.
 void FillShipMagazine(ShipId shipID, ShipClassId classID);
 // The same for many ships of one class, one statement per table.
-void FillShipMagazines(const std::vector<long>& shipIDs, long classID);
+void FillShipMagazines(const std::vector<long>& shipIDs, ShipClassId classID);
 
 // The race's loadouts are worked out by the fleets domain; the ship window shows its figures.
 using fleets::LoadoutCosts;
@@ -74,8 +74,8 @@ using supply::SmallCraftTotal;
 using supply::CalculateTotalSmallCraft;
 // A ship's ShipSC (`smallCraft`) or ShipItem count of the expendable; with no ship (0 or less)
 // the race's stock in the system. The first row's count.
-long GetNumberOfExpendType(long expendID, long shipID, bool smallCraft, long systemID, long raceID);
+long GetNumberOfExpendType(ExpendId expendID, ShipId shipID, bool smallCraft, SystemId systemID, RaceId raceID);
 using supply::GetSCDesc;
-long GetExpendIDFromTechID(long techSystemID);
+long GetExpendIDFromTechID(TechSystemId techSystemID);
 
 }  // namespace vt::ships

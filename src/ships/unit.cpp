@@ -85,7 +85,7 @@ bool mayAct(const UnitState& s) {
     return false;
 }
 
-bool shipOfRace(ShipId shipID, long raceID) {
+bool shipOfRace(ShipId shipID, RaceId raceID) {
     return shipID.value() > 0 &&
            db().scalar("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?", {shipID, raceID}).toLongOr(0) > 0;
 }
@@ -95,7 +95,7 @@ bool hasYardTask(ShipId shipID) {
 }
 
 // A ship made for the race starts at its base grade and its at-war advance.
-long raceAdvance(long raceID) {
+long raceAdvance(RaceId raceID) {
     return db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
 }
 
@@ -109,21 +109,21 @@ std::vector<Entry> raceEntries() {
                    {game().nGameID});
 }
 
-std::vector<Entry> shipEntries(const RaceAccess& access, long raceID, bool damagedOnly) {
+std::vector<Entry> shipEntries(const RaceAccess& access, RaceId raceID, bool damagedOnly) {
     access.require(raceID);
     return entries(std::string("SELECT ShipID AS id, ShipName AS text FROM Ship WHERE RaceID = ?") +
                        (damagedOnly ? " AND RepairCost > 0" : "") + " ORDER BY ShipName COLLATE NATURALSORT, ShipID",
                    {raceID});
 }
 
-std::vector<Entry> classEntries(const RaceAccess& access, long raceID) {
+std::vector<Entry> classEntries(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     return entries("SELECT ShipClassID AS id, ClassName AS text FROM ShipClass WHERE RaceID = ?"
                    " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                    {raceID});
 }
 
-std::vector<Entry> fleetEntries(const RaceAccess& access, long raceID) {
+std::vector<Entry> fleetEntries(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     return entries("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID",
                    {raceID});
@@ -142,7 +142,7 @@ std::vector<Entry> advanceEntries() {
     return out;
 }
 
-RaceChoice chooseRace(long raceID) {
+RaceChoice chooseRace(RaceId raceID) {
     RaceChoice c;
     const auto found = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (!found) {
@@ -154,20 +154,20 @@ RaceChoice chooseRace(long raceID) {
     const auto govTypes = rules<row::GovType>();
     const row::GovType* govType = govTypes->find(race.GovTypeID);
     c.found = true;
-    c.RaceID = race.RaceID.value();
+    c.RaceID = race.RaceID;
     c.TechLevel = race.TechLevel;
     c.BaseGradeID = race.BaseGradeID;
     c.AtWar = race.AtWar;
     c.staticGrade = govType && govType->StaticGradeID > 0;
     const auto& l = logon();
-    const bool asked = c.RaceID != l.nDefaultRaceID.value() && !l.bSM;
+    const bool asked = c.RaceID != l.nDefaultRaceID && !l.bSM;
     c.access = askRaceAccess(c.RaceID);
     c.granted = c.access.covers(c.RaceID);
     c.byPassword = asked && c.granted;
     return c;
 }
 
-ClassChoice readClassChoice(const RaceAccess& access, long classID, long raceID) {
+ClassChoice readClassChoice(const RaceAccess& access, ShipClassId classID, RaceId raceID) {
     access.require(raceID);
     ClassChoice c;
     auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
@@ -184,7 +184,7 @@ ClassChoice readClassChoice(const RaceAccess& access, long classID, long raceID)
     return c;
 }
 
-FleetChoice readFleetChoice(const RaceAccess& access, long fleetID, long raceID) {
+FleetChoice readFleetChoice(const RaceAccess& access, FleetId fleetID, RaceId raceID) {
     access.require(raceID);
     FleetChoice c;
     auto fleet = rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID});
@@ -193,12 +193,12 @@ FleetChoice readFleetChoice(const RaceAccess& access, long fleetID, long raceID)
         return c;
     }
     c.found = true;
-    c.FleetID = fleet->FleetID.value();
-    c.SystemID = fleet->SystemID.value();
+    c.FleetID = fleet->FleetID;
+    c.SystemID = fleet->SystemID;
     return c;
 }
 
-std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, long raceID) {
+std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, RaceId raceID) {
     access.require(raceID);
     auto found = rows::join<row::Ship, row::ShipClass, row::ShipDesign, row::Fleet>(
         db(),
@@ -211,7 +211,7 @@ std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, lo
     ShipView v;
     v.ShipID = ship.ShipID;
     v.ShipClassID = ship.ShipClassID;
-    v.FleetID = ship.FleetID.value();
+    v.FleetID = ship.FleetID;
     v.DesignID = cls.DesignID;
     v.ShipName = ship.ShipName;
     v.ClassName = cls.ClassName;
@@ -235,9 +235,9 @@ std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, lo
     v.Prefab = ship.Prefab;
     v.Transit = ship.Transit;
     v.NoRep = ship.NoRep != 0;
-    v.ReadinessID = fleet.ReadinessID.value();
-    v.CrewGradeID = ship.CrewGradeID.value();
-    v.CrewGradeAdvanceID = ship.CrewGradeAdvanceID.value();
+    v.ReadinessID = fleet.ReadinessID;
+    v.CrewGradeID = ship.CrewGradeID;
+    v.CrewGradeAdvanceID = ship.CrewGradeAdvanceID;
     v.SupplyShip = cls.SupplyShip;
     v.row = ship;
     v.row.Details = v.Details;  // as shown, entries included
@@ -260,7 +260,7 @@ const row::TechSystem* expendableTech(ExpendId expend) {
 
 }  // namespace
 
-std::vector<Entry> attachedSC(long shipID) {
+std::vector<Entry> attachedSC(ShipId shipID) {
     std::vector<Entry> out;
     for (const row::ShipSC& x : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {shipID}))
         if (const row::TechSystem* t = expendableTech(x.ExpendID))
@@ -268,7 +268,7 @@ std::vector<Entry> attachedSC(long shipID) {
     return out;
 }
 
-std::vector<Entry> attachedCargo(long shipID) {
+std::vector<Entry> attachedCargo(ShipId shipID) {
     std::vector<Entry> out;
     for (const row::ShipItem& x : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {shipID}))
         if (const row::TechSystem* t = expendableTech(x.ExpendID))
@@ -277,7 +277,7 @@ std::vector<Entry> attachedCargo(long shipID) {
     return out;
 }
 
-std::vector<std::string> loadoutLines(long shipID) {
+std::vector<std::string> loadoutLines(ShipId shipID) {
     std::vector<std::string> out;
     float total = 0;
     for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY ShipWeaponID", {shipID})) {
@@ -307,9 +307,9 @@ std::optional<int> parseCopyCount(const std::string& typed) {
     return static_cast<int>(v);
 }
 
-long newShip(const UnitState& s) {
+ShipId newShip(const UnitState& s) {
     if (!mayAct(s)) return {};
-    long id = 0;
+    ShipId id;
     const bool committed = runAction("cmdNew_Click", [&] {
         if (!s.raceID || !s.classID || !s.fleetID) return;
         if (!spaceMaster(s)) return;
@@ -318,27 +318,27 @@ long newShip(const UnitState& s) {
         row::Ship ship;
         ship.ShipName = kPlaceholderName;
         ship.ShipClassID = s.classID;
-        ship.RaceID = RaceId(s.raceID);
-        ship.FleetID = FleetId(s.fleetID);
-        ship.MapGroupID = MapGroupId(fleets::mainGroupID(s.fleetID));
+        ship.RaceID = s.raceID;
+        ship.FleetID = s.fleetID;
+        ship.MapGroupID = fleets::mainGroupID(s.fleetID);
         ship.CrewGradeID = CrewGradeId(crewGradeWithin(s.baseGradeID));
         ship.CrewGradeAdvanceID = CrewGradeAdvanceId(s.atWar + 1);
         ship.Details = "Additional Details";
         ship.Constructed = game().nGameTurn;
         if (const auto cls = rows::find<row::ShipClass>(db(), ship.ShipClassID)) ship.CurrentControl = cls->DesignCode;
         rows::insert(db(), ship);
-        id = ship.ShipID.value();
+        id = ship.ShipID;
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = ?", {s.classID});
         if (withSC)
             db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
                          {id, s.classID});
     });
-    return committed ? id : 0;  // a failed action was rolled back
+    return committed ? id : ShipId();  // a failed action was rolled back
 }
 
-long copyOne(const UnitState& s) {
+ShipId copyOne(const UnitState& s) {
     if (!mayAct(s)) return {};
-    long id = 0;
+    ShipId id;
     const bool committed = runAction("cmdCopy_Click", [&] {
         if (!shipOfRace(s.shipID, s.raceID)) return;
         if (!spaceMaster(s)) return;
@@ -359,14 +359,14 @@ long copyOne(const UnitState& s) {
         copy.Constructed = game().nGameTurn;
         copy.CurrentControl = from.CurrentControl;
         rows::insert(db(), copy);
-        id = copy.ShipID.value();
+        id = copy.ShipID;
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = (SELECT ShipClassID FROM Ship WHERE ShipID = ?)",
                      {s.shipID});
         if (withSC)
             db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ShipSC WHERE ShipID = ?",
                          {id, s.shipID});
     });
-    return committed ? id : 0;  // a failed action was rolled back
+    return committed ? id : ShipId();  // a failed action was rolled back
 }
 
 int copyMany(const UnitState& s) {
@@ -434,11 +434,11 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         // The row as the window read it: what the user changed is told from it, and only that
         // is written; a value another copy stored meanwhile in a box left alone stays.
         const row::Ship loaded = s.shown && s.shown->ShipID == s.shipID ? *s.shown : *found;
-        if ((e.gradeID > 0 && e.gradeID != loaded.CrewGradeID.value()) ||
-            (e.advanceID > 0 && e.advanceID != loaded.CrewGradeAdvanceID.value()))
+        if ((e.gradeID.value() > 0 && e.gradeID != loaded.CrewGradeID) ||
+            (e.advanceID.value() > 0 && e.advanceID != loaded.CrewGradeAdvanceID))
             s.access.requireSpaceMaster(kGradeOnlySpaceMaster);
         const ShipClassId oldClass = loaded.ShipClassID, classID = s.classID ? s.classID : oldClass;
-        const long oldFleet = loaded.FleetID.value(), fleetID = s.fleetID ? s.fleetID : oldFleet;
+        const FleetId oldFleet = loaded.FleetID, fleetID = s.fleetID ? s.fleetID : oldFleet;
         if (classID != oldClass && !spaceMaster(s)) return;
         double battles = 0;
         if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
@@ -467,15 +467,15 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         }
         edited.ShipName = name;
         edited.Battles = static_cast<int32_t>(battles);
-        if (e.gradeID > 0) edited.CrewGradeID = CrewGradeId(e.gradeID);
-        if (e.advanceID > 0) edited.CrewGradeAdvanceID = CrewGradeAdvanceId(e.advanceID);
+        if (e.gradeID.value() > 0) edited.CrewGradeID = e.gradeID;
+        if (e.advanceID.value() > 0) edited.CrewGradeAdvanceID = e.advanceID;
         edited.Magazine = e.magazine;
         edited.Constructed = static_cast<int32_t>(*built);
         edited.MaxSupply = *maxSupply;
         if (s.prefabClass) edited.Prefab = true;
-        edited.MapGroupID = MapGroupId(fleets::mainGroupID(fleetID));
+        edited.MapGroupID = fleets::mainGroupID(fleetID);
         if (fleetID != oldFleet) edited.DatagroupID = DatagroupId();
-        edited.FleetID = FleetId(fleetID);
+        edited.FleetID = fleetID;
         edited.ShipClassID = classID;
         edited.Details = e.details;  // the whole text, entries included
         // The window shows a new ship's placeholder as an empty box: left empty, it stays stored.
@@ -489,7 +489,7 @@ SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
         const bool detailsEdited = edited.Details != loaded.Details;
         CheckShipName(name, s.raceID);
         if (detailsEdited) clearEntries(db(), TextLog::ShipDetails, s.shipID.value());
-        if (const auto f = rows::find<row::Fleet>(db(), FleetId(fleetID))) {
+        if (const auto f = rows::find<row::Fleet>(db(), fleetID)) {
             const bool nowMothballed = f->ReadinessID == ReadinessId(1);
             if (!s.mothballed && nowMothballed)
                 d.message("Warning. By changing assigned fleet, you have just placed this ship into mothballs");
@@ -593,7 +593,7 @@ bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, in
         }
         details += "\r\n";
         db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, s.raceID});
-        appendText(db(), TextLog::RaceHistory, s.raceID, raceLine);
+        appendText(db(), TextLog::RaceHistory, s.raceID.value(), raceLine);
         appendReplacingPlaceholder(db(), TextLog::ShipDetails, s.shipID.value(), kNewShipDetails, details);
         db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, s.shipID});
         stored = true;
@@ -658,7 +658,7 @@ bool sellToCFN(const UnitState& s, bool extra) {
             if (db().changes() == 0)
                 db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {s.raceID, cls});
         }
-        appendText(db(), TextLog::RaceHistory, s.raceID,
+        appendText(db(), TextLog::RaceHistory, s.raceID.value(),
                    className + (extra ? " class Freighter added to CFN Extra Pool\r\n"
                                       : " class Freighter transferred to CFN Government Pool\r\n"));
         removeShip(s.shipID);

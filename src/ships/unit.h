@@ -38,9 +38,9 @@ inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard
 
 // The lists of the window, each in its query's order.
 std::vector<Entry> raceEntries();  // races of the current game that are not the Default race row
-std::vector<Entry> shipEntries(const RaceAccess& access, long raceID, bool damagedOnly);
-std::vector<Entry> classEntries(const RaceAccess& access, long raceID);
-std::vector<Entry> fleetEntries(const RaceAccess& access, long raceID);
+std::vector<Entry> shipEntries(const RaceAccess& access, RaceId raceID, bool damagedOnly);
+std::vector<Entry> classEntries(const RaceAccess& access, RaceId raceID);
+std::vector<Entry> fleetEntries(const RaceAccess& access, RaceId raceID);
 std::vector<Entry> gradeEntries();
 std::vector<Entry> advanceEntries();
 
@@ -49,10 +49,11 @@ std::vector<Entry> advanceEntries();
 struct RaceChoice {
     bool found = false, granted = false, byPassword = false;
     RaceAccess access;  // what the choice was granted with
-    long RaceID = 0, BaseGradeID = 0, TechLevel = 0, AtWar = 0;
+    RaceId RaceID;
+    long BaseGradeID = 0, TechLevel = 0, AtWar = 0;
     bool staticGrade = false;
 };
-RaceChoice chooseRace(long raceID);
+RaceChoice chooseRace(RaceId raceID);
 
 struct ClassChoice {
     bool found = false;
@@ -62,25 +63,28 @@ struct ClassChoice {
     std::string HullType;
     bool prefab = false;
 };
-ClassChoice readClassChoice(const RaceAccess& access, long classID, long raceID);  // says "No Record of Class ..." when missing
+ClassChoice readClassChoice(const RaceAccess& access, ShipClassId classID, RaceId raceID);  // says "No Record of Class ..." when missing
 
 struct FleetChoice {
     bool found = false;
-    long FleetID = 0, SystemID = 0;
+    FleetId FleetID;
+    SystemId SystemID;
 };
-FleetChoice readFleetChoice(const RaceAccess& access, long fleetID, long raceID);  // says "No Record of Fleet ..." when missing
+FleetChoice readFleetChoice(const RaceAccess& access, FleetId fleetID, RaceId raceID);  // says "No Record of Fleet ..." when missing
 
 // The window state the commands act on. shipID is 0 while no ship is shown.
 // Every command refuses, writing nothing, unless `access` covers raceID.
 struct UnitState {
     RaceAccess access;
-    long raceID = 0, baseGradeID = 0, techLevel = 0, atWar = 0;
+    RaceId raceID;
+    long baseGradeID = 0, techLevel = 0, atWar = 0;
     bool staticGrade = false;
     ShipClassId classID;
     long nameTypeID = 0;
     ShipDesignId classDesignID;
     bool prefabClass = false;
-    long fleetID = 0, fleetSystemID = 0;
+    FleetId fleetID;
+    SystemId fleetSystemID;
     ShipId shipID;
     bool mothballed = false;
     // The ship's row as the window read it, details with their entries (saveShip writes only what
@@ -92,30 +96,33 @@ struct UnitState {
 struct ShipView {
     ShipId ShipID;
     ShipClassId ShipClassID;
-    long FleetID = 0;
+    FleetId FleetID;
     ShipDesignId DesignID;
     std::string ShipName, ClassName, FleetName, HullType;
     long Battles = 0, Constructed = 0, HangarBays = 0, XOGRacks = 0;
     double BoatBayPoints = 0, RepairCost = 0, DamagedHull = 0, MaxSupply = 0, OBSupplies = 0;
     std::string Magazine, Details, DesignCode, CurrentControl;
     bool Shakedown = false, Destroyed = false, Prefab = false, Transit = false, NoRep = false;
-    long ReadinessID = 0, CrewGradeID = 0, CrewGradeAdvanceID = 0, SupplyShip = 0;
+    ReadinessId ReadinessID;
+    CrewGradeId CrewGradeID;
+    CrewGradeAdvanceId CrewGradeAdvanceID;
+    long SupplyShip = 0;
     row::Ship row;  // as read, Details as shown
 };
-std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, long raceID);
+std::optional<ShipView> readShipView(const RaceAccess& access, ShipId shipID, RaceId raceID);
 
 // A control sheet longer than 110 characters shows on two lines, broken once.
 std::string controlSheetText(const std::string& sheet);
 // "6x Pinnace" lines with their row keys; the cargo list ends with the free holds line (key 0).
-std::vector<Entry> attachedSC(long shipID);
-std::vector<Entry> attachedCargo(long shipID);
-std::vector<std::string> loadoutLines(long shipID);
+std::vector<Entry> attachedSC(ShipId shipID);
+std::vector<Entry> attachedCargo(ShipId shipID);
+std::vector<std::string> loadoutLines(ShipId shipID);
 
 // New Ship: Space Master only; asks about the class's small craft. The new ship's id, 0 when
 // refused or answered off.
-long newShip(const UnitState& s);
+ShipId newShip(const UnitState& s);
 // Copy One of the shown ship (Space Master only). The copy's id or 0.
-long copyOne(const UnitState& s);
+ShipId copyOne(const UnitState& s);
 // Copy Many of the shown ship (Space Master only). How many were made.
 int copyMany(const UnitState& s);
 // Parses the count typed for Copy Many: a whole number from 1 to 32767; nullopt otherwise.
@@ -126,7 +133,8 @@ std::string copyName(const std::string& className, long n);
 // Save Ship: what the window's boxes hold.
 struct ShipEdits {
     std::string name, battles, magazine, details, built, maxSupply, currentControl;
-    long gradeID = 0, advanceID = 0;  // 0: no entry chosen, the stored value stays
+    CrewGradeId gradeID;  // 0: no entry chosen, the stored value stays
+    CrewGradeAdvanceId advanceID;
 };
 struct SaveOutcome {
     bool saved = false;

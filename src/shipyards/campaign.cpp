@@ -31,7 +31,7 @@ using vt::shorthand::db;
 
 }  // namespace
 
-void makeCampaignShipyards(int32_t raceID) {
+void makeCampaignShipyards(RaceId raceID) {
     const auto race = rows::find<row::Race>(db(), RaceId(raceID));
     if (!race || !race->SystemID) return;
     if (rows::first<row::Shipyards>(db(), "WHERE RaceID = ?", {raceID})) return;
@@ -52,11 +52,11 @@ void makeCampaignShipyards(int32_t raceID) {
     fleet.Importance = 1;
     fleet.ShowFleet = 1;
     rows::insert(db(), fleet);
-    fleets::createMainGroup(fleet.FleetID.value(), home, fleet.FleetName);
+    fleets::createMainGroup(fleet.FleetID, fleet.SystemID, fleet.FleetName);
     row::Ship ship;
     ship.RaceID = race->RaceID;
     ship.FleetID = fleet.FleetID;
-    ship.MapGroupID = MapGroupId(fleets::mainGroupID(fleet.FleetID.value()));
+    ship.MapGroupID = fleets::mainGroupID(fleet.FleetID);
     ship.ShipClassID = dock.ShipClassID;
     ship.ShipName = dock.ClassName + " 001";
     ship.CurrentControl = dock.DesignCode;

@@ -89,7 +89,7 @@ std::optional<RaceRates> raceRates(int32_t techLevel, double constMod) {
     return RaceRates{rounded(r->ModuleRate), rounded(r->MobileRate), rounded(r->PlanetaryRate)};
 }
 
-ComplexCapacity GetComplexCapacity(int32_t complexID, const ComplexCapacity& previous) {
+ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& previous) {
     ComplexCapacity c = previous;
     auto combine = [&] {
         c.construction = c.module + c.mobile;
@@ -164,7 +164,7 @@ bool reachesTotal(double completed, double rate, double total) {
     return !(static_cast<float>(static_cast<float>(completed) + static_cast<float>(rate)) < static_cast<float>(total));
 }
 
-ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLevel, double constMod) {
+ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t techLevel, double constMod) {
     ComplexDisplay d;
     d.rates = raceRates(techLevel, constMod);
     auto yard = rows::find<row::Shipyards>(db(), ShipyardId(shipyardID));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::shipyards {
 
 // The figures of GetComplexCapacity, in hull spaces a month.
@@ -17,7 +19,7 @@ struct ComplexCapacity {
 inline const char* kYardNotRecognised = "ShipyardID not recognised";
 // `previous` stands in for the figures the complex cannot give (no such complex: the message and
 // the combined figures of the previous free capacities; no build rates row: the previous rates).
-ComplexCapacity GetComplexCapacity(int32_t complexID, const ComplexCapacity& previous = {});
+ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& previous = {});
 
 // A race's build rates of one shipyard module, one mobile shipyard and planetary industry
 // (BuildRates of the tech level × the construction modifier, halves to even); nullopt without a
@@ -41,6 +43,6 @@ struct ComplexDisplay {
 bool reachesTotal(double completed, double rate, double total);
 
 inline const char* kNoComplexRecord = "No Record of Name in cboShipyard_Click";
-ComplexDisplay complexDisplay(int32_t shipyardID, int32_t raceID, int32_t techLevel, double constMod);
+ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t techLevel, double constMod);
 
 }  // namespace vt::shipyards

@@ -58,14 +58,14 @@ void UpdateTurnConstruction() {
 
 double reactivationCost(double maintenanceCost) { return maintenanceCost * 3; }
 
-int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, float size, float rate, double cost,
-                           int32_t fleetID, int32_t refitClassID, int32_t expendID, int32_t number) {
-    const auto ship = rows::find<row::Ship>(db(), ShipId(shipID));
+int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, float size, float rate, double cost,
+                           FleetId fleetID, ShipClassId refitClassID, int32_t expendID, int32_t number) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
     std::string description;
     switch (kind) {
-        case kRepair: description = "Repair " + GetClassNameFromShip(ShipId(shipID)); break;
-        case kRefit: description = "Convert " + GetClassNameFromShip(ShipId(shipID)); break;
-        case kReactivate: description = "Reactivate " + GetClassNameFromShip(ShipId(shipID)); break;
+        case kRepair: description = "Repair " + GetClassNameFromShip(shipID); break;
+        case kRefit: description = "Convert " + GetClassNameFromShip(shipID); break;
+        case kReactivate: description = "Reactivate " + GetClassNameFromShip(shipID); break;
         case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID); break;
         default: break;
     }
@@ -78,15 +78,15 @@ int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, flo
     t.Cost = cost;
     t.TotalSpaces = size;
     t.BuildRate = rate;
-    t.FleetID = FleetId(fleetID);
+    t.FleetID = fleetID;
     t.ClassID = ship ? ship->ShipClassID : ShipClassId();
     t.UnitName = ship ? ship->ShipName : std::string();
     t.ShipID = ShipId(shipID);
     t.SCID = expendID;
     t.Number = number;
-    if (refitClassID > 0) {
-        t.RefitID = refitClassID;
-        description += " to " + GetClassNameFromID(ShipClassId(refitClassID));
+    if (refitClassID.value() > 0) {
+        t.RefitID = refitClassID.value();
+        description += " to " + GetClassNameFromID(refitClassID);
     }
     t.TaskDescription = description;
     rows::insert(db(), t);
@@ -112,7 +112,7 @@ struct ShipRecord {
 };
 
 // The missing standard small craft of one ship, each one task at the complex.
-void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, float capacity, std::string& summary) {
+void orderSmallCraft(const ShipRecord& r, ShipyardId complexID, FleetId fleetID, float capacity, std::string& summary) {
     if (capacity <= 0) return;
     const supply::SCUsage used = supply::ShipSCUsage(r.ship.ShipID);
     auto tech = rules<row::TechSystem>();
@@ -148,7 +148,7 @@ void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, fl
         float rate = std::min(size, capacity);
         rate = static_cast<float>(RoundDown(rate, 1));
         capacity -= rate;
-        CreateShipyardTask(r.ship.ShipID.value(), complexID, kSmallCraft, size, rate, cost, fleetID, 0,
+        CreateShipyardTask(r.ship.ShipID, complexID, kSmallCraft, size, rate, cost, fleetID, ShipClassId(),
                            standard.ExpendID.value(), wanted);
         summary += std::to_string(wanted) + "x " + (t ? t->Name : std::string()) + " being constructed for " + r.ship.ShipName + kEnd;
     }
@@ -156,7 +156,7 @@ void orderSmallCraft(const ShipRecord& r, int32_t complexID, int32_t fleetID, fl
 
 }  // namespace
 
-void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, const std::vector<int32_t>& shipIDs) {
+void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<int32_t>& shipIDs) {
     const Variant complex = db().scalar(
         "SELECT y.ShipyardID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
         " WHERE y.RaceID = ? AND f.SystemID = ? ORDER BY y.ShipyardID LIMIT 1",
@@ -165,10 +165,11 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
         dialogs().message(kNoComplexHere);
         return;
     }
-    const int32_t complexID = complex.toLongOr(0);
+    const ShipyardId complexID(complex.toLongOr(0));
     std::string summary;
     ComplexCapacity cap;
-    for (int32_t shipID : shipIDs) {
+    for (int32_t id : shipIDs) {
+        const ShipId shipID(id);
         cap = GetComplexCapacity(complexID, cap);
         auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
             db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
@@ -182,7 +183,7 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
             int32_t kind;
             float capacity, base, size;
             double cost;
-            int32_t refitClass;
+            ShipClassId refitClass;
             std::string refused, done;
         };
         std::optional<Service> s;
@@ -190,20 +191,20 @@ void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, cons
             summary += name + " is already in a shipyard so no additional task is possible" + kEnd;
         } else if (r.ship.RepairCost > 0) {
             s = Service{kRepair, cap.repair, 2.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),
-                        static_cast<float>(RoundDown(static_cast<float>(r.ship.DamagedHull), 1)), r.ship.RepairCost, 0,
+                        static_cast<float>(RoundDown(static_cast<float>(r.ship.DamagedHull), 1)), r.ship.RepairCost, ShipClassId(),
                         "Unable to create a repair task for " + name + " as there is no available repair capacity.",
                         name + " is now under repair. Task Size: %sHS, Repair Rate: %rHS per Turn"};
         } else if (r.cls.RefitClassID.value() > 0) {
             const bool refitModules = game().bMSCanRefit ? moduleSide : cap.module > cap.mobile;
-            const RefitFigures f = refitFigures(r.cls.ShipClassID.value(), r.cls.RefitClassID.value());
+            const RefitFigures f = refitFigures(r.cls.ShipClassID, r.cls.RefitClassID);
             s = Service{kRefit, cap.refit, 2.0f * (refitModules ? cap.moduleRate : cap.mobileRate),
-                        static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID.value(),
+                        static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID,
                         "Unable to create a refit task for " + name + " as there is no available refit capacity.",
                         name + " is being refitted to a " + GetClassNameFromID(r.cls.RefitClassID) +
                             " class. Task Size: %sHS, Refit Rate: %rHS per Turn"};
-        } else if (GetFleetReadinessFromShip(ShipId(shipID)) == "1") {
+        } else if (GetFleetReadinessFromShip(shipID) == "1") {
             s = Service{kReactivate, cap.reactivation, 4.0f * (moduleSide ? cap.moduleRate : cap.mobileRate),
-                        static_cast<float>(r.cls.HullSpaces), reactivationCost(r.cls.MaintenanceCost), 0,
+                        static_cast<float>(r.cls.HullSpaces), reactivationCost(r.cls.MaintenanceCost), ShipClassId(),
                         "Unable to create a reactivation task for " + name + " as there is no available reactivation capacity.",
                         name + " is being reactivated. Task Size: %sHS, Reactivation Rate: %rHS per Turn"};
         }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::shipyards {
 
 // Recomputes EconomicTurns.Construction of every race of the current game (not the default
@@ -18,8 +20,8 @@ inline constexpr std::size_t kHistoryDescription = 60;
 
 // A task for a fleet's ship (repair 4, refit 7, reactivation 8, small craft 9) with its history
 // row: the task row first, then the history row carrying its TaskID. Returns the TaskID.
-int32_t CreateShipyardTask(int32_t shipID, int32_t shipyardID, int32_t kind, float size, float rate, double cost,
-                           int32_t fleetID, int32_t refitClassID, int32_t expendID, int32_t number);
+int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, float size, float rate, double cost,
+                           FleetId fleetID, ShipClassId refitClassID, int32_t expendID, int32_t number);
 
 // The reactivation cost of one unit of a class, the one rule of the fleet window and the panel.
 double reactivationCost(double maintenanceCost);
@@ -30,6 +32,6 @@ double reactivationCost(double maintenanceCost);
 // "Shipyard Summary". Runs inside the caller's action.
 inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
 inline const char* kSummaryTitle = "Shipyard Summary";
-void sendShipsToShipyard(int32_t raceID, int32_t fleetID, int32_t systemID, const std::vector<int32_t>& shipIDs);
+void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<int32_t>& shipIDs);
 
 }  // namespace vt::shipyards

@@ -35,7 +35,7 @@ namespace {
 using vt::shorthand::db;
 }  // namespace
 
-std::vector<GridLine> conHistoryLines(const RaceAccess& access, int32_t raceID) {
+std::vector<GridLine> conHistoryLines(const RaceAccess& access, RaceId raceID) {
     access.require(raceID);
     std::vector<GridLine> out;
     const auto rowsOf = rows::select<row::ConHistory>(db(), "WHERE RaceID = ? ORDER BY Turn, Description, ConHistoryID", {raceID});
@@ -61,7 +61,7 @@ std::vector<FillItem> analysisRaces() {
     return out;
 }
 
-std::vector<GridLine> analysisLines(const RaceAccess& access, int32_t raceID, bool byClass) {
+std::vector<GridLine> analysisLines(const RaceAccess& access, RaceId raceID, bool byClass) {
     access.require(raceID);
     std::vector<GridLine> out;
     auto kinds = rules<row::TaskType>();
@@ -116,7 +116,7 @@ std::vector<GridLine> analysisLines(const RaceAccess& access, int32_t raceID, bo
     return out;
 }
 
-void FillShipyardReport(int32_t raceID) {
+void FillShipyardReport(RaceId raceID) {
     std::map<int32_t, std::string> fleets;
     for (const auto& f : rows::select<row::Fleet>(db(), "WHERE FleetID IN (SELECT FleetID FROM ShipyardTask WHERE RaceID = ?)", {raceID}))
         fleets.emplace(f.FleetID.value(), f.FleetName);
@@ -140,7 +140,7 @@ void FillShipyardReport(int32_t raceID) {
     }
 }
 
-reports::RunResult PrintShipyards(bool raceSelected, int32_t raceID) {
+reports::RunResult PrintShipyards(bool raceSelected, RaceId raceID) {
     reports::ReportRun run;
     run.procedure = "cmdPrint";
     run.table = "ReportSY";

@@ -20,7 +20,7 @@ struct GridLine {
 // The race's history turn by turn: "Turn n", its rows by description, "Total" (the running total
 // rounded to whole numbers, halves to even, after each row) and an empty line; one more empty
 // line after the last turn. Nothing for a race without history. `access` must cover the race.
-std::vector<GridLine> conHistoryLines(const RaceAccess& access, int32_t raceID);
+std::vector<GridLine> conHistoryLines(const RaceAccess& access, RaceId raceID);
 
 // The races the analysis offers (the current game's, not the default rows), by RaceID.
 std::vector<FillItem> analysisRaces();
@@ -28,12 +28,12 @@ inline const char* kAnalysisRefused = "You are not authorised to view the shipbu
 // The analysis of the race's current tasks: major units by kind and hull type (`byClass` false)
 // or by kind and class (refits also by their refit class), then the items being built summed
 // by tech system.
-std::vector<GridLine> analysisLines(const RaceAccess& access, int32_t raceID, bool byClass);
+std::vector<GridLine> analysisLines(const RaceAccess& access, RaceId raceID, bool byClass);
 
 // "Print All": every task of the race's complexes into ReportSY, then the report.
 inline const char* kShipyardLayout = "report-sy.rpt";
 inline const char* kShipyardReportTitle = "Shipyard Report";
-void FillShipyardReport(int32_t raceID);
-reports::RunResult PrintShipyards(bool raceSelected, int32_t raceID);
+void FillShipyardReport(RaceId raceID);
+reports::RunResult PrintShipyards(bool raceSelected, RaceId raceID);
 
 }  // namespace vt::shipyards

@@ -29,7 +29,7 @@ struct CommanderLine {
 };
 
 // The hull type of a design, through the rules catalogue; null without the design or its row.
-const row::HullType* hullOf(const RulesTable<row::HullType>& hulls, const std::string& select, int32_t id) {
+const row::HullType* hullOf(const RulesTable<row::HullType>& hulls, const std::string& select, const Variant& id) {
     const Variant hull = db().scalar(select, {id});
     return missing(hull) ? nullptr : hulls.find(HullTypeId(hull.toLongOr(0)));
 }
@@ -51,12 +51,12 @@ std::string plain(double v) { return GeneralText(v, 15); }
 std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
 double boxValue(const std::string& text) { return LeadingNumber(text); }
 
-std::string GetShipyardName(int32_t shipyardID) {
+std::string GetShipyardName(ShipyardId shipyardID) {
     const Variant v = db().scalar("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {shipyardID});
     return missing(v) ? std::string() : v.toText();
 }
 
-std::string GetShipyardCmdrName(int32_t shipyardID) {
+std::string GetShipyardCmdrName(ShipyardId shipyardID) {
     // The complex fleet's first commander with a rank and a seniority row; a Null part of the
     // signature leaves the yard's own.
     const auto numbers = rules<row::NumOrder>();
@@ -77,7 +77,7 @@ std::string GetShipyardCmdrName(int32_t shipyardID) {
     return "C.O. " + GetShipyardName(shipyardID);
 }
 
-std::string GetShipyardStatus(int32_t shipID) {
+std::string GetShipyardStatus(ShipId shipID) {
     const Variant kind = db().scalar("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ? ORDER BY TaskID LIMIT 1", {shipID});
     if (missing(kind)) return {};
     switch (kind.toLongOr(0)) {
@@ -90,17 +90,17 @@ std::string GetShipyardStatus(int32_t shipID) {
     }
 }
 
-int32_t GetShipyardLocation(int32_t shipyardID) {
+int32_t GetShipyardLocation(ShipyardId shipyardID) {
     const Variant v = db().scalar(
         "SELECT f.SystemID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID WHERE y.ShipyardID = ?", {shipyardID});
     return missing(v) ? 0 : v.toLongOr(0);
 }
 
-bool CheckForShipyardTask(int32_t shipID) {
+bool CheckForShipyardTask(ShipId shipID) {
     return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
 }
 
-double GetHullCost(int32_t shipClassID) {
+double GetHullCost(ShipClassId shipClassID) {
     const auto hulls = rules<row::HullType>();
     const row::HullType* hull =
         hullOf(*hulls, "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?",
@@ -115,7 +115,7 @@ double GetHullCost(int32_t shipClassID) {
     return static_cast<double>(static_cast<float>(static_cast<float>(hull->HullCost) * spaces));
 }
 
-float GetHullSpaceCost(int32_t shipDesignID) {
+float GetHullSpaceCost(ShipDesignId shipDesignID) {
     const auto hulls = rules<row::HullType>();
     const row::HullType* hull = hullOf(*hulls, "SELECT HullTypeID FROM ShipDesign WHERE ShipDesignID = ?", shipDesignID);
     if (!hull) {
@@ -125,7 +125,7 @@ float GetHullSpaceCost(int32_t shipDesignID) {
     return static_cast<float>(hull->HullCost);
 }
 
-float GetBuildCostFromShip(int32_t shipID) {
+float GetBuildCostFromShip(ShipId shipID) {
     const Variant cost = db().scalar(
         "SELECT c.Cost FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID});
     if (missing(cost)) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::shipyards {
 
 // Task kinds (ShipyardTask.TaskTypeID).
@@ -21,24 +23,24 @@ std::string singleText(double v);
 double boxValue(const std::string& text);
 
 // The complex's name; "" when there is none.
-std::string GetShipyardName(int32_t shipyardID);
+std::string GetShipyardName(ShipyardId shipyardID);
 // "<Full> <RankName> <Name>\r\nC.O. <ShipyardName>" for the complex fleet's own commander, else
 // "C.O. <ShipyardName>"; "" when the complex does not exist.
-std::string GetShipyardCmdrName(int32_t shipyardID);
+std::string GetShipyardCmdrName(ShipyardId shipyardID);
 // " - under repair", " - assembly underway", " - refitting", " - reactivating" by the ship's first
 // task; "" for none or another kind.
-std::string GetShipyardStatus(int32_t shipID);
+std::string GetShipyardStatus(ShipId shipID);
 // The system of the complex's complex fleet; 0 when either is missing.
-int32_t GetShipyardLocation(int32_t shipyardID);
+int32_t GetShipyardLocation(ShipyardId shipyardID);
 // True when any shipyard task works on the ship.
-bool CheckForShipyardTask(int32_t shipID);
+bool CheckForShipyardTask(ShipId shipID);
 
 // The hull cost of a class (its design's hull type's HullCost × the class's HullSpaces, in single
 // precision); "ERROR: Unable to find hull type" and 0 when the chain breaks.
 inline const char* kNoHullType = "ERROR: Unable to find hull type";
-double GetHullCost(int32_t shipClassID);
-float GetHullSpaceCost(int32_t shipDesignID);
+double GetHullCost(ShipClassId shipClassID);
+float GetHullSpaceCost(ShipDesignId shipDesignID);
 inline const char* kShipNotKnown = "Error: Ship not known in GetBuildCostFromShip";
-float GetBuildCostFromShip(int32_t shipID);
+float GetBuildCostFromShip(ShipId shipID);
 
 }  // namespace vt::shipyards

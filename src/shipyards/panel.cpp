@@ -66,7 +66,7 @@ int Choice::find(int32_t data) const {
 
 void ShipyardPanel::load(int32_t openShipyardID) {
     bPlanetary = false;
-    nSystemID = 0;
+    nSystemID = SystemId();
     nOpenShipyardID = openShipyardID;
     sort.items = {{"Creation Order", 0}, {"Name", 1}, {"Preset Order", 2}, {"Sector, Name", 3}};
     PopulateTaskType();
@@ -95,8 +95,8 @@ void ShipyardPanel::chooseRace(int index) {
     } else if (!(access = askRaceAccess(r->RaceID.value())).covers(r->RaceID.value())) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
         dialogs().message(kRefusedRace);
-        nRaceID = 0;
-        nShipyardID = 0;
+        nRaceID = RaceId();
+        nShipyardID = ShipyardId();
         shipyard.clear();
         shipyardText.clear();
         fleet.clear();
@@ -109,7 +109,7 @@ void ShipyardPanel::chooseRace(int index) {
         chooseComplex(-1);
         return;
     } else {
-        nRaceID = r->RaceID.value();
+        nRaceID = r->RaceID;
         box.TL = std::to_string(r->TechLevel);
         sort.current = std::clamp(r->AlphaShipyards, 0, 3);
         tick.names = r->ShipNames != 0;
@@ -128,7 +128,7 @@ void ShipyardPanel::chooseRace(int index) {
 void ShipyardPanel::chooseSort(int index) {
     requireShown();
     sort.current = index;
-    if (nRaceID > 0 && index >= 0)
+    if (nRaceID.value() > 0 && index >= 0)
         db().execute("UPDATE Race SET AlphaShipyards = ? WHERE RaceID = ? AND AlphaShipyards <> ?", {index, nRaceID, index});
     if (!bRaceLoading) PopulateShipyards();
 }
@@ -136,7 +136,7 @@ void ShipyardPanel::chooseSort(int index) {
 void ShipyardPanel::PopulateShipyards() {
     requireShown();
     shipyard.clear();
-    if (nRaceID > 0) {
+    if (nRaceID.value() > 0) {
         std::vector<row::Shipyards> yards;
         switch (sort.current) {
             case 1: yards = rows::select<row::Shipyards>(db(), "WHERE RaceID = ? ORDER BY ShipyardName COLLATE NATURALSORT, ShipyardID", {nRaceID}); break;
@@ -163,7 +163,7 @@ void ShipyardPanel::PopulateShipyards() {
     } else if (!shipyard.items.empty()) {
         pick = 0;
     }
-    if (pick < 0) nShipyardID = 0;
+    if (pick < 0) nShipyardID = ShipyardId();
     chooseComplex(pick);
 }
 
@@ -179,8 +179,8 @@ void ShipyardPanel::chooseComplex(int index) {
     }
     enabled.cmdUpdate = enabled.cmdDelete = true;
     shown.taskFrame = true;
-    nShipyardID = shipyard.id();
-    if (auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID))) {
+    nShipyardID = ShipyardId(shipyard.id());
+    if (auto y = rows::find<row::Shipyards>(db(), nShipyardID)) {
         setPlanet(y->PlanetaryBuild != 0);
         if (int i = fleet.find(y->FleetID.value()); i >= 0 && y->FleetID) chooseFleet(i);
         if (int i = complexFleet.find(y->ComplexFleetID.value()); i >= 0 && y->ComplexFleetID) chooseComplexFleet(i);
@@ -195,7 +195,7 @@ void ShipyardPanel::chooseComplexFleet(int index) {
     requireShown();
     complexFleet.current = index;
     if (!complexFleet.chosen()) return;
-    if (auto f = rows::find<row::Fleet>(db(), FleetId(complexFleet.id()))) nSystemID = f->SystemID.value();
+    if (auto f = rows::find<row::Fleet>(db(), FleetId(complexFleet.id()))) nSystemID = f->SystemID;
 }
 
 void ShipyardPanel::DisplayComplexInfo() {
@@ -247,7 +247,7 @@ void ShipyardPanel::PopulateTaskGrid() {
 
 void ShipyardPanel::refreshFigures() {
     const int32_t keep = nTaskID;
-    if (nShipyardID > 0 && shipyard.chosen()) DisplayComplexInfo();
+    if (nShipyardID.value() > 0 && shipyard.chosen()) DisplayComplexInfo();
     for (const auto& t : tasks)
         if (t.taskID == keep) nTaskID = keep;
 }
@@ -270,10 +270,10 @@ void ShipyardPanel::BlankFields() {
     setNumber("");
 }
 
-int32_t ShipyardPanel::gotoSystem() const {
+SystemId ShipyardPanel::gotoSystem() const {
     if (!race.chosen() || race.id() != logon().nDefaultRaceID.value()) {
         dialogs().message(kGotoRefused);
-        return 0;
+        return SystemId();
     }
     return nSystemID;
 }
@@ -356,7 +356,7 @@ void ShipyardPanel::chooseTaskType(int index) {
 
 void ShipyardPanel::chooseFleet(int index) {
     fleet.current = index;
-    if (fleet.chosen()) nFleetID = fleet.id();
+    if (fleet.chosen()) nFleetID = FleetId(fleet.id());
 }
 
 void ShipyardPanel::PopulateClassList() {
@@ -473,19 +473,19 @@ void ShipyardPanel::selectShipyardByText(const std::string& text) {
 }
 
 void ShipyardPanel::requireShown() const {
-    if (nRaceID != 0) access.require(nRaceID, kRefusedRace);
+    if (nRaceID) access.require(nRaceID, kRefusedRace);
 }
 
 void ShipyardPanel::requireRace() const {
     access.require(nRaceID, kRefusedRace);
-    if (nShipyardID > 0) {
-        const auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
-        if (y && y->RaceID.value() != nRaceID) access.require(y->RaceID.value(), kRefusedRace);
+    if (nShipyardID.value() > 0) {
+        const auto y = rows::find<row::Shipyards>(db(), nShipyardID);
+        if (y && y->RaceID != nRaceID) access.require(y->RaceID, kRefusedRace);
     }
 }
 
 bool ShipyardPanel::newComplex() {
-    if (!race.chosen() || nRaceID == 0) {
+    if (!race.chosen() || !nRaceID) {
         dialogs().message("Please Choose a Race");
         return false;
     }
@@ -495,7 +495,7 @@ bool ShipyardPanel::newComplex() {
         return false;
     }
     row::Shipyards y;
-    y.RaceID = RaceId(nRaceID);
+    y.RaceID = nRaceID;
     y.ShipyardName = kPlaceholder;
     y.ComplexFleetID = FleetId(complexFleet.id());
     rows::insert(db(), y);
@@ -509,7 +509,7 @@ bool ShipyardPanel::newComplex() {
 bool ShipyardPanel::saveComplex() {
     requireRace();
     const std::string name = shipyardText;
-    const bool taken = nRaceID > 0 &&
+    const bool taken = nRaceID.value() > 0 &&
         db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
                     {nRaceID, name, nShipyardID})
             .toLongOr(0);
@@ -521,8 +521,8 @@ bool ShipyardPanel::saveComplex() {
         dialogs().message("Please select a fleet which contains those units with shipyard modules which will form the shipyard complex");
         return false;
     }
-    auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
-    if (!y || nShipyardID == 0) {
+    auto y = rows::find<row::Shipyards>(db(), nShipyardID);
+    if (!y || !nShipyardID) {
         dialogs().message("No Record of shipyard complex in cmdUpdate_click");
         enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
         return false;
@@ -547,7 +547,7 @@ bool ShipyardPanel::deleteComplex() {
         !dialogs().yesNo("There are outstanding shipyard tasks. Are you REALLY sure you want to delete this shipyard complex?"))
         return false;
     requireRace();
-    if (nShipyardID == 0 || !rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID))) {
+    if (!nShipyardID || !rows::find<row::Shipyards>(db(), nShipyardID)) {
         dialogs().message("No shipyard complex selected");
         enabled.cmdNew = enabled.cmdClose = true;
         return false;
@@ -557,7 +557,7 @@ bool ShipyardPanel::deleteComplex() {
     UpdateTurnConstruction();
     PopulateShipyards();
     if (shipyard.items.empty()) {
-        nShipyardID = 0;
+        nShipyardID = ShipyardId();
         BlankFields();
         enabled.cmdUpdate = enabled.cmdDelete = false;
     }
@@ -575,7 +575,7 @@ bool ShipyardPanel::setDefaultFleet() {
         dialogs().message("Cannot select a default fleet when this task type is active");
         return false;
     }
-    auto y = rows::find<row::Shipyards>(db(), ShipyardId(nShipyardID));
+    auto y = rows::find<row::Shipyards>(db(), nShipyardID);
     if (!y) return false;
     y->FleetID = FleetId(fleet.id());
     rows::update(db(), *y, &row::Shipyards::FleetID);

@@ -83,11 +83,16 @@ inline const char* kInsufficientSupply = "There is insufficient supply available
 class ShipyardPanel {
 public:
     // Window state, by the names the rules use.
-    int32_t nRaceID = 0, nShipyardID = 0, nSystemID = 0;
+    RaceId nRaceID;
+    ShipyardId nShipyardID;
+    SystemId nSystemID;
     double nConstMod = 0;
     int32_t nTaskTypeID = 0;
     bool bShowObsolete = false;
-    int32_t nClassID = 0, nRefitID = 0, nShipID = 0, nFleetID = 0, nExpendID = 0, nExpendType = 0;
+    int32_t nClassID = 0, nRefitID = 0;
+    ShipId nShipID;
+    FleetId nFleetID;
+    int32_t nExpendID = 0, nExpendType = 0;
     int32_t nModuleRate = 0, nMobileRate = 0, nPlanetaryRate = 0, nTaskRate = 0;
     bool bPlanetary = false;
     int32_t nTaskID = 0;
@@ -127,7 +132,7 @@ public:
     void refreshFigures();
     // "&Goto System": refused (message) unless the race shown is the default race; the system
     // to centre the maps on, 0 when refused.
-    int32_t gotoSystem() const;
+    SystemId gotoSystem() const;
 
     // The task panel.
     void PopulateTaskType();
@@ -199,16 +204,16 @@ private:
 // The task editor: one task's unit name, build rate, completed spaces and fleet.
 struct TaskEdit {
     bool found = false;
-    int32_t raceID = 0;
+    RaceId raceID;
     std::string name, rate, completed;
     Choice fleet;
 };
 // Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
-TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID);
+TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 // Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
 // kind (planetary tasks aside), completed spaces from 0 to the size, a fleet of the race. A
 // refused value is said and nothing is written. True when saved.
-bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, int32_t fleetID);
+bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
+                  const std::string& completed, FleetId fleetID);
 
 }  // namespace vt::shipyards

@@ -101,7 +101,7 @@ void ShipyardPanel::classFigures() {
         if (num(capBox) < num(box.Rate)) box.Rate = capBox;
     };
     auto newUnitCost = [&] {
-        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID.value())) * 1.2);
+        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID)) * 1.2);
         else if (tick.first) box.Cost = fmt1(cost * 1.2);
         else box.Cost = fmt1(cost);
     };
@@ -219,7 +219,7 @@ void ShipyardPanel::chooseRefit(int index) {
     if (!refit.chosen()) return;
     nRefitID = refit.id();
     double costDifference = 0, spacesDifference = 0;
-    double cost = CalculateRefitCost(cls.id(), nRefitID, box.Refit, costDifference, spacesDifference);
+    double cost = CalculateRefitCost(ShipClassId(cls.id()), ShipClassId(nRefitID), box.Refit, costDifference, spacesDifference);
     if (costDifference > 0) {
         cost = costDifference;
         box.Spaces = plain(2 * spacesDifference);
@@ -266,9 +266,9 @@ void ShipyardPanel::chooseSC(int index) {
 
 void ShipyardPanel::chooseShip(int index) {
     ship.current = index;
-    if (ship.chosen()) nShipID = ship.id();
+    if (ship.chosen()) nShipID = ShipId(ship.id());
     if (nTaskTypeID != kRepair) return;
-    const auto s = rows::find<row::Ship>(db(), ShipId(nShipID));
+    const auto s = rows::find<row::Ship>(db(), nShipID);
     if (!s) return;
     if (s->RepairCost > 0) {
         box.Cost = fmt2(s->RepairCost);
@@ -326,7 +326,7 @@ void ShipyardPanel::setPlanet(bool on) {
 
 void ShipyardPanel::setNames(bool on) {
     tick.names = on;
-    if (nRaceID > 0) db().execute("UPDATE Race SET ShipNames = ? WHERE RaceID = ? AND ShipNames <> ?", {on ? 1 : 0, nRaceID, on ? 1 : 0});
+    if (nRaceID.value() > 0) db().execute("UPDATE Race SET ShipNames = ? WHERE RaceID = ? AND ShipNames <> ?", {on ? 1 : 0, nRaceID, on ? 1 : 0});
     if (on) chooseClass(cls.current);
 }
 

@@ -98,7 +98,7 @@ bool ShipyardPanel::addTask() {
     // stored ahead of it (the Available box can be older than the supply).
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
-        if (!supply::UseSupplyIfAvailable(RaceId(nRaceID), SystemId(nSystemID), figures->cost)) return refuse(kInsufficientSupply);
+        if (!supply::UseSupplyIfAvailable(nRaceID, nSystemID, figures->cost)) return refuse(kInsufficientSupply);
         drawn = figures->cost;
     }
     // Every check has passed: from here on the task is stored whole.
@@ -175,15 +175,15 @@ bool ShipyardPanel::taskWithinSupplyAndCapacity(int32_t kind, const TaskFigures&
 
 // A fleet or ship in another system than the yard goes ahead only when the user says so.
 bool ShipyardPanel::confirmTaskAwayFromYard(int32_t kind, bool toSystem) {
-    auto fleetSystem = [](int32_t fleetID) -> std::optional<int32_t> {
-        auto f = rows::find<row::Fleet>(db(), FleetId(fleetID));
-        return f ? std::optional<int32_t>(f->SystemID.value()) : std::nullopt;
+    auto fleetSystem = [](FleetId fleetID) -> std::optional<SystemId> {
+        auto f = rows::find<row::Fleet>(db(), fleetID);
+        return f ? std::optional<SystemId>(f->SystemID) : std::nullopt;
     };
-    auto shipSystem = [&](int32_t shipID) -> std::optional<int32_t> {
-        auto s = rows::find<row::Ship>(db(), ShipId(shipID));
-        return s ? fleetSystem(s->FleetID.value()) : std::nullopt;
+    auto shipSystem = [&](ShipId shipID) -> std::optional<SystemId> {
+        auto s = rows::find<row::Ship>(db(), shipID);
+        return s ? fleetSystem(s->FleetID) : std::nullopt;
     };
-    auto away = [&](std::optional<int32_t> sys) { return sys && *sys != nSystemID; };
+    auto away = [&](std::optional<SystemId> sys) { return sys && *sys != nSystemID; };
     const char* kFleetAway = "Selected fleet is not in same system as shipyard. Do you still wish to proceed?";
     const char* kShipAway =
         "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
@@ -224,8 +224,8 @@ bool ShipyardPanel::confirmFirstOfClass(int32_t kind) {
 // Small craft, fighters and stores fit the ship they are built for, counting what it already
 // carries or has under construction.
 bool ShipyardPanel::taskFitsShip(int32_t kind, int32_t n, bool toSystem) {
-    if ((kind == kSmallCraft || kind == kPrepFighters) && nShipID >= 1 && !toSystem) {
-        const supply::SCUsage used = supply::ShipSCUsage(ShipId(nShipID));
+    if ((kind == kSmallCraft || kind == kPrepFighters) && nShipID.value() >= 1 && !toSystem) {
+        const supply::SCUsage used = supply::ShipSCUsage(nShipID);
         const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
         const auto d = c ? rows::find<row::ShipDesign>(db(), ShipDesignId(c->DesignID)) : std::nullopt;
         const auto items = rules<row::Expendables>();
@@ -240,10 +240,10 @@ bool ShipyardPanel::taskFitsShip(int32_t kind, int32_t n, bool toSystem) {
                               "construction)");
         }
     }
-    if (kind == kMiscBuild && nShipID > 0 && !toSystem) {
+    if (kind == kMiscBuild && nShipID.value() > 0 && !toSystem) {
         const ExpendableTech tech;
         const row::TechSystem* t = tech.find(ExpendId(nExpendID));
-        if (t && static_cast<double>(t->CargoPoints) * n > supply::FreeHoldSpace(ShipId(nShipID)))
+        if (t && static_cast<double>(t->CargoPoints) * n > supply::FreeHoldSpace(nShipID))
             return refuse("This would exceed the hold capacity of the ship (including any items already in storage or under "
                           "construction)");
     }
@@ -295,25 +295,25 @@ row::ShipyardTask ShipyardPanel::storeTask(int32_t kind, const TaskFigures& figu
                                            const std::string& description, double drawn) {
     row::ShipyardTask t;
     t.GameID = GameId(game().nGameID);
-    t.RaceID = RaceId(nRaceID);
+    t.RaceID = nRaceID;
     t.TaskTypeID = TaskTypeId(kind);
-    t.ShipyardID = ShipyardId(nShipyardID);
-    t.SystemID = SystemId(nSystemID);
+    t.ShipyardID = nShipyardID;
+    t.SystemID = nSystemID;
     t.Cost = figures.cost;
     t.TotalSpaces = figures.spaces;
     t.BuildRate = figures.rate;
     if (bPlanetary) t.PlanetaryBuild = 1;
     if (shown.refit) t.RefitID = nRefitID;
-    if (shown.fleet) t.FleetID = FleetId(nFleetID);
+    if (shown.fleet) t.FleetID = nFleetID;
     else if (kind == kRepair || kind == kRefit) {
-        if (auto s = rows::find<row::Ship>(db(), ShipId(nShipID))) t.FleetID = s->FleetID;
+        if (auto s = rows::find<row::Ship>(db(), nShipID)) t.FleetID = s->FleetID;
     }
     if (shown.cboClass) t.ClassID = ShipClassId(nClassID);
     if (shown.sc) t.SCID = nExpendID;
     if (shown.cboShip) {
         if (toSystem) t.UnitName = box.SCSystem + " System";
         else {
-            t.ShipID = ShipId(nShipID);
+            t.ShipID = nShipID;
             t.UnitName = ship.text();
         }
     } else {
@@ -331,7 +331,7 @@ row::ShipyardTask ShipyardPanel::storeTask(int32_t kind, const TaskFigures& figu
 // The month's construction history line of a task; a parent's names its kind and yard.
 void ShipyardPanel::storeTaskHistory(int32_t kind, int32_t taskID, const std::string& text, double amount, bool parent) {
     row::ConHistory h;
-    h.RaceID = RaceId(nRaceID);
+    h.RaceID = nRaceID;
     h.Turn = game().nGameTurn;
     h.Description = parent ? Utf8Left(text, kHistoryDescription) : text;
     h.Cost = amount;
@@ -339,7 +339,7 @@ void ShipyardPanel::storeTaskHistory(int32_t kind, int32_t taskID, const std::st
     if (parent) {
         h.TaskTypeID = TaskTypeId(kind);
         h.ShipyardName = shipyard.text();
-        h.ShipyardID = ShipyardId(nShipyardID);
+        h.ShipyardID = nShipyardID;
     }
     rows::insert(db(), h);
 }
@@ -518,12 +518,12 @@ int32_t ShipyardPanel::editTask(int32_t taskID) {
 
 // ---- the task editor -------------------------------------------------------------------------
 
-TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
+TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID) {
     TaskEdit e;
-    const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
-    if (!t || !access.covers(t->RaceID.value())) return e;
+    const auto t = rows::find<row::ShipyardTask>(db(), taskID);
+    if (!t || !access.covers(t->RaceID)) return e;
     e.found = true;
-    e.raceID = t->RaceID.value();
+    e.raceID = t->RaceID;
     e.name = t->UnitName;
     e.rate = singleText(t->BuildRate);
     e.completed = singleText(t->CompletedSpaces);
@@ -533,11 +533,11 @@ TaskEdit loadTaskEdit(const RaceAccess& access, int32_t taskID) {
     return e;
 }
 
-bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, int32_t fleetID) {
-    auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
+bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
+                  const std::string& completed, FleetId fleetID) {
+    auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return false;
-    access.require(t->RaceID.value(), kRefusedRace);
+    access.require(t->RaceID, kRefusedRace);
     std::string why;
     const double size = t->TotalSpaces;
     const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &why);
@@ -556,7 +556,7 @@ bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& n
         const row::GovType* gov = race ? rules<row::GovType>()->find(race->GovTypeID) : nullptr;
         if (race && gov) {
             ShipyardPanel p;
-            const ComplexDisplay d = complexDisplay(t->ShipyardID.value(), race->RaceID.value(), race->TechLevel, gov->ConstMod);
+            const ComplexDisplay d = complexDisplay(t->ShipyardID, race->RaceID, race->TechLevel, gov->ConstMod);
             p.box.CC = d.CC, p.box.RC = d.RC, p.box.AC = d.AC, p.box.FAC = d.FAC, p.box.RFC = d.RFC, p.box.RAC = d.RAC, p.box.PF = d.PF;
             const int32_t kind = t->TaskTypeID.value();
             const row::TaskType* tt = taskTypeRow(kind);
@@ -566,12 +566,12 @@ bool saveTaskEdit(const RaceAccess& access, int32_t taskID, const std::string& n
             }
         }
     }
-    if (fleetID == 0 && t->FleetID) fleetID = t->FleetID.value();  // no fleet chosen keeps the stored one
-    if (fleetID && !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, t->RaceID.value()})) fleetID = t->FleetID.value();
+    if (!fleetID && t->FleetID) fleetID = t->FleetID;  // no fleet chosen keeps the stored one
+    if (fleetID && !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, t->RaceID})) fleetID = t->FleetID;
     t->UnitName = name;
     t->BuildRate = *r;
     t->CompletedSpaces = *done;
-    t->FleetID = FleetId(fleetID);
+    t->FleetID = fleetID;
     rows::update(db(), *t, &row::ShipyardTask::UnitName, &row::ShipyardTask::BuildRate, &row::ShipyardTask::CompletedSpaces,
                  &row::ShipyardTask::FleetID);
     return true;

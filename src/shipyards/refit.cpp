@@ -43,7 +43,7 @@ struct Component {
     const row::TechSystem* tech = nullptr;
 };
 
-std::vector<Component> components(int32_t designID) {
+std::vector<Component> components(ShipDesignId designID) {
     std::vector<Component> out;
     auto tech = rules<row::TechSystem>();
     for (const auto& c : rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ? ORDER BY rowid", {designID})) {
@@ -58,8 +58,8 @@ struct ClassAndDesign {
     row::ShipDesign design;
 };
 
-std::optional<ClassAndDesign> classAndDesign(int32_t classID) {
-    auto c = rows::find<row::ShipClass>(db(), ShipClassId(classID));
+std::optional<ClassAndDesign> classAndDesign(ShipClassId classID) {
+    auto c = rows::find<row::ShipClass>(db(), classID);
     if (!c) return std::nullopt;
     auto d = rows::find<row::ShipDesign>(db(), ShipDesignId(c->DesignID));
     if (!d) return std::nullopt;
@@ -68,14 +68,14 @@ std::optional<ClassAndDesign> classAndDesign(int32_t classID) {
 
 }  // namespace
 
-double GetDesignEngineSpaces(int32_t shipDesignID) {
+double GetDesignEngineSpaces(ShipDesignId shipDesignID) {
     double sum = 0;
     for (const auto& c : components(shipDesignID))
         if (engineGroup(c.tech->NoteID.value()) >= 0) sum += c.tech->Spaces * c.number;
     return sum;
 }
 
-int32_t GetDesignEngineCost(int32_t shipDesignID) {
+int32_t GetDesignEngineCost(ShipDesignId shipDesignID) {
     std::array<int32_t, 4> group{};
     for (const auto& c : components(shipDesignID)) {
         const int g = engineGroup(c.tech->NoteID.value());
@@ -86,7 +86,7 @@ int32_t GetDesignEngineCost(int32_t shipDesignID) {
     return *std::max_element(group.begin(), group.end());
 }
 
-double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& breakdown, double& costDifference,
+double CalculateRefitCost(ShipClassId oldClassID, ShipClassId newClassID, std::string& breakdown, double& costDifference,
                           double& spacesDifference) {
     breakdown = std::string("Breakdown of new systems and cost:") + kCrLf + kCrLf;
     costDifference = 0;
@@ -126,7 +126,7 @@ double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& b
     line("Refit of hull  ", 0.2 * basis, " MC ");
     const auto& nd = newOne->design;
     const auto& od = oldOne->design;
-    const int32_t newDesign = nd.ShipDesignID.value();
+    const ShipDesignId newDesign = nd.ShipDesignID;
     if (nd.AtmosCap && !od.AtmosCap) line("Atmospheric Capability  ", static_cast<float>(m.ACCost) * basis);
     if (nd.AdvMan && !od.AdvMan) line("Advanced Manoeuvring One  ", static_cast<float>(m.AMCost) * GetDesignEngineCost(newDesign));
     if (nd.AdvMan2 && !od.AdvMan2) line("Advanced Manoeuvring Two  ", static_cast<float>(m.AM2Cost) * GetDesignEngineCost(newDesign));
@@ -148,7 +148,7 @@ double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& b
         line("Third Generation Engine Tuner  ", GetDesignEngineSpaces(newDesign) * m.IT3Cost * factor);
     if (nd.EngTune4 && !od.EngTune4)
         line("Fourth Generation Engine Tuner  ", GetDesignEngineSpaces(newDesign) * m.IT4Cost * factor);
-    const auto oldParts = components(od.ShipDesignID.value());
+    const auto oldParts = components(od.ShipDesignID);
     for (const auto& c : components(newDesign)) {
         auto o = std::find_if(oldParts.begin(), oldParts.end(), [&](const Component& x) { return x.techSystemID == c.techSystemID; });
         const int32_t extra = o == oldParts.end() ? c.number : c.number - o->number;
@@ -158,7 +158,7 @@ double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& b
     return total;
 }
 
-RefitFigures refitFigures(int32_t oldClassID, int32_t newClassID) {
+RefitFigures refitFigures(ShipClassId oldClassID, ShipClassId newClassID) {
     RefitFigures f;
     double costDifference = 0, spacesDifference = 0;
     f.cost = CalculateRefitCost(oldClassID, newClassID, f.breakdown, costDifference, spacesDifference);

@@ -15,13 +15,13 @@ inline constexpr int32_t kDifferenceHull = 14;  // refits between these are pric
 // The refit cost in MCr (0 when not priced). `breakdown` is replaced by the header and a line per
 // charge; for hull type 14 `costDifference` and `spacesDifference` take the differences of the
 // two classes (new less old), otherwise `costDifference` is 0 and `spacesDifference` stays.
-double CalculateRefitCost(int32_t oldClassID, int32_t newClassID, std::string& breakdown, double& costDifference,
+double CalculateRefitCost(ShipClassId oldClassID, ShipClassId newClassID, std::string& breakdown, double& costDifference,
                           double& spacesDifference);
 
 // The hull spaces of a design's engines; 0 without engines or design.
-double GetDesignEngineSpaces(int32_t shipDesignID);
+double GetDesignEngineSpaces(ShipDesignId shipDesignID);
 // The cost of the costliest engine group of a design (group totals rounded after each addition).
-int32_t GetDesignEngineCost(int32_t shipDesignID);
+int32_t GetDesignEngineCost(ShipDesignId shipDesignID);
 
 // A conversion task's cost and size, as the shipyard panel and the fleet window both price it:
 // the refit cost and the old class's hull spaces, or for hull type 14 with a dearer new class the
@@ -32,6 +32,6 @@ struct RefitFigures {
     double spacesDifference = 0;
     std::string breakdown;
 };
-RefitFigures refitFigures(int32_t oldClassID, int32_t newClassID);
+RefitFigures refitFigures(ShipClassId oldClassID, ShipClassId newClassID);
 
 }  // namespace vt::shipyards

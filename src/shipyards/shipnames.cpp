@@ -51,7 +51,7 @@ Pool poolFlag(const std::string& stored) {
     return nullptr;
 }
 
-std::set<ShipNameId> namesUsedBy(long raceID) {
+std::set<ShipNameId> namesUsedBy(RaceId raceID) {
     std::set<ShipNameId> used;
     for (const auto& u : rows::select<row::ShipNamesUsed>(db(), "WHERE RaceID = ?", {raceID})) used.insert(u.ShipNameID);
     return used;
@@ -61,7 +61,7 @@ std::set<ShipNameId> namesUsedBy(long raceID) {
 
 bool isNamePoolColumn(const std::string& column) { return poolFlag(column) != nullptr; }
 
-std::string GetNextShipName(long nameTypeID, long raceID) {
+std::string GetNextShipName(long nameTypeID, RaceId raceID) {
     if (nameTypeID == 0) {
         dialogs().message(kNoNameType);
         return {};
@@ -76,7 +76,7 @@ std::string GetNextShipName(long nameTypeID, long raceID) {
     return kNoMoreNames;
 }
 
-std::vector<std::string> freeNames(const std::string& stored, long raceID) {
+std::vector<std::string> freeNames(const std::string& stored, RaceId raceID) {
     std::vector<std::string> out;
     const Pool flag = poolFlag(stored);
     if (!flag) return out;
@@ -86,12 +86,12 @@ std::vector<std::string> freeNames(const std::string& stored, long raceID) {
     return out;
 }
 
-void CheckShipName(const std::string& name, long raceID) {
+void CheckShipName(const std::string& name, RaceId raceID) {
     const auto used = namesUsedBy(raceID);
     for (const row::ShipNames& n : *rules<row::ShipNames>())
         if (sameNoCase(n.ShipName, name) && !used.count(n.ShipNameID)) {
             row::ShipNamesUsed u;
-            u.RaceID = RaceId(raceID);
+            u.RaceID = raceID;
             u.ShipNameID = n.ShipNameID;
             rows::insert(db(), u);
             return;

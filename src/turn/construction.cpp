@@ -83,7 +83,7 @@ private:
     }
     const std::pair<std::string, std::string>& yard(int32_t id) {
         auto it = yards_.find(id);
-        if (it == yards_.end()) it = yards_.emplace(id, std::pair{GetShipyardName(id), GetShipyardCmdrName(id)}).first;
+        if (it == yards_.end()) it = yards_.emplace(id, std::pair{GetShipyardName(ShipyardId(id)), GetShipyardCmdrName(ShipyardId(id))}).first;
         return it->second;
     }
     std::string fleetName(const row::ShipyardTask& t) {

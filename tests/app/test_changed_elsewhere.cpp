@@ -131,7 +131,7 @@ const std::vector<SavingCommand>& savingCommands() {
         {"Save Fleet", [](ChangedElsewhere&) { return make(new ui::frmFleets()); }, "Fleet", "RaceID = ?", "FleetName",
          typeInto("cboFleets"), "Orders", "Hold at Sol", clickSave("cmdUpdate"), shownIn("cboFleets")},
         {"Save Design",
-         [](ChangedElsewhere& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), 0)); }, "ShipDesign",
+         [](ChangedElsewhere& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), 0)); }, "ShipDesign",
          "RaceID = ?", "Name", typeInto("cboDesigns"), nullptr, nullptr,
          clickSave("cmdUpdate", {Answer::Yes, Answer::No}), shownIn("cboDesigns")},
         {"Save Planet",

@@ -134,10 +134,10 @@ void choose(QWidget& w, const char* box, const char* text) {
     emit c->activated(i);
 }
 void nothing(FailedSaves&, QWidget&) {}
-Held fleetHeld(QWidget& w) { return {"Fleet", static_cast<ui::frmFleets&>(w).nFleetID()}; }
+Held fleetHeld(QWidget& w) { return {"Fleet", static_cast<ui::frmFleets&>(w).nFleetID().value()}; }
 Held shipHeld(QWidget& w) { return {"Ship", static_cast<ui::frmShip&>(w).state().shipID.value()}; }
-Held classHeld(QWidget& w) { return {"ShipClass", static_cast<ui::frmClass&>(w).nClassID()}; }
-Held designHeld(QWidget& w) { return {"ShipDesign", static_cast<ui::frmDesign&>(w).session().design().designID}; }
+Held classHeld(QWidget& w) { return {"ShipClass", static_cast<ui::frmClass&>(w).nClassID().value()}; }
+Held designHeld(QWidget& w) { return {"ShipDesign", static_cast<ui::frmDesign&>(w).session().design().designID.value()}; }
 Held systemHeld(QWidget& w) { return {"System", static_cast<ui::frmSystem&>(w).model().gen.nNewSystemID}; }
 
 std::unique_ptr<QWidget> fleetWindow(FailedSaves&) { return make(new ui::frmFleets()); }
@@ -202,20 +202,20 @@ const std::vector<SavingCommand>& savingCommands() {
          },
          classHeld},
         {"Save Design",
-         [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), -1)); },
+         [](FailedSaves& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), -1)); },
          [](FailedSaves&, QWidget& w) {
              ui::selectId(*child<QTableView>(w, "grdUnitDesign")->selectionModel(), 22);
              click(w, "cmdAdd");
              child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
          },
          [](FailedSaves&, QWidget& w) { click(w, "cmdUpdate"); }, designHeld},
-        {"Copy Design", [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), 0)); }, nothing,
+        {"Copy Design", [](FailedSaves& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), 0)); }, nothing,
          [](FailedSaves& t, QWidget& w) {
              t.script().answers = {Answer::No};  // the classes stay with the original
              click(w, "cmdCopy");
          },
          designHeld},
-        {"Delete Design", [](FailedSaves& t) { return make(new ui::frmDesign(static_cast<int32_t>(t.raceID()), 0)); }, nothing,
+        {"Delete Design", [](FailedSaves& t) { return make(new ui::frmDesign(RaceId(static_cast<int32_t>(t.raceID())), 0)); }, nothing,
          [](FailedSaves& t, QWidget& w) {
              t.script().answers = {Answer::Yes, Answer::Yes};  // and its class with its ships
              click(w, "cmdDelete");

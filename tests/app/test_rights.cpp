@@ -318,11 +318,11 @@ public:
     ships::UnitState unit(const RaceAccess& x, int32_t shipID) const {
         ships::UnitState u;
         u.access = x;
-        u.raceID = a;
+        u.raceID = RaceId(a);
         u.baseGradeID = 4;
         u.classID = ShipClassId(static_cast<int32_t>(cls));
-        u.fleetID = fleet.id;
-        u.fleetSystemID = sys.id;
+        u.fleetID = FleetId(fleet.id);
+        u.fleetSystemID = SystemId(sys.id);
         u.shipID = ShipId(shipID);
         return u;
     }
@@ -360,13 +360,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's design philosophy (a refusal is shown in place of it).
         {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::choosePhilosophyRace(x, t.A()).granted)
+                 if (!autodesign::choosePhilosophyRace(x, RaceId(t.A())).granted)
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
         {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::savePhilosophy(x, t.A(), "Close in " + std::to_string(++t.made)))
+                 if (!autodesign::savePhilosophy(x, RaceId(t.A()), "Close in " + std::to_string(++t.made)))
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
@@ -428,7 +428,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [c](const RaceAccess& x) { command::saveSectorColour(x, c, "1", "2", "3"); };
          }}},
         // Damage.
-        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, t.A()); }; }}},
+        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
         // Industry bought with the race's money: the race's own.
         {"economy::MaxoutEmpire", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
@@ -537,79 +537,79 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
-        {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, t.A(), false); }; }}},
-        {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, t.A()); }; }}},
+        {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
+        {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::newTechList(x, t.A(), 2, kGov, false, research::ListKind::Research); };
+             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
          }}},
         {"research::orderResearch", {true, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, t.A(), 9002, 0, research::kOrdered); };
+             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered); };
          }}},
         {"research::stopResearch", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
              return [&t, r](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::stopResearch(x, t.A(), r);
+                 research::stopResearch(x, RaceId(t.A()), r);
              };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, t.A(), r); };
+             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), r); };
          }}},
         // The points correction is the referee's (it asks the Space Master's password besides).
         {"research::saveTechPoints", {false, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, t.A(), r, "17"); };
+             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, RaceId(t.A()), r, "17"); };
          }}},
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
              return [&t, k](const RaceAccess& x) {
-                 if (!shipyards::loadTaskEdit(x, k).found)
+                 if (!shipyards::loadTaskEdit(x, TaskId(k)).found)
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
              };
          }}},
         {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
-             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, k, "New", "1", "0", 0); };
+             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId()); };
          }}},
         // The analysis of the race's yards.
-        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, t.A(), false); }; }}},
+        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
-        {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, t.fleet.id, t.a); }; }}},
+        {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
         {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
-             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, t.fleet.id); };
+             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
          }}},
         // The fleet window's commands on the race's fleets and ships.
-        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, t.a, t.sys.id); }; }}},
+        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, RaceId(t.a), SystemId(t.sys.id)); }; }}},
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, t.a, {s}, to); };
+             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {ShipId(s)}, FleetId(to)); };
          }}},
         {"fleets::destroyShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              return [&t, s](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyShips(x, t.a, {s});
+                 fleets::destroyShips(x, RaceId(t.a), {ShipId(s)});
              };
          }}},
         {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
              return [&t, f](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyFleet(x, t.a, f);
+                 fleets::destroyFleet(x, RaceId(t.a), FleetId(f));
              };
          }}},
         {"fleets::saveDrills", {true, [](Rights& t) -> Act {
              const long s = t.ship();
-             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, t.a, t.fleet.id, {{s, "Spare", true}}); };
+             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, RaceId(t.a), FleetId(t.fleet.id), {{ShipId(s), "Spare", true}}); };
          }}},
         {"fleets::assignCommander", {true, [](Rights& t) -> Act {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
-             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, t.a, t.fleet.id, "First", c); };
+             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, RaceId(t.a), FleetId(t.fleet.id), "First", CommanderId(c)); };
          }}},
         // The race's own figures.
         {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, t.A(), false); }; }}},
@@ -739,7 +739,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The fleets a referee may give away.
-        {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, t.A()); }; }}},
+        {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, RaceId(t.A())); }; }}},
         // The race window's own actions.
         {"races::MakeDefaultRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MakeDefaultRace(x, RaceId(t.A()), "Alpha"); }; }}},
         {"races::SetSelectRace", {true, [](Rights& t) -> Act {
@@ -800,16 +800,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
         {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, RaceId(t.A()), false); }; }}},
         // The race's classes; the settings saved carry the access.
-        {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, t.A(), {}); }; }}},
+        {"classes::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classEntries(x, RaceId(t.A()), {}); }; }}},
         {"classes::showClass", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::showClass(x, t.A(), static_cast<int32_t>(t.cls), 0, 0); };
+             return [&t](const RaceAccess& x) { classes::showClass(x, RaceId(t.A()), ShipClassId(t.cls), 0, 0); };
          }}},
         {"classes::saveClass", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  classes::ClassSettings c;
                  c.access = x;
-                 c.classID = static_cast<int32_t>(t.cls);
-                 c.raceID = t.A();
+                 c.classID = ShipClassId(static_cast<int32_t>(t.cls));
+                 c.raceID = RaceId(t.A());
                  c.className = "Kestrel " + std::to_string(++t.made);
                  c.ammo = c.ammoSF = c.mag = c.magSF = c.resupply = "0";
                  classes::saveClass(c);
@@ -918,7 +918,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
              return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
          }}},
-        {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, t.A()); }; }}},
+        {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, RaceId(t.A())); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
@@ -992,22 +992,22 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
              return [&t, s](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 fleets::govtPool(x, t.A(), {s});
+                 fleets::govtPool(x, RaceId(t.A()), {ShipId(s)});
              };
          }}},
         {"fleets::recordBattle", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);  // not with the fleet's commander
-                 fleets::recordBattle(x, t.A(), t.F(), "First", 2, "Rigel " + std::to_string(++t.made));
+                 fleets::recordBattle(x, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made));
              };
          }}},
         {"fleets::repairShields", {false, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
-             return [s](const RaceAccess& x) { fleets::repairShields(x, {s}); };
+             return [s](const RaceAccess& x) { fleets::repairShields(x, {ShipId(s)}); };
          }}},
-        {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, t.A()); }; }}},
-        {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, t.A(), t.S()); }; }}},
+        {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, RaceId(t.A())); }; }}},
+        {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
         {"maps::buyDSBCom", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1059,55 +1059,55 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The automated design window's race.
-        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, t.A()); }; }}},
-        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, t.A()); }; }}},
+        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
+        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, RaceId(t.A())); }; }}},
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
         {"research::giveTech", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::giveTech(x, t.A(), 9002, "Beta Array", "Alpha", false); };
+             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", false); };
          }}},
         {"research::giveData", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveData(x, t.A(), 9002, "Beta Array", "Alpha");
+                 research::giveData(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha");
              };
          }}},
         {"research::giveTechLevel", {false, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::giveTechLevel(x, t.A(), "2", false, true);
+                 research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
              };
          }}},
         // Fast order of battle: the race's lists, and ships from nothing for the referee.
-        {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, t.A()); }; }}},
-        {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, t.A()); }; }}},
+        {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
+        {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
         {"classes::createOB", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::createOB(x, t.A(), t.F(), static_cast<long>(t.cls), "1", false); };
+             return [&t](const RaceAccess& x) { classes::createOB(x, RaceId(t.A()), FleetId(t.F()), ShipClassId(t.cls), "1", false); };
          }}},
-        {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, t.A()); }; }}},
+        {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, t.A(), "Arrow", n); };
+             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", n); };
          }}},
         // The race's economic level research; the head start and the points corrected are the referee's.
-        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, t.A(), false); }; }}},
-        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, t.A(), 1); }; }}},
-        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, t.A(), 1); }; }}},
-        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, t.A()); }; }}},
+        {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
+        {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
+        {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
+        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
         {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::newEconomicLevel(x, t.A(), false);
+                 research::newEconomicLevel(x, RaceId(t.A()), false);
              };
          }}},
         {"research::headStart", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { research::headStart(x, t.A()); };
+             return [&t](const RaceAccess& x) { research::headStart(x, RaceId(t.A())); };
          }}},
         {"research::saveElPoints", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::saveElPoints(x, t.A(), std::to_string(++t.made)); };
+             return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
         // The unit window: ships made, copied or given a free magazine are the referee's; deleting
         // and emptying them, their battles and their sale to the pools the race's own.
@@ -1276,25 +1276,25 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The fleet window's lists of the race and the view and filter it keeps: the race's own.
-        {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, t.A()); }; }}},
-        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, t.A()); }; }}},
-        {"fleets::adminCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adminCommandEntries(x, t.A()); }; }}},
-        {"fleets::readImportanceFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::readImportanceFilter(x, t.A()); }; }}},
-        {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, t.A(), t.F(), 0, {}); }; }}},
-        {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, t.A(), t.S(), 10, true); }; }}},
+        {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, RaceId(t.A())); }; }}},
+        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, RaceId(t.A())); }; }}},
+        {"fleets::adminCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adminCommandEntries(x, RaceId(t.A())); }; }}},
+        {"fleets::readImportanceFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::readImportanceFilter(x, RaceId(t.A())); }; }}},
+        {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, RaceId(t.A()), FleetId(t.F()), 0, {}); }; }}},
+        {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, RaceId(t.A()), SystemId(t.S()), 10, true); }; }}},
         {"fleets::fleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetViewOption(x, RaceId(t.A())); }; }}},
         {"fleets::setFleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetViewOption(x, RaceId(t.A()), ++t.made % 6); }; }}},
         {"fleets::setFleetFilterType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterType(x, RaceId(t.A()), ++t.made % 3); }; }}},
         {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
         // The race's known tech systems: listed and removed by the race's own player too.
         {"research::techSystemList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::techSystemList(x, t.A(), true, {}); };
+             return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
          }}},
         {"research::removeKnownTech", {true, [](Rights& t) -> Act {
              t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
-                 research::removeKnownTech(x, t.A(), 9002, "Beta Array", "Alpha", true);
+                 research::removeKnownTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", true);
              };
          }}},
         // A depot moved on the race's own map.
@@ -1303,14 +1303,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { supply::MoveDepot(x, RaceId(t.A()), SystemId(t.S()), SystemId(t.S())); };
          }}},
         // The unit window's lists and choices of the race.
-        {"ships::shipEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::shipEntries(x, t.a, false); }; }}},
-        {"ships::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::classEntries(x, t.a); }; }}},
-        {"ships::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::fleetEntries(x, t.a); }; }}},
-        {"ships::readClassChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readClassChoice(x, t.cls, t.a); }; }}},
-        {"ships::readFleetChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readFleetChoice(x, t.F(), t.a); }; }}},
+        {"ships::shipEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::shipEntries(x, RaceId(t.a), false); }; }}},
+        {"ships::classEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::classEntries(x, RaceId(t.a)); }; }}},
+        {"ships::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::fleetEntries(x, RaceId(t.a)); }; }}},
+        {"ships::readClassChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readClassChoice(x, ShipClassId(t.cls), RaceId(t.a)); }; }}},
+        {"ships::readFleetChoice", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::readFleetChoice(x, FleetId(t.F()), RaceId(t.a)); }; }}},
         {"ships::readShipView", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), t.a); };
+             return [&t, s](const RaceAccess& x) { ships::readShipView(x, ShipId(s), RaceId(t.a)); };
          }}},
         {"messages::readFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mail::readFilter(x, t.A(), false); }; }}},
     };

@@ -22,13 +22,13 @@ protected:
         knows({19, 22, 20, 21, 26, 120, 121, 110, 132});
         logon().nDefaultRaceID = RaceId(raceID);
         dice::seed(11);
-        autodesign::CreateDesignPhil(static_cast<int32_t>(raceID));
+        autodesign::CreateDesignPhil(RaceId(raceID));
         auto p = phil();
         p.Shields = 0.29, p.Multiplex = 75, p.DDBoatBayID = 0, p.EngineTechID = 0;
         p.Hull3Config = 0, p.Hull3XO = 2, p.WeaponChoiceMissile2 = 17;
         rows::update(db(), p);
     }
-    row::DesignPhil phil() { return rows::get<row::DesignPhil>(db(), RaceId(static_cast<int32_t>(raceID))); }
+    row::DesignPhil phil() { return rows::get<row::DesignPhil>(db(), RaceId(raceID)); }
     QComboBox* combo(QWidget& w, const QString& name) { return child<QComboBox>(w, name.toStdString().c_str()); }
     QLineEdit* box(QWidget& w, const char* name) { return child<QLineEdit>(w, name); }
 };

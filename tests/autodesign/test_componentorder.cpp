@@ -102,7 +102,7 @@ class ComponentRows : public AutoDesignTest {};
 
 TEST_F(ComponentRows, OrderRowsControlSheetAndComponents) {
     const long long design = build::design(db(), raceID).name("Auto").hull(3).insert();
-    const auto d = static_cast<int32_t>(design);
+    const ShipDesignId d(static_cast<int32_t>(design));
     ComponentOrder o;
     o.at(200) = {22, 2, 0};
     o.at(300) = {26, 1, 0};

@@ -40,16 +40,16 @@ protected:
         setTechLevel(8);
         logon().nDefaultRaceID = RaceId(raceID);
     }
-    int32_t race() const { return static_cast<int32_t>(raceID); }
+    RaceId race() const { return RaceId(raceID); }
     // A rolled philosophy, then the columns a test fixes.
     row::DesignPhil roll(unsigned seed) {
         dice::seed(seed);
         autodesign::CreateDesignPhil(race());
         dlg.clear();
-        return rows::get<row::DesignPhil>(db(), RaceId(race()));
+        return rows::get<row::DesignPhil>(db(), race());
     }
     void store(const row::DesignPhil& p) { rows::update(db(), p); }
-    std::map<int32_t, int32_t> components(int32_t designID) {
+    std::map<int32_t, int32_t> components(ShipDesignId designID) {
         std::map<int32_t, int32_t> out;
         for (const auto& c : rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ?", {Variant(designID)}))
             out[c.TechSystemID.value()] += c.NumberOfSystems;
@@ -122,9 +122,9 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     const auto r = CreateShipDesign(1, true);
     ASSERT_TRUE(r);
     EXPECT_GE(r.freeSpaces, 0.0f);
-    const auto d = rows::get<row::ShipDesign>(db(), ShipDesignId(r.shipDesignID));
+    const auto d = rows::get<row::ShipDesign>(db(), r.shipDesignID);
     EXPECT_EQ(d.Name, "Sentinel");
-    EXPECT_EQ(d.RaceID.value(), race());
+    EXPECT_EQ(d.RaceID, race());
     EXPECT_EQ(d.HullTypeID.value(), 17);
     EXPECT_FALSE(d.ControlSheet.empty());
     EXPECT_GT(d.XORacks, 0);
@@ -153,9 +153,9 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
         }
     }
 
-    const auto c = rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID));
+    const auto c = rows::get<row::ShipClass>(db(), r.shipClassID);
     EXPECT_EQ(c.ClassName, "Sentinel");
-    EXPECT_EQ(c.DesignID.value(), r.shipDesignID);
+    EXPECT_EQ(c.DesignID, r.shipDesignID);
     EXPECT_EQ(c.HullTypeID.value(), 17);
     EXPECT_EQ(c.HullType, rules<row::HullType>()->find(HullTypeId(17))->HullTypeDesc);
     EXPECT_EQ(c.NameAndType, "SENTINEL class " + rules<row::HullType>()->find(HullTypeId(17))->HullAbbr + "  ");
@@ -229,7 +229,7 @@ TEST_F(DesignRun, CarrierGetsHangarsQuartersAndItsStandardSmallCraft) {
     const int32_t hangars = comps[93];
     ASSERT_GT(hangars, 0);
     EXPECT_EQ(hangars % 6, 0);
-    const auto c = rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID));
+    const auto c = rows::get<row::ShipClass>(db(), r.shipClassID);
     EXPECT_EQ(c.HangarBays, hangars);
     auto craft = rows::select<row::ClassSC>(db(), "WHERE ClassID = ?", {Variant(r.shipClassID)});
     bool fighters = false;
@@ -247,7 +247,7 @@ TEST_F(DesignRun, ThemedNameIsTakenWithoutAskingWhenNotPicking) {
     insert("RaceClassName", {{"RaceID", Variant(raceID)}, {"RaceClassName", Variant("Vigilant")}});
     const auto r = CreateShipDesign(6, false);
     ASSERT_TRUE(r);
-    EXPECT_EQ(rows::get<row::ShipClass>(db(), ShipClassId(r.shipClassID)).ClassName, "Vigilant");
+    EXPECT_EQ(rows::get<row::ShipClass>(db(), r.shipClassID).ClassName, "Vigilant");
     EXPECT_EQ(count("RaceClassName"), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -267,7 +267,7 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
         const long long r = races[seed % 3];
         logon().nDefaultRaceID = RaceId(r);
         dice::seed(seed);
-        autodesign::CreateDesignPhil(static_cast<int32_t>(r));
+        autodesign::CreateDesignPhil(RaceId(r));
         for (int slot = 1; slot <= 7 && runs < 200; ++slot, ++runs) {
             dlg.clear();
             dlg.inputs.push_back("Run " + std::to_string(runs));
@@ -312,8 +312,8 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
             runAction("test", [&] { AssignTechLevel(RaceId(race), level); });
             logon().nDefaultRaceID = RaceId(race);
             dice::seed(seed * 100 + level);
-            autodesign::CreateDesignPhil(race);
-            const bool hangars = autodesign::GetBestTechType(race, 43) > 0;
+            autodesign::CreateDesignPhil(RaceId(race));
+            const bool hangars = autodesign::GetBestTechType(RaceId(race), 43) > 0;
             std::set<std::string> seen;
             for (int slot = 1; slot <= 7; ++slot) {
                 if ((slot == 4 || slot == 5) && !hangars) continue;

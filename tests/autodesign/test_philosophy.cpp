@@ -22,7 +22,7 @@ class Philosophy : public AutoDesignTest {};
 TEST_F(Philosophy, SeededRollWritesOneRowPerRaceAndRewritesIt) {
     dice::seed(42);
     const int before = philRows();
-    const std::string first = CreateDesignPhil(static_cast<int32_t>(raceID));
+    const std::string first = CreateDesignPhil(RaceId(raceID));
     EXPECT_EQ(philRows(), before + 1);
     auto p = philOf(raceID);
 
@@ -50,7 +50,7 @@ TEST_F(Philosophy, SeededRollWritesOneRowPerRaceAndRewritesIt) {
 
     // A second roll rewrites the same row and returns a whole new summary.
     dice::seed(7);
-    const std::string second = CreateDesignPhil(static_cast<int32_t>(raceID));
+    const std::string second = CreateDesignPhil(RaceId(raceID));
     EXPECT_EQ(philRows(), before + 1);
     EXPECT_EQ(second.rfind("RACIAL HULLS\r\n", 0), 0u);
 }
@@ -77,7 +77,7 @@ TEST_F(Philosophy, HullChoiceRules) {
         dice::clearScript();
         dice::script({c.choiceRoll});
         for (int d : c.draws) dice::script({d});
-        CreateDesignPhil(static_cast<int32_t>(raceID));
+        CreateDesignPhil(RaceId(raceID));
         auto p = philOf(raceID);
         if (c.choiceRoll == 95) {
             EXPECT_EQ(p.Hull5, 45);
@@ -93,7 +93,7 @@ TEST_F(Philosophy, SizeLimitedDrawsAndStepDowns) {
     // Choice 5 at tech level 6: warships 20 (90), 19 (75), ... a draw of 90 spaces is passed over.
     setTechLevel(6);
     dice::script({70, 1, 2, 2, 2, 1, 1, 1});  // warships: 20 skipped, then 19 three times; carriers 49 (100) twice
-    CreateDesignPhil(static_cast<int32_t>(raceID));
+    CreateDesignPhil(RaceId(raceID));
     auto p = philOf(raceID);
     EXPECT_EQ(std::vector<int32_t>({p.Hull1, p.Hull2, p.Hull3}), std::vector<int32_t>({19, 19, 19}));
     EXPECT_EQ(p.Hull4, 49);
@@ -103,7 +103,7 @@ TEST_F(Philosophy, SizeLimitedDrawsAndStepDowns) {
     setTechLevel(2);
     dice::clearScript();
     dice::script({80, 1, 1});
-    CreateDesignPhil(static_cast<int32_t>(raceID));
+    CreateDesignPhil(RaceId(raceID));
     p = philOf(raceID);
     EXPECT_EQ(std::vector<int32_t>({p.Hull1, p.Hull2, p.Hull3}), std::vector<int32_t>({16, 16, 16}));
 
@@ -112,7 +112,7 @@ TEST_F(Philosophy, SizeLimitedDrawsAndStepDowns) {
     setTechLevel(0);
     dice::clearScript();
     dice::script({30});
-    CreateDesignPhil(static_cast<int32_t>(raceID));
+    CreateDesignPhil(RaceId(raceID));
     p = philOf(raceID);
     EXPECT_EQ(std::vector<int32_t>({p.Hull1, p.Hull2, p.Hull3, p.Hull4}), std::vector<int32_t>({5, 3, 3, 45}));
 }
@@ -120,7 +120,7 @@ TEST_F(Philosophy, SizeLimitedDrawsAndStepDowns) {
 TEST_F(Philosophy, XoRacksAndSurveyHullFollowTheRacesTech) {
     // Without an XOG ordnance system every slot gets XO racks, and no roll is spent on them.
     dice::script({10, 1, 1, /*survey*/ 1});
-    CreateDesignPhil(static_cast<int32_t>(raceID));
+    CreateDesignPhil(RaceId(raceID));
     auto p = philOf(raceID);
     for (int slot = 1; slot <= 7; ++slot) EXPECT_EQ(autodesign::slotXO(p, slot), 1);
     EXPECT_EQ(p.Hull6, 3);
@@ -130,7 +130,7 @@ TEST_F(Philosophy, XoRacksAndSurveyHullFollowTheRacesTech) {
     setTechLevel(5);
     dice::clearScript();
     dice::script({10, 1, 1, 61, 50, 40, 21, 20, 51, 50, /*survey*/ 46});
-    CreateDesignPhil(static_cast<int32_t>(raceID));
+    CreateDesignPhil(RaceId(raceID));
     p = philOf(raceID);
     EXPECT_EQ(std::vector<int32_t>({p.Hull1XO, p.Hull2XO, p.Hull3XO, p.Hull4XO, p.Hull5XO, p.Hull6XO, p.Hull7XO}),
               std::vector<int32_t>({2, 1, 1, 2, 1, 2, 1}));
@@ -144,7 +144,7 @@ TEST_F(Philosophy, ProtectionSplitLaserRuleAndPointDefence) {
     dice::script({10, 1, 1, 1, 60, 50});
     dice::script({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});  // topics 3-29
     dice::script({1, 20, 30, 60, 70});  // beams: Kinetic Driver, Plasma, Ion, Phase Cutter, Gravitic Ram
-    const std::string summary = CreateDesignPhil(static_cast<int32_t>(raceID));
+    const std::string summary = CreateDesignPhil(RaceId(raceID));
     auto p = philOf(raceID);
     EXPECT_DOUBLE_EQ(p.Shields, 0.2);
     EXPECT_DOUBLE_EQ(p.Armour, 0.2);
@@ -165,7 +165,7 @@ TEST_F(Philosophy, TooFewDistinctValuesEndWithAMessageNotAHang) {
     db().execute("update DPWeaponConfig set MaxChance = 0 where WeaponConfigID > 2");
     reloadRules();
     dice::seed(3);
-    CreateDesignPhil(static_cast<int32_t>(raceID));
+    CreateDesignPhil(RaceId(raceID));
     auto p = philOf(raceID);
     EXPECT_EQ(std::set<int32_t>({p.WeaponChoiceBeam1, p.WeaponChoiceBeam2, p.WeaponChoiceBeam3}),
               std::set<int32_t>({6, 7, 8}));
@@ -194,22 +194,22 @@ TEST_F(TechLookups, BestTechAndWeaponChoice) {
     // counts while researched; Laser only while not being researched.
     knows({82, 125});
     knows({40}, 1);
-    EXPECT_EQ(autodesign::GetBestTechType(static_cast<int32_t>(raceID), 36), 0);
-    EXPECT_EQ(autodesign::GetBestTechType(static_cast<int32_t>(raceID), 9), 125);
-    EXPECT_EQ(autodesign::GetBestTechType(static_cast<int32_t>(raceID), 5), 0);
+    EXPECT_EQ(autodesign::GetBestTechType(RaceId(raceID), 36), 0);
+    EXPECT_EQ(autodesign::GetBestTechType(RaceId(raceID), 9), 125);
+    EXPECT_EQ(autodesign::GetBestTechType(RaceId(raceID), 5), 0);
     knows({76}, 1);
-    EXPECT_EQ(autodesign::GetBestMx(static_cast<int32_t>(raceID), 9), 76);
-    EXPECT_EQ(autodesign::GetBestMx(static_cast<int32_t>(raceID), 1), 0);
+    EXPECT_EQ(autodesign::GetBestMx(RaceId(raceID), 9), 76);
+    EXPECT_EQ(autodesign::GetBestMx(RaceId(raceID), 1), 0);
 
     row::DesignPhil p;
-    p.RaceID = RaceId(static_cast<int32_t>(raceID));
+    p.RaceID = RaceId(raceID);
     p.WeaponChoiceBeam1 = 7, p.WeaponChoiceBeam2 = 9, p.WeaponChoiceBeam3 = 6;
     rows::insert(db(), p);
     knows({124});
     int32_t choice = 1;
-    EXPECT_EQ(autodesign::GetWeaponChoice(static_cast<int32_t>(raceID), true, choice), 125);
+    EXPECT_EQ(autodesign::GetWeaponChoice(RaceId(raceID), true, choice), 125);
     choice = 2;
-    EXPECT_EQ(autodesign::GetWeaponChoice(static_cast<int32_t>(raceID), true, choice), 0);
+    EXPECT_EQ(autodesign::GetWeaponChoice(RaceId(raceID), true, choice), 0);
     EXPECT_EQ(autodesign::GetDPHullSpaces("DPAtmos", 1), rules<row::DPAtmos>()->rows().front().HS);
     EXPECT_THROW(autodesign::GetDPHullSpaces("DPAtmos", 999), VtError);
     float cost = 7, spaces = 8;

@@ -42,7 +42,7 @@ TEST_F(AmalgamationTest, ClashingNamesTakeTheFirstFreeNumberAndEveryTableMoves) 
     insert("AdminCommand", {{"RaceID", other}, {"ACDescription", "Rim"}});
     insert("SystemItem", {{"RaceID", other}});
     std::string report;
-    changeOwnership(other, race, report);
+    changeOwnership(RaceId(other), RaceId(race), report);
     EXPECT_EQ(names("ShipDesign", "Name", race),
               "Nova,Comet (2),nova (3),Comet,Nova (2),Comet (2) (2),Kite,Hawk,Kite Design");
     EXPECT_EQ(names("ShipClass", "ClassName", race), "Kite,Kite (2),Lance");
@@ -70,7 +70,7 @@ TEST_F(AmalgamationTest, ResearchMovesOrTeachesAndTradePartnersPassWithoutTriang
     tech(other, 3, 1, 5);   // both research it
     tech(race, 3, 1, 7);
     tech(other, 4, 1, 4);   // the giver's alone
-    combineResearch(other, race);
+    combineResearch(RaceId(other), RaceId(race));
     EXPECT_EQ(value("select Researching || '/' || Points from RaceTech where RaceID = ? and TechID = 1", {Variant(race)}).toText(), "2/12.0");
     EXPECT_EQ(value("select Points from RaceTech where RaceID = ? and TechID = 3", {Variant(race)}).toDoubleOr(0), 7);
     EXPECT_EQ(value("select Researching || '/' || Points from RaceTech where RaceID = ? and TechID = 4", {Variant(race)}).toText(), "1/4.0");
@@ -85,7 +85,7 @@ TEST_F(AmalgamationTest, ResearchMovesOrTeachesAndTradePartnersPassWithoutTriang
     trade(race, q);
     trade(s, race);   // already a partner, stored the other way
     trade(other, s);
-    rationaliseTrade(race, other);
+    rationaliseTrade(RaceId(race), RaceId(other));
     EXPECT_EQ(count("Trade", "Race1ID = ? or Race2ID = ?", {Variant(other), Variant(other)}), 0);
     EXPECT_EQ(count("Trade", "Race1ID = ? and Race2ID = ?", {Variant(race), Variant(p)}), 1);
     EXPECT_EQ(count("Trade", "Race1ID = ? and Race2ID = ?", {Variant(s), Variant(race)}), 1);
@@ -95,7 +95,7 @@ TEST_F(AmalgamationTest, ResearchMovesOrTeachesAndTradePartnersPassWithoutTriang
 TEST_F(AmalgamationTest, TheLedgerAddsUpAndTheGiversFiguresGoToZero) {
     insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 500.0}, {"Research", 25.0}, {"GovtCFNQ", 1.5}});
     insert("EconomicTurns", {{"RaceID", other}, {"StartingBalance", 200.0}, {"Research", 40.0}, {"Income", 30.0}});
-    combineEconomics(other, race);
+    combineEconomics(RaceId(other), RaceId(race));
     EXPECT_EQ(value("select StartingBalance || '/' || Income || '/' || Research || '/' || GovtCFNQ from EconomicTurns "
                     "where RaceID = ?", {Variant(race)}).toText(), "700.0/30.0/25.0/1.5");
     EXPECT_EQ(value("select StartingBalance || '/' || Income || '/' || Research from EconomicTurns where RaceID = ?",
@@ -121,7 +121,7 @@ TEST_F(AmalgamationTest, TheSequenceCombinesTheRacesOnceAndReports) {
         .planet("T", {{"RaceID", other}, {"Population", 100.0}}).insert();
     insert("EconomicTurns", {{"RaceID", race}});
     insert("EconomicTurns", {{"RaceID", other}});
-    const std::string report = amalgamate(other, race);
+    const std::string report = amalgamate(RaceId(other), RaceId(race));
     EXPECT_EQ(value("select Militancy || '/' || Determination || '/' || Chauvanism || '/' || Outlook || '/' || MinSystem "
                     "|| '-' || MaxSystem || '/' || TechLevel || '/' || ResearchPoints || ResearchStatus || ResearchType || "
                     "'/' || Contacts || '/' || MissileFund || '/' || FighterFund || '/' || HI3 || HI5 || '/' || BaseGradeID "
@@ -143,9 +143,9 @@ TEST_F(AmalgamationTest, TheSequenceCombinesTheRacesOnceAndReports) {
 
     // A second run, or a race into itself, is refused before anything is asked.
     logon().bSM = true;
-    EXPECT_FALSE(amalgamateCommand(race, other, "Terrans", "Zeth"));
+    EXPECT_FALSE(amalgamateCommand(RaceId(race), RaceId(other), "Terrans", "Zeth"));
     EXPECT_TRUE(dlg.sawText(amalgamation::kAlreadyDone));
-    EXPECT_FALSE(amalgamateCommand(race, race, "Terrans", "Terrans"));
+    EXPECT_FALSE(amalgamateCommand(RaceId(race), RaceId(race), "Terrans", "Terrans"));
     EXPECT_TRUE(dlg.sawText(amalgamation::kSameRace));
 }
 

@@ -49,13 +49,13 @@ TEST_F(ClassTest, SmallCraftListHoldsTheKnownCraftByLevelThenName) {
     (void)unknown;
     auto names = [&](int techLevel) {
         std::vector<std::string> out;
-        for (const auto& item : PopulateSCList(race, techLevel)) out.push_back(item.text);
+        for (const auto& item : PopulateSCList(RaceId(race), techLevel)) out.push_back(item.text);
         return out;
     };
     // A craft limited by tech level waits for the race's level; case does not order the names.
     EXPECT_EQ(names(5), (std::vector<std::string>{"Alpha Boat", "zeta Fighter"}));
     EXPECT_EQ(names(6), (std::vector<std::string>{"Alpha Boat", "zeta Fighter", "Gunboat"}));
-    EXPECT_EQ(PopulateSCList(race, 6).front().itemData, boat);
+    EXPECT_EQ(PopulateSCList(RaceId(race), 6).front().itemData, boat);
 }
 
 TEST_F(ClassTest, NameAndTypeKeepsTheWholeHullAbbreviation) {
@@ -92,8 +92,8 @@ TEST_F(ClassTest, MagazineSplitClampsAndFillsTheOtherBox) {
 ClassSettings settings(long long classID, long long raceID) {
     ClassSettings s;
     s.access = test::accessFor(raceID);
-    s.classID = static_cast<int32_t>(classID);
-    s.raceID = raceID;
+    s.classID = ShipClassId(static_cast<int32_t>(classID));
+    s.raceID = RaceId(raceID);
     s.className = "Valiant";
     s.notes = "Fast escort";
     s.ammo = "50";
@@ -158,14 +158,14 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
 }
 
 TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
-    EXPECT_TRUE(setClassFlag(static_cast<int32_t>(kestrel), ClassFlag::SupplyShip, true));
+    EXPECT_TRUE(setClassFlag(ShipClassId(kestrel), ClassFlag::SupplyShip, true));
     EXPECT_EQ(value("SELECT SupplyShip FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
-    EXPECT_FALSE(setClassFlag(0, ClassFlag::NoReplenishment, true));
+    EXPECT_FALSE(setClassFlag(ShipClassId(), ClassFlag::NoReplenishment, true));
     EXPECT_EQ(dlg.lastMessage(), "No Record of class in chkNoRep_Click");
-    EXPECT_TRUE(setRefitClass(static_cast<int32_t>(kestrel), static_cast<int32_t>(lance)));
-    EXPECT_FALSE(setRefitClass(static_cast<int32_t>(kestrel), static_cast<int32_t>(kestrel)));
+    EXPECT_TRUE(setRefitClass(ShipClassId(kestrel), static_cast<int32_t>(lance)));
+    EXPECT_FALSE(setRefitClass(ShipClassId(kestrel), static_cast<int32_t>(kestrel)));
     EXPECT_EQ(dlg.lastMessage(), kOwnRefitClass);
-    EXPECT_FALSE(setCommandClass(static_cast<int32_t>(lance), static_cast<int32_t>(lance)));
+    EXPECT_FALSE(setCommandClass(ShipClassId(lance), static_cast<int32_t>(lance)));
     EXPECT_EQ(dlg.lastMessage(), kOwnCommandClass);
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
     EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
@@ -177,7 +177,7 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     insert("ClassXO", {{"ShipClassID", kestrel}, {"Number", 2}, {"OrdnanceName", "Pod"}, {"XOSize", 3}, {"Cost", 1.5}});
     db().execute("UPDATE ShipClass SET MagazineCapacity = 2, AmmoCost = 50, ControlSheetA = 'A', DesignCode = '[x]', "
                  "ControlSheetB = 'B' WHERE ShipClassID = ?", {kestrel});
-    auto d = showClass(test::accessFor(race), race, static_cast<int32_t>(kestrel), 30, 0);
+    auto d = showClass(test::accessFor(race), RaceId(race), ShipClassId(kestrel), 30, 0);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->controlSheet, "KESTREL class CA  A\r\n[x]\r\nB\r\n2x A, 3x B");
     EXPECT_EQ(d->magazine.lines, (std::vector<std::string>{"2x A", "3x B", "Cost: 22 Mc, Space: 8"}));
@@ -187,9 +187,9 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     ASSERT_EQ(d->ships.size(), 2u);
     EXPECT_EQ(d->ships[0].name, "Alpha");
     // Another race's class, or a class whose design is gone, shows nothing.
-    EXPECT_FALSE(showClass(test::accessFor(race), race, static_cast<int32_t>(zethClass), 0, 0));
+    EXPECT_FALSE(showClass(test::accessFor(race), RaceId(race), ShipClassId(zethClass), 0, 0));
     db().execute("DELETE FROM ShipDesign WHERE ShipDesignID = ?", {design});
-    EXPECT_FALSE(showClass(test::accessFor(race), race, static_cast<int32_t>(lance), 0, 0));
+    EXPECT_FALSE(showClass(test::accessFor(race), RaceId(race), ShipClassId(lance), 0, 0));
     EXPECT_EQ(dlg.lastMessage(), "No Record of class in cboClass_Click");
 }
 
@@ -199,39 +199,39 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     const Capacities caps{8, 6, 0};
     auto rows = [&] { return count("ClassSC", "ClassID = ?", {kestrel}); };
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
-    EXPECT_EQ(setStandardSC(k, 0, "", "2", caps), SetSCResult::Refused);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 0, "", "2", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.lastMessage(), kSelectCraftType);
-    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "0", caps), SetSCResult::Refused);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "0", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber);
     // Huge, negative, empty, letters and fractions store nothing, with the range named.
     for (const char* bad : {"", "abc", "-2", "1.5", "1,5", "3000000000"}) {
-        EXPECT_EQ(setStandardSC(k, 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
+        EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
         EXPECT_EQ(dlg.lastMessage(), "The number of craft must be a whole number from 0 to 100000") << bad;
     }
     EXPECT_EQ(rows(), 0);
 
-    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "2", caps), SetSCResult::Added);  // 8 of 8 points: exactly full
-    EXPECT_EQ(setStandardSC(k, 1, "Shuttle", "3", caps), SetSCResult::Refused);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "2", caps), SetSCResult::Added);  // 8 of 8 points: exactly full
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "3", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
     EXPECT_EQ(number(1).toLong(), 2);
-    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "7", caps), SetSCResult::Refused);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "7", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "6", caps), SetSCResult::Added);
-    EXPECT_EQ(PopulateAttachedSC(k).size(), 2u);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "6", caps), SetSCResult::Added);
+    EXPECT_EQ(PopulateAttachedSC(ShipClassId(k)).size(), 2u);
 
     dlg.answers = {Answer::No};
-    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "0", caps), SetSCResult::Kept);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Kept);
     EXPECT_EQ(rows(), 2);
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(setStandardSC(k, 2, "Fighter", "0", caps), SetSCResult::Deleted);
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Deleted);
     EXPECT_TRUE(dlg.sawText("Are you sure you want to delete all Fighters"));
     EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(ClassTest, PrefabClassStandsForItsSource) {
     db().execute("UPDATE ShipClass SET HullSpaces = 20, Cost = 100 WHERE ShipClassID = ?", {kestrel});
-    const int32_t id = addPrefab(static_cast<int32_t>(kestrel));
+    const int32_t id = addPrefab(ShipClassId(kestrel));
     ASSERT_GT(id, 0);
     auto p = loadShipClass(ShipClassId(id));
     EXPECT_EQ(p->ClassName, "Prefab Kestrel");
@@ -241,7 +241,7 @@ TEST_F(ClassTest, PrefabClassStandsForItsSource) {
     EXPECT_DOUBLE_EQ(p->Cost, 100);
     EXPECT_EQ(p->PrefabID, kestrel);
     EXPECT_EQ(p->DesignCode, "Cargo holds required to carry prefab parts: 6.0");
-    EXPECT_EQ(addPrefab(99999), 0);
+    EXPECT_EQ(addPrefab(ShipClassId(99999)), 0);
 }
 
 TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) {
@@ -255,16 +255,16 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
     const long long task = insert("ShipyardTask", {{"RaceID", race}, {"ClassID", kestrel}});
 
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), true));
+    EXPECT_FALSE(deleteClass(ShipClassId(kestrel), true));
     EXPECT_EQ(dlg.lastShown().text, kDeleteWithShips);
     dlg.answers = {Answer::Yes};
-    EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), true));
+    EXPECT_FALSE(deleteClass(ShipClassId(kestrel), true));
     EXPECT_EQ(dlg.lastMessage(), kClassInUse);
     EXPECT_EQ(count("ShipClass", "ShipClassID = ?", {kestrel}), 1);
 
     db().execute("DELETE FROM ShipyardTask WHERE TaskID = ?", {task});
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(deleteClass(static_cast<int32_t>(kestrel), true));
+    EXPECT_TRUE(deleteClass(ShipClassId(kestrel), true));
     for (auto [table, column] : {std::pair{"ShipClass", "ShipClassID"}, std::pair{"Ship", "ShipClassID"}, std::pair{"ClassSC", "ClassID"},
                                  std::pair{"ClassOrdnance", "ShipClassID"}, std::pair{"ClassXO", "ShipClassID"},
                                  std::pair{"RefitCost", "NewClassID"}, std::pair{"ShipClass", "CommandClassID"},
@@ -272,7 +272,7 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
         EXPECT_EQ(count(table, std::string(column) + " = ?", {kestrel}), 0) << table << "." << column;
     EXPECT_EQ(count("ShipSC", "ShipID = ?", {ship}), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_FALSE(deleteClass(static_cast<int32_t>(kestrel), false));
+    EXPECT_FALSE(deleteClass(ShipClassId(kestrel), false));
     EXPECT_EQ(dlg.lastMessage(), kNoClassSelected);
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);
@@ -282,13 +282,13 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
 TEST_F(ClassTest, RenumberFollowsConstructionAndKeepsOldNames) {
     db().execute("UPDATE Ship SET Details = 'Veteran. ' WHERE ShipName = 'Alpha'");
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(renumberShips(static_cast<int32_t>(kestrel), "Kestrel"));
+    ASSERT_TRUE(renumberShips(ShipClassId(kestrel), "Kestrel"));
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 3").toText(), "Kestrel 002");
     EXPECT_EQ(shownText(db(), TextLog::ShipDetails, value("SELECT ShipID FROM Ship WHERE Constructed = 1").toLong()), "Renamed on Turn 7. Previously Bravo\r\n");
     EXPECT_EQ(shownText(db(), TextLog::ShipDetails, value("SELECT ShipID FROM Ship WHERE Constructed = 3").toLong()), "Veteran. Renamed on Turn 7. Previously Alpha\r\n");
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(renumberShips(static_cast<int32_t>(kestrel), "Other"));
+    EXPECT_FALSE(renumberShips(ShipClassId(kestrel), "Other"));
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
     for (auto [n, name] : {std::pair{1, "L 001"}, std::pair{10, "L 010"}, std::pair{99, "L 099"}, std::pair{100, "L 100"},
                            std::pair{1000, "L 1000"}})
@@ -299,7 +299,7 @@ TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
     logon().bSM = true;
     insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 2}});
     db().execute("UPDATE Race SET BaseGradeID = 4, AtWar = 1 WHERE RaceID = ?", {race});
-    const OBResult r = createOB(currentAccess(), race, fleet, kestrel, "3", true);
+    const OBResult r = createOB(currentAccess(), RaceId(race), FleetId(fleet), ShipClassId(kestrel), "3", true);
     EXPECT_EQ(r.refusal, OBRefusal::None);
     EXPECT_EQ(r.added, 3);
     auto rs = db().openRecordset("SELECT ShipName, CrewGradeID, CrewGradeAdvanceID, Constructed, Magazine, Details, Grade, "
@@ -340,12 +340,12 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
     for (const auto& c : cases) {
         dlg.clear();
         const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;
-        EXPECT_EQ(createOB(currentAccess(), r, f, k, c.number, false).refusal, c.refusal) << c.number;
+        EXPECT_EQ(createOB(currentAccess(), RaceId(r), FleetId(f), ShipClassId(k), c.number, false).refusal, c.refusal) << c.number;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.number;
     }
     // A player without the Space Master's password makes no ships, for any race.
     logon().bSM = false;
-    EXPECT_EQ(createOB(currentAccess(), race, fleet, kestrel, "1", false).refusal, OBRefusal::Rights);
+    EXPECT_EQ(createOB(currentAccess(), RaceId(race), FleetId(fleet), ShipClassId(kestrel), "1", false).refusal, OBRefusal::Rights);
     EXPECT_EQ(count("Ship", "1 = 1", {}), before);
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 8);
 }
@@ -354,42 +354,42 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     const long long cruiserDesign = build::design(db(), race).name("Cruiser").hull(4).insert();
     const long long cruiser = build::shipClass(db(), cruiserDesign).name("Cruiser").insert();
     build::shipClass(db(), design).name("Prefab Kestrel").set("PrefabID", kestrel).insert();
-    EXPECT_EQ(refitOldClasses(race).size(), 3u);  // Cruiser, Kestrel, Lance; not the prefab
-    const auto news = refitNewClasses(race, kestrel);
+    EXPECT_EQ(refitOldClasses(RaceId(race)).size(), 3u);  // Cruiser, Kestrel, Lance; not the prefab
+    const auto news = refitNewClasses(RaceId(race), ShipClassId(kestrel));
     ASSERT_EQ(news.size(), 1u);
     EXPECT_EQ(news[0].itemData, lance);
-    EXPECT_TRUE(refitNewClasses(race, cruiser).empty());
-    EXPECT_EQ(refitCostText(kestrel, lance), "??");
+    EXPECT_TRUE(refitNewClasses(RaceId(race), ShipClassId(cruiser)).empty());
+    EXPECT_EQ(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), "??");
     for (const char* bad : {"lots", "", "-5", "1,5", "1e300"}) {
-        EXPECT_FALSE(saveRefitCost(kestrel, lance, bad)) << bad;
+        EXPECT_FALSE(saveRefitCost(ShipClassId(kestrel), ShipClassId(lance), bad)) << bad;
         EXPECT_EQ(dlg.lastMessage(), "The cost of refit must be a number from 0 to 1000000") << bad;
     }
-    EXPECT_FALSE(saveRefitCost(0, lance, "1"));
+    EXPECT_FALSE(saveRefitCost(ShipClassId(), ShipClassId(lance), "1"));
     EXPECT_EQ(dlg.lastMessage(), kChooseOldClass);
-    EXPECT_FALSE(saveRefitCost(kestrel, 0, "1"));
+    EXPECT_FALSE(saveRefitCost(ShipClassId(kestrel), ShipClassId(), "1"));
     EXPECT_EQ(dlg.lastMessage(), kChooseNewClass);
-    EXPECT_TRUE(saveRefitCost(kestrel, lance, "1500"));
-    EXPECT_TRUE(saveRefitCost(kestrel, lance, "2.5"));
-    EXPECT_EQ(refitCostText(kestrel, lance), "2.5");
-    EXPECT_EQ(refitCostText(lance, kestrel), "??");
+    EXPECT_TRUE(saveRefitCost(ShipClassId(kestrel), ShipClassId(lance), "1500"));
+    EXPECT_TRUE(saveRefitCost(ShipClassId(kestrel), ShipClassId(lance), "2.5"));
+    EXPECT_EQ(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), "2.5");
+    EXPECT_EQ(refitCostText(ShipClassId(lance), ShipClassId(kestrel)), "??");
     EXPECT_EQ(count("RefitCost", "1 = 1", {}), 1);
 }
 
 TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).front().text, kNoNamesAvailable);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);
     game().bUseThemes = true;
     db().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {race});
     const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
-    ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 2u);
-    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), race, "Arrow", static_cast<int32_t>(a));
+    ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 2u);
+    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), RaceId(race), "Arrow", static_cast<int32_t>(a));
     EXPECT_EQ(c.name, "Arrow");
-    EXPECT_EQ(c.raceID, race);
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 1u);
-    takeClassName(vt::test::spaceMaster(), race, kNoNamesAvailable, 0);
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).size(), 1u);
+    EXPECT_EQ(c.raceID, RaceId(race));
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
+    takeClassName(vt::test::spaceMaster(), RaceId(race), kNoNamesAvailable, 0);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
     db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
-    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), race).front().text, kNoNamesAvailable);
+    EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);
 }
 
 TEST_F(ClassTest, DesignCodeBreaksNearBrackets) {
@@ -429,7 +429,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     reports::setReportOutput(&out);
     db().execute("UPDATE ShipClass SET Notes = 'Kestrel notes', DesignTypeID = 1 WHERE ShipClassID = ?", {kestrel});
     db().execute("UPDATE ShipClass SET DesignTypeID = 1, NameAndType = 'LANCE class DD  ' WHERE ShipClassID = ?", {lance});
-    ClassReportContext c{race, "Terrans", race, {}};
+    ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}};
     dlg.answers = {Answer::Yes, Answer::Yes};
     EXPECT_EQ(PrintAll(c).outcome, reports::RunOutcome::Ran);
     ASSERT_EQ(out.texts.size(), 1u);
@@ -444,7 +444,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
 
     // A refused race (selected, not shown) prints nothing.
     dlg.clear();
-    ClassReportContext refused{other, "Zeth", race, {}};
+    ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}};
     EXPECT_EQ(PrintAll(refused).outcome, reports::RunOutcome::NoRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
     EXPECT_EQ(out.texts.size(), 1u);
@@ -452,7 +452,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     // A fill that fails prints nothing and leaves no race's rows behind.
     dlg.clear();
     dlg.answers = {Answer::No};
-    ClassReportContext failing{race, "Terrans", race, [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
+    ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
     db().execute("UPDATE ShipClass SET DesignCode = 'code' WHERE ShipClassID = ?", {kestrel});
     EXPECT_EQ(PrintAll(failing).outcome, reports::RunOutcome::FillFailed);
     EXPECT_EQ(out.texts.size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(ClassTest, ClassReportRendersToPdf) {
     reports::PdfFileOutput out(pdf);
     reports::setReportOutput(&out);
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_EQ(PrintAll({race, "Terrans", race, {}}).code, 0);
+    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}}).code, 0);
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);

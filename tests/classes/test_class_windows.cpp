@@ -48,11 +48,11 @@ protected:
 
 TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists) {
     auto w = open();
-    EXPECT_EQ(w->nRaceID(), race);
+    EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(child<QComboBox>(*w, "cboHullTypes")->currentText(), "All Hull Types");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Lance"}));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class", "Kestrel", "Lance"}));
-    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
     EXPECT_EQ(items(child<QListWidget>(*w, "lstShips")), QStringList({"Alpha", "Bravo"}));
     EXPECT_EQ(child<QLineEdit>(*w, "txtTotal")->text(), "2");
     const char* onTheClass[] = {"cmdUpdate", "cmdDelete", "cmdSC", "cmdRenum", "cmdShipMgs", "cmdPrefab"};
@@ -69,8 +69,8 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
         EXPECT_EQ(child<QListWidget>(*w, "lstLoadout")->count(), 0);
         EXPECT_TRUE(child<QLineEdit>(*w, "txtBB")->text().isEmpty());
         EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
-        EXPECT_EQ(w->nRaceID(), race);
-        EXPECT_EQ(w->nClassID(), 0);
+        EXPECT_EQ(w->nRaceID(), RaceId(race));
+        EXPECT_EQ(w->nClassID(), ShipClassId());
         // No class shown: the commands on a class are greyed and say why.
         for (const char* b : onTheClass) {
             EXPECT_FALSE(child<QPushButton>(*w, b)->isEnabled()) << b;
@@ -85,7 +85,7 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
     // The right password (checked against the stored hash) shows the race's classes.
     dlg.passwords = {"secret"};
     choose(child<QComboBox>(*w, "cboRace"), "Zeth");
-    EXPECT_EQ(w->nRaceID(), other);
+    EXPECT_EQ(w->nRaceID(), RaceId(other));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Zclass"}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
                     {kestrel}).toText(),
               "Albatross/Long range/10.0/ALBATROSS class CA  ");
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Albatross");
-    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
 
     dlg.clear();
     mag->setText("many");
@@ -211,7 +211,7 @@ TEST_F(ClassWindow, DeleteSelectsTheNeighbourAndPrefabSelectsTheNewClass) {
     EXPECT_EQ(dlg.shown.front().text, kDeleteNoShips);
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Prefab Kestrel"}));
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Kestrel");
-    EXPECT_EQ(w->nClassID(), kestrel);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
 }
 
 TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
@@ -221,13 +221,13 @@ TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
         a.classID = ShipClassId(lance);
         return a;
     }());
-    EXPECT_EQ(w->nClassID(), lance);
+    EXPECT_EQ(w->nClassID(), ShipClassId(lance));
     auto* filter = child<QComboBox>(*w, "cboHullTypes");
     choose(filter, "Carrier");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Lance"}));
     choose(filter, "Freighter");
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
-    EXPECT_EQ(w->nClassID(), 0);
+    EXPECT_EQ(w->nClassID(), ShipClassId());
     EXPECT_TRUE(child<QLineEdit>(*w, "txtCost")->text().isEmpty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(ClassWindow, FitsASmallScreen) {
     auto w = open();
     fitToScreen(w.get(), screen);
     EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->width() << "x" << w->height();
-    frmDesign design(static_cast<int32_t>(race), -1);
+    frmDesign design(RaceId(race), -1);
     fitToScreen(&design, screen);
     EXPECT_TRUE(screen.contains(design.frameGeometry())) << design.width() << "x" << design.height();
 }
@@ -281,7 +281,7 @@ TEST_F(ClassWindow, HiddenPrintedListPrintsTheRaceClasses) {
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_TRUE(std::filesystem::exists(pdf));
-    const auto lines = printedClassList(race, "Terrans", 7);
+    const auto lines = printedClassList(RaceId(race), "Terrans", 7);
     EXPECT_EQ(lines.front().text, "Terrans Ship Classes        Turn 7");
     EXPECT_EQ(lines.size(), 2u + 4u * 2u);
     EXPECT_EQ(lines[2].text, "KESTREL class CA  ");
@@ -337,7 +337,7 @@ TEST_F(ClassWindow, NamePickerHandsOverTheChoiceOrNothingOnCancel) {
     click(picker, "cmdSelect");
     ASSERT_TRUE(picker.choice());
     EXPECT_EQ(picker.choice()->name, "Arrow");
-    EXPECT_EQ(picker.choice()->raceID, race);
+    EXPECT_EQ(picker.choice()->raceID, RaceId(race));
     EXPECT_EQ(count("RaceClassName", "RaceID = ?", {race}), 0);
 }
 

@@ -37,7 +37,7 @@ protected:
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(24);
         logon().bSM = true;
-        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID.value()); }).raceIDs;
+        races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID); }).raceIDs;
         ASSERT_TRUE(runAction("fleets", [&] { fleets::makeCampaignFleets(races, 9, 60); }));
         hangRows();
         ASSERT_TRUE(removal::orphanRows(db()).empty()) << removal::orphanRows(db()).front();
@@ -94,15 +94,15 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                 "(SELECT DesignID FROM ShipClass c JOIN Ship s ON s.ShipClassID = c.ShipClassID)",
                                 {races[0]});
     yes(2);
-    ASSERT_TRUE(deleteDesign(static_cast<int32_t>(design)));
+    ASSERT_TRUE(deleteDesign(ShipDesignId(design)));
     EXPECT_EQ(id("SELECT count(*) FROM ShipClass WHERE DesignID = ?", {design}), 0);
     expectNoOrphans("design");
 
     // A class with ships.
     yes(1);
-    ASSERT_TRUE(classes::deleteClass(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
+    ASSERT_TRUE(classes::deleteClass(ShipClassId(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
                                                               "AND EXISTS (SELECT 1 FROM Ship s WHERE s.ShipClassID = ShipClass.ShipClassID)",
-                                                              {races[1]})),
+                                                              {races[1]}))),
                                      true));
     expectNoOrphans("class");
 
@@ -113,33 +113,33 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                     {race, nth}));
     };
     yes(1);
-    ASSERT_TRUE(fleets::deleteFleet(fleetOf(races[2], 0), true));
+    ASSERT_TRUE(fleets::deleteFleet(FleetId(fleetOf(races[2], 0)), true));
     expectNoOrphans("fleet");
     yes(1);
-    ASSERT_TRUE(fleets::destroyFleet(currentAccess(), races[2], fleetOf(races[2], 0)));
+    ASSERT_TRUE(fleets::destroyFleet(currentAccess(), RaceId(races[2]), FleetId(fleetOf(races[2], 0))));
     expectNoOrphans("destroyed fleet");
     const long a = fleetOf(races[0], 0), b = fleetOf(races[0], 1);
     ASSERT_TRUE(a && b);
     yes(1);
-    ASSERT_TRUE(fleets::combineFleets(a, b));
+    ASSERT_TRUE(fleets::combineFleets(FleetId(a), FleetId(b)));
     expectNoOrphans("combined fleet");
     const long ship = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[0]}));
     yes(1);
-    EXPECT_EQ(fleets::destroyShips(currentAccess(), races[0], {ship}).size(), 1u);
+    EXPECT_EQ(fleets::destroyShips(currentAccess(), RaceId(races[0]), {ShipId(ship)}).size(), 1u);
     expectNoOrphans("destroyed ships");
     const long pooled = static_cast<long>(id("SELECT MIN(s.ShipID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
                                              "s.ShipClassID WHERE s.RaceID = ? AND c.AvailableHolds > 0",
                                              {races[0]}));
     if (pooled) {
         yes(1);
-        fleets::govtPool(currentAccess(), races[0], {pooled});
+        fleets::govtPool(currentAccess(), RaceId(races[0]), {ShipId(pooled)});
         expectNoOrphans("government pool");
     }
 
     // The unit window's Delete.
     ships::UnitState unit;
     unit.access = test::accessFor(races[1]);
-    unit.raceID = races[1];
+    unit.raceID = RaceId(races[1]);
     unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
     ASSERT_TRUE(unit.shipID);
     yes(1);

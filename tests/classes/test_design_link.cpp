@@ -32,7 +32,7 @@ TEST_F(DesignLink, CreateClassTakesTheNameFromThePicker) {
     };
     frmClass classes;
     classes.setAttribute(Qt::WA_DeleteOnClose, false);
-    frmDesign w(static_cast<int32_t>(race), static_cast<int32_t>(alpha));
+    frmDesign w(RaceId(race), static_cast<int32_t>(alpha));
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     auto* fromList = child<QCheckBox>(w, "chkNameFromList");
     ASSERT_TRUE(fromList->isEnabled());

@@ -30,8 +30,8 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
          [&] {
              classes::ClassSettings s;
              s.access = currentAccess();
-             s.classID = static_cast<int32_t>(kestrel);
-             s.raceID = race;
+             s.classID = ShipClassId(static_cast<int32_t>(kestrel));
+             s.raceID = RaceId(race);
              s.className = huge;
              s.ammo = s.ammoSF = s.mag = s.magSF = s.resupply = "0";
              EXPECT_TRUE(classes::saveClass(s));
@@ -48,7 +48,7 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
          },
          "SELECT length(PlanetName) FROM PlanetName WHERE PlanetID = " + std::to_string(sys.planets[0])},
         {"battle", kMaxBattleName,
-         [&] { fleets::recordBattle(currentAccess(), race, fleet, "Home", 2, huge); },
+         [&] { fleets::recordBattle(currentAccess(), RaceId(race), FleetId(fleet), "Home", 2, huge); },
          "SELECT max(length(BattleName)) FROM Race WHERE RaceID = " + std::to_string(race)},
     };
     for (const Case& c : cases) {

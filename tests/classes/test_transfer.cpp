@@ -37,7 +37,7 @@ protected:
 
 TEST_F(TransferTest, FirstTransferCopiesEachClassAndDesignAndMapsThemBothWays) {
     const long long classes = rows("ShipClass"), designs = rows("ShipDesign");
-    giveFleet(given, race, other);
+    giveFleet(FleetId(given), RaceId(race), RaceId(other));
     EXPECT_EQ(rows("ShipClass"), classes + 2);
     EXPECT_EQ(rows("ShipDesign"), designs + 2);  // one design, copied once for each class
     EXPECT_EQ(rows("AssociatedClasses"), 4);
@@ -65,45 +65,45 @@ TEST_F(TransferTest, FirstTransferCopiesEachClassAndDesignAndMapsThemBothWays) {
 }
 
 TEST_F(TransferTest, LaterTransfersReuseTheMappingBackAndForthButNotForAThirdRace) {
-    giveFleet(given, race, other);
+    giveFleet(FleetId(given), RaceId(race), RaceId(other));
     const long long classes = rows("ShipClass"), designs = rows("ShipDesign");
-    giveFleet(fleet, race, other);  // Kestrels again: the copy is reused
-    giveFleet(given, other, race);  // the copies go home to their first classes
+    giveFleet(FleetId(fleet), RaceId(race), RaceId(other));  // Kestrels again: the copy is reused
+    giveFleet(FleetId(given), RaceId(other), RaceId(race));  // the copies go home to their first classes
     EXPECT_EQ(rows("ShipClass"), classes);
     EXPECT_EQ(rows("ShipDesign"), designs);
     EXPECT_EQ(count("Ship", "FleetID = ? and ShipClassID = ?", {Variant(given), Variant(kestrel)}), 3);
-    giveFleet(given, race, third);
+    giveFleet(FleetId(given), RaceId(race), RaceId(third));
     EXPECT_EQ(rows("ShipClass"), classes + 2);
     EXPECT_EQ(rows("AssociatedClasses"), 8);
 
     const long long empty = build::fleet(db(), race).name("Empty").insert().id;
-    giveFleet(empty, race, other);
+    giveFleet(FleetId(empty), RaceId(race), RaceId(other));
     EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(empty)}).toLongLong(), other);
-    giveFleet(999999, race, other);  // a fleet that is gone: nothing
+    giveFleet(FleetId(999999), RaceId(race), RaceId(other));  // a fleet that is gone: nothing
 }
 
 TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
-    EXPECT_FALSE(giveFleetCommand(race, 0, given, "Terrans", "Strike", ""));
-    EXPECT_FALSE(giveFleetCommand(0, other, given, "", "Strike", "Zeth"));
-    EXPECT_FALSE(giveFleetCommand(race, other, 0, "Terrans", "", "Zeth"));
-    EXPECT_FALSE(giveFleetCommand(race, race, given, "Terrans", "Strike", "Terrans"));
+    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(), FleetId(given), "Terrans", "Strike", ""));
+    EXPECT_FALSE(giveFleetCommand(RaceId(), RaceId(other), FleetId(given), "", "Strike", "Zeth"));
+    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(), "Terrans", "", "Zeth"));
+    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(race), FleetId(given), "Terrans", "Strike", "Terrans"));
     std::vector<std::string> texts;
     for (const auto& s : dlg.shown) texts.push_back(s.text);
     EXPECT_EQ(texts, (std::vector<std::string>{transfer::kSelectReceiver, transfer::kSelectGiver, transfer::kSelectFleet, transfer::kSameRace}));
     // A giver with no fleet at all is told how to get one, not to pick from an empty list.
-    EXPECT_FALSE(giveFleetCommand(third, other, 0, "Vorn", "", "Zeth"));
+    EXPECT_FALSE(giveFleetCommand(RaceId(third), RaceId(other), FleetId(), "Vorn", "", "Zeth"));
     EXPECT_EQ(dlg.shown.back().text, transfer::kNoFleetToGive);
 
-    EXPECT_FALSE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));  // no password typed
+    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(given), "Terrans", "Strike", "Zeth"));  // no password typed
     EXPECT_TRUE(dlg.sawText(transfer::kNoPermission));
 
     logon().bSM = true;
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));
+    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(given), "Terrans", "Strike", "Zeth"));
     EXPECT_TRUE(dlg.sawText("Are you really sure you want the Terrans to give Strike to the Zeth"));
     EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), race);
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(giveFleetCommand(race, other, given, "Terrans", "Strike", "Zeth"));
+    EXPECT_TRUE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(given), "Terrans", "Strike", "Zeth"));
     EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
 }
 

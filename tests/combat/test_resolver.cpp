@@ -468,7 +468,7 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
     EXPECT_GT(count("select count(*) from DamagedComponent where ShipID = " + std::to_string(target.ship)), 0);
     const std::string expected = "Fleet One Attacking:  CA Firer\r\nTarget: BB Target\r\n1x Gun:  Hits: 1  Damage: 5\r\n"
                                  "3x Primary:  Hits: 3  Damage: 12\r\nTotal Damage: 17\r\nBB Target" +
-                                 damage::AssessDamage(static_cast<int32_t>(target.ship), false) + "\r\n\r\n";
+                                 damage::AssessDamage(ShipId(static_cast<int32_t>(target.ship)), false) + "\r\n\r\n";
     EXPECT_EQ(a.combatReport, expected);
     EXPECT_EQ(ordnance::SaveCombatLog("", true), expected);
 }

@@ -53,34 +53,34 @@ TEST_F(DamageTest, ControlSheetOfTheWorkedExample) {
     auto s = damageableShip(db(), {{9001, 3}, {9002, 1}, {9003, 2}, {22, 4}, {74, 1}, {9004, 6}, {9005, 5}},
                             {{"MaxMilSpeed", 6}, {"EngPerMP", 2.0}, {"AM3Loss", 2}}, {{"AdvMan", 1}},
                             {{"TurnMode", 2}, {"Speed", 2}, {"DesignCode", "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]"}});
-    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(s.ship))), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(s.ship)), "[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]");
     const auto r = rows(s.design);
     damaged(s.ship, r[0], 1);
     damaged(s.ship, r[2], 1);
     damaged(s.ship, r[3], 1);
     damaged(s.ship, r[5], 2);
     damaged(s.ship, r[6], 4);
-    UpdateCompDamage(static_cast<int32_t>(s.ship));
-    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(s.ship))), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
+    UpdateCompDamage(ShipId(s.ship));
+    EXPECT_EQ(UpdateControlSheet(ShipId(s.ship)), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {s.ship}).toText(), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
     damaged(s.ship, r[4], 1);
     db().execute("update ShipClass set DesignCode = '[2]Ax3BCC(EEEE-It)Dx6Fx5[2]'");
-    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(s.ship))), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
+    EXPECT_EQ(UpdateControlSheet(ShipId(s.ship)), "[3]xAABxC(xEEE-x)xxDx4xxxF[1]");
     // Advanced manoeuvre 3: two destroyed engines reach the threshold.
     db().execute("update ShipDesign set AdvMan3 = 1");
     db().execute("update DamagedDesignComp set NumberDamaged = 2 where DesignCompOrderID = ?", {r[3]});
-    UpdateCompDamage(static_cast<int32_t>(s.ship));
+    UpdateCompDamage(ShipId(s.ship));
     int32_t turnMode = 0;
-    EXPECT_EQ(CalculateSpeed(ShipId(static_cast<int32_t>(s.ship)), turnMode), 1);
+    EXPECT_EQ(CalculateSpeed(ShipId(s.ship), turnMode), 1);
     EXPECT_EQ(turnMode, 4);
 
     // Engine damage that takes every engine: a group of marks only, and no speed.
     auto e = damageableShip(db(), {{22, 4}}, {{"MaxMilSpeed", 6}, {"EngPerMP", 2.0}}, {},
                             {{"TurnMode", 2}, {"DesignCode", "[2] (EEEE) [2]"}});
     int32_t p = 50;
-    EXPECT_EQ(cmdApplyDamage(static_cast<int32_t>(e.ship), 5, p, 1, true, false), "[2] (xxxx) [0]");
+    EXPECT_EQ(cmdApplyDamage(ShipId(e.ship), 5, p, 1, true, false), "[2] (xxxx) [0]");
     EXPECT_EQ(p, 46);
-    EXPECT_EQ(CalculateSpeed(ShipId(static_cast<int32_t>(e.ship)), turnMode), 0);
+    EXPECT_EQ(CalculateSpeed(ShipId(e.ship), turnMode), 0);
 }
 
 TEST_F(DamageTest, RecordsOfAnotherDesignCountForNothing) {
@@ -90,10 +90,10 @@ TEST_F(DamageTest, RecordsOfAnotherDesignCountForNothing) {
     auto other = plain({2});
     damaged(s.ship, rows(s.design)[0], 2);
     db().execute("update Ship set ShipClassID = ? where ShipID = ?", {other.shipClass, s.ship});
-    UpdateCompDamage(static_cast<int32_t>(s.ship));
+    UpdateCompDamage(ShipId(s.ship));
     EXPECT_EQ(db().scalar("select count(*) from DamagedComponent where ShipID = ?", {s.ship}).toLong(), 0);
     int32_t p = 1;
-    cmdApplyDamage(static_cast<int32_t>(s.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(s.ship), 0, p, 1, false, false);
     EXPECT_EQ(destroyedOf(s.ship, 9001), 1);
 }
 
@@ -101,24 +101,24 @@ TEST_F(DamageTest, PointsWalkTheRowsByTheirRules) {
     // Single hits: 5 points on rows of 3 and 5 destroy the first row and two of the second.
     auto s = plain({3, 5});
     int32_t p = 5;
-    cmdApplyDamage(static_cast<int32_t>(s.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(s.ship), 0, p, 1, false, false);
     EXPECT_EQ(p, 0);
     EXPECT_EQ(destroyedOf(s.ship, 9001), 3);
     EXPECT_EQ(destroyedOf(s.ship, 9002), 2);
     // More than the ship can take: the rest comes back.
     p = 20;
-    cmdApplyDamage(static_cast<int32_t>(s.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(s.ship), 0, p, 1, false, false);
     EXPECT_EQ(p, 17);
 
     // Hits to kill 3, 7 points on four: two destroyed and one partly damaged; one more point then
     // does not finish it, two do.
     auto m = plain({4}, {{{"HTK", 3}}});
     p = 7;
-    cmdApplyDamage(static_cast<int32_t>(m.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(m.ship), 0, p, 1, false, false);
     EXPECT_EQ(destroyedOf(m.ship, 9001), 2);
     EXPECT_EQ(subOf(m.ship, rows(m.design)[0]), 1);
     p = 2;
-    cmdApplyDamage(static_cast<int32_t>(m.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(m.ship), 0, p, 1, false, false);
     EXPECT_EQ(destroyedOf(m.ship, 9001), 3);
     EXPECT_EQ(subOf(m.ship, rows(m.design)[0]), 0);
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{
@@ -130,19 +130,19 @@ TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
     // Unmarked shields absorb a point each and stay undamaged; marked ones are destroyed and tallied.
     auto s = plain({3, 10}, {{{"NoteID", 34}}});
     int32_t p = 5;
-    cmdApplyDamage(static_cast<int32_t>(s.ship), 0, p, 0, false, false);
+    cmdApplyDamage(ShipId(s.ship), 0, p, 0, false, false);
     EXPECT_EQ(destroyedOf(s.ship, 9001), -1);
     EXPECT_EQ(destroyedOf(s.ship, 9002), 2);
     DamageTally tally;
     p = 5;
-    cmdApplyDamage(static_cast<int32_t>(s.ship), 0, p, 1, false, false, &tally);
+    cmdApplyDamage(ShipId(s.ship), 0, p, 1, false, false, &tally);
     EXPECT_EQ(destroyedOf(s.ship, 9001), 3);
     EXPECT_EQ(tally.totalDamage, 3);
 
     // Engine damage strikes only the first engine row that takes any.
     auto e = plain({2, 3, 4}, {{}, {{"Engine", 1}}, {{"Engine", 1}}});
     p = 50;
-    cmdApplyDamage(static_cast<int32_t>(e.ship), 5, p, 1, false, false);
+    cmdApplyDamage(ShipId(e.ship), 5, p, 1, false, false);
     EXPECT_EQ(p, 47);
     EXPECT_EQ(destroyedOf(e.ship, 9002), 3);
     EXPECT_EQ(destroyedOf(e.ship, 9003), -1);
@@ -152,7 +152,7 @@ TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
     auto pr = plain({3, 5, 1, 10}, {{{"AffectedByP", 1}}, {{"AffectedByP", 1}}, {{"AffectedByP", 1}}, {{"AffectedByP", 1}}});
     dice::script({4});
     p = 10;
-    cmdApplyDamage(static_cast<int32_t>(pr.ship), 3, p, 1, false, false);
+    cmdApplyDamage(ShipId(pr.ship), 3, p, 1, false, false);
     EXPECT_EQ(destroyedOf(pr.ship, 9001), -1);
     EXPECT_EQ(destroyedOf(pr.ship, 9002), 5);
     EXPECT_EQ(destroyedOf(pr.ship, 9003), -1);
@@ -164,7 +164,7 @@ TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
     dice::script({7});
     p = 1;
     dlg.shown.clear();
-    cmdApplyDamage(static_cast<int32_t>(c.ship), 0, p, 1, false, true);
+    cmdApplyDamage(ShipId(c.ship), 0, p, 1, false, true);
     EXPECT_EQ(destroyedOf(c.ship, 9001), 2);
     EXPECT_EQ(destroyedOf(c.ship, 9002), 3);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"0 components were destroyed normally and 5 components were destroyed "
@@ -174,7 +174,7 @@ TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
     auto one = plain({3}, {{{"CollapsePoints", 5}}});
     dice::script({1});
     p = 1;
-    cmdApplyDamage(static_cast<int32_t>(one.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(one.ship), 0, p, 1, false, false);
     EXPECT_EQ(destroyedOf(one.ship, 9001), 1);
     EXPECT_EQ(p, 0);
     dice::clearScript();
@@ -190,18 +190,18 @@ TEST_F(DamageTest, ChecksOfADamagedShip) {
                             {{"CurrentControl", "[2] x [3]"}});
     const auto ship = static_cast<int32_t>(s.ship);
     const auto design = static_cast<int32_t>(s.design);
-    EXPECT_TRUE(LifeSupportAvailable(ship, design));
-    EXPECT_FALSE(CheckForDestruction(ship));
-    EXPECT_EQ(CheckforEMPoints(ship, design), 3);  // ECM's 3 beats the EM system's 1 + (5 - 2) / 2 = 2
+    EXPECT_TRUE(LifeSupportAvailable(ShipId(ship), ShipDesignId(design)));
+    EXPECT_FALSE(CheckForDestruction(ShipId(ship)));
+    EXPECT_EQ(CheckforEMPoints(ShipId(ship), ShipDesignId(design)), 3);  // ECM's 3 beats the EM system's 1 + (5 - 2) / 2 = 2
 
     insert("DamagedComponent", {{"ShipID", s.ship}, {"ComponentID", 9101}, {"Number", 3}});
-    EXPECT_TRUE(LifeSupportAvailable(ship, design));  // 4 mounted in two rows, 3 destroyed
+    EXPECT_TRUE(LifeSupportAvailable(ShipId(ship), ShipDesignId(design)));  // 4 mounted in two rows, 3 destroyed
     db().execute("update DamagedComponent set Number = 4");
-    EXPECT_FALSE(LifeSupportAvailable(ship, design));
+    EXPECT_FALSE(LifeSupportAvailable(ShipId(ship), ShipDesignId(design)));
     insert("DamagedComponent", {{"ShipID", s.ship}, {"ComponentID", 73}, {"Number", 1}});
-    EXPECT_EQ(CheckforEMPoints(ship, design), 2);
+    EXPECT_EQ(CheckforEMPoints(ShipId(ship), ShipDesignId(design)), 2);
     for (long long tech : {9102, 9104}) insert("DamagedComponent", {{"ShipID", s.ship}, {"ComponentID", tech}, {"Number", 1}});
-    EXPECT_TRUE(CheckForDestruction(ship));  // the shields do not count
-    MarkAsDestroyed(ship);
+    EXPECT_TRUE(CheckForDestruction(ShipId(ship)));  // the shields do not count
+    MarkAsDestroyed(ShipId(ship));
     EXPECT_TRUE(db().scalar("select Destroyed from Ship where ShipID = ?", {s.ship}).toBool());
 }

@@ -60,19 +60,19 @@ TEST_F(RepairTest, AssessmentPhrases) {
     techSystem(db(), 22, "E", {{"Engine", 1}});
     auto s = damageableShip(db(), {{9001, 3}, {9002, 4}, {9003, 200}, {22, 2}});
     const int32_t ship = id(s.ship);
-    EXPECT_EQ(AssessDamage(ship, true), "");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), "");
     lose(s.ship, 9003, 0);
-    EXPECT_EQ(AssessDamage(ship, true), "");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), "");
     lose(s.ship, 9001, 1);
-    EXPECT_EQ(AssessDamage(ship, true), " (66% Shields)");
-    EXPECT_EQ(AssessDamage(ship, false), " is reduced to 66% Shields");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), " (66% Shields)");
+    EXPECT_EQ(AssessDamage(ShipId(ship), false), " is reduced to 66% Shields");
     lose(s.ship, 9001, 3);
     lose(s.ship, 9003, 1);  // 0.5%: no level, the shields stay
-    EXPECT_EQ(AssessDamage(ship, true), " (Shields Down)");
-    EXPECT_EQ(AssessDamage(ship, false), " has lost Shields");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), " (Shields Down)");
+    EXPECT_EQ(AssessDamage(ShipId(ship), false), " has lost Shields");
     lose(s.ship, 9003, 0);
     lose(s.ship, 9002, 4);
-    EXPECT_EQ(AssessDamage(ship, true), " (0% Armour)");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), " (0% Armour)");
     // Internal levels at their bounds (the engines count as internal too: 202 mounted).
     db().execute("update ShipComponent set NumberOfSystems = 98 where TechSystemID = 9003");
     for (auto [n, phrase] : std::vector<std::pair<int, std::string>>{{5, " (Streaming Air)"},
@@ -84,17 +84,17 @@ TEST_F(RepairTest, AssessmentPhrases) {
                                                                      {86, " (Crippled)"},
                                                                      {98, " (Crippled)"}}) {
         lose(s.ship, 9003, n);
-        EXPECT_EQ(AssessDamage(ship, true), phrase) << n;
+        EXPECT_EQ(AssessDamage(ShipId(ship), true), phrase) << n;
     }
-    EXPECT_EQ(AssessDamage(ship, false), " is Crippled");
+    EXPECT_EQ(AssessDamage(ShipId(ship), false), " is Crippled");
     lose(s.ship, 22, 2);
-    EXPECT_EQ(AssessDamage(ship, true), " (Drive Field Down)");
-    EXPECT_EQ(AssessDamage(ship, false), "  has lost its Drive Field");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), " (Drive Field Down)");
+    EXPECT_EQ(AssessDamage(ShipId(ship), false), "  has lost its Drive Field");
     // Damage to a system the design no longer mounts is passed over, not divided by nothing.
     db().execute("delete from DamagedComponent");
     techSystem(db(), 9004, "X", {{"NoteID", 26}});
     lose(s.ship, 9004, 2);
-    EXPECT_EQ(AssessDamage(ship, true), "");
+    EXPECT_EQ(AssessDamage(ShipId(ship), true), "");
 }
 
 TEST_F(RepairTest, RepairCostOfTheWorkedExamples) {
@@ -105,35 +105,35 @@ TEST_F(RepairTest, RepairCostOfTheWorkedExamples) {
     reloadRules();
     auto s = damageableShip(db(), {{9001, 4}, {9002, 2}}, {{"HullCost", 0.5}}, {{"XORacks", 4}, {"XOGRacks", 2}});
     lose(s.ship, 9001, 2);
-    DamageXORacks(id(s.ship), 1, false);
-    UpdateRepairCost(id(s.ship));
+    DamageXORacks(ShipId(id(s.ship)), 1, false);
+    UpdateRepairCost(ShipId(id(s.ship)));
     EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 2.67);
     EXPECT_FLOAT_EQ(shipCol(s.ship, "DamagedHull").toDouble(), 2);
     // Three armoured XO racks alone: 6 / 3.
     db().execute("delete from DamagedComponent");
     db().execute("update ShipDesign set Armoured = 1");
-    DamageXORacks(id(s.ship), 2, false);
-    UpdateRepairCost(id(s.ship));
+    DamageXORacks(ShipId(id(s.ship)), 2, false);
+    UpdateRepairCost(ShipId(id(s.ship)));
     EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 2);
     EXPECT_FLOAT_EQ(shipCol(s.ship, "DamagedHull").toDouble(), 0);
     // An exact half goes down.
     db().execute("update Ship set DamagedXO = 0");
     lose(s.ship, 9002, 1);
-    UpdateRepairCost(id(s.ship));
+    UpdateRepairCost(ShipId(id(s.ship)));
     EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 0.12);
     // Rack damage is held to the racks mounted and never goes below 0.
-    DamageXORacks(id(s.ship), 9, true);
-    EXPECT_EQ(GetDamagedXO(id(s.ship), true), 2);
-    DamageXORacks(id(s.ship), -5, true);
-    EXPECT_EQ(GetDamagedXO(id(s.ship), true), 2);
-    EXPECT_EQ(GetDamagedXO(999999, true), 0);
+    DamageXORacks(ShipId(id(s.ship)), 9, true);
+    EXPECT_EQ(GetDamagedXO(ShipId(id(s.ship)), true), 2);
+    DamageXORacks(ShipId(id(s.ship)), -5, true);
+    EXPECT_EQ(GetDamagedXO(ShipId(id(s.ship)), true), 2);
+    EXPECT_EQ(GetDamagedXO(ShipId(999999), true), 0);
 }
 
 TEST_F(RepairTest, DamageThroughTheComponentOrderKeepsTheRepairCost) {
     techSystem(db(), 9001, "A", {{"Cost", 3}, {"Spaces", 1}});
     auto s = damageableShip(db(), {{9001, 4}}, {{"HullCost", 0}});
     int32_t p = 2;
-    cmdApplyDamage(id(s.ship), 0, p, 0, true, false);
+    cmdApplyDamage(ShipId(id(s.ship)), 0, p, 0, true, false);
     EXPECT_FLOAT_EQ(shipCol(s.ship, "RepairCost").toDouble(), 2);
     EXPECT_FLOAT_EQ(shipCol(s.ship, "DamagedHull").toDouble(), 2);
 }
@@ -142,18 +142,18 @@ TEST_F(RepairTest, ShieldAndArmourChecks) {
     techSystem(db(), 9001, "S", {{"NoteID", 34}});
     techSystem(db(), 9002, "L", {{"AntiLaser", 1}});
     auto s = damageableShip(db(), {{9001, 4}, {9002, 2}});
-    EXPECT_TRUE(CheckForShields(id(s.ship)));
+    EXPECT_TRUE(CheckForShields(ShipId(id(s.ship))));
     lose(s.ship, 9001, 3);
-    EXPECT_TRUE(CheckForShields(id(s.ship)));
+    EXPECT_TRUE(CheckForShields(ShipId(id(s.ship))));
     lose(s.ship, 9001, 5);
-    EXPECT_FALSE(CheckForShields(id(s.ship)));
-    EXPECT_TRUE(CheckForALArmour(id(s.ship)));
+    EXPECT_FALSE(CheckForShields(ShipId(id(s.ship))));
+    EXPECT_TRUE(CheckForALArmour(ShipId(id(s.ship))));
     lose(s.ship, 9002, 2);
-    EXPECT_FALSE(CheckForALArmour(id(s.ship)));
+    EXPECT_FALSE(CheckForALArmour(ShipId(id(s.ship))));
     // A ship whose design cannot be read is reported, never taken as shielded.
     db().execute("delete from ShipClass");
     dlg.clear();
-    EXPECT_FALSE(CheckForShields(id(s.ship)));
+    EXPECT_FALSE(CheckForShields(ShipId(id(s.ship))));
     EXPECT_TRUE(dlg.sawText("Unable to read the design"));
 }
 
@@ -165,21 +165,21 @@ TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
     game().nGameTurn = 3;
     lose(s.ship, 9001, 1);
     const long long task = insert("ShipyardTask", {{"ShipID", s.ship}});
-    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 1);
     EXPECT_TRUE(dlg.sawText("Cannot destroy this ship as there are related Shipyard Tasks."));
     db().execute("delete from ShipyardTask where rowid = ?", {task});
     dlg.answers = {Answer::No};
-    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
-    EXPECT_FALSE(IsDestroyed(id(s.ship)));
+    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 1);
+    EXPECT_FALSE(IsDestroyed(ShipId(id(s.ship))));
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(DestroyShip(id(s.ship)), 0);
+    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 0);
     EXPECT_DOUBLE_EQ(db().scalar("select MissileFund from Race where RaceID = ?", {s.race}).toDouble(), 250);
     EXPECT_DOUBLE_EQ(db().scalar("select OldMFBalance from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 250);
-    EXPECT_TRUE(IsDestroyed(id(s.ship)));
+    EXPECT_TRUE(IsDestroyed(ShipId(id(s.ship))));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);  // the rows naming the ship went with it
     // A ship that is not there is an error, not "removed".
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(DestroyShip(id(s.ship)), 1);
+    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 1);
     EXPECT_TRUE(dlg.sawText("ERROR: ShipID not found"));
 }
 
@@ -201,7 +201,7 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
         insert("EconomicTurns", {{"RaceID", s.race}, {"ScrapShips", 10}});
         dlg.clear();
         dlg.answers = {Answer::Yes};
-        EXPECT_EQ(ScrapShip(id(s.ship)), 0);
+        EXPECT_EQ(ScrapShip(ShipId(id(s.ship))), 0);
         EXPECT_EQ(dlg.lastMessage(), c.message);
         EXPECT_DOUBLE_EQ(db().scalar("select ScrapShips from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 10 + c.income);
         Recordset h = db().openRecordset("select GameTurn, ShipName, ScrapValue from ScrapHistory where RaceID = ?", {s.race},
@@ -216,7 +216,7 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
     insert("EconomicTurns", {{"RaceID", s.race}});
     db().execute("update Ship set ShipClassID = 999999 where ShipID = ?", {s.ship});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(ScrapShip(id(s.ship)), 1);
+    EXPECT_EQ(ScrapShip(ShipId(id(s.ship))), 1);
     EXPECT_FALSE(shipCol(s.ship, "ShipID").isEmpty());
     EXPECT_EQ(db().scalar("select count(*) from ScrapHistory where RaceID = ?", {s.race}).toLong(), 0);
 }
@@ -227,17 +227,17 @@ TEST_F(RepairTest, CommandsThatChangeDamageNeedTheSpaceMaster) {
     logon().bSM = false;
     lose(s.ship, 9001, 1);
     const int32_t ship = id(s.ship);
-    EXPECT_FALSE(repairAll(ship));
-    EXPECT_FALSE(damageSystem(ship, 9001, 1));
-    EXPECT_FALSE(repairSystem(ship, 9001, 1));
-    EXPECT_FALSE(damageAll(ship, PopulateSystems(ship, id(s.design)).ok));
-    EXPECT_FALSE(applyDamage(ship, 0, "2", false));
-    EXPECT_FALSE(repairAllShields(ship));
-    EXPECT_FALSE(repairSomeShields(ship, id(s.design)));
-    EXPECT_EQ(DestroyShip(ship), 1);
-    EXPECT_EQ(ScrapShip(ship), 1);
+    EXPECT_FALSE(repairAll(ShipId(ship)));
+    EXPECT_FALSE(damageSystem(ShipId(ship), TechSystemId(9001), 1));
+    EXPECT_FALSE(repairSystem(ShipId(ship), TechSystemId(9001), 1));
+    EXPECT_FALSE(damageAll(ShipId(ship), PopulateSystems(ShipId(ship), ShipDesignId(id(s.design))).ok));
+    EXPECT_FALSE(applyDamage(ShipId(ship), 0, "2", false));
+    EXPECT_FALSE(repairAllShields(ShipId(ship)));
+    EXPECT_FALSE(repairSomeShields(ShipId(ship), ShipDesignId(id(s.design))));
+    EXPECT_EQ(DestroyShip(ShipId(ship)), 1);
+    EXPECT_EQ(ScrapShip(ShipId(ship)), 1);
     EXPECT_EQ(damagedOf(s.ship, 9001), 1);
-    EXPECT_FALSE(IsDestroyed(ship));
+    EXPECT_FALSE(IsDestroyed(ShipId(ship)));
     // Each was refused with the reason; none asked anything of the player first.
     EXPECT_TRUE(dlg.sawText(kNeedSMForDamage));
     EXPECT_TRUE(std::none_of(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "yesNo" || x.kind == "input"; }));
@@ -250,22 +250,22 @@ TEST_F(RepairTest, ShieldRecharge) {
     auto s = damageableShip(db(), {{9001, 4}, {9002, 2}, {9003, 2}}, {}, {}, {}, {{"DamageTurn", 5}});
     const auto r = compRows(s.design);
     damagedRow(s.ship, r[0], 3);
-    CheckShieldRecharge(id(s.ship), 7);
+    CheckShieldRecharge(ShipId(id(s.ship)), 7);
     EXPECT_EQ(rowDamage(s.ship, r[0]), 3);
-    CheckShieldRecharge(id(s.ship), 8);
+    CheckShieldRecharge(ShipId(id(s.ship)), 8);
     EXPECT_EQ(rowDamage(s.ship, r[0]), 2);
     EXPECT_EQ(damagedOf(s.ship, 9001), 2);
     db().execute("update Ship set DamageTurn = 0");
     db().execute("update DamagedDesignComp set NumberDamaged = 1");
     damagedRow(s.ship, r[1], 1);
-    CheckShieldRecharge(id(s.ship), 1);
+    CheckShieldRecharge(ShipId(id(s.ship)), 1);
     EXPECT_EQ(rowDamage(s.ship, r[0]), -1);  // only the first row comes back
     EXPECT_EQ(rowDamage(s.ship, r[1]), 1);
-    CheckShieldRecharge(id(s.ship), 1);  // two spaces: never by recharge
+    CheckShieldRecharge(ShipId(id(s.ship)), 1);  // two spaces: never by recharge
     EXPECT_EQ(rowDamage(s.ship, r[1]), 1);
     db().execute("delete from DamagedDesignComp");
     damagedRow(s.ship, r[2], 1);
-    CheckShieldRecharge(id(s.ship), 9);  // no space at all: no division, no recharge
+    CheckShieldRecharge(ShipId(id(s.ship)), 9);  // no space at all: no division, no recharge
     EXPECT_EQ(rowDamage(s.ship, r[2]), 1);
 }
 
@@ -277,23 +277,23 @@ TEST_F(RepairTest, PartialAndFullShieldRepair) {
     damagedRow(s.ship, r[0], 2);
     damagedRow(s.ship, r[1], 4);
     damagedRow(s.ship, r[2], 1);
-    UpdateCompDamage(id(s.ship));
+    UpdateCompDamage(ShipId(id(s.ship)));
     dlg.inputs = {std::string("abc")};
-    EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_FALSE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
     EXPECT_EQ(dlg.lastMessage(), "Number of shields must be a whole number from 0 to 1000000");
     dlg.inputs = {std::string("7")};
-    EXPECT_FALSE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_FALSE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
     EXPECT_EQ(dlg.lastMessage(), "This class of ship only mounts 6 shield systems");
     EXPECT_EQ(rowDamage(s.ship, r[1]), 4);
     dlg.inputs = {std::string("3")};
-    EXPECT_TRUE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_TRUE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
     EXPECT_EQ(rowDamage(s.ship, r[0]), -1);
     EXPECT_EQ(rowDamage(s.ship, r[1]), 3);
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
     dlg.inputs = {std::nullopt};
-    EXPECT_TRUE(repairSomeShields(id(s.ship), id(s.design)));
+    EXPECT_TRUE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
     EXPECT_EQ(rowDamage(s.ship, r[1]), 3);
-    const auto sheet = repairAllShields(id(s.ship));
+    const auto sheet = repairAllShields(ShipId(id(s.ship)));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(*sheet, shipCol(s.ship, "CurrentControl").toText());
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);
@@ -305,45 +305,45 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     techSystem(db(), 9002, "B");
     auto s = damageableShip(db(), {{9001, 2}, {9001, 3}, {9002, 4}});
     const int32_t ship = id(s.ship);
-    auto panel = PopulateSystems(ship, id(s.design));
+    auto panel = PopulateSystems(ShipId(ship), ShipDesignId(id(s.design)));
     ASSERT_EQ(panel.ok.size(), 2u);
     EXPECT_EQ(panel.ok[0].text, "5x A system");
     EXPECT_EQ(stepCount(panel.ok[0].text, false, true), 5);
     EXPECT_EQ(stepCount("25x B", true, false), 10);
     EXPECT_EQ(stepCount("0x B", true, false), 0);
-    EXPECT_TRUE(damageSystem(ship, 9001, 3));
+    EXPECT_TRUE(damageSystem(ShipId(ship), TechSystemId(9001), 3));
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
-    UpdateCompDamage(ship);
+    UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
-    EXPECT_TRUE(repairSystem(ship, 9001, 1));
-    UpdateCompDamage(ship);
+    EXPECT_TRUE(repairSystem(ShipId(ship), TechSystemId(9001), 1));
+    UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 2);
-    EXPECT_TRUE(repairSystem(ship, 9001, 10));
-    UpdateCompDamage(ship);
+    EXPECT_TRUE(repairSystem(ShipId(ship), TechSystemId(9001), 10));
+    UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);
-    panel = PopulateSystems(ship, id(s.design));
-    EXPECT_TRUE(damageAll(ship, panel.ok));
+    panel = PopulateSystems(ShipId(ship), ShipDesignId(id(s.design)));
+    EXPECT_TRUE(damageAll(ShipId(ship), panel.ok));
     EXPECT_EQ(damagedOf(s.ship, 9001), 5);
     EXPECT_EQ(damagedOf(s.ship, 9002), 4);
-    EXPECT_TRUE(CheckForDestruction(ship));
+    EXPECT_TRUE(CheckForDestruction(ShipId(ship)));
     // Apply Damage on a ship with nothing left asks; No keeps it, marked.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(applyDamage(ship, 0, "", false));  // an empty box is no amount
+    EXPECT_FALSE(applyDamage(ShipId(ship), 0, "", false));  // an empty box is no amount
     EXPECT_EQ(dlg.lastMessage(), rangeMessage(kDamageAmountField));
-    const auto applied = applyDamage(ship, 0, "0", false);
+    const auto applied = applyDamage(ShipId(ship), 0, "0", false);
     ASSERT_TRUE(applied);
     EXPECT_FALSE(applied->destroy);
     EXPECT_EQ(dlg.lastShown().title, "Unit Destroyed");
     EXPECT_EQ(dlg.lastShown().text, "All systems on board Target have been eliminated. Do you wish to destroy this unit?");
-    EXPECT_TRUE(IsDestroyed(ship));
+    EXPECT_TRUE(IsDestroyed(ShipId(ship)));
     EXPECT_EQ(damagedOf(s.ship, 9002), 4);
     // Repair All brings it back as its class was built.
-    DamageXORacks(ship, 1, false);
+    DamageXORacks(ShipId(ship), 1, false);
     db().execute("update ShipClass set DesignCode = '[1]AAAAABBBB[1]'");
-    EXPECT_EQ(repairAll(ship), std::optional<std::string>("[1]AAAAABBBB[1]"));
-    EXPECT_FALSE(IsDestroyed(ship));
+    EXPECT_EQ(repairAll(ShipId(ship)), std::optional<std::string>("[1]AAAAABBBB[1]"));
+    EXPECT_FALSE(IsDestroyed(ShipId(ship)));
     EXPECT_EQ(shipCol(s.ship, "CurrentControl").toText(), "[1]AAAAABBBB[1]");
-    EXPECT_EQ(GetDamagedXO(ship, false), 0);
+    EXPECT_EQ(GetDamagedXO(ShipId(ship), false), 0);
     EXPECT_EQ(db().scalar("select count(*) from DamagedDesignComp where ShipID = ?", {s.ship}).toLong(), 0);
 }
 
@@ -353,9 +353,9 @@ TEST_F(RepairTest, PanelListsAndRacks) {
     auto s = damageableShip(db(), {{9001, 4}, {9002, 2}}, {}, {{"Armoured", 1}, {"XORacks", 3}, {"XOGRacks", 3}});
     lose(s.ship, 9001, 1);
     lose(s.ship, 9002, 2);
-    DamageXORacks(id(s.ship), 2, false);
-    DamageXORacks(id(s.ship), 1, true);
-    const auto p = PopulateSystems(id(s.ship), id(s.design));
+    DamageXORacks(ShipId(id(s.ship)), 2, false);
+    DamageXORacks(ShipId(id(s.ship)), 1, true);
+    const auto p = PopulateSystems(ShipId(id(s.ship)), ShipDesignId(id(s.design)));
     ASSERT_EQ(p.ok.size(), 1u);
     EXPECT_EQ(p.ok[0].text, "3x A system");
     std::vector<std::string> damaged;
@@ -369,16 +369,16 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 12}, {"DamagedHull", 0}});
     const long long fleet = shipCol(s.ship, "FleetID").toLong();
     const long long system = db().scalar("select SystemID from Fleet where FleetID = ?", {fleet}).toLong();
-    EXPECT_TRUE(damagedShips(currentAccess(), id(s.race)).empty());  // its fleet's place is unknown to the race
+    EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());  // its fleet's place is unknown to the race
     insert("RaceSysSurvey", {{"RaceID", s.race}, {"SystemID", system}, {"Name", "Vega"}});
-    const auto rows = damagedShips(currentAccess(), id(s.race));
+    const auto rows = damagedShips(currentAccess(), RaceId(id(s.race)));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].className, "Hawk");
     EXPECT_EQ(rows[0].location, "Vega");
     EXPECT_EQ(rows[0].hull, "0.0");
     EXPECT_EQ(rows[0].cost, "12.0");
     db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
-    EXPECT_TRUE(damagedShips(currentAccess(), id(s.race)).empty());
+    EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());
     // A race with no row has no password to match.
     logon().bSM = false;
     dlg.clear();
@@ -387,5 +387,5 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
     // Another race's player sees nothing of them.
     logon().nDefaultRaceID = RaceId(id(s.race) + 1);
-    EXPECT_THROW(damagedShips(currentAccess(), id(s.race)), VtError);
+    EXPECT_THROW(damagedShips(currentAccess(), RaceId(id(s.race))), VtError);
 }

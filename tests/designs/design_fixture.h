@@ -20,7 +20,7 @@ protected:
         gameID = insert("Game", {{"GameName", "Test"}});
         game().nGameID = gameID;
         raceID = addRace("Terrans");
-        logon().nDefaultRaceID = RaceId(raceID);
+        logon().nDefaultRaceID = raceId();
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});
         cat = TechCatalogue::load();
         prices = modifierPrices();
@@ -33,8 +33,8 @@ protected:
 
     WorkingDesign design(int32_t type, int32_t hull, std::map<int32_t, int32_t> parts) {
         WorkingDesign d;
-        d.designTypeID = type;
-        d.hullTypeID = hull;
+        d.designTypeID = DesignTypeId(type);
+        d.hullTypeID = HullTypeId(hull);
         d.numbers = std::move(parts);
         d.xoText = "0";
         d.xogText = "0";
@@ -46,6 +46,8 @@ protected:
     }
 
     long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
+
+    RaceId raceId() const { return RaceId(static_cast<int32_t>(raceID)); }
 
     long gameID = 0, raceID = 0;
     TechCatalogue cat;

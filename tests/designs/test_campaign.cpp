@@ -14,7 +14,7 @@ namespace {
 
 class CampaignTest : public test::DesignTest {
 protected:
-    std::vector<CampaignDesign> make(int32_t race) {
+    std::vector<CampaignDesign> make(RaceId race) {
         std::vector<CampaignDesign> made;
         EXPECT_TRUE(runAction("campaign", [&] { made = MakeCampaignDesigns(race); }));
         return made;
@@ -22,18 +22,18 @@ protected:
 };
 
 TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
-    auto made = make(raceID);
+    auto made = make(raceId());
     ASSERT_EQ(made.size(), 4u);
     EXPECT_TRUE(dlg.messages().empty());  // no refusal, no warning
     std::set<int32_t> kinds;
     for (const CampaignDesign& m : made) {
         SCOPED_TRACE(m.name);
-        ASSERT_GT(m.designID, 0);
+        ASSERT_GT(m.designID.value(), 0);
         ASSERT_GT(m.classID, 0);
         auto d = loadDesign(m.designID, cat);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->name, m.name);
-        kinds.insert(d->designTypeID);
+        kinds.insert(d->designTypeID.value());
         // The saved order holds every component exactly once over, and the control sheet is its text.
         auto stored = storedOrder(m.designID);
         std::map<int32_t, int32_t> placed;
@@ -47,8 +47,8 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
                                       {Variant(m.classID)}, RecordsetType::Snapshot);
         ASSERT_FALSE(row.eof());
         EXPECT_EQ(row["RaceID"].toLong(), raceID);
-        EXPECT_EQ(row["DesignID"].toLong(), m.designID);
-        EXPECT_EQ(row["HullTypeID"].toLong(), d->hullTypeID);
+        EXPECT_EQ(row["DesignID"].toLong(), m.designID.value());
+        EXPECT_EQ(row["HullTypeID"].toLong(), d->hullTypeID.value());
         EXPECT_EQ(row["ClassName"].toText(), m.name);  // the race has no themed names
         EXPECT_EQ(row["DesignCode"].toText(), standardControlSheet(d->controlSheet, stats(*d).txtTM, stats(*d).txtSpeed));
         EXPECT_GT(row["MaintenanceCost"].toDouble(), 0);
@@ -57,13 +57,13 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
 }
 
 TEST_F(CampaignTest, SecondRunAndOtherRaces) {
-    make(raceID);
-    EXPECT_TRUE(make(raceID).empty());
+    make(raceId());
+    EXPECT_TRUE(make(raceId()).empty());
     EXPECT_EQ(count("select count(*) from ShipDesign where RaceID = ?", {raceID}), 4);
     EXPECT_EQ(count("select count(*) from ShipClass where RaceID = ?", {raceID}), 4);
     // Another race gets its own set under the same names.
     long other = addRace("Vorn");
-    EXPECT_EQ(make(static_cast<int32_t>(other)).size(), 4u);
+    EXPECT_EQ(make(RaceId(other)).size(), 4u);
     EXPECT_EQ(count("select count(*) from ShipDesign"), 8);
 }
 

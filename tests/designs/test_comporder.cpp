@@ -17,7 +17,7 @@ protected:
     }
     // A hull with rooms of 4 and 3 engines and at most 12 military engines.
     HullTypeRow roomyHull() {
-        HullTypeRow h = *hullType(22);
+        HullTypeRow h = *hullType(HullTypeId(22));
         h.EngineRoom = 4, h.EngineRoomAlt = 3, h.MaxMilEngines = 12;
         return h;
     }
@@ -46,7 +46,7 @@ TEST_F(OrderTest, EngineRoomsAndTunersArePlacedFirst) {
 
 TEST_F(OrderTest, ShieldsArmourAndBracingNeedNoDecision) {
     ComponentOrder o(cat);
-    o.load(design(1, 15, {{22, 6}, {20, 2}, {26, 5}, {37, 1}, {124, 1}}), *hullType(15), {});
+    o.load(design(1, 15, {{22, 6}, {20, 2}, {26, 5}, {37, 1}, {124, 1}}), *hullType(HullTypeId(15)), {});
     auto t = texts(o);
     ASSERT_GE(t.size(), 5u);
     EXPECT_EQ(t[1], "2x Deflector Screen");
@@ -55,14 +55,14 @@ TEST_F(OrderTest, ShieldsArmourAndBracingNeedNoDecision) {
     EXPECT_EQ(o.selectedOrder, 3);
     // Two armour types: neither is placed.
     ComponentOrder two(cat);
-    two.load(design(1, 15, {{26, 2}, {27, 2}}), *hullType(15), {});
+    two.load(design(1, 15, {{26, 2}, {27, 2}}), *hullType(HullTypeId(15)), {});
     EXPECT_EQ(two.entries().size(), 1u);
     EXPECT_EQ(two.available().size(), 2u);
 }
 
 TEST_F(OrderTest, AddingByMultiplierAndPlacement) {
     ComponentOrder o(cat);
-    o.load(design(1, 15, {{124, 6}, {110, 3}, {74, 1}, {22, 4}}), *hullType(15), {});
+    o.load(design(1, 15, {{124, 6}, {110, 3}, {74, 1}, {22, 4}}), *hullType(HullTypeId(15)), {});
     // header, 4x drive room, tuner
     ASSERT_EQ(o.entries().size(), 3u);
     o.selectedOrder = 1;  // the engine room: the tuner below it stays with it
@@ -89,7 +89,7 @@ TEST_F(OrderTest, AddingByMultiplierAndPlacement) {
 
 TEST_F(OrderTest, RemovingAndFixedLines) {
     ComponentOrder o(cat);
-    o.load(design(1, 15, {{124, 12}, {22, 4}, {74, 1}}), *hullType(15), {});
+    o.load(design(1, 15, {{124, 12}, {22, 4}, {74, 1}}), *hullType(HullTypeId(15)), {});
     o.selectedOrder = 2;
     o.multiplier = 1000;
     o.selectedAvail = 0;
@@ -122,7 +122,7 @@ TEST_F(OrderTest, RemovingAndFixedLines) {
 
 TEST_F(OrderTest, MovesPassEngineRoomsWithTheirTunersAndMerge) {
     ComponentOrder o(cat);
-    o.load(design(1, 15, {{124, 5}, {110, 2}, {22, 4}, {74, 1}}), *hullType(15), {});
+    o.load(design(1, 15, {{124, 5}, {110, 2}, {22, 4}, {74, 1}}), *hullType(HullTypeId(15)), {});
     // header, E, T: put Laser above the engine room
     o.selectedOrder = 0;
     o.selectedAvail = indexOf(o, 124);
@@ -156,14 +156,14 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     d.name = "Alpha";
     d.controlSheet = "typed";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     long cls = insert("ShipClass", {{"RaceID", raceID}, {"DesignID", d.designID}, {"ClassName", "Alpha"},
                                     {"TurnMode", 2}, {"Speed", 12}});
     long ship = insert("Ship", {{"ShipClassID", cls}});
     long hurt = insert("Ship", {{"ShipClassID", cls}});
 
     ComponentOrder o(cat);
-    o.load(d, *hullType(15), storedOrder(d.designID));
+    o.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
     std::optional<std::string> saved;
     runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d); });
     EXPECT_FALSE(saved);
@@ -210,11 +210,11 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 10}});
     d.name = "Alpha";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 22}, {"NumberOfSystems", 3}});
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 124}, {"NumberOfSystems", 12}});
     ComponentOrder o(cat);
-    o.load(d, *hullType(15), storedOrder(d.designID));
+    o.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
     EXPECT_TRUE(dlg.sawText("The number of Military Drives in the design and the component order do not match. "
                             "The component order will have to be re-entered"));
     EXPECT_EQ(storedOrder(d.designID).size(), 2u);
@@ -225,7 +225,7 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     db().execute("update DesignCompOrder set NumberOfSystems = 4 where TechSystemID = 22");
     dlg.clear();
     ComponentOrder surplus(cat);
-    surplus.load(d, *hullType(15), storedOrder(d.designID));
+    surplus.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
     EXPECT_EQ(dlg.lastShown().title, "Mismatch between Design and Component Order");
     EXPECT_EQ(dlg.lastShown().text, "Reduce number of Laser from 12 to 10\r\n");
     EXPECT_EQ(texts(surplus)[2], "12x Laser");
@@ -234,7 +234,7 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     // A stored order that matches is read back line by line.
     db().execute("update DesignCompOrder set NumberOfSystems = 7 where TechSystemID = 124");
     ComponentOrder again(cat);
-    again.load(d, *hullType(15), storedOrder(d.designID));
+    again.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
     EXPECT_EQ(texts(again), (std::vector<std::string>{"Add to start of Control Sheet", "4x Military Drive (Engine Room)",
                                                       "7x Laser"}));
     EXPECT_EQ(again.numberAvail(124), 3);
@@ -246,7 +246,7 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
 
 TEST_F(OrderTest, RepeatTwoAlternatesAPair) {
     ComponentOrder o(cat);
-    o.load(design(1, 15, {{26, 35}, {27, 26}}), *hullType(15), {});
+    o.load(design(1, 15, {{26, 35}, {27, 26}}), *hullType(HullTypeId(15)), {});
     o.multiplier = 10;
     o.selectedOrder = 0;
     o.selectedAvail = indexOf(o, 26);

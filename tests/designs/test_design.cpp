@@ -88,7 +88,7 @@ TEST_F(DesignValueTest, CategoryPurge) {
 
 TEST_F(DesignValueTest, TechList) {
     TechListOptions o;
-    o.raceID = raceID;
+    o.raceID = raceId();
     o.category = 1;
     auto ids = [&](const TechListOptions& opts) {
         std::vector<int32_t> out;
@@ -139,13 +139,13 @@ TEST_F(DesignValueTest, TechList) {
 }
 
 TEST_F(DesignValueTest, ModificationAccessFollowsTheRacesTech) {
-    ModificationAccess all = modificationAccess(raceID);
+    ModificationAccess all = modificationAccess(raceId());
     EXPECT_TRUE(all.AC && all.AM && all.AM3 && all.Cloak && all.IT4 && all.XO && all.ArmXO);
     db().execute("delete from RaceTech where TechID in (34, 436)");
-    ModificationAccess some = modificationAccess(raceID);
+    ModificationAccess some = modificationAccess(raceId());
     EXPECT_FALSE(some.XO || some.Cloak);
     EXPECT_TRUE(some.IT2);
-    EXPECT_FALSE(modificationAccess(0).AC);
+    EXPECT_FALSE(modificationAccess(RaceId()).AC);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(DesignWindowTest, OpensByHandOver) {
     {
-        ui::frmDesign w(raceID, -1);
+        ui::frmDesign w(raceId(), -1);
         EXPECT_EQ(w.windowTitle(), "Ship Class Design - Designs must be saved before a new ship class can be created. ");
         EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Enter Design Name");
         EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isEnabled());
@@ -60,7 +60,7 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
     db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Alpha', 1, 16)", {raceID});
     db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (1, 22, 9)");
     {
-        ui::frmDesign w(raceID, 0);
+        ui::frmDesign w(raceId(), 0);
         EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Alpha");
         EXPECT_EQ(child<QComboBox>(w, "cboHullTypes")->currentText(), "Heavy Destroyer");
         EXPECT_EQ(child<QListWidget>(w, "lstDesign")->item(0)->text(), " 9x   Military Drive");
@@ -68,14 +68,14 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
         EXPECT_FALSE(w.session().unsaved());
     }
     {
-        ui::frmDesign w(raceID, 4711);  // no such design of the race
-        EXPECT_EQ(w.session().design().designID, 0);
+        ui::frmDesign w(raceId(), 4711);  // no such design of the race
+        EXPECT_EQ(w.session().design().designID, ShipDesignId());
         EXPECT_EQ(child<QListWidget>(w, "lstDesign")->count(), 0);
     }
 }
 
 TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
-    ui::frmDesign w(raceID, -1);
+    ui::frmDesign w(raceId(), -1);
     chooseCombo(w, "cboHullTypes", 3);  // corvette, 12 spaces
     selectTech(w, 22);
     child<QPushButton>(w, "cmdAdd")->click();
@@ -106,7 +106,7 @@ TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
 // The tech grid and the design list are read back by tech system: a reordered grid adds the row
 // shown first, and a double click on the list takes away the component of the entry clicked.
 TEST_F(DesignWindowTest, GridAndListAreReadByTechSystem) {
-    ui::frmDesign w(raceID, -1);
+    ui::frmDesign w(raceId(), -1);
     chooseCombo(w, "cboHullTypes", 16);
     auto* grid = child<QTableView>(w, "grdUnitDesign");
     child<QRadioButton>(w, "optAlpha")->click();
@@ -141,7 +141,7 @@ TEST_F(DesignWindowTest, AlwaysMaximumXOAppliesFromTheNextChange) {
     const DesignStats full = stats(design(1, 16, {{22, 30}}), StatsOptions{});
     ASSERT_GT(full.xoMax, 1);
     {
-        ui::frmDesign w(raceID, 1);
+        ui::frmDesign w(raceId(), 1);
         auto* box = child<QCheckBox>(w, "chkXO");
         EXPECT_TRUE(box->isEnabled());
         EXPECT_TRUE(box->isChecked());
@@ -153,7 +153,7 @@ TEST_F(DesignWindowTest, AlwaysMaximumXOAppliesFromTheNextChange) {
     }
     db().execute("delete from RaceTech where TechID = 34");
     {
-        ui::frmDesign w(raceID, 1);
+        ui::frmDesign w(raceId(), 1);
         EXPECT_TRUE(dlg.messages().empty());
         auto* box = child<QCheckBox>(w, "chkXO");
         EXPECT_FALSE(box->isEnabled());
@@ -168,13 +168,13 @@ TEST_F(DesignWindowTest, AlwaysMaximumXOAppliesFromTheNextChange) {
 // A race without any technology is told why the list is empty.
 TEST_F(DesignWindowTest, ARaceWithoutTechnologyIsToldSo) {
     db().execute("delete from RaceTech");
-    ui::frmDesign w(raceID, -1);
+    ui::frmDesign w(raceId(), -1);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutTechnology});
     EXPECT_EQ(child<QTableView>(w, "grdUnitDesign")->model()->rowCount(), 0);
 }
 
 TEST_F(DesignWindowTest, SaveFromTheWindow) {
-    ui::frmDesign w(raceID, -1);
+    ui::frmDesign w(raceId(), -1);
     selectTech(w, 22);
     child<QPushButton>(w, "cmdAdd")->click();
     child<QPushButton>(w, "cmdUpdate")->click();
@@ -206,7 +206,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
 // A copy is saved under its new name: Save compares with the copy as stored, not with the design
 // it was copied from (which would read as a change made by another copy).
 TEST_F(DesignWindowTest, ACopyRenamedAndSavedIsStored) {
-    ui::frmDesign w(raceID, -1);
+    ui::frmDesign w(raceId(), -1);
     selectTech(w, 22);
     child<QPushButton>(w, "cmdAdd")->click();
     child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
@@ -225,14 +225,14 @@ TEST_F(DesignWindowTest, ACopyRenamedAndSavedIsStored) {
 
 TEST_F(DesignWindowTest, PrintsWhatTheWindowShows) {
     {
-        ui::frmDesign w(raceID, -1);
+        ui::frmDesign w(raceId(), -1);
         EXPECT_FALSE(child<QPushButton>(w, "cmdPrint")->isEnabled());  // no printer output installed
     }
     const std::string path = (dir / "design.pdf").string();
     reports::PdfFileOutput pdf(path);
     reports::setReportOutput(&pdf);
     {
-        ui::frmDesign w(raceID, -1);
+        ui::frmDesign w(raceId(), -1);
         auto* print = child<QPushButton>(w, "cmdPrint");
         ASSERT_TRUE(print->isEnabled());
         selectTech(w, 124);
@@ -275,8 +275,8 @@ TEST_F(DesignWindowTest, CreateClassWithoutADesignCodeOffersTheComponentOrder) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
     d.name = "Alpha";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
-    ui::frmDesign w(raceID, d.designID);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    ui::frmDesign w(raceId(), d.designID.value());
     auto* create = child<QPushButton>(w, "cmdCreate");
     ASSERT_TRUE(create->isEnabled());
     dlg.answers = {Answer::No};
@@ -296,8 +296,8 @@ TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
     d.name = "Alpha";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
-    ui::frmDesign w(raceID, d.designID);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    ui::frmDesign w(raceId(), d.designID.value());
     ASSERT_TRUE(child<QPushButton>(w, "cmdSetOrder")->isEnabled());
     child<QPushButton>(w, "cmdSetOrder")->click();
     auto* order = qobject_cast<ui::frmSetOrder*>(ui::findForm("frmSetOrder"));
@@ -318,12 +318,12 @@ TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {
     WorkingDesign d = design(1, 15, {{22, 4}});
     d.name = "Alpha";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
-    ui::frmDesign w(raceID, d.designID);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    ui::frmDesign w(raceId(), d.designID.value());
     WorkingDesign e = design(1, 15, {{22, 2}});
     e.name = "Beta";
     auto c2 = designContext(cat, e);
-    runAction("cmdUpdate", [&] { saveDesign(e, *c2, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(e, *c2, raceId()); });
     test::refreshWindows();
     EXPECT_EQ(test::items(child<QComboBox>(w, "cboDesigns")), (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Alpha");
@@ -372,11 +372,11 @@ TEST_F(DesignWindowTest, CopiesTakeNamesThatSaveAccepts) {
     db().execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values (?, 22, 9)", {Variant(original)});
     std::set<std::string> names{longName};
     for (int i = 0; i < 2; ++i) {
-        ui::frmDesign w(raceID, original);
+        ui::frmDesign w(raceId(), original);
         dlg.answers = {Answer::No};  // its classes stay with the original
         child<QPushButton>(w, "cmdCopy")->click();
-        const int32_t copy = w.session().design().designID;
-        ASSERT_NE(copy, original);
+        const ShipDesignId copy = w.session().design().designID;
+        ASSERT_NE(copy, ShipDesignId(original));
         const std::string stored = storedDesignName(copy);
         EXPECT_LE(stored.size(), static_cast<size_t>(kMaxDesignName)) << stored;
         EXPECT_TRUE(names.insert(stored).second) << stored;

@@ -16,13 +16,13 @@ protected:
         d.controlSheet = "AAAA(IIIIII)LLBr";
         return d;
     }
-    std::optional<int32_t> save(WorkingDesign& d) {
+    std::optional<ShipDesignId> save(WorkingDesign& d) {
         auto c = designContext(cat, d);
-        std::optional<int32_t> id;
-        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceID); });
+        std::optional<ShipDesignId> id;
+        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId()); });
         return id;
     }
-    long addClass(int32_t designID, const std::string& name) {
+    long addClass(ShipDesignId designID, const std::string& name) {
         return insert("ShipClass", {{"RaceID", raceID}, {"DesignID", designID}, {"ClassName", name},
                                     {"HullTypeID", 15}, {"MagazineCapacitySF", 30}});
     }
@@ -35,7 +35,7 @@ TEST_F(RecordsTest, SaveRefusesNamesWithoutWriting) {
         WorkingDesign d = destroyer(name);
         EXPECT_FALSE(save(d)) << name;
         EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Design Name");
-        EXPECT_EQ(d.designID, 0);
+        EXPECT_EQ(d.designID, ShipDesignId());
     }
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
     // The design may keep its own name, and the prompt in other letters is a name.
@@ -57,14 +57,14 @@ TEST_F(RecordsTest, SavedDesignReadsBack) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "Bulwark");
     EXPECT_EQ(back->numbers, d.numbers);
-    EXPECT_EQ(back->designTypeID, 1);
-    EXPECT_EQ(back->hullTypeID, 15);
+    EXPECT_EQ(back->designTypeID, DesignTypeId(1));
+    EXPECT_EQ(back->hullTypeID, HullTypeId(15));
     EXPECT_EQ(back->controlSheet, d.controlSheet);
     EXPECT_TRUE(back->mods.AC && back->mods.AM && back->mods.AM2 && !back->mods.AM3);
     EXPECT_TRUE(back->mods.IT3 && back->mods.Cloak && back->mods.ArmXO);
     EXPECT_EQ(back->xoText, "1");
-    EXPECT_EQ(designListItems(raceID).size(), 1u);
-    EXPECT_FALSE(loadDesign(9999, cat));
+    EXPECT_EQ(designListItems(raceId()).size(), 1u);
+    EXPECT_FALSE(loadDesign(ShipDesignId(9999), cat));
 }
 
 TEST_F(RecordsTest, SaveWarnsButSaves) {
@@ -83,7 +83,7 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     insert("DamagedDesignComp", {{"ShipID", damaged}, {"DesignCompOrderID", 1}, {"NumberDamaged", 1}});
 
     d.setNumber(124, 3);
-    d.hullTypeID = 16;  // heavy destroyer
+    d.hullTypeID = HullTypeId(16);  // heavy destroyer
     dlg.answers = {Answer::No};
     EXPECT_FALSE(save(d));
     EXPECT_EQ(dlg.lastShown().text,
@@ -123,7 +123,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     WorkingDesign d = destroyer("Bulwark");
     auto c = designContext(cat, d);
     std::optional<int32_t> cls;
-    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
+    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceId(), "Bulwark"); });
     EXPECT_FALSE(cls);  // never saved
     EXPECT_EQ(dlg.lastMessage(), kSaveBeforeClass);
     save(d);
@@ -132,12 +132,12 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     d.controlSheet = "B(EEEE-It)Sx3AAWAx12";
     EXPECT_EQ(*classCreationRefusal(d, true), kSaveBeforeClass);
 
-    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceID, "Bulwark"); });
+    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceId(), "Bulwark"); });
     ASSERT_TRUE(cls);
     DesignStats s = stats(d);
     auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(*cls)});
     EXPECT_EQ(rs["RaceID"].toLong(), raceID);
-    EXPECT_EQ(rs["DesignID"].toLong(), d.designID);
+    EXPECT_EQ(rs["DesignID"].toLong(), d.designID.value());
     EXPECT_EQ(rs["HullType"].toText(), "Destroyer");
     EXPECT_EQ(rs["HullTypeID"].toLong(), 15);
     EXPECT_EQ(rs["Cost"].toDouble(), 55);
@@ -149,7 +149,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(rs["NameAndType"].toText(), "BULWARK class DD  ");
     EXPECT_FALSE(rs["XOG"].toBool());
     EXPECT_EQ(rs["Notes"].toText(), "");
-    runAction("cmdCreate", [&] { createClass(d, *c, false, raceID, "Bulwark"); });
+    runAction("cmdCreate", [&] { createClass(d, *c, false, raceId(), "Bulwark"); });
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {d.designID}), 2);
 }
 
@@ -159,14 +159,14 @@ TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {
     long other = addRace("Others");
     insert("RaceClassName", {{"RaceID", raceID}, {"RaceClassName", "Valiant"}});
 
-    ClassNamePicker player(raceID, false, false, "Bulwark");
+    ClassNamePicker player(raceId(), false, false, "Bulwark");
     ASSERT_EQ(player.races().size(), 1u);  // no Space Master rights: the default race only
     EXPECT_EQ(player.className, "Valiant");
     EXPECT_EQ(count("select count(*) from RaceClassName"), 0);
     player.cancel();
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceClassName = 'Valiant'"), 1);
 
-    ClassNamePicker master(raceID, true, false, "Bulwark");
+    ClassNamePicker master(raceId(), true, false, "Bulwark");
     EXPECT_EQ(master.races().size(), 2u);
     master.pick(master.races()[0].itemData == other ? 0 : 1);
     EXPECT_EQ(master.className, "Bulwark");  // the other race has no themed names
@@ -177,9 +177,9 @@ TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {
     master.className = "Mine";
     auto choice = master.accept(&refusal);
     ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->raceID, other);
+    EXPECT_EQ(choice->raceID, RaceId(other));
 
-    ClassNamePicker plain(raceID, false, true, "Bulwark");
+    ClassNamePicker plain(raceId(), false, true, "Bulwark");
     EXPECT_EQ(plain.className, "Bulwark");  // no themed name wanted: none used up
 }
 
@@ -193,7 +193,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 3}, {"Number", 2}});
 
     dlg.answers = {Answer::No};
-    std::optional<int32_t> copy;
+    std::optional<ShipDesignId> copy;
     runAction("cmdCopy", [&] { copy = copyDesign(*id, true); });
     EXPECT_FALSE(copy);
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
@@ -216,8 +216,8 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     EXPECT_EQ(count("select count(*) from ClassSC where ClassID = ?", {copiedClass}), 1);
 
     long other = addRace("Others");
-    int32_t raced = 0;
-    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, other); });
+    ShipDesignId raced;
+    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     auto racedBack = loadDesign(raced, cat);
     EXPECT_EQ(racedBack->name, "Alpha");
     EXPECT_EQ(count("select RaceID from ShipDesign where ShipDesignID = ?", {raced}), other);
@@ -227,14 +227,14 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     dlg.answers = {Answer::No};
     runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
     EXPECT_EQ(loadDesign(*copy, cat)->name, "Copy of Alpha (2)");
-    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, other); });
+    runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     EXPECT_EQ(loadDesign(raced, cat)->name, "Copy of Alpha");
-    for (int32_t made : {*copy, raced}) {
+    for (ShipDesignId made : {*copy, raced}) {
         WorkingDesign again = *loadDesign(made, cat);
         const long owner = count("select RaceID from ShipDesign where ShipDesignID = ?", {made});
         auto c = designContext(cat, again);
-        std::optional<int32_t> saved;
-        runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, static_cast<int32_t>(owner)); });
+        std::optional<ShipDesignId> saved;
+        runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, RaceId(owner)); });
         EXPECT_TRUE(saved) << again.name;
     }
 }

@@ -9,21 +9,21 @@ namespace {
 
 class SessionTest : public test::DesignTest {
 protected:
-    int32_t savedDesign(const std::string& name) {
-        DesignSession s(raceID);
+    ShipDesignId savedDesign(const std::string& name) {
+        DesignSession s(raceId());
         s.open(-1);
-        s.chooseType(1);
-        s.chooseHull(15);
+        s.chooseType(DesignTypeId(1));
+        s.chooseHull(HullTypeId(15));
         s.add(22);
         s.setName(name);
-        std::optional<int32_t> id;
+        std::optional<ShipDesignId> id;
         runAction("cmdUpdate", [&] { id = s.save(); });
-        return id.value_or(0);
+        return id.value_or(ShipDesignId());
     }
 };
 
 TEST_F(SessionTest, OpeningByHandOver) {
-    DesignSession fresh(raceID);
+    DesignSession fresh(raceId());
     fresh.open(0);  // no designs yet: a new one
     EXPECT_EQ(fresh.design().name, kEnterDesignName);
     EXPECT_FALSE(fresh.unsaved());
@@ -31,33 +31,33 @@ TEST_F(SessionTest, OpeningByHandOver) {
     EXPECT_TRUE(fresh.mayClose());
     EXPECT_TRUE(dlg.shown.empty());
 
-    int32_t beta = savedDesign("Beta");
-    int32_t alpha = savedDesign("Alpha");
+    ShipDesignId beta = savedDesign("Beta");
+    ShipDesignId alpha = savedDesign("Alpha");
     ASSERT_TRUE(alpha && beta);
-    DesignSession first(raceID);
+    DesignSession first(raceId());
     first.open(0);
     EXPECT_EQ(first.design().designID, alpha);  // first by name
     EXPECT_FALSE(first.unsaved());
     EXPECT_TRUE(first.unchangedDesignCommands());
 
-    DesignSession chosen(raceID);
-    chosen.open(beta);
+    DesignSession chosen(raceId());
+    chosen.open(beta.value());
     EXPECT_EQ(chosen.design().name, "Beta");
 
     long other = addRace("Others");
     db().execute("update ShipDesign set RaceID = ? where ShipDesignID = ?", {Variant(other), Variant(beta)});
-    DesignSession foreign(raceID);
-    foreign.open(beta);
-    EXPECT_EQ(foreign.design().designID, 0);
+    DesignSession foreign(raceId());
+    foreign.open(beta.value());
+    EXPECT_EQ(foreign.design().designID, ShipDesignId());
     EXPECT_TRUE(foreign.design().numbers.empty());
     EXPECT_FALSE(foreign.unsaved());
 }
 
 TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
-    DesignSession s(raceID);
+    DesignSession s(raceId());
     s.open(-1);
-    s.chooseType(1);
-    s.chooseHull(3);  // corvette: 12 spaces
+    s.chooseType(DesignTypeId(1));
+    s.chooseHull(HullTypeId(3));  // corvette: 12 spaces
     s.add(26);
     EXPECT_EQ(s.design().number(26), 1);
     s.x10 = true;
@@ -85,32 +85,32 @@ TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
 }
 
 TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
-    DesignSession s(raceID);
+    DesignSession s(raceId());
     s.open(-1);
-    s.chooseType(1);
+    s.chooseType(DesignTypeId(1));
     s.add(22);
     s.add(124);
-    s.chooseType(5);  // a carrier is a ship too: nothing goes
+    s.chooseType(DesignTypeId(5));  // a carrier is a ship too: nothing goes
     EXPECT_EQ(s.design().numbers.size(), 2u);
-    s.chooseType(3);  // a base takes no drives
+    s.chooseType(DesignTypeId(3));  // a base takes no drives
     EXPECT_EQ(s.design().number(22), 0);
     EXPECT_EQ(s.design().number(124), 1);
-    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID.value());
+    EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID);
     EXPECT_EQ(s.stats().txtMaxSpeed, "N/A");
     dlg.clear();
-    s.chooseHull(15);  // not a base hull
+    s.chooseHull(HullTypeId(15));  // not a base hull
     EXPECT_EQ(dlg.lastMessage(), kNoHullRecord);
 }
 
 TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
-    int32_t id = savedDesign("Alpha");
-    DesignSession s(raceID);
-    s.open(id);
+    ShipDesignId id = savedDesign("Alpha");
+    DesignSession s(raceId());
+    s.open(id.value());
     EXPECT_TRUE(s.unchangedDesignCommands());
     s.clickModification(ModBox::AM, true);
     EXPECT_FALSE(s.unchangedDesignCommands());
     EXPECT_TRUE(s.savedDesignCommands());
-    std::optional<int32_t> saved;
+    std::optional<ShipDesignId> saved;
     runAction("cmdUpdate", [&] { saved = s.save(); });
     EXPECT_EQ(saved, id);
     EXPECT_TRUE(s.unchangedDesignCommands());
@@ -121,23 +121,23 @@ TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
 }
 
 TEST_F(SessionTest, ALongDesignNameIsCutToItsLimit) {
-    const int32_t id = savedDesign(std::string(10000, 'd'));
+    const ShipDesignId id = savedDesign(std::string(10000, 'd'));
     EXPECT_TRUE(dlg.sawText("Maximum length of design name is  40 characters"));
     EXPECT_EQ(dbVeltrane().scalar("select length(Name) from ShipDesign where ShipDesignID = ?", {Variant(id)}).toLong(), 40);
 }
 
 TEST_F(SessionTest, RackBoxesThatAreNoWholeCountStoreNothing) {
-    const int32_t id = savedDesign("Racked");
+    const ShipDesignId id = savedDesign("Racked");
     const std::string row = "select XORacks || ',' || XOGRacks || ',' || Name from ShipDesign where ShipDesignID = ?";
     const std::string before = dbVeltrane().scalar(row, {Variant(id)}).toText();
-    DesignSession s(raceID);
-    s.open(id);
+    DesignSession s(raceId());
+    s.open(id.value());
     // (A count above the hull's room, "1,5" read as 1 among them, is held to it by the recompute.)
     for (const char* bad : {"-500", "", "abc"})
         for (bool xog : {false, true}) {
             s.setRacks(xog ? "0" : bad, xog ? bad : "0");
             s.setName("Changed");
-            std::optional<int32_t> saved;
+            std::optional<ShipDesignId> saved;
             runAction("cmdUpdate", [&] { saved = s.save(); });
             EXPECT_FALSE(saved) << bad;
             EXPECT_EQ(dlg.lastMessage(), std::string(xog ? "XOg" : "XO") + " racks must be a whole number from 0 to 1000000")

@@ -106,7 +106,7 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
     insert("RaceClassName", {{"RaceID", other}, {"RaceClassName", "Zorg"}});
 
     {
-        ui::frmChooseRace w(raceID, true, false, "Bulwark");
+        ui::frmChooseRace w(raceId(), true, false, "Bulwark");
         w.show();
         EXPECT_EQ(w.windowTitle(), "Choose Race");
         auto* races = child<QComboBox>(w, "cboRace");
@@ -123,7 +123,7 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
         EXPECT_EQ(count("select count(*) from RaceClassName"), 2);
     }
     {
-        ui::frmChooseRace w(raceID, false, true, "Bulwark");
+        ui::frmChooseRace w(raceId(), false, true, "Bulwark");
         w.show();
         auto* name = child<QLineEdit>(w, "txtClassName");
         EXPECT_EQ(child<QComboBox>(w, "cboRace")->count(), 1);
@@ -134,7 +134,7 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
         name->setText("Bold");
         child<QPushButton>(w, "cmdSelect")->click();
         ASSERT_TRUE(w.choice());
-        EXPECT_EQ(w.choice()->raceID, raceID);
+        EXPECT_EQ(w.choice()->raceID, raceId());
         EXPECT_EQ(w.choice()->className, "Bold");
     }
 }
@@ -152,9 +152,9 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
     d.name = "Alpha";
     d.controlSheet = "old sheet";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
 
-    ui::frmSetOrder w(raceID, d.designID);
+    ui::frmSetOrder w(raceId(), d.designID);
     w.show();
     EXPECT_EQ(w.windowTitle(), "Set unit component order");
     auto* avail = child<QListWidget>(w, "lstAvail");
@@ -209,7 +209,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     d.name = "Alpha";
     d.controlSheet = "old sheet";
     auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceID); });
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     db().execute("update Race set Password = ? where RaceID = ?", {HashPassword("pw"), raceID});
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(addRace("Zeth"));

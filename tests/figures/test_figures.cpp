@@ -156,14 +156,14 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
         for (long long fleet : ids("SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND RaceID = " + std::to_string(race))) {
             const long system = static_cast<long>(num("SELECT SystemID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
             const long readiness = static_cast<long>(num("SELECT ReadinessID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
-            const fleets::ShipListing l = fleets::listShips(spaceMaster(), race, static_cast<long>(fleet), 0, {});
-            const double shown = fleets::fleetMaintenance(l.maintenance, readiness);
+            const fleets::ShipListing l = fleets::listShips(spaceMaster(), RaceId(race), FleetId(static_cast<int32_t>(fleet)), 0, {});
+            const double shown = fleets::fleetMaintenance(l.maintenance, ReadinessId(static_cast<int32_t>(readiness)));
             EXPECT_EQ(FixedText(shown, 1), FixedText(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)), 1));
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
             monthly[static_cast<int32_t>(system)] += whole;
-            const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), race, system, shown, true);
+            const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), RaceId(race), SystemId(static_cast<int32_t>(system)), shown, true);
             System* s = map.find(static_cast<int32_t>(system));
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(box.text, FixedText(s->SupplyStatus, 1)) << "system " << system;
@@ -235,7 +235,7 @@ TEST_F(FiguresAgree, ResearchFigures) {
     int shown = 0;
     for (int32_t race : races) {
         std::vector<std::string> costs;
-        for (const research::GridRow& r : research::researchGrid(spaceMaster(), race, false)) {
+        for (const research::GridRow& r : research::researchGrid(spaceMaster(), RaceId(race), false)) {
             costs.push_back(r.cost);
             if (!r.cost.empty()) {
                 EXPECT_TRUE(std::regex_match(r.cost, money)) << r.cost;
@@ -244,7 +244,7 @@ TEST_F(FiguresAgree, ResearchFigures) {
         }
         const long long type = num("SELECT ResearchType FROM Race WHERE ResearchStatus IN (1, 2) AND RaceID = " + std::to_string(race));
         if (type <= 0) continue;
-        const auto f = research::elFigures(vt::test::spaceMaster(), race, static_cast<int32_t>(type));
+        const auto f = research::elFigures(vt::test::spaceMaster(), RaceId(race), ELResearchTypeId(static_cast<int32_t>(type)));
         ASSERT_TRUE(f);
         if (!f->costed) continue;
         for (const std::string* t : {&f->startUp, &f->paid, &f->monthly})

@@ -103,7 +103,7 @@ protected:
         return rows;
     }
     long long count(const std::string& t) { return report().scalar("SELECT COUNT(*) FROM " + t).toLongLong(); }
-    FleetReportContext window(long long fleetID) { return {true, static_cast<long>(race), static_cast<long>(fleetID), {}}; }
+    FleetReportContext window(long long fleetID) { return {true, RaceId(race), FleetId(fleetID), {}}; }
 
     RecordingOutput out;
     long long race = 0, other = 0, fleet = 0, alpha = 0, bravo = 0, charlie = 0, warlord = 0, hunter = 0, swift = 0;
@@ -113,7 +113,7 @@ protected:
 TEST_F(FleetReports, OrderOfBattleRowsByDatagroup) {
     // Display orders of 100 or more leave the entry at 100; the corvette's is made lower.
     db().execute("UPDATE HullType SET DisplayOrder = 12 WHERE HullTypeID = 3");
-    FillOOB(fleet);
+    FillOOB(FleetId(fleet));
     EXPECT_EQ(table("SELECT DatagroupName, DatagroupShips, DisplayOrder FROM ReportOOB ORDER BY rowid"),
               (Rows{{"Alpha  (Second Captain Vance)", "BB Bismarck (Fleet Flag), DD Ajax, CT Zest", "12"},
                     {"Bravo  (Third Captain Hale)", "DD Brisk (Flag), DD Cobra", "100"},
@@ -121,8 +121,8 @@ TEST_F(FleetReports, OrderOfBattleRowsByDatagroup) {
 
     // A fleet without datagroups, and no fleet at all, give no rows.
     report().execute("DELETE FROM ReportOOB");
-    FillOOB(picket1);
-    FillOOB(0);
+    FillOOB(FleetId(picket1));
+    FillOOB(FleetId(0));
     EXPECT_EQ(count("ReportOOB"), 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(FleetReports, DetailedFleetListWithSmallCraft) {
     const long long fighter = insert("TechSystem", {{"Name", "Fighter \"Ω\""}});
     insert("ShipSC", {{"ShipID", bismarck}, {"ExpendID", insert("Expendables", {{"TechSystemID", fighter}})}, {"Number", 6}});
     insert("ShipSC", {{"ShipID", bismarck}, {"ExpendID", insert("Expendables", {{"TechSystemID", pinnace}})}, {"Number", 2}, {"Destroyed", true}});
-    FillFleetReport(race, fleet, true, true, {});
+    FillFleetReport(RaceId(race), FleetId(fleet), true, true, {});
     const std::string a = "Alpha  (Second Captain Vance)", b = "Bravo  (Third Captain Hale)";
     const std::string dA = std::to_string(alpha), dB = std::to_string(bravo);
     EXPECT_EQ(table("SELECT DatagroupID, DatagroupName, ReportTitle, ShipName, Crew, SmallCraft, DesignCode FROM ReportFleet ORDER BY rowid"),
@@ -148,7 +148,7 @@ TEST_F(FleetReports, DetailedFleetListWithSmallCraft) {
 TEST_F(FleetReports, BriefFleetListAndNoSmallCraft) {
     const long long fighter = insert("TechSystem", {{"Name", "Fighter"}});
     insert("ShipSC", {{"ShipID", bismarck}, {"ExpendID", insert("Expendables", {{"TechSystemID", fighter}})}, {"Number", 6}});
-    FillFleetReport(race, fleet, false, false, {});
+    FillFleetReport(RaceId(race), FleetId(fleet), false, false, {});
     EXPECT_EQ(table("SELECT DatagroupName, ShipName, Crew, SmallCraft FROM ReportFleet ORDER BY rowid"),
               (Rows{{"Alpha  (Second Captain Vance)", "Bismarck", "Crew: Average", ""},
                     {"Alpha  (Second Captain Vance)", "Ajax", "Crew: Crack", ""},
@@ -157,12 +157,12 @@ TEST_F(FleetReports, BriefFleetListAndNoSmallCraft) {
                     {"Alpha  (Second Captain Vance)", "Zest", "Crew: Average", ""},
                     {"", "Lone", "Crew: Poor", ""}}));
     report().execute("DELETE FROM ReportFleet");
-    FillFleetReport(race, fleet, true, false, {});
+    FillFleetReport(RaceId(race), FleetId(fleet), true, false, {});
     EXPECT_EQ(report().scalar("SELECT SmallCraft FROM ReportFleet WHERE ShipName LIKE '%Bismarck%'").toText(), "");
     // Another race's fleet, and no fleet, give no rows.
     report().execute("DELETE FROM ReportFleet");
-    FillFleetReport(other, fleet, true, false, {});
-    FillFleetReport(race, 0, true, false, {});
+    FillFleetReport(RaceId(other), FleetId(fleet), true, false, {});
+    FillFleetReport(RaceId(race), FleetId(0), true, false, {});
     EXPECT_EQ(count("ReportFleet"), 0);
 }
 
@@ -200,7 +200,7 @@ TEST_F(FleetReports, ControlSheetsBreakAtTheirBrackets) {
 }
 
 TEST_F(FleetReports, DeploymentRowsByLocationFleetAndClass) {
-    FillDeploy(race);
+    FillDeploy(RaceId(race));
     const std::string p1 = std::to_string(picket1), p2 = std::to_string(picket2), h = std::to_string(fleet);
     EXPECT_EQ(table("SELECT ClassDetail, FleetID, FleetName, Location, CommanderName FROM ReportDeploy ORDER BY rowid"),
               (Rows{{"3x Hunter", p1, "Picket", "Altair", "No commander assigned"},
@@ -211,7 +211,7 @@ TEST_F(FleetReports, DeploymentRowsByLocationFleetAndClass) {
                     {"2x Swift", h, "Home Fleet", "Sol", "First Commodore Ruiz"},
                     {"1x Hunter", std::to_string(lost), "Lost", "Unknown System", "No commander assigned"}}));
     report().execute("DELETE FROM ReportDeploy");
-    FillDeploy(other);
+    FillDeploy(RaceId(other));
     EXPECT_EQ(count("ReportDeploy"), 0);
 }
 
@@ -226,10 +226,10 @@ TEST_F(FleetReports, ShipsLackingALookUpAreStillListed) {
     for (const auto& c : cases)
         insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"DatagroupID", charlie}, {"ShipClassID", c.classID},
                         {"ShipName", c.name}, {"CrewGradeID", c.grade}});
-    FillOOB(fleet);
+    FillOOB(FleetId(fleet));
     const std::string oob = report().scalar("SELECT DatagroupShips FROM ReportOOB WHERE DatagroupName = 'Charlie'").toText();
-    FillFleetReport(race, fleet, true, true, {});
-    FillDeploy(race);
+    FillFleetReport(RaceId(race), FleetId(fleet), true, true, {});
+    FillDeploy(RaceId(race));
     for (const auto& c : cases) {
         EXPECT_NE(oob.find(c.name), std::string::npos) << c.name;
         EXPECT_EQ(report().scalar("SELECT COUNT(*) FROM ReportFleet WHERE ShipName LIKE ?", {std::string("%") + c.name}).toLong(), 1)
@@ -243,7 +243,7 @@ TEST_F(FleetReports, ShipsLackingALookUpAreStillListed) {
 TEST_F(FleetReports, DeploymentCommanderWithEmptyRankName) {
     const long long blank = insert("Ranks", {{"RaceID", race}, {"RankName", ""}});
     insert("Commander", {{"RaceID", race}, {"Name", "Ng"}, {"RankID", blank}, {"Seniority", 4}, {"FleetID", picket2}, {"DatagroupID", 0}});
-    FillDeploy(race);
+    FillDeploy(RaceId(race));
     EXPECT_EQ(report().scalar("SELECT CommanderName FROM ReportDeploy WHERE FleetID = ?", {picket2}).toText(), "Fourth  Ng");
 }
 
@@ -291,7 +291,7 @@ TEST_F(FleetReports, PrintFleetAsksForTheLayout) {
 }
 
 TEST_F(FleetReports, NoRaceChosen) {
-    FleetReportContext none{false, static_cast<long>(race), static_cast<long>(fleet), {}};
+    FleetReportContext none{false, RaceId(race), FleetId(fleet), {}};
     for (auto cmd : {&DetailedOOB, &PrintFleet, &PrintDeploy}) {
         dlg.clear();
         EXPECT_EQ(cmd(none).outcome, reports::RunOutcome::NoRace);

@@ -50,9 +50,9 @@ TEST_F(FleetRules, MaintenanceSkipsDestroyedShipsAndAppliesReadiness) {
     ship(f, "A", cls);
     ship(f, "B", c20);
     ship(f, "C", c30, {{"Destroyed", 1}});
-    ShipListing l = listShips(test::spaceMaster(), race, f, 0, {});
+    ShipListing l = listShips(test::spaceMaster(), RaceId(race), FleetId(f), 0, {});
     EXPECT_DOUBLE_EQ(l.maintenance, 30);
-    EXPECT_DOUBLE_EQ(fleetMaintenance(l.maintenance, 2), 15);  // Reserve: 0.5
+    EXPECT_DOUBLE_EQ(fleetMaintenance(l.maintenance, ReadinessId(2)), 15);  // Reserve: 0.5
     ASSERT_EQ(l.ships.size(), 3u);
     EXPECT_NE(l.ships[0].text.find("C  (C class)  - Destroyed"), std::string::npos);  // the largest class id first
 }
@@ -68,7 +68,7 @@ TEST_F(FleetRules, ShipLinesMarksDrillListAndSubordinatesWithCycleCut) {
     // A loop: the fleet is its own superior's subordinate.
     db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {sub, f});
 
-    ShipListing l = listShips(test::spaceMaster(), race, f, 5, {false, false, true});
+    ShipListing l = listShips(test::spaceMaster(), RaceId(race), FleetId(f), 5, {false, false, true});
     ASSERT_EQ(l.ships.size(), 3u);
     const std::string hull = db().scalar("SELECT HullAbbr FROM HullType h JOIN ShipClass c ON c.HullTypeID = h.HullTypeID WHERE ShipClassID = ?", {cls}).toText();
     EXPECT_EQ(l.ships[0].text, hull + " Alpha  (Kestrel class)  - Flagship of Second - In Transit");
@@ -79,21 +79,21 @@ TEST_F(FleetRules, ShipLinesMarksDrillListAndSubordinatesWithCycleCut) {
     ASSERT_EQ(l.drill.size(), 1u);  // grade 2 < 5 - 1; grade 4 is not
     EXPECT_TRUE(l.drill[0].ticked);
 
-    ShipListing g = listShips(test::spaceMaster(), race, f, 0, {true, true, false});
+    ShipListing g = listShips(test::spaceMaster(), RaceId(race), FleetId(f), 0, {true, true, false});
     EXPECT_EQ(g.ships[0].text, hull + " Alpha  (Kestrel class) - Poor - Flagship of Second - In Transit - under repair");
     EXPECT_TRUE(g.drill.empty());
 }
 
 TEST_F(FleetRules, OrganisationText) {
     const long long f = build::fleet(db(), race).name("First").insert().id;
-    EXPECT_EQ(organisationText(f), "");
+    EXPECT_EQ(organisationText(FleetId(f)), "");
     const long long alpha = insert("Datagroups", {{"FleetID", f}, {"DatagroupName", "Alpha"}});
     insert("Datagroups", {{"FleetID", f}, {"DatagroupName", "Beta"}});
     ship(f, "Zed", cls, {{"DatagroupID", alpha}});
     ship(f, "Ann", cls, {{"DatagroupID", alpha}});
     ship(f, "Loner", cls);
     const std::string h = db().scalar("SELECT HullAbbr FROM HullType h JOIN ShipDesign d ON d.HullTypeID = h.HullTypeID WHERE ShipDesignID = ?", {design}).toText();
-    EXPECT_EQ(organisationText(f), "Alpha\r\n" + h + " Ann\r\n" + h + " Zed\r\n\r\nBeta\r\n\r\nNo datagroup assignment\r\n" + h + " Loner\r\n");
+    EXPECT_EQ(organisationText(FleetId(f)), "Alpha\r\n" + h + " Ann\r\n" + h + " Zed\r\n\r\nBeta\r\n\r\nNo datagroup assignment\r\n" + h + " Loner\r\n");
 }
 
 struct IdRow {
@@ -123,10 +123,10 @@ TEST_F(FleetRules, ListsComeInTheNaturalOrder) {
         return out;
     };
     const auto fleets = sqlOrder("SELECT FleetID AS id FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID");
-    EXPECT_EQ(ids(fleetEntries(test::spaceMaster(), race)), fleets);
-    EXPECT_EQ(fleetEntries(test::spaceMaster(), race).front().text, "");
-    EXPECT_EQ(fleetEntries(test::spaceMaster(), race)[2].text, "Alpha");
-    EXPECT_EQ(ids(systemEntries(test::spaceMaster(), gameID, race)),
+    EXPECT_EQ(ids(fleetEntries(test::spaceMaster(), RaceId(race))), fleets);
+    EXPECT_EQ(fleetEntries(test::spaceMaster(), RaceId(race)).front().text, "");
+    EXPECT_EQ(fleetEntries(test::spaceMaster(), RaceId(race))[2].text, "Alpha");
+    EXPECT_EQ(ids(systemEntries(test::spaceMaster(), gameID, RaceId(race))),
               sqlOrder("SELECT SystemID AS id FROM RaceSysSurvey WHERE RaceID = ? ORDER BY Name COLLATE NATURALSORT, SystemID"));
 }
 
@@ -134,18 +134,18 @@ TEST_F(FleetRules, ListsAndImportanceFilter) {
     const long long f1 = build::fleet(db(), race).name("B").set("Importance", 2).insert().id;
     const long long f2 = build::fleet(db(), race).name("A").set("Importance", 4).insert().id;
     build::fleet(db(), build::race(db(), gameID).title("Other").insert()).name("X").insert();
-    EXPECT_EQ(fleetEntries(test::spaceMaster(), race), (std::vector<ListEntry>{{"A", (long)f2}, {"B", (long)f1}}));
+    EXPECT_EQ(fleetEntries(test::spaceMaster(), RaceId(race)), (std::vector<ListEntry>{{"A", (long)f2}, {"B", (long)f1}}));
     struct Case { int type; double value; std::vector<long> ids; };
     for (const Case& c : {Case{1, 2.5, {(long)f1}}, Case{2, 3.5, {(long)f2}}, Case{3, 3, {(long)f2}}, Case{0, 9, {(long)f2, (long)f1}}}) {
         db().execute("UPDATE Race SET FleetSortType = ?, FleetSortValue = ? WHERE RaceID = ?", {c.type, c.value, race});
         std::vector<long> got;
-        for (auto& e : fleetEntries(test::spaceMaster(), race)) got.push_back(e.value);
+        for (auto& e : fleetEntries(test::spaceMaster(), RaceId(race))) got.push_back(e.value);
         EXPECT_EQ(got, c.ids) << c.type;
     }
     bool found = true;
-    EXPECT_TRUE(fleetEntries(test::spaceMaster(), 9999, &found).empty());
+    EXPECT_TRUE(fleetEntries(test::spaceMaster(), RaceId(9999), &found).empty());
     EXPECT_FALSE(found);
-    EXPECT_EQ(systemEntries(test::spaceMaster(), gameID, race), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
+    EXPECT_EQ(systemEntries(test::spaceMaster(), gameID, RaceId(race)), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
     EXPECT_EQ(readinessEntries().size(), 7u);
     EXPECT_EQ(nextFilterType("=<"), 2);
     EXPECT_EQ(nextFilterType("=>"), 1);
@@ -155,31 +155,31 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     const long long f = build::fleet(db(), race).name("First").at(sys.id).set("OBMaint", 10.0).insert().id;
     insert("EconomicTurns", {{"RaceID", race}, {"Maintenance", 100.0}});
     FleetEdits e;
-    e.FleetID = f;
-    e.RaceID = race;
-    e.SystemID = sys.id;
+    e.FleetID = FleetId(f);
+    e.RaceID = RaceId(race);
+    e.SystemID = SystemId(sys.id);
     e.readinessIndex = 2;
     e.obMaintText = "25";
     for (const char* bad : {"", "Enter Fleet Name"}) {
         e.FleetName = bad;
-        EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+        EXPECT_FALSE(saveFleet(e, 10, SystemId(sys.id)).saved);
         EXPECT_EQ(dlg.lastMessage(), kEnterUniqueName);
     }
     e.FleetName = "enter fleet name";  // the test is exact
     e.readinessIndex = -1;
-    EXPECT_FALSE(saveFleet(e, 10, sys.id).saved);
+    EXPECT_FALSE(saveFleet(e, 10, SystemId(sys.id)).saved);
     e.readinessIndex = 2;
     // Huge, negative, empty, letters, a decimal comma: nothing stored, nothing booked.
     for (const char* bad : {"1e300", "-250", "", "ten", "1,5", "inf"}) {
         e.obMaintText = bad;
-        EXPECT_FALSE(saveFleet(e, 10, sys.id).saved) << bad;
+        EXPECT_FALSE(saveFleet(e, 10, SystemId(sys.id)).saved) << bad;
         EXPECT_EQ(dlg.lastMessage(), "The onboard maintenance must be a number from 0 to 1000000") << bad;
     }
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 100);
     e.obMaintText = "25";
     e.FleetName = std::string(51, 'x');
-    SaveResult r = saveFleet(e, 10, sys.id);
+    SaveResult r = saveFleet(e, 10, SystemId(sys.id));
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(r.name, std::string(50, 'x'));
     EXPECT_EQ(dlg.lastMessage(), "Maximum length of fleet name is  50 characters");
@@ -198,29 +198,29 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     const std::string line = "Turn 12  Impulse 2:  Sol  (Plotted)\r\n";
     // The append leaves the stored text alone.
     EXPECT_EQ(db().scalar("SELECT History FROM Fleet WHERE FleetID = ?", {f}).toText(), "Refitted\r\n");
-    EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line);
+    EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line);
     // The history box shows the whole text; saving it stores it whole and the lines do not double.
     FleetEdits e;
-    e.FleetID = f;
-    e.RaceID = race;
-    e.SystemID = sys.id;
+    e.FleetID = FleetId(f);
+    e.RaceID = RaceId(race);
+    e.SystemID = SystemId(sys.id);
     e.FleetName = "First";
     e.readinessIndex = 2;
     e.obMaintText = "0";
-    e.History = loadFleet(f).History + "Met the Zeth";
-    ASSERT_TRUE(saveFleet(e, 0, sys.id).saved);
-    EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line + "Met the Zeth");
+    e.History = loadFleet(FleetId(f)).History + "Met the Zeth";
+    ASSERT_TRUE(saveFleet(e, 0, SystemId(sys.id)).saved);
+    EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line + "Met the Zeth");
     UpdateFleetMove(FleetId(f), RaceId(race), SystemId(sys.id), false);
-    EXPECT_EQ(loadFleet(f).History, "Refitted\r\n" + line + "Met the Zeth" + "Turn 12  Impulse 2:  Sol  (Manual Change)\r\n");
+    EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line + "Met the Zeth" + "Turn 12  Impulse 2:  Sol  (Manual Change)\r\n");
     // A removed fleet takes its lines along.
     db().execute("DELETE FROM Fleet WHERE FleetID = ?", {f});
     EXPECT_EQ(count("SELECT count(*) FROM TextLogEntry"), 0);
 }
 
 TEST_F(FleetRules, NewAndCopyFleet) {
-    EXPECT_EQ(newFleet(vt::test::spaceMaster(), race, 0), 0);
+    EXPECT_EQ(newFleet(vt::test::spaceMaster(), RaceId(race), SystemId(0)), FleetId());
     EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
-    const long n = newFleet(vt::test::spaceMaster(), race, sys.id);
+    const FleetId n = newFleet(vt::test::spaceMaster(), RaceId(race), SystemId(sys.id));
     EXPECT_EQ(loadFleet(n).History, "Created on turn 12\r\n");
     EXPECT_EQ(loadFleet(n).FleetName, kNewFleetName);
 
@@ -232,16 +232,16 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     ship(f, "S2", cls);
     // Without Space Master rights (checked as it acts) nothing is copied.
     logon().bSM = false;
-    EXPECT_EQ(copyFleet(f), 0);
+    EXPECT_EQ(copyFleet(FleetId(f)), FleetId());
     EXPECT_TRUE(dlg.sawText(kNeedSMForFleetCopy));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID <> ?", {f}), 0);
     logon().bSM = true;
     dlg.answers = {Answer::Yes};
     dlg.inputs = {std::nullopt};
-    const long c = copyFleet(f);
-    ASSERT_GT(c, 0);
+    const FleetId c = copyFleet(FleetId(f));
+    ASSERT_GT(c.value(), 0);
     EXPECT_EQ(loadFleet(c).FleetName, "Copy of Src");
-    auto copies = listShips(test::spaceMaster(), race, c, 0, {});
+    auto copies = listShips(test::spaceMaster(), RaceId(race), c, 0, {});
     ASSERT_EQ(copies.ships.size(), 2u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND ShipName IN ('Kestrel 009', 'Kestrel 010') AND CurrentControl = 'XX'"
                     " AND CrewGradeID = 3", {c}), 2);
@@ -263,9 +263,9 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
     insert("Datagroups", {{"FleetID", f}});
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"FlagshipID", s}});
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(deleteFleet(f, true));
+    EXPECT_FALSE(deleteFleet(FleetId(f), true));
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(deleteFleet(f, true)) << (dlg.last() ? dlg.last()->text : "");
+    ASSERT_TRUE(deleteFleet(FleetId(f), true)) << (dlg.last() ? dlg.last()->text : "");
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted");
     for (const std::string& t : db().tableNames()) {
         const auto& info = db().tableInfo(t);
@@ -281,7 +281,7 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
 
     const long long busy = build::fleet(db(), race).name("Busy").insert().id;
     insert("ShipyardTask", {{"FleetID", busy}});
-    EXPECT_FALSE(deleteFleet(busy, false));
+    EXPECT_FALSE(deleteFleet(FleetId(busy), false));
     EXPECT_EQ(dlg.lastMessage(), "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
 }
 
@@ -292,10 +292,10 @@ TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
     const long long dg = insert("Datagroups", {{"FleetID", a}});
     const long long dgCommander = insert("Commander", {{"FleetID", a}, {"DatagroupID", dg}});
     const long long fleetCommander = insert("Commander", {{"FleetID", a}});
-    EXPECT_FALSE(combineFleets(a, a));
+    EXPECT_FALSE(combineFleets(FleetId(a), FleetId(a)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(combineFleets(a, b));
+    EXPECT_TRUE(combineFleets(FleetId(a), FleetId(b)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1);
     EXPECT_EQ(count("SELECT FleetID FROM Datagroups WHERE DatagroupID = ?", {dg}), b);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {a}), 0);
@@ -310,10 +310,10 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     const long long b = build::fleet(db(), race).name("B").insert().id;
     const long long s1 = ship(a, "S1", cls, {{"DatagroupID", 3}});
     const long long s2 = ship(a, "S2", cls);
-    transferShips(vt::test::spaceMaster(), race, {(long)s1}, b);
+    transferShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(b));
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), b);
     EXPECT_EQ(count("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {s1}), 0);
-    transferShips(vt::test::spaceMaster(), race, {(long)s1}, a);
+    transferShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(a));
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
 
     // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
@@ -322,34 +322,34 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}});
     insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), race, {(long)s1, (long)s2}), std::vector<long>{(long)s1});
+    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1), ShipId(s2)}), std::vector<ShipId>{ShipId(s1)});
     EXPECT_EQ(dlg.lastMessage(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 70);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 70);
 
     // Drills: twelve ticked, ten stored.
     std::vector<ShipLine> lines;
-    for (int i = 0; i < 12; ++i) lines.push_back({(long)ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}}), "", true});
-    auto stored = saveDrills(vt::test::spaceMaster(), race, b, lines);
+    for (int i = 0; i < 12; ++i) lines.push_back({ShipId(ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}})), "", true});
+    auto stored = saveDrills(vt::test::spaceMaster(), RaceId(race), FleetId(b), lines);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 3", {b}), 10);
     EXPECT_FALSE(stored[10].ticked);
     EXPECT_TRUE(dlg.sawText("A maximum of ten ships"));
 
     // Small craft of the class, then Delete All of one type.
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 7}, {"Number", 2}});
-    setAllSC(b);
+    setAllSC(FleetId(b));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ExpendID = 7"), 12);
-    deleteAllSC(b, 7);
+    deleteAllSC(FleetId(b), ExpendId(7));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 0);
 
     // Shields: Space Master only.
     logon().bSM = false;
-    EXPECT_FALSE(repairShields(currentAccess(), {(long)s2}));
+    EXPECT_FALSE(repairShields(currentAccess(), {ShipId(s2)}));
     logon().bSM = true;
     const long long shield = db().scalar("SELECT TechSystemID FROM TechSystem WHERE NoteID = 34 LIMIT 1").toLongLong();
     db().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s2});
     insert("DamagedComponent", {{"ShipID", s2}, {"ComponentID", shield}, {"Number", 1}});
-    EXPECT_TRUE(repairShields(currentAccess(), {(long)s2}));
+    EXPECT_TRUE(repairShields(currentAccess(), {ShipId(s2)}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
 }
@@ -367,7 +367,7 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
     logon().bSM = true;
-    EXPECT_TRUE(repairShields(currentAccess(), {(long)b.ship}));
+    EXPECT_TRUE(repairShields(currentAccess(), {ShipId(b.ship)}));
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
 }
 
@@ -382,7 +382,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"Battles", 0}});
     dice::script({50, 51, 1});
     dlg.answers = {Answer::Yes};
-    BattleResult r = recordBattle(vt::test::spaceMaster(), race, f, "First", 2, "Rigel");
+    BattleResult r = recordBattle(vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel");
     ASSERT_TRUE(r.recorded);
     const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
     const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
@@ -397,7 +397,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
 
     // The same battle again is asked about; No records nothing.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(recordBattle(vt::test::spaceMaster(), race, f, "First", 2, "Rigel").recorded);
+    EXPECT_FALSE(recordBattle(vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel").recorded);
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
 }
@@ -407,11 +407,11 @@ TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(govtPool(vt::test::spaceMaster(), race, {(long)h1}).empty());
+    EXPECT_TRUE(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h1)}).empty());
     EXPECT_TRUE(dlg.sawText("ERROR: No race economic record exists in cmdGovt"));
     insert("EconomicTurns", {{"RaceID", race}});
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(govtPool(vt::test::spaceMaster(), race, {(long)h1, (long)h2, (long)war}), (std::vector<long>{(long)h1, (long)h2}));
+    EXPECT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h1), ShipId(h2), ShipId(war)}), (std::vector<ShipId>{ShipId(h1), ShipId(h2)}));
     EXPECT_EQ(dlg.lastMessage(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
@@ -427,12 +427,12 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
     const long long dg = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"DatagroupID", 9}, {"RankID", rank}, {"Seniority", 2}, {"GradeID", 4}});
     const long long fresh = insert("Commander", {{"RaceID", race}, {"Name", "Vance"}, {"RankID", rank}, {"Seniority", 3}, {"GradeID", 4}});
     insert("Commander", {{"RaceID", race}, {"ACID", 5}, {"RankID", rank}, {"Seniority", 4}, {"GradeID", 4}});
-    auto list = unassignedCommanders(vt::test::spaceMaster(), race);
+    auto list = unassignedCommanders(vt::test::spaceMaster(), RaceId(race));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].value, fresh);
     EXPECT_NE(list[0].text.find("Captain Vance ("), std::string::npos);
-    assignCommander(vt::test::spaceMaster(), race, f, "First", fresh);
-    EXPECT_EQ(fleetCommander(f).CommanderID, fresh);
+    assignCommander(vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", CommanderId(fresh));
+    EXPECT_EQ(fleetCommander(FleetId(f)).CommanderID, CommanderId(fresh));
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {dg}), f);
     EXPECT_EQ(db().scalar("SELECT Notes FROM Commander WHERE CommanderID = ?", {fresh}).toText(), "\r\nAssigned to First on Turn 12");
@@ -456,20 +456,19 @@ TEST_F(FleetRules, SelectButtonsPickTheShipsTheirTestsName) {
     const long long inYard = ship(f, "Yard", refitting, {{"CurrentControl", "AAB"}});
     const long long classless = ship(f, "Lost", 99999);
     insert("ShipyardTask", {{"ShipID", inYard}, {"TaskTypeID", 7}});
-    const std::vector<long> ids{static_cast<long>(same), static_cast<long>(altered), static_cast<long>(due),
-                                static_cast<long>(inYard), static_cast<long>(classless)};
+    const std::vector<ShipId> ids{ShipId(same), ShipId(altered), ShipId(due), ShipId(inYard), ShipId(classless)};
     const auto picked = [&](int kind) {
-        std::vector<long> out;
+        std::vector<ShipId> out;
         for (const auto& [id, hit] : selectTest(kind, ids))
             if (hit) out.push_back(id);
         return out;
     };
-    EXPECT_EQ(picked(0), std::vector<long>{static_cast<long>(altered)});
-    EXPECT_EQ(picked(1), std::vector<long>{static_cast<long>(due)});
-    EXPECT_EQ(picked(2), std::vector<long>{static_cast<long>(inYard)});
+    EXPECT_EQ(picked(0), std::vector<ShipId>{ShipId(altered)});
+    EXPECT_EQ(picked(1), std::vector<ShipId>{ShipId(due)});
+    EXPECT_EQ(picked(2), std::vector<ShipId>{ShipId(inYard)});
     // A ship without its class row is not judged by the class tests, so its list selection stays.
-    EXPECT_EQ(selectTest(0, ids).count(static_cast<long>(classless)), 0u);
-    EXPECT_EQ(selectTest(2, ids).count(static_cast<long>(classless)), 1u);
+    EXPECT_EQ(selectTest(0, ids).count(ShipId(classless)), 0u);
+    EXPECT_EQ(selectTest(2, ids).count(ShipId(classless)), 1u);
 }
 
 }  // namespace

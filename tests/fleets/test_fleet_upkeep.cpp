@@ -56,11 +56,11 @@ TEST_F(FleetUpkeep, DestroyFleetTakesTheFundSharesAndLeavesNothingBehind) {
 
     // No: nothing changes.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), race, f));
+    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(f)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 2);
 
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), race, f));
+    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(f)));
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to destroy this fleet");
     // 0.5 x 40 x 2 / 100 = 0.4 and 1 x 10 x 3 / 100 = 0.3 for each of the two ships.
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.2, 1e-9);
@@ -88,7 +88,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     const long long f = build::fleet(db(), race).name("Busy").insert().id;
     const long long s = ship(f, "A", cls);
     insert("ShipyardTask", {{"ShipID", s}, {"TaskTypeID", 4}});
-    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), race, f));
+    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(f)));
     ASSERT_EQ(dlg.shown.size(), 1u);  // refused before any question
     EXPECT_EQ(dlg.shown[0].text, "Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
 
@@ -98,7 +98,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     for (auto [r, fl] : {std::pair{race, theirs}, std::pair{race, 0LL}, std::pair{0LL, theirs}}) {
         dlg.clear();
         dlg.answers = {Answer::Yes};
-        EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), r, fl));
+        EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), RaceId(r), FleetId(fl)));
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"});
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {theirs}), 1);
@@ -110,7 +110,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     const long long g = build::fleet(db(), race).name("Gone").insert().id;
     ship(g, "X", cls);
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), race, g));
+    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(g)));
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.6, 1e-9);
     EXPECT_DOUBLE_EQ(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 5.0);
 }
@@ -134,7 +134,7 @@ TEST_F(FleetUpkeep, CFNIncomeExamples) {
                                  {"ExtraCFNQ", c.extraQ}, {"GovtCFNQ", c.govtQ}});
         insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", c.holdsUsed}, {"Quarters", c.quartersUsed}});
         insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 1000.0}, {"Quarters", 1000.0}});  // another game
-        CalculateCFNIncome(race);
+        CalculateCFNIncome(RaceId(race));
         EXPECT_NEAR(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), c.income, 1e-9) << c.base << " " << c.holdsUsed;
     }
     // The government pool works it out after its transfers.
@@ -144,7 +144,7 @@ TEST_F(FleetUpkeep, CFNIncomeExamples) {
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h = ship(f, "H1", hauler);
     dlg.answers = {Answer::Yes};
-    ASSERT_EQ(govtPool(vt::test::spaceMaster(), race, {(long)h}).size(), 1u);
+    ASSERT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h)}).size(), 1u);
     EXPECT_DOUBLE_EQ(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10);
 }
 
@@ -170,7 +170,7 @@ TEST_F(FleetUpkeep, TreeByClassWithCarriedCraftAndCargo) {
     insert("ShipSC", {{"ShipID", h}, {"ExpendID", e1}, {"Number", 1}});  // a hauler has no bays: not shown
 
     const std::string grade = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 4").toText();
-    TreeNode t = fleetTree(f);
+    TreeNode t = fleetTree(FleetId(f));
     EXPECT_EQ(t.text, "Main -  M/B");
     EXPECT_EQ(t.tag, "F" + std::to_string(f));
     // Largest hull first; Hauler and Kestrel share hull 3, the higher class id first.
@@ -191,9 +191,9 @@ TEST_F(FleetUpkeep, TreeByClassWithCarriedCraftAndCargo) {
     EXPECT_EQ(hn.children[0].text, "7x " + n1);
     EXPECT_EQ(hn.children[0].tag, "X" + std::to_string(h));
 
-    EXPECT_TRUE(fleetTree(0).tag.empty());
+    EXPECT_TRUE(fleetTree(FleetId()).tag.empty());
     const long long empty = build::fleet(db(), race).name("Empty").insert().id;
-    EXPECT_TRUE(fleetTree(empty).children.empty());
+    EXPECT_TRUE(fleetTree(FleetId(empty)).children.empty());
 }
 
 TEST_F(FleetUpkeep, SpeedBox) {
@@ -210,11 +210,11 @@ TEST_F(FleetUpkeep, SpeedBox) {
     const long long a = ship(f, "A", cls, {{"CurrentControl", "(X)5)"}}), b = ship(f, "B", cls);
     // A ship whose grade has no row is still listed in its fleet.
     ship(f, "C", cls, {{"CrewGradeID", 0}});
-    EXPECT_EQ(listShips(test::spaceMaster(), race, f, 0, {}).ships.size(), 3u);
-    const auto speeds = shipSpeeds({(long)a, (long)b, 999999});
-    EXPECT_EQ(speeds.at(a), 5);
-    EXPECT_EQ(speeds.at(b), 0);
-    EXPECT_EQ(speeds.count(999999), 0u);
+    EXPECT_EQ(listShips(test::spaceMaster(), RaceId(race), FleetId(f), 0, {}).ships.size(), 3u);
+    const auto speeds = shipSpeeds({ShipId(a), ShipId(b), ShipId(999999)});
+    EXPECT_EQ(speeds.at(ShipId(a)), 5);
+    EXPECT_EQ(speeds.at(ShipId(b)), 0);
+    EXPECT_EQ(speeds.count(ShipId(999999)), 0u);
 }
 
 }  // namespace
@@ -231,20 +231,20 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
         "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1200)"
         " INSERT INTO Ship (RaceID, FleetID, ShipClassID, ShipName, CrewGradeID, CurrentControl) SELECT ?, ?, ?, 'S' || i, 4, '(x)7)' FROM k",
         {race, a, cls});
-    std::vector<long> all;
+    std::vector<ShipId> all;
     for (Recordset rs = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ?", {a}, RecordsetType::Snapshot); !rs.eof(); rs.moveNext())
-        all.push_back(rs["ShipID"].toLong());
+        all.push_back(ShipId(rs["ShipID"].toLong()));
     EXPECT_EQ(shipSpeeds(all).size(), 1200u);
     // Never into a fleet of another race.
     const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
-    transferShips(vt::test::spaceMaster(), race, all, theirs);
+    transferShips(vt::test::spaceMaster(), RaceId(race), all, FleetId(theirs));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
-    transferShips(vt::test::spaceMaster(), race, all, b);
+    transferShips(vt::test::spaceMaster(), RaceId(race), all, FleetId(b));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
     logon().bSM = true;
     EXPECT_TRUE(repairShields(currentAccess(), all));
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), race, all).size(), 1200u);
+    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), RaceId(race), all).size(), 1200u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), 0);
 }
 

@@ -66,9 +66,9 @@ protected:
 
 TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists) {
     auto w = open();
-    EXPECT_EQ(w->nRaceID(), race);
+    EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
-    EXPECT_EQ(w->nFleetID(), main);
+    EXPECT_EQ(w->nFleetID(), FleetId(main));
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
     // Combine offers another fleet first, not the one shown.
     EXPECT_EQ(child<QComboBox>(*w, "cboCombine")->currentText(), "Picket");
@@ -78,7 +78,7 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    EXPECT_EQ(w->nRaceID(), 0);
+    EXPECT_EQ(w->nRaceID(), RaceId());
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText().toStdString(), "You are not authorised to view the fleets of this race");
     for (const char* c : {"cboFleets", "cboHigherFleet", "cboHigherAC"}) EXPECT_EQ(child<QComboBox>(*w, c)->count(), 0) << c;
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
@@ -103,7 +103,7 @@ TEST_F(FleetWindow, HotKeysHandOverTheFleetItsCommanderAndLocation) {
     });
     auto w = open();
     w->show();
-    ASSERT_EQ(w->nFleetID(), main);
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
     QTest::keyClick(child<QComboBox>(*w, "cboFleets"), Qt::Key_F12);
     EXPECT_EQ(got.fleetID, FleetId(main));
     EXPECT_EQ(got.commanderID, CommanderId(commander));
@@ -184,7 +184,7 @@ TEST_F(FleetWindow, ShowingAFleetReadsItsShipsOnce) {
     sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, count, &reads);
     auto w = open();
     sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
-    ASSERT_EQ(w->nFleetID(), main);
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
     const QTreeWidgetItem* root = child<QTreeWidget>(*w, "FleetTreeView")->topLevelItem(0);
@@ -198,7 +198,7 @@ TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
     logon().nDefaultRaceID = {};
     logon().sDefaultRaceTitle.clear();
     auto w = open();
-    EXPECT_EQ(w->nRaceID(), 0);
+    EXPECT_EQ(w->nRaceID(), RaceId());
     EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentIndex(), -1);
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdUpdate")->isEnabled());
     EXPECT_FALSE(child<QAbstractButton>(*w, "cmdDelete")->isEnabled());
@@ -242,7 +242,7 @@ TEST_F(FleetWindow, SixViewsTreeWithSubordinateAndShowAll) {
 TEST_F(FleetWindow, MapDisplayAlliesAndImportanceAreStoredOnTheFleetShown) {
     db().execute("UPDATE Fleet SET ShowFleet = 1, Visible = 0, Importance = 5 WHERE FleetID IN (?, ?)", {main, sub});
     auto w = open();
-    ASSERT_EQ(w->nFleetID(), main);
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
     auto* map = child<QComboBox>(*w, "cboMap");
     EXPECT_EQ(map->currentIndex(), 1);
     map->setCurrentIndex(3);
@@ -446,7 +446,7 @@ TEST_F(FleetWindow, SpeedSelectsByComparisonAndDoubleClicksMoveOrOpen) {
     for (int i = 0; i < 4; ++i) f.ship(cls, "S" + std::to_string(i), {{"CrewGradeID", 4}, {"CurrentControl", controls[i]}});
     const long long speedFleet = f.insert().id;
     auto w = open();
-    ASSERT_EQ(w->nFleetID(), speedFleet);
+    ASSERT_EQ(w->nFleetID(), FleetId(speedFleet));
     click(*w, "cmdReorganize");
     auto* ships = child<QListWidget>(*w, "lstShips");
     auto* compare = child<QComboBox>(*w, "cboEqual");

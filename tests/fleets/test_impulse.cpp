@@ -223,9 +223,9 @@ TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {
     insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Dock Two"}, {"CurrentControl", "[1] SA [0]"}});
     MoveOrders o;
     o.access = test::playerOf(race);
-    o.fleetID = f;
-    o.startSystemID = start;
-    o.path = {a};
+    o.fleetID = FleetId(f);
+    o.startSystemID = SystemId(start);
+    o.path = {SystemId(a)};
     o.speedText = "6";
     MoveSave saved{};
     ASSERT_TRUE(runAction("t", [&] { saved = saveFleetMoves(o); }));

@@ -63,7 +63,7 @@ protected:
 TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
     auto w = open();
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"First", "Second"}));
-    EXPECT_EQ(w->nFleetID(), first);
+    EXPECT_EQ(w->nFleetID(), FleetId(first));
     EXPECT_EQ(child<QLineEdit>(*w, "txtLocation")->text(), "Sol");
     EXPECT_EQ(child<QLineEdit>(*w, "txtSpeed")->text(), "6");
     EXPECT_TRUE(child<QCheckBox>(*w, "chkMessage")->isChecked());
@@ -103,7 +103,7 @@ TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
     logon().bSM = false;
     build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
     auto w = open(second);
-    ASSERT_EQ(w->nFleetID(), second);
+    ASSERT_EQ(w->nFleetID(), FleetId(second));
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     dlg.passwords = {"wrong"};
@@ -112,7 +112,7 @@ TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
     EXPECT_EQ(races->currentIndex(), -1);
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
     EXPECT_TRUE(child<QLineEdit>(*w, "txtLocation")->text().isEmpty());
-    EXPECT_EQ(w->nFleetID(), 0);
+    EXPECT_EQ(w->nFleetID(), FleetId());
     // Save is greyed, and pressed anyway it reaches no fleet.
     auto* save = child<QPushButton>(*w, "cmdSave");
     EXPECT_FALSE(save->isEnabled());
@@ -133,7 +133,7 @@ TEST_F(MoveWindow, SaveForARaceWithoutFleetsSaysHowToMakeOne) {
 
 TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
     auto w = open(second);
-    EXPECT_EQ(w->nFleetID(), second);
+    EXPECT_EQ(w->nFleetID(), FleetId(second));
     // The race no longer knows the fleet's system.
     const long long lost = build::system(db(), gameID).number(9).insert().id;
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {lost, first});
@@ -141,7 +141,7 @@ TEST_F(MoveWindow, NoRecordOfFleetBindsToNoFleetAndSysDefenceMarksTheFleet) {
     fleets->setCurrentIndex(0);
     w->cboFleets_Click();
     EXPECT_EQ(dlg.lastMessage(), vt::fleets::kNoRecordOfFleet);
-    EXPECT_EQ(w->nFleetID(), 0);
+    EXPECT_EQ(w->nFleetID(), FleetId());
     // Save is greyed, and pressed anyway it reaches no fleet.
     auto* save = child<QPushButton>(*w, "cmdSave");
     EXPECT_FALSE(save->isEnabled());
@@ -203,7 +203,7 @@ TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {
     w->cboRace_Click();
     EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the fleets of this race");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
-    EXPECT_EQ(w->nFleetID(), 0);
+    EXPECT_EQ(w->nFleetID(), FleetId());
     (void)zeth;
 }
 

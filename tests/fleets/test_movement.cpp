@@ -30,11 +30,16 @@ protected:
     MoveOrders orders(long long fleetID, std::vector<long> path) {
         MoveOrders o;
         o.access = test::spaceMaster();
-        o.fleetID = fleetID;
-        o.startSystemID = start;
-        o.path = std::move(path);
+        o.fleetID = FleetId(fleetID);
+        o.startSystemID = SystemId(start);
+        o.path = systems(path);
         o.speedText = "6";
         return o;
+    }
+    static std::vector<SystemId> systems(const std::vector<long>& ids) {
+        std::vector<SystemId> out;
+        for (long id : ids) out.push_back(SystemId(id));
+        return out;
     }
     using Rows = std::vector<std::pair<long, long>>;
     long long start = 0, a = 0, b = 0, c = 0;
@@ -92,7 +97,7 @@ TEST_F(Moves, RefusalsWriteNothing) {
         EXPECT_EQ(count("SELECT Patrol + Speed FROM Fleet WHERE FleetID = ?", {f}), 2);
     }
     // A patrol path back to the start is stored.
-    patrol.path = {a, b, start};
+    patrol.path = systems({a, b, start});
     EXPECT_EQ(save(patrol), MoveSave::Saved);
     EXPECT_EQ(moves(f).size(), 3u);
 }
@@ -126,14 +131,15 @@ TEST_F(Moves, PathKeepsStepsIntoUnknownSystemsAndListsWhatTheRaceCanReach) {
     const long long unknown = build::system(db(), gameID).number(9).insert().id;
     const long long f = fleet("First", start, 6);
     path(f, {a, 0, unknown});
-    long last = 0;
-    EXPECT_EQ(plottedPath(f, race, &last), (std::vector<PathLine>{{"Alpha", a}, {"Pause", 0}, {kUnknownSystemLine, unknown}}));
-    EXPECT_EQ(last, unknown);
-    auto view = loadFleetMove(test::accessFor(race), f, race);
+    SystemId last;
+    EXPECT_EQ(plottedPath(FleetId(f), RaceId(race), &last),
+              (std::vector<PathLine>{{"Alpha", SystemId(a)}, {"Pause", SystemId()}, {kUnknownSystemLine, SystemId(unknown)}}));
+    EXPECT_EQ(last, SystemId(unknown));
+    auto view = loadFleetMove(test::accessFor(race), FleetId(f), RaceId(race));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->location, "Sol");
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {unknown, f});
-    EXPECT_FALSE(loadFleetMove(test::accessFor(race), f, race));
+    EXPECT_FALSE(loadFleetMove(test::accessFor(race), FleetId(f), RaceId(race)));
 
     // Links from Sol: to Alpha twice (both far ends explored), to Beta charted only, to Gamma
     // explored but hidden.
@@ -147,20 +153,20 @@ TEST_F(Moves, PathKeepsStepsIntoUnknownSystemsAndListsWhatTheRaceCanReach) {
     link(start, a, 1);
     link(start, b, 0);
     link(start, c, 1, 1, 1);
-    EXPECT_EQ(adjacentSystems(test::spaceMaster(), race, start), (std::vector<ListEntry>{{"Alpha", a}, {"Alpha", a}, {"Gamma", c}}));
-    EXPECT_TRUE(adjacentSystems(test::spaceMaster(), race, b).empty());
-    EXPECT_EQ(pathEnd({{"Alpha", a}, {"Pause", 0}}, start), a);
-    EXPECT_EQ(pathEnd({{"Pause", 0}}, start), start);
+    EXPECT_EQ(adjacentSystems(test::spaceMaster(), RaceId(race), SystemId(start)), (std::vector<ListEntry>{{"Alpha", a}, {"Alpha", a}, {"Gamma", c}}));
+    EXPECT_TRUE(adjacentSystems(test::spaceMaster(), RaceId(race), SystemId(b)).empty());
+    EXPECT_EQ(pathEnd({{"Alpha", SystemId(a)}, {"Pause", SystemId()}}, SystemId(start)), SystemId(a));
+    EXPECT_EQ(pathEnd({{"Pause", SystemId()}}, SystemId(start)), SystemId(start));
 }
 
 TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     const long long f = fleet("Bravo", start, 6);
     fleet("Alpha Base", start, 0, {{"ShowFleet", 6}});
     fleet("Hidden", start, 0, {{"ShowFleet", 0}});
-    EXPECT_EQ(movableFleetEntries(test::spaceMaster(), race), (std::vector<ListEntry>{{"Bravo", static_cast<long>(f)}}));
-    EXPECT_TRUE(runAction("t", [&] { EXPECT_TRUE(setSystemDefence(test::spaceMaster(), f)); }));
-    EXPECT_TRUE(movableFleetEntries(test::spaceMaster(), race).empty());
-    EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(test::spaceMaster(), 0)); }));
+    EXPECT_EQ(movableFleetEntries(test::spaceMaster(), RaceId(race)), (std::vector<ListEntry>{{"Bravo", static_cast<long>(f)}}));
+    EXPECT_TRUE(runAction("t", [&] { EXPECT_TRUE(setSystemDefence(test::spaceMaster(), FleetId(f))); }));
+    EXPECT_TRUE(movableFleetEntries(test::spaceMaster(), RaceId(race)).empty());
+    EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(test::spaceMaster(), FleetId(0))); }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoFleetForSysDefence});
 
     // A fleet with plotted moves is asked about: No changes nothing, Yes clears the moves.
@@ -168,7 +174,7 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     path(moving, {start, start});
     for (auto answer : {Answer::No, Answer::Yes}) {
         dlg.answers = {answer};
-        EXPECT_TRUE(runAction("t", [&] { EXPECT_EQ(setSystemDefence(test::spaceMaster(), moving), answer == Answer::Yes); }));
+        EXPECT_TRUE(runAction("t", [&] { EXPECT_EQ(setSystemDefence(test::spaceMaster(), FleetId(moving)), answer == Answer::Yes); }));
         EXPECT_EQ(dlg.last()->text, kClearMovesForSysDefence);
         EXPECT_EQ(moves(moving).size(), answer == Answer::Yes ? 0u : 2u);
         EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {moving}), answer == Answer::Yes ? 4 : 1);
@@ -188,14 +194,14 @@ TEST_F(Moves, HistoryLinesAndTheChainTest) {
     const long long top = fleet("Top", start, 6);
     const long long one = fleet("One", start, 6, {{"HigherFleetID", top}});
     const long long two = fleet("Two", start, 6, {{"HigherFleetID", one}});
-    EXPECT_TRUE(CheckForSubordinates(static_cast<int32_t>(f), static_cast<int32_t>(f)));
-    EXPECT_TRUE(CheckForSubordinates(static_cast<int32_t>(top), static_cast<int32_t>(two)));
-    EXPECT_FALSE(CheckForSubordinates(static_cast<int32_t>(one), static_cast<int32_t>(top)));
-    EXPECT_FALSE(CheckForSubordinates(static_cast<int32_t>(top), static_cast<int32_t>(f)));
+    EXPECT_TRUE(CheckForSubordinates(FleetId(f), FleetId(f)));
+    EXPECT_TRUE(CheckForSubordinates(FleetId(top), FleetId(two)));
+    EXPECT_FALSE(CheckForSubordinates(FleetId(one), FleetId(top)));
+    EXPECT_FALSE(CheckForSubordinates(FleetId(top), FleetId(f)));
     // A loop in the chain ends the search.
     db().execute("UPDATE Fleet SET HigherFleetID = ? WHERE FleetID = ?", {two, top});
-    EXPECT_FALSE(CheckForSubordinates(static_cast<int32_t>(top), static_cast<int32_t>(f)));
-    EXPECT_TRUE(CheckForSubordinates(static_cast<int32_t>(one), static_cast<int32_t>(top)));
+    EXPECT_FALSE(CheckForSubordinates(FleetId(top), FleetId(f)));
+    EXPECT_TRUE(CheckForSubordinates(FleetId(one), FleetId(top)));
 }
 
 TEST(TimeTexts, DistancesTimesAndPadding) {

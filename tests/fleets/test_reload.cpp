@@ -81,7 +81,7 @@ TEST_F(Reload, HigherPriorityFirstColliersDrawnRowByRowAndNeverReloaded) {
     const long long depot = build::fleet(db(), race).name("Depot").insert().id;
     const long long elsewhere = load(ship(depot, collierClass, "Far Hauler"), kMissile, 50);
 
-    reloadFleetMagazines(fleet);
+    reloadFleetMagazines(FleetId(fleet));
 
     // The lancer (priority 5) needs 6 missiles: the first collier row (3) is used up and deleted,
     // 3 come from the second, which keeps 2; 4 decoys come from a row of 10.
@@ -108,7 +108,7 @@ TEST_F(Reload, HigherPriorityFirstColliersDrawnRowByRowAndNeverReloaded) {
 
     // Everyone is now as full as the stock allows: a second press changes nothing.
     const auto after = rows();
-    reloadFleetMagazines(fleet);
+    reloadFleetMagazines(FleetId(fleet));
     EXPECT_EQ(rows(), after);
 }
 
@@ -127,9 +127,9 @@ TEST_F(Reload, NothingChangesWithoutColliersStockOrNeed) {
     load(ship(strike, collierClass, "Hauler 2"), kMine, 30);
     const auto before = rows();
 
-    reloadFleetMagazines(home);
-    reloadFleetMagazines(strike);
-    reloadFleetMagazines(0);
+    reloadFleetMagazines(FleetId(home));
+    reloadFleetMagazines(FleetId(strike));
+    reloadFleetMagazines(FleetId(0));
 
     EXPECT_EQ(rows(), before);
 }
@@ -145,17 +145,17 @@ TEST_F(Reload, ShipWindowReloadsOneShipOfTheRaceAndNeverLosesRounds) {
     const long long theirs = build::fleet(db(), otherRace).name("Theirs").insert().id;
 
     // The ship and the fleet must both be the race's.
-    EXPECT_FALSE(reloadShipMagazine(otherRace, lancer, fleet));
-    EXPECT_FALSE(reloadShipMagazine(race, lancer, theirs));
+    EXPECT_FALSE(reloadShipMagazine(RaceId(otherRace), ShipId(lancer), FleetId(fleet)));
+    EXPECT_FALSE(reloadShipMagazine(RaceId(race), ShipId(lancer), FleetId(theirs)));
     EXPECT_EQ(held(lancer, kMissile), 0);
 
     // A collier reloaded on its own draws on the other colliers only: no round is lost or made.
-    EXPECT_TRUE(reloadShipMagazine(race, hauler1, fleet));
+    EXPECT_TRUE(reloadShipMagazine(RaceId(race), ShipId(hauler1), FleetId(fleet)));
     EXPECT_EQ(held(hauler1, kMissile), 7);
     EXPECT_EQ(held(hauler2, kMissile), 0);
 
     // The gathered stock then serves the lancer; its collier row keeps the rest.
-    EXPECT_TRUE(reloadShipMagazine(race, lancer, fleet));
+    EXPECT_TRUE(reloadShipMagazine(RaceId(race), ShipId(lancer), FleetId(fleet)));
     EXPECT_EQ(held(lancer, kMissile), 6);
     EXPECT_EQ(held(hauler1, kMissile), 1);
 }

@@ -32,7 +32,7 @@ TEST_F(FleetReloadWindow, ReloadMgFillsTheShownFleetFromItsCollier) {
 
     auto w = std::make_unique<frmFleets>();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    ASSERT_EQ(w->nFleetID(), fleet.id);
+    ASSERT_EQ(w->nFleetID(), FleetId(fleet.id));
     ASSERT_TRUE(child<QPushButton>(*w, "cmdReloadMg")->isEnabled());
     click(*w, "cmdReloadMg");
 

@@ -93,7 +93,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
                           {Variant(race)}).toText(),
               "Home Fleet:1, Survey Fleet:3, Shipyard Complex:6, Mothball Fleet:8");
     std::vector<std::string> movable;
-    for (const auto& e : fleets::movableFleetEntries(test::spaceMaster(), race)) movable.push_back(e.text);
+    for (const auto& e : fleets::movableFleetEntries(test::spaceMaster(), RaceId(race))) movable.push_back(e.text);
     EXPECT_EQ(movable, (std::vector<std::string>{"Home Fleet", "Mothball Fleet", "Survey Fleet"}));
     EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {Variant(race)}), 1);
     EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);

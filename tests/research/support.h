@@ -42,6 +42,7 @@ protected:
     }
     long long changes() { return db().scalar("select total_changes()").toLongLong(); }
     int32_t r32() const { return static_cast<int32_t>(race); }
+    RaceId raceId() const { return RaceId(r32()); }
 
     long long g = 0, race = 0;
 };

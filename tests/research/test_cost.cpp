@@ -31,7 +31,7 @@ TEST_F(ResearchCostTest, TheWorkedExampleWrites462AndAHalf) {
     raceTech(9001, 3);                                  // full cost 125, nothing paid
     raceTech(9002, 1, {{"Type", 9}, {"Paid", 100.0}});  // full cost 100, paid in full
     levelResearch(2, 1000, 1.5, 1.0);                   // 187.5 monthly, 150 extra start-up
-    ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(r32()); }));
+    ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(raceId()); }));
     EXPECT_DOUBLE_EQ(stored(), 462.5);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ResearchCostTest, TheEconomicLevelTermFollowsTheStateAndTheIncome) {
     for (const LevelCase& c : cases) {
         db().execute("delete from EconomicTurns");
         levelResearch(c.status, c.income, c.newMod, c.paidMod);
-        ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(r32()); }));
+        ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(raceId()); }));
         EXPECT_DOUBLE_EQ(stored(), c.expected) << "state " << c.status << ", income " << c.income;
     }
 }
@@ -64,13 +64,13 @@ TEST_F(ResearchCostTest, OrderedAndRunningRowsCountAlikeKnownAndCompletedNot) {
     raceTech(9001, 1);
     raceTech(9002, 0);
     raceTech(9002, 2);
-    EXPECT_FLOAT_EQ(research::raceResearchCost(r32()), 250.f);
+    EXPECT_FLOAT_EQ(research::raceResearchCost(raceId()), 250.f);
 }
 
 TEST_F(ResearchCostTest, AMissingSystemIsToldOnceAndTheRestStillCountsIntoANewLedgerRow) {
     raceTech(9001, 3);
     raceTech(424242, 3);
-    ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(r32()); }));
+    ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(raceId()); }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{research::kSystemOrTypeMissing});
     EXPECT_DOUBLE_EQ(stored(), 125);
 }

@@ -40,7 +40,7 @@ TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
     raceTech(9003, 1);  // already under research: no second row
     logon().bSM = true;
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), r32(), 9001, "Root  (TL3)", "Valdari"); }));
+    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root  (TL3)", "Valdari"); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to give Root  (TL3) to the Valdari?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID > 9000 and Researching = 0", {Variant(race)}), 2);
@@ -48,19 +48,19 @@ TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
 
 TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), r32(), 0, "", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), 0, 9001, "Root", ""); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(), "", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), RaceId(), TechSystemId(9001), "Root", ""); }));
     dlg.passwords = {"valdari"};
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), r32(), 9001, "Root", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3", false, true); }));
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), r32(), 9001, "", "", false); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root", "Valdari"); }));
+    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
+    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "", "", false); }));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kSelectTech, research::kSelectRace, kIncorrectPassword,
                                                         kNoValidSMPassword, kNoValidSMPassword, kNoValidSMPassword}));
     EXPECT_EQ(changes(), before);
     // The right password lets one gift through.
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), r32(), 9002, "Branch  (TL5)", "Valdari"); }));
+    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), raceId(), TechSystemId(9002), "Branch  (TL5)", "Valdari"); }));
     EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
     EXPECT_FALSE(logon().bSM);
 }
@@ -68,14 +68,14 @@ TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
 TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
     logon().bSM = true;
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3x", false, true); }));
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3", false, true); }));
+    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3x", false, true); }));
+    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
     // Root and its dependents one step on; Dorvess and KZR tech stay out while the switches say so.
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     const long long rows = count("select count(*) from RaceTech");
     game().bKZR = true;
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), r32(), "3", true, false); }));
+    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", true, false); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9005, 9006}));
     EXPECT_EQ(count("select count(*) from RaceTech"), rows + 2);
@@ -88,7 +88,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     raceTech(9004, 1);  // under research: not known
     auto names = [&](research::TechListOptions o, bool accepted = true) {
         std::vector<std::string> out;
-        for (const auto& r : research::techSystemList(test::spaceMaster(), r32(), accepted, o).rows) out.push_back(r.name);
+        for (const auto& r : research::techSystemList(test::spaceMaster(), raceId(), accepted, o).rows) out.push_back(r.name);
         return out;
     };
     research::TechListOptions o;
@@ -100,7 +100,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     EXPECT_EQ(names(o).size(), 3u);
     o.max = "3";
     EXPECT_EQ(names(o), (std::vector<std::string>{"Ancient", "Root"}));
-    const auto ancient = research::techSystemList(test::spaceMaster(), 0, false, o).rows;
+    const auto ancient = research::techSystemList(test::spaceMaster(), RaceId(), false, o).rows;
     auto it = std::find_if(ancient.begin(), ancient.end(), [](const auto& r) { return r.TechSystemID == 9008; });
     ASSERT_NE(it, ancient.end());
     EXPECT_EQ(it->level, "IND2");
@@ -110,7 +110,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     EXPECT_TRUE(names(o).empty());
     EXPECT_EQ(dlg.last()->text, research::kEnterMaxLevel);
     o.level = research::TechListOptions::Level::All;
-    EXPECT_EQ(research::techSystemList(test::spaceMaster(), r32(), false, o).refusal, research::ListRefusal::Race);
+    EXPECT_EQ(research::techSystemList(test::spaceMaster(), raceId(), false, o).refusal, research::ListRefusal::Race);
     EXPECT_EQ(dlg.last()->text, research::kRefusedTechnology);
 }
 
@@ -118,15 +118,15 @@ TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
     tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}});
     for (long long t : {9001, 9002, 9007}) raceTech(t, 0);
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), r32(), 9001, "Root", "Valdari", true); }));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
     EXPECT_EQ(dlg.last()->text, "Are you sure you want to remove 'Root' from the Valdari");
-    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), r32(), 9001, "Root", "Valdari", true); }));
+    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
     EXPECT_EQ(given(), (std::vector<long long>{9002, 9007}));
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), 0, 9002, "Branch", "", true); }));
+    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), RaceId(), TechSystemId(9002), "Branch", "", true); }));
     EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
 
     // The print keeps what develops automatically only up to the race's level; note 20 plays no part.
-    ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(r32()); }));
+    ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(raceId()); }));
     EXPECT_EQ(report().scalar("select group_concat(Name) from ReportTech where TechSystemID > 9000").toText(), "Hidden Note");
 }
 

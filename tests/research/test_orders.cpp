@@ -18,7 +18,7 @@ protected:
     // Only this test's own systems, as listed.
     std::vector<std::string> listed(ListKind kind, bool dorvess = false, int govType = kGov) {
         std::vector<std::string> out;
-        for (const auto& e : research::newTechList(test::accessFor(race), r32(), 2, govType, dorvess, kind))
+        for (const auto& e : research::newTechList(test::accessFor(race), raceId(), 2, govType, dorvess, kind))
             if (e.TechSystemID > 9000) out.push_back(e.text);
         return out;
     }
@@ -64,22 +64,22 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     tech(9004, "High Array", 4, 100);
     const auto home = build::system(db(), g).number(7).surveyedBy(race, "Home").insert();
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
     EXPECT_EQ(dlg.last()->text, "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?");
     EXPECT_EQ(count("select count(*) from RaceTech"), 0);
-    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 9004, static_cast<int32_t>(home.id), research::kOrdered); }));
+    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
     EXPECT_EQ(count("select count(*) from RaceTech where Researching = 3 and Type = 1 and Points = 0 and SystemID = ?",
                     {Variant(home.id)}), 1);
     // The month's cost is booked at once: 100 x 1 x 1.25.
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 125);
-    const auto grid = research::researchGrid(test::accessFor(race), r32(), false);
+    const auto grid = research::researchGrid(test::accessFor(race), raceId(), false);
     ASSERT_EQ(grid.size(), 2u);
     EXPECT_EQ(grid[0].cost, "125.00");
     EXPECT_EQ(grid[0].system, "Home");
     EXPECT_EQ(grid[1].RaceTechID, 0);
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
     tech(9005, "Low Array", 1, 40);
-    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 9005, 0, research::kUnderWay); }));
+    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9005), SystemId(), research::kUnderWay); }));
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 175);
 }
 
@@ -88,14 +88,14 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     const long long done = raceTech(9001, 2);
     const long long running = raceTech(9001, 1, {{"Points", 12.0}});
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), r32(), 0, 0, research::kOrdered); }));
-    EXPECT_FALSE(act([&] { return research::stopResearch(test::accessFor(race), r32(), static_cast<int32_t>(done)); }));
+    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(), SystemId(), research::kOrdered); }));
+    EXPECT_FALSE(act([&] { return research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(done)); }));
     dlg.passwords = {"wrong"};
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(running), "20"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(running), "20"); }));
     db().execute("update Race set ResearchStatus = 1 where RaceID = ?", {Variant(race)});
     const long long afterSetUp = changes();
-    EXPECT_FALSE(act([&] { return research::headStart(test::accessFor(race), r32()); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), 0, "20"); }));
+    EXPECT_FALSE(act([&] { return research::headStart(test::accessFor(race), raceId()); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), 0, "20"); }));
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kChooseTech, research::completedRefusal("Alpha Array"),
                                                         kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
     EXPECT_EQ(changes(), afterSetUp);
@@ -109,21 +109,21 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     const long long foreign = insert("RaceTech", {{"RaceID", otherRace}, {"TechID", 9001}, {"Researching", 1}});
     // The last type gives the first; a fully paid research owes nothing.
     std::optional<research::TypeChange> c;
-    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), r32(), static_cast<int32_t>(row)); }));
+    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), raceId(), static_cast<int32_t>(row)); }));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
     EXPECT_EQ(c->cost, "0.00");
     logon().bSM = true;
-    EXPECT_TRUE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(row), "17.5"); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(foreign), "3"); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), r32(), static_cast<int32_t>(row), "lots"); }));
+    EXPECT_TRUE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(row), "17.5"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(foreign), "3"); }));
+    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(row), "lots"); }));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::stopResearch(test::accessFor(race), r32(), static_cast<int32_t>(row)); }));
+    EXPECT_TRUE(act([&] { return research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(row)); }));
     EXPECT_EQ(dlg.shown[dlg.shown.size() - 1].text, "Are you sure you want to stop research on Alpha Array?");
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
-    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(test::accessFor(race), r32(), static_cast<int32_t>(foreign)); }));
+    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(foreign)); }));
 }
 
 TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
@@ -133,12 +133,12 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     const long long other = build::race(db(), g).title("Other").insert();
     const RaceAccess theirs = test::playerOf(other);
     const long long type = count("select Type from RaceTech where RaceTechID = ?", {Variant(row)});
-    EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, r32(), 9002, 0, research::kOrdered); }));
-    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, r32(), static_cast<int32_t>(row)); }));
-    EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, r32(), static_cast<int32_t>(row)); }));
+    EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, raceId(), TechSystemId(9002), SystemId(), research::kOrdered); }));
+    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, raceId(), static_cast<int32_t>(row)); }));
+    EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, raceId(), static_cast<int32_t>(row)); }));
     EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);
-    EXPECT_THROW(research::researchGrid(theirs, r32(), false), VtError);
-    EXPECT_THROW(research::newTechList(theirs, r32(), 2, kGov, false, ListKind::Research), VtError);
+    EXPECT_THROW(research::researchGrid(theirs, raceId(), false), VtError);
+    EXPECT_THROW(research::newTechList(theirs, raceId(), 2, kGov, false, ListKind::Research), VtError);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 1);
     EXPECT_EQ(count("select Type from RaceTech where RaceTechID = ?", {Variant(row)}), type);
 }
@@ -154,17 +154,17 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     db().execute("update EconomicLevel set Startup = 250, Monthly = 80, Points = 200 where EconomicLevel = 3");
     reloadRules();
     insert("EconomicTurns", {{"RaceID", race}, {"Income", 800.0}});
-    auto frame = research::elFrame(test::accessFor(race), r32(), false);
+    auto frame = research::elFrame(test::accessFor(race), raceId(), false);
     EXPECT_TRUE(frame.nextLevel);
     EXPECT_FALSE(frame.enabled);
     EXPECT_EQ(frame.caption, "No Economic Level Research");
 
     dlg.answers = {};
-    EXPECT_TRUE(act([&] { return research::newEconomicLevel(test::accessFor(race), r32(), true); }));
-    frame = research::elFrame(test::accessFor(race), r32(), false);
+    EXPECT_TRUE(act([&] { return research::newEconomicLevel(test::accessFor(race), raceId(), true); }));
+    frame = research::elFrame(test::accessFor(race), raceId(), false);
     EXPECT_TRUE(frame.enabled && frame.headStart);
     EXPECT_EQ(frame.type, 1);
-    auto f = research::elFigures(test::accessFor(race), r32(), 1);
+    auto f = research::elFigures(test::accessFor(race), raceId(), ELResearchTypeId(1));
     ASSERT_TRUE(f);
     // Monthly 80 is exactly a tenth of the income: the income's figures, no monthly cost in the start-up month.
     EXPECT_EQ(f->startUp, "300.00");
@@ -176,16 +176,16 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
 
     // A second start asks; the head start gives 1% to 98% of the level's points.
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(act([&] { return research::newEconomicLevel(test::accessFor(race), r32(), true); }));
+    EXPECT_FALSE(act([&] { return research::newEconomicLevel(test::accessFor(race), raceId(), true); }));
     EXPECT_EQ(dlg.last()->text, research::kRestartLevel);
     logon().bSM = true;
     dice::script({98});
-    EXPECT_TRUE(act([&] { return research::headStart(test::accessFor(race), r32()); }));
+    EXPECT_TRUE(act([&] { return research::headStart(test::accessFor(race), raceId()); }));
     EXPECT_EQ(count("select ResearchPoints from Race where RaceID = ?", {Variant(race)}), 196);
     EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {Variant(race)}), 2);
 
     db().execute("update Race set ResearchStatus = 3 where RaceID = ?", {Variant(race)});
-    frame = research::elFrame(test::accessFor(race), r32(), false);
+    frame = research::elFrame(test::accessFor(race), raceId(), false);
     EXPECT_EQ(frame.caption, "No Economic Level Research");
     EXPECT_EQ(frame.progress, "Completed");
     EXPECT_FALSE(frame.headStart);

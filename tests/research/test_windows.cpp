@@ -37,7 +37,7 @@ protected:
         tech(9001, "Alpha Array", 2, 100);
         tech(9002, "Beta Array", 2, 40);
         raceTech(9001, 3);
-        logon().nDefaultRaceID = RaceId(r32());
+        logon().nDefaultRaceID = raceId();
     }
     void TearDown() override {
         resetServices();
@@ -50,7 +50,7 @@ TEST_F(ResearchWindowTest, OpeningOnARaceShowsItsResearchAndWritesNothing) {
     const long long before = changes();
     ui::frmNewResearch w;
     EXPECT_EQ(changes(), before);
-    EXPECT_EQ(w.raceShown(), race);
+    EXPECT_EQ(w.raceShown(), raceId());
     EXPECT_EQ(child<QLineEdit>(w, "txtTL")->text(), "2");
     EXPECT_EQ(child<QGroupBox>(w, "fmEL")->title(), "Economic Level Research - HT3");
     EXPECT_EQ(child<QComboBox>(w, "cboELRT")->currentText(), "Accelerated");
@@ -95,7 +95,7 @@ TEST_F(ResearchWindowTest, ARefusedRaceLeavesTheWindowOnNoRace) {
     const long long before = changes();
     emit races->activated(races->currentIndex());
     EXPECT_EQ(dlg.last()->text, research::kRefusedTech);
-    EXPECT_EQ(w.raceShown(), 0);
+    EXPECT_EQ(w.raceShown(), RaceId());
     EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 1);
     EXPECT_TRUE(child<QLineEdit>(w, "txtTotal")->text().isEmpty());
     click(w, "cmdSaveProgress");
@@ -107,7 +107,7 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     for (const char* entry : {"mnuNewResearch", "mnuTechSys", "mnuResAvail"})
         EXPECT_TRUE(ui::menuEntryAvailable(entry)) << entry;
     ui::frmTechSystems list;
-    EXPECT_EQ(list.raceChosen(), race);
+    EXPECT_EQ(list.raceChosen(), raceId());
     EXPECT_TRUE(list.accepted());
     auto* grid = child<QTableView>(list, "grdTechSystem");
     EXPECT_EQ(grid->model()->rowCount(), 0);  // the race knows nothing yet
@@ -119,16 +119,16 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     {
         // Without the Space Master's access it shows no race at all.
         ui::frmAvailRes refused;
-        EXPECT_EQ(refused.raceShown(), 0);
+        EXPECT_EQ(refused.raceShown(), RaceId());
         EXPECT_EQ(dlg.lastMessage(), kNoValidSMPassword);
     }
     logon().bSM = true;
     ui::frmAvailRes give;
     logon().bSM = false;
-    EXPECT_EQ(give.raceShown(), race);
+    EXPECT_EQ(give.raceShown(), raceId());
     EXPECT_EQ(child<QLineEdit>(give, "txtATL")->text(), "2");
     ui::frmResearch older;
-    EXPECT_EQ(older.raceShown(), race);
+    EXPECT_EQ(older.raceShown(), raceId());
     auto* rows = child<QTableView>(older, "grdTechGrid");
     ASSERT_EQ(rows->model()->rowCount(), 3);
     EXPECT_EQ(cell(rows, 0, 0), "Economic Level 3");

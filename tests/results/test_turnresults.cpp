@@ -56,8 +56,8 @@ protected:
 };
 
 TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
-    const std::string t = resultsHtml(gameID, static_cast<int32_t>(terrans), 5);
-    const std::string k = resultsHtml(gameID, static_cast<int32_t>(kzin), 5);
+    const std::string t = resultsHtml(gameID, RaceId(terrans), 5);
+    const std::string k = resultsHtml(gameID, RaceId(kzin), 5);
     struct Case {
         const std::string* html;
         std::vector<const char*> own, others;
@@ -77,12 +77,12 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
         for (const char* s : c.own) EXPECT_NE(c.html->find(s), std::string::npos) << "missing " << s;
         for (const char* s : c.others) EXPECT_EQ(c.html->find(s), std::string::npos) << "shows " << s;
     }
-    EXPECT_THROW(resultsHtml(gameID, 9999, 5), VtError);
+    EXPECT_THROW(resultsHtml(gameID, RaceId(9999), 5), VtError);
 }
 
 TEST_F(TurnResults, OnePdfPerChosenRaceNamedByTurnAndRace) {
     int calls = 0;
-    const auto files = writeResults(gameID, 5, {static_cast<int32_t>(terrans), static_cast<int32_t>(kzin)}, dir / kFolderName,
+    const auto files = writeResults(gameID, 5, {RaceId(terrans), RaceId(kzin)}, dir / kFolderName,
                                     [&calls](int done, int total) {
                                         ++calls;
                                         EXPECT_EQ(total, 2);
@@ -98,7 +98,7 @@ TEST_F(TurnResults, OnePdfPerChosenRaceNamedByTurnAndRace) {
         in.read(head.data(), 5);
         EXPECT_EQ(head, "%PDF-");
     }
-    EXPECT_EQ(fileName(5, 3, "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
+    EXPECT_EQ(fileName(5, RaceId(3), "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
 }
 
 TEST_F(TurnResults, TheWindowWritesTheChosenRacesWithItsProgressBar) {

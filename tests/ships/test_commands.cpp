@@ -27,11 +27,11 @@ protected:
         group = insert("MapGroup", {{"FleetID", fleet}, {"MainGroup", 1}});
         shown = ship("Shown", {{"MapGroupID", group}, {"Details", "Old history\r\n"}});
         st.access = test::accessFor(race);
-        st.raceID = static_cast<long>(race);
+        st.raceID = RaceId(race);
         st.baseGradeID = 3;
         st.atWar = 1;
         st.classID = ShipClassId(cls);
-        st.fleetID = static_cast<long>(fleet);
+        st.fleetID = FleetId(fleet);
         st.shipID = ShipId(shown);
     }
     long long ships() { return count("SELECT COUNT(*) FROM Ship"); }
@@ -47,8 +47,8 @@ protected:
 
 TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
     // A race password alone: the Space Master password is asked and refused (cancelled).
-    EXPECT_EQ(newShip(st), 0);
-    EXPECT_EQ(copyOne(st), 0);
+    EXPECT_EQ(newShip(st), ShipId());
+    EXPECT_EQ(copyOne(st), ShipId());
     EXPECT_EQ(copyMany(st), 0);
     EXPECT_FALSE(standardMagazine(st));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>(4, kNeedSMForUnits));
@@ -60,8 +60,8 @@ TEST_F(Commands, NewShipOfARaceWithoutCrewGradeSaysSo) {
     logon().bSM = true;
     st.baseGradeID = 0;
     dlg.answers = {Answer::No};
-    const long made = newShip(st);
-    ASSERT_GT(made, 0);
+    const ShipId made = newShip(st);
+    ASSERT_GT(made.value(), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutCrewGrade});
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {made}), kLowestCrewGrade);
 }
@@ -73,10 +73,10 @@ TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 5}});
     appendText(db(), TextLog::ShipDetails, shown, "Turn 2: Ambush\r\n");
     dlg.answers = {Answer::Yes, Answer::Yes};
-    const long made = newShip(st);
-    const long copy = copyOne(st);
-    ASSERT_GT(made, 0);
-    ASSERT_GT(copy, 0);
+    const ShipId made = newShip(st);
+    const ShipId copy = copyOne(st);
+    ASSERT_GT(made.value(), 0);
+    ASSERT_GT(copy.value(), 0);
     Recordset n = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {made});
     EXPECT_EQ(n["ShipName"].toText(), kPlaceholderName);
     EXPECT_EQ(n["CrewGradeID"].toLong(), 3);
@@ -87,7 +87,7 @@ TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     EXPECT_EQ(n["Constructed"].toLong(), 3);
     EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ?", {made}), 2);
     Recordset c = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {copy});
-    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, copy), "Old history\r\nTurn 2: Ambush\r\n");  // the appended lines too
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, copy.value()), "Old history\r\nTurn 2: Ambush\r\n");  // the appended lines too
     EXPECT_EQ(c["CrewGradeAdvanceID"].toLong(), 2);  // the race's advance, not a default 0
     EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ?", {copy}), 5);
     EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 2);
@@ -188,8 +188,8 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     e.maxSupply = "2.5";
     e.details = "History";
     e.currentControl = "[6] Ax2\r\nBx";
-    e.gradeID = 5;
-    st.fleetID = static_cast<long>(reserve);
+    e.gradeID = CrewGradeId(5);
+    st.fleetID = FleetId(reserve);
     // The crew grade is the referee's: the race's own player is refused and nothing is written.
     EXPECT_FALSE(saveShip(st, e, false).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kGradeOnlySpaceMaster});
@@ -212,7 +212,7 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     // Out again, then a second save in the same fleet says nothing.
     dlg.clear();
     st.mothballed = true;
-    st.fleetID = static_cast<long>(fleet);
+    st.fleetID = FleetId(fleet);
     out = saveShip(st, e, true);
     EXPECT_FALSE(out.mothballed);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Warning. By changing assigned fleet, you have just taken this ship out of mothballs"});
@@ -288,10 +288,10 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     insert("ShipNames", {{"ShipName", "Valiant"}, {"Capital", 1}});
     insert("ShipNames", {{"ShipName", "Warspite"}, {"Capital", 1}});
     reloadRules();
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
-    EXPECT_EQ(GetNextShipName(static_cast<long>(bad), static_cast<long>(race)), kNoMoreNames);
-    EXPECT_EQ(GetNextShipName(0, static_cast<long>(race)), "");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(bad), RaceId(race)), kNoMoreNames);
+    EXPECT_EQ(GetNextShipName(0, RaceId(race)), "");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoNameType});
     ShipEdits e;
     e.built = "0";
@@ -299,10 +299,10 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     e.name = "Valiant";
     e.battles = "x";  // refused: the name stays free
     saveShip(st, e, false);
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Valiant");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
     e.battles = "0";
     saveShip(st, e, false);
-    EXPECT_EQ(GetNextShipName(static_cast<long>(type), static_cast<long>(race)), "Warspite");
+    EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Warspite");
 }
 
 TEST_F(Commands, DeletingAShipLeavesNoRowNamingIt) {

@@ -47,7 +47,7 @@ TEST_F(Loads, ExpendableCapacityByKind) {
         {odd, 1, true, kNoQuartersLimit},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(c.expend), c.wanted, c.quarters), c.answer)
+        EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(c.expend), c.wanted, c.quarters), c.answer)
             << "expendable " << c.expend << " wanted " << c.wanted << (c.quarters ? " quarters" : "");
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -61,9 +61,9 @@ TEST_F(Loads, OverfullShipsAnswerZeroAndFreeHoldsGoNegative) {
     // Cargo tasks of other kinds take hold room; small craft tasks (type 9) do not.
     insert("ShipyardTask", {{"ShipID", s}, {"SCID", crate}, {"Number", 1}, {"TaskTypeID", 9}});
     insert("ShipyardTask", {{"ShipID", s}, {"SCID", crate}, {"Number", 1}, {"TaskTypeID", 4}});
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(fighter), 2, false), 0);
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), -900);
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(crate), 1, false), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(fighter), 2, false), 0);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), -900);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(crate), 1, false), 0);
 }
 
 // Destroyed cargo and stores holds carry nothing: 13 of 20 holds destroyed leave 7 of them, less
@@ -76,25 +76,25 @@ TEST_F(Loads, DestroyedHoldsAreNotFree) {
     const long long crate = expendable("Crate", kCargo, 0, 500);
     const long long s = ship("Alpha");
     insert("ShipItem", {{"ShipID", s}, {"ExpendID", crate}, {"NumExpend", 2}});
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), 17 * 500);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), 17 * 500);
     insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", hold}, {"Number", 12}});
     insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", stores}, {"Number", 2}});
     insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", armour}, {"Number", 5}});
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), (19 - 13 - 2) * 500);
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), static_cast<long>(crate), 10, false), 4);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), (19 - 13 - 2) * 500);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(crate), 10, false), 4);
     // Every hold gone: the cargo aboard overfills what is left.
     db().execute("UPDATE DamagedComponent SET Number = 20 WHERE ComponentID = ?", {hold});
-    EXPECT_EQ(FreeHoldSpace(static_cast<long>(s)), -2 * 500);
+    EXPECT_EQ(FreeHoldSpace(ShipId(s)), -2 * 500);
 }
 
 TEST_F(Loads, MissingShipOrExpendableIsSaidAndAnswersZero) {
     const long long s = ship("Alpha");
-    EXPECT_EQ(ExpendableCapacity(999, 1, 1, false), 0);
-    EXPECT_EQ(ExpendableCapacity(static_cast<long>(s), 99999, 1, false), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(999), ExpendId(1), 1, false), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(99999), 1, false), 0);
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Cannot find ship in ExpendableCapacity", "Cannot find ExpendID in ExpendableCapacity"}));
-    EXPECT_EQ(FreeHoldSpace(999), 0);
-    EXPECT_EQ(GetXORacksFromClassID(static_cast<long>(cls)), 4);
-    EXPECT_EQ(GetXORacksFromClassID(999), 0);
+    EXPECT_EQ(FreeHoldSpace(ShipId(999)), 0);
+    EXPECT_EQ(GetXORacksFromClassID(ShipClassId(cls)), 4);
+    EXPECT_EQ(GetXORacksFromClassID(ShipClassId(999)), 0);
 }
 
 TEST_F(Loads, FillShipMagazineReplacesWithTheGivenClassLoadout) {
@@ -121,7 +121,7 @@ TEST_F(Loads, UpdateLoadoutCostsCountsActiveShipsOnly) {
     ship("B");
     ship("C", {}, 0, mothballed);
     ship("D", {}, 0, 9999);  // no fleet row
-    LoadoutCosts c = UpdateLoadoutCosts(static_cast<long>(race));
+    LoadoutCosts c = UpdateLoadoutCosts(RaceId(race));
     EXPECT_TRUE(c.stored);
     EXPECT_FLOAT_EQ(c.missileCost, 30);   // 2 x 50 x 30 %
     EXPECT_FLOAT_EQ(c.fighterCost, 9);    // 2 x 10 x 45 %
@@ -130,12 +130,12 @@ TEST_F(Loads, UpdateLoadoutCostsCountsActiveShipsOnly) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3.3);
     // Halves round down: a cost of 2.25 is 2.2.
     setClass({{"MagazineCapacity", 2.25}, {"AmmoCost", 50}});
-    EXPECT_FLOAT_EQ(UpdateLoadoutCosts(static_cast<long>(race)).missileCost, 2.2f);
+    EXPECT_FLOAT_EQ(UpdateLoadoutCosts(RaceId(race)).missileCost, 2.2f);
     db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID = ?", {fleet});
-    c = UpdateLoadoutCosts(static_cast<long>(race));
+    c = UpdateLoadoutCosts(RaceId(race));
     EXPECT_EQ(c.missileCost, 0);
     EXPECT_EQ(db().scalar("SELECT MissileLoadout + FighterLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
-    EXPECT_FALSE(UpdateLoadoutCosts(99999).stored);
+    EXPECT_FALSE(UpdateLoadoutCosts(RaceId(99999)).stored);
 }
 
 TEST_F(Loads, FundBoxesOfThePopulationWindow) {
@@ -171,23 +171,23 @@ TEST_F(Loads, FleetSmallCraftQueries) {
     insert("ShipSC", {{"ShipID", s2}, {"ExpendID", a}, {"Number", 2}});
     insert("ShipSC", {{"ShipID", s2}, {"ExpendID", f}, {"Number", 6}});
     insert("ShipItem", {{"ShipID", s2}, {"ExpendID", c}, {"NumExpend", 10}});
-    EXPECT_EQ(ShowFleetSC(static_cast<long>(fleet)), "Small Craft\r\n6x Alpha Craft\r\n6x Fighter\r\n\r\nCargo\r\n10x Crate\r\n");
-    EXPECT_EQ(ListFleetSC(static_cast<long>(fleet)), (std::vector<ExpendEntry>{{"Alpha Craft", static_cast<long>(a)}, {"Fighter", static_cast<long>(f)}}));
-    const SmallCraftTotal t = CalculateTotalSmallCraft(FleetId(static_cast<long>(fleet)));
+    EXPECT_EQ(ShowFleetSC(FleetId(fleet)), "Small Craft\r\n6x Alpha Craft\r\n6x Fighter\r\n\r\nCargo\r\n10x Crate\r\n");
+    EXPECT_EQ(ListFleetSC(FleetId(fleet)), (std::vector<ExpendEntry>{{"Alpha Craft", static_cast<long>(a)}, {"Fighter", static_cast<long>(f)}}));
+    const SmallCraftTotal t = CalculateTotalSmallCraft(FleetId(fleet));
     EXPECT_EQ(t.total, 6);  // fighters are no small craft
     EXPECT_EQ(t.pinnaces, 0);
-    EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(f), static_cast<long>(s2), true, 0, 0), 6);
-    EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(c), static_cast<long>(s2), false, 0, 0), 10);
+    EXPECT_EQ(GetNumberOfExpendType(ExpendId(f), ShipId(static_cast<long>(s2)), true, SystemId(0), RaceId(0)), 6);
+    EXPECT_EQ(GetNumberOfExpendType(ExpendId(c), ShipId(static_cast<long>(s2)), false, SystemId(0), RaceId(0)), 10);
     insert("SystemItem", {{"SystemID", sys}, {"RaceID", race}, {"ExpendID", c}, {"NumExpend", 7}});
-    EXPECT_EQ(GetNumberOfExpendType(static_cast<long>(c), 0, true, static_cast<long>(sys), static_cast<long>(race)), 7);
+    EXPECT_EQ(GetNumberOfExpendType(ExpendId(c), ShipId(0), true, SystemId(sys), RaceId(race)), 7);
     EXPECT_EQ(GetSCDesc(static_cast<long>(f)), "Fighter");
     EXPECT_EQ(GetSCDesc(999999), "");
-    EXPECT_EQ(GetExpendIDFromTechID(999999), 0);
+    EXPECT_EQ(GetExpendIDFromTechID(TechSystemId(999999)), 0);
     const long long empty = test::build::fleet(db(), race).name("Empty").insert().id;
-    EXPECT_EQ(ShowFleetSC(static_cast<long>(empty)), "No Small Craft\r\n\r\nNo Cargo\r\n");
+    EXPECT_EQ(ShowFleetSC(FleetId(empty)), "No Small Craft\r\n\r\nNo Cargo\r\n");
     // A last group with a total of 0 is left out with its empty line.
     db().execute("UPDATE ShipSC SET Number = 0 WHERE ExpendID = ?", {f});
-    EXPECT_EQ(ShowFleetSC(static_cast<long>(fleet)), "Small Craft\r\n6x Alpha Craft\r\nCargo\r\n10x Crate\r\n");
+    EXPECT_EQ(ShowFleetSC(FleetId(fleet)), "Small Craft\r\n6x Alpha Craft\r\nCargo\r\n10x Crate\r\n");
 }
 
 }  // namespace

@@ -67,14 +67,14 @@ TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
     EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(w->state().shipID.value(), a);
     EXPECT_EQ(w->state().classID.value(), cls);
-    EXPECT_EQ(w->state().fleetID, fleet);
+    EXPECT_EQ(w->state().fleetID, FleetId(fleet));
     EXPECT_TRUE(dlg.shown.empty());  // no password for the default race
     OpenArgs args;
-    args.shipID = ShipId(static_cast<long>(c));
+    args.shipID = ShipId(c);
     auto w2 = open(args);
     EXPECT_EQ(w2->state().shipID.value(), c);
     // A ship of another race handed over: nothing is shown, not even the first.
-    args.shipID = ShipId(static_cast<long>(zethShip));
+    args.shipID = ShipId(zethShip);
     auto w3 = open(args);
     EXPECT_EQ(w3->state().shipID.value(), 0);
     EXPECT_EQ(child<QComboBox>(*w3, "cboShip")->currentIndex(), -1);
@@ -84,12 +84,12 @@ TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
 TEST_F(ShipWindow, RaceAccessTexts) {
     logon().nDefaultRaceID = {};
     auto w = open();
-    EXPECT_EQ(w->state().raceID, 0);
+    EXPECT_EQ(w->state().raceID, RaceId());
     EXPECT_EQ(child<QComboBox>(*w, "cboShip")->count(), 0);
     dlg.passwords = {"wrong"};
     chooseRace(*w, "Zeth");
     EXPECT_EQ(text(*w, "txtStandard").toStdString(), ships::kNotAuthorised);
-    EXPECT_EQ(w->state().raceID, 0);  // acts on nothing
+    EXPECT_EQ(w->state().raceID, RaceId());  // acts on nothing
     for (const char* box : {"cboShip", "cboClass", "cboFleet"}) EXPECT_EQ(child<QComboBox>(*w, box)->count(), 0) << box;
     EXPECT_FALSE(enabled(*w, "cmdUpdate"));
     dlg.passwords = {"secret"};
@@ -99,7 +99,7 @@ TEST_F(ShipWindow, RaceAccessTexts) {
     // Asked again on the next choice.
     dlg.passwords = {};
     chooseRace(*w, "Zeth");
-    EXPECT_EQ(w->state().raceID, 0);
+    EXPECT_EQ(w->state().raceID, RaceId());
 }
 
 // The windows it opens for the ship shown act with the access its race was let in with: they do
@@ -150,7 +150,7 @@ TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {
     EXPECT_FALSE(child<QLabel>(*w, "lblPrefab")->isVisibleTo(w.get()));
     EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyMax")->isVisibleTo(w.get()));
     EXPECT_TRUE(w->state().mothballed);
-    EXPECT_EQ(w->state().fleetID, reserve);
+    EXPECT_EQ(w->state().fleetID, FleetId(reserve));
     // The stored 12.5 and 3 are recomputed from the damage: (2 x 15 + 3 spaces x 1) / 3.
     EXPECT_EQ(text(*w, "txtRepair"), "11.00");
     EXPECT_EQ(text(*w, "txtDamSpaces"), "3.0");
@@ -399,9 +399,9 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     auto w = open();
     EXPECT_EQ(w->state().shipID.value(), a);
     formLoad(w.get(), false);
-    list->grdShips_Click(0);  // a click on no ship keeps the unit window as it is
+    list->grdShips_Click(ShipId());  // a click on no ship keeps the unit window as it is
     EXPECT_EQ(w->state().shipID.value(), a);
-    list->grdShips_Click(grid.idAt(0));
+    list->grdShips_Click(ShipId(grid.idAt(0)));
     EXPECT_EQ(w->state().shipID.value(), c);
     formUnload(w.get(), false);
 }

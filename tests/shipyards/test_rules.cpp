@@ -22,7 +22,7 @@ using namespace vt::shipyards;
 // ---- capacity ----------------------------------------------------------------------------------
 
 TEST_F(YardTest, ThreeModulesAtHalfModifierGiveSevenAndAHalf) {
-    const ComplexCapacity c = GetComplexCapacity(static_cast<int32_t>(complex));
+    const ComplexCapacity c = GetComplexCapacity(ShipyardId(complex));
     EXPECT_FLOAT_EQ(c.module, 7.5f);
     EXPECT_EQ(c.moduleRate, 2);  // 5 × 0.5 = 2.5, halves to even
     EXPECT_FLOAT_EQ(c.construction, 7.5f);
@@ -54,14 +54,14 @@ TEST_F(YardTest, RunningTasksTakeCapacityByTheirKind) {
     for (const auto& k : cases) {
         db().execute("DELETE FROM ShipyardTask");
         task(k.kind, k.rate, k.more);
-        EXPECT_FLOAT_EQ(GetComplexCapacity(static_cast<int32_t>(complex)).module, k.module) << "kind " << k.kind << " rate " << k.rate;
+        EXPECT_FLOAT_EQ(GetComplexCapacity(ShipyardId(complex)).module, k.module) << "kind " << k.kind << " rate " << k.rate;
     }
 }
 
 TEST_F(YardTest, UnknownComplexIsSaidAndKeepsTheFigures) {
     ComplexCapacity before;
     before.module = 2;
-    const ComplexCapacity c = GetComplexCapacity(9999, before);
+    const ComplexCapacity c = GetComplexCapacity(ShipyardId(9999), before);
     EXPECT_EQ(dlg.lastMessage(), kYardNotRecognised);
     EXPECT_FLOAT_EQ(c.construction, 2.0f);
     EXPECT_FLOAT_EQ(c.repair, 4.0f);
@@ -72,7 +72,7 @@ TEST_F(YardTest, CapacityBoxesFollowTheirFourFormulas) {
     const long long shopDesign = build::design(db(), race).name("Shop").component(kMachineShop, 1).insert();
     const long long shopClass = build::shipClass(db(), shopDesign).name("Shop").insert();
     insertRow(db(), "Ship", {{"RaceID", race}, {"FleetID", yardFleet}, {"ShipClassID", shopClass}, {"ShipName", "Shop One"}});
-    ComplexDisplay d = complexDisplay(static_cast<int32_t>(complex), static_cast<int32_t>(race), 0, 0.5);
+    ComplexDisplay d = complexDisplay(ShipyardId(complex), RaceId(race), 0, 0.5);
     EXPECT_EQ(d.SY, "3");
     EXPECT_EQ(d.MS, "1");
     EXPECT_EQ(d.CC, "7.5");   // Rate 1 × Y
@@ -83,7 +83,7 @@ TEST_F(YardTest, CapacityBoxesFollowTheirFourFormulas) {
     EXPECT_EQ(d.PF, "18.0");  // Rate 2 × (Y + 0.6 M)
     EXPECT_EQ(d.RFC, "11.3");  // Rate 1.5 × Y without machine shop refits
     game().bMSCanRefit = true;
-    EXPECT_EQ(complexDisplay(static_cast<int32_t>(complex), static_cast<int32_t>(race), 0, 0.5).RFC, "15.0");
+    EXPECT_EQ(complexDisplay(ShipyardId(complex), RaceId(race), 0, 0.5).RFC, "15.0");
     EXPECT_EQ(d.SCSystem, "Sol");
     EXPECT_EQ(d.Supply, "500");
     EXPECT_EQ(d.Available, "400");
@@ -92,19 +92,19 @@ TEST_F(YardTest, CapacityBoxesFollowTheirFourFormulas) {
 // ---- look-ups and names ------------------------------------------------------------------------
 
 TEST_F(YardTest, LookUpsOfComplexesShipsAndHulls) {
-    EXPECT_EQ(GetShipyardName(static_cast<int32_t>(complex)), "Home Yards");
-    EXPECT_EQ(GetShipyardCmdrName(static_cast<int32_t>(complex)), "C.O. Home Yards");
-    EXPECT_EQ(GetShipyardCmdrName(9999), "");
-    EXPECT_EQ(GetShipyardLocation(static_cast<int32_t>(complex)), sol);
+    EXPECT_EQ(GetShipyardName(ShipyardId(complex)), "Home Yards");
+    EXPECT_EQ(GetShipyardCmdrName(ShipyardId(complex)), "C.O. Home Yards");
+    EXPECT_EQ(GetShipyardCmdrName(ShipyardId(9999)), "");
+    EXPECT_EQ(GetShipyardLocation(ShipyardId(complex)), sol);
     const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
-    EXPECT_FALSE(CheckForShipyardTask(able));
+    EXPECT_FALSE(CheckForShipyardTask(ShipId(able)));
     task(6, 1, {{"ShipID", able}});
-    EXPECT_TRUE(CheckForShipyardTask(able));
-    EXPECT_EQ(GetShipyardStatus(able), " - assembly underway");
+    EXPECT_TRUE(CheckForShipyardTask(ShipId(able)));
+    EXPECT_EQ(GetShipyardStatus(ShipId(able)), " - assembly underway");
     db().execute("UPDATE HullType SET HullCost = 0.3 WHERE HullTypeID = 3");
     db().execute("UPDATE ShipClass SET HullSpaces = 75 WHERE ShipClassID = ?", {alpha});
     reloadRules();
-    EXPECT_EQ(GetHullCost(static_cast<int32_t>(alpha)), 22.5);  // single precision, not 22.500000894
+    EXPECT_EQ(GetHullCost(ShipClassId(alpha)), 22.5);  // single precision, not 22.500000894
 }
 
 // ---- refit cost --------------------------------------------------------------------------------
@@ -117,13 +117,13 @@ TEST_F(YardTest, RefitCostChargesTheHullAndWhatTheNewDesignGains) {
     const long long gamma = build::shipClass(db(), racked).name("Gamma").set("HullSpaces", 30).insert();
     std::string breakdown;
     double costDifference = 7, spacesDifference = 9;
-    EXPECT_DOUBLE_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(gamma), breakdown, costDifference, spacesDifference),
+    EXPECT_DOUBLE_EQ(CalculateRefitCost(ShipClassId(alpha), ShipClassId(gamma), breakdown, costDifference, spacesDifference),
                      22.0);
     EXPECT_EQ(breakdown, "Breakdown of new systems and cost:\r\n\r\nRefit of hull  12 MC \r\n2x XO rack  10 MC\r\n");
     EXPECT_EQ(costDifference, 0);
     EXPECT_EQ(spacesDifference, 9);
     // A class on a like design: the hull charge alone.
-    EXPECT_DOUBLE_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(beta), breakdown, costDifference, spacesDifference),
+    EXPECT_DOUBLE_EQ(CalculateRefitCost(ShipClassId(alpha), ShipClassId(beta), breakdown, costDifference, spacesDifference),
                      12.0);
 }
 
@@ -132,17 +132,17 @@ TEST_F(YardTest, RefitBetweenHullTypesIsRefusedAndHull14GoesByDifference) {
     const long long delta = build::shipClass(db(), otherHull).name("Delta").insert();
     std::string breakdown;
     double costDifference = 0, spacesDifference = 3;
-    EXPECT_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(delta), breakdown, costDifference, spacesDifference), 0);
+    EXPECT_EQ(CalculateRefitCost(ShipClassId(alpha), ShipClassId(delta), breakdown, costDifference, spacesDifference), 0);
     EXPECT_EQ(dlg.lastMessage(), kDifferentHulls);
     EXPECT_EQ(breakdown, "Breakdown of new systems and cost:\r\n\r\n");
     EXPECT_EQ(spacesDifference, 3);
     db().execute("UPDATE ShipClass SET HullTypeID = 14, Cost = 250, HullSpaces = 30 WHERE ShipClassID = ?", {alpha});
     db().execute("UPDATE ShipClass SET HullTypeID = 14, Cost = 300, HullSpaces = 40 WHERE ShipClassID = ?", {beta});
-    EXPECT_EQ(CalculateRefitCost(static_cast<int32_t>(alpha), static_cast<int32_t>(beta), breakdown, costDifference, spacesDifference), 0);
+    EXPECT_EQ(CalculateRefitCost(ShipClassId(alpha), ShipClassId(beta), breakdown, costDifference, spacesDifference), 0);
     EXPECT_EQ(costDifference, 50);
     EXPECT_EQ(spacesDifference, 10);
     // Both the fleet window and the panel charge such a refit by the difference, not 0.
-    const RefitFigures f = refitFigures(static_cast<int32_t>(alpha), static_cast<int32_t>(beta));
+    const RefitFigures f = refitFigures(ShipClassId(alpha), ShipClassId(beta));
     EXPECT_EQ(f.cost, 50);
     EXPECT_EQ(f.spaces, 20);
 }
@@ -151,16 +151,16 @@ TEST_F(YardTest, EngineCostTakesTheCostliestGroupRoundedAsItGoes) {
     techSystem(db(), 9001, "E1", {{"Name", "Drive A"}, {"NoteID", 1}, {"Cost", 2.5}, {"Spaces", 2}});
     techSystem(db(), 9002, "E2", {{"Name", "Drive A2"}, {"NoteID", 4}, {"Cost", 1.5}, {"Spaces", 1}});
     const long long d = build::design(db(), race).name("Engines").component(9001, 1).component(9002, 1).insert();
-    EXPECT_EQ(GetDesignEngineCost(static_cast<int32_t>(d)), 4);  // 2.5 -> 2, then 3.5 -> 4
-    EXPECT_DOUBLE_EQ(GetDesignEngineSpaces(static_cast<int32_t>(d)), 3);
+    EXPECT_EQ(GetDesignEngineCost(ShipDesignId(d)), 4);  // 2.5 -> 2, then 3.5 -> 4
+    EXPECT_DOUBLE_EQ(GetDesignEngineSpaces(ShipDesignId(d)), 3);
 }
 
 // ---- tasks for fleet ships and spending --------------------------------------------------------
 
 TEST_F(YardTest, ConvertTaskDescribesBothClassesAndCutsItsHistoryRow) {
     db().execute("UPDATE ShipClass SET ClassName = ? WHERE ShipClassID = ?", {std::string(50, 'B'), beta});
-    const int32_t id = CreateShipyardTask(static_cast<int32_t>(homeFleet.ships[0]), static_cast<int32_t>(complex), kRefit, 30, 2, 40,
-                                          static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(beta), 0, 0);
+    const int32_t id = CreateShipyardTask(ShipId(homeFleet.ships[0]), ShipyardId(complex), kRefit, 30, 2, 40,
+                                          FleetId(homeFleet.id), ShipClassId(beta), 0, 0);
     const std::string whole = "Convert Alpha to " + std::string(50, 'B');
     EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE TaskID = ?", {id}).toText(), whole);
     EXPECT_EQ(value("SELECT RefitID FROM ShipyardTask WHERE TaskID = ?", {id}).toLongOr(0), beta);
@@ -191,7 +191,7 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     reloadRules();
     db().execute("UPDATE ShipClass SET BoatBayPoints = 10 WHERE ShipClassID = ?", {alpha});
     insertRow(db(), "ClassSC", {{"ClassID", alpha}, {"ExpendID", craft}, {"Number", 6}});
-    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol),
+    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol),
                         {able, static_cast<int32_t>(baker)});
     ASSERT_FALSE(dlg.shown.empty());
     EXPECT_EQ(dlg.lastShown().title, kSummaryTitle);
@@ -204,10 +204,10 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     EXPECT_GT(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
     // A second press finds both ships in the shipyard.
     dlg.clear();
-    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol), {able});
+    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol), {able});
     EXPECT_NE(dlg.lastShown().text.find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
     dlg.clear();
-    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(far), {able});
+    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(far), {able});
     EXPECT_EQ(dlg.lastMessage(), kNoComplexHere);
 }
 
@@ -227,9 +227,9 @@ protected:
 };
 
 TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
-    EXPECT_EQ(p.nRaceID, race);
-    EXPECT_EQ(p.nShipyardID, complex);
-    EXPECT_EQ(p.nSystemID, sol);
+    EXPECT_EQ(p.nRaceID, RaceId(race));
+    EXPECT_EQ(p.nShipyardID, ShipyardId(complex));
+    EXPECT_EQ(p.nSystemID, SystemId(sol));
     EXPECT_EQ(p.box.SY, "3");
     EXPECT_EQ(p.box.CC, "7.5");
     EXPECT_EQ(p.nModuleRate, 2);
@@ -280,7 +280,7 @@ TEST_F(PanelTest, ReactivationCostsTheSameFromTheFleetWindowAndThePanel) {
     pickClass(alpha);
     EXPECT_EQ(p.box.Cost, "4.50");
     const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
-    sendShipsToShipyard(static_cast<int32_t>(race), static_cast<int32_t>(homeFleet.id), static_cast<int32_t>(sol), {able});
+    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol), {able});
     EXPECT_DOUBLE_EQ(number("SELECT Cost FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 8", {able}), 4.5);
 }
 
@@ -430,7 +430,7 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
 TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     p.chooseRace(p.race.find(static_cast<int32_t>(other)));  // no password typed: refused
     EXPECT_EQ(dlg.lastMessage(), kRefusedRace);
-    EXPECT_EQ(p.nRaceID, 0);
+    EXPECT_EQ(p.nRaceID, RaceId());
     EXPECT_TRUE(p.shipyard.items.empty());
     EXPECT_FALSE(p.shown.taskFrame);
     p.chooseRace(p.race.find(static_cast<int32_t>(race)));
@@ -454,7 +454,7 @@ TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
 }
 
 TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
-    ASSERT_EQ(p.nRaceID, race);
+    ASSERT_EQ(p.nRaceID, RaceId(race));
     // Each filler, after the access the race was chosen with has gone to another race's player
     // (by that race's password: the log-on stays as it is).
     const RaceAccess theirs = raceAccessByPassword(RaceId(other), "secret");
@@ -499,16 +499,16 @@ TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
 TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}});
     const RaceAccess own = test::accessFor(race);
-    const TaskEdit e = loadTaskEdit(own, static_cast<int32_t>(t));
+    const TaskEdit e = loadTaskEdit(own, TaskId(t));
     ASSERT_TRUE(e.found);
     EXPECT_EQ(e.rate, "2");
-    EXPECT_FALSE(loadTaskEdit(test::playerOf(other), static_cast<int32_t>(t)).found);
-    EXPECT_THROW(saveTaskEdit(test::playerOf(other), static_cast<int32_t>(t), "New", "3", "0", 0), VtError);
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New", "12", "0", 0));
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New", "abc", "0", 0));
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New", "9", "0", 0));  // beyond the capacity
+    EXPECT_FALSE(loadTaskEdit(test::playerOf(other), TaskId(t)).found);
+    EXPECT_THROW(saveTaskEdit(test::playerOf(other), TaskId(t), "New", "3", "0", FleetId()), VtError);
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "12", "0", FleetId()));
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "abc", "0", FleetId()));
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "9", "0", FleetId()));  // beyond the capacity
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
-    EXPECT_TRUE(saveTaskEdit(test::accessFor(race), static_cast<int32_t>(t), "New's", "3", "1.5", 0));
+    EXPECT_TRUE(saveTaskEdit(test::accessFor(race), TaskId(t), "New's", "3", "1.5", FleetId()));
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
 }
@@ -520,7 +520,7 @@ TEST_F(YardTest, HistoryGroupsTurnsWithRoundedTotals) {
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 2}, {"Description", "A"}, {"Cost", 1.5}});
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 1}, {"Description", "C"}, {"Cost", 10.5}});
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 1}, {"Description", "D"}, {"Cost", 10.5}});
-    const auto lines = conHistoryLines(spaceMaster(), static_cast<int32_t>(race));
+    const auto lines = conHistoryLines(spaceMaster(), RaceId(race));
     ASSERT_EQ(lines.size(), 4u + 3 * 2 + 1);
     EXPECT_EQ(lines[0].text, "Turn 1");
     EXPECT_TRUE(lines[0].bold);
@@ -528,7 +528,7 @@ TEST_F(YardTest, HistoryGroupsTurnsWithRoundedTotals) {
     EXPECT_EQ(lines[5].text, "Turn 2");
     EXPECT_EQ(lines[6].text, "A");
     EXPECT_EQ(lines[8].value, "4");
-    EXPECT_TRUE(conHistoryLines(spaceMaster(), static_cast<int32_t>(other)).empty());
+    EXPECT_TRUE(conHistoryLines(spaceMaster(), RaceId(other)).empty());
 }
 
 TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
@@ -541,12 +541,12 @@ TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
     // Refits are no major units in the rules data; make them one for the count.
     db().execute("UPDATE TaskType SET MajorUnit = 1 WHERE TaskTypeID = 7");
     reloadRules();
-    const auto byHull = analysisLines(playerOf(race), static_cast<int32_t>(race), false);
+    const auto byHull = analysisLines(playerOf(race), RaceId(race), false);
     ASSERT_EQ(byHull.size(), 2u);
     EXPECT_EQ(byHull[0].value, "2");
     EXPECT_EQ(byHull[1].text, "Construct Wasp");
     EXPECT_EQ(byHull[1].value, "10");
-    const auto byClass = analysisLines(playerOf(race), static_cast<int32_t>(race), true);
+    const auto byClass = analysisLines(playerOf(race), RaceId(race), true);
     ASSERT_EQ(byClass.size(), 3u);
     EXPECT_NE(byClass[0].text.find("Alpha to Gamma"), std::string::npos);
     EXPECT_NE(byClass[1].text.find("Alpha to Beta"), std::string::npos);
@@ -563,16 +563,16 @@ TEST_F(YardTest, CampaignRaceGetsAHomeComplexWithTasksOnce) {
     db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {home, other});
     const long long raider = build::design(db(), other).name("Destroyer").insert();
     build::shipClass(db(), raider).name("Raider").cost(80).insert();
-    shipyards::makeCampaignShipyards(static_cast<int32_t>(other));
-    shipyards::makeCampaignShipyards(static_cast<int32_t>(other));
+    shipyards::makeCampaignShipyards(RaceId(other));
+    shipyards::makeCampaignShipyards(RaceId(other));
     ASSERT_EQ(number("SELECT COUNT(*) FROM Shipyards WHERE RaceID = ?", {other}), 1);
     const long long yard = static_cast<long long>(number("SELECT ShipyardID FROM Shipyards WHERE RaceID = ?", {other}));
-    EXPECT_EQ(shipyards::GetShipyardLocation(static_cast<int32_t>(yard)), home);
+    EXPECT_EQ(shipyards::GetShipyardLocation(ShipyardId(yard)), home);
     EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE ShipyardID = ? AND TaskTypeID = 1", {yard}).toText(), "Build Raider");
     EXPECT_GE(number("SELECT COUNT(DISTINCT TaskTypeID) FROM ShipyardTask WHERE ShipyardID = ?", {yard}), 3);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory WHERE ShipyardID = ?", {yard}),
               number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipyardID = ?", {yard}));
-    const shipyards::ComplexDisplay d = shipyards::complexDisplay(static_cast<int32_t>(yard), static_cast<int32_t>(other), 0, 0.5);
+    const shipyards::ComplexDisplay d = shipyards::complexDisplay(ShipyardId(yard), RaceId(other), 0, 0.5);
     EXPECT_EQ(d.SY, std::to_string(kCampaignDockModules));
     EXPECT_EQ(d.MS, std::to_string(kCampaignDockMachineShops));
     EXPECT_EQ(number("SELECT SystemID FROM Shipyards WHERE ShipyardID = ?", {yard}), home);

@@ -111,7 +111,7 @@ TEST_F(YardWindow, AnotherWindowsTasksShowAtOnce) {
 
 TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}, {"FleetID", homeFleet.id}});
-    frmEditShipyardTask e(static_cast<long>(t), test::accessFor(race));
+    frmEditShipyardTask e(TaskId(t), test::accessFor(race));
     EXPECT_EQ(e.windowTitle(), "Edit Shipyard Task");
     EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
     child<QLineEdit>(e, "txtRate")->setText("2,5");

@@ -177,7 +177,7 @@ protected:
 
 TEST_F(MapGroupsFrameTest, TheFrameShowsTheGroupsAndMovesShipsWithTheSpeedQuestion) {
     auto w = open();
-    ASSERT_EQ(w->nFleetID(), fleet) << (dlg.messages().empty() ? "" : dlg.messages().back());
+    ASSERT_EQ(w->nFleetID(), FleetId(fleet)) << (dlg.messages().empty() ? "" : dlg.messages().back());
     auto* frame = child<QGroupBox>(*w, "fmMapGroups");
     EXPECT_TRUE(frame->isHidden());
     click(*w, "cmdMapGroups");

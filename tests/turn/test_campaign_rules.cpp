@@ -91,7 +91,7 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
     // Signatures: seniority, rank and a name that repeats neither.
     for (long long y = num("SELECT MIN(ShipyardID) FROM Shipyards"); y > 0;
          y = num("SELECT COALESCE(MIN(ShipyardID), 0) FROM Shipyards WHERE ShipyardID > ?", {y})) {
-        const std::string signature = shipyards::GetShipyardCmdrName(static_cast<int32_t>(y));
+        const std::string signature = shipyards::GetShipyardCmdrName(ShipyardId(y));
         EXPECT_EQ(signature.find("Captain Captain"), std::string::npos) << signature;
         EXPECT_EQ(signature.find(" of Home Yards"), std::string::npos) << signature;
         EXPECT_NE(signature.find("C.O. "), std::string::npos) << signature;

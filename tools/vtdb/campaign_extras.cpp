@@ -17,14 +17,14 @@ namespace vt::tools {
 // histories and sectors, a shipyard complex at home with a few tasks, research under way, its
 // rolled design philosophy and a few designs and classes built from it.
 void campaignExtras(RaceId raceID) {
-    MakeCampaignDesigns(raceID.value());
-    shipyards::makeCampaignShipyards(raceID.value());
+    MakeCampaignDesigns(raceID);
+    shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
     mail::makeCampaignRecords(raceID.value());
-    autodesign::rollAndStorePhilosophy(raceID.value());
-    autodesign::makeCampaignAutoDesigns(raceID.value());
-    research::makeCampaignResearch(raceID.value());
+    autodesign::rollAndStorePhilosophy(raceID);
+    autodesign::makeCampaignAutoDesigns(raceID);
+    research::makeCampaignResearch(raceID);
 }
 
 }  // namespace vt::tools

@@ -70,9 +70,9 @@ ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, st
         reloadRules();
         game() = readGameSettings(readGameRow(gameID));
     }
-    std::vector<int32_t> races;
+    std::vector<RaceId> races;
     for (const auto& r : results::resultRaces(gameID))
-        if (!race || r.raceID == *race) races.push_back(r.raceID);
+        if (!race || r.raceID.value() == *race) races.push_back(r.raceID);
     if (race && races.empty()) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(*race) + " is not in the game");
     out.files = results::writeResults(gameID, out.turn, races, results::folderFor(file.string()));
     return out;

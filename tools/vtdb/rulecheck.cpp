@@ -56,7 +56,7 @@ bool differs(double stored, double computed) { return std::fabs(stored - compute
 void classFigures(std::vector<std::string>& out) {
     const TechCatalogue cat = TechCatalogue::load();
     for (const row::ShipClass& k : rows::select<row::ShipClass>(dbVeltrane(), "ORDER BY ShipClassID", {})) {
-        std::optional<WorkingDesign> d = loadDesign(k.DesignID.value(), cat);
+        std::optional<WorkingDesign> d = loadDesign(k.DesignID, cat);
         if (!d) continue;  // a class without its design is an orphan row, reported as such
         std::optional<DesignContext> c = designContext(cat, *d);
         if (!c) continue;

@@ -93,7 +93,7 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
 frmAutoDesign::~frmAutoDesign() = default;
 
 void frmAutoDesign::load() {
-    raceID_ = logon().nDefaultRaceID.value();
+    raceID_ = logon().nDefaultRaceID;
     edited_ = false;
     ui_->fmPositionHelp->hide();
     ui_->grpRaceHulls->show();

@@ -29,7 +29,7 @@ public:
     bool SaveDP();
     // Design (slot 1 to 7) or Design All (0): saves, then builds from the saved philosophy.
     void design(int slot);
-    int32_t raceID() const { return raceID_; }
+    RaceId raceID() const { return raceID_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -39,7 +39,7 @@ private:
     void newPhilosophy();
     autodesign::PhilEdit edit() const;
     std::unique_ptr<Ui::frmAutoDesign> ui_;
-    int32_t raceID_ = 0;
+    RaceId raceID_;
     RaceAccess access_;
     bool edited_ = false;   // changed since the load or the last save
     bool closing_ = false;  // Close: leave without saving or asking

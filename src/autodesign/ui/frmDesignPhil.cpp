@@ -61,21 +61,21 @@ void frmDesignPhil::refillRaces() {
     std::vector<autodesign::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = autodesign::philosophyRaces(); });
     ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-    ui_->cboRace->setCurrentIndex(raceID_ > 0 ? ui_->cboRace->findData(static_cast<int>(raceID_)) : -1);
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
+    ui_->cboRace->setCurrentIndex(raceID_.value() > 0 ? ui_->cboRace->findData(raceID_.value()) : -1);
 }
 
 frmDesignPhil::~frmDesignPhil() = default;
 
 void frmDesignPhil::PopulateRaceList() {
-    raceID_ = logon().nDefaultRaceID.value();
+    raceID_ = logon().nDefaultRaceID;
     refillRaces();
-    raceID_ = 0;
+    raceID_ = RaceId();
     if (ui_->cboRace->currentIndex() >= 0) raceChosen();
 }
 
 void frmDesignPhil::raceChosen() {
-    raceID_ = selectedItemData(ui_->cboRace);
+    raceID_ = RaceId(selectedItemData(ui_->cboRace));
     autodesign::PhilosophyView view;
     runAction("cboRace", [&] {
         access_ = askRaceAccess(raceID_);
@@ -88,7 +88,7 @@ void frmDesignPhil::raceChosen() {
 
 void frmDesignPhil::save() {
     // A refused race writes nothing and the window stays open on it.
-    if (!granted_ || raceID_ == 0) {
+    if (!granted_ || !raceID_) {
         autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil));
         return;
     }
@@ -98,7 +98,7 @@ void frmDesignPhil::save() {
 }
 
 void frmDesignPhil::print() {
-    if (raceID_ == 0) {
+    if (!raceID_) {
         dialogs().message(autodesign::kNoRaceSelected);
         return;
     }

@@ -28,7 +28,7 @@ private:
     void save();
     void print();
     std::unique_ptr<Ui::frmDesignPhil> ui_;
-    int32_t raceID_ = 0;   // the race shown; Save writes to it alone
+    RaceId raceID_;   // the race shown; Save writes to it alone
     bool granted_ = false;
     RaceAccess access_;  // what the race's choice was granted with
     // Only a race shown may be saved to.

@@ -25,7 +25,7 @@ void frmRacialDesign::fillRaces() {
     std::vector<autodesign::RaceEntry> races;
     runAction("ComboFiller", [&] { races = autodesign::racialDesignRaces(); });
     ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     const int at = kept.isValid() ? ui_->cboRace->findData(kept) : -1;
     ui_->cboRace->setCurrentIndex(at >= 0 ? at : (races.empty() ? -1 : 0));
 }

@@ -11,7 +11,7 @@ namespace vt::ui {
 
 void installAutoDesignWindows() {
     auto& s = services();
-    s.rollDesignPhilosophy = [](RaceId raceID) { return autodesign::CreateDesignPhil(raceID.value()); };
+    s.rollDesignPhilosophy = [](RaceId raceID) { return autodesign::CreateDesignPhil(raceID); };
     s.windows[win::frmAutoDesign] = [](const OpenArgs&) -> QWidget* { return new frmAutoDesign(); };
     s.windows[win::frmDesignPhil] = [](const OpenArgs&) -> QWidget* { return new frmDesignPhil(); };
     s.windows[win::frmRacialDesign] = [](const OpenArgs&) -> QWidget* { return new frmRacialDesign(); };

@@ -28,8 +28,8 @@ void frmAmalgamation::PopulateRaceList() {
     std::vector<amalgamation::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = amalgamation::amalgamationRaces(); });
     for (const auto& r : races) {
-        ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID);
-        ui_->cboReceiveRace->addItem(QString::fromStdString(r.Title), r.RaceID);
+        ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
+        ui_->cboReceiveRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     }
     const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
@@ -37,7 +37,7 @@ void frmAmalgamation::PopulateRaceList() {
 }
 
 void frmAmalgamation::amalgamate() {
-    const int32_t receiver = selectedItemData(ui_->cboReceiveRace), giver = selectedItemData(ui_->cboRace);
+    const RaceId receiver(selectedItemData(ui_->cboReceiveRace)), giver(selectedItemData(ui_->cboRace));
     std::optional<std::string> report;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     runAction("cmdAmalgamate", [&] {
@@ -46,8 +46,8 @@ void frmAmalgamation::amalgamate() {
     });
     QApplication::restoreOverrideCursor();
     if (!report) {
-        if (receiver == 0) ui_->cboReceiveRace->setFocus();
-        else if (giver == 0) ui_->cboRace->setFocus();
+        if (!receiver) ui_->cboReceiveRace->setFocus();
+        else if (!giver) ui_->cboRace->setFocus();
         return;
     }
     ui_->txtAmal->setPlainText(QString::fromStdString(*report).replace("\r\n", "\n"));

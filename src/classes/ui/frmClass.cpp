@@ -64,8 +64,8 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.classID = ShipClassId(nClassID_);
-        a.raceID = RaceId(nRaceID_);
+        a.classID = nClassID_;
+        a.raceID = nRaceID_;
         a.designID = ShipDesignId(ui_->cboClass->currentIndex() >= 0 ? nClassDesignID_ : 0);
         return a;
     };
@@ -162,7 +162,7 @@ void frmClass::ClearFields() {
 }
 
 void frmClass::showNoClass() {
-    nClassID_ = 0;
+    nClassID_ = ShipClassId();
     updateClassCommands();
 }
 
@@ -172,7 +172,7 @@ void frmClass::updateClassCommands() {
     static const QString kNoClass = "Greyed: choose a class first";
     static const QString kNoRace = "Greyed: choose a race first";
     static const QString kNotBuilt = "Greyed: this window is not part of the program yet";
-    const bool shown = nClassID_ != 0, race = nRaceID_ != 0;
+    const bool shown = static_cast<bool>(nClassID_), race = static_cast<bool>(nRaceID_);
     for (QPushButton* b : {ui_->cmdUpdate, ui_->cmdDelete, ui_->cmdSC, ui_->cmdRenum, ui_->cmdShipMgs, ui_->cmdPrefab})
         setUsable(b, shown, kNoClass);
     const std::tuple<QPushButton*, const char*, bool, const QString*> linked[] = {
@@ -186,7 +186,7 @@ void frmClass::updateClassCommands() {
 }
 
 void frmClass::cboRace_Click() {
-    const long raceID = selectedItemData(ui_->cboRace);
+    const RaceId raceID(selectedItemData(ui_->cboRace));
     if (ui_->cboRace->currentIndex() < 0 || !raceID) return;
     ClearFields();
     showNoClass();
@@ -243,7 +243,7 @@ void frmClass::refreshLists(const Changes& c) {
     if (!nRaceID_) return;
     if (c.touches("ShipClass")) {
         const auto classes = classEntries(access_, nRaceID_, filter_);
-        const bool listed = std::any_of(classes.begin(), classes.end(), [&](const FillItem& e) { return e.itemData == nClassID_; });
+        const bool listed = std::any_of(classes.begin(), classes.end(), [&](const FillItem& e) { return e.itemData == nClassID_.value(); });
         // No class shown, or the one shown is gone: the list starts again at its first class.
         if (!nClassID_ || !listed) {
             PopulateClassList();
@@ -251,7 +251,7 @@ void frmClass::refreshLists(const Changes& c) {
         }
         refillKeepingTyped(ui_->cboClass, [&] {
             fillCombo(ui_->cboClass, classes);
-            selectData(ui_->cboClass, nClassID_);
+            selectData(ui_->cboClass, nClassID_.value());
         });
         for (auto [box, none] : {std::pair{ui_->cboCommandClass, kNoCommandShip}, std::pair{ui_->cboRefitClass, kNoRefitClass}})
             refillKeepingTyped(box, [&, box = box, none = none] {
@@ -267,7 +267,7 @@ void frmClass::fillShips(const std::vector<ShipEntry>& ships) {
     ui_->lstShips->clear();
     for (const auto& sh : ships) {
         auto* item = new QListWidgetItem(q(sh.name), ui_->lstShips);
-        item->setData(Qt::UserRole, sh.shipID);
+        item->setData(Qt::UserRole, sh.shipID.value());
     }
     ui_->txtTotal->setText(QString::number(ships.size()));
 }
@@ -283,8 +283,8 @@ void frmClass::emptyClassControls() {
         e->clear();
 }
 
-void frmClass::openOnClass(long classID) {
-    nOpenClassID_ = classID;
+void frmClass::openOnClass(ShipClassId classID) {
+    nOpenClassID_ = classID.value();
     runAction("PopulateRaceList", [&] { PopulateRaceList(); });
     raise();
     activateWindow();
@@ -298,14 +298,14 @@ void frmClass::cboClass_Click() {
         showNoClass();
         return;
     }
-    auto d = showClass(access_, nRaceID_, selectedItemData(ui_->cboClass), nMissileLoadout_, nFighterLoadout_);
+    auto d = showClass(access_, nRaceID_, ShipClassId(selectedItemData(ui_->cboClass)), nMissileLoadout_, nFighterLoadout_);
     if (!d) {
         showNoClass();
         return;
     }
     const ShipClassRow& r = d->row;
     shownClass_ = d->shown;
-    nClassID_ = r.ShipClassID.value();
+    nClassID_ = r.ShipClassID;
     updateClassCommands();
     nClassDesignID_ = r.DesignID.value();
     nClassBoatBayPoints_ = r.BoatBayPoints;
@@ -378,12 +378,12 @@ void frmClass::cmdUpdate_Click() {
     st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboNameType);
     st.commandClassID = ui_->cboCommandClass->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboCommandClass);
     st.shown = shownClass_;
-    const int32_t saved = nClassID_;
+    const ShipClassId saved = nClassID_;
     bool elsewhere = false;
     if (!saveClass(st, &elsewhere)) {
         if (elsewhere) {
             // What the class holds now, in place of the edits that were not saved.
-            nReselectClassID_ = saved;
+            nReselectClassID_ = saved.value();
             runAction("cmdUpdate", [&] { PopulateClassList(); });
         }
         return;
@@ -393,7 +393,7 @@ void frmClass::cmdUpdate_Click() {
         nMissileLoadout_ = l.missile;
         nFighterLoadout_ = l.fighter;
         showLoadout(PopulateLoadout(saved));
-        nReselectClassID_ = saved;
+        nReselectClassID_ = saved.value();
         PopulateClassList();
     });
 }
@@ -425,7 +425,7 @@ void frmClass::cmdAddSC_Click() {
 
 void frmClass::cmdPrefab_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    const int32_t id = addPrefab(selectedItemData(ui_->cboClass));
+    const int32_t id = addPrefab(ShipClassId(selectedItemData(ui_->cboClass)));
     if (id) nReselectClassID_ = id;
     runAction("cmdPrefab", [&] { PopulateClassList(); });
 }
@@ -459,7 +459,7 @@ void frmClass::openDesign(long designID) {
     if (!windowThere(win::frmDesign)) return;
     bool ok = false;
     runAction(designID == -1 ? "cmdNew" : "cmdEdit", [&] {
-        ok = checkDefaultRace(selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()), nRaceID_);
+        ok = checkDefaultRace(RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()), nRaceID_);
     });
     if (!ok) return;
     for (const auto& name : oneRaceWindows()) UnloadFormByName(q(name));
@@ -473,8 +473,8 @@ void frmClass::openDesign(long designID) {
 void frmClass::openLoadout(bool xo) {
     if (!nClassID_ || !windowThere(win::frmLoadout)) return;
     OpenArgs a;
-    a.classID = ShipClassId(nClassID_);
-    a.raceID = RaceId(nRaceID_);
+    a.classID = nClassID_;
+    a.raceID = nRaceID_;
     a.access = access_;
     windowValues().bXOLoadout = xo;
     openWindow(win::frmLoadout, a, true);
@@ -494,14 +494,14 @@ void frmClass::cmdTree_Click() {
     if (!windowThere(win::frmFleetTree)) return;
     UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
-    a.raceID = RaceId(nRaceID_);
+    a.raceID = nRaceID_;
     a.treeType = 2;
     openWindow(win::frmFleetTree, a);
 }
 
 void frmClass::cmdCR_Click() {
     ClassReportContext c;
-    c.selectedRaceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
+    c.selectedRaceID = RaceId(ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0);
     c.selectedTitle = s(ui_->cboRace->currentText());
     c.nRaceID = nRaceID_;
     const QFontMetricsF fm(font());

@@ -23,15 +23,15 @@ public:
     explicit frmClass(const OpenArgs& args = {}, QWidget* parent = nullptr);
     ~frmClass() override;
 
-    long nRaceID() const { return nRaceID_; }
-    int32_t nClassID() const { return nClassID_; }
+    RaceId nRaceID() const { return nRaceID_; }
+    ShipClassId nClassID() const { return nClassID_; }
     int nMagazineTotal() const { return nMagazineTotal_; }
 
     // Public operations of the window.
     void PopulateRaceList();
     void PopulateClassList();
     // Hands a class over as another window's tree does (the window already loaded).
-    void openOnClass(long classID);
+    void openOnClass(ShipClassId classID);
 
     void cboRace_Click();
     void cboClass_Click();
@@ -67,10 +67,11 @@ private:
     void lstShips_DblClick();
 
     std::unique_ptr<Ui::frmClass> ui_;
-    long nRaceID_ = 0;
+    RaceId nRaceID_;
     RaceAccess access_;  // what the race shown was let in with
     std::optional<row::ShipClass> shownClass_;  // the class's row as shown
-    int32_t nClassID_ = 0, nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;
+    ShipClassId nClassID_;
+    int32_t nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;
     int32_t nClassBoatBayPoints_ = 0, nClassHangarBays_ = 0, nClassXOGRacks_ = 0;
     int nMagazineTotal_ = 0;
     long nOpenClassID_ = 0;

@@ -54,9 +54,9 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
 frmCreateOB::~frmCreateOB() = default;
 
 void frmCreateOB::cboRace_Click() {
-    const long raceID = selectedItemData(ui_->cboRace);
+    const RaceId raceID(selectedItemData(ui_->cboRace));
     // Another race's classes and fleets show behind its password (none asked in Space Master mode).
-    if (raceID > 0 && !access_.covers(raceID))
+    if (raceID.value() > 0 && !access_.covers(raceID))
         if (RaceAccess asked = askRaceAccess(raceID); asked.covers(raceID)) access_ = asked;
     ui_->cboClass->clear();
     ui_->cboFleet->clear();
@@ -67,7 +67,7 @@ void frmCreateOB::cboRace_Click() {
 }
 
 void frmCreateOB::cmdSave_Click() {
-    const OBResult r = createOB(access_, selectedItemData(ui_->cboRace), selectedItemData(ui_->cboFleet), selectedItemData(ui_->cboClass), s(ui_->txtNum->text()),
+    const OBResult r = createOB(access_, RaceId(selectedItemData(ui_->cboRace)), FleetId(selectedItemData(ui_->cboFleet)), ShipClassId(selectedItemData(ui_->cboClass)), s(ui_->txtNum->text()),
                                 ui_->chkSC->isChecked());
     switch (r.refusal) {
         case OBRefusal::Class: ui_->cboClass->setFocus(); break;

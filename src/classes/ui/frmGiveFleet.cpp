@@ -67,8 +67,8 @@ void frmGiveFleet::PopulateRaceList() {
 
 void frmGiveFleet::PopulateFleetList() {
     ui_->cboFleet->clear();
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0 || !access_.spaceMaster()) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race || !access_.spaceMaster()) return;
     std::vector<transfer::Entry> fleets;
     runAction("PopulateFleetList", [&] { fleets = transfer::raceFleets(access_, race); });
     for (const auto& f : fleets) ui_->cboFleet->addItem(QString::fromStdString(f.text), f.id);
@@ -77,8 +77,8 @@ void frmGiveFleet::PopulateFleetList() {
 }
 
 void frmGiveFleet::give() {
-    const int32_t giver = selectedItemData(ui_->cboRace), receiver = selectedItemData(ui_->cboReceiveRace),
-                  fleet = selectedItemData(ui_->cboFleet);
+    const RaceId giver(selectedItemData(ui_->cboRace)), receiver(selectedItemData(ui_->cboReceiveRace));
+    const FleetId fleet(selectedItemData(ui_->cboFleet));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool given = false;
     runAction("cmdAmalgamate", [&] {
@@ -88,9 +88,9 @@ void frmGiveFleet::give() {
     });
     QApplication::restoreOverrideCursor();
     if (!given) {
-        if (receiver == 0) ui_->cboReceiveRace->setFocus();
-        else if (giver == 0) ui_->cboRace->setFocus();
-        else if (fleet == 0) ui_->cboFleet->setFocus();
+        if (!receiver) ui_->cboReceiveRace->setFocus();
+        else if (!giver) ui_->cboRace->setFocus();
+        else if (!fleet) ui_->cboFleet->setFocus();
         return;
     }
     PopulateFleetList();  // the fleet given is no longer the giving race's

@@ -53,7 +53,7 @@ frmRefit::~frmRefit() = default;
 
 void frmRefit::PopulateClassList() {
     ui_->cboNewClass->clear();
-    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID.value()));
+    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
     if (nOpenClassID_ >= 1) {
         ui_->cboClass->setCurrentIndex(ui_->cboClass->findData(static_cast<int>(nOpenClassID_)));
         nOpenClassID_ = 0;
@@ -65,7 +65,7 @@ void frmRefit::PopulateClassList() {
 
 void frmRefit::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID.value(), selectedItemData(ui_->cboClass)));
+    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, ShipClassId(selectedItemData(ui_->cboClass))));
     if (ui_->cboNewClass->count()) {
         ui_->cboNewClass->setCurrentIndex(0);
         cboNewClass_Click();
@@ -74,11 +74,11 @@ void frmRefit::cboClass_Click() {
 
 void frmRefit::cboNewClass_Click() {
     if (ui_->cboClass->currentIndex() < 0 || ui_->cboNewClass->currentIndex() < 0) return;
-    ui_->txtCost->setText(q(refitCostText(selectedItemData(ui_->cboClass), selectedItemData(ui_->cboNewClass))));
+    ui_->txtCost->setText(q(refitCostText(ShipClassId(selectedItemData(ui_->cboClass)), ShipClassId(selectedItemData(ui_->cboNewClass)))));
 }
 
 void frmRefit::cmdSave_Click() {
-    saveRefitCost(selectedItemData(ui_->cboClass), selectedItemData(ui_->cboNewClass), s(ui_->txtCost->text()));
+    saveRefitCost(ShipClassId(selectedItemData(ui_->cboClass)), ShipClassId(selectedItemData(ui_->cboNewClass)), s(ui_->txtCost->text()));
     if (ui_->cboClass->currentIndex() < 0) ui_->cboClass->setFocus();
     else if (ui_->cboNewClass->currentIndex() < 0) ui_->cboNewClass->setFocus();
 }

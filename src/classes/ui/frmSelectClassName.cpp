@@ -33,7 +33,7 @@ frmSelectClassName::frmSelectClassName(QWidget* parent) : QDialog(parent), ui_(s
     connect(ui_->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     runAction("Form_Load", [&] {
-        for (const auto& e : classNameOffers(access_, logon().nDefaultRaceID.value())) {
+        for (const auto& e : classNameOffers(access_, logon().nDefaultRaceID)) {
             auto* item = new QListWidgetItem(q(e.text), ui_->lstNames);
             item->setData(Qt::UserRole, e.itemData);
         }
@@ -45,7 +45,7 @@ frmSelectClassName::~frmSelectClassName() = default;
 
 void frmSelectClassName::cmdSelect_Click() {
     auto* item = ui_->lstNames->currentItem();
-    choice_ = takeClassName(access_, logon().nDefaultRaceID.value(), item ? s(item->text()) : std::string(),
+    choice_ = takeClassName(access_, logon().nDefaultRaceID, item ? s(item->text()) : std::string(),
                             item ? item->data(Qt::UserRole).toInt() : 0);
     accept();
 }

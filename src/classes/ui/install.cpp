@@ -24,7 +24,7 @@ void installClassWindows() {
     s.pickClassName = []() -> std::optional<std::pair<long, std::string>> {
         auto c = pickClassName();
         if (!c) return std::nullopt;
-        return std::pair<long, std::string>(c->raceID, c->name);
+        return std::pair<long, std::string>(c->raceID.value(), c->name);
     };
 }
 

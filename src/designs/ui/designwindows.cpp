@@ -18,16 +18,16 @@ QWidget* owned(QWidget* w) {
 }  // namespace
 
 QWidget* makeDesignWindow(const OpenArgs& args) {
-    return owned(new frmDesign(logon().nDefaultRaceID.value(), args.designID.value()));
+    return owned(new frmDesign(logon().nDefaultRaceID, args.designID.value()));
 }
 
 QWidget* makeSetOrderWindow(const OpenArgs& args) {
-    const long race = args.raceID.value() ? args.raceID.value() : logon().nDefaultRaceID.value();
+    const RaceId race = args.raceID ? args.raceID : logon().nDefaultRaceID;
     // The opener's access when it covers the race, else the race's password now; refused, the
     // window lists no design of the race and so can store no order.
     const RaceAccess access = args.access.covers(race) ? args.access : askRaceAccess(race);
-    const long shown = access.covers(race) ? race : 0;
-    QWidget* w = owned(new frmSetOrder(static_cast<int32_t>(shown), args.designID.value()));
+    const RaceId shown = access.covers(race) ? race : RaceId();
+    QWidget* w = owned(new frmSetOrder(shown, args.designID));
     closeWhenAccessEnds(w, [access] { return access; });
     return w;
 }

@@ -12,7 +12,7 @@
 
 namespace vt::ui {
 
-frmChooseRace::frmChooseRace(int32_t defaultRaceID, bool spaceMaster, bool noThemedName,
+frmChooseRace::frmChooseRace(RaceId defaultRaceID, bool spaceMaster, bool noThemedName,
                              const std::string& designName, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmChooseRace>()) {
     ui_->setupUi(this);

@@ -17,7 +17,7 @@ namespace vt::ui {
 class frmChooseRace : public QDialog {
     Q_OBJECT
 public:
-    frmChooseRace(int32_t defaultRaceID, bool spaceMaster, bool noThemedName, const std::string& designName,
+    frmChooseRace(RaceId defaultRaceID, bool spaceMaster, bool noThemedName, const std::string& designName,
                   QWidget* parent = nullptr);
     ~frmChooseRace() override;
 

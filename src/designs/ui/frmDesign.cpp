@@ -42,7 +42,7 @@ namespace {
 using vt::ui::shorthand::q;
 }  // namespace
 
-frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
+frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
     captionUnsaved_ = windowTitle();
@@ -103,11 +103,11 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
 
     // Type, hull and modifications.
     connect(ui_->cboType, &QComboBox::activated, this, [this](int i) {
-        act("cboType", [&] { session_->chooseType(ui_->cboType->itemData(i).toInt()); });
+        act("cboType", [&] { session_->chooseType(DesignTypeId(ui_->cboType->itemData(i).toInt())); });
         refreshTechList();
     });
     connect(ui_->cboHullTypes, &QComboBox::activated, this, [this](int i) {
-        act("cboHullTypes", [&] { session_->chooseHull(ui_->cboHullTypes->itemData(i).toInt()); });
+        act("cboHullTypes", [&] { session_->chooseHull(HullTypeId(ui_->cboHullTypes->itemData(i).toInt())); });
     });
     const std::pair<QCheckBox*, ModBox> mods[] = {
         {ui_->chkAC, ModBox::AC},   {ui_->chkAM, ModBox::AM},       {ui_->chkAM2, ModBox::AM2},
@@ -148,7 +148,7 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
 
     // The design list and the name typed into it.
     connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
-        act("cboDesigns", [&] { session_->load(ui_->cboDesigns->itemData(i).toInt()); });
+        act("cboDesigns", [&] { session_->load(ShipDesignId(ui_->cboDesigns->itemData(i).toInt())); });
         refreshTechList();
     });
     connect(ui_->cboDesigns, &QComboBox::editTextChanged, this, [this](const QString& t) {
@@ -173,8 +173,8 @@ frmDesign::frmDesign(int32_t raceID, long openDesignID, QWidget* parent)
     // A save of the design's control sheet elsewhere (the order window) shows here; designs made
     // elsewhere (the automatic designer) join the design list.
     onRecordsChanged(this, {"ShipDesign"}, [this](const Changes& c) {
-        const int32_t id = session_->design().designID;
-        if (!id || !c.touchesRow("ShipDesign", id)) {
+        const ShipDesignId id = session_->design().designID;
+        if (!id || !c.touchesRow("ShipDesign", id.value())) {
             refresh();
             return;
         }
@@ -281,19 +281,19 @@ void frmDesign::refresh() {
     updating_ = true;
     const DesignSession& s = *session_;
     // The caption's reminder goes once the design shown is saved as it stands.
-    setWindowTitle(s.design().designID != 0 && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
+    setWindowTitle(s.design().designID && !s.unsaved() ? QStringLiteral("Ship Class Design") : captionUnsaved_);
     const WorkingDesign& d = s.design();
     const DesignStats& st = s.stats();
 
     ui_->cboDesigns->clear();
     for (const FillItem& item : s.designs()) ui_->cboDesigns->addItem(q(item.text), item.itemData);
-    ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID) : -1);
+    ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID.value()) : -1);
     ui_->cboDesigns->setEditText(q(d.name));
 
-    ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID));
+    ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID.value()));
     ui_->cboHullTypes->clear();
     for (const HullTypeRow& h : s.hulls()) ui_->cboHullTypes->addItem(q(h.HullTypeDesc), h.HullTypeID.value());
-    ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID));
+    ui_->cboHullTypes->setCurrentIndex(ui_->cboHullTypes->findData(d.hullTypeID.value()));
     ui_->txtSize->setText(q(st.txtSize));
     ui_->txtHullCost->setText(q(st.txtHullCost));
     ui_->txtEngMP->setText(q(st.txtEngMP));
@@ -351,7 +351,7 @@ void frmDesign::createClass() {
     if (!session_) return;
     const WorkingDesign& d = session_->design();
     if (auto refusal = classCreationRefusal(d, session_->unsaved())) {
-        if (d.controlSheet.empty() && d.designID != 0 && !session_->unsaved()) {
+        if (d.controlSheet.empty() && d.designID && !session_->unsaved()) {
             if (dialogs().yesNo(kOfferSetOrder)) showOrder();
             else ui_->txtControl->setFocus();
             return;
@@ -367,19 +367,19 @@ void frmDesign::createClass() {
     } else {
         frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
         picker.exec();
-        if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID, picker.choice()->className);
+        if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID.value(), picker.choice()->className);
     }
     if (!chosen || chosen->first == 0) return;
     std::optional<int32_t> created;
     runAction("cmdCreate", [&] {
         DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
-        created = vt::createClass(d, c, session_->unsaved(), static_cast<int32_t>(chosen->first), chosen->second);
+        created = vt::createClass(d, c, session_->unsaved(), RaceId(static_cast<int32_t>(chosen->first)), chosen->second);
     });
     if (created) confirmStored(this, "Created class " + QString::fromStdString(chosen->second));
 }
 
 void frmDesign::copy() {
-    std::optional<int32_t> id;
+    std::optional<ShipDesignId> id;
     std::string name;
     if (!runAction("cmdCopy", [&] {
             id = copyDesign(session_->design().designID, session_->unsaved());
@@ -391,9 +391,9 @@ void frmDesign::copy() {
 }
 
 void frmDesign::raceCopy() {
-    const RaceId target = pickRace(RaceId(raceID_));
+    const RaceId target = pickRace(raceID_);
     if (!target) return;
-    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target.value()); });
+    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target); });
 }
 
 void frmDesign::remove() {
@@ -404,16 +404,16 @@ void frmDesign::remove() {
     int next = entryAfterDelete(old, static_cast<int>(list.size()));
     runAction("cmdDelete", [&] {
         if (next >= 0)
-            session_->load(list[next].itemData);
+            session_->load(ShipDesignId(list[next].itemData));
         else
-            session_->becomeCopy(0, kEnterDesignName);
+            session_->becomeCopy(ShipDesignId(), kEnterDesignName);
     });
     refresh();
     refreshTechList();
 }
 
 void frmDesign::showOrder() {
-    int32_t id = session_->design().designID;
+    const ShipDesignId id = session_->design().designID;
     showSingle(win::frmSetOrder, [&]() -> QWidget* {
         auto* w = new frmSetOrder(raceID_, id);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -22,7 +22,7 @@ class frmDesign : public QWidget {
     Q_OBJECT
 public:
     // `openDesignID`: -1 a new design, 0 the race's first design, else that design.
-    frmDesign(int32_t raceID, long openDesignID, QWidget* parent = nullptr);
+    frmDesign(RaceId raceID, long openDesignID, QWidget* parent = nullptr);
     ~frmDesign() override;
 
     const DesignSession& session() const { return *session_; }
@@ -46,7 +46,7 @@ private:
 
     std::unique_ptr<Ui::frmDesign> ui_;
     std::unique_ptr<DesignSession> session_;
-    int32_t raceID_;
+    RaceId raceID_;
     bool updating_ = false;
     bool closing_ = false;
     TableModel<TechListRow>* techModel_ = nullptr;  // the tech list

@@ -18,7 +18,7 @@
 
 namespace vt::ui {
 
-frmSetOrder::frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent)
+frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()) {
     ui_->setupUi(this);
     formLoad(this, false);
@@ -44,7 +44,7 @@ frmSetOrder::frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent)
     connect(ui_->cmdDown, &QToolButton::clicked, this, [this] { act("cmdDown", [&] { order_->moveDown(); }); });
     connect(ui_->cmdRepeat2, &QPushButton::clicked, this, [this] { act("cmdRepeat2", [&] { order_->repeat2(); }); });
     connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
-        if (designID_ > 0) act("cmdClear", [&] { order_->clear(); });
+        if (designID_.value() > 0) act("cmdClear", [&] { order_->clear(); });
     });
     connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] { ui_->fmHelp->setVisible(!ui_->fmHelp->isVisible()); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -58,7 +58,7 @@ frmSetOrder::frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent)
     runAction("PopulateDesigns", [&] {
         for (const FillItem& d : designListItems(raceID)) ui_->cboDesigns->addItem(QString::fromStdString(d.text), d.itemData);
     });
-    ui_->cboDesigns->setCurrentIndex(designID >= 1 ? ui_->cboDesigns->findData(designID) : -1);
+    ui_->cboDesigns->setCurrentIndex(designID.value() >= 1 ? ui_->cboDesigns->findData(designID.value()) : -1);
     loadChosenDesign();
     connect(ui_->cboDesigns, &QComboBox::currentIndexChanged, this, &frmSetOrder::loadChosenDesign);
 }
@@ -72,8 +72,8 @@ void frmSetOrder::closeEvent(QCloseEvent* e) {
 
 void frmSetOrder::loadChosenDesign() {
     int index = ui_->cboDesigns->currentIndex();
-    designID_ = index < 0 ? 0 : ui_->cboDesigns->itemData(index).toInt();
-    if (designID_ == 0) {
+    designID_ = ShipDesignId(index < 0 ? 0 : ui_->cboDesigns->itemData(index).toInt());
+    if (!designID_) {
         order_ = std::make_unique<ComponentOrder>(cat_);
         ui_->txtClass->clear();
         ui_->txtOldControl->clear();
@@ -83,11 +83,11 @@ void frmSetOrder::loadChosenDesign() {
     runAction("cboDesigns", [&] {
         std::optional<WorkingDesign> d = loadDesign(designID_, cat_);
         if (!d) {
-            designID_ = 0;
+            designID_ = ShipDesignId();
             return;
         }
         design_ = *d;
-        ui_->txtClass->setText(QString::fromStdString(GetClassNameFromDesignID(ShipDesignId(designID_))));
+        ui_->txtClass->setText(QString::fromStdString(GetClassNameFromDesignID(designID_)));
         order_->load(design_, hullType(design_.hullTypeID), storedOrder(designID_));
         ui_->txtOldControl->setPlainText(QString::fromStdString(design_.controlSheet));
     });

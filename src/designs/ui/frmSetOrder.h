@@ -20,10 +20,10 @@ class frmSetOrder : public QWidget {
     Q_OBJECT
 public:
     // Lists the race's designs and takes up `designID` when it is one of them.
-    frmSetOrder(int32_t raceID, int32_t designID, QWidget* parent = nullptr);
+    frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent = nullptr);
     ~frmSetOrder() override;
 
-    int32_t designID() const { return designID_; }
+    ShipDesignId designID() const { return designID_; }
     const ComponentOrder& order() const { return *order_; }
 
 protected:
@@ -40,7 +40,7 @@ private:
     TechCatalogue cat_;
     std::unique_ptr<ComponentOrder> order_;
     WorkingDesign design_;
-    int32_t designID_ = 0;
+    ShipDesignId designID_;
     bool refreshing_ = false;
 };
 

@@ -29,6 +29,9 @@ namespace {
 
 using vt::ui::shorthand::q;
 long chosenEntry(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+// The chosen entry's id as the kind of record the list holds.
+template <class IdT>
+IdT entryId(const QComboBox* c) { return IdT(static_cast<int32_t>(chosenEntry(c))); }
 
 void fillCombo(QComboBox* c, const std::vector<ListEntry>& entries) {
     QSignalBlocker quiet(c);
@@ -37,12 +40,12 @@ void fillCombo(QComboBox* c, const std::vector<ListEntry>& entries) {
     c->setCurrentIndex(-1);
 }
 
-void addLine(QListWidget* l, const std::string& text, long systemID) {
+void addLine(QListWidget* l, const std::string& text, SystemId systemID) {
     auto* item = new QListWidgetItem(q(text), l);
-    item->setData(Qt::UserRole, static_cast<qlonglong>(systemID));
+    item->setData(Qt::UserRole, static_cast<qlonglong>(systemID.value()));
 }
 
-long lineSystem(const QListWidgetItem* item) { return item->data(Qt::UserRole).toLongLong(); }
+SystemId lineSystem(const QListWidgetItem* item) { return SystemId(item->data(Qt::UserRole).toInt()); }
 
 const char* kGotoDefaultOnly = "This function will only work if the race selected in Fleet Moves is the current default race";
 const char* kGotoNoFleet = "Fleet not found in cmdGoto_Click";
@@ -54,12 +57,12 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmFleetMove);
-    nOpenFleetID_ = args.fleetID.value();
+    nOpenFleetID_ = args.fleetID;
     connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(ui_->lstOptions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { cmdAdd_Click(); });
-    connect(ui_->cmdPause, &QPushButton::clicked, this, [this] { addLine(ui_->lstMove, kPauseLine, 0); });
+    connect(ui_->cmdPause, &QPushButton::clicked, this, [this] { addLine(ui_->lstMove, kPauseLine, SystemId()); });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
@@ -80,14 +83,14 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     updateMapTools();
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.fleetID = FleetId(chosenEntry(ui_->cboFleets));
-                              a.systemID = SystemId(nStartSystemID_);
+                              a.fleetID = entryId<FleetId>(ui_->cboFleets);
+                              a.systemID = nStartSystemID_;
                               return a;
                           },
                           {},
                           false});
     PopulateRaceList();
-    nOpenFleetID_ = 0;  // the hand-over counts only while the window loads
+    nOpenFleetID_ = FleetId();  // the hand-over counts only while the window loads
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
 }
@@ -105,8 +108,8 @@ void frmFleetMove::PopulateRaceList() {
 }
 
 void frmFleetMove::unbind() {
-    nFleetID_ = 0;
-    nStartSystemID_ = 0;
+    nFleetID_ = FleetId();
+    nStartSystemID_ = SystemId();
     setUsable(ui_->cmdSave, false, kSaveNeedsAFleet);
 }
 
@@ -120,12 +123,12 @@ void frmFleetMove::clearFleet() {
 }
 
 void frmFleetMove::cboRace_Click() {
-    const long raceID = chosenEntry(ui_->cboRace);
+    const RaceId raceID = entryId<RaceId>(ui_->cboRace);
     if (!raceID) return;
-    runAction("cboRace", [&] { access_ = chooseMovementRace(RaceId(raceID)); });
+    runAction("cboRace", [&] { access_ = chooseMovementRace(raceID); });
     if (!access_.covers(raceID)) {
         // Nothing of the race shown before stays: no fleet, no path, no Save.
-        nRaceID_ = 0;
+        nRaceID_ = RaceId();
         ui_->cboRace->setCurrentIndex(-1);
         ui_->cboFleets->clear();
         clearFleet();
@@ -139,9 +142,9 @@ void frmFleetMove::PopulateFleetList() {
     std::vector<ListEntry> fleets;
     runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(access_, nRaceID_); });
     fillCombo(ui_->cboFleets, fleets);
-    if (nOpenFleetID_ >= 1) {
-        ui_->cboFleets->setCurrentIndex(ui_->cboFleets->findData(static_cast<qlonglong>(nOpenFleetID_)));
-        nOpenFleetID_ = 0;
+    if (nOpenFleetID_.value() >= 1) {
+        ui_->cboFleets->setCurrentIndex(ui_->cboFleets->findData(static_cast<qlonglong>(nOpenFleetID_.value())));
+        nOpenFleetID_ = FleetId();
     } else if (ui_->cboFleets->count() > 0) {
         ui_->cboFleets->setCurrentIndex(0);
     }
@@ -149,7 +152,7 @@ void frmFleetMove::PopulateFleetList() {
 }
 
 void frmFleetMove::cboFleets_Click() {
-    const long fleetID = chosenEntry(ui_->cboFleets);
+    const FleetId fleetID = entryId<FleetId>(ui_->cboFleets);
     if (!fleetID) return;
     std::optional<FleetMoveView> v;
     runAction("cboFleets", [&] {
@@ -159,8 +162,8 @@ void frmFleetMove::cboFleets_Click() {
     if (!v) {
         clearFleet();
     } else {
-        nFleetID_ = v->orders.FleetID.value();
-        nStartSystemID_ = v->orders.SystemID.value();
+        nFleetID_ = v->orders.FleetID;
+        nStartSystemID_ = v->orders.SystemID;
         setUsable(ui_->cmdSave, true, kSaveNeedsAFleet);
         ui_->txtLocation->setText(q(v->location));
         ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
@@ -172,30 +175,30 @@ void frmFleetMove::cboFleets_Click() {
         ui_->chkAst->setChecked(switchOn(v->orders.AutoSurveyAst));
         ui_->lstMove->clear();
         for (const PathLine& line : v->path) addLine(ui_->lstMove, line.text, line.systemID);
-        PopulateAdjacentSystems(v->lastMoveSystem > 0 ? v->lastMoveSystem : nStartSystemID_);
+        PopulateAdjacentSystems(v->lastMoveSystem.value() > 0 ? v->lastMoveSystem : nStartSystemID_);
     }
-    if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(SystemId(nStartSystemID_));
+    if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(nStartSystemID_);
 }
 
 void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
 
-void frmFleetMove::PopulateAdjacentSystems(long systemID) {
+void frmFleetMove::PopulateAdjacentSystems(SystemId systemID) {
     std::vector<ListEntry> next;
     runAction("PopulateAdjacentSystems", [&] { next = adjacentSystems(access_, nRaceID_, systemID); });
     ui_->lstOptions->clear();
-    for (const auto& e : next) addLine(ui_->lstOptions, e.text, e.value);
+    for (const auto& e : next) addLine(ui_->lstOptions, e.text, SystemId(static_cast<int32_t>(e.value)));
 }
 
-long frmFleetMove::pathEndSystem() const {
+SystemId frmFleetMove::pathEndSystem() const {
     for (int i = ui_->lstMove->count() - 1; i >= 0; --i)
-        if (long s = lineSystem(ui_->lstMove->item(i)); s > 0) return s;
+        if (SystemId s = lineSystem(ui_->lstMove->item(i)); s.value() > 0) return s;
     return nStartSystemID_;
 }
 
 void frmFleetMove::cmdAdd_Click() {
     QListWidgetItem* chosen = ui_->lstOptions->currentItem();
     if (!chosen || !chosen->isSelected()) return;
-    const long sys = lineSystem(chosen);
+    const SystemId sys = lineSystem(chosen);
     addLine(ui_->lstMove, chosen->text().toStdString(), sys);
     PopulateAdjacentSystems(sys);
     if (ui_->lstOptions->count() > 0) ui_->lstOptions->setCurrentRow(0);
@@ -254,13 +257,13 @@ void frmFleetMove::changeEvent(QEvent* e) {
 }
 
 void frmFleetMove::cmdGoto_Click() {
-    if (nRaceID_ != logon().nDefaultRaceID.value()) {
+    if (nRaceID_ != logon().nDefaultRaceID) {
         dialogs().message(kGotoDefaultOnly);
         return;
     }
     std::optional<FleetOrders> f;
     runAction("cmdGoto_Click", [&] {
-        f = readFleetOrders(FleetId(nFleetID_));
+        f = readFleetOrders(nFleetID_);
         if (!f) dialogs().message(kGotoNoFleet);
     });
     if (!f) return;

@@ -20,9 +20,9 @@ public:
     explicit frmFleetMove(const OpenArgs& args = {}, QWidget* parent = nullptr);
     ~frmFleetMove() override;
 
-    long nRaceID() const { return nRaceID_; }
-    long nFleetID() const { return nFleetID_; }
-    long nStartSystemID() const { return nStartSystemID_; }
+    RaceId nRaceID() const { return nRaceID_; }
+    FleetId nFleetID() const { return nFleetID_; }
+    SystemId nStartSystemID() const { return nStartSystemID_; }
 
     // Shows the chosen fleet again from the database (after an impulse).
     void UpdateFleetMoves();
@@ -41,16 +41,18 @@ private:
     void clearFleet();
     void PopulateRaceList();
     void PopulateFleetList();
-    void PopulateAdjacentSystems(long systemID);
+    void PopulateAdjacentSystems(SystemId systemID);
     void unbind();
-    long pathEndSystem() const;
+    SystemId pathEndSystem() const;
     void cmdAdd_Click();
     void cmdRemove_Click();
     void cmdSave_Click();
     void cmdGoto_Click();
 
     std::unique_ptr<Ui::frmFleetMove> ui_;
-    long nRaceID_ = 0, nFleetID_ = 0, nStartSystemID_ = 0, nOpenFleetID_ = 0;
+    RaceId nRaceID_;
+    FleetId nFleetID_, nOpenFleetID_;
+    SystemId nStartSystemID_;
 };
 
 }  // namespace vt::ui

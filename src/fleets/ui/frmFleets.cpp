@@ -53,6 +53,9 @@ namespace {
 using vt::ui::shorthand::q;
 using vt::ui::shorthand::s;
 long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+// The chosen entry's id as the kind of record the list holds.
+template <class IdT>
+IdT chosen(const QComboBox* c) { return IdT(static_cast<int32_t>(chosenID(c))); }
 
 // A list's entries converted once, for every list that shows them.
 struct Entry {
@@ -161,12 +164,22 @@ void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = f
     l->clear();
     for (const auto& line : lines) {
         auto* item = new QListWidgetItem(q(line.text), l);
-        item->setData(Qt::UserRole, static_cast<qlonglong>(line.shipID));
+        item->setData(Qt::UserRole, static_cast<qlonglong>(line.shipID.value()));
         if (checkable) item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
     }
 }
 
+// The ship a list line stands for, and those of every line of a list.
+ShipId lineShip(const QListWidgetItem* item) { return ShipId(item->data(Qt::UserRole).toInt()); }
+std::vector<ShipId> everyShip(const QListWidget* l) {
+    std::vector<ShipId> out;
+    for (int i = 0; i < l->count(); ++i) out.push_back(lineShip(l->item(i)));
+    return out;
+}
+
 void selectData(QComboBox* c, long value) { c->setCurrentIndex(c->findData(static_cast<qlonglong>(value))); }
+template <class Tag>
+void selectData(QComboBox* c, Id<Tag> id) { selectData(c, id.value()); }
 
 // Opens a window of another part on a record; one already open is loaded again on it, so that it
 // shows that record. Nothing happens while the window is not part of the program.
@@ -178,9 +191,9 @@ void openOn(const char* formName, const OpenArgs& args) {
 
 
 // Commands on the fleet shown say so when none is shown.
-bool needFleet(long fleetID) {
+bool needFleet(FleetId fleetID) {
     if (!fleetID) dialogs().message("Please choose a fleet");
-    return fleetID != 0;
+    return static_cast<bool>(fleetID);
 }
 
 }  // namespace
@@ -189,7 +202,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmFleets);
-    nOpenFleetID_ = args.fleetID.value();
+    nOpenFleetID_ = args.fleetID;
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
     const bool supply = game().bSupplyRulesActive;
@@ -216,7 +229,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap));
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
-        at.systemID = SystemId(chosenID(ui_->cboLocation));
+        at.systemID = chosen<SystemId>(ui_->cboLocation);
         services().openGalacticMap(at);
     });
     // The other windows the links open stay greyed until they are part of the program.
@@ -229,11 +242,11 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     // The keys open their windows on the fleet shown: its race, commander and location.
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = RaceId(nRaceID_);
+                              a.raceID = nRaceID_;
                               if (!nFleetID_) return a;
-                              a.fleetID = FleetId(nFleetID_);
-                              a.commanderID = CommanderId(nCommanderID_);
-                              a.systemID = SystemId(nFleetSystemID_);
+                              a.fleetID = nFleetID_;
+                              a.commanderID = nCommanderID_;
+                              a.systemID = nFleetSystemID_;
                               return a;
                           },
                           {},
@@ -243,7 +256,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
         if (args.raceID && ui_->cboRace->currentIndex() < 0) {
-            selectData(ui_->cboRace, args.raceID.value());
+            selectData(ui_->cboRace, args.raceID);
             if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
         }
     });
@@ -291,9 +304,9 @@ void frmFleets::connectControls() {
     // The map groups frame is the tactical map's; without it the button is greyed.
     if (services().attachMapGroups) {
         MapGroupsHost host;
-        host.fleetID = [this] { return nFleetID_; };
-        host.raceID = [this] { return nRaceID_; };
-        host.locationSystemID = [this] { return nFleetSystemID_; };
+        host.fleetID = [this] { return nFleetID_.value(); };
+        host.raceID = [this] { return nRaceID_.value(); };
+        host.locationSystemID = [this] { return nFleetSystemID_.value(); };
         host.withGrade = [this] { return ui_->chkGrade->isChecked(); };
         refillMapGroups_ = services().attachMapGroups(this, host);
     } else {
@@ -320,7 +333,7 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
-        deleteAllSC(nFleetID_, chosenID(ui_->cboSC));
+        deleteAllSC(nFleetID_, chosen<ExpendId>(ui_->cboSC));
         cboFleets_Click();
     });
     connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
@@ -335,8 +348,9 @@ void frmFleets::connectControls() {
     // The selected ships go to the race's complex in the system shown as the fleet's location.
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
         if (!nFleetID_ || !services().sendShipsToShipyard) return;
-        const std::vector<long> ships = selectedShips(ui_->lstShips);
-        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(RaceId(nRaceID_), FleetId(nFleetID_), SystemId(chosenID(ui_->cboLocation)), ships); });
+        std::vector<long> ships;
+        for (ShipId s : selectedShips(ui_->lstShips)) ships.push_back(s.value());
+        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, chosen<SystemId>(ui_->cboLocation), ships); });
     });
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
         if (nFleetID_) reloadFleetXO(nFleetID_);
@@ -344,18 +358,18 @@ void frmFleets::connectControls() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         runAction("cboMap_Click", [&] {
-            if (i != kShowSystemDefence) setFleetMapDisplay(FleetId(nFleetID_), i);
+            if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
             else if (!setSystemDefence(access_, nFleetID_))
                 ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
         });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(FleetId(nFleetID_), on); });
+        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(nFleetID_, on); });
     });
     connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
         if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
-        runAction("txtImp_Change", [&] { setFleetImportance(FleetId(nFleetID_), v); });
+        runAction("txtImp_Change", [&] { setFleetImportance(nFleetID_, v); });
     });
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
@@ -382,29 +396,29 @@ void frmFleets::connectControls() {
     connect(ui_->FleetTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treeNodeClicked(node); });
     connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = FleetId(chosenID(ui_->cboFleets));
+        a.fleetID = chosen<FleetId>(ui_->cboFleets);
         openLink(win::frmBattle, a);
     });
     connect(ui_->cmdDatagroups, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.raceID = RaceId(nRaceID_);
-        a.fleetID = FleetId(nFleetID_);
+        a.raceID = nRaceID_;
+        a.fleetID = nFleetID_;
         a.access = access_;
         openLink(win::frmDatagroups, a);
     });
     connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = FleetId(nFleetID_);
+        a.fleetID = nFleetID_;
         openLink(win::frmFleetMove, a);
     });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.systemID = SystemId(chosenID(ui_->cboLocation));
+        a.systemID = chosen<SystemId>(ui_->cboLocation);
         openLink(win::frmBattleMap, a);
     });
     connect(ui_->cmdTransfer, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = FleetId(nFleetID_);
+        a.fleetID = nFleetID_;
         openLink(win::frmGiveFleet, a);
     });
 }
@@ -440,13 +454,13 @@ void frmFleets::cmdSelectCmdr_Click() {
         ui_->fmCommander->raise();
         return;
     }
-    const long fleet = chosenID(ui_->cboFleets);
+    const FleetId fleet = chosen<FleetId>(ui_->cboFleets);
     if (!fleet) {
         dialogs().message("Please choose a fleet");
         return;
     }
     auto* item = ui_->lstCommanders->currentItem();
-    assignCommander(access_, nRaceID_, fleet, s(ui_->cboFleets->currentText()), item ? item->data(Qt::UserRole).toLongLong() : 0);
+    assignCommander(access_, nRaceID_, fleet, s(ui_->cboFleets->currentText()), CommanderId(item ? item->data(Qt::UserRole).toInt() : 0));
     hideCommanderList();
     cboFleets_Click();
 }
@@ -485,7 +499,7 @@ void frmFleets::clearRaceLists() {
         c->clear();
     for (QListWidget* l : {ui_->lstShips, ui_->lstOther, ui_->lstShipyard, ui_->lstShipsDrilled}) l->clear();
     ui_->FleetTreeView->clear();
-    nFleetID_ = nOtherFleetID_ = 0;
+    nFleetID_ = nOtherFleetID_ = FleetId();
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
     updateFleetCommands();
@@ -496,14 +510,14 @@ void frmFleets::cboRace_Click() {
     ui_->txtCommander->clear();
     ui_->txtMaint->clear();
     ui_->txtSupplyStatus->clear();
-    const long raceID = chosenID(ui_->cboRace);
+    const RaceId raceID = chosen<RaceId>(ui_->cboRace);
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
         // The race is the entry's id; a refused password leaves the window on no race at all.
-        access_ = raceID > 0 ? askRaceAccess(raceID) : RaceAccess();
+        access_ = raceID.value() > 0 ? askRaceAccess(raceID) : RaceAccess();
         if (!access_.covers(raceID)) {
-            nRaceID_ = 0;
-            nFleetID_ = 0;
+            nRaceID_ = RaceId();
+            nFleetID_ = FleetId();
             hideCommanderList();
             clearRaceLists();
             ui_->txtOrders->setPlainText(kNotAuthorisedFleets);
@@ -514,7 +528,7 @@ void frmFleets::cboRace_Click() {
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
-        const int view = fleetViewOption(access_, RaceId(raceID));
+        const int view = fleetViewOption(access_, raceID);
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(access_, raceID), kNoHigherCommand);
         ui_->cboHigherAC->setCurrentIndex(0);
@@ -538,9 +552,9 @@ void frmFleets::PopulateFleetList() {
         ui_->cboHigherFleet->setCurrentIndex(0);
         ui_->cboCombine->setCurrentIndex(0);
     }
-    if (nOpenFleetID_ > 0) {
-        const long id = nOpenFleetID_;
-        nOpenFleetID_ = 0;
+    if (nOpenFleetID_.value() > 0) {
+        const FleetId id = nOpenFleetID_;
+        nOpenFleetID_ = FleetId();
         selectFleet(id);
     } else if (!fleets.empty() && !bNoAutoSelect_) {
         ui_->cboFleets->setCurrentIndex(0);
@@ -555,7 +569,7 @@ void frmFleets::updateFleetCommands() {
                                               "cmdReloadMg",  "cmdDrill",      "cmdRepairShields", "cmdSetAllSC",
                                               "cmdDeleteAll", "cmdSaveCombine", "cmdSelectCmdr",   "cmdOOB",
                                               "cmdCR",        "cmdGrade",      "cmdSaveDrillChanges", "Command1"};
-    const bool fleet = nFleetID_ != 0;
+    const bool fleet = static_cast<bool>(nFleetID_);
     auto set = [](QPushButton* b, bool live, const char* why) { setUsable(b, live, QString::fromUtf8(why)); };
     constexpr const char* kNoFleet = "Greyed: choose a fleet first";
     for (const char* name : kOnTheFleet)
@@ -575,25 +589,25 @@ void frmFleets::updateFleetCommands() {
     }
 }
 
-void frmFleets::selectFleet(long fleetID) {
-    const int i = ui_->cboFleets->findData(static_cast<qlonglong>(fleetID));
+void frmFleets::selectFleet(FleetId fleetID) {
+    const int i = ui_->cboFleets->findData(static_cast<qlonglong>(fleetID.value()));
     if (i < 0) return;
     ui_->cboFleets->setCurrentIndex(i);
     cboFleets_Click();
 }
 
 void frmFleets::cboFleets_Click() {
-    const long fleetID = chosenID(ui_->cboFleets);
+    const FleetId fleetID = chosen<FleetId>(ui_->cboFleets);
     if (!fleetID) return;
     bFleetLoading_ = true;
     runAction("cboFleets_Click", [&] {
         FleetRow f = loadFleet(fleetID);
-        if (!f.FleetID || f.RaceID.value() != nRaceID_) {
+        if (!f.FleetID || f.RaceID != nRaceID_) {
             dialogs().message("No Record of Fleet in cboFleets_Click");
             return;
         }
-        nFleetID_ = f.FleetID.value();
-        nFleetSystemID_ = f.SystemID.value();
+        nFleetID_ = f.FleetID;
+        nFleetSystemID_ = f.SystemID;
         nOBMaint_ = f.OBMaint;
         shownFleet_ = f;
         FleetCommander c = fleetCommander(fleetID);
@@ -602,8 +616,8 @@ void frmFleets::cboFleets_Click() {
         const FleetShips ships = showShips(f, c.GradeID);
         ui_->txtOBMaint->setText(q(NumberText(f.OBMaint)));
         ui_->cboReadiness->setCurrentIndex(f.ReadinessID.value() - 1);
-        selectData(ui_->cboLocation, f.SystemID.value());
-        selectData(ui_->cboHigherFleet, f.HigherFleetID.value());
+        selectData(ui_->cboLocation, f.SystemID);
+        selectData(ui_->cboHigherFleet, f.HigherFleetID);
         selectData(ui_->cboHigherAC, f.HigherCommandID);
         if (f.HigherFleetID && ui_->cboHigherFleet->currentIndex() < 0) ui_->cboHigherFleet->setCurrentIndex(0);
         ui_->cboMap->setCurrentIndex(f.ShowFleet);
@@ -617,9 +631,9 @@ void frmFleets::cboFleets_Click() {
         if (ui_->cboSC->count() > 0) ui_->cboSC->setCurrentIndex(0);
         fillTree(f, ships);
         // A fleet combines with another: the list offers first a fleet other than the one shown.
-        if (chosenID(ui_->cboCombine) == fleetID)
+        if (chosen<FleetId>(ui_->cboCombine) == fleetID)
             for (int i = 0; i < ui_->cboCombine->count(); ++i)
-                if (ui_->cboCombine->itemData(i).toLongLong() != fleetID) {
+                if (ui_->cboCombine->itemData(i).toLongLong() != fleetID.value()) {
                     ui_->cboCombine->setCurrentIndex(i);
                     break;
                 }
@@ -634,16 +648,16 @@ void frmFleets::cboFleets_Click() {
 // The fleet's ships and the figures taken from them; the boxes the user edits are left alone.
 // Gives back the fleet's own ship rows, which the tree shows as well.
 FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
-    const long fleetID = f.FleetID.value();
+    const FleetId fleetID = f.FleetID;
     ShipListing l = listShips(access_, nRaceID_, fleetID, commanderGrade,
                               {ui_->chkGrade->isChecked(), ui_->chkShipyard->isChecked(), ui_->chkShowAll->isChecked()});
     if (!l.cycleMessage.empty()) dialogs().message(l.cycleMessage);
     fill(ui_->lstShips, l.ships);
     fill(ui_->lstShipyard, l.shipyard);
     fill(ui_->lstShipsDrilled, l.drill, true);
-    const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID.value());
+    const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID);
     ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
-    const SupplyBox box = systemSupplyBox(access_, nRaceID_, f.SystemID.value(), maintenance, game().bSupplyRulesActive);
+    const SupplyBox box = systemSupplyBox(access_, nRaceID_, f.SystemID, maintenance, game().bSupplyRulesActive);
     ui_->txtSupplyStatus->setText(q(box.text));
     for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),
                        static_cast<QWidget*>(ui_->lblMaint)}) {
@@ -651,7 +665,7 @@ FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
         pal.setColor(QPalette::WindowText, box.shortfall ? Qt::red : Qt::black);
         w->setPalette(pal);
     }
-    const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(FleetId(fleetID));
+    const supply::SmallCraftTotal craft = supply::CalculateTotalSmallCraft(fleetID);
     ui_->txtTotalSC->setText(QString::number(craft.total));
     ui_->txtTotalPinnaces->setText(QString::number(craft.pinnaces));
     ui_->txtWPS->setText(QString::number(l.wpSurvey));
@@ -677,7 +691,7 @@ void frmFleets::refreshLists(const Changes& c) {
         if (c.touches("RaceSysSurvey")) keep(ui_->cboLocation, shared(systemEntries(access_, game().nGameID, nRaceID_)), nullptr);
         if (c.touches("Fleet")) {
             const auto fleets = fleetEntries(access_, nRaceID_);
-            gone = nFleetID_ && std::none_of(fleets.begin(), fleets.end(), [&](const ListEntry& e) { return e.value == nFleetID_; });
+            gone = nFleetID_ && std::none_of(fleets.begin(), fleets.end(), [&](const ListEntry& e) { return e.value == nFleetID_.value(); });
             if (gone) return;
             const SharedEntries entries = shared(fleets);
             refillKeepingTyped(ui_->cboFleets, [&] {
@@ -749,13 +763,13 @@ void frmFleets::cmdTree_Click() {
     if (!services().windows.count(win::frmFleetTree)) return;
     UnloadFormByName(win::frmFleetTree);
     OpenArgs a;
-    a.raceID = RaceId(nRaceID_);
+    a.raceID = nRaceID_;
     a.treeType = kTreeFleets;
     openWindow(win::frmFleetTree, a);
 }
 
 void frmFleets::showOther() {
-    const long other = chosenID(ui_->cboOther);
+    const FleetId other = chosen<FleetId>(ui_->cboOther);
     if (!other) return;
     runAction("cboOther_Click", [&] {
         nOtherFleetID_ = other;
@@ -782,17 +796,16 @@ void frmFleets::setReorganise(bool on) {
                                  : "List of ships in fleet. Double click on a ship to view its details");
 }
 
-std::vector<long> frmFleets::selectedShips(QListWidget* l) const {
-    std::vector<long> out;
+std::vector<ShipId> frmFleets::selectedShips(QListWidget* l) const {
+    std::vector<ShipId> out;
     for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) out.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+        if (l->item(i)->isSelected()) out.push_back(lineShip(l->item(i)));
     return out;
 }
 
 void frmFleets::selectByTest(QListWidget* l, int kind) {
-    std::vector<long> ids;
-    for (int i = 0; i < l->count(); ++i) ids.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
-    std::map<long, bool> hits;
+    const std::vector<ShipId> ids = everyShip(l);
+    std::map<ShipId, bool> hits;
     runAction("cmdSelect_Click", [&] { hits = selectTest(kind, ids); });
     for (int i = 0; i < l->count(); ++i)
         if (auto h = hits.find(ids[static_cast<size_t>(i)]); h != hits.end()) l->item(i)->setSelected(h->second);
@@ -800,7 +813,7 @@ void frmFleets::selectByTest(QListWidget* l, int kind) {
 
 void frmFleets::cmdNew_Click() {
     if (ui_->cboLocation->currentIndex() < 0 && ui_->cboLocation->count() > 0) ui_->cboLocation->setCurrentIndex(0);
-    const long id = newFleet(access_, nRaceID_, chosenID(ui_->cboLocation));
+    const FleetId id = newFleet(access_, nRaceID_, chosen<SystemId>(ui_->cboLocation));
     if (!id) return;
     nFleetID_ = id;
     bNoAutoSelect_ = true;
@@ -818,12 +831,12 @@ void frmFleets::cmdNew_Click() {
 }
 
 void frmFleets::cmdCopyFleet_Click() {
-    const long source = chosenID(ui_->cboFleets);
+    const FleetId source = chosen<FleetId>(ui_->cboFleets);
     if (!source) {
         dialogs().message("Please choose a fleet to copy");
         return;
     }
-    const long id = copyFleet(source);
+    const FleetId id = copyFleet(source);
     nOpenFleetID_ = id;
     runAction("PopulateFleetList", [&] { PopulateFleetList(); });
 }
@@ -833,9 +846,9 @@ void frmFleets::cmdUpdate_Click() {
     e.FleetID = nFleetID_;
     e.RaceID = nRaceID_;
     e.FleetName = s(ui_->cboFleets->currentText());
-    e.HigherFleetID = chosenID(ui_->cboHigherFleet);
+    e.HigherFleetID = chosen<FleetId>(ui_->cboHigherFleet);
     e.HigherCommandID = chosenID(ui_->cboHigherAC);
-    e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : chosenID(ui_->cboLocation);
+    e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : chosen<SystemId>(ui_->cboLocation);
     e.importanceText = s(ui_->txtImp->text());
     e.visible = ui_->chkAllies->isChecked();
     e.History = s(ui_->txtHistory->toPlainText());
@@ -880,7 +893,7 @@ void frmFleets::cmdDelete_Click() {
 // After the shown fleet went: the fleet above it in the list (the first when it was first), or
 // an empty window when none is left.
 void frmFleets::showFleetAfterRemoval(int position) {
-    nFleetID_ = 0;
+    nFleetID_ = FleetId();
     bNoAutoSelect_ = true;
     runAction("PopulateFleetList", [&] { PopulateFleetList(); });
     bNoAutoSelect_ = false;
@@ -921,8 +934,7 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
     const int how = compare->currentIndex() >= 0 && compare->currentText() == compare->itemText(compare->currentIndex())
                         ? compare->currentIndex()
                         : -1;
-    std::vector<long> ids;
-    for (int i = 0; i < l->count(); ++i) ids.push_back(l->item(i)->data(Qt::UserRole).toLongLong());
+    const std::vector<ShipId> ids = everyShip(l);
     runAction("cmdSpeed", [&] {
         const auto speeds = shipSpeeds(ids);
         for (int i = 0; i < l->count(); ++i) {
@@ -935,15 +947,15 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
 void frmFleets::shipDoubleClicked(QListWidget* from) {
     const int row = from->currentRow();
     if (row < 0) return;
-    const long shipID = from->item(row)->data(Qt::UserRole).toLongLong();
+    const ShipId shipID = lineShip(from->item(row));
     if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
         OpenArgs a;
-        a.shipID = ShipId(shipID);
+        a.shipID = shipID;
         openOn(win::frmShip, a);
         return;
     }
     // In the reorganisation view a double-click moves the ship to the other list's fleet.
-    const long to = from == ui_->lstShips ? nOtherFleetID_ : nFleetID_;
+    const FleetId to = from == ui_->lstShips ? nOtherFleetID_ : nFleetID_;
     if (!to) return;
     transferShips(access_, nRaceID_, {shipID}, to);
     cboFleets_Click();
@@ -952,7 +964,7 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
 }
 
 void frmFleets::cmdSaveCombine_Click() {
-    const long target = chosenID(ui_->cboCombine);
+    const FleetId target = chosen<FleetId>(ui_->cboCombine);
     if (combineFleets(nFleetID_, target)) {
         nOpenFleetID_ = target;
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
@@ -970,7 +982,7 @@ void frmFleets::cmdSaveDrillChanges_Click() {
     std::vector<ShipLine> lines;
     for (int i = 0; i < ui_->lstShipsDrilled->count(); ++i) {
         auto* it = ui_->lstShipsDrilled->item(i);
-        lines.push_back({static_cast<long>(it->data(Qt::UserRole).toLongLong()), s(it->text()), it->checkState() == Qt::Checked});
+        lines.push_back({lineShip(it), s(it->text()), it->checkState() == Qt::Checked});
     }
     const auto stored = saveDrills(access_, nRaceID_, nFleetID_, lines);
     for (size_t i = 0; i < stored.size(); ++i)
@@ -979,16 +991,14 @@ void frmFleets::cmdSaveDrillChanges_Click() {
 
 void frmFleets::cmdRepairShields_Click() {
     if (!needFleet(nFleetID_)) return;
-    std::vector<long> all;
-    for (int i = 0; i < ui_->lstShips->count(); ++i) all.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
-    if (repairShields(access_, all)) cboFleets_Click();
+    if (repairShields(access_, everyShip(ui_->lstShips))) cboFleets_Click();
 }
 
 void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(access_, RaceId(nRaceID_), type);
+        setFleetFilterType(access_, nRaceID_, type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
         PopulateFleetList();
     });
@@ -999,14 +1009,14 @@ void frmFleets::txtImportance_Change() {
     const int v = ui_->txtImportance->value();
     if (v <= 0) return;
     runAction("txtImportance_Change", [&] {
-        setFleetFilterValue(access_, RaceId(nRaceID_), v);
+        setFleetFilterValue(access_, nRaceID_, v);
         PopulateFleetList();
     });
 }
 
 void frmFleets::printReport(int which) {
     FleetReportContext fw;
-    fw.raceSelected = nRaceID_ != 0;
+    fw.raceSelected = static_cast<bool>(nRaceID_);
     fw.nRaceID = nRaceID_;
     fw.nFleetID = nFleetID_;
     const QFontMetricsF fm(font());

@@ -30,8 +30,8 @@ public:
     explicit frmFleets(const OpenArgs& args = {}, QWidget* parent = nullptr);
     ~frmFleets() override;
 
-    long nRaceID() const { return nRaceID_; }
-    long nFleetID() const { return nFleetID_; }
+    RaceId nRaceID() const { return nRaceID_; }
+    FleetId nFleetID() const { return nFleetID_; }
 
     void PopulateRaceList();
     void PopulateFleetList();
@@ -51,8 +51,8 @@ private:
     fleets::FleetShips showShips(const fleets::FleetRow& f, long commanderGrade);
     void refreshLists(const Changes& c);
     void setReorganise(bool on);
-    void selectFleet(long fleetID);
-    std::vector<long> selectedShips(QListWidget* l) const;
+    void selectFleet(FleetId fleetID);
+    std::vector<ShipId> selectedShips(QListWidget* l) const;
     void selectByTest(QListWidget* l, int kind);
     void cmdNew_Click();
     void cmdCopyFleet_Click();
@@ -79,7 +79,10 @@ private:
 
     std::unique_ptr<Ui::frmFleets> ui_;
     std::function<void()> refillMapGroups_;
-    long nRaceID_ = 0, nFleetID_ = 0, nOtherFleetID_ = 0, nFleetSystemID_ = 0, nOpenFleetID_ = 0, nCommanderID_ = 0;
+    RaceId nRaceID_;
+    FleetId nFleetID_, nOtherFleetID_, nOpenFleetID_;
+    SystemId nFleetSystemID_;
+    CommanderId nCommanderID_;
     double nOBMaint_ = 0;
     std::optional<fleets::FleetRow> shownFleet_;  // the fleet's row as shown
     bool bRaceLoading_ = false, bFleetLoading_ = false, bNoAutoSelect_ = false;

@@ -59,8 +59,8 @@ void frmAvailRes::PopulateRaceList() {
 }
 
 void frmAvailRes::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0 || !access_.spaceMaster()) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race || !access_.spaceMaster()) return;
     ui_->txtTL->clear();
     std::optional<research::RaceFacts> facts;
     runAction("cboRace", [&] { facts = research::raceFacts(race); });
@@ -85,10 +85,10 @@ void frmAvailRes::DisplayTechSystems() {
 }
 
 void frmAvailRes::giveData() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
-    if (tech == 0) ui_->cboNewTech->setFocus();
-    else if (race == 0) ui_->cboRace->setFocus();
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
+    if (!tech) ui_->cboNewTech->setFocus();
+    else if (!race) ui_->cboRace->setFocus();
     bool done = false;
     runAction("cmdAdd_Click", [&] {
         done = research::giveData(access_, race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
@@ -97,10 +97,10 @@ void frmAvailRes::giveData() {
 }
 
 void frmAvailRes::giveTech() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
-    if (tech == 0) ui_->cboNewTech->setFocus();
-    else if (race == 0) ui_->cboRace->setFocus();
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
+    if (!tech) ui_->cboNewTech->setFocus();
+    else if (!race) ui_->cboRace->setFocus();
     bool done = false;
     runAction("cmdTech", [&] {
         done = research::giveTech(access_, race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
@@ -109,7 +109,7 @@ void frmAvailRes::giveTech() {
 }
 
 void frmAvailRes::giveLevel() {
-    const int32_t race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : 0;
+    const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
     bool done = false;
     const bool dorvess = ui_->chkDT->isChecked();
     runAction("cmdTL", [&] { done = research::giveTechLevel(access_, race, s(ui_->txtATL->text()), dorvess, true); });

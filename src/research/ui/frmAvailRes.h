@@ -18,7 +18,7 @@ public:
     explicit frmAvailRes(RaceAccess handed = {}, QWidget* parent = nullptr);
     ~frmAvailRes() override;
     void DisplayTechSystems();
-    int32_t raceShown() const { return raceID_; }
+    RaceId raceShown() const { return raceID_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -32,7 +32,7 @@ private:
     void giveLevel();
 
     std::unique_ptr<Ui::frmAvailRes> ui_;
-    int32_t raceID_ = 0;
+    RaceId raceID_;
     int32_t govTypeID_ = 0;
 };
 

@@ -57,7 +57,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
 
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
-    connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(selectedItemData(ui_->cboELRT), true); });
+    connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(ELResearchTypeId(selectedItemData(ui_->cboELRT)), true); });
     connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
     connect(ui_->chkPointDisplay, &QCheckBox::clicked, this, &frmNewResearch::pointDisplayClicked);
     connect(ui_->cmdResearch, &QPushButton::clicked, this, [this] { research(); });
@@ -97,8 +97,8 @@ void frmNewResearch::PopulateRaceList() {
 }
 
 void frmNewResearch::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race) return;
     ui_->txtTL->clear();
     std::optional<research::RaceFacts> facts;
     bool allowed = false;
@@ -119,8 +119,8 @@ void frmNewResearch::raceChosen() {
     govTypeID_ = facts->GovTypeID;
     techLevel_ = facts->TechLevel;
     ui_->txtTL->setText(QString::number(facts->TechLevel));
-    FillSystemCombo(RaceId(raceID_), ui_->cboSystem, true);
-    const int home = ui_->cboSystem->findData(facts->SystemID);
+    FillSystemCombo(raceID_, ui_->cboSystem, true);
+    const int home = ui_->cboSystem->findData(facts->SystemID.value());
     if (home >= 0) ui_->cboSystem->setCurrentIndex(home);
     DisplayTechSystems();
     PopulateResearch();
@@ -128,7 +128,8 @@ void frmNewResearch::raceChosen() {
 }
 
 void frmNewResearch::clearRace() {
-    raceID_ = govTypeID_ = techLevel_ = 0;
+    raceID_ = RaceId();
+    govTypeID_ = techLevel_ = 0;
     selected_ = 0;
     ui_->txtTL->clear();
     ui_->cboSystem->clear();
@@ -153,8 +154,8 @@ void frmNewResearch::DisplayTechSystems() {
 }
 
 void frmNewResearch::newTechChosen() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    if (tech == 0) return;
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    if (!tech) return;
     ui_->txtDC->clear();
     std::optional<research::TechChoice> choice;
     runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
@@ -195,7 +196,7 @@ void frmNewResearch::PopulateResearch() {
         const int index = ui_->cboELRT->findData(frame.type);
         if (index >= 0) {
             ui_->cboELRT->setCurrentIndex(index);
-            showType(frame.type, false);
+            showType(ELResearchTypeId(frame.type), false);
         }
     } else {
         EnableEL(false);
@@ -209,8 +210,8 @@ void frmNewResearch::PopulateResearch() {
     TotalResearchCosts();
 }
 
-void frmNewResearch::showType(int32_t typeID, bool chosenByUser) {
-    if (typeID == 0) return;
+void frmNewResearch::showType(ELResearchTypeId typeID, bool chosenByUser) {
+    if (!typeID) return;
     std::optional<research::ElFigures> figures;
     runAction("cboELRT", [&] {
         // Only the user's choice is stored: showing a race writes nothing.
@@ -249,8 +250,8 @@ void frmNewResearch::rowChanged() {
 
 void frmNewResearch::research() {
     bool done = false;
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    const int32_t system = selectedItemData(ui_->cboSystem);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    const SystemId system(selectedItemData(ui_->cboSystem));
     runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, system, research::kOrdered); });
     if (!done) return;
     DisplayTechSystems();
@@ -350,7 +351,7 @@ void frmNewResearch::showCorrection(bool show) {
 
 void frmNewResearch::refreshFromChanges() {
     // A window whose access has ended (it is closing) shows nothing again.
-    if (raceID_ == 0 || !access_.covers(raceID_)) return;
+    if (!raceID_ || !access_.covers(raceID_)) return;
     const int32_t row = selected_;
     const int32_t tech = selectedItemData(ui_->cboNewTech);
     DisplayTechSystems();

@@ -21,7 +21,7 @@ public:
     ~frmNewResearch() override;
 
     // The race whose research the window shows; 0 for none.
-    int32_t raceShown() const { return raceID_; }
+    RaceId raceShown() const { return raceID_; }
     void PopulateResearch();
     void DisplayTechSystems();
     void TotalResearchCosts();
@@ -36,7 +36,7 @@ private:
     void raceChosen();
     void clearRace();
     void EnableEL(bool enable);
-    void showType(int32_t typeID, bool chosenByUser);
+    void showType(ELResearchTypeId typeID, bool chosenByUser);
     void newTechChosen();
     void research();
     void stopResearch();
@@ -53,7 +53,7 @@ private:
 
     std::unique_ptr<Ui::frmNewResearch> ui_;
     TableModel<research::GridRow>* model_ = nullptr;
-    int32_t raceID_ = 0;
+    RaceId raceID_;
     int32_t govTypeID_ = 0;
     int32_t techLevel_ = 0;
     int32_t selected_ = 0;  // RaceTechID of the grid's current row

@@ -55,7 +55,7 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdTL, &QPushButton::clicked, this, [this] { addLevel(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     onRecordsChanged(this, {"RaceTech", "Race", "AvailTech"}, [this](const Changes&) {
-        if (raceID_ == 0 || !access_.covers(raceID_)) return;
+        if (!raceID_ || !access_.covers(raceID_)) return;
         const int32_t tech = selectedItemData(ui_->cboNewTech);
         DisplayTechSystems();
         if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
@@ -74,8 +74,8 @@ void frmResearch::PopulateRaceList() {
 }
 
 void frmResearch::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
+    const RaceId race(selectedItemData(ui_->cboRace));
+    if (!race) return;
     ui_->txtTL->clear();
     std::optional<research::RaceFacts> facts;
     bool allowed = false;
@@ -87,7 +87,8 @@ void frmResearch::raceChosen() {
         }
     });
     if (!facts || !allowed) {
-        raceID_ = govTypeID_ = 0;
+        raceID_ = RaceId();
+        govTypeID_ = 0;
         ui_->cboNewTech->clear();
         ui_->txtDC->clear();
         model_->setRows({GridRow{}});
@@ -113,8 +114,8 @@ void frmResearch::DisplayTechSystems() {
 }
 
 void frmResearch::newTechChosen() {
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    if (tech == 0) return;
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    if (!tech) return;
     std::optional<research::TechChoice> choice;
     runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
     ui_->txtDC->setText(choice ? q(choice->developCost) : QString());
@@ -131,8 +132,8 @@ void frmResearch::PopulateResearchGrid() {
 
 void frmResearch::research() {
     bool done = false;
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
-    runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, 0, research::kUnderWay); });
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
+    runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, SystemId(), research::kUnderWay); });
     if (!done) return;
     DisplayTechSystems();
     PopulateResearchGrid();
@@ -140,7 +141,7 @@ void frmResearch::research() {
 
 void frmResearch::nextType() {
     const QModelIndex current = ui_->grdTechGrid->currentIndex();
-    if (!current.isValid() || raceID_ == 0) return;
+    if (!current.isValid() || !raceID_) return;
     const long row = model_->idAt(current.row());
     std::string type;
     runAction("cmdType", [&] {
@@ -170,7 +171,7 @@ void frmResearch::headStart() {
 
 void frmResearch::addTech() {
     bool done = false;
-    const int32_t tech = selectedItemData(ui_->cboNewTech);
+    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     runAction("cmdAdd", [&] { done = research::giveTech(access_, raceID_, tech, {}, {}, false); });
     if (done) DisplayTechSystems();
 }

@@ -21,7 +21,7 @@ public:
     ~frmResearch() override;
     void PopulateResearchGrid();
     void DisplayTechSystems();
-    int32_t raceShown() const { return raceID_; }
+    RaceId raceShown() const { return raceID_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<Ui::frmResearch> ui_;
     TableModel<research::GridRow>* model_ = nullptr;
-    int32_t raceID_ = 0;
+    RaceId raceID_;
     int32_t govTypeID_ = 0;
 };
 

@@ -67,7 +67,7 @@ void frmTechSystems::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
     ui_->cboRace->clear();
     ui_->cboRace->addItem("No specific race", 0);
-    for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID);
+    for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID.value());
     const long def = logon().nDefaultRaceID.value();
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : 0);
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
@@ -77,7 +77,7 @@ void frmTechSystems::chooseRace() {
     if (ui_->cboRace->currentIndex() < 0) return;
     ui_->txtTL->clear();
     accepted_ = false;
-    raceID_ = selectedItemData(ui_->cboRace);
+    raceID_ = RaceId(selectedItemData(ui_->cboRace));
     std::optional<research::RaceFacts> facts;
     bool allowed = false;
     runAction("cboRace", [&] {
@@ -88,7 +88,7 @@ void frmTechSystems::chooseRace() {
         }
     });
     if (!facts) {
-        raceID_ = 0;
+        raceID_ = RaceId();
         DisplayTechSystems();
         return;
     }
@@ -133,7 +133,7 @@ void frmTechSystems::DisplayTechSystems() {
 
 void frmTechSystems::remove() {
     const QModelIndex current = ui_->grdTechSystem->currentIndex();
-    const int32_t tech = current.isValid() ? static_cast<int32_t>(model_->idAt(current.row())) : 0;
+    const TechSystemId tech(current.isValid() ? static_cast<int32_t>(model_->idAt(current.row())) : 0);
     const std::string name = current.isValid() ? model_->row(current.row()).name : std::string();
     bool done = false;
     runAction("cmdRemove", [&] {

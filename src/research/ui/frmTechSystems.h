@@ -20,7 +20,7 @@ public:
     explicit frmTechSystems(QWidget* parent = nullptr);
     ~frmTechSystems() override;
     void DisplayTechSystems();
-    int32_t raceChosen() const { return raceID_; }
+    RaceId raceChosen() const { return raceID_; }
     bool accepted() const { return accepted_; }
 
 protected:
@@ -37,7 +37,7 @@ private:
 
     std::unique_ptr<Ui::frmTechSystems> ui_;
     TableModel<research::TechListRow>* model_ = nullptr;
-    int32_t raceID_ = 0;  // the race chosen in the list; 0 for "No specific race"
+    RaceId raceID_;  // the race chosen in the list; 0 for "No specific race"
     bool accepted_ = false;
 };
 

@@ -26,7 +26,7 @@ inline bool fillRaceList(QComboBox* box) {
     std::vector<research::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
     box->clear();
-    for (const auto& r : races) box->addItem(shorthand::q(r.title), r.RaceID);
+    for (const auto& r : races) box->addItem(shorthand::q(r.title), r.RaceID.value());
     const long def = logon().nDefaultRaceID.value();
     box->setCurrentIndex(def > 0 ? box->findData(static_cast<int>(def)) : -1);
     return box->currentIndex() >= 0;

@@ -24,7 +24,7 @@ frmTurnResults::frmTurnResults(QWidget* parent) : QDialog(parent), ui_(std::make
     ui_->setupUi(this);
     setObjectName(win::frmTurnResults);
     using R = results::ResultRace;
-    model_ = new TableModel<R>({{"Race", 0, [](const R& r) { return q(r.title); }}}, [](const R& r) { return long{r.raceID}; }, this);
+    model_ = new TableModel<R>({{"Race", 0, [](const R& r) { return q(r.title); }}}, [](const R& r) { return long{r.raceID.value()}; }, this);
     showModel(ui_->grdRaces, model_);
     ui_->grdRaces->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->cmdAll, &QPushButton::clicked, ui_->grdRaces, &QTableView::selectAll);
@@ -48,11 +48,11 @@ frmTurnResults::frmTurnResults(QWidget* parent) : QDialog(parent), ui_(std::make
 frmTurnResults::~frmTurnResults() = default;
 
 std::vector<std::filesystem::path> frmTurnResults::cmdWrite_Click() {
-    std::vector<int32_t> races;
+    std::vector<RaceId> races;
     // In the list's order, whatever order they were chosen in.
     const auto chosen = selectedIds(*ui_->grdRaces->selectionModel());
     for (int i = 0; i < model_->rowCount(); ++i)
-        if (std::find(chosen.begin(), chosen.end(), long{model_->row(i).raceID}) != chosen.end()) races.push_back(model_->row(i).raceID);
+        if (std::find(chosen.begin(), chosen.end(), long{model_->row(i).raceID.value()}) != chosen.end()) races.push_back(model_->row(i).raceID);
     if (races.empty()) {
         dialogs().message(results::kNoRacesChosen);
         return {};

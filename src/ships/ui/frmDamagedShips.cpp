@@ -39,7 +39,7 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
                                              col("Location", 1600, &DamagedShipRow::location, Qt::AlignCenter),
                                              col("Damaged Hull Spaces", 1050, &DamagedShipRow::hull, Qt::AlignCenter),
                                              col("Repair Cost", 1000, &DamagedShipRow::cost, Qt::AlignCenter)},
-                                            [](const DamagedShipRow& r) -> long { return r.shipID; }, this);
+                                            [](const DamagedShipRow& r) -> long { return r.shipID.value(); }, this);
     QTableView* g = ui_->grdShips;
     showModel(g, ships_);
     QHeaderView* head = g->horizontalHeader();
@@ -48,7 +48,7 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
     g->setWordWrap(true);
     connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this] { cboRace_Click(); });
     connect(g, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        grdShips_Click(i.isValid() ? ships_->idAt(i.row()) : 0);
+        grdShips_Click(ShipId(i.isValid() ? static_cast<int32_t>(ships_->idAt(i.row())) : 0));
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {});
@@ -81,7 +81,7 @@ void frmDamagedShips::PopulateRaceList() {
 void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
-    const int32_t raceID = c->currentData().toInt();
+    const RaceId raceID(c->currentData().toInt());
     runAction("cboRace_Click", [&] { access_ = askRaceAccess(raceID); });
     if (access_.covers(raceID)) {
         PopulateShipList(raceID);
@@ -92,19 +92,19 @@ void frmDamagedShips::cboRace_Click() {
                       ": log on as that race (Select Default Race) or switch Space Master mode on");
 }
 
-void frmDamagedShips::PopulateShipList(int32_t shipRaceID) {
+void frmDamagedShips::PopulateShipList(RaceId shipRaceID) {
     std::vector<DamagedShipRow> rows;
     runAction("PopulateShipList", [&] { rows = damage::damagedShips(access_, shipRaceID); });
     ships_->setRows(std::move(rows));
 }
 
-void frmDamagedShips::grdShips_Click(long shipID) {
+void frmDamagedShips::grdShips_Click(ShipId shipID) {
     if (auto* unit = qobject_cast<frmShip*>(findForm(win::frmShip))) {
         unit->selectHandedShip(shipID);
         return;
     }
     OpenArgs a;
-    a.shipID = ShipId(shipID);
+    a.shipID = shipID;
     openWindow(win::frmShip, a);
 }
 

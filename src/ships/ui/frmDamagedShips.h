@@ -20,10 +20,10 @@ public:
     ~frmDamagedShips() override;
 
     void PopulateRaceList();
-    void PopulateShipList(int32_t shipRaceID);
+    void PopulateShipList(RaceId shipRaceID);
     void cboRace_Click();
     // A click on the grid: the ship of the row clicked, 0 for none.
-    void grdShips_Click(long shipID);
+    void grdShips_Click(ShipId shipID);
     const TableModel<damage::DamagedShipRow>& ships() const { return *ships_; }
 
 protected:

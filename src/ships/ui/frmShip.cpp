@@ -46,6 +46,9 @@ std::string storedLines(const QString& shown) {
     return s(t.replace('\n', "\r\n"));
 }
 long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
+// The chosen entry's id as the kind of record the list holds.
+template <class IdT>
+IdT chosenRecord(const QComboBox* c) { return IdT(static_cast<int32_t>(chosenID(c))); }
 
 void fill(QComboBox* c, const std::vector<Entry>& items) {
     QSignalBlocker quiet(c);
@@ -71,6 +74,8 @@ bool selectData(QComboBox* c, long value) {
     c->setCurrentIndex(i);
     return true;
 }
+template <class Tag>
+bool selectData(QComboBox* c, Id<Tag> id) { return selectData(c, id.value()); }
 
 bool installed(const char* form) { return services().windows.count(form) > 0; }
 
@@ -79,7 +84,7 @@ bool installed(const char* form) { return services().windows.count(form) > 0; }
 frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmShip>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    nOpenShipID_ = args.shipID.value();
+    nOpenShipID_ = args.shipID;
     setShipCommands(false);
     const bool grades = game().bUseGrade;
     ui_->lblBattles->setVisible(!grades);
@@ -101,11 +106,11 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.raceID = RaceId(st_.raceID);
+        a.raceID = st_.raceID;
         a.access = st_.access;
-        a.shipID = ShipId(st_.shipID.value());
-        if (ui_->cboClass->currentIndex() >= 0) a.classID = ShipClassId(chosenID(ui_->cboClass));
-        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = FleetId(chosenID(ui_->cboFleet));
+        a.shipID = st_.shipID;
+        if (ui_->cboClass->currentIndex() >= 0) a.classID = chosenRecord<ShipClassId>(ui_->cboClass);
+        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = chosenRecord<FleetId>(ui_->cboFleet);
         return a;
     };
     installHotKeys(this, keys);
@@ -151,10 +156,10 @@ void frmShip::connectControls() {
     connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         // From the colliers of the fleet chosen in the fleet box.
-        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID.value(), st_.fleetID)) PopulateShipLoadout();
+        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) PopulateShipLoadout();
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
-        if (services().reloadXO && services().reloadXO(RaceId(st_.raceID), st_.shipID)) PopulateShipLoadout();
+        if (services().reloadXO && services().reloadXO(st_.raceID, st_.shipID)) PopulateShipLoadout();
     });
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith(win::frmSC); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith(win::frmAmmoTransfer); });
@@ -184,12 +189,12 @@ void frmShip::connectControls() {
     }
     connect(ui_->chkNoRep, &QCheckBox::clicked, this, [this](bool on) {
         if (!shipShown()) return;
-        damage::setNoRep(st_.shipID.value(), on);
+        damage::setNoRep(st_.shipID, on);
         if (isVisible()) ui_->cboShip->setFocus();
     });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
-        at.systemID = SystemId(st_.fleetSystemID);
+        at.systemID = st_.fleetSystemID;
         services().openGalacticMap(at);
     });
 }
@@ -200,7 +205,7 @@ void frmShip::refreshOpeners() {
     if (ui_->cmdNew->isEnabled()) ui_->cmdASC->setEnabled(installed(win::frmSC) && shown);
     ui_->cmdTransferAmmo->setEnabled(installed(win::frmAmmoTransfer) && shown);
     ui_->cmdXOManagement->setEnabled(installed(win::frmXO) && shown);
-    ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap) && st_.fleetSystemID > 0);
+    ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap) && st_.fleetSystemID.value() > 0);
     ui_->cmdMg->setEnabled(shown);
     ui_->cmdReloadMg->setEnabled(shown);
     // The XO reload belongs to the ordnance rules, reached through the services.
@@ -212,8 +217,8 @@ void frmShip::refreshOpeners() {
 void frmShip::openWith(const char* formName) {
     if (!installed(formName) || st_.shipID.value() <= 0) return;
     OpenArgs a;
-    a.shipID = ShipId(st_.shipID.value());
-    a.raceID = RaceId(st_.raceID);
+    a.shipID = st_.shipID;
+    a.raceID = st_.raceID;
     // The windows it opens act with the access the race shown was let in with.
     a.access = st_.access;
     a.techLevel = static_cast<int>(st_.techLevel);
@@ -254,12 +259,12 @@ bool frmShip::shipShown() const { return st_.shipID.value() > 0 && ui_->cboShip-
 
 void frmShip::PopulateRaceList() {
     fill(ui_->cboRace, raceEntries());
-    if (logon().nDefaultRaceID.value() > 0 && selectData(ui_->cboRace, logon().nDefaultRaceID.value())) cboRace_Click();
+    if (logon().nDefaultRaceID.value() > 0 && selectData(ui_->cboRace, logon().nDefaultRaceID)) cboRace_Click();
 }
 
 void frmShip::cboRace_Click() {
     ClearFields();
-    const long raceID = chosenID(ui_->cboRace);
+    const RaceId raceID = chosenRecord<RaceId>(ui_->cboRace);
     if (!raceID) return;
     runAction("cboRace_Click", [&] {
         const RaceChoice r = chooseRace(raceID);
@@ -305,7 +310,7 @@ void frmShip::refreshLists(const Changes& c) {
     bool shown = false;
     keep(ui_->cboShip, [&] {
         fill(ui_->cboShip, shipEntries(st_.access, st_.raceID, ui_->chkDamage->isChecked()));
-        shown = st_.shipID.value() > 0 && selectData(ui_->cboShip, st_.shipID.value());
+        shown = st_.shipID.value() > 0 && selectData(ui_->cboShip, st_.shipID);
     });
     if (shown) {
         // The ship moved or changed class elsewhere (the fleet window's Combine, the class
@@ -313,7 +318,7 @@ void frmShip::refreshLists(const Changes& c) {
         if (c.touchesRow("Ship", st_.shipID.value()) || ui_->cboFleet->currentIndex() < 0 || ui_->cboClass->currentIndex() < 0)
             if (const auto v = readShipView(st_.access, st_.shipID, st_.raceID)) {
                 selectData(ui_->cboFleet, v->FleetID);
-                selectData(ui_->cboClass, v->ShipClassID.value());
+                selectData(ui_->cboClass, v->ShipClassID);
                 // Those boxes show the stored values now: the save compares with them.
                 if (st_.shown && st_.shown->ShipID == v->ShipID) {
                     st_.shown->FleetID = v->row.FleetID;
@@ -336,9 +341,9 @@ void frmShip::PopulateFleetList() { fill(ui_->cboFleet, st_.raceID ? fleetEntrie
 
 void frmShip::PopulateShipList() {
     fill(ui_->cboShip, st_.raceID ? shipEntries(st_.access, st_.raceID, ui_->chkDamage->isChecked()) : std::vector<Entry>{});
-    if (nOpenShipID_ > 0) {
-        const long wanted = nOpenShipID_;
-        nOpenShipID_ = 0;
+    if (nOpenShipID_.value() > 0) {
+        const ShipId wanted = nOpenShipID_;
+        nOpenShipID_ = ShipId();
         if (selectData(ui_->cboShip, wanted)) {
             cboShip_Click();
             return;
@@ -358,20 +363,20 @@ void frmShip::selectShipIndex(int index) {
     cboShip_Click();
 }
 
-void frmShip::selectHandedShip(long shipID) {
-    const int i = shipID > 0 ? ui_->cboShip->findData(static_cast<qlonglong>(shipID)) : -1;
+void frmShip::selectHandedShip(ShipId shipID) {
+    const int i = shipID.value() > 0 ? ui_->cboShip->findData(static_cast<qlonglong>(shipID.value())) : -1;
     if (i >= 0) selectShipIndex(i);
 }
 
-void frmShip::selectShipID(long shipID) {
-    const int i = ui_->cboShip->findData(static_cast<qlonglong>(shipID));
+void frmShip::selectShipID(ShipId shipID) {
+    const int i = ui_->cboShip->findData(static_cast<qlonglong>(shipID.value()));
     selectShipIndex(i >= 0 ? i : (ui_->cboShip->count() > 0 ? 0 : -1));
 }
 
 void frmShip::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
     ClassChoice c;
-    if (!runAction("cboClass_Click", [&] { c = readClassChoice(st_.access, chosenID(ui_->cboClass), st_.raceID); })) return;
+    if (!runAction("cboClass_Click", [&] { c = readClassChoice(st_.access, chosenRecord<ShipClassId>(ui_->cboClass), st_.raceID); })) return;
     if (!c.found) return;
     st_.classID = c.ShipClassID;
     st_.nameTypeID = c.NameTypeID;
@@ -383,7 +388,7 @@ void frmShip::cboClass_Click() {
 void frmShip::cboFleet_Click() {
     if (ui_->cboFleet->currentIndex() < 0) return;
     FleetChoice f;
-    if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, chosenID(ui_->cboFleet), st_.raceID); })) return;
+    if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, chosenRecord<FleetId>(ui_->cboFleet), st_.raceID); })) return;
     if (!f.found) return;
     st_.fleetID = f.FleetID;
     st_.fleetSystemID = f.SystemID;
@@ -397,7 +402,7 @@ void frmShip::cboShip_Click() {
         return;
     }
     std::optional<ShipView> v;
-    if (!runAction("cboShip_Click", [&] { v = readShipView(st_.access, ShipId(chosenID(ui_->cboShip)), st_.raceID); })) return;
+    if (!runAction("cboShip_Click", [&] { v = readShipView(st_.access, chosenRecord<ShipId>(ui_->cboShip), st_.raceID); })) return;
     if (!v) {
         // No command may act on the ship shown before.
         dialogs().message("No Record of Ship in cboShip_Click");
@@ -420,7 +425,7 @@ void frmShip::cboShip_Click() {
     ui_->txtDamSpaces->setText(q(FixedText(v->DamagedHull, 1)));
     ui_->txtStandard->setPlainText(lines(controlSheetText(v->DesignCode)));
     ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
-    const bool mothballed = v->ReadinessID == 1;
+    const bool mothballed = v->ReadinessID == ReadinessId(1);
     ui_->lblShakedown->setVisible(v->Shakedown && !mothballed);
     ui_->lblDestroyed->setVisible(v->Destroyed);
     ui_->lblPrefab->setVisible(v->Prefab && !v->Transit);
@@ -428,7 +433,7 @@ void frmShip::cboShip_Click() {
     ui_->lblMothballed->setVisible(mothballed);
     // The ship's own fleet and class, by key.
     if (selectData(ui_->cboFleet, v->FleetID)) cboFleet_Click();
-    if (selectData(ui_->cboClass, v->ShipClassID.value())) cboClass_Click();
+    if (selectData(ui_->cboClass, v->ShipClassID)) cboClass_Click();
     selectData(ui_->cboGrade, v->CrewGradeID);
     selectData(ui_->cboAdv, v->CrewGradeAdvanceID);
     st_.shipID = v->ShipID;
@@ -447,12 +452,12 @@ void frmShip::cboShip_Click() {
     refreshOpeners();
 }
 
-void frmShip::PopulateAttachedSC() { fill(ui_->lstSC, attachedSC(st_.shipID.value())); }
-void frmShip::PopulateAttachedExpendables() { fill(ui_->lstExpendables, attachedCargo(st_.shipID.value())); }
+void frmShip::PopulateAttachedSC() { fill(ui_->lstSC, attachedSC(st_.shipID)); }
+void frmShip::PopulateAttachedExpendables() { fill(ui_->lstExpendables, attachedCargo(st_.shipID)); }
 
 void frmShip::PopulateShipLoadout() {
     ui_->lstLoadout->clear();
-    for (const std::string& line : loadoutLines(st_.shipID.value())) ui_->lstLoadout->addItem(q(line));
+    for (const std::string& line : loadoutLines(st_.shipID)) ui_->lstLoadout->addItem(q(line));
 }
 
 void frmShip::PopulateSystems() {
@@ -464,7 +469,7 @@ void frmShip::PopulateSystems() {
     }
     damage::DamagePanel p;
     runAction("PopulateSystems", [&] {
-        p = damage::PopulateSystems(st_.shipID.value(), st_.classDesignID.value());
+        p = damage::PopulateSystems(st_.shipID, st_.classDesignID);
     });
     const std::vector<damage::PanelRow>* rows[] = {&p.ok, &p.damaged};
     for (int i = 0; i < 2; ++i) {
@@ -484,7 +489,7 @@ void frmShip::PopulateSystems() {
 
 void frmShip::cmdDestroy_Click(bool scrap) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
-    const int32_t ship = st_.shipID.value();
+    const ShipId ship = st_.shipID;
     if ((scrap ? damage::ScrapShip(ship) : damage::DestroyShip(ship)) != 0) return;
     PopulateShipList();
     if (ui_->cboShip->count() > 0) {
@@ -500,7 +505,7 @@ void frmShip::cmdDestroy_Click(bool scrap) {
 
 void frmShip::cmdApplyDamage_Click() {
     if (!shipShown()) return;
-    const auto applied = damage::applyDamage(st_.shipID.value(), damageType_, s(ui_->txtAmount->text()),
+    const auto applied = damage::applyDamage(st_.shipID, damageType_, s(ui_->txtAmount->text()),
                                              ui_->chkDamageShields->isChecked());
     if (!applied) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(applied->sheet)));
@@ -508,7 +513,7 @@ void frmShip::cmdApplyDamage_Click() {
         cmdDestroy_Click(false);
         return;
     }
-    ui_->lblDestroyed->setVisible(damage::IsDestroyed(st_.shipID.value()));
+    ui_->lblDestroyed->setVisible(damage::IsDestroyed(st_.shipID));
     PopulateSystems();
 }
 
@@ -526,7 +531,7 @@ void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::damageSystem(st_.shipID.value(), item->data(Qt::UserRole).toInt(), n);
+    damage::damageSystem(st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n);
     PopulateSystems();
 }
 
@@ -537,7 +542,7 @@ void frmShip::cmdMoveAll_Click() {
         const QListWidgetItem* item = ui_->lstOK->item(i);
         rows.push_back({s(item->text()), item->data(Qt::UserRole).toInt(), static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
-    damage::damageAll(st_.shipID.value(), rows);
+    damage::damageAll(st_.shipID, rows);
     PopulateSystems();
 }
 
@@ -545,13 +550,13 @@ void frmShip::lstDamaged_DblClick() {
     QListWidgetItem* item = ui_->lstDamaged->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::repairSystem(st_.shipID.value(), item->data(Qt::UserRole).toInt(), n);
+    damage::repairSystem(st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n);
     PopulateSystems();
 }
 
 void frmShip::cmdRepairAll_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAll(st_.shipID.value());
+    const auto sheet = damage::repairAll(st_.shipID);
     if (!sheet) return;
     if (!sheet->empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     ui_->lstDamaged->clear();
@@ -560,7 +565,7 @@ void frmShip::cmdRepairAll_Click() {
 
 void frmShip::cmdRepairShields_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAllShields(st_.shipID.value());
+    const auto sheet = damage::repairAllShields(st_.shipID);
     if (!sheet) return;
     ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
     PopulateSystems();
@@ -568,7 +573,7 @@ void frmShip::cmdRepairShields_Click() {
 
 void frmShip::cmdRepSomeShields_Click() {
     if (!shipShown()) return;
-    if (damage::repairSomeShields(st_.shipID.value(), st_.classDesignID.value())) cboShip_Click();
+    if (damage::repairSomeShields(st_.shipID, st_.classDesignID)) cboShip_Click();
 }
 
 void frmShip::clearAfterLastShip() {
@@ -592,7 +597,7 @@ void frmShip::clearAfterLastShip() {
 }
 
 // A new unit has no repair cost: the list must show every ship for it to be the one shown.
-void frmShip::listNewUnit(long shipID) {
+void frmShip::listNewUnit(ShipId shipID) {
     {
         QSignalBlocker quiet(ui_->chkDamage);
         ui_->chkDamage->setChecked(false);
@@ -650,21 +655,21 @@ void frmShip::cmdNew_Click() {
         }
         cboFleet_Click();
     }
-    const long id = newShip(st_);
+    const ShipId id = newShip(st_);
     if (!id) return;
     listNewUnit(id);
     enterNewUnitState(true);
 }
 
 void frmShip::cmdCopy_Click() {
-    const long id = copyOne(st_);
+    const ShipId id = copyOne(st_);
     if (!id) return;
     listNewUnit(id);
     enterNewUnitState(false);
 }
 
 void frmShip::cmdCopyMany_Click() {
-    const long source = st_.shipID.value();
+    const ShipId source = st_.shipID;
     if (!copyMany(st_)) return;
     PopulateShipList();
     selectShipID(source);
@@ -688,10 +693,10 @@ void frmShip::cmdUpdate_Click() {
     e.built = s(ui_->txtBuilt->text());
     e.maxSupply = s(ui_->txtSupplyMax->text());
     e.currentControl = s(ui_->txtCurrent->toPlainText());
-    e.gradeID = ui_->cboGrade->currentIndex() < 0 ? 0 : chosenID(ui_->cboGrade);
-    e.advanceID = ui_->cboAdv->currentIndex() < 0 ? 0 : chosenID(ui_->cboAdv);
+    e.gradeID = chosenRecord<CrewGradeId>(ui_->cboGrade);
+    e.advanceID = chosenRecord<CrewGradeAdvanceId>(ui_->cboAdv);
     const bool firstSave = !ui_->cmdNew->isEnabled();
-    const long shipID = st_.shipID.value();
+    const ShipId shipID = st_.shipID;
     const SaveOutcome out = saveShip(st_, e, firstSave);
     if (out.changedElsewhere) {
         // What the ship holds now, in place of the edits that were not saved.
@@ -735,7 +740,7 @@ void frmShip::cmdBattle_Click() {
     ui_->fmBattle->hide();
     ui_->cmdBattle->setText("&Battle");
     ui_->cboShip->setFocus();
-    selectShipID(st_.shipID.value());
+    selectShipID(st_.shipID);
 }
 
 void frmShip::cmdCFN_Click(bool extraPool) {

@@ -38,7 +38,7 @@ public:
     // The ship display.
     void cboShip_Click();
     // A ship handed over by another window: shown when the ship list holds it.
-    void selectHandedShip(long shipID);
+    void selectHandedShip(ShipId shipID);
 
     // Why the damage commands stand greyed.
     static constexpr const char* kSpaceMasterCommand =
@@ -59,8 +59,8 @@ private:
     bool shipShown() const;
     void clearAfterLastShip();
     void selectShipIndex(int index);
-    void selectShipID(long shipID);
-    void listNewUnit(long shipID);
+    void selectShipID(ShipId shipID);
+    void listNewUnit(ShipId shipID);
     void enterNewUnitState(bool afterNew);
     void leaveNewUnitState();
     void PopulateAttachedSC();
@@ -90,7 +90,7 @@ private:
 
     std::unique_ptr<Ui::frmShip> ui_;
     ships::UnitState st_;
-    long nOpenShipID_ = 0;
+    ShipId nOpenShipID_;
     int damageType_ = 0;  // the option chosen under "Type"  // a ship handed over, selected by the next fill of the ship list
 };
 

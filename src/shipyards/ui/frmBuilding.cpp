@@ -77,7 +77,7 @@ void frmBuilding::cboRace_Click() {
 }
 
 void frmBuilding::DisplayRaceStats() {
-    const int32_t race = ui_->cboRace->currentData().toInt();
+    const RaceId race(ui_->cboRace->currentData().toInt());
     std::vector<Stat> rows;
     runAction("DisplayRaceStats", [&] {
         int i = 0;

@@ -46,7 +46,7 @@ frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(pa
     cost.align = Qt::AlignCenter;
     auto* model = new HistoryModel({description, cost}, [](const Line& l) { return static_cast<long>(l.index); }, this);
     // The opener's access when it covers the race, else the race's password now.
-    const auto raceID = args.raceID.value();
+    const RaceId raceID = args.raceID;
     access_ = args.access.covers(raceID) ? args.access : askRaceAccess(raceID);
     std::vector<Line> lines;
     runAction("PopulateGrid", [&] {

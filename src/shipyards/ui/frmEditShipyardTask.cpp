@@ -9,12 +9,12 @@
 
 namespace vt::ui {
 
-frmEditShipyardTask::frmEditShipyardTask(long taskID, RaceAccess access, QWidget* parent)
+frmEditShipyardTask::frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmEditShipyardTask>()), taskID_(taskID), access_(access) {
     ui_->setupUi(this);
     setObjectName(win::frmEditShipyardTask);
     shipyards::TaskEdit e;
-    runAction("frmEditShipyardTask_Load", [&] { e = shipyards::loadTaskEdit(access_, static_cast<int32_t>(taskID_)); });
+    runAction("frmEditShipyardTask_Load", [&] { e = shipyards::loadTaskEdit(access_, taskID_); });
     for (const auto& f : e.fleet.items) ui_->cboFleet->addItem(QString::fromStdString(f.text), f.itemData);
     ui_->cboFleet->setCurrentIndex(e.fleet.current);
     ui_->txtName->setText(QString::fromStdString(e.name));
@@ -29,8 +29,8 @@ frmEditShipyardTask::frmEditShipyardTask(long taskID, RaceAccess access, QWidget
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         bool saved = false;
         runAction("cmdSave_Click", [&] {
-            const int32_t fleet = ui_->cboFleet->currentIndex() >= 0 ? ui_->cboFleet->currentData().toInt() : 0;
-            saved = shipyards::saveTaskEdit(access_, static_cast<int32_t>(taskID_), ui_->txtName->text().toStdString(),
+            const FleetId fleet(ui_->cboFleet->currentIndex() >= 0 ? ui_->cboFleet->currentData().toInt() : 0);
+            saved = shipyards::saveTaskEdit(access_, taskID_, ui_->txtName->text().toStdString(),
                                             ui_->txtRate->text().toStdString(), ui_->txtCompleted->text().toStdString(), fleet);
         });
         if (saved) accept();

@@ -15,7 +15,7 @@ class frmEditShipyardTask : public QDialog {
     Q_OBJECT
 public:
     // `access`: what the shipyard window was granted; a task of a race it does not cover shows nothing.
-    frmEditShipyardTask(long taskID, RaceAccess access, QWidget* parent = nullptr);
+    frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidget* parent = nullptr);
     ~frmEditShipyardTask() override;
 
 public slots:
@@ -24,7 +24,7 @@ public slots:
 private:
     bool edited() const;
     std::unique_ptr<Ui::frmEditShipyardTask> ui_;
-    long taskID_;
+    TaskId taskID_;
     RaceAccess access_;
     QString name_, rate_, completed_;
     int fleet_ = -1;

@@ -74,11 +74,11 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     setUsable(ui_->cmdSI, services().windows.count(win::frmSystemExp) > 0, "Greyed: the system items window is not part of the program yet");
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.raceID = RaceId(p_.nRaceID);
+                              a.raceID = p_.nRaceID;
                               if (p_.cls.chosen()) a.classID = ShipClassId(p_.cls.id());
                               if (p_.ship.chosen()) a.shipID = ShipId(p_.ship.id());
                               if (p_.fleet.chosen()) a.fleetID = FleetId(p_.fleet.id());
-                              if (p_.complexFleet.chosen()) a.systemID = SystemId(p_.nSystemID);
+                              if (p_.complexFleet.chosen()) a.systemID = p_.nSystemID;
                               return a;
                           },
                           {},
@@ -120,7 +120,7 @@ void frmShipyard::connectControls() {
     connect(u.cboShipyard, &QComboBox::activated, this, [this](int i) {
         act("cboShipyard", [&] { p_.chooseComplex(i); });
         if (ui_->chkCentre->isChecked()) cmdGoto_Click();
-        if (services().followSystemItems && p_.nSystemID > 0) services().followSystemItems(SystemId(p_.nSystemID));
+        if (services().followSystemItems && p_.nSystemID.value() > 0) services().followSystemItems(p_.nSystemID);
     });
     connect(u.cboShipyard, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (!showing_) p_.shipyardText = t.toStdString();
@@ -190,12 +190,12 @@ void frmShipyard::connectControls() {
     connect(u.cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete", [&] { p_.deleteComplex(); }); });
     connect(u.cmdDF, &QPushButton::clicked, this, [this] { act("cmdDF", [&] { p_.setDefaultFleet(); }); });
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
-        const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID > 0, p_.nRaceID);
+        const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID);
         if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
     });
     connect(u.cmdHistory, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.raceID = RaceId(p_.nRaceID);
+        a.raceID = p_.nRaceID;
         a.access = p_.access;
         openWindow(win::frmConHistory, a);
     });
@@ -206,24 +206,24 @@ void frmShipyard::connectControls() {
     });
     connect(u.cmdSI, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.systemID = SystemId(p_.nSystemID);
+        a.systemID = p_.nSystemID;
         openWindow(win::frmSystemExp, a);
     });
     connect(u.cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmShipyard::cmdGoto_Click() {
-    const int32_t system = p_.gotoSystem();
+    const SystemId system = p_.gotoSystem();
     if (!system) return;
-    if (services().centreMap) services().centreMap(SystemId(system));
-    if (services().centreSystemMap) services().centreSystemMap(SystemId(system), false);
+    if (services().centreMap) services().centreMap(system);
+    if (services().centreSystemMap) services().centreSystemMap(system, false);
 }
 
 void frmShipyard::cmdEdit_Click(long taskID) {
     int32_t id = 0;
     runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID)); });
     if (!id) return;
-    frmEditShipyardTask editor(id, p_.access, this);
+    frmEditShipyardTask editor(TaskId(id), p_.access, this);
     editor.exec();
     act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
 }

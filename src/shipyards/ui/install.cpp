@@ -18,7 +18,7 @@ void installShipyardWindows() {
     s.windows[win::frmBuilding] = [](const OpenArgs&) -> QWidget* { return new frmBuilding; };
     s.sendShipsToShipyard = [](RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<long>& shipIDs) {
         std::vector<int32_t> ships(shipIDs.begin(), shipIDs.end());
-        shipyards::sendShipsToShipyard(raceID.value(), fleetID.value(), systemID.value(), ships);
+        shipyards::sendShipsToShipyard(raceID, fleetID, systemID, ships);
     };
 }
 
