@@ -35,6 +35,8 @@
 #include "turn/upkeep.h"
 #include "supply/supplyships.h"
 #include "shipyards/monthcapacity.h"
+#include "supply/network.h"
+#include "supply/replenish.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -142,6 +144,8 @@ MONTH_STEP(UpdateSystemIncomes, vt::economy::UpdateSystemIncomes());
 MONTH_STEP(CalculateTurnCFNIncome, vt::economy::CalculateTurnCFNIncome());
 MONTH_STEP(TradeTurnsAndHistory, vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory());
 MONTH_STEP(UpdateChartDetails, vt::economy::UpdateChartDetails());
+MONTH_STEP(ReplenishAllMagazines, vt::supply::ReplenishAllMagazines({}));
+MONTH_STEP(AllRacesSystemSupply, vt::supply::AllRacesSystemSupply({}));
 // The maintenance under the supply rules, as the month runs it.
 MONTH_STEP(Maintenance, vt::turn::UpdateTurnSupply(nullptr, nullptr); vt::supply::LoadAllSupplyShips());
 // Every step in the order of the month's run.

@@ -34,6 +34,31 @@ void GetCollierContents(RaceId raceID, CollierList& list) {
         list.push_back({w.SystemID.value(), w.ShipWeaponID.value(), w.WeaponID.value(), w.Number});
 }
 
+CollierShips readCollierShips() {
+    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'CollierShip'").toLongOr(0) == 0)
+        db().execute("CREATE TEMP TABLE CollierShip (RaceID INTEGER, SystemID INTEGER, ShipID INTEGER,"
+                     " PRIMARY KEY (RaceID, SystemID, ShipID)) WITHOUT ROWID");
+    db().execute("DELETE FROM temp.CollierShip");
+    // From the few collier classes to their ships: the race's fleets would lead through all its ships.
+    db().execute("INSERT INTO temp.CollierShip (RaceID, SystemID, ShipID) SELECT f.RaceID, f.SystemID, s.ShipID FROM ShipClass c"
+                 " CROSS JOIN Ship s ON s.ShipClassID = c.ShipClassID CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE c.Collier = 1");
+    return CollierShips{true};
+}
+
+void GetCollierContents(RaceId raceID, const CollierShips& ships, CollierList& list) {
+    if (!ships.noted) {
+        GetCollierContents(raceID, list);
+        return;
+    }
+    list.assign(1, CollierMagazineEntry{});
+    for (const CollierRow& w : rows::query<CollierRow>(
+             db(),
+             "SELECT c.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM temp.CollierShip c JOIN ShipWeapon w ON w.ShipID = c.ShipID"
+             " WHERE c.RaceID = ? ORDER BY c.SystemID, c.ShipID, w.ShipWeaponID",
+             {L(raceID.value())}))
+        list.push_back({w.SystemID.value(), w.ShipWeaponID.value(), w.WeaponID.value(), w.Number});
+}
+
 bool CheckSystemForColliers(SystemId systemID, const CollierList& list) {
     for (const CollierMagazineEntry& e : list)
         if (e.SystemID == systemID.value() && e.ShipWeaponID != 0 && e.Number > 0) return true;

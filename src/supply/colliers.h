@@ -14,6 +14,14 @@ struct CollierMagazineEntry {
 using CollierList = std::vector<CollierMagazineEntry>;
 
 void GetCollierContents(RaceId raceID, CollierList& list);
+// The colliers of every race with the system each is in, noted once for a run over many races
+// (ships and fleets do not change during it); their magazines are still read race by race.
+struct CollierShips {
+    bool noted = false;
+};
+CollierShips readCollierShips();
+// As above, through the colliers noted for the run.
+void GetCollierContents(RaceId raceID, const CollierShips& ships, CollierList& list);
 // Whether a collier in the system still holds anything: one drawn empty this run is no source.
 bool CheckSystemForColliers(SystemId systemID, const CollierList& list);
 // Takes up to `needed` of the weapon from the system's colliers, lowering the list and their

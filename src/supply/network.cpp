@@ -1,6 +1,7 @@
 #include "supply/network.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,11 +30,22 @@ struct LinkRow {
     VT_COLUMNS(LinkRow, FromSys, ToSys)
 };
 
+struct RaceLinkRow {
+    RaceId RaceID;
+    SystemId FromSys;
+    WarpPointId WarpPointID;
+    SystemId ToSys;
+    VT_COLUMNS(RaceLinkRow, RaceID, FromSys, WarpPointID, ToSys)
+};
+
+// A system the race knows: its own supply, whether it lets supply in (as the month decides it)
+// and the two figures as they stand.
 struct KnownRow {
     SystemId SystemID;
-    double Own{};
-    int32_t SupplyAllowed{};
-    VT_COLUMNS(KnownRow, SystemID, Own, SupplyAllowed)
+    double Own{}, SupplyStatus{};
+    int32_t Allowed{}, SupplyAllowed{};
+    bool Unset{};  // a figure is Null (a file whose columns allowed it): written whatever it becomes
+    VT_COLUMNS(KnownRow, SystemID, Own, SupplyStatus, Allowed, SupplyAllowed, Unset)
 };
 
 // Whether a supply network is being generated: a second one started meanwhile would reset the
@@ -45,20 +57,40 @@ struct GenerationGuard {
     ~GenerationGuard() { generating = false; }
 };
 
-// Writes column values of many of the race's survey rows in one statement, the values keyed by
-// system in a temporary table: looked up in a list of values, every row written scanned the list.
-void writeBySystem(RaceId raceID, const char* column, const std::vector<std::pair<int32_t, double>>& values) {
-    if (values.empty()) return;
-    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SystemFigure'").toLongOr(0) == 0)
-        db().execute("CREATE TEMP TABLE SystemFigure (SystemID INTEGER PRIMARY KEY, Figure REAL)");
-    db().execute("DELETE FROM temp.SystemFigure");
-    for (const auto& [system, figure] : values)
-        db().execute("INSERT INTO temp.SystemFigure (SystemID, Figure) VALUES (?, ?)", {L(system), figure});
-    db().execute(std::string("UPDATE RaceSysSurvey SET ") + column +
-                     " = (SELECT f.Figure FROM temp.SystemFigure f WHERE f.SystemID = RaceSysSurvey.SystemID)"
-                     " WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM temp.SystemFigure)",
+// A survey row's new supply figures.
+struct SupplyFigures {
+    int32_t system;
+    double status;
+    int32_t allowed;
+};
+
+// Writes the supply figures of many of the race's survey rows in one statement, the figures keyed
+// by system in a temporary table: looked up in a list of values, every row written scanned the list.
+void writeBySystem(RaceId raceID, const std::vector<SupplyFigures>& rows) {
+    if (rows.empty()) return;
+    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SystemSupply'").toLongOr(0) == 0)
+        db().execute("CREATE TEMP TABLE SystemSupply (SystemID INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
+    db().execute("DELETE FROM temp.SystemSupply");
+    // Many rows to a statement; a full one is compiled once and kept.
+    constexpr size_t kPerInsert = 250;
+    for (size_t at = 0; at < rows.size(); at += kPerInsert) {
+        const size_t n = std::min(kPerInsert, rows.size() - at);
+        std::string sql = "INSERT INTO temp.SystemSupply (SystemID, Status, Allowed) VALUES ";
+        Params params;
+        for (size_t i = 0; i < n; ++i) {
+            sql += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+            const SupplyFigures& r = rows[at + i];
+            params.push_back(L(r.system));
+            params.push_back(r.status);
+            params.push_back(L(r.allowed));
+        }
+        db().execute(sql, params);
+    }
+    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = (SELECT f.Status FROM temp.SystemSupply f WHERE f.SystemID = RaceSysSurvey.SystemID),"
+                 " SupplyAllowed = (SELECT f.Allowed FROM temp.SystemSupply f WHERE f.SystemID = RaceSysSurvey.SystemID)"
+                 " WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM temp.SystemSupply)",
                  {L(raceID.value())});
-    db().execute("DELETE FROM temp.SystemFigure");
+    db().execute("DELETE FROM temp.SystemSupply");
 }
 
 double surveyColumn(const char* expr, RaceId raceID, SystemId systemID) {
@@ -114,29 +146,32 @@ void RemoveDuplicateIDs(std::vector<int32_t>& ids) {
         if (id > 0 && !seen.insert(id).second) id = 0;
 }
 
-bool GenerateSystemSupplyStatus(RaceId raceID) {
+namespace {
+
+// The race's network from its explored links (as exploredLinks reads them without the control filter).
+bool generate(RaceId raceID, Links links) {
     if (generating) return false;
     GenerationGuard guard;
     const double minSupply = db().scalar("SELECT MinSupply FROM App", {}).toLongOr(0);
 
     // Which systems let supply in, decided for the whole race before anything spreads.
-    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 0, SupplyAllowed = CASE WHEN ControlRaceID = ? THEN 1"
-                 " WHEN (SELECT AllowSupply FROM Relationship WHERE RaceOneID = RaceSysSurvey.ControlRaceID AND RaceTwoID = ?) = 1"
-                 " THEN 1 ELSE 0 END WHERE RaceID = ?",
-                 {L(raceID.value()), L(raceID.value()), L(raceID.value())});
-
     struct Known {
-        double own = 0;
+        double own = 0, status = 0;
         bool allowed = false;
+        int32_t storedAllowed = 0;
+        bool unset = false;
     };
     std::unordered_map<int32_t, Known> known;
     std::vector<int32_t> order;
-    for (const KnownRow& k : rows::query<KnownRow>(db(),
-                                                   "SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyAllowed FROM RaceSysSurvey"
-                                                   " WHERE RaceID = ? ORDER BY SystemID",
-                                                   {L(raceID.value())})) {
+    for (const KnownRow& k : rows::query<KnownRow>(
+             db(),
+             "SELECT SystemID, ProductionIncome + OccupationIncome AS Own, SupplyStatus, SupplyAllowed, CASE WHEN ControlRaceID = ? THEN 1"
+             " WHEN (SELECT AllowSupply FROM Relationship WHERE RaceOneID = RaceSysSurvey.ControlRaceID AND RaceTwoID = ?) = 1"
+             " THEN 1 ELSE 0 END AS Allowed, SupplyStatus IS NULL OR SupplyAllowed IS NULL AS Unset FROM RaceSysSurvey WHERE RaceID = ?"
+             " ORDER BY SystemID",
+             {L(raceID.value()), L(raceID.value()), L(raceID.value())})) {
         const int32_t sys = k.SystemID.value();
-        known[sys] = {k.Own, k.SupplyAllowed == 1};
+        known[sys] = {k.Own, k.SupplyStatus, k.Allowed == 1, k.SupplyAllowed, k.Unset};
         order.push_back(sys);
     }
     if (order.empty()) return true;
@@ -144,7 +179,6 @@ bool GenerateSystemSupplyStatus(RaceId raceID) {
         if (auto it = known.find(sys); it != known.end()) it->second.own += supply;
 
     // The links supply can take: explored from the near end, into a system that lets it in.
-    Links links = exploredLinks(raceID, false);
     for (auto& [from, to] : links)
         std::erase_if(to, [&](int32_t sys) {
             auto it = known.find(sys);
@@ -174,16 +208,43 @@ bool GenerateSystemSupplyStatus(RaceId raceID) {
             ring.swap(next);
         }
     }
-    std::vector<std::pair<int32_t, double>> values(status.begin(), status.end());
-    std::sort(values.begin(), values.end());
-    writeBySystem(raceID, "SupplyStatus", values);
+    // Only the rows whose figures change are written: a month leaves most of them as they were.
+    std::vector<SupplyFigures> changed;
+    for (int32_t sys : order) {
+        const Known& k = known[sys];
+        const auto it = status.find(sys);
+        const double figure = it == status.end() ? 0 : it->second;
+        const int32_t allowed = k.allowed ? 1 : 0;
+        if (k.unset || figure != k.status || allowed != k.storedAllowed) changed.push_back({sys, figure, allowed});
+    }
+    writeBySystem(raceID, changed);
     return true;
 }
 
+}  // namespace
+
+bool GenerateSystemSupplyStatus(RaceId raceID) { return generate(raceID, exploredLinks(raceID, false)); }
+
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
-    for (const row::Race& race : rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)})) {
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
+    if (races.empty()) return;
+    // Every race's explored links in one pass over the survey rows; the networks change none.
+    // Put in order here: sorting them in the statement cost more than the pass.
+    auto all = rows::query<RaceLinkRow>(
+        db(),
+        "SELECT rw.RaceID, w.SystemID AS FromSys, w.WarpPointID, far.SystemID AS ToSys FROM RaceWPSurvey rw"
+        " CROSS JOIN WarpPoint w ON w.WarpPointID = rw.WarpPointID CROSS JOIN WarpPoint far ON far.WarpPointID = w.WPLink"
+        " WHERE rw.Explored = 1 AND +rw.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)",
+        {L(game().nGameID)});
+    std::sort(all.begin(), all.end(), [](const RaceLinkRow& a, const RaceLinkRow& b) {
+        return std::tie(a.RaceID, a.FromSys, a.WarpPointID) < std::tie(b.RaceID, b.FromSys, b.WarpPointID);
+    });
+    std::unordered_map<int32_t, Links> linksOf;
+    for (const RaceLinkRow& l : all) linksOf[l.RaceID.value()][l.FromSys.value()].push_back(l.ToSys.value());
+    for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        GenerateSystemSupplyStatus(race.RaceID);
+        auto it = linksOf.find(race.RaceID.value());
+        generate(race.RaceID, it == linksOf.end() ? Links() : std::move(it->second));
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -15,7 +18,6 @@
 #include "core/shorthand.h"
 #include "row/ConHistory.h"
 #include "row/Race.h"
-#include "row/ShipClass.h"
 #include "row/ShipyardTask.h"
 
 namespace vt::supply {
@@ -79,9 +81,47 @@ struct HeldFigures {
 
 struct ShipPlace {
     ShipId ShipID;
-    std::string ShipName;
+    ShipClassId ShipClassID;
     SystemId SystemID;
-    VT_COLUMNS(ShipPlace, ShipID, ShipName, SystemID)
+    VT_COLUMNS(ShipPlace, ShipID, ShipClassID, SystemID)
+};
+
+struct ShipInFleet {
+    ShipId ShipID;
+    ShipClassId ShipClassID;
+    FleetId FleetID;
+    VT_COLUMNS(ShipInFleet, ShipID, ShipClassID, FleetID)
+};
+
+struct ShipOnly {
+    ShipId ShipID;
+    VT_COLUMNS(ShipOnly, ShipID)
+};
+
+struct FleetPlace {
+    FleetId FleetID;
+    SystemId SystemID;
+    VT_COLUMNS(FleetPlace, FleetID, SystemID)
+};
+
+// A class whose ships are refilled, with what the refill needs of it.
+struct ClassRow {
+    ShipClassId ShipClassID;
+    RaceId RaceID;
+    std::string ClassName;
+    int32_t Collier{};
+    VT_COLUMNS(ClassRow, ShipClassID, RaceID, ClassName, Collier)
+};
+
+// A loadout row with its class, for the read of every class's loadout at once.
+struct ClassLoadoutRow {
+    ShipClassId ShipClassID;
+    int32_t K{};
+    WeaponId WeaponID;
+    int32_t Number{};
+    double Cost{}, MgSpace{};
+    std::string OrdnanceName;
+    VT_COLUMNS(ClassLoadoutRow, ShipClassID, K, WeaponID, Number, Cost, MgSpace, OrdnanceName)
 };
 
 struct SystemRow {
@@ -98,19 +138,36 @@ struct YardRow {
 struct ShipRun {
     ShipId shipID;
     SystemId systemID;
-    std::string shipName, className;
+    std::optional<std::string> shipName;    // read for the first report line that names the ship
+    const std::string* className = nullptr;  // the run's own copy, which outlives it
     int32_t source = -1;
     bool colliers = false;
     float cost = 0, spaces = 0;
     bool shortOf = false;
-    std::string who() const { return shipName + " (" + className; }
+    // Few ships get a line in the report: their names are read then rather than with every ship.
+    std::string who() {
+        if (!shipName) shipName = db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shipID}).toTextOr("");
+        return *shipName + " (" + *className;
+    }
 };
 
-std::vector<LoadoutRow> readLoadout(const Stowage& s, ShipClassId classID) {
-    return rows::query<LoadoutRow>(db(),
-                                   std::string("SELECT ") + s.loadoutKey + " AS K, WeaponID, Number, Cost, MgSpace, OrdnanceName FROM " +
-                                       s.loadoutTable + " WHERE ShipClassID = ? ORDER BY " + s.loadoutKey,
-                                   {classID});
+// The loadouts of every class in one stowage, by class in key order.
+std::unordered_map<int32_t, std::vector<LoadoutRow>> readLoadouts(const Stowage& s) {
+    std::unordered_map<int32_t, std::vector<LoadoutRow>> out;
+    for (const ClassLoadoutRow& r : rows::query<ClassLoadoutRow>(
+             db(), std::string("SELECT ShipClassID, ") + s.loadoutKey + " AS K, WeaponID, Number, Cost, MgSpace, OrdnanceName FROM " +
+                       s.loadoutTable + " ORDER BY ShipClassID, " + s.loadoutKey,
+             {})) {
+        LoadoutRow l;
+        l.K = r.K;
+        l.WeaponID = r.WeaponID;
+        l.Number = r.Number;
+        l.Cost = r.Cost;
+        l.MgSpace = r.MgSpace;
+        l.OrdnanceName = r.OrdnanceName;
+        out[r.ShipClassID.value()].push_back(std::move(l));
+    }
+    return out;
 }
 
 // What the class's refilled ships hold in one stowage, by ship and key: one read for the class,
@@ -143,19 +200,27 @@ std::vector<HeldFigures> readAllHeld(const Stowage& s) {
     return all;
 }
 
-// The ship's rows of a list read by readAllHeld.
-std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, ShipId ship) {
-    HeldFigures key;
-    key.ShipID = ship;
-    const auto range =
-        std::equal_range(all.begin(), all.end(), key, [](const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID; });
+// The ship's rows of a list read by readAllHeld, looked for from `at` on: a class's ships come in
+// the order of the list, so each search starts where the last one ended; `at` moves past them.
+std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, size_t& at, ShipId ship) {
+    size_t lo = at, hi = at, step = 1;
+    while (hi < all.size() && all[hi].ShipID < ship) {
+        lo = hi + 1;
+        hi = lo + step;
+        step *= 2;
+    }
+    hi = std::min(hi, all.size());
+    size_t from = static_cast<size_t>(
+        std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(lo), all.begin() + static_cast<std::ptrdiff_t>(hi), ship,
+                         [](const HeldFigures& a, ShipId id) { return a.ShipID < id; }) -
+        all.begin());
     std::vector<HeldRow> out;
-    for (auto it = range.first; it != range.second; ++it) {
+    for (at = from; at < all.size() && all[at].ShipID == ship; ++at) {
         HeldRow r;
-        r.ShipID = it->ShipID;
-        r.K = it->K;
-        r.WeaponID = it->WeaponID;
-        r.Number = it->Number;
+        r.ShipID = ship;
+        r.K = all[at].K;
+        r.WeaponID = all[at].WeaponID;
+        r.Number = all[at].Number;
         r.named = false;
         out.push_back(std::move(r));
     }
@@ -187,10 +252,12 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
     const bool hasSource = ship.source > -1 || ship.colliers;
 
     if (hasSource) {
-        std::set<WeaponId> listed;
-        for (const LoadoutRow& l : loadout) listed.insert(l.WeaponID);
+        // A loadout lists a few weapons: looked through rather than put in a set for every ship.
+        auto listed = [&](WeaponId w) {
+            return std::any_of(loadout.begin(), loadout.end(), [&](const LoadoutRow& l) { return l.WeaponID == w; });
+        };
         for (auto it = held.begin(); it != held.end();) {
-            if (listed.count(it->WeaponID)) {
+            if (listed(it->WeaponID)) {
                 ++it;
                 continue;
             }
@@ -303,18 +370,79 @@ void CreateOrdnanceShipyardTask(RaceId raceID, int32_t& shipyardID, const std::s
 
 namespace {
 
-// What every ship holds, read once for a run over all races. A ship's rows change only through
-// its own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
+// What a run reads once for all the races it refills: the classes, their loadouts and ships,
+// and, for a run over all races, what every ship holds. A ship's rows change only through its
+// own refill and, for a collier, through the colliers' draws: the rows of ships of a collier
 // class are read again when their class comes (see replenish).
-struct AllHeld {
-    std::vector<HeldFigures> magazine, racks;
+struct RunData {
+    std::vector<ClassRow> classes;  // by race, then in the order the race's classes are refilled
+    std::unordered_map<int32_t, std::vector<LoadoutRow>> magazine, racks;  // by class
+    std::unordered_map<int32_t, std::vector<ShipPlace>> ships;             // by class, by ship
+    bool allHeld = false;
+    std::vector<HeldFigures> heldMagazine, heldRacks;
+    CollierShips colliers;
 };
 
-void replenish(RaceId raceID, const AllHeld* all) {
+// The run's data for the races the class condition names (bound with `params`).
+RunData readRun(const std::string& racesOfClass, const Params& params, bool allHeld) {
+    RunData run;
+    run.classes = rows::query<ClassRow>(db(),
+                                        "SELECT ShipClassID, RaceID, ClassName, Collier FROM ShipClass WHERE " + racesOfClass +
+                                            " AND NoReplenishment = 0 ORDER BY RaceID, Resupply DESC, ShipClassID",
+                                        params);
+    run.magazine = readLoadouts(kMagazine);
+    run.racks = readLoadouts(kRacks);
+    std::unordered_set<int32_t> refilled;
+    for (const ClassRow& c : run.classes)
+        if (run.magazine.count(c.ShipClassID.value()) || run.racks.count(c.ShipClassID.value())) refilled.insert(c.ShipClassID.value());
+    if (refilled.empty()) return run;
+    // Kept by class in the order they were built. For all races the ships come from the index of
+    // their race, class and fleet (a pass over the index, not over the wide rows), their fleets'
+    // systems and the few ships kept from replenishment read once beside them; for one race its
+    // classes' ships through the class index.
+    if (allHeld) {
+        std::unordered_map<int32_t, SystemId> systemOf;
+        for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
+        std::unordered_set<int32_t> kept;
+        for (const ShipOnly& k : rows::query<ShipOnly>(db(), "SELECT ShipID FROM Ship WHERE NoRep IS NOT 0", {})) kept.insert(k.ShipID.value());
+        for (const ShipInFleet& r : rows::query<ShipInFleet>(db(),
+                                                             "SELECT ShipID, ShipClassID, FleetID FROM Ship WHERE +ShipClassID IN (SELECT"
+                                                             " ShipClassID FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0)",
+                                                             params)) {
+            const auto fleet = systemOf.find(r.FleetID.value());
+            if (fleet == systemOf.end() || kept.count(r.ShipID.value()) || !refilled.count(r.ShipClassID.value())) continue;
+            ShipPlace p;
+            p.ShipID = r.ShipID;
+            p.ShipClassID = r.ShipClassID;
+            p.SystemID = fleet->second;
+            run.ships[r.ShipClassID.value()].push_back(p);
+        }
+        for (auto& [cls, ships] : run.ships)
+            std::sort(ships.begin(), ships.end(), [](const ShipPlace& x, const ShipPlace& y) { return x.ShipID < y.ShipID; });
+    } else {
+        for (ShipPlace& p : rows::query<ShipPlace>(db(),
+                                                   "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM ShipClass c CROSS JOIN Ship s"
+                                                   " ON s.ShipClassID = c.ShipClassID CROSS JOIN Fleet f ON f.FleetID = s.FleetID WHERE c." +
+                                                       racesOfClass + " AND c.NoReplenishment = 0 AND s.NoRep = 0 ORDER BY s.ShipID",
+                                                   params))
+            if (refilled.count(p.ShipClassID.value())) run.ships[p.ShipClassID.value()].push_back(std::move(p));
+    }
+    run.allHeld = allHeld;
+    if (allHeld) {
+        run.heldMagazine = readAllHeld(kMagazine);
+        run.heldRacks = readAllHeld(kRacks);
+        run.colliers = readCollierShips();
+    }
+    return run;
+}
+
+// Refills the race's classes, those of `run.classes` from `at` on with the race's id; `at` moves
+// past them.
+void replenish(RaceId raceID, const RunData& run, size_t& at) {
     std::string report;
     float planetary = 0;
     CollierList colliers;
-    GetCollierContents(raceID, colliers);
+    GetCollierContents(raceID, run.colliers, colliers);
     SourceList sources = CheckAllSysForPop(raceID, game().nReplenishPopSize);
     // The source per system as CheckPop finds it, looked up instead of searched for each ship.
     std::map<int32_t, int32_t> sourceOf;
@@ -326,38 +454,39 @@ void replenish(RaceId raceID, const AllHeld* all) {
         if (known != collierIn.end()) return known->second;
         return collierIn[systemID.value()] = CheckSystemForColliers(systemID, colliers);
     };
+    static const std::vector<LoadoutRow> kNone;
+    static const std::vector<ShipPlace> kNoShips;
+    auto of = [](const auto& byClass, ShipClassId cls, const auto& none) -> const auto& {
+        const auto it = byClass.find(cls.value());
+        return it == byClass.end() ? none : it->second;
+    };
 
-    const auto classes = rows::select<row::ShipClass>(db(), "WHERE RaceID = ? AND NoReplenishment = 0 ORDER BY Resupply DESC, ShipClassID",
-                                                      {L(raceID.value())});
-
-    for (const row::ShipClass& cls : classes) {
-        const auto magazine = readLoadout(kMagazine, cls.ShipClassID), racks = readLoadout(kRacks, cls.ShipClassID);
+    for (; at < run.classes.size() && run.classes[at].RaceID == raceID; ++at) {
+        const ClassRow& cls = run.classes[at];
+        const auto &magazine = of(run.magazine, cls.ShipClassID, kNone), &racks = of(run.racks, cls.ShipClassID, kNone);
         if (magazine.empty() && racks.empty()) continue;
+        const auto& places = of(run.ships, cls.ShipClassID, kNoShips);
+        if (places.empty()) continue;
         std::vector<ShipRun> ships;
-        for (const ShipPlace& p : rows::query<ShipPlace>(db(),
-                                                         "SELECT s.ShipID, s.ShipName, f.SystemID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
-                                                         " WHERE s.ShipClassID = ? AND s.NoRep = 0 ORDER BY s.ShipID",
-                                                         {cls.ShipClassID})) {
+        for (const ShipPlace& p : places) {
             ShipRun r;
             r.shipID = p.ShipID;
             r.systemID = p.SystemID;
-            r.shipName = p.ShipName;
-            r.className = cls.ClassName;
+            r.className = &cls.ClassName;
             ships.push_back(r);
         }
-        if (ships.empty()) continue;
-        const bool readNow = !all || cls.Collier == 1;
+        const bool readNow = !run.allHeld || cls.Collier == 1;
         const std::vector<HeldRow> heldMagazine = readNow ? readHeld(kMagazine, cls.ShipClassID) : std::vector<HeldRow>(),
                                    heldRacks = readNow ? readHeld(kRacks, cls.ShipClassID) : std::vector<HeldRow>();
-        size_t magazineAt = 0, racksAt = 0;
+        size_t magazineAt = 0, racksAt = 0;  // where the class's next ship's rows start
         for (ShipRun& ship : ships) {
             const auto known = sourceOf.find(ship.systemID.value());
             ship.source = known == sourceOf.end() ? -1 : known->second;
             ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID);
-            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(all->magazine, ship.shipID), ship,
+            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(run.heldMagazine, magazineAt, ship.shipID),
+                   ship, colliers, report);
+            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(run.heldRacks, racksAt, ship.shipID), ship,
                    colliers, report);
-            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(all->racks, ship.shipID), ship, colliers,
-                   report);
             if (ship.colliers) collierIn.erase(ship.systemID.value());
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
             if (ship.cost <= 0) continue;
@@ -396,18 +525,23 @@ void replenish(RaceId raceID, const AllHeld* all) {
 
 }  // namespace
 
-void ReplenishMagazines(RaceId raceID) { replenish(raceID, nullptr); }
+void ReplenishMagazines(RaceId raceID) {
+    const RunData run = readRun("RaceID = ?", {L(raceID.value())}, false);
+    size_t at = 0;
+    replenish(raceID, run, at);
+}
 
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
-    AllHeld all;
-    if (!races.empty()) {
-        all.magazine = readAllHeld(kMagazine);
-        all.racks = readAllHeld(kRacks);
-    }
+    if (races.empty()) return;
+    const RunData run =
+        readRun("RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {L(game().nGameID)}, true);
+    size_t at = 0;
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
-        replenish(race.RaceID, &all);
+        // The classes are read by race in the same order as the races.
+        while (at < run.classes.size() && run.classes[at].RaceID < race.RaceID) ++at;
+        replenish(race.RaceID, run, at);
     }
 }
 

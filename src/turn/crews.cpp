@@ -18,12 +18,10 @@
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"
-#include "row/Commander.h"
 #include "row/CrewGrade.h"
 #include "row/GovType.h"
 #include "row/GradeAdvancement.h"
 #include "row/Race.h"
-#include "row/Ship.h"
 
 namespace vt::turn {
 
@@ -54,8 +52,29 @@ struct RaceLines {
 
 struct Crew {
     int32_t ship{}, race{}, fleet{}, grade{}, advance{};
+    VT_COLUMNS(Crew, ship, race, fleet, grade, advance)
+};
+
+// The names a grade increase is told with.
+struct CrewNames {
+    int32_t ship{};
     std::string name, fleetName, className;
-    VT_COLUMNS(Crew, ship, race, fleet, grade, advance, name, fleetName, className)
+    VT_COLUMNS(CrewNames, ship, name, fleetName, className)
+};
+
+// A commander with a flagship, and the ship, as the flagships' month needs them.
+struct FlagshipRow {
+    CommanderId CommanderID;
+    RaceId RaceID;
+    std::string Name;
+    int32_t GradeID{};
+    FleetId FleetID;
+    ShipId ShipID;
+    std::string ShipName;
+    FleetId ShipFleetID;
+    CrewGradeId CrewGradeID;
+    int32_t TurnsAsFlagship{};
+    VT_COLUMNS(FlagshipRow, CommanderID, RaceID, Name, GradeID, FleetID, ShipID, ShipName, ShipFleetID, CrewGradeID, TurnsAsFlagship)
 };
 
 // A key and the figure it maps to.
@@ -88,13 +107,19 @@ void UpdateCrewGrades() {
         " AND t.RaceID = s.RaceID AND t.TaskTypeID IN (4, 7))";
 
     std::vector<Crew> crews;
-    if (game().bUseGrade)
+    if (game().bUseGrade) {
+        // The few ships lying in a repair or refit, left out here rather than looked for with each ship.
+        std::set<std::pair<int32_t, int32_t>> inYard;
+        for (const KeyValue& t : rows::query<KeyValue>(
+                 db(), "SELECT ShipID AS key, RaceID AS value FROM ShipyardTask WHERE TaskTypeID IN (4, 7) AND ShipID <> 0", {}))
+            inYard.insert({t.key, t.value});
         crews = rows::query<Crew>(db(),
                                   "SELECT s.ShipID AS ship, s.RaceID AS race, s.FleetID AS fleet, s.CrewGradeID AS grade,"
-                                  " s.CrewGradeAdvanceID AS advance, s.ShipName AS name, f.FleetName AS fleetName,"
-                                  " COALESCE((SELECT c.ClassName FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID),"
-                                  " 'Unknown Class') AS className" + taking + " AND s.Shakedown = 0 AND s.CrewGradeAdvanceID IN (1, 2, 3)"
-                                  " ORDER BY s.ShipID");
+                                  " s.CrewGradeAdvanceID AS advance FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = s.RaceID"
+                                  " WHERE s.RaceID IN (" + idList(ids) + ") AND f.ReadinessID > 1 AND s.Prefab = 0 AND s.Shakedown = 0"
+                                  " AND s.CrewGradeAdvanceID IN (1, 2, 3) ORDER BY s.ShipID");
+        if (!inYard.empty()) std::erase_if(crews, [&](const Crew& c) { return inYard.count({c.ship, c.race}) > 0; });
+    }
 
     // Shakedowns end with the grade given back, never above two over the base nor above 7; a
     // battle's mark goes back to peace or war service. Neither gets a roll this month.
@@ -123,6 +148,7 @@ void UpdateCrewGrades() {
     RaceLines lines;
     std::vector<int32_t> drillEnded;
     std::map<int32_t, std::vector<int32_t>> risen;  // by the new grade
+    std::vector<std::pair<const Crew*, int32_t>> rose;  // in ship order, with the new grade
     bool told = false;
     for (const Crew& c : crews) {
         const RaceInfo& race = races[c.race];
@@ -147,14 +173,31 @@ void UpdateCrewGrades() {
         }
         if (!rises) continue;
         const int32_t grade = std::min(c.grade + 1, kTopGrade);
-        const std::string name = gradeName(grade);
         risen[grade].push_back(c.ship);
+        rose.emplace_back(&c, grade);
+    }
+    // The names only of the ships that rose, read once.
+    std::unordered_map<int32_t, CrewNames> names;
+    if (!rose.empty()) {
+        std::vector<int32_t> ships;
+        for (const auto& r : rose) ships.push_back(r.first->ship);
+        for (CrewNames& n : rows::query<CrewNames>(db(),
+                                                   "SELECT s.ShipID AS ship, s.ShipName AS name, f.FleetName AS fleetName,"
+                                                   " COALESCE((SELECT c.ClassName FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID),"
+                                                   " 'Unknown Class') AS className FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+                                                   " AND f.RaceID = s.RaceID WHERE s.ShipID IN (" + idList(ships) + ")"))
+            names[n.ship] = std::move(n);
+    }
+    for (const auto& [crew, grade] : rose) {
+        const Crew& c = *crew;
+        const CrewNames& n = names[c.ship];
+        const std::string name = gradeName(grade);
         AddRaceMessage(RaceId(c.race), msgtype::GradeIncrease, author, "Crew Grade Increase",
-                       std::string("Sir,") + kCrLf + kCrLf + c.name + " (" + c.className + " class), currently assigned to " + c.fleetName +
+                       std::string("Sir,") + kCrLf + kCrLf + n.name + " (" + n.className + " class), currently assigned to " + n.fleetName +
                            ", has increased grade to " + name + kCrLf + kCrLf + "Respectfully, " + kCrLf + author,
                        time, coming);
-        lines.history[c.race] += c.name + " has increased grade to " + name + kCrLf;
-        lines.grade[c.race] += c.name + ": Grade increased to " + name + kCrLf;
+        lines.history[c.race] += n.name + " has increased grade to " + name + kCrLf;
+        lines.grade[c.race] += n.name + ": Grade increased to " + name + kCrLf;
         appendReplacingPlaceholder(db(), TextLog::ShipDetails, c.ship, kNewShipDetails,
                                    "Turn " + std::to_string(game().nGameTurn) + ": Grade increased to " + name + kCrLf);
     }
@@ -192,29 +235,31 @@ void UpdateCommanders() {
     std::unordered_map<int32_t, Flagship> ships;  // as this pass has left them
     std::vector<int32_t> released;
     RaceLines lines;
-    for (const auto& [cmdr, ship] : rows::join<row::Commander, row::Ship>(
-             db(), "Commander JOIN Ship ON Ship.ShipID = Commander.FlagshipID WHERE Commander.FlagshipID > 0"
-                   " AND Commander.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?) ORDER BY Commander.CommanderID",
+    for (const FlagshipRow& r : rows::query<FlagshipRow>(
+             db(),
+             "SELECT c.CommanderID, c.RaceID, c.Name, c.GradeID, c.FleetID, s.ShipID, s.ShipName, s.FleetID AS ShipFleetID, s.CrewGradeID,"
+             " s.TurnsAsFlagship FROM Commander c JOIN Ship s ON s.ShipID = c.FlagshipID WHERE c.FlagshipID > 0"
+             " AND c.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?) ORDER BY c.CommanderID",
              game_)) {
-        const int32_t race = cmdr.RaceID.value(), id = ship.ShipID.value();
-        Flagship& f = ships.try_emplace(id, Flagship{ship.CrewGradeID.value(), ship.TurnsAsFlagship}).first->second;
-        if (!underCommand(cmdr.FleetID.value(), ship.FleetID.value())) {
-            released.push_back(cmdr.CommanderID.value());
-            const std::string line = ship.ShipName + " is no longer the flagship of " + cmdr.Name + " as it is not in a subordinate fleet" + kCrLf;
+        const int32_t race = r.RaceID.value(), id = r.ShipID.value();
+        Flagship& f = ships.try_emplace(id, Flagship{r.CrewGradeID.value(), r.TurnsAsFlagship}).first->second;
+        if (!underCommand(r.FleetID.value(), r.ShipFleetID.value())) {
+            released.push_back(r.CommanderID.value());
+            const std::string line = r.ShipName + " is no longer the flagship of " + r.Name + " as it is not in a subordinate fleet" + kCrLf;
             lines.history[race] += line;
             lines.grade[race] += line;
             continue;
         }
         if (f.turns != 2) {
             ++f.turns;
-        } else if (cmdr.GradeID > f.grade) {
+        } else if (r.GradeID > f.grade) {
             ++f.grade;
             f.turns = 0;
             const std::string name = gradeName(f.grade);
-            lines.history[race] += ship.ShipName + " has increased grade to " + name + " (due to Flagship status)" + kCrLf;
-            lines.grade[race] += ship.ShipName + ": Grade increased to " + name + " (due to Flagship status)" + kCrLf;
-            if (f.grade == cmdr.GradeID) {
-                const std::string last = "The flagship of " + cmdr.Name + " can no longer increase in grade due to flagship status" + kCrLf;
+            lines.history[race] += r.ShipName + " has increased grade to " + name + " (due to Flagship status)" + kCrLf;
+            lines.grade[race] += r.ShipName + ": Grade increased to " + name + " (due to Flagship status)" + kCrLf;
+            if (f.grade == r.GradeID) {
+                const std::string last = "The flagship of " + r.Name + " can no longer increase in grade due to flagship status" + kCrLf;
                 lines.history[race] += last;
                 lines.grade[race] += last;
             }

@@ -165,9 +165,15 @@ TEST_F(QueryPlans, EveryStatementTheSuiteRanStaysSelective) {
     const char* folder = std::getenv("VT_SQL_SEEN");
     const auto statements = folder ? collected(folder) : std::vector<std::string>{};
     if (statements.empty()) GTEST_SKIP() << "no statements were collected (run the whole suite through ctest)";
-    // Temporary tables first, so that the statements over them compile.
+    // Temporary tables first, so that the statements over them compile; never one that a test made
+    // under the name of a game table, which would hide that table from every statement after it.
+    static const std::regex tempName(R"(^\s*CREATE\s+TEMP\w*\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:temp\.)?\"?(\w+))", std::regex::icase);
     for (const auto& sql : statements)
         if (upperStart(sql) == "CREATE" && sql.find("TEMP") != std::string::npos) {
+            std::smatch m;
+            if (std::regex_search(sql, m, tempName) &&
+                db_->scalar("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {m[1].str()}).toLongOr(0) > 0)
+                continue;
             try {
                 db_->execute(sql);
             } catch (const VtError&) {

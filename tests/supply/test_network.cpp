@@ -102,25 +102,42 @@ TEST_F(Network, UncontrolledSystemCutsTheSpreadButFeedsItself) {
     EXPECT_EQ(CheckSupplyAllowed(RaceId(race), RaceId(ally)), 0);
 }
 
-TEST_F(Network, OnlyExploredWarpPointsCarryAndShortestRingCounts) {
+// The race alone, or every race in one run (which reads all races' links at once).
+class NetworkRun : public Network, public ::testing::WithParamInterface<bool> {
+protected:
+    void generate() {
+        if (GetParam())
+            AllRacesSystemSupply();
+        else
+            GenerateSystemSupplyStatus(RaceId(race));
+    }
+};
+
+TEST_P(NetworkRun, OnlyExploredWarpPointsCarryAndShortestRingCounts) {
     const long long a = system(), b = system(), d = system(), e = system();
     link(a, b, true, false);  // explored from a only
     link(a, d);
     link(d, e);
     link(e, b);                // b is one jump from a and three by the detour
+    // Another race that explored every end carries nothing of this race's supply.
+    const long long other = build::race(db(), gameID).title("Others").insert();
+    db().execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT ?, WarpPointID, 1, 1 FROM RaceWPSurvey WHERE RaceID = ?",
+                 {other, race});
     income(a, 20);
     income(b, 100);
-    GenerateSystemSupplyStatus(RaceId(race));
+    generate();
     // a's 20 reaches b once, at one jump; b's 100 cannot go back over the unexplored end and
     // reaches a the long way round, at three jumps.
     EXPECT_EQ(statuses(), (std::vector<double>{20 + 75, 20 + 100, 20 + 100, 20 + 100}));
     EXPECT_EQ(FindAdjacentSystems(SystemId(b), RaceId(race), false, false), (std::vector<int32_t>{static_cast<int32_t>(e)}));
     control(e, 0);
-    GenerateSystemSupplyStatus(RaceId(race));
+    generate();
     EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), false, true), (std::vector<int32_t>{static_cast<int32_t>(a)}));
     EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), true, false).size(), 2u);
     EXPECT_EQ(statuses(), (std::vector<double>{20, 120, 20, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(OneOrAllRaces, NetworkRun, ::testing::Bool());
 
 TEST_F(Network, UsingAndReturningSupply) {
     const long long s = system();

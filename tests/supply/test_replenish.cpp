@@ -44,7 +44,9 @@ protected:
     long long held(long long shipID, long long weapon) {
         return db().scalar("SELECT COALESCE(SUM(Number), 0) FROM ShipWeapon WHERE ShipID = ? AND WeaponID = ?", {shipID, weapon}).toLongLong();
     }
-    std::string message() { return db().scalar("SELECT MessageText FROM Message ORDER BY MessageID DESC").toTextOr(""); }
+    std::string message() {
+        return db().scalar("SELECT MessageText FROM Message WHERE RaceID = ? ORDER BY MessageID DESC", {race}).toTextOr("");
+    }
     static std::string body(const std::string& report, const std::string& total = {}) {
         return "Sir,\r\n\r\nThe ordnance replenishment report for this month is as follows. Ships listed as requiring ordnance did not "
                "have access to a planetary population, a shipyard or a collier.\r\n\r\n" +
@@ -125,17 +127,37 @@ TEST_F(Replenish, ExcessForeignOrdnanceAndShortagesWithoutASource) {
     EXPECT_EQ(message(), body("2x Mine removed from Resolute (Lancer) \r\n12x Harpoon added to Resolute (Lancer) \r\n", "18"));
 }
 
-TEST_F(Replenish, CollierDrawsByPriorityAndRacks) {
+// The race alone, or every race in one run (which notes the colliers of all races once).
+class ReplenishRun : public Replenish, public ::testing::WithParamInterface<bool> {
+protected:
+    void refill() {
+        if (GetParam())
+            ReplenishAllMagazines();
+        else
+            ReplenishMagazines(RaceId(race));
+    }
+};
+
+TEST_P(ReplenishRun, CollierDrawsByPriorityAndRacks) {
+    // Another race's collier in the same system serves none of these ships.
+    const long long others = build::race(db(), gameID).title("Others").insert();
+    const long long theirs = build::shipClass(db(), build::design(db(), others).insert()).name("Barge").set("Collier", 1).insert();
+    const long long barge = build::fleet(db(), others).at(emptySys).ship(theirs, "Barge").insert().ships[0];
+    load(barge, kHarpoon, 40);
     const long long picket = build::shipClass(db(), db().scalar("SELECT DesignID FROM ShipClass").toLongLong()).name("Picket").insert();
     insert("ClassOrdnance", {{"ShipClassID", picket}, {"WeaponID", kHarpoon}, {"Number", 10}, {"OrdnanceName", "Harpoon"}, {"Cost", 1.0}});
     insert("ClassXO", {{"ShipClassID", picket}, {"WeaponID", kDecoy}, {"Number", 2}, {"OrdnanceName", "Decoy"}, {"XOSize", 1}});
     const long long collier = ship(emptySys, collierClass, "Hauler");
     load(collier, kHarpoon, 4);
     load(collier, kHarpoon, 10);
+    // A ship kept from replenishment, ahead of the others in its class, takes nothing.
+    const long long kept = ship(emptySys, lancer, "Kept");
+    db().execute("UPDATE Ship SET NoRep = 1 WHERE ShipID = ?", {kept});
     const long long vigilant = ship(emptySys, lancer, "Vigilant");
     load(vigilant, kHarpoon, 6);
     const long long pk = ship(emptySys, picket, "Picket");
-    ReplenishMagazines(RaceId(race));
+    refill();
+    EXPECT_EQ(held(kept, kHarpoon), 0);
     // The Lancer ranks first and takes 6 of 14; the Picket gets the 8 left, new, and is short.
     EXPECT_EQ(held(vigilant, kHarpoon), 12);
     EXPECT_EQ(held(pk, kHarpoon), 8);
@@ -144,14 +166,17 @@ TEST_F(Replenish, CollierDrawsByPriorityAndRacks) {
                               "8x Harpoon added to Picket (Picket) from a collier\r\n"
                               "Picket (Picket) requires magazine or XO rack replenishment.\r\n"));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT COUNT(*) FROM ShipyardTask").toDouble(), 0);
+    EXPECT_EQ(held(barge, kHarpoon), 40);
 
     // Racks from a population: a new rack row copies the loadout's columns.
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = (SELECT FleetID FROM Ship WHERE ShipID = ?)", {homeSys, pk});
-    ReplenishMagazines(RaceId(race));
+    refill();
     EXPECT_EQ(db().scalar("SELECT Number FROM ShipXO WHERE ShipID = ?", {pk}).toLong(), 2);
     EXPECT_EQ(db().scalar("SELECT XOSize FROM ShipXO WHERE ShipID = ?", {pk}).toLong(), 1);
     EXPECT_EQ(message(), body("2x Harpoon added to Picket (Picket) \r\n2x Decoy added to XO racks of Picket (Picket) \r\n", "2"));
 }
+
+INSTANTIATE_TEST_SUITE_P(OneOrAllRaces, ReplenishRun, ::testing::Bool());
 
 TEST_F(Replenish, CollierListDraws) {
     const long long collier = ship(emptySys, collierClass, "Hauler");

@@ -18,19 +18,24 @@ TEST_F(Crews, ShakedownsEndAndACrewRisesWithItsReports) {
     auto f = build::fleet(db(), race)
                  .name("Home Guard")
                  .set("ReadinessID", 3)
+                 .ship(warship, "Docked", {{"CrewGradeID", 5}, {"CrewGradeAdvanceID", 1}})
                  .ship(warship, "Veteran", {{"CrewGradeID", 5}, {"CrewGradeAdvanceID", 1}, {"Details", "Additional Details"}})
                  .ship(warship, "Newcomer", {{"CrewGradeID", 3}, {"Shakedown", 1}, {"NewShakedown", 1}, {"GradeMod", 1}, {"CrewGradeAdvanceID", 4}})
                  .ship(warship, "Refitted", {{"CrewGradeID", 1}, {"Shakedown", 1}, {"GradeMod", 7}, {"CrewGradeAdvanceID", 1}})
                  .insert();
+    // A ship lying in its race's repair rolls nothing; another race's refit of the same id does not count.
+    insert("ShipyardTask", {{"RaceID", race}, {"ShipID", f.ships[0]}, {"TaskTypeID", 4}});
+    insert("ShipyardTask", {{"RaceID", race + 1000}, {"ShipID", f.ships[1]}, {"TaskTypeID", 7}});
     // The veteran (effective grade 4) rolls first: 1 is within any chance; the refitted ship rolls no more this month.
     dice::script({1});
     UpdateCrewGrades();
     EXPECT_EQ(dice::scriptedLeft(), 0u);
-    EXPECT_EQ(grade(f.ships[0]), 6);
-    EXPECT_EQ(grade(f.ships[1]), 4);  // back one below the base
-    EXPECT_EQ(grade(f.ships[2]), 7);  // 1 + 7, held to the base + 2
-    EXPECT_EQ(count("SELECT CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {f.ships[1]}), 1);
-    EXPECT_EQ(count("SELECT Shakedown + NewShakedown + GradeMod FROM Ship WHERE ShipID = ?", {f.ships[1]}), 0);
+    EXPECT_EQ(grade(f.ships[0]), 5);
+    EXPECT_EQ(grade(f.ships[1]), 6);
+    EXPECT_EQ(grade(f.ships[2]), 4);  // back one below the base
+    EXPECT_EQ(grade(f.ships[3]), 7);  // 1 + 7, held to the base + 2
+    EXPECT_EQ(count("SELECT CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {f.ships[2]}), 1);
+    EXPECT_EQ(count("SELECT Shakedown + NewShakedown + GradeMod FROM Ship WHERE ShipID = ?", {f.ships[2]}), 0);
     EXPECT_EQ(grade(mothballed), 3);
 
     const auto m = db().openRecordset("SELECT Author, Subject, MessageText, Time, MessageTypeID FROM Message WHERE RaceID = ?", {race},
@@ -44,11 +49,11 @@ TEST_F(Crews, ShakedownsEndAndACrewRisesWithItsReports) {
     EXPECT_EQ(m.field(4).toLongOr(0), 3);
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Veteran has increased grade to Elite\r\n");
     EXPECT_EQ(value("SELECT Grade FROM ReportTurn WHERE RaceID = ? AND GameTurn = 12", {race}).toText(), "Veteran: Grade increased to Elite\r\n");
-    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, f.ships[0]), "Turn 11: Grade increased to Elite\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ShipDetails, f.ships[1]), "Turn 11: Grade increased to Elite\r\n");
 
     // Once a month: a second call rolls nothing.
     UpdateCrewGrades();
-    EXPECT_EQ(grade(f.ships[0]), 6);
+    EXPECT_EQ(grade(f.ships[1]), 6);
 }
 
 TEST_F(Crews, DrillNeedsACommanderTwoGradesAboveAndFixedGradesStayPut) {
