@@ -322,7 +322,7 @@ bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
             dialogs().message(kNoClassRecordSave);
             return;
         }
-        typed.access.require(stored->RaceID.value());
+        typed.access.require(stored->RaceID);
         if (s.commandClassID == s.classID.value()) {
             dialogs().message(kOwnCommandClass);
             return;

@@ -52,7 +52,7 @@ std::string str(int64_t v) { return std::to_string(v); }
 
 void requireFleet(const RaceAccess& access, FleetId fleetID) {
     const auto f = rows::find<row::Fleet>(db(), fleetID);
-    if (f) access.require(f->RaceID.value(), kNotYourShips);
+    if (f) access.require(f->RaceID, kNotYourShips);
 }
 
 // The checks every command on the attacking selection makes first.
@@ -149,7 +149,7 @@ bool isEdm(int32_t weaponID, bool twoSpace) {
 
 void requireShips(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
     for (int32_t id : shipIDs)
-        if (const int32_t race = GetRaceIDFromShipID(ShipId(id)).value(); race != 0) access.require(race, kNotYourShips);
+        if (const int32_t race = GetRaceIDFromShipID(ShipId(id)).value(); race != 0) access.require(RaceId(race), kNotYourShips);
 }
 
 std::vector<Entry> battleRaceList() {
@@ -219,7 +219,7 @@ std::string sheetCell(bool destroyed, const std::string& sheet, const std::strin
 std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, const TextWidth& width, LeftOut* leftOut) {
     const auto fleet = rows::find<row::Fleet>(db(), fleetID);
     if (!fleet) return {};
-    access.require(fleet->RaceID.value(), kNotYourShips);
+    access.require(fleet->RaceID, kNotYourShips);
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
     for (auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
              db(), "Ship JOIN ShipClass ON Ship.ShipClassID = ShipClass.ShipClassID WHERE Ship.FleetID = ? "

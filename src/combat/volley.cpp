@@ -43,7 +43,7 @@ bool mayFireVolley(const VolleyTarget& target) {
     for (int32_t id : target.firingShipID) {
         if (id <= 0) continue;
         const auto ship = rows::find<row::Ship>(db(), ShipId(id));
-        if (!ship || !target.access.covers(ship->RaceID.value())) covered = false;
+        if (!ship || !target.access.covers(ship->RaceID)) covered = false;
     }
     return covered || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
 }
@@ -140,7 +140,7 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
         if (firer <= 0) continue;
         // Another race's magazine is not told here; firing it needs the Space Master (applyVolley).
         const auto ship = rows::find<row::Ship>(db(), ShipId(firer));
-        if (!ship || !target.access.covers(ship->RaceID.value())) continue;
+        if (!ship || !target.access.covers(ship->RaceID)) continue;
         // Rounds by the row they come from, as expending them takes them.
         std::map<int32_t, int32_t> wanted;
         for (size_t k = 0; k < kWeaponTypes; ++k) {

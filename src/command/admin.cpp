@@ -55,9 +55,9 @@ std::string raceTitleOf(RaceId raceID) {
 
 namespace {
 // The race a command or sector belongs to (0 without a row).
-int32_t commandRace(AdminCommandId commandID) {
+RaceId commandRace(AdminCommandId commandID) {
     auto a = rows::find<row::AdminCommand>(db(), commandID);
-    return a ? a->RaceID.value() : 0;
+    return a ? a->RaceID : RaceId(0);
 }
 // Refuses unless the access covers the race of the command.
 void requireCommand(const RaceAccess& access, AdminCommandId commandID, const char* refusal) {
@@ -76,7 +76,9 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
         "SELECT RaceID FROM AdminCommand WHERE AdminCommandID = ?",
     };
     const Variant race = db().scalar(owner[static_cast<int>(kind)], {Variant(id)});
-    if (!race.isEmpty()) access.require(race.toLongOr(0));
+    if (race.isEmpty()) return;
+    const long long number = race.toLongOr(0);  // a number out of an id's range is no race
+    access.require(RaceId(number > 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : 0));
 }
 
 void requireRace(const RaceAccess& access, RaceId raceID) {
@@ -183,9 +185,9 @@ std::optional<std::string> saveAdminCommand(const RaceAccess& access, RaceId rac
     }
     bool saved = runAction("cmdUpdate_Click", [&] {
         // The command is saved where it stands: its own race, which must be the one shown.
-        access.require(ac->RaceID.value(), kAdminRefused);
+        access.require(ac->RaceID, kAdminRefused);
         if (ac->RaceID != raceID) throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
-        if (edit.higherID && *edit.higherID && commandRace(AdminCommandId(*edit.higherID)) != raceID.value())
+        if (edit.higherID && *edit.higherID && commandRace(AdminCommandId(*edit.higherID)) != raceID)
             throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
         ac->ACDescription = edit.name;
         if (edit.systemID) ac->SystemID = SystemId(*edit.systemID);
@@ -227,7 +229,7 @@ std::vector<Entry> sectorsOf(const RaceAccess& access, RaceId raceID) {
 std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID) {
     auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID));
     if (!a) return std::nullopt;
-    access.require(a->RaceID.value(), kSectorRefused);
+    access.require(a->RaceID, kSectorRefused);
     return SectorView{a->Red, a->Green, a->Blue, a->Isolated == 1};
 }
 
@@ -252,7 +254,7 @@ void setSectors(const RaceAccess& access, RaceId raceID, int32_t from, int32_t t
         access.require(raceID, kSectorRefused);
         // The sector (either end of the move) is one of the race's own.
         for (int32_t sector : {from, to})
-            if (sector > 0 && commandRace(AdminCommandId(sector)) != raceID.value())
+            if (sector > 0 && commandRace(AdminCommandId(sector)) != raceID)
                 throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         for (int32_t s : systems)
             db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?",
@@ -276,7 +278,7 @@ void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID,
     if (raceID.value() <= 0 || systemID.value() <= 0) return;
     runAction("lstSector_DblClick", [&] {
         access.require(raceID, kSectorRefused);
-        if (sectorID > 0 && commandRace(AdminCommandId(sectorID)) != raceID.value())
+        if (sectorID > 0 && commandRace(AdminCommandId(sectorID)) != raceID)
             throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
     });

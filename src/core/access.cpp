@@ -66,16 +66,7 @@ bool RaceAccess::covers(RaceId raceID) const {
     return kind_ == Kind::SpaceMaster || raceID.value() == race_;
 }
 
-// No race has a number outside an id's range.
-bool RaceAccess::covers(long long raceID) const {
-    return raceID > 0 && raceID <= INT32_MAX && covers(RaceId(static_cast<int32_t>(raceID)));
-}
-
 void RaceAccess::require(RaceId raceID, const char* refusal) const {
-    if (!covers(raceID)) throw VtError::condition(err::AccessRefused, kProgramSource, refusal);
-}
-
-void RaceAccess::require(long long raceID, const char* refusal) const {
     if (!covers(raceID)) throw VtError::condition(err::AccessRefused, kProgramSource, refusal);
 }
 
@@ -105,11 +96,6 @@ RaceAccess askRaceAccess(RaceId raceID) {
     lw.bSMPrompt = false;
     if (!askPassword()) return {};
     return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, race);
-}
-
-RaceAccess askRaceAccess(long long raceID) {
-    if (raceID <= 0 || raceID > INT32_MAX) return {};
-    return askRaceAccess(RaceId(static_cast<int32_t>(raceID)));
 }
 
 RaceAccess raceAccessByPassword(RaceId raceID, const std::string& entered) {

@@ -35,10 +35,8 @@ public:
     RaceId race() const { return RaceId(kind_ == Kind::Player ? race_ : 0); }
     // May see and act for the race: the Space Master for every race, a player for their own.
     bool covers(RaceId raceID) const;
-    bool covers(long long raceID) const;  // for callers still holding a bare number
     // Raise a refusal (a plain message; the action is rolled back) unless covers(raceID).
     void require(RaceId raceID, const char* refusal = kRaceNotCovered) const;
-    void require(long long raceID, const char* refusal = kRaceNotCovered) const;
     // Raise a refusal unless this is the Space Master's access.
     void requireSpaceMaster(const char* refusal = kRefereeOnly) const;
 
@@ -65,7 +63,6 @@ RaceAccess currentAccess();
 // Access to one race: without a question in Space Master mode (the Space Master's access) or for
 // the logged-on race; otherwise the race's password is asked. None when refused or raceID <= 0.
 RaceAccess askRaceAccess(RaceId raceID);
-RaceAccess askRaceAccess(long long raceID);  // for callers still holding a bare number
 // The log-on check without a window: `entered` against the race's stored password (a race just
 // made has none, so its maker gets in with the empty text). None on a mismatch or without a row.
 RaceAccess raceAccessByPassword(RaceId raceID, const std::string& entered);

@@ -13,8 +13,8 @@ RaceAccess chooseMovementRace(RaceId raceID) {
         dialogs().message(kNoMovementRace);
         return {};
     }
-    RaceAccess access = askRaceAccess(raceID.value());
-    if (!access.covers(raceID.value())) dialogs().message(kNotAuthorisedFleets);
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedFleets);
     return access;
 }
 

@@ -135,8 +135,8 @@ void chooseRace(FreightForm& f, int index) {
         return;
     }
     // A refused choice keeps the race shown and the access it was shown with.
-    RaceAccess asked = askRaceAccess(race->RaceID.value());
-    if (!asked.covers(race->RaceID.value())) {
+    RaceAccess asked = askRaceAccess(race->RaceID);
+    if (!asked.covers(race->RaceID)) {
         dialogs().message(kCFNRefused);
         f.race.index = shown;
         return;
@@ -163,7 +163,7 @@ void chooseStmp(FreightForm& f, int index) {
     if (!race) {
         dialogs().message("ERROR: Cannot find race record");
     } else {
-        f.access.require(f.nCFNRaceID, kCFNRefused);
+        f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
         f.stmp = index;
         f.nTaskDurationSMP = index + 1;
         race->TaskDurationSMP = f.nTaskDurationSMP;
@@ -576,7 +576,7 @@ void populatePrefab(FreightForm& f) {
 }
 
 void requireChosenRace(const FreightForm& f) {
-    if (f.nCFNRaceID != 0) f.access.require(f.nCFNRaceID, kCFNRefused);
+    if (f.nCFNRaceID != 0) f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
 }
 
 void populateDestFleet(FreightForm& f) {

@@ -58,7 +58,7 @@ std::string freighterName(const std::string& className, int32_t number) {
 
 bool removeFreighters(FreightForm& f) {
     f.focus = FreightField::None;
-    f.access.require(f.nCFNRaceID, kCFNRefused);
+    f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
     auto refuse = [&](const std::string& text, FreightField focus) {
         dialogs().message(text);
         f.focus = focus;

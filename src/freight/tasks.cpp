@@ -387,7 +387,7 @@ void showAfterAdding(FreightForm& f, bool colonists, int kind, double ptu) {
 bool addTask(FreightForm& f) {
     f.focus = FreightField::None;
     if (!f.race.chosen()) return refuse(f, "Please select a race");
-    f.access.require(f.nCFNRaceID, kCFNRefused);
+    f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
     if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", FreightField::Stmp);
     const bool colonists = f.colonisation;
     const int kind = colonists ? 0 : f.cargoTab + 1;
@@ -409,7 +409,7 @@ bool addTask(FreightForm& f) {
 
 bool deleteTask(FreightForm& f) {
     f.focus = FreightField::None;
-    f.access.require(f.nCFNRaceID, kCFNRefused);
+    f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
     const bool listed = f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size());
     if (!dialogs().yesNo("Are you sure you want to delete this task ", listed ? f.tasks[f.taskIndex].start : std::string()))
         return false;

@@ -105,7 +105,7 @@ int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, i
         for (const int32_t ship : {sides.shipA, sides.shipB}) {
             if (!ship) continue;
             const auto s = rows::find<row::Ship>(db(), ShipId(ship));
-            sides.access.require(s ? s->RaceID.value() : 0);
+            sides.access.require(s ? s->RaceID : RaceId(0));
         }
         if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
             if (auto r = magazineRow(ShipId(sides.shipA), weaponID)) {

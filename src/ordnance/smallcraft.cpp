@@ -176,11 +176,11 @@ std::string nameOfShip(ShipId shipID) {
 
 // The access covers the state's race and the race of each ship it names (ship B when it counts).
 bool covered(const CraftState& s, bool withShipB) {
-    if (!s.access.covers(s.raceID)) return false;
+    if (!s.access.covers(RaceId(s.raceID))) return false;
     for (const int32_t ship : {s.shipA, withShipB ? s.shipB : 0}) {
         if (ship <= 0) continue;
         const auto r = rows::find<row::Ship>(db(), ShipId(ship));
-        if (!r || !s.access.covers(r->RaceID.value())) return false;
+        if (!r || !s.access.covers(r->RaceID)) return false;
     }
     return true;
 }

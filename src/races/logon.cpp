@@ -72,7 +72,7 @@ void PlayRaceTune(RaceId RaceID) { playRaceThemeTune(RaceID); }
 bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string& RaceTitle) {
     return trap("cmdDefault", [&] {
         if (!RaceID) return false;
-        access.require(RaceID.value());
+        access.require(RaceID);
         auto& l = logon();
         const bool changed = l.nDefaultRaceID != RaceID;
         // Let in by Space Master mode, no password was given for the race.
@@ -90,7 +90,7 @@ bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string&
 void SetSelectRace(const RaceAccess& access, RaceId RaceID, bool ticked) {
     trap("chkSelectRace_Click", [&] {
         if (!RaceID) return;
-        access.require(RaceID.value());
+        access.require(RaceID);
         SetSingleLong("Race", "SelectRace", "RaceID", RaceID.value(), ticked ? 1 : 0);
     });
 }

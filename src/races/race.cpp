@@ -559,7 +559,7 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
         RaceRecord r = readRaceRecord(*stored);
         const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
-        access.require(raceID);
+        access.require(RaceId(raceID));
 
         if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) dialogs().message(raceTitleTooLongMessage());
 
@@ -681,7 +681,7 @@ DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle
             return DeleteOutcome::NotFound;
         }
         const int32_t raceID = id.toLong();
-        access.require(raceID);
+        access.require(RaceId(raceID));
         deleteRaceRows(RaceId(raceID));
         if (refill) refill();
         auto& l = logon();

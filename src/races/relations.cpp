@@ -161,7 +161,7 @@ bool ToggleTradeRelationship(Pair pair) {
 
 bool setSupplyAllowed(Pair pair, bool allowed) {
     if (!pair.chosen()) return false;
-    pair.access.require(pair.raceOne);
+    pair.access.require(RaceId(pair.raceOne));
     auto r = rows::find<row::Relationship>(db(), pair.raceOne, pair.raceTwo);
     if (!r) return false;
     r->AllowSupply = allowed ? 1 : 0;

@@ -145,7 +145,7 @@ GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, cons
             r.focus = SurveyFocus::GiveRace;
             return r;
         }
-        access.require(GiveRaceID);
+        access.require(RaceId(GiveRaceID));
         if (!dialogs().yesNo("Are you really sure you want the " + GiveTitle +
                              " to give all systems and warp point data to the " + ReceiveTitle))
             return r;
@@ -267,7 +267,7 @@ bool TransferSystemKnowledge(const SystemTransfer& t) {
             dialogs().message("Please select the systems to transfer");
             return false;
         }
-        t.access.require(t.GiveRaceID);
+        t.access.require(RaceId(t.GiveRaceID));
         if (!dialogs().yesNo("Are you sure you want the " + t.GiveTitle + " to transfer their knowledge of the selected systems to the " +
                              t.ReceiveTitle + "?"))
             return false;

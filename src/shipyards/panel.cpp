@@ -92,7 +92,7 @@ void ShipyardPanel::chooseRace(int index) {
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
     if (!r || !gov || r->GameID.value() != game().nGameID) {
         dialogs().message(kNoRaceRecord);
-    } else if (!(access = askRaceAccess(r->RaceID.value())).covers(r->RaceID.value())) {
+    } else if (!(access = askRaceAccess(r->RaceID)).covers(r->RaceID)) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
         dialogs().message(kRefusedRace);
         nRaceID = RaceId();

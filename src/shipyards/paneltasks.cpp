@@ -505,7 +505,7 @@ int32_t ShipyardPanel::editTask(int32_t taskID) {
     }
     const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
     if (!t) return 0;
-    access.require(t->RaceID.value(), kRefusedRace);
+    access.require(t->RaceID, kRefusedRace);
     const row::TaskType* tt = taskTypeRow(t->TaskTypeID.value());
     if (!tt) return 0;
     if (!tt->Edit) {

@@ -71,7 +71,7 @@ std::vector<SICount> unassigned(RaceId raceID, SystemId systemID) {
 
 // The group's race must be covered; a missing group asks nothing.
 void requireGroup(const RaceAccess& access, ItemGroupId groupID) {
-    if (auto g = rows::find<row::ItemGroup>(db(), groupID)) access.require(g->RaceID.value(), kNotAuthorisedItems);
+    if (auto g = rows::find<row::ItemGroup>(db(), groupID)) access.require(g->RaceID, kNotAuthorisedItems);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
 }
 
 void recordTransitOrder(const RaceAccess& access, const MapGroup& g, const std::string& warpPoint) {
-    access.require(g.ParentRaceID);
+    access.require(RaceId(g.ParentRaceID));
     if (g.empty()) return;
     ordnance::AddToCombatLog(transitRecord(g, warpPoint));
 }

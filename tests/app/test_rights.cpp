@@ -1422,7 +1422,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's design philosophy boxes.
         {"autodesign::chooseWeaponType", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 if (!autodesign::chooseWeaponType(x, RaceId(t.A()), true, 0, 0) && !x.covers(t.A()))
+                 if (!autodesign::chooseWeaponType(x, RaceId(t.A()), true, 0, 0) && !x.covers(RaceId(t.A())))
                      throw VtError::condition(err::AccessRefused, kProgramSource, kRaceNotCovered);
              };
          }}},

@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         resetStateForStartUp();
-        a = build::race(db(), 0).title("Alpha").hashedPassword("pa").insert();
-        b = build::race(db(), 0).title("Beta").hashedPassword("pb").insert();
+        a = RaceId(static_cast<int32_t>(build::race(db(), 0).title("Alpha").hashedPassword("pa").insert()));
+        b = RaceId(static_cast<int32_t>(build::race(db(), 0).title("Beta").hashedPassword("pb").insert()));
     }
     void TearDown() override {
         resetStateForStartUp();
@@ -29,7 +29,7 @@ protected:
     int passwordsAsked() const {
         return static_cast<int>(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& s) { return s.kind == "password"; }));
     }
-    long long a = 0, b = 0;
+    RaceId a, b;
 };
 
 TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
@@ -52,8 +52,8 @@ TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
     EXPECT_TRUE(other.covers(b));
     EXPECT_FALSE(other.covers(a));
     EXPECT_EQ(passwordsAsked(), 2);
-    EXPECT_FALSE(askRaceAccess(0));
-    EXPECT_FALSE(askRaceAccess(999999));  // no row: no password to match
+    EXPECT_FALSE(askRaceAccess(RaceId(0)));
+    EXPECT_FALSE(askRaceAccess(RaceId(999999)));  // no row: no password to match
 
     logon().bSM = true;
     const RaceAccess referee = askRaceAccess(b);
@@ -106,7 +106,7 @@ TEST_F(AccessTest, SpaceMasterModeOffLogsOffARaceEnteredWithoutItsPassword) {
     logon().nDefaultRaceID = RaceId(a);
     logon().bSM = true;
     SpacemasterOff();
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(static_cast<long>(a)));
+    EXPECT_EQ(logon().nDefaultRaceID, a);
 }
 
 TEST_F(AccessTest, WindowsHoldingAnEndedAccessClose) {

@@ -382,7 +382,7 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     // A race with no row has no password to match.
     logon().bSM = false;
     dlg.clear();
-    EXPECT_FALSE(askRaceAccess(999999));
+    EXPECT_FALSE(askRaceAccess(RaceId(999999)));
     EXPECT_TRUE(dlg.sawText("Password retrieval failure"));
     EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
     // Another race's player sees nothing of them.

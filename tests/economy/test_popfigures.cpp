@@ -117,12 +117,12 @@ TEST(Tolerances, TextFromTheHabitabilityValues) {
 TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
     const long long other = build::race(db(), gameID).title("Valdari").password("secret").insert();
     logon().nDefaultRaceID = RaceId(race);
-    EXPECT_TRUE(chooseRace(RaceId(r()), kPopulationsRefused).covers(r()));
+    EXPECT_TRUE(chooseRace(RaceId(r()), kPopulationsRefused).covers(RaceId(r())));
     dlg.passwords.push_back("wrong");
-    EXPECT_FALSE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(other));
+    EXPECT_FALSE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(RaceId(static_cast<int32_t>(other))));
     EXPECT_EQ(dlg.lastMessage(), kPopulationsRefused);
     logon().bSM = true;
-    EXPECT_TRUE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(other));
+    EXPECT_TRUE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(RaceId(static_cast<int32_t>(other))));
     EXPECT_FALSE(chooseRace(RaceId(9999), kPopulationsRefused));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }

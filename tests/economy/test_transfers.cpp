@@ -105,19 +105,19 @@ TEST_F(Transfers, ARaceWithoutLedgerIsNeitherChargedNorCreditedButStillWritten) 
 }
 
 TEST_F(Transfers, TheSenderNeedsItsAuthority) {
-    EXPECT_TRUE(chooseRace(RaceId(a), kTransferRefused).covers(a));  // the default race asks nothing
+    EXPECT_TRUE(chooseRace(RaceId(a), kTransferRefused).covers(RaceId(a)));  // the default race asks nothing
     EXPECT_TRUE(dlg.shown.empty());
     dlg.passwords = {"wrong"};
-    EXPECT_FALSE(chooseRace(RaceId(b), kTransferRefused).covers(b));
+    EXPECT_FALSE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
     EXPECT_EQ(dlg.lastMessage(), kTransferRefused);
     // Without the password the transfer itself is refused and nothing is paid.
     EXPECT_THROW(makeTransfer(currentAccess(), RaceId(b), RaceId(a), "12.50", false), VtError);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     dlg.passwords = {"pb"};
-    EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(b));
+    EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
     logon().bSM = true;
     dlg.clear();
-    EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(b));
+    EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
     EXPECT_TRUE(dlg.shown.empty());
 
     const auto list = gameRaceList();

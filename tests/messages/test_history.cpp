@@ -82,14 +82,14 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
 TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
     appendText(db(), TextLog::RaceHistory, b, "Turn 1: founded\r\n");
     logon().nDefaultRaceID = RaceId(a);
-    auto refused = history::raceEvents(askRaceAccess(b), RaceId(static_cast<int32_t>(b)));
+    auto refused = history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b)));
     EXPECT_FALSE(refused.granted);
     EXPECT_EQ(refused.text, history::kEventsRefused);
     dlg.passwords.push_back("pw-b");
-    EXPECT_EQ(history::raceEvents(askRaceAccess(b), RaceId(static_cast<int32_t>(b))).text, "Turn 1: founded\r\n");
+    EXPECT_EQ(history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b))).text, "Turn 1: founded\r\n");
     logon().bSM = true;
-    EXPECT_TRUE(history::raceEvents(askRaceAccess(b), RaceId(static_cast<int32_t>(b))).granted);
-    EXPECT_EQ(history::raceEvents(askRaceAccess(a), RaceId(static_cast<int32_t>(a))).text, "");
+    EXPECT_TRUE(history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b))).granted);
+    EXPECT_EQ(history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(a))), RaceId(static_cast<int32_t>(a))).text, "");
 }
 
 TEST_F(HistoryTest, ChartsPlaceEachRacesFiguresAtTheirTurns) {

@@ -44,7 +44,7 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     EXPECT_EQ(rows[0].Who, "Admiral Vex");
     EXPECT_EQ(rows[0].Time, "Turn 10, Imp 1");
 
-    mail::openMailbox(askRaceAccess(a), RaceId(static_cast<int32_t>(a)));  // the default race: no password
+    mail::openMailbox(askRaceAccess(RaceId(static_cast<int32_t>(a))), RaceId(static_cast<int32_t>(a)));  // the default race: no password
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
     EXPECT_TRUE(dlg.shown.empty());
 
@@ -59,12 +59,12 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
 TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
     AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(b))), msgtype::Research, "Chief Scientist", "New Tech System developed", "Lasers",
                    "Turn 10, Imp 0", 10);
-    const RaceAccess cancelled = askRaceAccess(b);
-    EXPECT_FALSE(cancelled.covers(b));
+    const RaceAccess cancelled = askRaceAccess(RaceId(static_cast<int32_t>(b)));
+    EXPECT_FALSE(cancelled.covers(RaceId(static_cast<int32_t>(b))));
     EXPECT_THROW(mail::openMailbox(cancelled, RaceId(static_cast<int32_t>(b))), VtError);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 1);
     dlg.passwords.push_back("pw-b");
-    mail::openMailbox(askRaceAccess(b), RaceId(static_cast<int32_t>(b)));
+    mail::openMailbox(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b)));
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 0);
 }
 

@@ -235,7 +235,7 @@ TEST_F(LogOnTest, ApostropheIsDiscarded) {
 TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
     // The race window let the user in to Beta with its password.
     dlg.passwords = {"hidden"};
-    const RaceAccess toBeta = askRaceAccess(beta);
+    const RaceAccess toBeta = askRaceAccess(RaceId(static_cast<int32_t>(beta)));
     EXPECT_TRUE(MakeDefaultRace(toBeta, RaceId(beta), "Beta Hegemony"));
     EXPECT_EQ(logon().nDefaultRaceID.value(), beta);
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony");
@@ -246,7 +246,7 @@ TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
     EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
     dlg.passwords = {"Secret"};
-    EXPECT_TRUE(MakeDefaultRace(askRaceAccess(alpha), RaceId(alpha), "Alpha League"));
+    EXPECT_TRUE(MakeDefaultRace(askRaceAccess(RaceId(static_cast<int32_t>(alpha))), RaceId(alpha), "Alpha League"));
     EXPECT_EQ(logon().nDefaultRaceID.value(), alpha);
     EXPECT_FALSE(MakeDefaultRace(toBeta, RaceId(0), ""));
 }

@@ -514,7 +514,7 @@ TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
     // The race's own, by its password: saved without a further question.
     logon().nDefaultRaceID = RaceId(0);
     dlg.passwords = {"pw"};
-    const RaceAccess toValdari = askRaceAccess(id);
+    const RaceAccess toValdari = askRaceAccess(RaceId(static_cast<int32_t>(id)));
     dlg.clear();
     EXPECT_EQ(saveRace(toValdari, "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.shown.empty());
@@ -755,10 +755,10 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
         logon().nDefaultRaceID = RaceId(mine);
         dlg.clear();
         dlg.passwords = {"t"};
-        const RaceAccess held = c.held ? askRaceAccess(theirs) : RaceAccess{};
+        const RaceAccess held = c.held ? askRaceAccess(RaceId(static_cast<int32_t>(theirs))) : RaceAccess{};
         dlg.clear();
         dlg.passwords = c.typed;
-        EXPECT_EQ(raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(c.race), c.granted) << c.race << c.sm;
+        EXPECT_EQ(raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(RaceId(static_cast<int32_t>(c.race))), c.granted) << c.race << c.sm;
         EXPECT_EQ(!dlg.shown.empty(), c.asked);
     }
 }

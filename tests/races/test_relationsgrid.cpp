@@ -148,8 +148,8 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(one)); }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->contacts, 4);
-    EXPECT_TRUE(chosen->access.covers(one));
-    EXPECT_FALSE(chosen->access.covers(two));
+    EXPECT_TRUE(chosen->access.covers(RaceId(one)));
+    EXPECT_FALSE(chosen->access.covers(RaceId(two)));
     EXPECT_TRUE(dlg.shown.empty());
 
     dlg.passwords = {"wrong"};
@@ -163,7 +163,7 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two)); }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->contacts, 0);
-    EXPECT_TRUE(chosen->access.covers(two));
+    EXPECT_TRUE(chosen->access.covers(RaceId(two)));
 
     dlg.clear();
     ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(12345)); }));

@@ -173,7 +173,7 @@ TEST_F(SurveyTransferTest, GiveDataChecksAccessToTheGivingRace) {
     EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_EQ(transfers(), 0);
     dlg.passwords = {"t"};
-    const RaceAccess toTakers = askRaceAccess(taker);
+    const RaceAccess toTakers = askRaceAccess(RaceId(static_cast<int32_t>(taker)));
     dlg.answers = {Answer::Yes};
     EXPECT_TRUE(GiveSurveyData(toTakers, taker, "Takers", giver, "Givers", true).copied);
     EXPECT_EQ(transfers(), 1);

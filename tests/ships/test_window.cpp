@@ -123,8 +123,8 @@ TEST_F(ShipWindow, WindowsItOpensGetTheRacesAccess) {
     for (const OpenArgs& a : handed) {
         EXPECT_EQ(a.raceID.value(), locked);
         EXPECT_EQ(a.shipID.value(), zethShip);
-        EXPECT_TRUE(a.access.covers(locked));
-        EXPECT_FALSE(a.access.covers(race));
+        EXPECT_TRUE(a.access.covers(RaceId(static_cast<int32_t>(locked))));
+        EXPECT_FALSE(a.access.covers(RaceId(static_cast<int32_t>(race))));
     }
 }
 

@@ -458,7 +458,7 @@ TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
     // Each filler, after the access the race was chosen with has gone to another race's player
     // (by that race's password: the log-on stays as it is).
     const RaceAccess theirs = raceAccessByPassword(RaceId(other), "secret");
-    ASSERT_TRUE(theirs.covers(other));
+    ASSERT_TRUE(theirs.covers(RaceId(static_cast<int32_t>(other))));
     const std::vector<std::pair<const char*, std::function<void(ShipyardPanel&)>>> fillers = {
         {"chooseSort", [](ShipyardPanel& q) { q.chooseSort(2); }},
         {"PopulateShipyards", [](ShipyardPanel& q) { q.PopulateShipyards(); }},

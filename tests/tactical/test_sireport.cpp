@@ -50,12 +50,12 @@ TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
     logon().nDefaultRaceID = RaceId(a);
-    EXPECT_TRUE(askRaceAccess(a).covers(a));
+    EXPECT_TRUE(askRaceAccess(RaceId(static_cast<int32_t>(a))).covers(RaceId(static_cast<int32_t>(a))));
     dlg.passwords.push_back("wrong");
-    EXPECT_FALSE(askRaceAccess(b).covers(b));
+    EXPECT_FALSE(askRaceAccess(RaceId(static_cast<int32_t>(b))).covers(RaceId(static_cast<int32_t>(b))));
     ASSERT_TRUE(dlg.passwords.empty());
     dlg.passwords.push_back("unused");
-    EXPECT_FALSE(askRaceAccess(99999));
+    EXPECT_FALSE(askRaceAccess(RaceId(99999)));
     EXPECT_EQ(dlg.passwords.size(), 1u);  // refused without asking
     // The Space Master sees a race that is not there as holding nothing.
     EXPECT_TRUE(itemKinds(spaceMaster(), RaceId(99999)).empty());

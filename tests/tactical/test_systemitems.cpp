@@ -158,18 +158,18 @@ TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
 
 TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
     logon().nDefaultRaceID = RaceId(a);
-    EXPECT_TRUE(siRaceAccess(RaceId(race())).access.covers(race()));
+    EXPECT_TRUE(siRaceAccess(RaceId(race())).access.covers(RaceId(race())));
     dlg.passwords.push_back("wrong");
     const SIRaceChoice refused = siRaceAccess(raceB());
     EXPECT_TRUE(refused.known);
-    EXPECT_FALSE(refused.access.covers(b));
+    EXPECT_FALSE(refused.access.covers(RaceId(static_cast<int32_t>(b))));
     EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
     // Refused, the lists of that race stay shut.
     EXPECT_FALSE(runAction("test", [&] { siSystems(refused.access, raceB()); }));
     dlg.passwords.push_back("pw-b");
     const SIRaceChoice granted = siRaceAccess(raceB());
-    EXPECT_TRUE(granted.access.covers(b));
-    EXPECT_FALSE(granted.access.covers(a));
+    EXPECT_TRUE(granted.access.covers(RaceId(static_cast<int32_t>(b))));
+    EXPECT_FALSE(granted.access.covers(RaceId(static_cast<int32_t>(a))));
     EXPECT_FALSE(siRaceAccess(RaceId(9999)).known);
     EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
 }

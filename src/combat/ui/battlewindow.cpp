@@ -363,11 +363,11 @@ void frmBattle::chooseRace(Side s) {
     std::vector<combat::Entry> fleets;
     runAction("cboRace_Click", [&] {
         opened = combat::openSideRace(RaceId(race));
-        if (opened.covers(race)) fleets = combat::battleFleetList(opened, RaceId(race));
+        if (opened.covers(RaceId(race))) fleets = combat::battleFleetList(opened, RaceId(race));
     });
     side.fromMap = false;
     fleetBox->clear();
-    if (!opened.covers(race)) {
+    if (!opened.covers(RaceId(race))) {
         // A refused race shows nothing and leaves nothing selected to act on.
         side.raceID = 0, side.fleetID = 0;
         side.access = {};

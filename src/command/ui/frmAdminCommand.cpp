@@ -83,8 +83,8 @@ void frmAdminCommand::raceChosen() {
     ui_->txtOrders->clear();
     const int32_t race = chosenId(ui_->cboRace);
     if (race <= 0) return;
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
-    if (!access_.covers(race)) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
+    if (!access_.covers(RaceId(race))) {
         // A refused race leaves the window on no race: nothing acts on the race shown before.
         race_ = 0;
         command_ = 0;

@@ -29,7 +29,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     race_ = args.raceID.value();
     // The opener's access when it covers the race, else the race's password now.
-    access_ = args.access.covers(race_) ? args.access : askRaceAccess(race_);
+    access_ = args.access.covers(RaceId(race_)) ? args.access : askRaceAccess(RaceId(race_));
     ui_->cboGroups->setInsertPolicy(QComboBox::NoInsert);
     ui_->stkLists->setCurrentWidget(ui_->Frame1);
     blockTyped(this);

@@ -54,7 +54,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
     raceID_ = args.raceID.value();
     launchSystemID_ = args.systemID.value();
     // The opener's access when it covers the race, else the race's password now.
-    access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
+    access_ = args.access.covers(RaceId(raceID_)) ? args.access : askRaceAccess(RaceId(raceID_));
 
     connect(ui_->FleetTreeView, &QTreeView::clicked, this, &frmFleetTree::nodeClicked);
     connect(ui_->FleetTreeView, &QTreeView::expanded, this, &frmFleetTree::expandDistance);

@@ -146,8 +146,8 @@ int32_t frmOfficers::officer() const { return currentId(ui_->lstCommanders); }
 
 void frmOfficers::raceChosen() {
     const int32_t race = chosenId(ui_->cboRace);
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
-    if (!access_.covers(race)) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
+    if (!access_.covers(RaceId(race))) {
         race_ = 0;  // a refused race leaves the buttons on no race
         for (QListWidget* l : {ui_->lstRanks, ui_->lstCommanders}) {
             const QSignalBlocker quiet(l);

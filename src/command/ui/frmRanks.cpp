@@ -76,8 +76,8 @@ void frmRanks::raceChosen() {
     const int32_t race = chosenId(ui_->cboRace);
     if (!race) return;
     ui_->txtPriority->clear();
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
-    if (!access_.covers(race)) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
+    if (!access_.covers(RaceId(race))) {
         race_ = rank_ = 0;  // a refused race leaves no race to act on
         dialogs().message("You are not authorised to view the ranks of this race");
         ui_->cmdTheme->setEnabled(false);

@@ -103,8 +103,8 @@ frmSector::~frmSector() = default;
 void frmSector::raceChosen() {
     const int32_t race = chosenId(ui_->cboRace);
     if (race <= 0) return;
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
-    if (!access_.covers(race)) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
+    if (!access_.covers(RaceId(race))) {
         race_ = 0;  // a refused race leaves no race to act on
         dialogs().message(command::kSectorRefused);
         ui_->lstUnassign->clear();

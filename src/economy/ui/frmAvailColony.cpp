@@ -81,7 +81,7 @@ void frmAvailColony::chooseRace() {
     if (race == 0) return;
     raceAllowed_ = false;
     runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kColonyRefused); });
-    raceAllowed_ = access_.covers(race);
+    raceAllowed_ = access_.covers(RaceId(race));
     if (!raceAllowed_) {
         sites_.clear();
         model_->setRows({});

@@ -163,7 +163,7 @@ void frmEconomics::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
     runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kEconomicsRefused); });
-    if (!access_.covers(race)) {
+    if (!access_.covers(RaceId(race))) {
         putBackRace();
         return;
     }

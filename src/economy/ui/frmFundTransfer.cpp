@@ -74,7 +74,7 @@ void frmFundTransfer::chooseSender() {
     const int32_t race = sender();
     if (race == 0) return;
     runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kTransferRefused); });
-    if (!access_.covers(race)) {
+    if (!access_.covers(RaceId(race))) {
         ui_->cboRace->setCurrentIndex(-1);
         return;
     }

@@ -94,7 +94,7 @@ void frmPCF::chooseRace() {
     std::optional<int32_t> techLevel;
     runAction("cboRace_Click", [&] {
         access_ = economy::chooseRace(RaceId(race), economy::kPCFRefused);
-        if (access_.covers(race)) techLevel = economy::pcfRaceTechLevel(RaceId(race));
+        if (access_.covers(RaceId(race))) techLevel = economy::pcfRaceTechLevel(RaceId(race));
     });
     if (!techLevel) {
         // A refused race does not stay chosen: the race shown before comes back.

@@ -166,7 +166,7 @@ void frmPopulation::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
     runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kPopulationsRefused); });
-    if (!access_.covers(race)) {
+    if (!access_.covers(RaceId(race))) {
         // The window then shows no race: nothing of the one shown before stays for a command to act on.
         nRaceID_ = 0;
         raceTitle_.clear();

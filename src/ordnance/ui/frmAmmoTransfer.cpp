@@ -27,8 +27,8 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // The opener's access when it covers the race, else the race's password now; refused, the
     // window shows nothing of the race and so moves nothing.
-    access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
-    if (!access_.covers(raceID_)) raceID_ = 0;
+    access_ = args.access.covers(RaceId(static_cast<int32_t>(raceID_))) ? args.access : askRaceAccess(RaceId(static_cast<int32_t>(raceID_)));
+    if (!access_.covers(RaceId(static_cast<int32_t>(raceID_)))) raceID_ = 0;
     sides_.access = access_;
     lists_[0] = std::make_unique<ItemList>(ui_->lstLoadout0);
     lists_[1] = std::make_unique<ItemList>(ui_->lstLoadout1);

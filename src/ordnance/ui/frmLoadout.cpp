@@ -32,8 +32,8 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     // The opener's access when it covers the race, else the race's password now; refused, the
     // calculator lists none of the race's ordnance and has no class to store under.
     const long race = args.raceID.value();
-    access_ = args.access.covers(race) ? args.access : askRaceAccess(race);
-    const bool granted = access_.covers(race);
+    access_ = args.access.covers(RaceId(static_cast<int32_t>(race))) ? args.access : askRaceAccess(RaceId(static_cast<int32_t>(race)));
+    const bool granted = access_.covers(RaceId(static_cast<int32_t>(race)));
     runAction("frmLoadout_Load", [&] {
         calc_ = std::make_unique<ordnance::LoadoutCalc>(granted ? args.classID : ShipClassId(), granted ? args.raceID : RaceId(), xo);
     });

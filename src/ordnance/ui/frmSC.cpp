@@ -27,8 +27,8 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // The opener's access when it covers the race, else the race's password now; refused, the
     // window shows nothing of the race and so moves nothing.
-    access_ = args.access.covers(raceID_) ? args.access : askRaceAccess(raceID_);
-    if (!access_.covers(raceID_)) raceID_ = 0;
+    access_ = args.access.covers(RaceId(static_cast<int32_t>(raceID_))) ? args.access : askRaceAccess(RaceId(static_cast<int32_t>(raceID_)));
+    if (!access_.covers(RaceId(static_cast<int32_t>(raceID_)))) raceID_ = 0;
     assignedSC_ = std::make_unique<ItemList>(ui_->lstAssignedSC);
     avSC_ = std::make_unique<ItemList>(ui_->lstAvSC);
     assignedCargo_ = std::make_unique<ItemList>(ui_->lstAssignedCargo);

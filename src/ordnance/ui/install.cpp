@@ -21,8 +21,8 @@ void installOrdnanceWindows() {
     s.windows[win::frmFilterSC] = [](const OpenArgs& a) -> QWidget* {
         // The flags it changes are the race's own: refused, it lists nothing to change.
         const long race = a.raceID.value();
-        const RaceAccess access = a.access.covers(race) ? a.access : askRaceAccess(race);
-        QWidget* w = new frmFilterSC(access, access.covers(race) ? race : 0, a.techLevel);
+        const RaceAccess access = a.access.covers(RaceId(static_cast<int32_t>(race))) ? a.access : askRaceAccess(RaceId(static_cast<int32_t>(race)));
+        QWidget* w = new frmFilterSC(access, access.covers(RaceId(static_cast<int32_t>(race))) ? race : 0, a.techLevel);
         closeWhenAccessEnds(w, [access] { return access; });
         return w;
     };

@@ -285,7 +285,7 @@ void frmRace::showRace() {
     // The race New or Save re-selects is covered by the access already held.
     access_ = raceWindowAccess(access_, RaceId(race->race.RaceID));
     bRaceReselect_ = false;
-    if (!access_.covers(race->race.RaceID)) {
+    if (!access_.covers(RaceId(race->race.RaceID))) {
         refuseAccess();
         return;
     }
@@ -372,7 +372,7 @@ void frmRace::cmdNew_Click() {
         NewRaceResult r = createRace(in);
         if (r.RaceID == 0) return;  // nothing created
         // The maker of a race gets in with its password, which is none yet.
-        if (!access_.covers(r.RaceID)) access_ = raceAccessByPassword(RaceId(r.RaceID), "");
+        if (!access_.covers(RaceId(r.RaceID))) access_ = raceAccessByPassword(RaceId(r.RaceID), "");
         if (!r.homeSystemKept) ui_->cboHomeSystem->setCurrentIndex(-1);
         if (int i = findData(ui_->cboThemes, r.ThemeID); i >= 0) ui_->cboThemes->setCurrentIndex(i);
         if (r.GovTypeID) ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, *r.GovTypeID));

@@ -65,8 +65,8 @@ void frmBuilding::cboRace_Click() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
     runAction("cboRace_Click", [&] {
-        access_ = askRaceAccess(race);
-        granted_ = access_.covers(race);
+        access_ = askRaceAccess(RaceId(race));
+        granted_ = access_.covers(RaceId(race));
     });
     if (granted_) {
         DisplayRaceStats();

@@ -303,7 +303,7 @@ void frmBattleMap::chooseRace(int index) {
     bool allowed = false;
     runAction("cboRace_Click", [&] {
         RaceAccess chosen = chooseMapRace(RaceId(race));
-        allowed = chosen.covers(race);
+        allowed = chosen.covers(RaceId(race));
         if (allowed) access_ = chosen;
     });
     if (!allowed) {
@@ -678,7 +678,7 @@ void frmBattleMap::refresh() {
     ui_->cboRace->setCurrentIndex(raceIndex_);
     // The race in view stays with the access it was chosen with (nothing is asked again); its
     // system is read once more.
-    if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(model_.viewRaceID)) {
+    if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(RaceId(model_.viewRaceID))) {
         std::vector<SystemEntry> systems;
         const int32_t viewer = model_.viewRaceID;
         runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, RaceId(viewer)); });

@@ -62,8 +62,8 @@ void frmSIReport::CreateOptionList() {
     const int race = ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0;
     bool allowed = false;
     if (race > 0) runAction("CreateOptionList", [&] {
-        access_ = askRaceAccess(race);
-        allowed = access_.covers(race);
+        access_ = askRaceAccess(RaceId(race));
+        allowed = access_.covers(RaceId(race));
     });
     if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(access_, RaceId(race)); });
     auto* grid = static_cast<QGridLayout*>(ui_->Frame2->layout());

@@ -136,7 +136,7 @@ void frmSystemExp::cboRace_Click() {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
         totals_->setRows({});
     }
-    if (!choice.access.covers(race)) {
+    if (!choice.access.covers(RaceId(race))) {
         // The race in hand stays in use; only its system and type lists go.
         fillEntries(ui_->cboLocation, {});
         fillEntries(ui_->cboAddSC, {});

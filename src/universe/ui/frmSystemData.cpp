@@ -109,8 +109,8 @@ void frmSystemData::raceChosen() {
     const int32_t race = selectedItemData(ui_->cboRace);
     if (race == 0) return;
     accepted_ = 0;
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(race); });
-    if (!access_.covers(race)) {
+    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
+    if (!access_.covers(RaceId(race))) {
         rows_.clear();
         model_->setRows({});
         dialogs().message("You are not authorised to view the statistics of this race");

@@ -54,8 +54,8 @@ void frmTransferSys::giverChosen() {
     if (race == 0) return;
     bool allowed = false;
     runAction("cboRace_Click", [&] {
-        access_ = askRaceAccess(race);
-        allowed = access_.covers(race);
+        access_ = askRaceAccess(RaceId(race));
+        allowed = access_.covers(RaceId(race));
         if (!allowed) dialogs().message("You cannot tranfer the knowledge of the " + ui_->cboRace->currentText().toStdString());
     });
     if (!allowed) return;
