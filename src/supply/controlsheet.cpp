@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
@@ -150,18 +151,10 @@ int32_t GetCurrentTurnMode(ShipId ship) {
 
 std::map<ShipId, int32_t> shipSpeeds(const std::vector<ShipId>& ships) {
     std::map<ShipId, int32_t> out;
-    // In parts: SQLite binds at most 999 values to one statement.
-    constexpr size_t kPart = 400;
-    for (size_t i = 0; i < ships.size(); i += kPart) {
-        std::string marks;
-        Params ps;
-        for (size_t k = i; k < std::min(ships.size(), i + kPart); ++k) {
-            marks += marks.empty() ? "?" : ", ?";
-            ps.push_back(ships[k]);
-        }
+    forEachPart(ships, [&](const std::string& marks, const Params& ps) {
         for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipID IN (" + marks + ")", ps))
             out[s.ShipID] = speedOf(s.CurrentControl);
-    }
+    });
     return out;
 }
 

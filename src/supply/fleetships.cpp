@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/shorthand.h"
 
@@ -46,17 +47,9 @@ FleetRun shipsOfFleet(const std::vector<FleetShip>& ships, size_t& at, FleetId f
 }
 
 void setSupplied(const std::vector<ShipId>& ships) {
-    // In parts: SQLite binds at most 999 values to one statement.
-    constexpr size_t kPart = 400;
-    for (size_t i = 0; i < ships.size(); i += kPart) {
-        std::string marks;
-        Params ps;
-        for (size_t k = i; k < std::min(ships.size(), i + kPart); ++k) {
-            marks += marks.empty() ? "?" : ", ?";
-            ps.push_back(L(ships[k].value()));
-        }
+    forEachPart(ships, [](const std::string& marks, const Params& ps) {
         db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE ShipID IN (" + marks + ")", ps);
-    }
+    });
 }
 
 }  // namespace vt::supply

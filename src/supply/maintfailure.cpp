@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/numbers.h"
@@ -203,22 +204,14 @@ void readDesigns(const std::vector<int32_t>& designIDs, DesignSlots& designs) {
     std::vector<int32_t> missing;
     for (int32_t id : designIDs)
         if (designs.byDesign.try_emplace(id).second) missing.push_back(id);  // one without slots is read once too
-    // SQLite binds at most 999 values to one statement.
-    constexpr size_t kPart = 400;
-    for (size_t i = 0; i < missing.size(); i += kPart) {
-        std::string marks;
-        Params ps;
-        for (size_t k = i; k < std::min(missing.size(), i + kPart); ++k) {
-            marks += marks.empty() ? "?" : ", ?";
-            ps.push_back(L(missing[k]));
-        }
+    forEachPart(missing, [&](const std::string& marks, const Params& ps) {
         for (const DesignSlot& o : rows::query<DesignSlot>(
                  db(),
                  "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o"
                  " WHERE o.ShipDesignID IN (" + marks + ") ORDER BY o.ShipDesignID, o.DesignCompOrderID",
                  ps))
             designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID});
-    }
+    });
 }
 
 }  // namespace
