@@ -34,6 +34,9 @@ void fillCombo(QComboBox* Combo, const std::vector<FillItem>& Items, const char*
 
 // The item data of the combo box's selected entry; 0 when nothing is selected.
 int32_t selectedItemData(const QComboBox* Combo);
+// The same as the kind of record the list holds.
+template <class IdT>
+IdT selectedId(const QComboBox* Combo) { return IdT(selectedItemData(Combo)); }
 
 // Fills an editable combo box again through `refill` (which chooses the entry to show, sending
 // no signal), for records changed elsewhere: a name the user has typed over the entry shown stays

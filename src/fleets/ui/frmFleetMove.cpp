@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
@@ -28,10 +29,6 @@ using namespace vt::fleets;
 namespace {
 
 using vt::ui::shorthand::q;
-long chosenEntry(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
-// The chosen entry's id as the kind of record the list holds.
-template <class IdT>
-IdT entryId(const QComboBox* c) { return IdT(static_cast<int32_t>(chosenEntry(c))); }
 
 void fillCombo(QComboBox* c, const std::vector<ListEntry>& entries) {
     QSignalBlocker quiet(c);
@@ -83,7 +80,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     updateMapTools();
     installHotKeys(this, {[this] {
                               OpenArgs a;
-                              a.fleetID = entryId<FleetId>(ui_->cboFleets);
+                              a.fleetID = selectedId<FleetId>(ui_->cboFleets);
                               a.systemID = nStartSystemID_;
                               return a;
                           },
@@ -123,7 +120,7 @@ void frmFleetMove::clearFleet() {
 }
 
 void frmFleetMove::cboRace_Click() {
-    const RaceId raceID = entryId<RaceId>(ui_->cboRace);
+    const RaceId raceID = selectedId<RaceId>(ui_->cboRace);
     if (!raceID) return;
     runAction("cboRace", [&] { access_ = chooseMovementRace(raceID); });
     if (!access_.covers(raceID)) {
@@ -152,7 +149,7 @@ void frmFleetMove::PopulateFleetList() {
 }
 
 void frmFleetMove::cboFleets_Click() {
-    const FleetId fleetID = entryId<FleetId>(ui_->cboFleets);
+    const FleetId fleetID = selectedId<FleetId>(ui_->cboFleets);
     if (!fleetID) return;
     std::optional<FleetMoveView> v;
     runAction("cboFleets", [&] {

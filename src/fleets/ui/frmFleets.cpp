@@ -52,10 +52,6 @@ namespace {
 
 using vt::ui::shorthand::q;
 using vt::ui::shorthand::s;
-long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
-// The chosen entry's id as the kind of record the list holds.
-template <class IdT>
-IdT chosen(const QComboBox* c) { return IdT(static_cast<int32_t>(chosenID(c))); }
 
 // A list's entries converted once, for every list that shows them.
 struct Entry {
@@ -229,7 +225,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     ui_->cmdCentre->setEnabled(static_cast<bool>(services().openGalacticMap));
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {
         OpenArgs at;
-        at.systemID = chosen<SystemId>(ui_->cboLocation);
+        at.systemID = selectedId<SystemId>(ui_->cboLocation);
         services().openGalacticMap(at);
     });
     // The other windows the links open stay greyed until they are part of the program.
@@ -334,7 +330,7 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
-        deleteAllSC(nFleetID_, chosen<ExpendId>(ui_->cboSC));
+        deleteAllSC(nFleetID_, selectedId<ExpendId>(ui_->cboSC));
         cboFleets_Click();
     });
     connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
@@ -351,7 +347,7 @@ void frmFleets::connectControls() {
         if (!nFleetID_ || !services().sendShipsToShipyard) return;
         std::vector<long> ships;
         for (ShipId s : selectedShips(ui_->lstShips)) ships.push_back(s.value());
-        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, chosen<SystemId>(ui_->cboLocation), ships); });
+        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, selectedId<SystemId>(ui_->cboLocation), ships); });
     });
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
         if (nFleetID_) reloadFleetXO(nFleetID_);
@@ -397,7 +393,7 @@ void frmFleets::connectControls() {
     connect(ui_->FleetTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treeNodeClicked(node); });
     connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.fleetID = chosen<FleetId>(ui_->cboFleets);
+        a.fleetID = selectedId<FleetId>(ui_->cboFleets);
         openLink(win::frmBattle, a);
     });
     connect(ui_->cmdDatagroups, &QPushButton::clicked, this, [this] {
@@ -414,7 +410,7 @@ void frmFleets::connectControls() {
     });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
         OpenArgs a;
-        a.systemID = chosen<SystemId>(ui_->cboLocation);
+        a.systemID = selectedId<SystemId>(ui_->cboLocation);
         openLink(win::frmBattleMap, a);
     });
     connect(ui_->cmdTransfer, &QPushButton::clicked, this, [this] {
@@ -455,7 +451,7 @@ void frmFleets::cmdSelectCmdr_Click() {
         ui_->fmCommander->raise();
         return;
     }
-    const FleetId fleet = chosen<FleetId>(ui_->cboFleets);
+    const FleetId fleet = selectedId<FleetId>(ui_->cboFleets);
     if (!fleet) {
         dialogs().message("Please choose a fleet");
         return;
@@ -511,7 +507,7 @@ void frmFleets::cboRace_Click() {
     ui_->txtCommander->clear();
     ui_->txtMaint->clear();
     ui_->txtSupplyStatus->clear();
-    const RaceId raceID = chosen<RaceId>(ui_->cboRace);
+    const RaceId raceID = selectedId<RaceId>(ui_->cboRace);
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
         // The race is the entry's id; a refused password leaves the window on no race at all.
@@ -598,7 +594,7 @@ void frmFleets::selectFleet(FleetId fleetID) {
 }
 
 void frmFleets::cboFleets_Click() {
-    const FleetId fleetID = chosen<FleetId>(ui_->cboFleets);
+    const FleetId fleetID = selectedId<FleetId>(ui_->cboFleets);
     if (!fleetID) return;
     bFleetLoading_ = true;
     runAction("cboFleets_Click", [&] {
@@ -632,7 +628,7 @@ void frmFleets::cboFleets_Click() {
         if (ui_->cboSC->count() > 0) ui_->cboSC->setCurrentIndex(0);
         fillTree(f, ships);
         // A fleet combines with another: the list offers first a fleet other than the one shown.
-        if (chosen<FleetId>(ui_->cboCombine) == fleetID)
+        if (selectedId<FleetId>(ui_->cboCombine) == fleetID)
             for (int i = 0; i < ui_->cboCombine->count(); ++i)
                 if (ui_->cboCombine->itemData(i).toLongLong() != fleetID.value()) {
                     ui_->cboCombine->setCurrentIndex(i);
@@ -683,7 +679,7 @@ void frmFleets::refreshLists(const Changes& c) {
     runAction("RefreshLists", [&] {
         auto keep = [](QComboBox* box, const SharedEntries& entries, const char* none) {
             refillKeepingTyped(box, [&] {
-                const long chosen = chosenID(box);
+                const long chosen = selectedItemData(box);
                 const bool was = box->currentIndex() >= 0;
                 fill(box, entries, none);
                 if (was) selectData(box, chosen);
@@ -770,7 +766,7 @@ void frmFleets::cmdTree_Click() {
 }
 
 void frmFleets::showOther() {
-    const FleetId other = chosen<FleetId>(ui_->cboOther);
+    const FleetId other = selectedId<FleetId>(ui_->cboOther);
     if (!other) return;
     runAction("cboOther_Click", [&] {
         nOtherFleetID_ = other;
@@ -814,7 +810,7 @@ void frmFleets::selectByTest(QListWidget* l, int kind) {
 
 void frmFleets::cmdNew_Click() {
     if (ui_->cboLocation->currentIndex() < 0 && ui_->cboLocation->count() > 0) ui_->cboLocation->setCurrentIndex(0);
-    const FleetId id = newFleet(access_, nRaceID_, chosen<SystemId>(ui_->cboLocation));
+    const FleetId id = newFleet(access_, nRaceID_, selectedId<SystemId>(ui_->cboLocation));
     if (!id) return;
     nFleetID_ = id;
     bNoAutoSelect_ = true;
@@ -832,7 +828,7 @@ void frmFleets::cmdNew_Click() {
 }
 
 void frmFleets::cmdCopyFleet_Click() {
-    const FleetId source = chosen<FleetId>(ui_->cboFleets);
+    const FleetId source = selectedId<FleetId>(ui_->cboFleets);
     if (!source) {
         dialogs().message("Please choose a fleet to copy");
         return;
@@ -847,9 +843,9 @@ void frmFleets::cmdUpdate_Click() {
     e.FleetID = nFleetID_;
     e.RaceID = nRaceID_;
     e.FleetName = s(ui_->cboFleets->currentText());
-    e.HigherFleetID = chosen<FleetId>(ui_->cboHigherFleet);
-    e.HigherCommandID = chosenID(ui_->cboHigherAC);
-    e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : chosen<SystemId>(ui_->cboLocation);
+    e.HigherFleetID = selectedId<FleetId>(ui_->cboHigherFleet);
+    e.HigherCommandID = selectedItemData(ui_->cboHigherAC);
+    e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : selectedId<SystemId>(ui_->cboLocation);
     e.importanceText = s(ui_->txtImp->text());
     e.visible = ui_->chkAllies->isChecked();
     e.History = s(ui_->txtHistory->toPlainText());
@@ -965,7 +961,7 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
 }
 
 void frmFleets::cmdSaveCombine_Click() {
-    const FleetId target = chosen<FleetId>(ui_->cboCombine);
+    const FleetId target = selectedId<FleetId>(ui_->cboCombine);
     if (combineFleets(nFleetID_, target)) {
         nOpenFleetID_ = target;
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });

@@ -45,10 +45,6 @@ std::string storedLines(const QString& shown) {
     t.replace("\r\n", "\n");
     return s(t.replace('\n', "\r\n"));
 }
-long chosenID(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toLongLong(); }
-// The chosen entry's id as the kind of record the list holds.
-template <class IdT>
-IdT chosenRecord(const QComboBox* c) { return IdT(static_cast<int32_t>(chosenID(c))); }
 
 void fill(QComboBox* c, const std::vector<Entry>& items) {
     QSignalBlocker quiet(c);
@@ -109,8 +105,8 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
         a.raceID = st_.raceID;
         a.access = st_.access;
         a.shipID = st_.shipID;
-        if (ui_->cboClass->currentIndex() >= 0) a.classID = chosenRecord<ShipClassId>(ui_->cboClass);
-        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = chosenRecord<FleetId>(ui_->cboFleet);
+        if (ui_->cboClass->currentIndex() >= 0) a.classID = selectedId<ShipClassId>(ui_->cboClass);
+        if (ui_->cboFleet->currentIndex() >= 0) a.fleetID = selectedId<FleetId>(ui_->cboFleet);
         return a;
     };
     installHotKeys(this, keys);
@@ -264,7 +260,7 @@ void frmShip::PopulateRaceList() {
 
 void frmShip::cboRace_Click() {
     ClearFields();
-    const RaceId raceID = chosenRecord<RaceId>(ui_->cboRace);
+    const RaceId raceID = selectedId<RaceId>(ui_->cboRace);
     if (!raceID) return;
     runAction("cboRace_Click", [&] {
         const RaceChoice r = chooseRace(raceID);
@@ -298,7 +294,7 @@ void frmShip::refreshLists(const Changes& c) {
     if (!st_.raceID) return;
     auto keep = [](QComboBox* box, const std::function<void()>& refill) {
         refillKeepingTyped(box, [&] {
-            const long chosen = chosenID(box);
+            const long chosen = selectedItemData(box);
             const bool was = box->currentIndex() >= 0;
             refill();
             if (was) selectData(box, chosen);
@@ -376,7 +372,7 @@ void frmShip::selectShipID(ShipId shipID) {
 void frmShip::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
     ClassChoice c;
-    if (!runAction("cboClass_Click", [&] { c = readClassChoice(st_.access, chosenRecord<ShipClassId>(ui_->cboClass), st_.raceID); })) return;
+    if (!runAction("cboClass_Click", [&] { c = readClassChoice(st_.access, selectedId<ShipClassId>(ui_->cboClass), st_.raceID); })) return;
     if (!c.found) return;
     st_.classID = c.ShipClassID;
     st_.nameTypeID = c.NameTypeID;
@@ -388,7 +384,7 @@ void frmShip::cboClass_Click() {
 void frmShip::cboFleet_Click() {
     if (ui_->cboFleet->currentIndex() < 0) return;
     FleetChoice f;
-    if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, chosenRecord<FleetId>(ui_->cboFleet), st_.raceID); })) return;
+    if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, selectedId<FleetId>(ui_->cboFleet), st_.raceID); })) return;
     if (!f.found) return;
     st_.fleetID = f.FleetID;
     st_.fleetSystemID = f.SystemID;
@@ -402,7 +398,7 @@ void frmShip::cboShip_Click() {
         return;
     }
     std::optional<ShipView> v;
-    if (!runAction("cboShip_Click", [&] { v = readShipView(st_.access, chosenRecord<ShipId>(ui_->cboShip), st_.raceID); })) return;
+    if (!runAction("cboShip_Click", [&] { v = readShipView(st_.access, selectedId<ShipId>(ui_->cboShip), st_.raceID); })) return;
     if (!v) {
         // No command may act on the ship shown before.
         dialogs().message("No Record of Ship in cboShip_Click");
@@ -693,8 +689,8 @@ void frmShip::cmdUpdate_Click() {
     e.built = s(ui_->txtBuilt->text());
     e.maxSupply = s(ui_->txtSupplyMax->text());
     e.currentControl = s(ui_->txtCurrent->toPlainText());
-    e.gradeID = chosenRecord<CrewGradeId>(ui_->cboGrade);
-    e.advanceID = chosenRecord<CrewGradeAdvanceId>(ui_->cboAdv);
+    e.gradeID = selectedId<CrewGradeId>(ui_->cboGrade);
+    e.advanceID = selectedId<CrewGradeAdvanceId>(ui_->cboAdv);
     const bool firstSave = !ui_->cmdNew->isEnabled();
     const ShipId shipID = st_.shipID;
     const SaveOutcome out = saveShip(st_, e, firstSave);
