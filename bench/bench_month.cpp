@@ -5,6 +5,8 @@
 // month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
 // prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
 // VT_BENCH_PROFILE lists, after the whole month, the statements that took the most time.
+// VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
+// single steps and the whole month run on instead, so a later month's steps can be compared.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -63,8 +65,10 @@ int scale() {
 // for the twelve months beside it.
 std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
-    const auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
-    if (!std::filesystem::exists(pristine / "Veltrane.mdb")) {
+    auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
+    const char* from = use == "steps" ? std::getenv("VT_BENCH_FROM") : nullptr;
+    if (from) pristine = from;
+    if (!from && !std::filesystem::exists(pristine / "Veltrane.mdb")) {
         std::filesystem::remove_all(pristine);
         vt::CampaignSize size;
         size.races = 20;

@@ -314,48 +314,78 @@ struct ShipAndClass {
     ShipClassId ShipClassID;
     VT_COLUMNS(ShipAndClass, ShipID, ShipClassID)
 };
+// A damage total with its row, written back by its row number: one lookup, not the key's two.
+struct HeldTotal {
+    int64_t rowid{};
+    ShipId ShipID;
+    int32_t ComponentID{}, Number{};
+    VT_COLUMNS(HeldTotal, rowid, ShipID, ComponentID, Number)
+};
 }  // namespace
 
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months) {
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months,
+                                                    const std::map<ShipId, ShipDamage>& known) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     std::map<ShipId, std::string> out;
     std::map<ShipClassId, std::optional<row::ShipClass>> classes;
     std::map<ShipDesignId, std::optional<row::ShipDesign>> designs;
     std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders;
+    auto frameFor = [&](ShipId ship, ShipClassId classID) {
+        ShipFrame f;
+        f.ship.emplace();
+        f.ship->ShipID = ship;
+        f.ship->ShipClassID = classID;
+        auto cls = classes.find(classID);
+        if (cls == classes.end()) cls = classes.emplace(classID, rows::find<row::ShipClass>(db(), classID)).first;
+        f.cls = cls->second;
+        if (f.cls) {
+            const ShipDesignId id = designOf(f);
+            auto design = designs.find(id);
+            if (design == designs.end()) design = designs.emplace(id, rows::find<row::ShipDesign>(db(), id)).first;
+            f.design = design->second;
+        }
+        return f;
+    };
     // In parts: SQLite binds at most 999 values to one statement.
     constexpr size_t kPart = 400;
     for (size_t i = 0; i < ships.size(); i += kPart) {
-        std::string marks;
-        Params ps;
-        for (size_t k = i; k < std::min(ships.size(), i + kPart); ++k) {
+        const std::vector<ShipId> part(ships.begin() + static_cast<std::ptrdiff_t>(i),
+                                       ships.begin() + static_cast<std::ptrdiff_t>(std::min(ships.size(), i + kPart)));
+        std::vector<ShipId> unknown;
+        for (ShipId ship : part)
+            if (!known.count(ship)) unknown.push_back(ship);
+        std::string marks, unknownMarks;
+        Params ps, unknownPs;
+        for (ShipId ship : part) {
             marks += marks.empty() ? "?" : ", ?";
-            ps.push_back(ships[k]);
+            ps.push_back(ship);
         }
-        const std::string in = "(" + marks + ")";
+        for (ShipId ship : unknown) {
+            unknownMarks += unknownMarks.empty() ? "?" : ", ?";
+            unknownPs.push_back(ship);
+        }
+        const std::string in = "(" + marks + ")", unknownIn = "(" + unknownMarks + ")";
         // A sheet needs of the ship only its id and class: the whole row (its texts among them)
         // cost more to read than the rest of the rebuild.
+        std::map<ShipId, ShipClassId> read;
+        if (!unknown.empty())
+            for (const ShipAndClass& shipClass :
+                 rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN " + unknownIn, unknownPs))
+                read.emplace(shipClass.ShipID, shipClass.ShipClassID);
         std::vector<ShipFrame> frames;
-        for (const ShipAndClass& shipClass :
-             rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN " + in + " ORDER BY ShipID", ps)) {
-            ShipFrame f;
-            f.ship.emplace();
-            f.ship->ShipID = shipClass.ShipID;
-            f.ship->ShipClassID = shipClass.ShipClassID;
-            auto cls = classes.find(shipClass.ShipClassID);
-            if (cls == classes.end()) cls = classes.emplace(shipClass.ShipClassID, rows::find<row::ShipClass>(db(), shipClass.ShipClassID)).first;
-            f.cls = cls->second;
-            if (f.cls) {
-                const ShipDesignId id = designOf(f);
-                auto design = designs.find(id);
-                if (design == designs.end()) design = designs.emplace(id, rows::find<row::ShipDesign>(db(), id)).first;
-                f.design = design->second;
-            }
-            frames.push_back(std::move(f));
-        }
         std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
-        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + in, ps))
-            damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+        for (ShipId ship : part) {
+            if (const auto k = known.find(ship); k != known.end()) {
+                frames.push_back(frameFor(ship, k->second.ShipClassID));
+                if (!k->second.damaged.empty()) damaged[ship] = k->second.damaged;
+            } else if (const auto r = read.find(ship); r != read.end()) {
+                frames.push_back(frameFor(ship, r->second));
+            }
+        }
+        if (!unknown.empty())
+            for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + unknownIn, unknownPs))
+                damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
 
         // As UpdateCompDamage, for every ship of the part at once: per component kind, the damage
         // records of the rows of the ship's own design (records of another design, from before a
@@ -374,9 +404,10 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
                 if (n != d->second.end()) sums[f.ship->ShipID][order.TechSystemID.value()] += n->second;
             }
         }
-        std::vector<row::DamagedComponent> changed;
+        std::vector<HeldTotal> changed;
         std::set<std::pair<ShipId, int32_t>> held;
-        for (const row::DamagedComponent& c : rows::select<row::DamagedComponent>(db(), "WHERE ShipID IN " + in, ps)) {
+        for (const HeldTotal& c : rows::query<HeldTotal>(
+                 db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN " + in, ps)) {
             held.insert({c.ShipID, c.ComponentID});
             const auto ship = sums.find(c.ShipID);
             const auto sum = ship == sums.end() ? std::optional<int32_t>() : [&]() -> std::optional<int32_t> {
@@ -384,14 +415,14 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
                 return n == ship->second.end() ? std::nullopt : std::optional<int32_t>(n->second);
             }();
             if (!sum) {
-                db().execute("DELETE FROM DamagedComponent WHERE ShipID = ? AND ComponentID = ?", {c.ShipID, c.ComponentID});
+                db().execute("DELETE FROM DamagedComponent WHERE rowid = ?", {Variant(c.rowid)});
             } else if (*sum != c.Number) {
                 changed.push_back(c);
                 changed.back().Number = *sum;
             }
         }
-        for (const row::DamagedComponent& c : changed)
-            db().execute("UPDATE DamagedComponent SET Number = ? WHERE ShipID = ? AND ComponentID = ?", {c.Number, c.ShipID, c.ComponentID});
+        for (const HeldTotal& c : changed)
+            db().execute("UPDATE DamagedComponent SET Number = ? WHERE rowid = ?", {c.Number, Variant(c.rowid)});
         Params added;
         for (const auto& [ship, kinds] : sums)
             for (const auto& [kind, number] : kinds)

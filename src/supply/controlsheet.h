@@ -64,7 +64,14 @@ std::string UpdateControlSheet(ShipId shipID);
 // UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
 // the sheets by ship (a ship that does not exist is left out). A ship in `months` has its months
 // without maintenance written with its sheet, in the same write of its row.
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months = {});
+// A ship in `known` is taken with the class and damage given (its damage per component row of
+// its class's design, as its caller has just written them) rather than read again.
+struct ShipDamage {
+    ShipClassId ShipClassID;
+    std::map<DesignCompOrderId, int32_t> damaged;
+};
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months = {},
+                                                    const std::map<ShipId, ShipDamage>& known = {});
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
 // DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry

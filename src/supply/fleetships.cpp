@@ -21,7 +21,8 @@ struct ShipReadingRow {
     bool unpaid{}, live{};
     double maintenance{};
     int32_t DesignID{};
-    VT_COLUMNS(ShipReadingRow, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, live, maintenance, DesignID)
+    ShipClassId ShipClassID;
+    VT_COLUMNS(ShipReadingRow, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, live, maintenance, DesignID, ShipClassID)
 };
 }  // namespace
 
@@ -31,10 +32,10 @@ std::vector<FleetShip> readFleetShips(RaceId raceID) {
              db(),
              "SELECT s.ShipID, s.FleetID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t, s.NoMaintTurns IS NOT 0 AS unpaid,"
              " s.Destroyed = 0 AND c.ShipClassID IS NOT NULL AS live, COALESCE(c.MaintenanceCost, 0) AS maintenance,"
-             " COALESCE(c.DesignID, 0) AS DesignID FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+             " COALESCE(c.DesignID, 0) AS DesignID, s.ShipClassID FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
              " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? ORDER BY f.FleetID, s.DatagroupID, s.ShipID",
              {L(raceID.value())}))
-        out.push_back({r.ShipID, r.FleetID, r.CrewGradeID, std::move(r.ShipName), r.t, r.unpaid, r.live, r.maintenance, r.DesignID});
+        out.push_back({r.ShipID, r.FleetID, r.CrewGradeID, std::move(r.ShipName), r.t, r.unpaid, r.live, r.maintenance, r.DesignID, r.ShipClassID});
     return out;
 }
 

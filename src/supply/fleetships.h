@@ -20,6 +20,7 @@ struct FleetShip {
     bool live{};            // not destroyed, of a class that exists
     double maintenance{};   // the class's MaintenanceCost; 0 without a class
     int32_t DesignID{};     // the class's design; 0 without a class
+    ShipClassId ShipClassID;
 };
 
 // Every ship of the race's fleets (destroyed ones and those without a class included), by fleet,

@@ -41,14 +41,16 @@ struct SlotRow {
     int32_t DesignCompOrderID{}, NumberOfSystems{}, NumberDamaged{};
     TechSystemId TechSystemID;
     bool hasRow{};
-    VT_COLUMNS(SlotRow, ShipID, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow)
+    int64_t damageRow{};  // the record's row number, written back by it: one lookup, not the key's two
+    VT_COLUMNS(SlotRow, ShipID, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow, damageRow)
 };
 
 // The slots of the ships `where` selects (s the ship), by ship and component order.
 std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
     return rows::query<SlotRow>(
         db(),
-        "SELECT s.ShipID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, d.NumberDamaged, d.ShipID IS NOT NULL AS hasRow"
+        "SELECT s.ShipID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, d.NumberDamaged, d.ShipID IS NOT NULL AS hasRow,"
+        " COALESCE(d.rowid, 0) AS damageRow"
         " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN DesignCompOrder o ON o.ShipDesignID = c.DesignID"
         " LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID AND d.DesignCompOrderID = o.DesignCompOrderID"
         " WHERE " + where + " ORDER BY s.ShipID, o.DesignCompOrderID",
@@ -73,10 +75,10 @@ void newDamage(Params& rows) {
 }
 
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
-// carried craft; the records of slots without one are added to `added`. True when it lost systems
-// of its own: its report then waits for its rebuilt control sheet and two line breaks at its end
-// (see sheetsInto).
-bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, const SlotRow* slotRows, size_t nSlots,
+// carried craft; the records of slots without one are added to `added`, and each slot's figures
+// become the ones written. True when it lost systems of its own: its report then waits for its
+// rebuilt control sheet and two line breaks at its end (see sheetsInto).
+bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows, size_t nSlots,
               row::ShipSC* craftRows, size_t nCraft, std::string& report, Params& added) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
@@ -87,6 +89,7 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         long orderID, systems, damaged;
         bool hasRow;
         double threshold;
+        SlotRow* row;
     };
     std::vector<Slot> slots;
     const auto tech = rules<row::TechSystem>();
@@ -96,7 +99,8 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         if (!t || t->NoMaintFailure) continue;
         const bool lifeSupport =
             t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport;
-        slots.push_back({r.DesignCompOrderID, r.NumberOfSystems, r.NumberDamaged, r.hasRow, lifeSupport ? c / 2.0 : static_cast<double>(c)});
+        slots.push_back({r.DesignCompOrderID, r.NumberOfSystems, r.NumberDamaged, r.hasRow, lifeSupport ? c / 2.0 : static_cast<double>(c),
+                         &slotRows[i]});
     }
     long lost = 0;
     for (const Slot& s : slots) {
@@ -105,11 +109,15 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         const long n = failures(atRisk, s.threshold);
         if (n < 1) continue;
         lost += n;
-        if (s.hasRow)
+        if (s.hasRow && s.row->damageRow != 0)
+            db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE rowid = ?", {n, Variant(s.row->damageRow)});
+        else if (s.hasRow)
             db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE ShipID = ? AND DesignCompOrderID = ?",
                          {n, L(shipID.value()), s.orderID});
         else
             added.insert(added.end(), {L(shipID.value()), s.orderID, n});
+        s.row->NumberDamaged += static_cast<int32_t>(n);
+        s.row->hasRow = true;
     }
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.
@@ -172,7 +180,8 @@ struct LiveShip {
     std::string ShipName;
     double t{};
     int32_t DesignID{};
-    VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID)
+    ShipClassId ShipClassID;
+    VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID, ShipClassID)
 };
 
 // A component slot of a design, and a ship's damage record of one.
@@ -184,7 +193,8 @@ struct DesignSlot {
 struct SlotDamage {
     ShipId ShipID;
     int32_t DesignCompOrderID{}, NumberDamaged{};
-    VT_COLUMNS(SlotDamage, ShipID, DesignCompOrderID, NumberDamaged)
+    int64_t rowid{};
+    VT_COLUMNS(SlotDamage, ShipID, DesignCompOrderID, NumberDamaged, rowid)
 };
 
 // A ship's slots from its design's (by component order) and its own damage records (the same
@@ -195,7 +205,8 @@ void slotsOf(ShipId ship, const std::vector<DesignSlots::Slot>& design, const Sl
     for (const DesignSlots::Slot& o : design) {
         while (d < nDamage && damage[d].DesignCompOrderID < o.DesignCompOrderID) ++d;
         const bool hasRow = d < nDamage && damage[d].DesignCompOrderID == o.DesignCompOrderID;
-        out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow});
+        out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow,
+                       hasRow ? damage[d].rowid : 0});
     }
 }
 
@@ -224,7 +235,7 @@ float SetShipUnsupplied(ShipId shipID, float months) {
 
 void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float unsupplied, std::string& report) {
     const float t = SetShipUnsupplied(shipID, unsupplied);
-    const std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
+    std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
     Params added;
     const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, added);
@@ -236,7 +247,9 @@ namespace {
 
 // The fleet's pass over its live ships (by ship, their months before this one's added), its
 // ships' sheets left waiting.
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting);
+// With `known`, each waiting ship's class and damage after its pass go into it.
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
+               std::map<ShipId, ShipDamage>* known = nullptr);
 
 // The fleet's pass, its ships' sheets left waiting.
 void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
@@ -247,7 +260,7 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     std::vector<LiveShip> ships = rows::query<LiveShip>(
         db(),
         std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t,"
-                    " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID FROM Ship s WHERE ") +
+                    " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID, s.ShipClassID FROM Ship s WHERE ") +
             live + " ORDER BY s.ShipID",
         {L(fleetID.value())});
     if (ships.empty()) return;
@@ -259,7 +272,8 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     failShips(fleetID, ships, designs, report, waiting);
 }
 
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting) {
+void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
+               std::map<ShipId, ShipDamage>* known) {
     // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
     // records and its carried craft, each read once and walked beside its ships: each ship's pass
     // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
@@ -269,7 +283,7 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     readDesigns(designIDs, designs);
     const std::vector<SlotDamage> damage = rows::query<SlotDamage>(
         db(),
-        "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
+        "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
         " WHERE s.FleetID = ? ORDER BY d.ShipID, d.DesignCompOrderID",
         {L(fleetID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
@@ -281,9 +295,15 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
-        if (failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                     craft.data() + c0, c1 - c0, report, added))
-            waiting.push_back({report.size(), ship.ShipID});
+        if (!failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
+                      craft.data() + c0, c1 - c0, report, added))
+            continue;
+        waiting.push_back({report.size(), ship.ShipID});
+        if (!known) continue;
+        ShipDamage& d = (*known)[ship.ShipID];
+        d.ShipClassID = ship.ShipClassID;
+        for (const SlotRow& slot : slots)
+            if (slot.hasRow) d.damaged.emplace_hint(d.damaged.end(), DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
     }
     newDamage(added);
 }
@@ -308,10 +328,10 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, con
     for (size_t i = 0; i < n; ++i)
         if (ships[i].live)  // the same sum in doubles as the statement's
             live.push_back({ships[i].ShipID, ships[i].CrewGradeID, ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
-                            ships[i].DesignID});
+                            ships[i].DesignID, ships[i].ShipClassID});
     if (live.empty()) return out;
     std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
-    failShips(fleetID, live, designs, out.report, out.waiting);
+    failShips(fleetID, live, designs, out.report, out.waiting, &out.damage);
     // The ships that lost systems take their months with their rebuilt sheets (see PutSheets): one
     // write of their rows, not two. The others' in one statement for the fleet.
     std::string rebuilt;
@@ -339,12 +359,17 @@ void PutSheets(std::vector<FleetFailure>& failures) {
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     if (ships.empty()) return;
     std::map<ShipId, double> months;
-    for (const FleetFailure& f : failures) months.insert(f.months.begin(), f.months.end());
-    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships, months);
+    std::map<ShipId, ShipDamage> known;
+    for (FleetFailure& f : failures) {
+        months.insert(f.months.begin(), f.months.end());
+        known.merge(f.damage);
+    }
+    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships, months, known);
     for (FleetFailure& f : failures) {
         placeSheets(f.report, f.waiting, sheets);
         f.waiting.clear();
         f.months.clear();
+        f.damage.clear();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "row/ids.h"
+#include "supply/controlsheet.h"
 
 namespace vt::supply {
 
@@ -35,6 +36,9 @@ struct FleetFailure {
     std::vector<SheetAt> waiting;
     // The waiting ships' months without maintenance, when they are written with their sheets.
     std::vector<std::pair<ShipId, double>> months;
+    // The waiting ships' class and damage after the pass (when it had them at hand), so that the
+    // rebuild need not read them again.
+    std::map<ShipId, ShipDamage> damage;
 };
 // The same pass, leaving the rebuild to PutSheets: the damage and sheets of many fleets' ships are
 // then rebuilt in one pass (each ship's records are its own, so nothing between the passes and the

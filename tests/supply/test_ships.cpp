@@ -289,15 +289,25 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
 
 // The pass over a reading of the race's fleets' ships leaves what the fleet's own pass leaves: the
 // same report, damage, sheets and months without maintenance (those of a ship that lost systems
-// written with its sheet), a destroyed ship untouched.
+// written with its sheet), a destroyed ship untouched. The first ship already carries damage (a
+// record and a total that grow, and a record of a design it no longer has, which counts for
+// nothing); the second has none until now.
 TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).component(armour, 2).component(22, 4).insert();
     const long long cls = build::shipClass(db(), d).name("Lancer").set("DesignCode", "[2] AA(EEEE) [2]").set("TurnMode", 2).insert();
+    const long long before = build::design(db(), race).hull(static_cast<int>(hull)).component(armour, 3).insert();
     const auto f = build::fleet(db(), race)
                        .ship(cls, "First", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
-                       .ship(cls, "Spared", {{"CrewGradeID", grade}, {"NoMaintTurns", 0.5}})
+                       .ship(cls, "Second", {{"CrewGradeID", grade}, {"NoMaintTurns", 0.5}})
                        .ship(cls, "Wreck", {{"CrewGradeID", grade}, {"NoMaintTurns", 3.0}, {"Destroyed", 1}})
                        .insert();
+    const long long first = f.ships[0];
+    auto order = [&](long long design) {
+        return db().scalar("SELECT MIN(DesignCompOrderID) FROM DesignCompOrder WHERE ShipDesignID = ?", {design}).toLongLong();
+    };
+    insert("DamagedDesignComp", {{"ShipID", first}, {"DesignCompOrderID", order(d)}, {"NumberDamaged", 1}});
+    insert("DamagedDesignComp", {{"ShipID", first}, {"DesignCompOrderID", order(before)}, {"NumberDamaged", 3}});
+    insert("DamagedComponent", {{"ShipID", first}, {"ComponentID", armour}, {"Number", 1}});
     auto figures = [&] {
         std::string out;
         for (auto rs = db().openRecordset("SELECT s.ShipID, s.NoMaintTurns, s.CurrentControl, d.DesignCompOrderID, d.NumberDamaged, c.Number"
@@ -308,8 +318,8 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
             for (int i = 0; i < 6; ++i) out += rs.field(i).toTextOr("-") + (i == 5 ? "\n" : " ");
         return out;
     };
-    // The first ship loses an armour system and an engine; the second nothing.
-    auto roll = [] { dice::script({5, 999, 7, 999, 999, 999, 999, 999, 999, 999, 999, 999}); };
+    // The first ship loses its last armour system and an engine; the second an armour system.
+    auto roll = [] { dice::script({5, 7, 999, 999, 999, 3, 999, 999, 999, 999, 999}); };
     db().execute("SAVEPOINT own");
     roll();
     std::string own;
@@ -326,9 +336,15 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     PutSheets(failures);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(failures[0].report, own);
-    EXPECT_NE(own.find("First has suffered the loss of 2 onboard systems"), std::string::npos);
+    EXPECT_NE(own.find("First has suffered the loss of 2 onboard systems"), std::string::npos) << own;
+    EXPECT_NE(own.find("Second has suffered the loss of 1 onboard system."), std::string::npos) << own;
     EXPECT_EQ(figures(), ownFigures);
     EXPECT_NE(ownFigures.find(" 1.5 "), std::string::npos) << ownFigures;
+    // The first ship's armour total is now both its systems; the old design's record stays as it was.
+    EXPECT_EQ(db().scalar("SELECT Number FROM DamagedComponent WHERE ShipID = ? AND ComponentID = ?", {first, armour}).toLongLong(), 2);
+    EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ? AND DesignCompOrderID = ?", {first, order(before)})
+                  .toLongLong(),
+              3);
 }
 
 TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {

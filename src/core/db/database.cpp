@@ -295,11 +295,17 @@ const ColumnInfo* TableInfo::find(std::string_view column) const {
 
 std::shared_ptr<Database> Database::open(const std::string& path, const std::optional<std::string>& key,
                                          bool create) {
+    // SQLite's count of memory in use takes a lock on every allocation; nothing reads it. Set
+    // before the library starts, that is before the first connection.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
     std::shared_ptr<Database> db(new Database());
     db->path_ = path;
     if (!create && !std::filesystem::exists(path))
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not find file '" + path + "'.");
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time (the program has one), so it needs no lock of
+    // its own around every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (create && db->db_)
