@@ -16,9 +16,13 @@ bool Changes::NoCase::operator()(std::string_view a, std::string_view b) const {
 }
 
 void Changes::add(std::string_view table, int64_t id) {
-    auto it = tables_.find(table);
-    if (it == tables_.end()) it = tables_.emplace(std::string(table), Rows{}).first;
-    Rows& r = it->second;
+    if (!last_.rows || table != last_.table) {
+        auto it = tables_.find(table);
+        if (it == tables_.end()) it = tables_.emplace(std::string(table), Rows{}).first;
+        last_.table.assign(table);
+        last_.rows = &it->second;  // map nodes stay where they are until clear()
+    }
+    Rows& r = *last_.rows;
     if (r.whole) return;
     r.ids.insert(id);
     if (r.ids.size() > kMaxIds) {

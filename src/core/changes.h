@@ -28,7 +28,10 @@ public:
     void add(std::string_view table, int64_t id);
     void addWhole(std::string_view table);
     void merge(const Changes& other);
-    void clear() { tables_.clear(); }
+    void clear() {
+        tables_.clear();
+        last_.rows = nullptr;
+    }
     bool empty() const { return tables_.empty(); }
 
     // Whether any of the tables changed (names compare without regard to case).
@@ -55,6 +58,19 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
     std::map<std::string, Rows, NoCase> tables_;
+    // The table the last row was added to: a month's run adds hundreds of thousands of rows of a
+    // few tables in runs, and the exact name compares faster than the case-blind lookup.
+    // A copy (or a move) starts without it: the pointer is into this object's own map.
+    struct Last {
+        std::string table;
+        Rows* rows = nullptr;
+        Last() = default;
+        Last(const Last&) {}
+        Last& operator=(const Last&) {
+            rows = nullptr;
+            return *this;
+        }
+    } last_;
     uint64_t serial_ = 0;
 };
 

@@ -141,3 +141,26 @@ TEST_F(ChangesTest, WindowsHearOnceTheEventIsDoneTogetherAndOnlyWhileTheyLive) {
 
 }  // namespace
 }  // namespace vt::test
+
+// Rows added one after another to the same table, in any case of its name, stay with it; a copy
+// keeps its own rows (adding to it leaves the original as it was).
+TEST(ChangesSet, RowsOfATableStayTogetherAndACopyKeepsItsOwn) {
+    Changes a;
+    a.add("Ship", 1);
+    a.add("ship", 2);
+    a.add("Fleet", 7);
+    a.add("Ship", 3);
+    EXPECT_EQ(a.ids("SHIP"), (std::vector<int64_t>{1, 2, 3}));
+    Changes b = a;
+    b.add("Ship", 4);
+    b.add("Race", 5);
+    EXPECT_EQ(a.ids("Ship"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_FALSE(a.touches("Race"));
+    EXPECT_EQ(b.ids("Ship"), (std::vector<int64_t>{1, 2, 3, 4}));
+    a.clear();
+    a.add("Ship", 9);
+    EXPECT_EQ(a.ids("Ship"), (std::vector<int64_t>{9}));
+    Changes c = std::move(b);
+    c.add("Ship", 6);
+    EXPECT_EQ(c.ids("Ship"), (std::vector<int64_t>{1, 2, 3, 4, 6}));
+}

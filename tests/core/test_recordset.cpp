@@ -289,6 +289,10 @@ TEST_F(LayerTest, OrFailWritesKeepTheirEarlierRowsAndLeaveOtherConflictClausesAl
     db->setOrFail(true);
     EXPECT_THROW(db->execute("update Race set TechLevel = CASE WHEN RaceID = 2 THEN NULL ELSE 7 END"), VtError);
     EXPECT_EQ(db->scalar("SELECT TechLevel FROM Race WHERE RaceID = 1").toLong(), 7);
+    // The same text again is the compiled OR FAIL statement kept for it.
+    db->execute("update Race set TechLevel = 3 WHERE RaceID = 1");
+    EXPECT_THROW(db->execute("update Race set TechLevel = CASE WHEN RaceID = 2 THEN NULL ELSE 7 END"), VtError);
+    EXPECT_EQ(db->scalar("SELECT TechLevel FROM Race WHERE RaceID = 1").toLong(), 7);
     EXPECT_THROW(db->execute("  INSERT  INTO Fleet (FleetID, RaceID) SELECT RaceID, 5 FROM Race UNION ALL SELECT 1, 5"), VtError);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Fleet").toLong(), 2);
     db->execute("INSERT OR IGNORE INTO Race (RaceID, RaceTitle) VALUES (1, 'again')");
@@ -303,7 +307,7 @@ TEST_F(LayerTest, OrFailWritesKeepTheirEarlierRowsAndLeaveOtherConflictClausesAl
     EXPECT_THROW(db->execute("update Race set TechLevel = CASE WHEN RaceID = 2 THEN NULL ELSE 7 END"), VtError);
     EXPECT_EQ(db->scalar("SELECT TechLevel FROM Race WHERE RaceID = 1").toLong(), 1);
     // The counters saw the statements and the rows written.
-    EXPECT_GE(db->counters().statements - statements, 9);
+    EXPECT_GE(db->counters().statements - statements, 11);
     EXPECT_GE(db->counters().rowsChanged - changed, 4);
 }
 

@@ -428,18 +428,15 @@ Database::Counters Database::counters() const {
 Database::Statement Database::prepare(std::string_view sql) {
     ++statementsRun_;
     if (orFail_) {
+        if (auto it = orFailCache_.find(sql); it != orFailCache_.end()) return Statement(this, orFailCache_.extract(it), true);
         const std::string failing = withOrFail(sql);
-        if (!failing.empty()) return prepareAsIs(failing);
+        // Kept under the text asked for, which the next lease looks up without rewriting it.
+        if (!failing.empty()) return Statement(this, compile(failing), std::string(sql), true);
     }
     return prepareAsIs(sql);
 }
 
-Database::Statement Database::prepareAsIs(std::string_view sql) {
-    if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) {
-        Statement s(this, it->second.st, it->first);
-        stmtCache_.erase(it);
-        return s;
-    }
+sqlite3_stmt* Database::compile(std::string_view sql) {
     sqlite3_stmt* st = nullptr;
     if (observer_) observer_(sql);
     int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
@@ -447,40 +444,55 @@ Database::Statement Database::prepareAsIs(std::string_view sql) {
         sqlite3_finalize(st);
         raise(rc);
     }
+    return st;
+}
+
+Database::Statement Database::prepareAsIs(std::string_view sql) {
+    if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) return Statement(this, stmtCache_.extract(it), false);
+    sqlite3_stmt* st = compile(sql);
     // Schema statements run once; caching them would only keep stale plans around.
     bool cacheable = st && !changesSchema(sql);
-    return Statement(this, st, cacheable ? std::string(sql) : std::string());
+    return Statement(this, st, cacheable ? std::string(sql) : std::string(), false);
 }
 
 Database::Statement::~Statement() {
-    if (st_) db_->finishStatement(st_, std::move(sql_));
+    if (st_) db_->finishStatement(*this);
 }
 
-void Database::finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept {
+void Database::finishStatement(Statement& s) noexcept {
     // A reset statement holds no read lock; cleared values keep no text alive.
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (sql.empty() || stmtCache_.count(sql)) {
-        sqlite3_finalize(st);
+    sqlite3_reset(s.st_);
+    sqlite3_clear_bindings(s.st_);
+    StatementCache& cache = s.orFail_ ? orFailCache_ : stmtCache_;
+    if (!s.node_.empty()) {
+        s.node_.mapped().used = ++useClock_;
+        auto back = cache.insert(std::move(s.node_));
+        if (!back.inserted) sqlite3_finalize(back.node.mapped().st);  // a second lease of the text came back first
         return;
     }
-    if (stmtCache_.size() >= kStatementCacheSize) {
-        auto oldest = stmtCache_.begin();
-        for (auto it = stmtCache_.begin(); it != stmtCache_.end(); ++it)
+    if (s.sql_.empty() || cache.count(s.sql_)) {
+        sqlite3_finalize(s.st_);
+        return;
+    }
+    if (cache.size() >= kStatementCacheSize) {
+        auto oldest = cache.begin();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
             if (it->second.used < oldest->second.used) oldest = it;
         sqlite3_finalize(oldest->second.st);
-        stmtCache_.erase(oldest);
+        cache.erase(oldest);
     }
     try {
-        stmtCache_.emplace(std::move(sql), Cached{st, ++useClock_});
+        cache.emplace(std::move(s.sql_), Cached{s.st_, ++useClock_});
     } catch (...) {
-        sqlite3_finalize(st);
+        sqlite3_finalize(s.st_);
     }
 }
 
 void Database::clearStatementCache() {
     for (auto& [sql, c] : stmtCache_) sqlite3_finalize(c.st);
+    for (auto& [sql, c] : orFailCache_) sqlite3_finalize(c.st);
     stmtCache_.clear();
+    orFailCache_.clear();
     stmtFacts_.clear();
 }
 

@@ -131,11 +131,22 @@ public:
     // Raises the database's last error as a VtError.
     [[noreturn]] void raise(int rc, std::string_view context = {}) const;
 
+private:
+    struct Cached {
+        sqlite3_stmt* st;
+        unsigned long long used;
+    };
+    using StatementCache = std::map<std::string, Cached, std::less<>>;
+
+public:
     // Compiled statements are kept per SQL text and reused; a lease hands one out reset and with
     // its values cleared, and gives it back on destruction. Schema changes and close drop them.
     class Statement {
     public:
-        Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), sql_(std::move(o.sql_)) { o.st_ = nullptr; }
+        Statement(Statement&& o) noexcept
+            : db_(o.db_), st_(o.st_), node_(std::move(o.node_)), sql_(std::move(o.sql_)), orFail_(o.orFail_) {
+            o.st_ = nullptr;
+        }
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
         ~Statement();
@@ -143,10 +154,16 @@ public:
 
     private:
         friend class Database;
-        Statement(Database* db, sqlite3_stmt* st, std::string sql) : db_(db), st_(st), sql_(std::move(sql)) {}
+        Statement(Database* db, sqlite3_stmt* st, std::string sql, bool orFail)
+            : db_(db), st_(st), sql_(std::move(sql)), orFail_(orFail) {}
+        // Taken out of the cache whole, so that giving it back allocates nothing.
+        Statement(Database* db, StatementCache::node_type node, bool orFail)
+            : db_(db), st_(node.mapped().st), node_(std::move(node)), orFail_(orFail) {}
         Database* db_;
         sqlite3_stmt* st_;
-        std::string sql_;  // empty: not cached, finalized on return
+        StatementCache::node_type node_;
+        std::string sql_;  // of a new one; both empty: not cached, finalized on return
+        bool orFail_ = false;
     };
     Statement prepare(std::string_view sql);
     // Inside a transaction that is rolled back whole when any statement of it fails (the month's
@@ -164,17 +181,18 @@ public:
     // and dropped with the compiled statements.
     std::optional<bool> statementFact(std::string_view sql) const;
     void setStatementFact(std::string_view sql, bool value);
-    std::size_t cachedStatementCount() const { return stmtCache_.size(); }
+    std::size_t cachedStatementCount() const { return stmtCache_.size() + orFailCache_.size(); }
 
 private:
     Database() = default;
     static StatementObserver observer_;
     std::function<void(Database&)> onClose_;
     Statement prepareAsIs(std::string_view sql);
+    sqlite3_stmt* compile(std::string_view sql);
     bool orFail_ = false;
     long long statementsRun_ = 0;
     std::shared_ptr<void> busyWait_;  // the busy handler's state
-    void finishStatement(sqlite3_stmt* st, std::string&& sql) noexcept;
+    void finishStatement(Statement& s) noexcept;
     void noteStatement(sqlite3_stmt* st, std::string_view sql);
     // The schema cookies of the file and of the temporary tables.
     std::pair<long long, long long> schemaCookies();
@@ -195,11 +213,9 @@ private:
     long long changesAtBegin_ = 0;
     std::map<std::string, TableInfo, std::less<>> tableCache_;
     std::map<std::string, TableInfo, std::less<>> tempTableCache_;
-    struct Cached {
-        sqlite3_stmt* st;
-        unsigned long long used;
-    };
-    std::map<std::string, Cached, std::less<>> stmtCache_;
+    StatementCache stmtCache_;
+    // While OR FAIL is on: by the text asked for, compiled with OR FAIL (see setOrFail).
+    StatementCache orFailCache_;
     std::map<std::string, bool, std::less<>> stmtFacts_;
     unsigned long long useClock_ = 0;
 };
