@@ -1,5 +1,6 @@
 #include "core/removal.h"
 
+#include <memory>
 #include <set>
 
 #include "core/db/database.h"
@@ -231,6 +232,16 @@ Schema readSchema(Database& db) {
     return s;
 }
 
+// The rules worked out once per shape of the schema: every removal of the month's run would read
+// every table's columns again otherwise.
+std::shared_ptr<const Schema> schemaOf(Database& db) {
+    auto kept = std::static_pointer_cast<const Schema>(db.schemaNote("removal"));
+    if (kept) return kept;
+    kept = std::make_shared<const Schema>(readSchema(db));
+    db.setSchemaNote("removal", kept);
+    return kept;
+}
+
 const std::string kSet = "temp.RemovalSet";
 
 void ensureSet(Database& db) {
@@ -277,19 +288,21 @@ Plan fill(Database& db, const Schema& s, std::string_view table, const std::stri
 
 }  // namespace
 
-std::vector<Reference> references(Database& db) { return readSchema(db).refs; }
+std::vector<Reference> references(Database& db) { return schemaOf(db)->refs; }
 
 std::vector<Reference> referencesTo(Database& db, std::string_view owner) {
     std::vector<Reference> out;
-    for (auto& r : readSchema(db).refs)
-        if (iequals(r.owner, owner)) out.push_back(std::move(r));
+    const std::shared_ptr<const Schema> kept = schemaOf(db);
+    for (const auto& r : kept->refs)
+        if (iequals(r.owner, owner)) out.push_back(r);
     return out;
 }
 
-std::vector<std::string> unresolvedColumns(Database& db) { return readSchema(db).unresolved; }
+std::vector<std::string> unresolvedColumns(Database& db) { return schemaOf(db)->unresolved; }
 
 Plan plan(Database& db, std::string_view table, const std::string& keySelect, const Params& params) {
-    const Schema s = readSchema(db);
+    const std::shared_ptr<const Schema> kept = schemaOf(db);
+    const Schema& s = *kept;
     ensureSet(db);
     Transaction tx(db);  // rolled back: a plan writes nothing
     Plan p = fill(db, s, table, keySelect, params);
@@ -298,7 +311,8 @@ Plan plan(Database& db, std::string_view table, const std::string& keySelect, co
 }
 
 Plan remove(Database& db, std::string_view table, const std::string& keySelect, const Params& params) {
-    const Schema s = readSchema(db);
+    const std::shared_ptr<const Schema> kept = schemaOf(db);
+    const Schema& s = *kept;
     ensureSet(db);
     Transaction tx(db);
     Plan p = fill(db, s, table, keySelect, params);
@@ -325,7 +339,8 @@ void removeOrRaise(Database& db, std::string_view table, const std::string& keyS
 }
 
 std::vector<std::string> orphanRows(Database& db) {
-    const Schema s = readSchema(db);
+    const std::shared_ptr<const Schema> kept = schemaOf(db);
+    const Schema& s = *kept;
     std::vector<std::string> out;
     for (const auto& r : s.refs) {
         const auto key = s.keyOf.find(toLower(r.owner));

@@ -106,4 +106,23 @@ TEST_F(RemovalTest, OrphanCheckNamesTheReferenceAndItsCount) {
     EXPECT_NE(std::find(orphans.begin(), orphans.end(), "ShipSC.ShipID: 2 rows name a missing Ship"), orphans.end());
 }
 
+// The references are worked out once per shape of the schema: a table added afterwards (as a
+// newer version's file has) takes part in the next removal, and one added and rolled back not.
+TEST_F(RemovalTest, ReferencesFollowTheSchemaAsItChanges) {
+    const long long g = build::game(db()).insert();
+    const long long r = build::race(db(), g).insert(), other = build::race(db(), g).insert();
+    EXPECT_FALSE(removal::removeRecord(db(), "Race", other).blocked());
+    EXPECT_FALSE(removal::references(db()).empty());
+    db().begin();
+    db().execute("CREATE TABLE Undone (UndoneID INTEGER PRIMARY KEY, RaceID INTEGER NOT NULL DEFAULT 0)");
+    db().rollback();
+    db().execute("CREATE TABLE RaceNote (RaceNoteID INTEGER PRIMARY KEY, RaceID INTEGER NOT NULL DEFAULT 0)");
+    db().execute("INSERT INTO RaceNote (RaceID) VALUES (?)", {r});
+    const auto refs = removal::referencesTo(db(), "Race");
+    EXPECT_TRUE(std::any_of(refs.begin(), refs.end(), [](const removal::Reference& x) { return x.table == "RaceNote"; }));
+    EXPECT_FALSE(std::any_of(refs.begin(), refs.end(), [](const removal::Reference& x) { return x.table == "Undone"; }));
+    EXPECT_FALSE(removal::removeRecord(db(), "Race", r).blocked());
+    EXPECT_EQ(count("SELECT count(*) FROM RaceNote"), 0);
+}
+
 }  // namespace

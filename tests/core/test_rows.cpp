@@ -154,6 +154,60 @@ TEST_F(RowsTest, QueryReadsEachMemberFromTheColumnOfItsNameAndRefusesAMissingOne
     }
 }
 
+// Every kind of stored value reads into every kind of member as the value's own conversion gives
+// it: whole numbers, reals (a whole member rounds half to even), numerals held as text, Null as 0,
+// false or "", and a number too large for a 32-bit member raises its overflow.
+struct EveryKind {
+    int32_t whole{};
+    int64_t big{};
+    double real{};
+    bool flag{};
+    std::string text;
+    FleetId id;
+    VT_COLUMNS(EveryKind, whole, big, real, flag, text, id)
+};
+TEST_F(RowsTest, EachStoredKindReadsIntoEachMemberKind) {
+    struct Case {
+        const char* value;
+        int32_t whole;
+        int64_t big;
+        double real;
+        bool flag;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"7", 7, 7, 7.0, true, "7"},
+        {"0", 0, 0, 0.0, false, "0"},
+        {"-3", -3, -3, -3.0, true, "-3"},
+        {"2.5", 2, 2, 2.5, true, "2.5"},
+        {"3.5", 4, 4, 3.5, true, "3.5"},
+        {"'12'", 12, 12, 12.0, true, "12"},
+        {"NULL", 0, 0, 0.0, false, ""},
+        {"4000000000 - 4000000000 + 5", 5, 5, 5.0, true, "5"},
+    };
+    for (const Case& c : cases) {
+        const std::string v = c.value;
+        const auto got = rows::query<EveryKind>(db(), "SELECT " + v + " AS whole, " + v + " AS big, " + v + " AS real, " + v +
+                                                          " AS flag, " + v + " AS text, " + v + " AS id");
+        ASSERT_EQ(got.size(), 1u) << c.value;
+        EXPECT_EQ(got[0].whole, c.whole) << c.value;
+        EXPECT_EQ(got[0].big, c.big) << c.value;
+        EXPECT_DOUBLE_EQ(got[0].real, c.real) << c.value;
+        EXPECT_EQ(got[0].flag, c.flag) << c.value;
+        EXPECT_EQ(got[0].text, c.text) << c.value;
+        EXPECT_EQ(got[0].id, FleetId(c.whole)) << c.value;
+    }
+    const auto big = rows::query<EveryKind>(db(), "SELECT 0 AS whole, 4000000000 AS big, 4000000000 AS real, 1 AS flag, 'x' AS text, 0 AS id");
+    EXPECT_EQ(big[0].big, 4000000000LL);
+    EXPECT_DOUBLE_EQ(big[0].real, 4e9);
+    try {
+        rows::query<EveryKind>(db(), "SELECT 4000000000 AS whole, 0 AS big, 0 AS real, 0 AS flag, '' AS text, 0 AS id");
+        FAIL() << "a number beyond 32 bits was read into a 32-bit member";
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.number(), err::Overflow);
+    }
+}
+
 TEST_F(RowsTest, CatalogueReadsOncePerGameDatabaseUntilReloaded) {
     auto before = rules<row::TechSystem>();
     const row::TechSystem* bracing = before->find(TechSystemId(37));

@@ -594,6 +594,7 @@ void Database::schemaTouched(std::pair<long long, long long> before) {
     const auto now = schemaCookies();
     if (now.first != before.first || now.first < 0) {
         tableCache_.clear();
+        schemaNotes_.clear();
         tempTableCache_.clear();
         clearStatementCache();
         return;
@@ -603,6 +604,7 @@ void Database::schemaTouched(std::pair<long long, long long> before) {
     // kept statements again itself. A new temporary table hides a file's table of its name.
     stmtFacts_.clear();
     tempTableCache_.clear();
+    schemaNotes_.clear();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_temp_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW) tableCache_.erase(toLower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
@@ -631,6 +633,7 @@ void Database::executeScript(std::string_view sql) {
     wrote_ = true;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &errmsg);
     tableCache_.clear();
+    schemaNotes_.clear();
     tempTableCache_.clear();
     clearStatementCache();
     if (rc != SQLITE_OK) {
@@ -807,6 +810,7 @@ void Database::failedCommit(int rc) {
     wrote_ = false;
     ended(false);
     tableCache_.clear();
+    schemaNotes_.clear();
     tempTableCache_.clear();
     if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
     throw VtError::condition(err::SaveFailed, kDatabaseSource,

@@ -182,6 +182,13 @@ public:
     std::optional<bool> statementFact(std::string_view sql) const;
     void setStatementFact(std::string_view sql, bool value);
     std::size_t cachedStatementCount() const { return stmtCache_.size() + orFailCache_.size(); }
+    // Something worked out from the schema under a name of its maker's (the removal rules, say),
+    // kept until the schema changes as the tables' shapes are; empty when there is none.
+    std::shared_ptr<const void> schemaNote(std::string_view name) const {
+        const auto it = schemaNotes_.find(name);
+        return it == schemaNotes_.end() ? nullptr : it->second;
+    }
+    void setSchemaNote(std::string name, std::shared_ptr<const void> note) { schemaNotes_[std::move(name)] = std::move(note); }
 
 private:
     Database() = default;
@@ -212,6 +219,7 @@ private:
     bool wrote_ = false;
     long long changesAtBegin_ = 0;
     std::map<std::string, TableInfo, std::less<>> tableCache_;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> schemaNotes_;
     std::map<std::string, TableInfo, std::less<>> tempTableCache_;
     StatementCache stmtCache_;
     // While OR FAIL is on: by the text asked for, compiled with OR FAIL (see setOrFail).

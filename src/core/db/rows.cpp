@@ -19,6 +19,35 @@ bool Reader::next() {
 
 Variant Reader::at(int column, ColumnKind kind) const { return readColumn(st_.get(), column, kind); }
 
+bool Reader::wholeAt(int column, int64_t& v) const {
+    switch (sqlite3_column_type(st_.get(), column)) {
+        case SQLITE_INTEGER: v = sqlite3_column_int64(st_.get(), column); return true;
+        case SQLITE_NULL: v = 0; return true;
+        default: return false;
+    }
+}
+
+bool Reader::realAt(int column, double& v) const {
+    switch (sqlite3_column_type(st_.get(), column)) {
+        case SQLITE_INTEGER: v = static_cast<double>(sqlite3_column_int64(st_.get(), column)); return true;
+        case SQLITE_FLOAT: v = sqlite3_column_double(st_.get(), column); return true;
+        case SQLITE_NULL: v = 0; return true;
+        default: return false;
+    }
+}
+
+bool Reader::textAt(int column, std::string& v) const {
+    switch (sqlite3_column_type(st_.get(), column)) {
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_.get(), column));
+            v.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_.get(), column)));
+            return true;
+        }
+        case SQLITE_NULL: v.clear(); return true;
+        default: return false;
+    }
+}
+
 int Reader::columnNamed(const char* name) const {
     const int n = sqlite3_column_count(st_.get());
     for (int i = 0; i < n; ++i)

@@ -18,6 +18,7 @@
 // Column names come only from the row types, values are always bound. A Null reads as 0, false
 // or "" (the schema's optional references hold 0). An insert writes the columns that differ from
 // the row type's defaults (which are the schema's), so the database fills in the rest itself.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ public:
     Reader(Database& db, const std::string& sql, const Params& params);
     bool next();
     Variant at(int column, ColumnKind kind) const;
+    // The column read straight, without a Variant, when it holds the plain kind asked for (a Null
+    // reads as 0 or ""); false for any other value, which `at` then converts. A month reads
+    // millions of columns.
+    bool wholeAt(int column, int64_t& v) const;  // a whole number
+    bool realAt(int column, double& v) const;    // a whole or real number
+    bool textAt(int column, std::string& v) const;
     // The result column called `name` (case-insensitive); raises when the select has none.
     int columnNamed(const char* name) const;
 
@@ -47,17 +54,31 @@ private:
     Database::Statement st_;
 };
 
-inline void assign(int32_t& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Integer).toLongOr(0); }
+// A whole number of 32 bits; one outside that range raises its overflow through `at`.
+inline int32_t whole32(const Reader& r, int i) {
+    int64_t v = 0;
+    if (r.wholeAt(i, v) && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+    return r.at(i, ColumnKind::Integer).toLongOr(0);
+}
+inline void assign(int32_t& m, const Reader& r, int i) { m = whole32(r, i); }
 inline void assign(int64_t& m, const Reader& r, int i) {
+    if (r.wholeAt(i, m)) return;
     const Variant v = r.at(i, ColumnKind::Integer);
     m = v.isNull() ? 0 : v.toLongLong();
 }
-inline void assign(double& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Real).toDoubleOr(0); }
-inline void assign(bool& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Bool).toBoolOr(false); }
-inline void assign(std::string& m, const Reader& r, int i) { m = r.at(i, ColumnKind::Text).toTextOr(""); }
+inline void assign(double& m, const Reader& r, int i) {
+    if (!r.realAt(i, m)) m = r.at(i, ColumnKind::Real).toDoubleOr(0);
+}
+inline void assign(bool& m, const Reader& r, int i) {
+    int64_t v = 0;
+    m = r.wholeAt(i, v) ? v != 0 : r.at(i, ColumnKind::Bool).toBoolOr(false);
+}
+inline void assign(std::string& m, const Reader& r, int i) {
+    if (!r.textAt(i, m)) m = r.at(i, ColumnKind::Text).toTextOr("");
+}
 template <class Tag>
 void assign(Id<Tag>& m, const Reader& r, int i) {
-    m = Id<Tag>(r.at(i, ColumnKind::Integer).toLongOr(0));
+    m = Id<Tag>(whole32(r, i));
 }
 
 inline Variant bind(int32_t v) { return Variant(v); }
