@@ -234,12 +234,27 @@ Schema readSchema(Database& db) {
 
 // The rules worked out once per shape of the schema: every removal of the month's run would read
 // every table's columns again otherwise.
+// A temporary table of a file table's name hides it from these statements: the rules kept hold
+// for the hiding tables they were worked out with.
+std::string hidingTables(Database& db) {
+    return db.scalar("SELECT COALESCE(group_concat(t.name, ','), '') FROM sqlite_temp_master t WHERE t.type = 'table' AND EXISTS"
+                     " (SELECT 1 FROM sqlite_master m WHERE m.type = 'table' AND m.name = t.name COLLATE NOCASE)")
+        .toTextOr("");
+}
+
+struct KeptSchema {
+    Schema schema;
+    std::string hiding;
+};
+
 std::shared_ptr<const Schema> schemaOf(Database& db) {
-    auto kept = std::static_pointer_cast<const Schema>(db.schemaNote("removal"));
-    if (kept) return kept;
-    kept = std::make_shared<const Schema>(readSchema(db));
-    db.setSchemaNote("removal", kept);
-    return kept;
+    const std::string hiding = hidingTables(db);
+    auto kept = std::static_pointer_cast<const KeptSchema>(db.schemaNote("removal"));
+    if (!kept || kept->hiding != hiding) {
+        kept = std::make_shared<const KeptSchema>(KeptSchema{readSchema(db), hiding});
+        db.setSchemaNote("removal", kept);
+    }
+    return std::shared_ptr<const Schema>(kept, &kept->schema);
 }
 
 const std::string kSet = "temp.RemovalSet";

@@ -123,6 +123,13 @@ TEST_F(RemovalTest, ReferencesFollowTheSchemaAsItChanges) {
     EXPECT_FALSE(std::any_of(refs.begin(), refs.end(), [](const removal::Reference& x) { return x.table == "Undone"; }));
     EXPECT_FALSE(removal::removeRecord(db(), "Race", r).blocked());
     EXPECT_EQ(count("SELECT count(*) FROM RaceNote"), 0);
+    // A temporary table of the same name hides the file's: the rules follow it, and follow its end.
+    db().execute("CREATE TEMP TABLE RaceNote (RaceNoteID INTEGER PRIMARY KEY, Other INTEGER)");
+    const auto hidden = removal::referencesTo(db(), "Race");
+    EXPECT_FALSE(std::any_of(hidden.begin(), hidden.end(), [](const removal::Reference& x) { return x.table == "RaceNote"; }));
+    db().execute("DROP TABLE temp.RaceNote");
+    const auto shown = removal::referencesTo(db(), "Race");
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const removal::Reference& x) { return x.table == "RaceNote"; }));
 }
 
 }  // namespace

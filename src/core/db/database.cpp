@@ -604,7 +604,6 @@ void Database::schemaTouched(std::pair<long long, long long> before) {
     // kept statements again itself. A new temporary table hides a file's table of its name.
     stmtFacts_.clear();
     tempTableCache_.clear();
-    schemaNotes_.clear();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_temp_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW) tableCache_.erase(toLower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));

@@ -182,8 +182,9 @@ public:
     std::optional<bool> statementFact(std::string_view sql) const;
     void setStatementFact(std::string_view sql, bool value);
     std::size_t cachedStatementCount() const { return stmtCache_.size() + orFailCache_.size(); }
-    // Something worked out from the schema under a name of its maker's (the removal rules, say),
-    // kept until the schema changes as the tables' shapes are; empty when there is none.
+    // Something worked out from the file's schema under a name of its maker's (the removal rules,
+    // say), kept until that schema changes; empty when there is none. Temporary tables come and go
+    // without dropping it: a maker whose note a temporary table could change checks that itself.
     std::shared_ptr<const void> schemaNote(std::string_view name) const {
         const auto it = schemaNotes_.find(name);
         return it == schemaNotes_.end() ? nullptr : it->second;
