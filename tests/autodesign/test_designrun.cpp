@@ -464,6 +464,9 @@ TEST(AutoDesignRules, BatteriesHangarsAndMagazines) {
     EXPECT_EQ(autodesign::hangarBaysFor(100, 1.0), 0);
     EXPECT_EQ(autodesign::hangarBaysFor(6, 0.0), 0);    // a share of 5 or less
     EXPECT_EQ(autodesign::hangarBaysFor(-20, 0.0), 0);  // an over-committed hull gets none
+    EXPECT_EQ(autodesign::multiplexLimit(5, 3), 6);  // 2.5 halves down to 2
+    EXPECT_EQ(autodesign::multiplexLimit(3, 1), 1);
+    EXPECT_EQ(autodesign::multiplexLimit(4, 2), 4);
     EXPECT_EQ(autodesign::magazinesFor(300), 1);
     EXPECT_EQ(autodesign::magazinesFor(301), 2);
     EXPECT_EQ(autodesign::magazinesFor(50), 1);
