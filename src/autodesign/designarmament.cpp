@@ -143,7 +143,7 @@ void Run::magazines() {
 }
 
 void Run::multiplexTracking() {
-    const int32_t limit = round0(static_cast<float>(weaponCount_) / 2.0f) * linkFactor_;
+    const int32_t limit = multiplexLimit(weaponCount_, linkFactor_);
     if (!mix_ && weaponCount_ > 2 && lean_ < 1) multiplexTech_ = GetBestMx(race_, limit);
     if (multiplexTech_ > 0) {
         b_.comps.add(multiplexTech_, 1);
@@ -191,6 +191,10 @@ int32_t hangarBaysFor(float freeSpaces, double armedFraction) {
     int32_t share = whole(static_cast<double>(freeSpaces) * (1.0 - armedFraction));
     share = whole(share / 1.14);
     return share > 0 ? share - share % 6 : 0;
+}
+
+int32_t multiplexLimit(int32_t weaponCount, int32_t linkFactor) {
+    return fitting::round0(static_cast<float>(weaponCount) / 2.0f) * linkFactor;
 }
 
 int32_t magazinesFor(float load) {

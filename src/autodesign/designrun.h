@@ -49,6 +49,8 @@ BatteryFit fitBatteries(int32_t share, int32_t batterySize);
 int32_t hangarBaysFor(float freeSpaces, double armedFraction);
 // Magazines for an ordnance load: one per 200 points (halves down), at least one for any load.
 int32_t magazinesFor(float load);
+// The multiplex tracking a design needs: half its weapons (halves down) times the link factor.
+int32_t multiplexLimit(int32_t weaponCount, int32_t linkFactor);
 
 // The figures the class record texts of an automatic class are made of.
 struct AutoClassFigures {

@@ -108,8 +108,9 @@ void TechSystemResearch(const std::function<void()>& tick) {
         if (!type || !gov) continue;
         int32_t researching = r.researching == 3 ? 1 : r.researching;
         double points = r.points;
-        // Completed last month, or already complete before its roll: known now, told nothing.
-        if (researching == 2 || points >= kComplete) {
+        // Complete before its roll (gained last month, or points set by hand): known now, told
+        // nothing. A gained row whose points were lowered by hand is rolled again.
+        if (points >= kComplete) {
             db().execute("UPDATE RaceTech SET Points = 0, Researching = 0 WHERE RaceTechID = ?", {L(r.id)});
             if (tick) tick();
             continue;

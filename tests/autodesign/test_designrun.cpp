@@ -418,6 +418,9 @@ TEST(AutoClassTexts, WorkedExamples) {
     EXPECT_EQ(t.ControlSheetA, "\t(AC) AM2 Je2\t4 XO, 2 XOg Racks\t30 Hull\t TL 5");
     EXPECT_EQ(t.FireMods, "Trg:2    Atk +1    Def -1  Cloak");
     EXPECT_EQ(t.Crew, "30 RCP  20 FCP");
+    f.xogRacks = 0;
+    EXPECT_EQ(autodesign::autoClassTexts(f).Crew, "30 RCP");  // no MCP above 0, no FCP
+    f.xogRacks = 2;
 
     // The compact form once the sheet is wider than 6750 twips; none without a sheet.
     f.controlSheet = std::string(120, 'W');
@@ -464,6 +467,9 @@ TEST(AutoDesignRules, BatteriesHangarsAndMagazines) {
     EXPECT_EQ(autodesign::hangarBaysFor(100, 1.0), 0);
     EXPECT_EQ(autodesign::hangarBaysFor(6, 0.0), 0);    // a share of 5 or less
     EXPECT_EQ(autodesign::hangarBaysFor(-20, 0.0), 0);  // an over-committed hull gets none
+    EXPECT_EQ(autodesign::multiplexLimit(5, 3), 6);  // 2.5 halves down to 2
+    EXPECT_EQ(autodesign::multiplexLimit(3, 1), 1);
+    EXPECT_EQ(autodesign::multiplexLimit(4, 2), 4);
     EXPECT_EQ(autodesign::magazinesFor(300), 1);
     EXPECT_EQ(autodesign::magazinesFor(301), 2);
     EXPECT_EQ(autodesign::magazinesFor(50), 1);

@@ -183,7 +183,8 @@ TEST(WholeHullSpaces, ConvertToWholeHS) {
         float s;
         int want;
     } cases[] = {{13, 0.111f, 18}, {14, 0.111f, 9}, {18, 0.111f, 18}, {7, 0.5f, 6}, {10, 0.2f, 10}, {4, 2.0f, 4},
-                 {9, 0.25f, 0},    {10, 0.33f, 9},  {11, 0.33f, 12}, {3, 0.13f, 8}, {10, 0.18f, 6}, {3, 90.0f, 0}};
+                 {9, 0.25f, 0},    {10, 0.33f, 9},  {11, 0.33f, 12}, {3, 0.13f, 8}, {10, 0.18f, 6}, {3, 90.0f, 0},
+                 {10, 0.111f, 18}, {5, 0.4f, 0},   {8, 0.75f, 0}};
     for (const auto& c : cases) EXPECT_EQ(autodesign::ConvertToWholeHS(c.n, c.s), c.want) << c.n << " of " << c.s;
 }
 

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"
@@ -338,6 +339,47 @@ TEST_F(ResolverTest, PointDefenceTriplesThenDoublesAndLeavesTheBlindSpotAlone) {
     EXPECT_TRUE(inReport(r.report, "Total Point Defence Shots: 0\r\n"));
     EXPECT_FALSE(inReport(r.report, "Shot by PD"));
     EXPECT_EQ(r.boxes[0].afterPD, "4");
+}
+
+TEST_F(ResolverTest, PointDefenceAllowancesDecideEachEngagementOfOneRow) {
+    // One systems' worth of shots per box unit, so the box gives S; every engagement misses, so
+    // the tags and the shots left show how the allowances were spent.
+    struct Case {
+        int multiple;
+        const char* interceptable;  // H
+        const char* systems;        // S
+        int tripled, doubled;
+        const char* tags;           // the engagements in order: T, D or s
+    } cases[] = {
+        {3, "4", "10", 2, 4, "TTDD"},   // the shots go 10, 7, 4, 2, 0
+        {3, "6", "9", 0, 3, "DDDsss"},
+        {2, "3", "10", 4, 3, "DDD"},   // no row of multiple 2 triples: four shots left over
+    };
+    const int32_t w = laser("Missile", {{"AffectedByPD", Variant(true)}}, 20);
+    for (const Case& c : cases) {
+        db().execute("UPDATE PointDefence SET Shots = 1, Multiple = ? WHERE PointDefenceID = 1", {c.multiple});
+        reloadRules();
+        ResolverSetup s = setup();
+        fire(s, 0, w, 0, c.interceptable);
+        s.defender.pd[0] = {0, c.systems, kGradeAverage, false, false};
+        const int h = std::stoi(c.interceptable);
+        dice::clearScript();
+        for (int i = 0; i < h; ++i) dice::script({1});
+        for (int i = 0; i < h; ++i) dice::script({10});
+        const VolleyResult r = resolve(s);
+        SCOPED_TRACE(std::string("H ") + c.interceptable + " S " + c.systems + " multiple " + std::to_string(c.multiple));
+        EXPECT_TRUE(inReport(r.report, "Maximum number of tripled PD Shots: " + std::to_string(c.tripled) +
+                                           "\r\nMaximum number of doubled PD Shots: " + std::to_string(c.doubled) + "\r\n"))
+            << r.report;
+        std::string tags;
+        for (size_t at = r.report.find("Shot by PD Type 1 "); at != std::string::npos; at = r.report.find("Shot by PD Type 1 ", at + 1)) {
+            const std::string rest = r.report.substr(at + 18, 9);
+            tags += rest.rfind("(Tripled)", 0) == 0 ? 'T' : rest.rfind("(Doubled)", 0) == 0 ? 'D' : 's';
+        }
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(r.boxes[0].afterPD, c.interceptable);
+        EXPECT_EQ(dice::scriptedLeft(), 0u);
+    }
 }
 
 TEST_F(ResolverTest, EDMsStopHitsAndTheDamageIsTotalled) {

@@ -581,6 +581,20 @@ TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {
     EXPECT_NE(v.rows[5].cells[2], "?");  // companion's non-habitable survey complete
     EXPECT_FALSE(planetsView(kAlien, SystemId(12)).surveyed);
 
+    // Only exactly 50 points survey a class; a type outside the table shows its environment and
+    // keeps the grid's own colour.
+    for (int points : {49, 51}) {
+        db().execute("update RaceSysSurvey set CNHWPoints = ? where RaceID = 1 and SystemID = 12", {points});
+        EXPECT_EQ(planetsView(kMe, SystemId(12)).rows[5].cells[2], "?") << points;
+    }
+    planet(st, "R", {{"Name", "Odd"}, {"EnvValueID", 1}, {"MinContentID", 1}, {"Distance", 3}});
+    const PlanetRow odd = planetsView(kMe, SystemId(12)).rows[3];
+    EXPECT_EQ(odd.cells[0], "Odd");
+    EXPECT_EQ(odd.cells[1], "Hab");
+    EXPECT_EQ(odd.cells[2], "-");
+    EXPECT_EQ(odd.colour, 0u);
+    db().execute("delete from Planet where Name = 'Odd'");
+
     // A probed system shows populations to the tenth: they grow in single precision.
     db().execute("update RaceSysSurvey set Probe = 1 where RaceID = 1 and SystemID = 12");
     db().execute("update Planet set Population = ? where Name = 'Near'", {Variant(double(2009.4f))});

@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "core/windowids.h"
 #include "ships/ui/frmShip.h"
+#include "ships/unit.h"
 #include "core/ui/windowregistry.h"
 #include "shiptest.h"
 #include "support/widgets.h"
@@ -157,6 +158,13 @@ TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {a}).toDouble(), 11);
     EXPECT_EQ(text(*w, "txtStandard"), QString(110, 'S') + "\nS");
     EXPECT_EQ(items(child<QListWidget>(*w, "lstExpendables")), QStringList({"1x Crate", "1.5x Free cargo holds"}));
+    // The free room in holds of 500: whole, half, none, and an over-full hold below none.
+    for (const auto& [holds, crates, line] : {std::tuple{2, 0, "2x Free cargo holds"}, {2, 1, "1.5x Free cargo holds"},
+                                              {0, 0, "0x Free cargo holds"}, {0, 1, "-0.5x Free cargo holds"}}) {
+        setClass({{"AvailableHolds", holds}});
+        db().execute("UPDATE ShipItem SET NumExpend = ? WHERE ShipID = ?", {crates, a});
+        EXPECT_EQ(ships::attachedCargo(ShipId(static_cast<int32_t>(a))).back(), (ships::Entry{line, 0})) << holds << " " << crates;
+    }
     EXPECT_EQ(items(child<QListWidget>(*w, "lstLoadout")),
               QStringList({"3x Missile", "2x Torpedo", "Mg Space: 3.5", "", "XO Racks:", "1x Pod", "XO Points: 2"}));
     EXPECT_EQ(items(child<QListWidget>(*w, "lstOK")), QStringList({"3x Armour"}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/catalogue.h"
+#include "row/NumOrder.h"
 #include "designs/campaign.h"
 #include "shipyards/campaign.h"
 #include "shipyards/capacity.h"
@@ -95,6 +96,12 @@ TEST_F(YardTest, LookUpsOfComplexesShipsAndHulls) {
     EXPECT_EQ(GetShipyardName(ShipyardId(complex)), "Home Yards");
     EXPECT_EQ(GetShipyardCmdrName(ShipyardId(complex)), "C.O. Home Yards");
     EXPECT_EQ(GetShipyardCmdrName(ShipyardId(9999)), "");
+    // A datagroup's commander is not the complex's; the complex fleet's own is, by its ordinal.
+    const long long commodore = insert("Ranks", {{"RaceID", race}, {"RankName", "Commodore"}});
+    insert("Commander", {{"RaceID", race}, {"FleetID", yardFleet}, {"DatagroupID", 7}, {"RankID", commodore}, {"Seniority", 1}, {"Name", "Vance"}});
+    EXPECT_EQ(GetShipyardCmdrName(ShipyardId(complex)), "C.O. Home Yards");
+    insert("Commander", {{"RaceID", race}, {"FleetID", yardFleet}, {"DatagroupID", 0}, {"RankID", commodore}, {"Seniority", 3}, {"Name", "Ruiz"}});
+    EXPECT_EQ(GetShipyardCmdrName(ShipyardId(complex)), rules<row::NumOrder>()->find(3)->Full + " Commodore Ruiz\r\nC.O. Home Yards");
     EXPECT_EQ(GetShipyardLocation(ShipyardId(complex)), sol);
     const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
     EXPECT_FALSE(CheckForShipyardTask(ShipId(able)));

@@ -40,6 +40,21 @@ TEST_F(TacticalTest, ComponentsGiveSensorsEnginesAndTheirDamage) {
     EXPECT_EQ(ship.EngineStrength, 5);
 }
 
+TEST(TacticalShip, WeaponLinesCountTheIntactSystemsOfWeaponTypesOneToFour) {
+    ShipComponents c;
+    auto weapon = [](const char* name, int32_t id, int32_t n, int32_t damaged, int32_t type, int32_t range) {
+        Component k;
+        k.ComponentName = name, k.TechSystemID = id, k.NumSys = n, k.NumSysDamaged = damaged, k.WeaponType = type, k.WpnMaxRange = range;
+        return k;
+    };
+    c.add(weapon("Beam", 40, 3, 1, 2, 12), "40");
+    c.add(weapon("Wreck", 41, 2, 2, 1, 8), "41");    // all damaged
+    c.add(weapon("Torpedo", 42, 4, 0, 5, 30), "42");  // not a listed weapon type
+    c.add(weapon("Gun", 43, 1, 0, 4, 3), "43");
+    EXPECT_EQ(c.DisplayWeapons(), (std::vector<Line>{{"2x Beam - R12", 40}, {"1x Gun - R3", 43}}));
+    EXPECT_EQ(c.GetMaxWpnRange(), 12);
+}
+
 TEST_F(TacticalTest, ShipWithoutDesignHasNoComponentsAndMilitaryEngines) {
     Ship ship;
     ship.ShipID = 99999;

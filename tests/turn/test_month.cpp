@@ -482,6 +482,39 @@ TEST_F(MonthTest, ResearchCompletesWithTheChiefScientistsLetterAndDevelopsOnce) 
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? GROUP BY TechID ORDER BY COUNT(*) DESC LIMIT 1", {race}).toLongOr(0), 1);
 }
 
+TEST_F(MonthTest, ResearchCompleteBeforeItsRollIsKnownUntoldAndAGainedRowBelowTheMarkRollsAgain) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 5}});
+    struct Case {
+        int researching;
+        double points;
+        std::vector<int> roll;
+        int researchingAfter;
+        double pointsAfter;
+        bool told;
+    } cases[] = {
+        {1, 30, {}, 0, 0, false},   // entered by hand in the research window
+        {3, 25, {}, 0, 0, false},
+        {2, 25, {}, 0, 0, false},   // gained last month
+        {2, 20, {5}, 2, 25, true},  // lowered by hand: rolled and gained again
+        {2, 10, {5}, 2, 15, false},
+    };
+    for (const Case& c : cases) {
+        db().execute("DELETE FROM RaceTech WHERE TechID = 1");
+        db().execute("DELETE FROM Message");
+        const long long row =
+            insert("RaceTech", {{"RaceID", race}, {"TechID", 1}, {"Researching", c.researching}, {"Points", c.points}, {"Type", 1}});
+        dice::clearScript();
+        for (int f : c.roll) dice::script({f});
+        TechSystemResearch();
+        SCOPED_TRACE(std::to_string(c.researching) + " at " + std::to_string(c.points));
+        EXPECT_EQ(dice::scriptedLeft(), 0u);
+        EXPECT_EQ(num("SELECT Researching FROM RaceTech WHERE RaceTechID = ?", {row}), c.researchingAfter);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT Points FROM RaceTech WHERE RaceTechID = ?", {row}).toDouble(), c.pointsAfter);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND Subject = ?", {race, kNewTechSubject}).toLongOr(0),
+                  c.told ? 1 : 0);
+    }
+}
+
 TEST_F(MonthTest, AnEconomicLevelIsReachedAndSettledTheMonthAfter) {
     insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 5}});
     db().execute("UPDATE Race SET ResearchStatus = 2, ResearchType = 1, ResearchPoints = 40 WHERE RaceID = ?", {race});
