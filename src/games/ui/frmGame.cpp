@@ -1,5 +1,7 @@
 #include "games/ui/frmGame.h"
 
+#include "core/ui/confirm.h"
+
 #include <string_view>
 
 #include <QCheckBox>
@@ -263,6 +265,15 @@ void frmGame::cmdNew_Click() {
     cboGame->setEditText(q(sGameName));
     nShownGameID = id;
     setGameButtons(true);
+    showStored(id);
+    confirmStored(this, "Created game " + q(sGameName));
+}
+
+// The boxes as stored, not as typed: an empty box stands for a number the save chose, and a
+// rounded one shows what the game will use.
+void frmGame::showStored(long id) {
+    GameForm f;
+    if (runAction("cboGame", [&] { f = ShowGame(id); })) showForm(f);
 }
 
 void frmGame::cmdUpdate_Click() {
@@ -299,6 +310,8 @@ void frmGame::cmdUpdate_Click() {
             PopulateGameList();
             selectEntrySilently(nShownGameID);
             cboGame->setEditText(q(sGameName));
+            showStored(nShownGameID);
+            confirmStored(this, "Saved game " + q(sGameName));
             break;
     }
 }
