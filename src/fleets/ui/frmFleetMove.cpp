@@ -1,5 +1,7 @@
 #include "fleets/ui/frmFleetMove.h"
 
+#include "core/ui/confirm.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QListWidget>
@@ -228,7 +230,13 @@ void frmFleetMove::cmdSave_Click() {
     o.ast = ui_->chkAst->isChecked();
     o.speedText = ui_->txtSpeed->text().toStdString();
     MoveSave result = MoveSave::Saved;
-    runAction("cmdSave", [&] { result = saveFleetMoves(o); });
+    const bool ran = runAction("cmdSave", [&] { result = saveFleetMoves(o); });
+    if (ran && result == MoveSave::Saved) {
+        const int steps = static_cast<int>(o.path.size());
+        const QString fleet = ui_->cboFleets->currentText();
+        confirmStored(this, steps == 0 ? "Saved " + fleet + " with no moves"
+                                       : QString("Saved the moves of %1 (%2 step%3)").arg(fleet).arg(steps).arg(steps == 1 ? "" : "s"));
+    }
     if (result == MoveSave::BadPatrol) ui_->chkPatrol->setFocus();
     else if (result == MoveSave::BadSpeed) ui_->txtSpeed->setFocus();
     else if (result == MoveSave::NoFleet) ui_->cboFleets->setFocus();
