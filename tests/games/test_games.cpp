@@ -91,17 +91,21 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     for (const char* c : {"chkPD", "chkTracking", "chkSupply", "chkDefault", "chkFlags"})
         EXPECT_FALSE(child<QCheckBox>(f, c)->isChecked()) << c;
     for (const char* c : {"txtNumSystems", "txtHTL", "txtChance", "txtSpread", "txtPassword", "txtConfirm",
-                          "chkGrowthOff"})
+                          "txtHGR", "txtMGR", "txtLGR", "txtGF", "chkGrowthOff"})
         EXPECT_FALSE(enabled(f, c)) << c;
 
     // New then Cancel with no game leaves the empty window.
     click(f, "cmdNew");
+    EXPECT_TRUE(enabled(f, "txtHGR"));
+    EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "4.2");
     click(f, "cmdUpdate");
     EXPECT_EQ(caption(f, "cmdNew"), "&New");
     EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
     EXPECT_EQ(f.windowTitle(), "Press New to create game");
     for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
     EXPECT_TRUE(child<QLineEdit>(f, "txtNumSystems")->text().isEmpty());
+    EXPECT_FALSE(enabled(f, "txtHGR"));
+    EXPECT_TRUE(child<QLineEdit>(f, "txtHGR")->text().isEmpty());
     EXPECT_EQ(games(), 0);
 }
 

@@ -85,8 +85,9 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
     cmdClose = ui_->cmdClose;
     cmdDeleteGame = ui_->cmdDeleteGame;
 
-    // Before any game is shown.
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm})
+    // Before any game is shown. The growth boxes go grey with the others: New proposes its own
+    // rates, so what was typed in them before would be lost.
+    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF})
         e->setEnabled(false);
     switchBoxes["chkGrowthOff"]->setEnabled(false);
     for (const char* name : kTickedAtLoad) switchBoxes[name]->setChecked(true);
@@ -180,13 +181,14 @@ void frmGame::cboGame_Click() {
 }
 
 void frmGame::EnableControls() {
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm}) e->setEnabled(true);
+    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF})
+        e->setEnabled(true);
     chkDefault->setEnabled(true);
     for (const char* name : kGovernedChecks) switchBoxes[name]->setEnabled(true);
 }
 
 void frmGame::DisableControls() {
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm}) {
+    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF}) {
         e->clear();
         e->setEnabled(false);
     }
