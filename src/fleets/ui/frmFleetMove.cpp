@@ -90,6 +90,8 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
                           false});
     PopulateRaceList();
     nOpenFleetID_ = FleetId();  // the hand-over counts only while the window loads
+    // Fleets made, renamed, moved or emptied elsewhere show here at once.
+    onRecordsChanged(this, {"Fleet", "Ship"}, [this](const Changes& c) { followChanges(c); });
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
 }
@@ -180,6 +182,40 @@ void frmFleetMove::cboFleets_Click() {
 }
 
 void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
+
+// The fleet list again, on the fleet chosen while it is still there. The fleet's own view is read
+// again only when its row changed (its path, place, speed or name): a change to another fleet
+// leaves a path being plotted here as it is.
+void frmFleetMove::followChanges(const Changes& c) {
+    if (!nRaceID_ || !access_.covers(nRaceID_)) return;
+    const FleetId chosen = nFleetID_;
+    std::vector<ListEntry> fleets;
+    if (!runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(access_, nRaceID_); })) return;
+    fillCombo(ui_->cboFleets, fleets);
+    const int at = chosen ? ui_->cboFleets->findData(static_cast<qlonglong>(chosen.value())) : -1;
+    if (at >= 0) {
+        QSignalBlocker quiet(ui_->cboFleets);
+        ui_->cboFleets->setCurrentIndex(at);
+        if (c.touchesRow("Fleet", chosen.value())) {
+            cboFleets_Click();
+        } else if (c.touches("Ship")) {
+            // Ships joined or left: the speed and place, the path kept.
+            std::optional<FleetMoveView> v;
+            runAction("cboFleets", [&] { v = loadFleetMove(access_, chosen, nRaceID_); });
+            if (v) {
+                ui_->txtLocation->setText(q(v->location));
+                ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
+            }
+        }
+        return;
+    }
+    if (ui_->cboFleets->count() > 0) {
+        ui_->cboFleets->setCurrentIndex(0);
+        cboFleets_Click();
+    } else {
+        clearFleet();
+    }
+}
 
 void frmFleetMove::PopulateAdjacentSystems(SystemId systemID) {
     std::vector<ListEntry> next;
