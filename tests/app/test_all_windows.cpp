@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QWindow>
+#include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -351,6 +353,34 @@ TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
     }
     EXPECT_GT(buttons, 400);
     EXPECT_GT(entries, 20);
+}
+
+// Every window stays above the main window: clicked, its menu used with the mouse, the main
+// window would otherwise bury the windows open, covering most of a small screen. A window of its
+// own belongs to the main window; one with a parent is held by Qt through it.
+TEST_F(AllWindows, EveryWindowStaysAboveTheMainWindow) {
+    QMainWindow main;
+    main.setObjectName(win::MDI);
+    ui::formLoad(&main, false);
+    main.show();
+    QApplication::processEvents();
+    EXPECT_EQ(main.windowType(), Qt::Window);
+    int held = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        if (!w->parentWidget()) {
+            ++held;
+            EXPECT_EQ(w->windowType(), Qt::Dialog) << name.toStdString();
+            ASSERT_TRUE(w->windowHandle()) << name.toStdString();
+            EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle()) << name.toStdString();
+            // A window that was not a dialog keeps the buttons to maximise and minimise it.
+            if (!qobject_cast<QDialog*>(w.data()) && !(w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint))
+                EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint) << name.toStdString();
+        }
+        shut(w);
+    }
+    EXPECT_GT(held, 50);
 }
 
 TEST_F(AllWindows, EscapeClosesEveryWindow) {

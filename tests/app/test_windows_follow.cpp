@@ -1,6 +1,6 @@
 // Open windows follow every save: after each saving command of the fleet, system, link editor,
-// surveying, unit and class windows, each open window that shows the changed records shows what
-// a freshly opened copy of it shows.
+// surveying, unit and class windows, each open window that shows the changed records (the fleet
+// move window among them) shows what a freshly opened copy of it shows.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,6 +90,12 @@ const std::map<std::string, Observer>& observers() {
          {win::frmFleets,
           [](QWidget& w) {
               return comboItems(w, "cboFleets") + " / " + listItems(w, "lstShips") + " / " + comboItems(w, "cboLocation");
+          }}},
+        {"moves",
+         {win::frmFleetMove,
+          [](QWidget& w) {
+              return comboItems(w, "cboFleets") + " / " + child<QLineEdit>(w, "txtLocation")->text() + " / " +
+                     child<QLineEdit>(w, "txtSpeed")->text();
           }}},
         {"system",
          {win::frmSystem,
@@ -184,14 +190,14 @@ const std::vector<Command>& commands() {
              child<QComboBox>(w, "cboLocation")->setCurrentIndex(child<QComboBox>(w, "cboLocation")->findText("Vega"));
              click(w, "cmdUpdate");
          },
-         {"map", "unit"}},
+         {"map", "unit", "moves"}},
         {"Combine", win::frmFleets,
          [](WindowsFollow& t, QWidget& w) {
              setCombo(w, "cboCombine", "Picket");
              t.script().answers = {Answer::Yes};
              click(w, "cmdSaveCombine");
          },
-         {"map", "unit"}},
+         {"map", "unit", "moves"}},
         {"New Fleet", win::frmFleets, [](WindowsFollow&, QWidget& w) { click(w, "cmdNew"); }, {"unit"}},
         {"Copy Fleet", win::frmFleets,
          [](WindowsFollow& t, QWidget& w) {
@@ -199,13 +205,13 @@ const std::vector<Command>& commands() {
              t.script().inputs = {std::string("Reserve")};
              click(w, "cmdCopyFleet");
          },
-         {"map", "unit", "class"}},
+         {"map", "unit", "class", "moves"}},
         {"Delete Fleet", win::frmFleets,
          [](WindowsFollow& t, QWidget& w) {
              t.script().answers = {Answer::Yes};
              click(w, "cmdDelete");
          },
-         {"map", "unit", "class"}},
+         {"map", "unit", "class", "moves"}},
         {"Save Ship", win::frmShip,
          [](WindowsFollow&, QWidget& w) {
              child<QComboBox>(w, "cboShip")->setEditText("Aurora");

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <set>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/ui/tablemodel.h"
@@ -179,6 +180,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     child<QPushButton>(w, "cmdAdd")->click();
     child<QPushButton>(w, "cmdUpdate")->click();
     EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Design Name");
+    EXPECT_EQ(ui::storedConfirmation(&w), "");  // refused: nothing said at the foot
     child<QComboBox>(w, "cboDesigns")->setEditText("Bravo");
     child<QPlainTextEdit>(w, "txtControl")->setPlainText("(I)");
     child<QLineEdit>(w, "txtXO")->setText("abc");
@@ -189,6 +191,7 @@ TEST_F(DesignWindowTest, SaveFromTheWindow) {
     EXPECT_TRUE(child<QPushButton>(w, "cmdCreate")->isEnabled());
     EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Bravo");
     EXPECT_EQ(w.windowTitle(), "Ship Class Design");  // saved: the reminder goes
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved design Bravo");
 
     w.show();
     child<QPushButton>(w, "cmdAdd")->click();

@@ -8,6 +8,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
@@ -89,6 +90,7 @@ TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
     click(*w, "cmdSave");
     EXPECT_EQ(moves(first), (std::vector<std::pair<long, long>>{{1, a}, {2, 0}, {3, start}}));
     EXPECT_EQ(count("SELECT Patrol FROM Fleet WHERE FleetID = ?", {first}), 1);
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Saved the moves of First (3 steps)");
 
     // Another fleet shows its stored path and the moves from its end; unsaved lines are dropped.
     auto* fleets = child<QComboBox>(*w, "cboFleets");

@@ -12,6 +12,7 @@
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "games/ui/frmGame.h"
 #include "core/windows.h"
 #include "support/fixture.h"
@@ -90,17 +91,21 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     for (const char* c : {"chkPD", "chkTracking", "chkSupply", "chkDefault", "chkFlags"})
         EXPECT_FALSE(child<QCheckBox>(f, c)->isChecked()) << c;
     for (const char* c : {"txtNumSystems", "txtHTL", "txtChance", "txtSpread", "txtPassword", "txtConfirm",
-                          "chkGrowthOff"})
+                          "txtHGR", "txtMGR", "txtLGR", "txtGF", "chkGrowthOff"})
         EXPECT_FALSE(enabled(f, c)) << c;
 
     // New then Cancel with no game leaves the empty window.
     click(f, "cmdNew");
+    EXPECT_TRUE(enabled(f, "txtHGR"));
+    EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "4.2");
     click(f, "cmdUpdate");
     EXPECT_EQ(caption(f, "cmdNew"), "&New");
     EXPECT_EQ(caption(f, "cmdUpdate"), "&Save");
     EXPECT_EQ(f.windowTitle(), "Press New to create game");
     for (const char* b : {"cmdUpdate", "cmdClose", "cmdDeleteGame"}) EXPECT_FALSE(enabled(f, b)) << b;
     EXPECT_TRUE(child<QLineEdit>(f, "txtNumSystems")->text().isEmpty());
+    EXPECT_FALSE(enabled(f, "txtHGR"));
+    EXPECT_TRUE(child<QLineEdit>(f, "txtHGR")->text().isEmpty());
     EXPECT_EQ(games(), 0);
 }
 
@@ -181,6 +186,11 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_TRUE(child<QPushButton>(f, "cmdClose")->isDefault());  // Enter selects the new game
     EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Rim Wars"}));
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars");
+    // The boxes show the game as stored, and the foot says what was made.
+    EXPECT_EQ(child<QLineEdit>(f, "txtPop")->text(), "14");
+    EXPECT_EQ(child<QLineEdit>(f, "txtChance")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>(f, "txtSpread")->text(), "0");
+    EXPECT_EQ(ui::storedConfirmation(&f), "Created game Rim Wars");
 
     // The next New keeps the ticks shown, as the user leaves or changes them.
     click(f, "cmdNew");
@@ -450,6 +460,9 @@ TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
     EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Rim Wars Two", "Core Worlds"}));
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Rim Wars Two");
     EXPECT_NE(currentCaption().find("Rim Wars Two"), std::string::npos);
+    // The box shows the size the game will use, not the one typed.
+    EXPECT_EQ(child<QLineEdit>(f, "txtPop")->text(), "0");
+    EXPECT_EQ(ui::storedConfirmation(&f), "Saved game Rim Wars Two");
 
     // A typed password with its confirmation replaces the stored one; a long name is cut.
     dlg.clear();

@@ -224,6 +224,27 @@ TEST_F(LogOnTest, CancelLeavesLogOnStateAlone) {
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
 }
 
+// A password typed as the window opens goes into the password box, not into the list (where its
+// letters would pick another race); Up and Down from the box still move through the races.
+TEST_F(LogOnTest, TypingOnOpeningFillsThePasswordAndArrowsPickTheRace) {
+    auto f = open();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(*f, "lstRace");
+    auto* box = child<QLineEdit>(*f, "txtPassword");
+    ASSERT_EQ(f->focusWidget(), box);
+    QTest::keyClicks(f->focusWidget(), "beta");
+    EXPECT_EQ(box->text(), "beta");
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(list->currentItem()->text(), "Beta Hegemony");
+    EXPECT_EQ(f->focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(child<QLabel>(*f, "Label1")->buddy(), box);
+}
+
 TEST_F(LogOnTest, ApostropheIsDiscarded) {
     auto f = open();
     auto* box = child<QLineEdit>(*f, "txtPassword");

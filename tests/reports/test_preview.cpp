@@ -4,6 +4,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -45,6 +46,32 @@ TEST_F(ReportWindows, PreviewWindowCarriesTheControlsTitle) {
     EXPECT_TRUE(sawPreview);
     EXPECT_EQ(title, "Order of Battle");
     EXPECT_TRUE(fitted);  // the page fills the window's width
+}
+
+// The preview opens over the window that asked for it, on the screen, and nearly as tall as the
+// screen, not in its corner at a third of it.
+TEST_F(ReportWindows, PreviewOpensOverItsWindowAndFillsTheScreensHeight) {
+    QWidget asking;
+    asking.setWindowTitle("Fleets");
+    asking.resize(400, 300);
+    asking.show();
+    QApplication::setActiveWindow(&asking);
+    QApplication::processEvents();
+    QWidget* parent = nullptr;
+    QRect frame, room;
+    QTimer::singleShot(0, [&] {
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            parent = p->parentWidget();
+            frame = p->frameGeometry();
+            room = p->screen()->availableGeometry();
+            p->reject();
+        }
+    });
+    EXPECT_EQ((ReportControl{"report-OOB.rpt", "Order of Battle", Destination::Preview}.run()), 0);
+    EXPECT_EQ(parent, &asking);
+    ASSERT_FALSE(room.isEmpty());
+    EXPECT_TRUE(room.contains(frame.topLeft()) && room.contains(frame.bottomRight())) << "the preview leaves the screen";
+    EXPECT_GE(frame.height(), room.height() * 8 / 10);
 }
 
 TEST_F(ReportWindows, WithoutAPrinterTheReportIsSavedAsPdf) {

@@ -10,8 +10,10 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/passwords.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "designs/campaign.h"
@@ -100,9 +102,28 @@ void publish(const fs::path& work, const fs::path& dir) {
     fs::remove_all(work, ec);
 }
 
+struct RaceTitleRow {
+    std::string RaceTitle;
+    VT_COLUMNS(RaceTitleRow, RaceTitle)
+};
+
+// Each race its own password, stored hashed as the race window stores one.
+std::vector<RacePassword> givePasswords(const std::vector<int32_t>& raceIDs) {
+    std::vector<RacePassword> out;
+    for (int32_t id : raceIDs) {
+        const auto title =
+            rows::query<RaceTitleRow>(*ctx().game, "select RaceTitle from Race where RaceID = ?", {Variant(id)});
+        RacePassword p{title.empty() ? "Race " + std::to_string(id) : title.front().RaceTitle, randomPassword()};
+        ctx().game->execute("update Race set Password = ? where RaceID = ?", {Variant(HashPassword(p.password)), Variant(id)});
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 }  // namespace
 
-CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std::string& password) {
+CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std::string& password,
+                             std::vector<RacePassword>* races) {
     if (size.races < 1 || size.systems < size.races || size.systems > kMaxCampaignSystems)
         throw VtError(err::Internal, kProgramSource,
                       "a campaign needs 1 or more races and from that many to " +
@@ -140,6 +161,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
         if (!runAction("cmdNew", [&] { gameID = CreateGame(form); }) || gameID == 0)
             throw VtError(err::Internal, kProgramSource, "the campaign's game could not be created");
         CampaignResult r = makeCampaign(size, campaignExtras);
+        if (races) *races = givePasswords(r.raceIDs);
         if (size.fleets > 0) {
             fleets::CampaignFleets made;
             if (!runAction("campaignFleets", [&] { made = fleets::makeCampaignFleets(r.raceIDs, size.fleets, size.ships); }))

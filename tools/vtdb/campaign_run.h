@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "universe/campaign.h"
 
@@ -22,7 +23,13 @@ CampaignFiles createDatabases(const std::filesystem::path& dir);
 // that stops leaves no DIR (its half-made database is marked unfinished). Returns the summary;
 // raises VtError (nothing left behind).
 // The game's Space Master password is made from the system's random source and written to
-// `password`.
-CampaignResult writeCampaign(const std::filesystem::path& dir, const CampaignSize& size, std::string& password);
+// `password`. With `races`, each race gets a password of its own too (title and password, in race
+// order): a campaign handed to players must not leave a race open to anyone. Without it the races
+// keep none, which spares the tests and benchmarks the cost of hashing.
+struct RacePassword {
+    std::string race, password;
+};
+CampaignResult writeCampaign(const std::filesystem::path& dir, const CampaignSize& size, std::string& password,
+                             std::vector<RacePassword>* races = nullptr);
 
 }  // namespace vt::tools

@@ -168,7 +168,8 @@ int campaign(int argc, char** argv) {
     try {
         const auto start = std::chrono::steady_clock::now();
         std::string password;
-        vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password);
+        std::vector<vt::tools::RacePassword> races;
+        vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password, &races);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "created " << (dir / "Veltrane.mdb").string() << ": " << r.raceIDs.size() << " races, "
@@ -176,6 +177,7 @@ int campaign(int argc, char** argv) {
                   << r.explorations << " warp points explored, " << r.newClusters << " systems made with no warp link to them yet, in "
                   << vt::FixedText(seconds, 1) << " s\n"
                   << "Space Master password of the game: " << password << "\n";
+        for (const auto& race : races) std::cout << "Password of " << race.race << ": " << race.password << "\n";
         if (*months > 0) {
             const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(dir, static_cast<int>(*months), size.seed);
             std::cout << m.ended << " months ended\n";

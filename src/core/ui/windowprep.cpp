@@ -1,6 +1,7 @@
 #include "core/ui/windowprep.h"
 
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -400,6 +402,12 @@ void prepareWindow(QWidget* window) {
     if (!window || !window->isWindow() || window->property("vtPrepared").toBool()) return;
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
     window->setProperty("vtPrepared", true);
+    // A window held above the main window (see formLoad) names it as the window it belongs to;
+    // shown before the main window, it has none to name.
+    if (window->windowType() == Qt::Dialog && !window->parentWidget() && window->windowHandle()) {
+        QWidget* main = findForm(win::MDI);
+        if (main && main != window && main->windowHandle()) window->windowHandle()->setTransientParent(main->windowHandle());
+    }
     addMnemonics(window);
     for (auto* bar : window->findChildren<QMenuBar*>()) addMenuMnemonics(bar->actions());
     // A message box sizes itself when it shows (wrapping its text to the screen); sized from its

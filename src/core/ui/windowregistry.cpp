@@ -134,8 +134,22 @@ void fitTitle(QWidget* w) {
     if (w->minimumWidth() < needed) w->setMinimumWidth(needed);
 }
 
+namespace {
+// A window of its own becomes a transient of the program (a dialog in the window manager's eyes,
+// with its own buttons kept), so that it stays above the main window: clicked, its menu used with
+// the mouse, the main window would otherwise bury every open window, covering most of a small
+// screen. The main window itself and windows with a parent (held by Qt) are left as they are.
+void holdAboveMainWindow(QWidget* w) {
+    if (!w->isWindow() || w->parentWidget() || w->isVisible() || w->objectName() == win::MDI) return;
+    if (w->windowType() != Qt::Window) return;
+    w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                      Qt::WindowCloseButtonHint);
+}
+}  // namespace
+
 void formLoad(QWidget* w, bool restorePosition) {
     prune();
+    holdAboveMainWindow(w);
     if (!reg().forms.contains(w)) {
         reg().forms.append(w);
         QObject::connect(w, &QObject::destroyed, [] { prune(); });

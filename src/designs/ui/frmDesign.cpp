@@ -343,8 +343,10 @@ void frmDesign::refresh() {
 }
 
 void frmDesign::save() {
-    act("cmdUpdate", [&] { session_->save(); });
+    std::optional<ShipDesignId> saved;
+    act("cmdUpdate", [&] { saved = session_->save(); });
     refreshTechList();
+    if (saved && session_) confirmStored(this, "Saved design " + QString::fromStdString(session_->design().name));
 }
 
 void frmDesign::createClass() {

@@ -16,7 +16,7 @@ namespace vt::ui {
 frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmHulls>()) {
     ui_->setupUi(this);
     formLoad(this, false);  // no remembered position
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     runAction("lstHull", [&] {
         for (const FillItem& item : hullEditorList()) {
             auto* entry = new QListWidgetItem(QString::fromStdString(item.text), ui_->lstHull);

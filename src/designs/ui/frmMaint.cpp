@@ -15,7 +15,7 @@ namespace vt::ui {
 frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMaint>()) {
     ui_->setupUi(this);
     formLoad(this, false);  // no remembered position
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     for (int i = 0; i < 8; ++i) txtMaint_[i] = findChild<QLineEdit*>(QString("txtMaint_%1").arg(i));
     installHotKeys(this);
     runAction("Form_Load", [&] {

@@ -1,5 +1,7 @@
 #include "fleets/ui/frmFleetMove.h"
 
+#include "core/ui/confirm.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QListWidget>
@@ -88,6 +90,8 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
                           false});
     PopulateRaceList();
     nOpenFleetID_ = FleetId();  // the hand-over counts only while the window loads
+    // Fleets made, renamed, moved or emptied elsewhere show here at once.
+    onRecordsChanged(this, {"Fleet", "Ship"}, [this](const Changes& c) { followChanges(c); });
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
 }
@@ -179,6 +183,40 @@ void frmFleetMove::cboFleets_Click() {
 
 void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
 
+// The fleet list again, on the fleet chosen while it is still there. The fleet's own view is read
+// again only when its row changed (its path, place, speed or name): a change to another fleet
+// leaves a path being plotted here as it is.
+void frmFleetMove::followChanges(const Changes& c) {
+    if (!nRaceID_ || !access_.covers(nRaceID_)) return;
+    const FleetId chosen = nFleetID_;
+    std::vector<ListEntry> fleets;
+    if (!runAction("PopulateFleetList", [&] { fleets = movableFleetEntries(access_, nRaceID_); })) return;
+    fillCombo(ui_->cboFleets, fleets);
+    const int at = chosen ? ui_->cboFleets->findData(static_cast<qlonglong>(chosen.value())) : -1;
+    if (at >= 0) {
+        QSignalBlocker quiet(ui_->cboFleets);
+        ui_->cboFleets->setCurrentIndex(at);
+        if (c.touchesRow("Fleet", chosen.value())) {
+            cboFleets_Click();
+        } else if (c.touches("Ship")) {
+            // Ships joined or left: the speed and place, the path kept.
+            std::optional<FleetMoveView> v;
+            runAction("cboFleets", [&] { v = loadFleetMove(access_, chosen, nRaceID_); });
+            if (v) {
+                ui_->txtLocation->setText(q(v->location));
+                ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
+            }
+        }
+        return;
+    }
+    if (ui_->cboFleets->count() > 0) {
+        ui_->cboFleets->setCurrentIndex(0);
+        cboFleets_Click();
+    } else {
+        clearFleet();
+    }
+}
+
 void frmFleetMove::PopulateAdjacentSystems(SystemId systemID) {
     std::vector<ListEntry> next;
     runAction("PopulateAdjacentSystems", [&] { next = adjacentSystems(access_, nRaceID_, systemID); });
@@ -228,7 +266,13 @@ void frmFleetMove::cmdSave_Click() {
     o.ast = ui_->chkAst->isChecked();
     o.speedText = ui_->txtSpeed->text().toStdString();
     MoveSave result = MoveSave::Saved;
-    runAction("cmdSave", [&] { result = saveFleetMoves(o); });
+    const bool ran = runAction("cmdSave", [&] { result = saveFleetMoves(o); });
+    if (ran && result == MoveSave::Saved) {
+        const int steps = static_cast<int>(o.path.size());
+        const QString fleet = ui_->cboFleets->currentText();
+        confirmStored(this, steps == 0 ? "Saved " + fleet + " with no moves"
+                                       : QString("Saved the moves of %1 (%2 step%3)").arg(fleet).arg(steps).arg(steps == 1 ? "" : "s"));
+    }
     if (result == MoveSave::BadPatrol) ui_->chkPatrol->setFocus();
     else if (result == MoveSave::BadSpeed) ui_->txtSpeed->setFocus();
     else if (result == MoveSave::NoFleet) ui_->cboFleets->setFocus();

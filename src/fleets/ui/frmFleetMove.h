@@ -7,6 +7,7 @@
 
 #include "core/services.h"
 #include "core/access.h"
+#include "core/changes.h"
 
 namespace Ui {
 class frmFleetMove;
@@ -39,6 +40,7 @@ protected:
 private:
     RaceAccess access_;  // what the race's choice was granted with
     void clearFleet();
+    void followChanges(const Changes& c);
     void PopulateRaceList();
     void PopulateFleetList();
     void PopulateAdjacentSystems(SystemId systemID);

@@ -1,5 +1,7 @@
 #include "games/ui/frmGame.h"
 
+#include "core/ui/confirm.h"
+
 #include <string_view>
 
 #include <QCheckBox>
@@ -83,8 +85,9 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
     cmdClose = ui_->cmdClose;
     cmdDeleteGame = ui_->cmdDeleteGame;
 
-    // Before any game is shown.
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm})
+    // Before any game is shown. The growth boxes go grey with the others: New proposes its own
+    // rates, so what was typed in them before would be lost.
+    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF})
         e->setEnabled(false);
     switchBoxes["chkGrowthOff"]->setEnabled(false);
     for (const char* name : kTickedAtLoad) switchBoxes[name]->setChecked(true);
@@ -178,13 +181,14 @@ void frmGame::cboGame_Click() {
 }
 
 void frmGame::EnableControls() {
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm}) e->setEnabled(true);
+    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF})
+        e->setEnabled(true);
     chkDefault->setEnabled(true);
     for (const char* name : kGovernedChecks) switchBoxes[name]->setEnabled(true);
 }
 
 void frmGame::DisableControls() {
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm}) {
+    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF}) {
         e->clear();
         e->setEnabled(false);
     }
@@ -263,6 +267,15 @@ void frmGame::cmdNew_Click() {
     cboGame->setEditText(q(sGameName));
     nShownGameID = id;
     setGameButtons(true);
+    showStored(id);
+    confirmStored(this, "Created game " + q(sGameName));
+}
+
+// The boxes as stored, not as typed: an empty box stands for a number the save chose, and a
+// rounded one shows what the game will use.
+void frmGame::showStored(long id) {
+    GameForm f;
+    if (runAction("cboGame", [&] { f = ShowGame(id); })) showForm(f);
 }
 
 void frmGame::cmdUpdate_Click() {
@@ -299,6 +312,8 @@ void frmGame::cmdUpdate_Click() {
             PopulateGameList();
             selectEntrySilently(nShownGameID);
             cboGame->setEditText(q(sGameName));
+            showStored(nShownGameID);
+            confirmStored(this, "Saved game " + q(sGameName));
             break;
     }
 }

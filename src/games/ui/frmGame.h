@@ -49,6 +49,7 @@ private:
     GameForm formFromControls() const;
     void showForm(const GameForm& f);
     void selectEntrySilently(long gameID);
+    void showStored(long id);
     void setGameButtons(bool enabled);
     bool entryMode() const;
 

@@ -1,6 +1,7 @@
 #include "races/ui/frmSelectRace.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QStyle>
 #include <algorithm>
 #include <QKeyEvent>
@@ -49,7 +50,11 @@ frmSelectRace::frmSelectRace(RaceId pickRaceID, QWidget* parent)
         ui_->cmdSelect->setDefault(false);
         ui_->cmdCancel->setDefault(true);
     } else {
-        ui_->lstRace->setFocus();
+        // Log-on opens in the password box: a password typed straight away would otherwise go to
+        // the list and pick another race by its letters. Up and Down there still pick the race.
+        if (isPicker()) ui_->lstRace->setFocus();
+        else ui_->txtPassword->setFocus();
+        ui_->txtPassword->installEventFilter(this);
         ui_->lstRace->setCurrentRow(0);
         ui_->cmdCancel->setDefault(false);
         ui_->cmdSelect->setDefault(true);
@@ -112,6 +117,18 @@ void frmSelectRace::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+
+bool frmSelectRace::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ui_->txtPassword && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            QKeyEvent copy(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(ui_->lstRace, &copy);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
 
 void frmSelectRace::keyPressEvent(QKeyEvent* e) {
     if (e->text() == "'") {

@@ -1,10 +1,13 @@
 #include "reports/ui/qtreportoutput.h"
 
+#include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTextDocument>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -26,9 +29,24 @@ int QtReportOutput::deliver(QTextDocument& doc, const Layout& layout, const std:
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(pageLayoutFor(layout));
         printer.setDocName(qtitle);
-        QPrintPreviewDialog preview(&printer);
+        // Over the window that asked for it, held above it, and tall enough to read a page: with
+        // no parent it opened in the screen's corner over the main menu, a third of the screen.
+        QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
         preview.setObjectName("ReportPreview");
         preview.setWindowTitle(qtitle);
+        if (QScreen* screen = preview.screen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize size(std::min(room.width() - 40, std::max(preview.sizeHint().width(), room.width() * 3 / 5)),
+                             room.height() - 60);
+            preview.resize(size);
+            const QWidget* over = preview.parentWidget() ? preview.parentWidget()->window() : nullptr;
+            QPoint centre = over ? over->frameGeometry().center() : room.center();
+            QRect placed(QPoint(), size);
+            placed.moveCenter(centre);
+            placed.moveTop(room.top() + 30);
+            placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - size.width()));
+            preview.move(placed.topLeft());
+        }
         // A page as wide as the window reads without zooming.
         if (auto* view = preview.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitToWidth);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
