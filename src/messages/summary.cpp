@@ -1,6 +1,6 @@
 #include "messages/summary.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -60,8 +60,10 @@ Summary systemSummary(bool surveyInformation) {
     Summary out;
     Database& db = dbVeltrane();
     const auto types = rules<row::SystemType>();
-    for (const auto& s : rows::query<SystemLine>(db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber",
-                                                  {Variant(game().nGameID)})) {
+    const auto systems = rows::query<SystemLine>(db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber",
+                                                 {Variant(game().nGameID)});
+    out.rows.reserve(systems.size());
+    for (const auto& s : systems) {
         // A system whose type row is missing is left out.
         const row::SystemType* type = types->find(s.SystemTypeID);
         if (!type) continue;
@@ -82,25 +84,36 @@ Summary systemSummary(bool surveyInformation) {
         out.refusal = kNoRaces;
         return out;
     }
-    std::unordered_map<int32_t, std::size_t> rowOf;
-    for (std::size_t i = 0; i < out.rows.size(); ++i) {
-        rowOf[out.rows[i].SystemID.value()] = i;
-        out.rows[i].names.resize(races.size());
-        if (surveyInformation) out.rows[i].surveys.resize(races.size());
+    // Each race's rows by system id; the systems are walked in the same order beside them, so a
+    // row is found without a lookup and each summary row is filled in one visit.
+    std::vector<std::vector<KnownSystem>> known;
+    known.reserve(races.size());
+    for (const auto& race : races) {
+        out.raceNames.push_back(race.RaceName);
+        known.push_back(rows::query<KnownSystem>(
+            db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID",
+            {Variant(race.RaceID)}));
     }
-    for (std::size_t k = 0; k < races.size(); ++k) {
-        out.raceNames.push_back(races[k].RaceName);
-        std::vector<char> seen(out.rows.size(), 0);  // the first row of a system counts
-        for (const auto& known : rows::query<KnownSystem>(
-                 db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ?", {Variant(races[k].RaceID)})) {
-            auto it = rowOf.find(known.SystemID.value());
-            if (it == rowOf.end()) continue;
-            if (seen[it->second]) continue;
-            seen[it->second] = 1;
-            SummaryRow& r = out.rows[it->second];
-            r.names[k] = known.Name;
+    std::vector<std::pair<int32_t, uint32_t>> byId;
+    byId.reserve(out.rows.size());
+    for (std::size_t i = 0; i < out.rows.size(); ++i) byId.emplace_back(out.rows[i].SystemID.value(), static_cast<uint32_t>(i));
+    std::sort(byId.begin(), byId.end());
+    std::vector<std::size_t> next(races.size(), 0);
+    for (const auto& [id, i] : byId) {
+        SummaryRow& r = out.rows[i];
+        r.names.resize(races.size());
+        if (surveyInformation) r.surveys.resize(races.size());
+        for (std::size_t k = 0; k < races.size(); ++k) {
+            auto& rowsOfRace = known[k];
+            std::size_t& n = next[k];
+            // Rows of systems left out of the summary are passed over (the key allows one row of
+            // a system to a race).
+            while (n < rowsOfRace.size() && rowsOfRace[n].SystemID.value() < id) ++n;
+            if (n == rowsOfRace.size() || rowsOfRace[n].SystemID.value() != id) continue;
+            KnownSystem& found = rowsOfRace[n++];
+            r.names[k] = std::move(found.Name);
             ++r.knownBy;
-            if (surveyInformation) r.surveys[k] = surveyText(known.DetailedPoints, known.RoughPoints);
+            if (surveyInformation) r.surveys[k] = surveyText(found.DetailedPoints, found.RoughPoints);
         }
     }
     return out;
