@@ -37,6 +37,19 @@ const char* surveyText(int32_t detailedPoints, int32_t roughPoints) {
     return "No Survey";
 }
 
+const std::string& SummaryRow::name(std::size_t k) const {
+    static const std::string none;
+    for (const Known& e : known)
+        if (e.race == k) return e.name;
+    return none;
+}
+
+std::string SummaryRow::survey(std::size_t k) const {
+    for (const Known& e : known)
+        if (e.race == k) return e.survey ? e.survey : "";
+    return {};
+}
+
 namespace {
 
 // The columns the summary shows: whole rows of every system and of every race's knowledge of
@@ -101,8 +114,6 @@ Summary systemSummary(bool surveyInformation) {
     std::vector<std::size_t> next(races.size(), 0);
     for (const auto& [id, i] : byId) {
         SummaryRow& r = out.rows[i];
-        r.names.resize(races.size());
-        if (surveyInformation) r.surveys.resize(races.size());
         for (std::size_t k = 0; k < races.size(); ++k) {
             auto& rowsOfRace = known[k];
             std::size_t& n = next[k];
@@ -111,10 +122,9 @@ Summary systemSummary(bool surveyInformation) {
             while (n < rowsOfRace.size() && rowsOfRace[n].SystemID.value() < id) ++n;
             if (n == rowsOfRace.size() || rowsOfRace[n].SystemID.value() != id) continue;
             KnownSystem& found = rowsOfRace[n++];
-            r.names[k] = std::move(found.Name);
-            ++r.knownBy;
-            if (surveyInformation) r.surveys[k] = surveyText(found.DetailedPoints, found.RoughPoints);
+            r.known.push_back({k, std::move(found.Name), surveyInformation ? surveyText(found.DetailedPoints, found.RoughPoints) : nullptr});
         }
+        r.knownBy = static_cast<int>(r.known.size());
     }
     return out;
 }
