@@ -301,6 +301,9 @@ void addNewTables(Database& db) {
     addIndex("ix_RaceSysSurvey_Summary",
              "CREATE INDEX ix_RaceSysSurvey_Summary ON \"RaceSysSurvey\"(\"RaceID\", \"SystemID\", \"Name\", \"DetailedPoints\", \"RoughPoints\")",
              "21715 1086 1 1 1 1", "RaceSysSurvey");
+    // and every system of the game through the number index and the table.
+    addIndex("ix_System_Summary", "CREATE INDEX ix_System_Summary ON \"System\"(\"SystemNumber\", \"SystemID\", \"GameID\", \"SystemTypeID\")",
+             "16000 1 1 1 1", "System");
 }
 
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {

@@ -73,8 +73,9 @@ Summary systemSummary(bool surveyInformation) {
     Summary out;
     Database& db = dbVeltrane();
     const auto types = rules<row::SystemType>();
-    const auto systems = rows::query<SystemLine>(db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber",
-                                                 {Variant(game().nGameID)});
+    const auto systems = rows::query<SystemLine>(
+        db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber, SystemID",
+        {Variant(game().nGameID)});
     out.rows.reserve(systems.size());
     for (const auto& s : systems) {
         // A system whose type row is missing is left out.

@@ -14,6 +14,8 @@ CREATE TABLE "System" (
 );
 CREATE INDEX ix_System_GameID ON "System"("GameID");
 CREATE INDEX ix_System_SystemNumber ON "System"("SystemNumber");
+-- Systems by number, ties by id, with their game and type: the system summary reads it alone.
+CREATE INDEX ix_System_Summary ON "System"("SystemNumber", "SystemID", "GameID", "SystemTypeID");
 
 CREATE TABLE "Star" (
     StarID INTEGER PRIMARY KEY AUTOINCREMENT,

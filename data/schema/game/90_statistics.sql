@@ -132,6 +132,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Star', 'ix_Star_SystemID', '1
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('StarType', NULL, '8');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SurveyOptions', NULL, '7');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('System', 'ix_System_GameID', '16000 16000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('System', 'ix_System_Summary', '16000 1 1 1 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('System', 'ix_System_SystemNumber', '16000 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SystemType', NULL, '4');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TaskType', NULL, '13');
