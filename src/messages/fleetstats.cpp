@@ -58,14 +58,17 @@ struct ShipsOfClass {
     VT_COLUMNS(ShipsOfClass, ShipClassID, N)
 };
 
+// The classes of which the race has a ship, found by a search of the race's ships per class: the
+// race's ships are many more than all the classes.
+constexpr const char* kRaceHasShips = "EXISTS (SELECT 1 FROM Ship WHERE Ship.RaceID = ? AND Ship.ShipClassID = ShipClass.ShipClassID)";
+
 // The designs with at least one offensive military component, among those of the race's classes.
 std::set<int32_t> armedDesigns(RaceId raceID) {
     const auto tech = rules<row::TechSystem>();
     std::set<int32_t> out;
     for (const auto& c : rows::select<row::ShipComponent>(
              dbVeltrane(),
-             "WHERE ShipDesignID IN (SELECT ShipClass.DesignID FROM Ship JOIN ShipClass ON ShipClass.ShipClassID = "
-             "Ship.ShipClassID WHERE Ship.RaceID = ?)",
+             "WHERE ShipDesignID IN (SELECT DesignID FROM ShipClass WHERE " + std::string(kRaceHasShips) + ")",
              {Variant(raceID)})) {
         const row::TechSystem* t = tech->find(c.TechSystemID);
         if (t && t->OffensiveMilitary) out.insert(c.ShipDesignID.value());
@@ -94,8 +97,7 @@ FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o)
     std::map<int32_t, std::pair<row::ShipClass, row::ShipDesign>> classes;
     for (auto& [cls, design] : rows::join<row::ShipClass, row::ShipDesign>(
              dbVeltrane(),
-             "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE ShipClass.ShipClassID IN "
-             "(SELECT ShipClassID FROM Ship WHERE RaceID = ?)",
+             "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE " + std::string(kRaceHasShips),
              {Variant(raceID)})) {
         const int32_t id = cls.ShipClassID.value();
         classes.emplace(id, std::make_pair(std::move(cls), std::move(design)));
