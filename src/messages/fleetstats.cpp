@@ -50,8 +50,8 @@ struct Record {
 };
 
 struct ShipOfClass {
-    int32_t ShipClassID{};
-    VT_COLUMNS(ShipOfClass, ShipClassID)
+    int32_t ShipID{}, ShipClassID{};
+    VT_COLUMNS(ShipOfClass, ShipID, ShipClassID)
 };
 struct ShipsOfClass {
     int32_t ShipClassID{}, N{};
@@ -87,11 +87,11 @@ FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o)
     access.require(raceID);
     FleetStats out;
     const bool byHull = o.breakdown == Breakdown::HullType;
-    // The race's ships in a fleet; a ship whose class or design is missing is left out below, as
-    // its class is then not among those read.
-    std::string ships = "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?";
-    if (o.supply == Supply::Mothballed) ships += " AND Fleet.ReadinessID = 1";
-    if (o.supply == Supply::Active) ships += " AND Fleet.ReadinessID > 1";
+    // The race's ships in a fleet of the chosen readiness; a ship whose class or design is missing
+    // is left out below, as its class is then not among those read.
+    std::string readiness;
+    if (o.supply == Supply::Mothballed) readiness = " AND Fleet.ReadinessID = 1";
+    if (o.supply == Supply::Active) readiness = " AND Fleet.ReadinessID > 1";
 
     // The race's classes read once; the ships only by their class, from the race's index alone.
     std::map<int32_t, std::pair<row::ShipClass, row::ShipDesign>> classes;
@@ -113,17 +113,25 @@ FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o)
         records.insert(records.end(), static_cast<size_t>(n), Record{&cls, design.ShipDesignID.value(), hull});
     };
     if (byHull) {
-        // Ship by ship: the figures of a hull type's classes add up in the order of the ships.
-        for (const ShipOfClass& s :
-             rows::query<ShipOfClass>(dbVeltrane(), "SELECT Ship.ShipClassID AS ShipClassID FROM " + ships + " ORDER BY Ship.ShipID",
-                                      {Variant(raceID)}))
-            add(s.ShipClassID, 1);
+        // Ship by ship: the figures of a hull type's classes add up in the order of the ships. The
+        // ships come from the race's class index, which holds their ids, and are put in order
+        // here: ordered by the statement, every ship's row was read from the table.
+        auto list = rows::query<ShipOfClass>(dbVeltrane(),
+                                             "SELECT Ship.ShipID AS ShipID, Ship.ShipClassID AS ShipClassID FROM Ship"
+                                             " JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?" + readiness,
+                                             {Variant(raceID)});
+        std::sort(list.begin(), list.end(), [](const ShipOfClass& a, const ShipOfClass& b) { return a.ShipID < b.ShipID; });
+        for (const ShipOfClass& s : list) add(s.ShipClassID, 1);
     } else {
-        // Class by class in the order shown: every ship of a class adds the same figures.
+        // Class by class in the order shown: every ship of a class adds the same figures. The ships
+        // are counted by class and fleet from the race's class index alone, so that each fleet is
+        // looked up once for a class rather than once for every ship.
         for (const ShipsOfClass& c : rows::query<ShipsOfClass>(
                  dbVeltrane(),
-                 "SELECT g.ShipClassID AS ShipClassID, g.N AS N FROM (SELECT Ship.ShipClassID AS ShipClassID, COUNT(*) AS N FROM " + ships +
-                     " GROUP BY Ship.ShipClassID) g JOIN ShipClass ON ShipClass.ShipClassID = g.ShipClassID"
+                 "SELECT g.ShipClassID AS ShipClassID, g.N AS N FROM (SELECT f.ShipClassID AS ShipClassID, SUM(f.N) AS N FROM"
+                 " (SELECT ShipClassID, FleetID, COUNT(*) AS N FROM Ship WHERE RaceID = ? GROUP BY ShipClassID, FleetID) f"
+                 " JOIN Fleet ON Fleet.FleetID = f.FleetID WHERE 1" + readiness + " GROUP BY f.ShipClassID) g"
+                     " JOIN ShipClass ON ShipClass.ShipClassID = g.ShipClassID"
                      " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, ShipClass.ShipClassID",
                  {Variant(raceID)}))
             add(c.ShipClassID, c.N);
