@@ -98,34 +98,28 @@ Summary systemSummary(bool surveyInformation) {
         out.refusal = kNoRaces;
         return out;
     }
-    // Each race's rows by system id; the systems are walked in the same order beside them, so a
-    // row is found without a lookup and each summary row is filled in one visit.
-    std::vector<std::vector<KnownSystem>> known;
-    known.reserve(races.size());
-    for (const auto& race : races) {
-        out.raceNames.push_back(race.RaceName);
-        known.push_back(rows::query<KnownSystem>(
-            db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID",
-            {Variant(race.RaceID)}));
-    }
+    // The systems by id, and each race's rows read in the same order and walked beside them: a
+    // race's rows are found without a lookup, and only one race's rows are held at a time.
     std::vector<std::pair<int32_t, uint32_t>> byId;
     byId.reserve(out.rows.size());
     for (std::size_t i = 0; i < out.rows.size(); ++i) byId.emplace_back(out.rows[i].SystemID.value(), static_cast<uint32_t>(i));
     std::sort(byId.begin(), byId.end());
-    std::vector<std::size_t> next(races.size(), 0);
-    for (const auto& [id, i] : byId) {
-        SummaryRow& r = out.rows[i];
-        for (std::size_t k = 0; k < races.size(); ++k) {
-            auto& rowsOfRace = known[k];
-            std::size_t& n = next[k];
-            // Rows of systems left out of the summary are passed over (the key allows one row of
-            // a system to a race).
-            while (n < rowsOfRace.size() && rowsOfRace[n].SystemID.value() < id) ++n;
-            if (n == rowsOfRace.size() || rowsOfRace[n].SystemID.value() != id) continue;
-            KnownSystem& found = rowsOfRace[n++];
-            r.known.push_back({k, std::move(found.Name), surveyInformation ? surveyText(found.DetailedPoints, found.RoughPoints) : nullptr});
+    for (std::size_t k = 0; k < races.size(); ++k) {
+        out.raceNames.push_back(races[k].RaceName);
+        auto at = byId.begin();
+        for (KnownSystem& known : rows::query<KnownSystem>(
+                 db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID",
+                 {Variant(races[k].RaceID)})) {
+            // Rows of systems left out of the summary are passed over (the key allows one row of a
+            // system to a race).
+            const int32_t id = known.SystemID.value();
+            at = std::lower_bound(at, byId.end(), std::make_pair(id, uint32_t{0}));
+            if (at == byId.end()) break;
+            if (at->first != id) continue;
+            SummaryRow& r = out.rows[(at++)->second];
+            r.known.push_back({k, std::move(known.Name), surveyInformation ? surveyText(known.DetailedPoints, known.RoughPoints) : nullptr});
+            ++r.knownBy;
         }
-        r.knownBy = static_cast<int>(r.known.size());
     }
     return out;
 }
