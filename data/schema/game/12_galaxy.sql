@@ -209,7 +209,7 @@ CREATE INDEX ix_RaceSysSurvey_RaceID_Name ON "RaceSysSurvey"("RaceID", "Name");
 CREATE INDEX ix_RaceSysSurvey_ControlRaceID ON "RaceSysSurvey"("ControlRaceID");
 CREATE INDEX ix_RaceSysSurvey_SectorID ON "RaceSysSurvey"("SectorID");
 -- The system summary reads every chosen race's names and survey points from the index alone;
--- the month's writes to the table change none of its columns.
+-- the supply network's monthly writes to the table change none of its columns.
 CREATE INDEX ix_RaceSysSurvey_Summary ON "RaceSysSurvey"("RaceID", "SystemID", "Name", "DetailedPoints", "RoughPoints");
 
 CREATE TABLE "SystemSurvey" (
