@@ -67,23 +67,26 @@ TEST_F(SummaryTest, NamesSurveysAndKnownByCountsFollowTheChosenRaces) {
 }
 
 TEST_F(SummaryTest, NamesStayWithTheirSystemsWhenNumbersAndIdsDisagree) {
-    // The system made last gets the lowest number, and system 1 the highest, so that the rows'
-    // order by number differs from the ids' order; system 4, which never shows, lies between.
+    // The systems made last get the lowest number and a second number 2 (of a type that sorts
+    // before system 2's), and system 1 the highest, so that the rows' order by number differs
+    // from the ids' order; system 4, which never shows, lies between. Equal numbers go by id.
     build::system(db(), g).number(0).type(1).surveyedBy(b, "Late", {{"DetailedPoints", 200}}).surveyedBy(c, "Far").insert();
+    build::system(db(), g).number(2).type(1).surveyedBy(c, "Twin").insert();
     db().execute("update System set SystemNumber = 7 where SystemID = ?", {Variant(s1)});
     const Summary s = systemSummary(true);
-    ASSERT_EQ(s.rows.size(), 4u);
+    ASSERT_EQ(s.rows.size(), 5u);
     std::vector<int32_t> numbers;
     for (const auto& r : s.rows) numbers.push_back(r.SystemNumber);
-    EXPECT_EQ(numbers, (std::vector<int32_t>{0, 2, 3, 7}));
+    EXPECT_EQ(numbers, (std::vector<int32_t>{0, 2, 2, 3, 7}));
     EXPECT_EQ(columnNames(s, 0), (std::vector<std::string>{"", "Late", "Far"}));
     EXPECT_EQ(columnSurveys(s, 0), (std::vector<std::string>{"", "Detailed Survey", "No Survey"}));
     EXPECT_EQ(s.rows[0].knownBy, 2);
     EXPECT_EQ(columnNames(s, 1), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(s.rows[1].knownBy, 1);
-    EXPECT_EQ(columnNames(s, 2), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(columnNames(s, 3), (std::vector<std::string>{"Sol", "Home", ""}));
-    EXPECT_EQ(s.rows[3].knownBy, 2);
+    EXPECT_EQ(columnNames(s, 2), (std::vector<std::string>{"", "", "Twin"}));
+    EXPECT_EQ(columnNames(s, 3), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(columnNames(s, 4), (std::vector<std::string>{"Sol", "Home", ""}));
+    EXPECT_EQ(s.rows[4].knownBy, 2);
 }
 
 TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
