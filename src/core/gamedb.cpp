@@ -297,6 +297,13 @@ void addNewTables(Database& db) {
                                    " OR \"AmalgamatedRaceID\" <> 0 OR \"AmalgamatedRaceID2\" <> 0)";
     addIndex("ix_Planet_Populated", ("CREATE INDEX ix_Planet_Populated ON \"Planet\"(\"StarID\")" + populated).c_str(), "8000 2", "Planet");
     addIndex("ix_Moon_Populated", ("CREATE INDEX ix_Moon_Populated ON \"Moon\"(\"PlanetID\")" + populated).c_str(), "8000 2", "Moon");
+    // The system summary looked up every survey row of every chosen race for three of its columns.
+    addIndex("ix_RaceSysSurvey_Summary",
+             "CREATE INDEX ix_RaceSysSurvey_Summary ON \"RaceSysSurvey\"(\"RaceID\", \"SystemID\", \"Name\", \"DetailedPoints\", \"RoughPoints\")",
+             "21715 1086 1 1 1 1", "RaceSysSurvey");
+    // and every system of the game through the number index and the table.
+    addIndex("ix_System_Summary", "CREATE INDEX ix_System_Summary ON \"System\"(\"SystemNumber\", \"SystemID\", \"GameID\", \"SystemTypeID\")",
+             "16000 1 1 1 1", "System");
 }
 
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {

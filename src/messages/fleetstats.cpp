@@ -50,13 +50,17 @@ struct Record {
 };
 
 struct ShipOfClass {
-    int32_t ShipClassID{};
-    VT_COLUMNS(ShipOfClass, ShipClassID)
+    int32_t ShipID{}, ShipClassID{};
+    VT_COLUMNS(ShipOfClass, ShipID, ShipClassID)
 };
 struct ShipsOfClass {
     int32_t ShipClassID{}, N{};
     VT_COLUMNS(ShipsOfClass, ShipClassID, N)
 };
+
+// The classes of which the race has a ship, found by a search of the race's ships per class: the
+// race's ships are many more than all the classes.
+constexpr const char* kRaceHasShips = "EXISTS (SELECT 1 FROM Ship WHERE Ship.RaceID = ? AND Ship.ShipClassID = ShipClass.ShipClassID)";
 
 // The designs with at least one offensive military component, among those of the race's classes.
 std::set<int32_t> armedDesigns(RaceId raceID) {
@@ -64,8 +68,7 @@ std::set<int32_t> armedDesigns(RaceId raceID) {
     std::set<int32_t> out;
     for (const auto& c : rows::select<row::ShipComponent>(
              dbVeltrane(),
-             "WHERE ShipDesignID IN (SELECT ShipClass.DesignID FROM Ship JOIN ShipClass ON ShipClass.ShipClassID = "
-             "Ship.ShipClassID WHERE Ship.RaceID = ?)",
+             "WHERE ShipDesignID IN (SELECT DesignID FROM ShipClass WHERE " + std::string(kRaceHasShips) + ")",
              {Variant(raceID)})) {
         const row::TechSystem* t = tech->find(c.TechSystemID);
         if (t && t->OffensiveMilitary) out.insert(c.ShipDesignID.value());
@@ -84,18 +87,17 @@ FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o)
     access.require(raceID);
     FleetStats out;
     const bool byHull = o.breakdown == Breakdown::HullType;
-    // The race's ships in a fleet; a ship whose class or design is missing is left out below, as
-    // its class is then not among those read.
-    std::string ships = "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?";
-    if (o.supply == Supply::Mothballed) ships += " AND Fleet.ReadinessID = 1";
-    if (o.supply == Supply::Active) ships += " AND Fleet.ReadinessID > 1";
+    // The race's ships in a fleet of the chosen readiness; a ship whose class or design is missing
+    // is left out below, as its class is then not among those read.
+    std::string readiness;
+    if (o.supply == Supply::Mothballed) readiness = " AND Fleet.ReadinessID = 1";
+    if (o.supply == Supply::Active) readiness = " AND Fleet.ReadinessID > 1";
 
     // The race's classes read once; the ships only by their class, from the race's index alone.
     std::map<int32_t, std::pair<row::ShipClass, row::ShipDesign>> classes;
     for (auto& [cls, design] : rows::join<row::ShipClass, row::ShipDesign>(
              dbVeltrane(),
-             "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE ShipClass.ShipClassID IN "
-             "(SELECT ShipClassID FROM Ship WHERE RaceID = ?)",
+             "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE " + std::string(kRaceHasShips),
              {Variant(raceID)})) {
         const int32_t id = cls.ShipClassID.value();
         classes.emplace(id, std::make_pair(std::move(cls), std::move(design)));
@@ -111,17 +113,25 @@ FleetStats fleetStats(const RaceAccess& access, RaceId raceID, const Options& o)
         records.insert(records.end(), static_cast<size_t>(n), Record{&cls, design.ShipDesignID.value(), hull});
     };
     if (byHull) {
-        // Ship by ship: the figures of a hull type's classes add up in the order of the ships.
-        for (const ShipOfClass& s :
-             rows::query<ShipOfClass>(dbVeltrane(), "SELECT Ship.ShipClassID AS ShipClassID FROM " + ships + " ORDER BY Ship.ShipID",
-                                      {Variant(raceID)}))
-            add(s.ShipClassID, 1);
+        // Ship by ship: the figures of a hull type's classes add up in the order of the ships. The
+        // ships come from the race's class index, which holds their ids, and are put in order
+        // here: ordered by the statement, every ship's row was read from the table.
+        auto list = rows::query<ShipOfClass>(dbVeltrane(),
+                                             "SELECT Ship.ShipID AS ShipID, Ship.ShipClassID AS ShipClassID FROM Ship"
+                                             " JOIN Fleet ON Fleet.FleetID = Ship.FleetID WHERE Ship.RaceID = ?" + readiness,
+                                             {Variant(raceID)});
+        std::sort(list.begin(), list.end(), [](const ShipOfClass& a, const ShipOfClass& b) { return a.ShipID < b.ShipID; });
+        for (const ShipOfClass& s : list) add(s.ShipClassID, 1);
     } else {
-        // Class by class in the order shown: every ship of a class adds the same figures.
+        // Class by class in the order shown: every ship of a class adds the same figures. The ships
+        // are counted by class and fleet from the race's class index alone, so that each fleet is
+        // looked up once for a class rather than once for every ship.
         for (const ShipsOfClass& c : rows::query<ShipsOfClass>(
                  dbVeltrane(),
-                 "SELECT g.ShipClassID AS ShipClassID, g.N AS N FROM (SELECT Ship.ShipClassID AS ShipClassID, COUNT(*) AS N FROM " + ships +
-                     " GROUP BY Ship.ShipClassID) g JOIN ShipClass ON ShipClass.ShipClassID = g.ShipClassID"
+                 "SELECT g.ShipClassID AS ShipClassID, g.N AS N FROM (SELECT f.ShipClassID AS ShipClassID, SUM(f.N) AS N FROM"
+                 " (SELECT ShipClassID, FleetID, COUNT(*) AS N FROM Ship WHERE RaceID = ? GROUP BY ShipClassID, FleetID) f"
+                 " JOIN Fleet ON Fleet.FleetID = f.FleetID WHERE 1" + readiness + " GROUP BY f.ShipClassID) g"
+                     " JOIN ShipClass ON ShipClass.ShipClassID = g.ShipClassID"
                      " ORDER BY ShipClass.HullSpaces DESC, ShipClass.ClassName COLLATE NATURALSORT, ShipClass.ShipClassID",
                  {Variant(raceID)}))
             add(c.ShipClassID, c.N);

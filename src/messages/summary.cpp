@@ -1,6 +1,6 @@
 #include "messages/summary.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -37,6 +37,19 @@ const char* surveyText(int32_t detailedPoints, int32_t roughPoints) {
     return "No Survey";
 }
 
+const std::string& SummaryRow::name(std::size_t k) const {
+    static const std::string none;
+    for (const Known& e : known)
+        if (e.race == k) return e.name;
+    return none;
+}
+
+std::string SummaryRow::survey(std::size_t k) const {
+    for (const Known& e : known)
+        if (e.race == k) return e.survey ? e.survey : "";
+    return {};
+}
+
 namespace {
 
 // The columns the summary shows: whole rows of every system and of every race's knowledge of
@@ -60,8 +73,11 @@ Summary systemSummary(bool surveyInformation) {
     Summary out;
     Database& db = dbVeltrane();
     const auto types = rules<row::SystemType>();
-    for (const auto& s : rows::query<SystemLine>(db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber",
-                                                  {Variant(game().nGameID)})) {
+    const auto systems = rows::query<SystemLine>(
+        db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber, SystemID",
+        {Variant(game().nGameID)});
+    out.rows.reserve(systems.size());
+    for (const auto& s : systems) {
         // A system whose type row is missing is left out.
         const row::SystemType* type = types->find(s.SystemTypeID);
         if (!type) continue;
@@ -82,25 +98,27 @@ Summary systemSummary(bool surveyInformation) {
         out.refusal = kNoRaces;
         return out;
     }
-    std::unordered_map<int32_t, std::size_t> rowOf;
-    for (std::size_t i = 0; i < out.rows.size(); ++i) {
-        rowOf[out.rows[i].SystemID.value()] = i;
-        out.rows[i].names.resize(races.size());
-        if (surveyInformation) out.rows[i].surveys.resize(races.size());
-    }
+    // The systems by id, and each race's rows read in the same order and walked beside them: a
+    // race's rows are found without a lookup, and only one race's rows are held at a time.
+    std::vector<std::pair<int32_t, uint32_t>> byId;
+    byId.reserve(out.rows.size());
+    for (std::size_t i = 0; i < out.rows.size(); ++i) byId.emplace_back(out.rows[i].SystemID.value(), static_cast<uint32_t>(i));
+    std::sort(byId.begin(), byId.end());
     for (std::size_t k = 0; k < races.size(); ++k) {
         out.raceNames.push_back(races[k].RaceName);
-        std::vector<char> seen(out.rows.size(), 0);  // the first row of a system counts
-        for (const auto& known : rows::query<KnownSystem>(
-                 db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ?", {Variant(races[k].RaceID)})) {
-            auto it = rowOf.find(known.SystemID.value());
-            if (it == rowOf.end()) continue;
-            if (seen[it->second]) continue;
-            seen[it->second] = 1;
-            SummaryRow& r = out.rows[it->second];
-            r.names[k] = known.Name;
+        auto at = byId.begin();
+        for (KnownSystem& known : rows::query<KnownSystem>(
+                 db, "SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID",
+                 {Variant(races[k].RaceID)})) {
+            // Rows of systems left out of the summary are passed over (the key allows one row of a
+            // system to a race).
+            const int32_t id = known.SystemID.value();
+            at = std::lower_bound(at, byId.end(), std::make_pair(id, uint32_t{0}));
+            if (at == byId.end()) break;
+            if (at->first != id) continue;
+            SummaryRow& r = out.rows[(at++)->second];
+            r.known.push_back({k, std::move(known.Name), surveyInformation ? surveyText(known.DetailedPoints, known.RoughPoints) : nullptr});
             ++r.knownBy;
-            if (surveyInformation) r.surveys[k] = surveyText(known.DetailedPoints, known.RoughPoints);
         }
     }
     return out;

@@ -30,9 +30,21 @@ struct SummaryRow {
     SystemId SystemID;
     int32_t SystemNumber = 0;
     std::string SystemType;
-    std::vector<std::string> names;    // one per chosen race, empty where it does not know it
-    std::vector<std::string> surveys;  // likewise, filled only with survey information
-    int knownBy = 0;                   // chosen races with a survey row of the system
+    int knownBy = 0;  // chosen races with a survey row of the system
+
+    // The name under which chosen race k (a column of raceNames) knows the system, and its
+    // survey text (kept only with survey information); empty where the race does not know it.
+    const std::string& name(std::size_t k) const;
+    std::string survey(std::size_t k) const;
+
+    // Only the chosen races that know the system, by column: a slot for every race in every row
+    // made the summary of a large galaxy tens of megabytes, most of them empty.
+    struct Known {
+        std::size_t race = 0;
+        std::string name;
+        const char* survey = nullptr;  // a surveyText, or none without survey information
+    };
+    std::vector<Known> known;
 };
 struct Summary {
     std::vector<std::string> raceNames;  // the chosen races' column headings

@@ -78,12 +78,12 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
     EXPECT_TRUE(db().hasTable("TextLogEntry"));
 }
 
-// A file whose ships were indexed by race alone, and whose populated bodies were not indexed,
-// gets the covering and the partial indexes, with
+// A file whose ships were indexed by race alone, and whose populated bodies, survey names and
+// system numbers were not indexed, gets the covering and the partial indexes, with
 // the planner's figures a new file has, so that its plans are those of a new file.
 TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
     const char* added[] = {"ix_Ship_RaceID_ShipClassID", "ix_Ship_Shakedown", "ix_Ship_BattleMark", "ix_Ship_Live", "ix_Planet_Populated",
-                           "ix_Moon_Populated"};
+                           "ix_Moon_Populated", "ix_RaceSysSurvey_Summary", "ix_System_Summary"};
     std::map<std::string, std::string> figures;
     for (const char* index : added) {
         figures[index] = db().scalar("SELECT stat FROM sqlite_stat1 WHERE idx = ?", {Variant(index)}).toTextOr("");
@@ -116,6 +116,12 @@ TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
                    " WHERE s.GameID = 1 AND (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"
                    " OR b.AmalgamatedRaceID <> 0 OR b.AmalgamatedRaceID2 <> 0)")
                   .find("ix_Planet_Populated"),
+              std::string::npos);
+    EXPECT_NE(plan("SELECT SystemID, Name, DetailedPoints, RoughPoints FROM RaceSysSurvey WHERE RaceID = 1 ORDER BY SystemID")
+                  .find("COVERING INDEX ix_RaceSysSurvey_Summary"),
+              std::string::npos);
+    EXPECT_NE(plan("SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = 1 ORDER BY SystemNumber, SystemID")
+                  .find("COVERING INDEX ix_System_Summary"),
               std::string::npos);
 }
 

@@ -108,6 +108,21 @@ TEST_F(FleetStatsTest, InclusionsAndSupplyStatusChooseTheShips) {
     EXPECT_FALSE(none.counts(7));
 }
 
+TEST_F(FleetStatsTest, AHullTypesMaintenanceAddsUpInTheOrderOfTheShips) {
+    // Classes made in one order, their ships in the other: the sum in ship order differs in its
+    // last place from the sum in class order.
+    const long long x = cls(5, "X", 0, 0.1), y = cls(5, "Y", 0, 0.2), z = cls(5, "Z", 0, 0.3);
+    build::fleet(db(), c).ship(z).ship(y).insert();
+    build::fleet(db(), c).ship(x).insert();
+    const double inShipOrder = (0.3 + 0.2) + 0.1;
+    ASSERT_NE(inShipOrder, (0.1 + 0.2) + 0.3);
+    const FleetStats s = fleetStats(playerOf(c), RaceId(static_cast<int32_t>(c)), {});
+    ASSERT_EQ(s.rows.size(), 1u);
+    EXPECT_EQ(s.rows[0].ships, 3);
+    EXPECT_EQ(s.rows[0].maintenance, inShipOrder);
+    EXPECT_EQ(s.maintenance, inShipOrder);
+}
+
 TEST_F(FleetStatsTest, AZeroTotalLeavesItsShareEmptyAndAShipMissingAJoinCountsNowhere) {
     db().execute("update ShipClass set MaintenanceCost = 0");
     db().execute("update Ship set FleetID = 999999 where ShipClassID = ?", {Variant(gamma)});

@@ -33,6 +33,18 @@ protected:
     long long s1 = 0;
 };
 
+// Each column's name and survey text of a row, for comparing whole rows.
+std::vector<std::string> columnNames(const Summary& s, std::size_t row) {
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < s.raceNames.size(); ++k) out.push_back(s.rows[row].name(k));
+    return out;
+}
+std::vector<std::string> columnSurveys(const Summary& s, std::size_t row) {
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < s.raceNames.size(); ++k) out.push_back(s.rows[row].survey(k));
+    return out;
+}
+
 TEST_F(SummaryTest, NamesSurveysAndKnownByCountsFollowTheChosenRaces) {
     const Summary s = systemSummary(true);
     EXPECT_EQ(s.refusal, "");
@@ -40,16 +52,41 @@ TEST_F(SummaryTest, NamesSurveysAndKnownByCountsFollowTheChosenRaces) {
     ASSERT_EQ(s.rows.size(), 3u);
     EXPECT_EQ(s.rows[0].SystemNumber, 1);
     EXPECT_EQ(s.rows[0].SystemType, "Single Star");
-    EXPECT_EQ(s.rows[0].names, (std::vector<std::string>{"Sol", "Home", ""}));
-    EXPECT_EQ(s.rows[0].surveys, (std::vector<std::string>{"Detailed Survey", "No Survey", ""}));
+    EXPECT_EQ(columnNames(s, 0), (std::vector<std::string>{"Sol", "Home", ""}));
+    EXPECT_EQ(columnSurveys(s, 0), (std::vector<std::string>{"Detailed Survey", "No Survey", ""}));
     EXPECT_EQ(s.rows[0].knownBy, 2);
-    EXPECT_EQ(s.rows[1].names[0], "");  // an empty stored name still counts as known
-    EXPECT_EQ(s.rows[1].surveys[0], "Rough Survey");
+    EXPECT_EQ(s.rows[1].name(0), "");  // an empty stored name still counts as known
+    EXPECT_EQ(s.rows[1].survey(0), "Rough Survey");
     EXPECT_EQ(s.rows[1].knownBy, 1);
     EXPECT_EQ(s.rows[2].knownBy, 0);
     EXPECT_TRUE(knownByMany(s.rows[0]));
     EXPECT_FALSE(knownByMany(s.rows[1]));
-    EXPECT_TRUE(systemSummary(false).rows[0].surveys.empty());
+    const Summary plain = systemSummary(false);
+    EXPECT_EQ(columnNames(plain, 0), columnNames(s, 0));
+    EXPECT_EQ(columnSurveys(plain, 0), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(SummaryTest, NamesStayWithTheirSystemsWhenNumbersAndIdsDisagree) {
+    // The systems made last get the lowest number and a second number 2 (of a type that sorts
+    // before system 2's), and system 1 the highest, so that the rows' order by number differs
+    // from the ids' order; system 4, which never shows, lies between. Equal numbers go by id.
+    build::system(db(), g).number(0).type(1).surveyedBy(b, "Late", {{"DetailedPoints", 200}}).surveyedBy(c, "Far").insert();
+    build::system(db(), g).number(2).type(1).surveyedBy(c, "Twin").insert();
+    db().execute("update System set SystemNumber = 7 where SystemID = ?", {Variant(s1)});
+    const Summary s = systemSummary(true);
+    ASSERT_EQ(s.rows.size(), 5u);
+    std::vector<int32_t> numbers;
+    for (const auto& r : s.rows) numbers.push_back(r.SystemNumber);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{0, 2, 2, 3, 7}));
+    EXPECT_EQ(columnNames(s, 0), (std::vector<std::string>{"", "Late", "Far"}));
+    EXPECT_EQ(columnSurveys(s, 0), (std::vector<std::string>{"", "Detailed Survey", "No Survey"}));
+    EXPECT_EQ(s.rows[0].knownBy, 2);
+    EXPECT_EQ(columnNames(s, 1), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(s.rows[1].knownBy, 1);
+    EXPECT_EQ(columnNames(s, 2), (std::vector<std::string>{"", "", "Twin"}));
+    EXPECT_EQ(columnNames(s, 3), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(columnNames(s, 4), (std::vector<std::string>{"Sol", "Home", ""}));
+    EXPECT_EQ(s.rows[4].knownBy, 2);
 }
 
 TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {

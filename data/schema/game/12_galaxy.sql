@@ -14,6 +14,8 @@ CREATE TABLE "System" (
 );
 CREATE INDEX ix_System_GameID ON "System"("GameID");
 CREATE INDEX ix_System_SystemNumber ON "System"("SystemNumber");
+-- Systems by number, ties by id, with their game and type: the system summary reads it alone.
+CREATE INDEX ix_System_Summary ON "System"("SystemNumber", "SystemID", "GameID", "SystemTypeID");
 
 CREATE TABLE "Star" (
     StarID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -206,6 +208,9 @@ CREATE INDEX ix_RaceSysSurvey_SystemID ON "RaceSysSurvey"("SystemID");
 CREATE INDEX ix_RaceSysSurvey_RaceID_Name ON "RaceSysSurvey"("RaceID", "Name");
 CREATE INDEX ix_RaceSysSurvey_ControlRaceID ON "RaceSysSurvey"("ControlRaceID");
 CREATE INDEX ix_RaceSysSurvey_SectorID ON "RaceSysSurvey"("SectorID");
+-- The system summary reads every chosen race's names and survey points from the index alone;
+-- the supply network's monthly writes to the table change none of its columns.
+CREATE INDEX ix_RaceSysSurvey_Summary ON "RaceSysSurvey"("RaceID", "SystemID", "Name", "DetailedPoints", "RoughPoints");
 
 CREATE TABLE "SystemSurvey" (
     SystemSurveyID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -92,6 +92,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceMessages', NULL, '20');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_ControlRaceID', '21715 1086');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_RaceID_Name', '21715 1086 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_SectorID', '21715 20');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_Summary', '21715 1086 1 1 1 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_SystemID', '21715 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'sqlite_autoindex_RaceSysSurvey_1', '21715 1086 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceTech', 'ix_RaceTech_RaceID', '1020 51');
@@ -131,6 +132,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Star', 'ix_Star_SystemID', '1
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('StarType', NULL, '8');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SurveyOptions', NULL, '7');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('System', 'ix_System_GameID', '16000 16000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('System', 'ix_System_Summary', '16000 1 1 1 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('System', 'ix_System_SystemNumber', '16000 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('SystemType', NULL, '4');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('TaskType', NULL, '13');

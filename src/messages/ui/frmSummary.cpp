@@ -105,9 +105,9 @@ void frmSummary::SetupSystemGrid(bool tell) {
         {"System Type", summaryPx(1600), [](const SummaryRow& r) { return text(r.SystemType); }, {}, {}, Qt::AlignCenter}};
     for (std::size_t k = 0; k < s.raceNames.size(); ++k) {
         columns.push_back({text(s.raceNames[k]) + "\nSystem Name", summaryPx(1400),
-                           [k](const SummaryRow& r) { return text(r.names[k]); }, {}, {}, Qt::AlignCenter});
+                           [k](const SummaryRow& r) { return text(r.name(k)); }, {}, {}, Qt::AlignCenter});
         if (survey)
-            columns.push_back({"\nSys Exp", summaryPx(1400), [k](const SummaryRow& r) { return text(r.surveys[k]); }, {}, {},
+            columns.push_back({"\nSys Exp", summaryPx(1400), [k](const SummaryRow& r) { return text(r.survey(k)); }, {}, {},
                                Qt::AlignCenter});
     }
     auto* model = new TableModel<SummaryRow>(
