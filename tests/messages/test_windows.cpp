@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include "core/action.h"
 #include "core/messages.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -113,6 +114,52 @@ TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
     click(w, "cmdDelete");  // the sender's copy only
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(count("select count(*) from Message where \"Delete\" = 0 and \"Read\" = 0"), 1);
+}
+
+// Letters that arrive or are deleted elsewhere while the window is open are listed at once, the
+// chosen letter kept; a letter being written keeps its text, and the list follows on returning.
+TEST_F(MessageWindowTest, TheListFollowsLettersChangedElsewhereAndKeepsTheChosenOne) {
+    logon().nDefaultRaceID = RaceId(a);
+    AddRaceMessage(RaceId(static_cast<int32_t>(a)), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
+    ui::frmMessages w;
+    auto* grid = child<QTableView>(w, "grdMessages");
+    auto* text = child<QPlainTextEdit>(w, "txtMessage");
+    grid->selectRow(0);
+    QApplication::processEvents();  // the window's own mark of the letter as read lists nothing anew
+    EXPECT_EQ(text->toPlainText(), "Home Fleet arrived");
+    auto arrive = [&](const char* subject) {
+        runAction("arrive", [&] {
+            AddRaceMessage(RaceId(static_cast<int32_t>(a)), 8, "Logistics Minister", subject, "Loaded", "Turn 10, Imp 2", 10);
+        });
+        QApplication::processEvents();
+    };
+    // Listed as a fresh window lists them: the letter read is left out, its text stays in view.
+    arrive("Supplies");
+    EXPECT_EQ(column(grid, 0), (QStringList{"Supplies"}));
+    EXPECT_EQ(colour(grid, 0), QColor(Qt::red));
+    EXPECT_EQ(text->toPlainText(), "Home Fleet arrived");
+
+    // With read letters listed, the chosen one stays chosen.
+    child<QCheckBox>(w, "chkRd")->click();
+    grid->selectRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(text->toPlainText(), "Loaded");
+    arrive("Ammunition");
+    EXPECT_EQ(column(grid, 0), (QStringList{"Fleet Arrival", "Supplies", "Ammunition"}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(text->toPlainText(), "Loaded");
+
+    // A letter being written keeps its text; the list follows on returning to it.
+    click(w, "cmdNew");
+    text->setPlainText("Draft");
+    arrive("Fuel");
+    EXPECT_EQ(text->toPlainText(), "Draft");
+    click(w, "cmdNew");
+    EXPECT_EQ(column(grid, 0), (QStringList{"Fleet Arrival", "Supplies", "Ammunition", "Fuel"}));
+
+    runAction("delete elsewhere", [&] { db().execute("UPDATE Message SET \"Delete\" = 1 WHERE Subject = 'Supplies'"); });
+    QApplication::processEvents();
+    EXPECT_EQ(column(grid, 0), (QStringList{"Fleet Arrival", "Ammunition", "Fuel"}));
 }
 
 TEST_F(MessageWindowTest, ARefusedRaceLeavesNothingListed) {

@@ -1,5 +1,7 @@
 #include "messages/ui/frmMessages.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -82,6 +84,7 @@ frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     };
     installHotKeys(this, keys);
     setCompose(false);
+    onRecordsChanged(this, {"Message"}, [this](const Changes& c) { followChanges(c); });
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
@@ -178,6 +181,24 @@ void frmMessages::openCurrent() {
     ui_->grdMessages->viewport()->update();
 }
 
+void frmMessages::followChanges(const Changes& c) {
+    if (!granted_) return;
+    // Opening a letter marks it read: the window's own write brings nothing new to list.
+    const std::vector<int64_t> ids = c.ids("Message");
+    if (!ids.empty() && std::all_of(ids.begin(), ids.end(), [&](int64_t id) { return opened_.count(MessageId(static_cast<int32_t>(id))) > 0; }))
+        return;
+    if (compose_) {
+        stale_ = true;
+        return;
+    }
+    // Listed as a fresh window lists them (a letter read is left out unless read ones are asked
+    // for); the letter being read stays in view, chosen when it is still listed.
+    const auto chosen = currentId(*ui_->grdMessages->selectionModel());
+    const QString reading = ui_->txtMessage->toPlainText();
+    DisplayMessages();
+    if (chosen && !selectId(*ui_->grdMessages->selectionModel(), *chosen)) ui_->txtMessage->setPlainText(reading);
+}
+
 void frmMessages::sortBy(int column) {
     if (column < 0 || column > 2) return;
     sortUp_ = column == sortColumn_ ? !sortUp_ : true;
@@ -197,6 +218,10 @@ void frmMessages::setCompose(bool on) {
                                : "Create a message to send to another race");
     ui_->txtMessage->clear();
     if (on) ui_->txtMessage->setFocus();
+    if (!on && stale_) {
+        stale_ = false;
+        DisplayMessages();
+    }
 }
 
 void frmMessages::send() {

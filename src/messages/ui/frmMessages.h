@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include "core/changes.h"
+
 #include "core/ui/tablemodel.h"
 #include "messages/mail.h"
 
@@ -52,6 +54,9 @@ private:
     void openCurrent();
     void sortBy(int column);
     void setCompose(bool on);
+    // Letters arrived, read or deleted elsewhere (the month, another window): the list again, the
+    // chosen letter kept.
+    void followChanges(const Changes& c);
     void send();
     void deleteOne();
     void deleteAll();
@@ -65,6 +70,7 @@ private:
     RaceId granted_;
     RaceAccess access_;  // what the race's choice was granted with
     bool compose_ = false;
+    bool stale_ = false;  // letters changed while a new one was written: listed on returning
     bool filling_ = false;      // boxes set by the window itself: no store, no listing
     std::set<MessageId> opened_;  // opened since the listing: shown black
     int sortColumn_ = 0;
