@@ -118,7 +118,6 @@ Summary systemSummary(bool surveyInformation) {
             if (at->first != id) continue;
             SummaryRow& r = out.rows[(at++)->second];
             r.known.push_back({k, std::move(known.Name), surveyInformation ? surveyText(known.DetailedPoints, known.RoughPoints) : nullptr});
-            ++r.knownBy;
         }
     }
     return out;

@@ -30,12 +30,13 @@ struct SummaryRow {
     SystemId SystemID;
     int32_t SystemNumber = 0;
     std::string SystemType;
-    int knownBy = 0;  // chosen races with a survey row of the system
 
     // The name under which chosen race k (a column of raceNames) knows the system, and its
     // survey text (kept only with survey information); empty where the race does not know it.
     const std::string& name(std::size_t k) const;
     std::string survey(std::size_t k) const;
+    // The chosen races with a survey row of the system.
+    int knownBy() const { return static_cast<int>(known.size()); }
 
     // Only the chosen races that know the system, by column: a slot for every race in every row
     // made the summary of a large galaxy tens of megabytes, most of them empty.
@@ -56,6 +57,6 @@ struct Summary {
 Summary systemSummary(bool surveyInformation);
 
 // The Matches filter: a row stays in view when at least two chosen races know its system.
-inline bool knownByMany(const SummaryRow& r) { return r.knownBy >= 2; }
+inline bool knownByMany(const SummaryRow& r) { return r.knownBy() >= 2; }
 
 }  // namespace vt::summary

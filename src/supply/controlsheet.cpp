@@ -348,23 +348,14 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         return f;
     };
     // In parts: SQLite binds at most 999 values to one statement.
-    constexpr size_t kPart = 400;
-    for (size_t i = 0; i < ships.size(); i += kPart) {
+    for (size_t i = 0; i < ships.size(); i += kKeysPerPart) {
         const std::vector<ShipId> part(ships.begin() + static_cast<std::ptrdiff_t>(i),
-                                       ships.begin() + static_cast<std::ptrdiff_t>(std::min(ships.size(), i + kPart)));
+                                       ships.begin() + static_cast<std::ptrdiff_t>(std::min(ships.size(), i + kKeysPerPart)));
         std::vector<ShipId> unknown;
         for (ShipId ship : part)
             if (!known.count(ship)) unknown.push_back(ship);
-        std::string marks, unknownMarks;
-        Params ps, unknownPs;
-        for (ShipId ship : part) {
-            marks += marks.empty() ? "?" : ", ?";
-            ps.push_back(ship);
-        }
-        for (ShipId ship : unknown) {
-            unknownMarks += unknownMarks.empty() ? "?" : ", ?";
-            unknownPs.push_back(ship);
-        }
+        const auto [marks, ps] = keyMarks(part);
+        const auto [unknownMarks, unknownPs] = keyMarks(unknown);
         const std::string in = "(" + marks + ")", unknownIn = "(" + unknownMarks + ")";
         // A sheet needs of the ship only its id and class: the whole row (its texts among them)
         // cost more to read than the rest of the rebuild.

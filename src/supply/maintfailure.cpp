@@ -84,40 +84,34 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
 
-    // Systems on board, slot by slot in component order.
+    // Systems on board, slot by slot in component order, with the threshold each faces.
     struct Slot {
-        long orderID, systems, damaged;
-        bool hasRow;
-        double threshold;
         SlotRow* row;
+        double threshold;
     };
     std::vector<Slot> slots;
     const auto tech = rules<row::TechSystem>();
     for (size_t i = 0; i < nSlots; ++i) {
-        const SlotRow& r = slotRows[i];
-        const row::TechSystem* t = tech->find(r.TechSystemID);
+        const row::TechSystem* t = tech->find(slotRows[i].TechSystemID);
         if (!t || t->NoMaintFailure) continue;
         const bool lifeSupport =
             t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport;
-        slots.push_back({r.DesignCompOrderID, r.NumberOfSystems, r.NumberDamaged, r.hasRow, lifeSupport ? c / 2.0 : static_cast<double>(c),
-                         &slotRows[i]});
+        slots.push_back({&slotRows[i], lifeSupport ? c / 2.0 : static_cast<double>(c)});
     }
     long lost = 0;
     for (const Slot& s : slots) {
-        const long atRisk = s.hasRow ? s.systems - s.damaged : s.systems;
+        SlotRow& r = *s.row;
+        const long atRisk = r.hasRow ? r.NumberOfSystems - r.NumberDamaged : r.NumberOfSystems;
         if (atRisk < 1) continue;
         const long n = failures(atRisk, s.threshold);
         if (n < 1) continue;
         lost += n;
-        if (s.hasRow && s.row->damageRow != 0)
-            db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE rowid = ?", {n, Variant(s.row->damageRow)});
-        else if (s.hasRow)
-            db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE ShipID = ? AND DesignCompOrderID = ?",
-                         {n, L(shipID.value()), s.orderID});
+        if (r.hasRow)
+            db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE rowid = ?", {n, Variant(r.damageRow)});
         else
-            added.insert(added.end(), {L(shipID.value()), s.orderID, n});
-        s.row->NumberDamaged += static_cast<int32_t>(n);
-        s.row->hasRow = true;
+            added.insert(added.end(), {L(shipID.value()), L(r.DesignCompOrderID), n});
+        r.NumberDamaged += static_cast<int32_t>(n);
+        r.hasRow = true;
     }
 
     // Carried craft always face the full threshold. Every kind that lost craft is named.

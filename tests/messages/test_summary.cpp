@@ -54,11 +54,11 @@ TEST_F(SummaryTest, NamesSurveysAndKnownByCountsFollowTheChosenRaces) {
     EXPECT_EQ(s.rows[0].SystemType, "Single Star");
     EXPECT_EQ(columnNames(s, 0), (std::vector<std::string>{"Sol", "Home", ""}));
     EXPECT_EQ(columnSurveys(s, 0), (std::vector<std::string>{"Detailed Survey", "No Survey", ""}));
-    EXPECT_EQ(s.rows[0].knownBy, 2);
+    EXPECT_EQ(s.rows[0].knownBy(), 2);
     EXPECT_EQ(s.rows[1].name(0), "");  // an empty stored name still counts as known
     EXPECT_EQ(s.rows[1].survey(0), "Rough Survey");
-    EXPECT_EQ(s.rows[1].knownBy, 1);
-    EXPECT_EQ(s.rows[2].knownBy, 0);
+    EXPECT_EQ(s.rows[1].knownBy(), 1);
+    EXPECT_EQ(s.rows[2].knownBy(), 0);
     EXPECT_TRUE(knownByMany(s.rows[0]));
     EXPECT_FALSE(knownByMany(s.rows[1]));
     const Summary plain = systemSummary(false);
@@ -80,13 +80,13 @@ TEST_F(SummaryTest, NamesStayWithTheirSystemsWhenNumbersAndIdsDisagree) {
     EXPECT_EQ(numbers, (std::vector<int32_t>{0, 2, 2, 3, 7}));
     EXPECT_EQ(columnNames(s, 0), (std::vector<std::string>{"", "Late", "Far"}));
     EXPECT_EQ(columnSurveys(s, 0), (std::vector<std::string>{"", "Detailed Survey", "No Survey"}));
-    EXPECT_EQ(s.rows[0].knownBy, 2);
+    EXPECT_EQ(s.rows[0].knownBy(), 2);
     EXPECT_EQ(columnNames(s, 1), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(s.rows[1].knownBy, 1);
+    EXPECT_EQ(s.rows[1].knownBy(), 1);
     EXPECT_EQ(columnNames(s, 2), (std::vector<std::string>{"", "", "Twin"}));
     EXPECT_EQ(columnNames(s, 3), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(columnNames(s, 4), (std::vector<std::string>{"Sol", "Home", ""}));
-    EXPECT_EQ(s.rows[4].knownBy, 2);
+    EXPECT_EQ(s.rows[4].knownBy(), 2);
 }
 
 TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {

@@ -166,8 +166,7 @@ void frmFleetMove::cboFleets_Click() {
         nFleetID_ = v->orders.FleetID;
         nStartSystemID_ = v->orders.SystemID;
         setUsable(ui_->cmdSave, true, kSaveNeedsAFleet);
-        ui_->txtLocation->setText(q(v->location));
-        ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
+        showPlace(*v);
         ui_->chkPatrol->setChecked(switchOn(v->orders.Patrol));
         ui_->chkMessage->setChecked(switchOn(v->orders.ArrivalMessage));
         ui_->chkWP->setChecked(switchOn(v->orders.AutoSurveyWP));
@@ -179,6 +178,11 @@ void frmFleetMove::cboFleets_Click() {
         PopulateAdjacentSystems(v->lastMoveSystem.value() > 0 ? v->lastMoveSystem : nStartSystemID_);
     }
     if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(nStartSystemID_);
+}
+
+void frmFleetMove::showPlace(const fleets::FleetMoveView& v) {
+    ui_->txtLocation->setText(q(v.location));
+    ui_->txtSpeed->setText(q(NumberText(v.orders.Speed)));
 }
 
 void frmFleetMove::UpdateFleetMoves() { cboFleets_Click(); }
@@ -202,10 +206,7 @@ void frmFleetMove::followChanges(const Changes& c) {
             // Ships joined or left: the speed and place, the path kept.
             std::optional<FleetMoveView> v;
             runAction("cboFleets", [&] { v = loadFleetMove(access_, chosen, nRaceID_); });
-            if (v) {
-                ui_->txtLocation->setText(q(v->location));
-                ui_->txtSpeed->setText(q(NumberText(v->orders.Speed)));
-            }
+            if (v) showPlace(*v);
         }
         return;
     }

@@ -12,6 +12,9 @@
 namespace Ui {
 class frmFleetMove;
 }
+namespace vt::fleets {
+struct FleetMoveView;
+}
 
 namespace vt::ui {
 
@@ -41,6 +44,8 @@ private:
     RaceAccess access_;  // what the race's choice was granted with
     void clearFleet();
     void followChanges(const Changes& c);
+    // The fleet's place and speed.
+    void showPlace(const fleets::FleetMoveView& v);
     void PopulateRaceList();
     void PopulateFleetList();
     void PopulateAdjacentSystems(SystemId systemID);

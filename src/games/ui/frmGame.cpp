@@ -87,7 +87,7 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
 
     // Before any game is shown. The growth boxes go grey with the others: New proposes its own
     // rates, so what was typed in them before would be lost.
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF})
+    for (QLineEdit* e : gameBoxes())
         e->setEnabled(false);
     switchBoxes["chkGrowthOff"]->setEnabled(false);
     for (const char* name : kTickedAtLoad) switchBoxes[name]->setChecked(true);
@@ -180,15 +180,19 @@ void frmGame::cboGame_Click() {
     showForm(f);
 }
 
+std::vector<QLineEdit*> frmGame::gameBoxes() const {
+    return {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF};
+}
+
 void frmGame::EnableControls() {
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF})
+    for (QLineEdit* e : gameBoxes())
         e->setEnabled(true);
     chkDefault->setEnabled(true);
     for (const char* name : kGovernedChecks) switchBoxes[name]->setEnabled(true);
 }
 
 void frmGame::DisableControls() {
-    for (QLineEdit* e : {txtNumSystems, txtHTL, txtChance, txtSpread, txtPassword, txtConfirm, txtHGR, txtMGR, txtLGR, txtGF}) {
+    for (QLineEdit* e : gameBoxes()) {
         e->clear();
         e->setEnabled(false);
     }

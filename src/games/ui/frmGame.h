@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "games/games.h"
 
@@ -39,6 +40,8 @@ private:
     void PopulateGameList();
     void cboGame_Click();
     void EnableControls();
+    // The boxes that are grey and empty while no game is shown.
+    std::vector<QLineEdit*> gameBoxes() const;
     void DisableControls();
     void cmdNew_Click();
     void cmdUpdate_Click();
