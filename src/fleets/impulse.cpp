@@ -22,6 +22,8 @@
 #include "core/textlog.h"
 #include "fleets/interactions.h"
 #include "fleets/movement.h"
+#include "fleets/organise.h"
+#include "supply/craft.h"
 #include "universe/survey.h"
 #include "core/shorthand.h"
 
@@ -120,6 +122,8 @@ int plainSteps(Database& db, const std::string& due) {
                "m.MoveOrder = ImpulseStep.FirstOrder)");
     db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
+    db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = MapGroup.FleetID) "
+               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
     db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?3, f.FleetID, ?1 || coalesce(r.Name, '') || ?2 "
                "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID JOIN RaceSysSurvey r ON r.RaceID = f.RaceID AND "
                "r.SystemID = f.SystemID WHERE s.Target > 0 ORDER BY f.FleetID",
@@ -147,14 +151,6 @@ int plainSteps(Database& db, const std::string& due) {
     return steps;
 }
 
-int32_t totalSmallCraft(FleetId fleetID) {
-    return dbVeltrane()
-        .scalar("SELECT coalesce(sum(c.Number), 0) FROM Ship s JOIN ShipSC c ON c.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = c.ExpendID "
-                "WHERE s.FleetID = ? AND s.Destroyed = 0 AND e.Type = 1",
-                {fleetID})
-        .toLongOr(0);
-}
-
 struct PlanRow {
     SystemSurveyId id;
     int kind = 0;
@@ -176,7 +172,7 @@ public:
     void run() {
         SystemId current = f_.SystemID;
         pools_ = CalculateFleetSP(f_.FleetID);
-        craft_ = 2 * totalSmallCraft(f_.FleetID);
+        craft_ = static_cast<int32_t>(2 * supply::CalculateTotalSmallCraft(f_.FleetID).total);
         SystemSurveyRecord rec;
         bool known = ReadSystemSurvey(f_.RaceID, current, rec);
         std::vector<PlanRow> plan;
@@ -255,6 +251,7 @@ private:
         std::optional<SystemId> moved;
         if (target.value() > 0) {
             db_.execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {target, f_.FleetID});
+            moveMapGroupsWithFleet(f_.FleetID, target);
             UpdateFleetMove(f_.FleetID, f_.RaceID, target, true);
             moved = target;
         }

@@ -91,6 +91,14 @@ void classFigures(std::vector<std::string>& out) {
     }
 }
 
+// A group's ships sail with their fleet: a group elsewhere is drawn where no ship of it is.
+void mapGroupPlaces(std::vector<std::string>& out) {
+    addLines(out,
+             "SELECT 'map group ' || g.MapGroupID || ' (' || coalesce(g.MapGroupName, '') || ') is in system ' || g.SystemID ||"
+             " ' while its fleet ' || f.FleetID || ' is in system ' || f.SystemID AS text FROM MapGroup g JOIN Fleet f"
+             " ON f.FleetID = g.FleetID WHERE g.SystemID <> f.SystemID ORDER BY g.MapGroupID");
+}
+
 }  // namespace
 
 std::vector<std::string> ruleProblems() {
@@ -98,6 +106,7 @@ std::vector<std::string> ruleProblems() {
     populations(out);
     shipyards(out);
     classFigures(out);
+    mapGroupPlaces(out);
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace vt::tools {
 
 // One line per broken rule: a population on a body that cannot hold one or with more IU than half
 // its PU, a shipyard complex with negative capacity or outside its complex fleet's system, a class
-// whose figures differ from what its design gives. Runs on the current game database
+// whose figures differ from what its design gives, a map group outside its fleet's system. Runs on the current game database
 // (ctx().game); reads only.
 std::vector<std::string> ruleProblems();
 
