@@ -141,18 +141,20 @@ TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
         EXPECT_EQ(economy::money(c.total()), economy::money(l.earnedIncome()));
         // The ledger's "Total Income" adds the rest of the month's money to it.
         EXPECT_NEAR(l.totalIncome() - l.earnedIncome(),
-                    l.startingBalance + l.sellIU + l.scrapMissiles + l.scrapShips + l.cfnIncome + l.cfnSales + l.miscIncome + l.transferIn,
+                    economy::shownSum({l.startingBalance, l.sellIU, l.scrapMissiles, l.scrapShips, l.cfnIncome, l.cfnSales, l.miscIncome,
+                                       l.transferIn}),
                     1e-6);
     }
 }
 
-// The galactic map's "Fleet Maintenance" of a system is the sum of the fleet window's "Monthly"
-// of the shown fleets there, each in whole MCr; its supply is the fleet window's "System Supply".
+// The galactic map's "Fleet Maintenance" of a system is the sum of the shown fleets' maintenance
+// there as the fleet window and the month work it out (8.4, not 8.0); its supply is the fleet
+// window's "System Supply".
 TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
     int fleetsSeen = 0;
     for (int32_t race : races) {
         SystemList map{RaceId(race)};
-        std::map<int32_t, int64_t> monthly;
+        std::map<int32_t, double> monthly;
         for (long long fleet : ids("SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND RaceID = " + std::to_string(race))) {
             const long system = static_cast<long>(num("SELECT SystemID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
             const long readiness = static_cast<long>(num("SELECT ReadinessID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
@@ -162,7 +164,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
-            monthly[static_cast<int32_t>(system)] += whole;
+            monthly[static_cast<int32_t>(system)] += economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness));
             const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), RaceId(race), SystemId(static_cast<int32_t>(system)), shown, true);
             System* s = map.find(SystemId(static_cast<int32_t>(system)));
             ASSERT_NE(s, nullptr);
@@ -171,7 +173,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
         }
         for (auto& s : map) {
             const auto it = monthly.find(s->SystemID.value());
-            EXPECT_EQ(FixedText(s->FleetMaint, 1), FixedText(it == monthly.end() ? 0.0 : static_cast<double>(it->second), 1))
+            EXPECT_EQ(FixedText(s->FleetMaint, 1), FixedText(it == monthly.end() ? 0.0 : it->second, 1))
                 << "race " << race << " system " << s->SystemName;
         }
     }
