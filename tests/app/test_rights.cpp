@@ -37,6 +37,7 @@
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
 #include "research/oldtechedit.h"
+#include "results/turnresults.h"
 #include "research/techcatalogue.h"
 #include "research/techmodifiers.h"
 #include "universe/wpchance.h"
@@ -597,6 +598,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
+        // Turn results: every race's private results, the referee's alone.
+        {"results::openGameTurns", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { results::openGameTurns(x); }; }}},
+        {"results::readOpenGameSheets", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::readOpenGameSheets(x, {3, std::nullopt}, {RaceId(t.A())}); };
+         }}},
+        {"results::writeForOpenGame", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::writeForOpenGame(x, {3, std::nullopt}, {RaceId(t.A())}); };
+         }}},
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
