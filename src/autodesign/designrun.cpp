@@ -17,6 +17,7 @@
 #include "autodesign/philosophy.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
+#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -315,8 +316,10 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
             return dialogs().inputText("No theme name is available. Please enter a name for this new design/class",
                                        "Enter Class Name");
         });
-        if (!typed) return {};
+        if (!typed || typed->find_first_not_of(' ') == std::string::npos) return {};
         name = *typed;
+        // The name is the design's and the class's: held to what both keep.
+        keepNameLength(name, std::min(kMaxClassName, kMaxDesignName), "class");
     }
     DesignRunResult result;
     const bool stored = runAction("CreateShipDesign", [&] {

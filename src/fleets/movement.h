@@ -10,6 +10,7 @@
 #include "fleets/fleetdata.h"
 #include "row/ids.h"
 #include "core/access.h"
+#include "core/numberbox.h"
 
 namespace vt::fleets {
 
@@ -94,8 +95,9 @@ inline const char* kSelectFleet = "Please select a fleet";
 // The race chosen has no fleet to list.
 inline const char* kNoFleetToMove = "The race has no fleet to move: make one with New Fleet in the Fleets window (F4) first";
 inline const char* kPatrolMustReturn = "When using the Patrol option, the last plotted move must be the start system";
-inline const char* kSpeedNotNumber = "Please enter the fleet's speed as a number";
 enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };
+// The speed box: a whole speed from the slowest to the fastest row of the movement table.
+NumberField speedField();
 // Stores the path as rows 1..n and the switches and speed of the fleet, and, when asked, the path
 // (with Patrol, and the speed when asked) of its subordinates one and two levels down in the same
 // system; the first level also takes ArrivalMessage. Refusals show their message and write

@@ -108,6 +108,25 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
     }
 }
 
+TEST_F(DesignRun, TypedClassNameIsHeldToWhatDesignAndClassKeep) {
+    knows(kFleetTech);
+    auto p = roll(11);
+    p.Hull1 = 17;
+    p.EngineTechID = 22;
+    p.Hull1Config = 1, p.WeaponConfig1 = 2, p.WeaponLayoutID = 4;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 8, p.WeaponChoiceMissile1 = 17, p.WeaponChoiceMissile2 = 18;
+    store(p);
+    dlg.inputs.push_back(std::string("   "));  // nothing typed: nothing made
+    EXPECT_FALSE(CreateShipDesign(1, true));
+    EXPECT_EQ(count("ShipDesign"), 0);
+    dlg.inputs.push_back(std::string(300, 'S'));
+    const auto r = CreateShipDesign(1, true);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(dlg.sawText("Maximum length of class name is  40 characters"));
+    EXPECT_EQ(rows::get<row::ShipDesign>(db(), r.shipDesignID).Name, std::string(40, 'S'));
+    EXPECT_EQ(dbVeltrane().scalar("select ClassName from ShipClass where DesignID = ?", {r.shipDesignID}).toText(), std::string(40, 'S'));
+}
+
 TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     knows(kFleetTech);
     auto p = roll(11);
