@@ -1294,7 +1294,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
-             return [&t, g](const RaceAccess& x) { command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(++t.made), "S" + std::to_string(t.made)); };
+             return [&t, g](const RaceAccess& x) {
+                 const auto n = ++t.made;
+                 command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(n), "S" + std::to_string(n));
+             };
          }}},
         {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
