@@ -475,9 +475,15 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
         while (finished < total) {
             changed.wait_for(lock, std::chrono::milliseconds(40));
             if (!progress || cancel) continue;
+            // The first few by name: a line, not a list of every race.
             std::string writing;
-            for (std::size_t i = 0; i < jobs.size(); ++i)
-                if (jobs[i].state == Job::Writing) writing += (writing.empty() ? "" : ", ") + sheets.races[i].title;
+            int named = 0, more = 0;
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                if (jobs[i].state != Job::Writing) continue;
+                if (named < 3) writing += (named++ ? ", " : "") + sheets.races[i].title;
+                else ++more;
+            }
+            if (more > 0) writing += " and " + std::to_string(more) + " more";
             const int shownDone = done;
             lock.unlock();
             const bool goOn = progress(shownDone, total, writing);
