@@ -287,10 +287,11 @@ TEST_F(FiguresAgree, CrewGradesOnTheirTable) {
 // A class holds what its design holds, a ship's sheet is its class's design's, the turn report's
 // trade is the ledger's; `vtdb check` names each fault of the kinds the campaign maker once made.
 TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
-    // Colliers and tenders: ships of their own class with that class's sheet, not a damaged look.
+    // Colliers and tenders: ships of their own class with that class's sheet, not a damaged look
+    // (unless the months since damaged them).
     EXPECT_GT(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE c.Collier = 1 OR c.SupplyShip = 1"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
-                  " AND s.CurrentControl <> c.DesignCode"),
+                  " AND s.CurrentControl <> c.DesignCode AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = s.ShipID)"),
               0);
     // Loadouts only where a design has magazines; some have them.
     EXPECT_GT(num("SELECT COUNT(DISTINCT ShipClassID) FROM ClassOrdnance"), 0);
