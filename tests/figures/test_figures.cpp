@@ -147,9 +147,9 @@ TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
     }
 }
 
-// The galactic map's "Fleet Maintenance" of a system is the sum of the shown fleets' maintenance
-// there as the fleet window and the month work it out (8.4, not 8.0); its supply is the fleet
-// window's "System Supply".
+// The galactic map's "Fleet Maintenance" of a system is the sum of the fleet window's "Monthly"
+// of the shown fleets there (8.4, not 8.0 in whole MCr); its supply is the fleet window's
+// "System Supply".
 TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
     int fleetsSeen = 0;
     for (int32_t race : races) {
@@ -164,7 +164,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
-            monthly[static_cast<int32_t>(system)] += economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness));
+            monthly[static_cast<int32_t>(system)] += shown;
             const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), RaceId(race), SystemId(static_cast<int32_t>(system)), shown, true);
             System* s = map.find(SystemId(static_cast<int32_t>(system)));
             ASSERT_NE(s, nullptr);
