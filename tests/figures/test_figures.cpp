@@ -293,6 +293,9 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
                   " AND s.CurrentControl <> c.DesignCode AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = s.ShipID)"),
               0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
+                  " AND s.ShipName NOT LIKE c.ClassName || ' 0%'"),
+              0);  // "Destroyer Tender 001", not "Survey Ship 006"
     // Loadouts only where a design has magazines; some have them.
     EXPECT_GT(num("SELECT COUNT(DISTINCT ShipClassID) FROM ClassOrdnance"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ClassOrdnance o JOIN ShipClass c ON c.ShipClassID = o.ShipClassID WHERE c.MagazineCapacity = 0"), 0);
