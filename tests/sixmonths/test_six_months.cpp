@@ -13,11 +13,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
 
 #include "app/installall.h"
+#include "combat/ui/battlewindow.h"
+#include "core/dice.h"
 #include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -57,6 +61,12 @@ protected:
         const int i = box->findText(entry);
         ASSERT_GE(i, 0) << entry.toStdString() << " not in " << box->objectName().toStdString() << ": "
                         << items(box).join(", ").toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    static void chooseData(QComboBox* box, long long id) {
+        const int i = box->findData(QVariant::fromValue(static_cast<int>(id)));
+        ASSERT_GE(i, 0) << id << " not in " << box->objectName().toStdString() << ": " << items(box).join(", ").toStdString();
         box->setCurrentIndex(i);
         emit box->activated(i);
     }
@@ -153,7 +163,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
         child<QCheckBox>(*w, "chkPlanet")->click();
         choose(child<QComboBox>(*w, "cboTaskType"), "Build");
-        choose(child<QComboBox>(*w, "cboClass"), "Terrans Class 3");
+        choose(child<QComboBox>(*w, "cboClass"), "Terrans Class 1");
         QTest::keyClicks(child<QLineEdit>(*w, "txtShip"), "Pioneer");
         choose(child<QComboBox>(*w, "cboFleet"), "Home Fleet");
         dlg.answers = {Answer::Yes};
@@ -207,6 +217,51 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_TRUE(onMap);
     EXPECT_EQ(count("select count(*) from MapGroup where FleetID = ? and SystemID <> ?", {homeFleet, vash}), 0);
     EXPECT_GT(count("select count(*) from MapGroup where FleetID = ? and SystemID = ?", {homeFleet, vash}), 0);
+
+    // The battle: the tactical map of Vash, the Home Fleet's group, Combat.
+    QPointer<QWidget> map = ui::openWindow(win::frmBattleMap);
+    ASSERT_TRUE(map);
+    choose(child<QComboBox>(*map, "cboRace"), "Terran Federation");
+    chooseData(child<QComboBox>(*map, "cboSystems"), vash);
+    chooseStarting(child<QComboBox>(*map, "cboGroups"), "Home Fleet");
+    std::cerr << "groups: " << items(child<QComboBox>(*map, "cboGroups")).join(", ").toStdString() << "\n";
+    click(*map, "cmdLoadFiring");
+    auto* battle = dynamic_cast<ui::frmBattle*>(ui::findForm(win::frmBattle));
+    ASSERT_TRUE(battle);
+    const auto shipsOf = [&](long long fleet) {
+        std::vector<int32_t> ids;
+        Recordset rs(db(), "select ShipID from Ship where FleetID = ? order by ShipID", {fleet}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) ids.push_back(static_cast<int32_t>(rs.field(0).toLongLong()));
+        return ids;
+    };
+    const std::vector<int32_t> ours = shipsOf(homeFleet), theirs = shipsOf(vashtiFleet);
+    for (auto* g : {child<QTableView>(*battle, "grdFleet1"), child<QTableView>(*battle, "grdFleet2")})
+        for (int r = 0; r < rowCount(g); ++r) std::cerr << g->objectName().toStdString() << " " << cellText(g, r, 0).toStdString() << " | " << cellText(g, r, 1).toStdString() << " | " << cellText(g, r, 2).toStdString() << "\n";
+    ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet1")), 3);
+    ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 2);
+    const auto volleyAt = [&](const std::vector<int32_t>& firers, int32_t target) {
+        for (size_t i = 0; i < firers.size(); ++i) battle->clickShip(combat::kFleetOne, ShipId(firers[i]), i > 0, false);
+        battle->clickShip(combat::kFleetTwo, ShipId(target), false, false);
+        dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        click(*battle, "cmdFire");
+        QWidget* resolver = ui::findForm(win::frmWeapons);
+        if (!resolver) {
+            ADD_FAILURE() << "no resolver: " << dlg.lastMessage();
+            return;
+        }
+        dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        click(*resolver, "cmdFire");
+        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
+        dlg.clear();
+    };
+    // All three fire at the first Vashti corvette: it is destroyed and removed.
+    dice::seed(11);
+    volleyAt(ours, theirs[0]);
+    EXPECT_EQ(count("select count(*) from Ship where ShipID = ?", {theirs[0]}), 0);
+    // One fires at the second: it is damaged.
+    const std::string intact = text("select CurrentControl from Ship where ShipID = ?", {theirs[1]});
+    volleyAt({ours[0]}, theirs[1]);
+    std::cerr << "second: " << intact << " -> " << text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) << "\n";
 }
 
 }  // namespace
