@@ -15,13 +15,17 @@
 #include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
 #include "core/dice.h"
+#include "economy/ledger.h"
 #include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -114,6 +118,30 @@ protected:
         child<QLineEdit>(*w, "txtNum")->setText(QString::number(n));
         click(*w, "cmdSave");
         w->close();
+    }
+
+    // The month's figures of each race agree in the ledger, the economics window and the turn
+    // report.
+    void checkFigures() {
+        for (int32_t race : {terrans, vashti}) {
+            const economy::Ledger l = economy::readLedger(RaceId(race));
+            ASSERT_TRUE(l.found);
+            QPointer<QWidget> w = ui::openWindow(win::frmEconomics);
+            ASSERT_TRUE(w);
+            choose(child<QComboBox>(*w, "cboRace"), QString::fromStdString(l.raceTitle));
+            const auto box = [&](const char* name) { return child<QLineEdit>(*w, name)->text().toStdString(); };
+            EXPECT_EQ(box("txtProd"), economy::money(l.production)) << l.raceTitle;
+            EXPECT_EQ(box("txtTradeIncome"), economy::money(l.trade)) << l.raceTitle;
+            EXPECT_EQ(box("txtMaint"), economy::money(l.maintenance)) << l.raceTitle;
+            EXPECT_EQ(box("txtResearch"), economy::money(l.research)) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalIncome"), economy::money(l.totalIncome())) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalExp"), economy::money(l.totalExpenditure())) << l.raceTitle;
+            w->close();
+            const Params key{race, static_cast<long>(game().nGameTurn)};
+            EXPECT_EQ(economy::money(real("select Trade from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.trade)) << l.raceTitle;
+            std::cerr << l.raceTitle << " turn " << game().nGameTurn << " prod " << l.production << " trade " << l.trade << " maint " << l.maintenance
+                      << " report income " << real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key) << " earned " << l.earnedIncome() << "\n";
+        }
     }
 
     int32_t terrans = 0, vashti = 0, sol = 0, vash = 0;
@@ -261,7 +289,167 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     // One fires at the second: it is damaged.
     const std::string intact = text("select CurrentControl from Ship where ShipID = ?", {theirs[1]});
     volleyAt({ours[0]}, theirs[1]);
-    std::cerr << "second: " << intact << " -> " << text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) << "\n";
+    const std::string damaged = text("select CurrentControl from Ship where ShipID = ?", {theirs[1]});
+    ASSERT_NE(damaged, intact);
+
+    // The destroyed ship is gone from every list, without a Refresh: the battle window's side,
+    // the tactical map's group, the fleet window.
+    EXPECT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 1);
+    EXPECT_GE(child<QComboBox>(*map, "cboGroups")->findText("Vashti Khanate #1 (1 units)"), 0)
+        << items(child<QComboBox>(*map, "cboGroups")).join(", ").toStdString();
+    battle->close();
+    map->close();
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleets);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 1);
+        w->close();
+    }
+    // The damaged ship is listed among Damaged Ships.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmDamagedShips);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        auto* grid = child<QTableView>(*w, "grdShips");
+        ASSERT_EQ(rowCount(grid), 1);
+        w->close();
+    }
+
+    // A money transfer from the Terrans to the Vashti.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFundTransfer);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        choose(child<QComboBox>(*w, "cboRace2"), "Vashti Khanate");
+        child<QLineEdit>(*w, "txtAmount")->setText("100");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdSave");
+        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
+        w->close();
+    }
+    EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
+    EXPECT_EQ(economy::readLedger(RaceId(vashti)).transferIn, 100.0);
+    checkFigures();
+    nextTurn();  // month 1 ends
+    checkFigures();
+
+    // Month 2: the damaged corvette is repaired at the Vashti home yards.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        child<QCheckBox>(*w, "chkPlanet")->click();
+        choose(child<QComboBox>(*w, "cboTaskType"), "Repair");
+        choose(child<QComboBox>(*w, "cboClass"), "Vashti Class 3");
+        choose(child<QComboBox>(*w, "cboShip"), "Vashti Class 3 002");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTask");
+        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ?", {theirs[1]}), 1);
+
+    // Research: the Terrans speed their research up.
+    const long long typeBefore = count("select ResearchType from Race where RaceID = ?", {terrans});
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmNewResearch);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        choose(child<QComboBox>(*w, "cboELRT"), "Accelerated");
+        w->close();
+    }
+    EXPECT_NE(count("select ResearchType from Race where RaceID = ?", {terrans}), typeBefore);
+
+    // A freight task: 250 MC in cash from Sol to Vash over the Commercial Freight Network.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        auto* stmp = child<QComboBox>(*w, "cboSTMP");
+        if (stmp->currentIndex() < 0) choose(stmp, "4");
+        click(*w, "optSI");
+        chooseData(child<QComboBox>(*w, "cboSIDestSystem"), vash);
+        child<QTabWidget>(*w, "tabTaskType")->setCurrentIndex(2);
+        auto* cash = child<QLineEdit>(*w, "txtCash");
+        cash->selectAll();
+        QTest::keyClicks(cash, "250");
+        click(*w, "cmdColTask");
+        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
+        EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1);
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
+    for (int month = 0; month < 4 && text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) != intact; ++month) {
+        nextTurn();
+        checkFigures();
+    }
+    EXPECT_EQ(text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}), intact);
+
+    // The Pioneer completes while the Home Fleet is away in Vash: it never appears there.
+    for (int month = 0; month < 6 && count("select count(*) from Ship where ShipName = 'Pioneer'") == 0; ++month) {
+        nextTurn();
+        checkFigures();
+    }
+    ASSERT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer'"), 1);
+    EXPECT_EQ(count("select f.SystemID from Ship s join Fleet f on f.FleetID = s.FleetID where s.ShipName = 'Pioneer'"), sol);
+    EXPECT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer' and FleetID = ?", {homeFleet}), 0);
+    EXPECT_EQ(count("select count(*) from MapGroup g join Ship s on s.MapGroupID = g.MapGroupID where s.ShipName = 'Pioneer' and g.SystemID <> ?", {sol}), 0);
+    // What the months did with the research and the freight.
+    EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
+    while (game().nGameTurn < 6) {
+        nextTurn();
+        checkFigures();
+    }
+
+    // A restore of the month before, and its undo: the newest kept copy is the game before the
+    // last month; restoring it keeps the game as it stood as one more copy.
+    const long long shipsNow = count("select count(*) from Ship");
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmRestoreMonth);
+        ASSERT_TRUE(w);
+        auto* grid = child<QTableView>(*w, "grdMonths");
+        ASSERT_GT(rowCount(grid), 0);
+        setCurrentCell(grid, 0, 0);
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdRestore");
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(game().nGameTurn, 5);
+    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {game().nGameID}), 5);
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmRestoreMonth);
+        ASSERT_TRUE(w);
+        auto* grid = child<QTableView>(*w, "grdMonths");
+        setCurrentCell(grid, 0, 0);
+        EXPECT_NE(cellText(grid, 0, 0).toStdString() + cellText(grid, 0, 1).toStdString() + cellText(grid, 0, 2).toStdString(), "");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdRestore");
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(game().nGameTurn, 6);
+    EXPECT_EQ(count("select count(*) from Ship"), shipsNow);
+    checkFigures();
+
+    // The players' results of a past month, from its kept copy.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmTurnResults);
+        ASSERT_TRUE(w);
+        auto* turn = child<QComboBox>(*w, "cboTurn");
+        ASSERT_GT(turn->count(), 1);
+        ASSERT_TRUE(turn->itemText(1).startsWith("Turn 5")) << turn->itemText(1).toStdString();
+        turn->setCurrentIndex(1);
+        click(*w, "cmdWrite");
+        w->close();
+    }
+    const auto results = std::filesystem::absolute(db().path()).parent_path() / "Results";
+    std::vector<std::string> written;
+    for (const auto& f : std::filesystem::directory_iterator(results)) written.push_back(f.path().filename().string());
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), 2u) << dlg.lastMessage();
+    EXPECT_EQ(written[0].rfind("turn5-race", 0), 0u) << written[0];
+    std::cerr << "turn now " << game().nGameTurn << "\n";
 }
 
 }  // namespace
