@@ -175,7 +175,7 @@ struct DeleteClass {
     RaceAccess access;
     ShipClassId classID;
     RaceId race() const;
-    Refusal check() const;
+    CommandRefusal check() const;
     void apply();
 };
 // The entry to select after a delete: the one above the deleted one, the first when it was first.
@@ -188,7 +188,7 @@ struct RenumberShips {
     ShipClassId classID;
     std::string stem;
     RaceId race() const;
-    Refusal check() const;
+    CommandRefusal check() const;
     void apply();
 };
 // The ship name of the n-th ship of a class: "Lance 001", "Lance 010", "Lance 100", "Lance 1000".

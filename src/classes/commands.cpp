@@ -60,7 +60,7 @@ RaceId classRace(ShipClassId classID) {
 
 RaceId DeleteClass::race() const { return classRace(classID); }
 
-Refusal DeleteClass::check() const {
+CommandRefusal DeleteClass::check() const {
     if (!loadShipClass(classID)) return kNoClassSelected;
     // A yard task building, refitting to or holding one of its ships, or a part class standing
     // for it, still needs it.
@@ -84,7 +84,7 @@ std::string numberedName(const std::string& className, int32_t n) {
 
 RaceId RenumberShips::race() const { return classRace(classID); }
 
-Refusal RenumberShips::check() const {
+CommandRefusal RenumberShips::check() const {
     if (!loadShipClass(classID)) return kNoClassSelected;
     return std::nullopt;
 }

@@ -10,7 +10,7 @@
 //   RaceAccess access;
 //   RaceId race() const;     // the race whose rows it touches, read from those rows (none when
 //                            // they are gone: check() then says so)
-//   Refusal check() const;   // what stands in the way, read inside the transaction
+//   CommandRefusal check() const;   // what stands in the way, read inside the transaction
 //   void apply();            // the writes
 #include <optional>
 #include <string>
@@ -36,7 +36,7 @@ const std::vector<CommandEntry>& commandList();
 std::optional<Right> rightOf(std::string_view command);
 
 // A refusal says what to do instead; none lets the command run.
-using Refusal = std::optional<std::string>;
+using CommandRefusal = std::optional<std::string>;
 
 struct CommandResult {
     bool done = false;     // applied and stored
@@ -47,14 +47,14 @@ struct CommandResult {
 
 // The right of `command` for `access` on `race`: a refusal (rights) or none. A command the list
 // lacks is refused to everyone.
-Refusal checkRight(std::string_view command, const RaceAccess& access, RaceId race);
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race);
 
 template <class C>
 concept Command = requires(C c, const C& k) {
     { C::command } -> std::convertible_to<const char*>;
     { k.access } -> std::convertible_to<const RaceAccess&>;
     { k.race() } -> std::convertible_to<RaceId>;
-    { k.check() } -> std::convertible_to<Refusal>;
+    { k.check() } -> std::convertible_to<CommandRefusal>;
     c.apply();
 };
 
@@ -64,7 +64,7 @@ template <Command C>
 CommandResult run(C& cmd) {
     CommandResult out;
     const bool committed = runAction(C::command, [&] {
-        Refusal r = checkRight(C::command, cmd.access, cmd.race());
+        CommandRefusal r = checkRight(C::command, cmd.access, cmd.race());
         if (!r) r = cmd.check();
         if (r) {
             out.refusal = *r;

@@ -12,6 +12,8 @@ const std::vector<CommandEntry>& commandList() {
         // Classes
         {"classes.deleteClass", Right::Player},
         {"classes.renumberShips", Right::Player},
+        // Races
+        {"races.deleteRace", Right::Referee},
     };
     return list;
 }
@@ -23,7 +25,7 @@ std::optional<Right> rightOf(std::string_view command) {
     return it->right;
 }
 
-Refusal checkRight(std::string_view command, const RaceAccess& access, RaceId race) {
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race) {
     const auto right = rightOf(command);
     // A command missing from the list is a fault of the program, not a question of rights.
     if (!right) throw VtError(91, kProgramSource, "The command " + std::string(command) + " is not in the command list.");
@@ -32,7 +34,7 @@ Refusal checkRight(std::string_view command, const RaceAccess& access, RaceId ra
         return std::nullopt;
     }
     // Rows that are gone name no race: any live access may learn that (check() says so).
-    if (race.value() <= 0) return access.live() ? std::nullopt : Refusal(kRaceNotCovered);
+    if (race.value() <= 0) return access.live() ? std::nullopt : CommandRefusal(kRaceNotCovered);
     if (!access.covers(race)) return std::string(kRaceNotCovered);
     return std::nullopt;
 }

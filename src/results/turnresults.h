@@ -73,7 +73,7 @@ Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month
                   const std::string& key);
 
 // Called on the calling thread while the PDFs are written: the files done, the total, and the
-// races being written now ("Terran Federation, Kzin Patriarchy"). Returning false cancels: no race
+// races being written now ("Terran Federation, Kzin Patriarchy, Orion Union and 5 more"). Returning false cancels: no race
 // not yet begun is started, the files being written are removed, the whole ones stay.
 using WriteProgress = std::function<bool(int done, int total, const std::string& writing)>;
 

@@ -1294,7 +1294,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
-             return [&t, g](const RaceAccess& x) { command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(++t.made), "S" + std::to_string(t.made)); };
+             return [&t, g](const RaceAccess& x) {
+                 const auto n = ++t.made;
+                 command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(n), "S" + std::to_string(n));
+             };
          }}},
         {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
@@ -1502,18 +1505,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  saveRace(x, "Alpha", e, -1, warChanged);
              };
          }}},
-        {"races::deleteRace", {true, [](Rights& t) -> Act {
+        // New races are the referee's (a player race, no home system asked, nothing generated).
+        {"races::createRace", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 t.d().answers.push_back(Answer::Yes);
-                 t.data().begin();
-                 try {
-                     deleteRace(x, "Alpha", {});
-                 } catch (...) {
-                     t.data().rollback();
-                     throw;
-                 }
-                 t.data().rollback();
+                 NewRaceInput in;
+                 in.access = x;
+                 t.d().answers = {Answer::Yes, Answer::No, Answer::No};
+                 createRace(in);
+                 t.d().answers.clear();
              };
          }}},
         // A hull picture chosen for the race (the file window cancelled).
@@ -1864,6 +1863,15 @@ std::map<std::string, Sample> commandSamples() {
         {"classes.deleteClass", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
              return [c](const RaceAccess& x) { return runAs(classes::DeleteClass{{}, ShipClassId(c)}, x); };
+         }},
+        // The race deleted inside a transaction undone afterwards, so the next command still has it.
+        {"races.deleteRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.data().begin();
+                 const CommandResult r = runAs(DeleteRace{{}, RaceId(t.A())}, x);
+                 t.data().rollback();
+                 return r;
+             };
          }},
         {"classes.renumberShips", [](Rights& t) -> Try {
              const int32_t c = t.newClass();

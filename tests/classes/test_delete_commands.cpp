@@ -167,7 +167,6 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
 
     // A race, then the whole game.
     const std::string title = db().scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {races[1]}).toText();
-    yes(2);
     EXPECT_TRUE(deleteRaceTitled(title, races[1]));
     EXPECT_EQ(id("SELECT count(*) FROM Fleet WHERE RaceID = ?", {races[1]}), 0);
     expectNoOrphans("race");

@@ -241,7 +241,9 @@ TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
         EXPECT_EQ(at(f), k.held ? start : a) << k.sheet;
         const std::string said = text("SELECT group_concat(MessageText) FROM Message WHERE Subject = 'Fleet Cannot Move'");
         EXPECT_EQ(said.find("the Yard One has speed 0") != std::string::npos, k.held) << k.sheet << said;
-        if (k.held) EXPECT_NE(said.find("Fleet " + std::string(k.sheet) + " at Sol cannot move"), std::string::npos) << said;
+        if (k.held) {
+            EXPECT_NE(said.find("Fleet " + std::string(k.sheet) + " at Sol cannot move"), std::string::npos) << said;
+        }
     }
 }
 

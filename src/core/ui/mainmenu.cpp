@@ -412,6 +412,7 @@ const std::vector<Entry>& entries() {
                    [] { resetWindowPositionsCommand(game().nGameID); }));
 
         const char* const H = "mnuHelp";
+        add(window(H, "Referee's Guide", "mnuGuide", "F1", win::frmGuide));
         add(shell(H, "About", "mnuAbout", nullptr, showAbout));
         add(opening(win::frmCopyright, shell(H, "Information", "mnuCopyright", nullptr, showInformation)));
         return e;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -133,7 +134,12 @@ std::vector<std::filesystem::path> frmTurnResults::cmdWrite_Click() {
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumWidth(420);
+    auto* label = new QLabel(&progress);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    progress.setLabel(label);
+    progress.setFixedWidth(460);
     progress.setLabelText("Laying out the results of turn " + QString::number(month.turn) + "...");
     progress.show();
     progress_ = &progress;
@@ -143,7 +149,7 @@ std::vector<std::filesystem::path> frmTurnResults::cmdWrite_Click() {
         written = results::writeSheets(sheets, folder, [&](int done, int total, const std::string& writing) {
             progress.setValue(done);
             if (!writing.empty())
-                progress.setLabelText(q("Writing the results of " + writing + "\n" + std::to_string(done) + " of " + std::to_string(total) + " written"));
+                progress.setLabelText(q("Writing the results of " + writing + " (" + std::to_string(done) + " of " + std::to_string(total) + " written)"));
             QApplication::processEvents();
             return !progress.wasCanceled() && access_.live();
         });
