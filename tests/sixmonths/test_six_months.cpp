@@ -20,12 +20,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
 #include "core/dice.h"
 #include "economy/ledger.h"
+#include "results/turnresults.h"
 #include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -137,11 +137,42 @@ protected:
             EXPECT_EQ(box("txtTotalIncome"), economy::money(l.totalIncome())) << l.raceTitle;
             EXPECT_EQ(box("txtTotalExp"), economy::money(l.totalExpenditure())) << l.raceTitle;
             w->close();
+            // The turn report (what the Game History report prints) and the players' results.
             const Params key{race, static_cast<long>(game().nGameTurn)};
-            EXPECT_EQ(economy::money(real("select Trade from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.trade)) << l.raceTitle;
-            std::cerr << l.raceTitle << " turn " << game().nGameTurn << " prod " << l.production << " trade " << l.trade << " maint " << l.maintenance
-                      << " report income " << real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key) << " earned " << l.earnedIncome() << "\n";
+            if (game().nGameTurn > 0) {
+                EXPECT_EQ(economy::money(real("select Trade from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.trade)) << l.raceTitle;
+                EXPECT_EQ(economy::money(real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.earnedIncome()))
+                    << l.raceTitle;
+            }
+            const std::string html = results::resultsHtml(game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
+            EXPECT_NE(html.find("Remaining balance:</b> " + economy::money(l.balance()) + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
+            if (game().nGameTurn > 0) {
+                EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
+            }
         }
+    }
+
+    // A class shows the cost and maintenance its design shows.
+    void classAgreesWithDesign(const QString& race, const QString& cls) {
+        QPointer<QWidget> w = ui::openWindow(win::frmClass);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), race);
+        choose(child<QComboBox>(*w, "cboClass"), cls);
+        const double cost = child<QLineEdit>(*w, "txtCost")->text().toDouble(), maint = child<QLineEdit>(*w, "txtMaint")->text().toDouble();
+        w->close();
+        const QString design = QString::fromStdString(text(
+            "select d.Name from ShipClass c join ShipDesign d on d.ShipDesignID = c.DesignID where c.ClassName = ?", {cls.toStdString()}));
+        const RaceId was = logon().nDefaultRaceID;
+        logon().nDefaultRaceID = RaceId(static_cast<int32_t>(count("select RaceID from ShipClass where ClassName = ?", {cls.toStdString()})));
+        QPointer<QWidget> d = ui::openWindow(win::frmDesign);
+        ASSERT_TRUE(d);
+        choose(child<QComboBox>(*d, "cboDesigns"), design);
+        EXPECT_DOUBLE_EQ(child<QLineEdit>(*d, "txtCost")->text().toDouble(), cost) << cls.toStdString();
+        EXPECT_DOUBLE_EQ(child<QLineEdit>(*d, "txtMaint")->text().toDouble(), maint) << cls.toStdString();
+        EXPECT_GT(maint, 0.0) << cls.toStdString();
+        d->close();
+        logon().nDefaultRaceID = was;
     }
 
     int32_t terrans = 0, vashti = 0, sol = 0, vash = 0;
@@ -177,6 +208,8 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
     homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
     vashtiFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {vashti});
+
+    for (int i = 1; i <= 5; ++i) classAgreesWithDesign("Terran Federation", QString("Terrans Class %1").arg(i));
 
     // Warships for both home fleets: Fast OB Creation.
     fastOB("Terran Federation", "Terrans Class 4", "Home Fleet", 3);
@@ -252,7 +285,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     choose(child<QComboBox>(*map, "cboRace"), "Terran Federation");
     chooseData(child<QComboBox>(*map, "cboSystems"), vash);
     chooseStarting(child<QComboBox>(*map, "cboGroups"), "Home Fleet");
-    std::cerr << "groups: " << items(child<QComboBox>(*map, "cboGroups")).join(", ").toStdString() << "\n";
     click(*map, "cmdLoadFiring");
     auto* battle = dynamic_cast<ui::frmBattle*>(ui::findForm(win::frmBattle));
     ASSERT_TRUE(battle);
@@ -263,8 +295,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         return ids;
     };
     const std::vector<int32_t> ours = shipsOf(homeFleet), theirs = shipsOf(vashtiFleet);
-    for (auto* g : {child<QTableView>(*battle, "grdFleet1"), child<QTableView>(*battle, "grdFleet2")})
-        for (int r = 0; r < rowCount(g); ++r) std::cerr << g->objectName().toStdString() << " " << cellText(g, r, 0).toStdString() << " | " << cellText(g, r, 1).toStdString() << " | " << cellText(g, r, 2).toStdString() << "\n";
     ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet1")), 3);
     ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 2);
     const auto volleyAt = [&](const std::vector<int32_t>& firers, int32_t target) {
@@ -279,7 +309,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         }
         dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
         click(*resolver, "cmdFire");
-        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
         dlg.clear();
     };
     // All three fire at the first Vashti corvette: it is destroyed and removed.
@@ -294,6 +323,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
 
     // The destroyed ship is gone from every list, without a Refresh: the battle window's side,
     // the tactical map's group, the fleet window.
+    QApplication::processEvents();
     EXPECT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 1);
     EXPECT_GE(child<QComboBox>(*map, "cboGroups")->findText("Vashti Khanate #1 (1 units)"), 0)
         << items(child<QComboBox>(*map, "cboGroups")).join(", ").toStdString();
@@ -326,7 +356,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         child<QLineEdit>(*w, "txtAmount")->setText("100");
         dlg.answers = {Answer::Yes};
         click(*w, "cmdSave");
-        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
         w->close();
     }
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
@@ -346,7 +375,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         choose(child<QComboBox>(*w, "cboShip"), "Vashti Class 3 002");
         dlg.answers = {Answer::Yes};
         click(*w, "cmdTask");
-        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
         w->close();
     }
     ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ?", {theirs[1]}), 1);
@@ -376,7 +404,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         cash->selectAll();
         QTest::keyClicks(cash, "250");
         click(*w, "cmdColTask");
-        for (auto& m : dlg.messages()) std::cerr << "msg: " << m << "\n";
         EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1);
         w->close();
     }
@@ -396,6 +423,10 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_EQ(count("select f.SystemID from Ship s join Fleet f on f.FleetID = s.FleetID where s.ShipName = 'Pioneer'"), sol);
     EXPECT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer' and FleetID = ?", {homeFleet}), 0);
     EXPECT_EQ(count("select count(*) from MapGroup g join Ship s on s.MapGroupID = g.MapGroupID where s.ShipName = 'Pioneer' and g.SystemID <> ?", {sol}), 0);
+    // Its letter names the fleet at the yard it joined, not the Home Fleet.
+    const std::string joined = text("select f.FleetName from Ship s join Fleet f on f.FleetID = s.FleetID where s.ShipName = 'Pioneer'");
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like ?", {terrans, "%Pioneer has been assigned to " + joined + "%"}), 1);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%Pioneer has been assigned to Home Fleet%'", {terrans}), 0);
     // What the months did with the research and the freight.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
     while (game().nGameTurn < 6) {
@@ -449,7 +480,6 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     std::sort(written.begin(), written.end());
     ASSERT_EQ(written.size(), 2u) << dlg.lastMessage();
     EXPECT_EQ(written[0].rfind("turn5-race", 0), 0u) << written[0];
-    std::cerr << "turn now " << game().nGameTurn << "\n";
 }
 
 }  // namespace
