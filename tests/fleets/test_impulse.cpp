@@ -245,6 +245,27 @@ TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
     }
 }
 
+// The held fleets follow the sheets as they change: engines lost hold the fleet, the holding
+// ship destroyed frees it.
+TEST_F(Impulse, AFleetIsHeldWhileItsShipsSheetGivesSpeedZero) {
+    const long long cls = build::shipClass(db(), build::design(db(), race).name("Cruiser").insert()).insert();
+    const long long f = fleet("Cruisers", start, 6);
+    const long long ship = insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Ajax"}, {"CurrentControl", "[1] SAHB [6]"}});
+    path(f, {a, b, c});
+    const struct {
+        const char* change;
+        long long to;
+    } steps[] = {{"UPDATE Ship SET CurrentControl = '[1] SAxx [0]' WHERE ShipID = ?", start},
+                 {"UPDATE Ship SET Destroyed = 1 WHERE ShipID = ?", a},
+                 {"UPDATE Ship SET Destroyed = 0, CurrentControl = '[1] SAHB [4]' WHERE ShipID = ?", b}};
+    for (const auto& step : steps) {
+        db().execute(step.change, {ship});
+        dlg.answers = {Answer::Yes};
+        ASSERT_TRUE(play());
+        EXPECT_EQ(at(f), step.to) << step.change;
+    }
+}
+
 TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {
     const long long cls = build::shipClass(db(), build::design(db(), race).name("Dock").insert()).insert();
     const long long f = fleet("Yards", start, 6);
