@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/action.h"
+#include "core/gamedb.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
 #include "support/access.h"
@@ -264,6 +265,21 @@ TEST_F(Impulse, AFleetIsHeldWhileItsShipsSheetGivesSpeedZero) {
         ASSERT_TRUE(play());
         EXPECT_EQ(at(f), step.to) << step.change;
     }
+}
+
+// The held fleets are found through the index of speed-0 ships: its condition is the impulse's,
+// in a new file and in one that start-up brings up to date.
+TEST_F(Impulse, SpeedZeroShipsAreFoundThroughTheirIndex) {
+    const auto plan = [&] {
+        std::string out;
+        auto rs = db().openRecordset(std::string("EXPLAIN QUERY PLAN SELECT s.FleetID FROM Ship s WHERE ") + kStalledSheetSql);
+        for (; !rs.eof(); rs.moveNext()) out += rs.field(3).toTextOr("") + "\n";
+        return out;
+    };
+    EXPECT_NE(plan().find("ix_Ship_Stalled"), std::string::npos) << plan();
+    db().execute("DROP INDEX ix_Ship_Stalled");
+    addNewTables(db());
+    EXPECT_NE(plan().find("ix_Ship_Stalled"), std::string::npos) << plan();
 }
 
 TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {
