@@ -448,7 +448,14 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
             }
             std::string error;
             if (job.state == Job::Writing) {
-                error = writeOnePdf(sheets.races[i], sheets.turn, job.partial);
+                // Nothing may escape a worker thread: a failure is the race's error.
+                try {
+                    error = writeOnePdf(sheets.races[i], sheets.turn, job.partial);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                } catch (...) {
+                    error = "it could not be laid out";
+                }
                 std::error_code ec;
                 // A file whose race was cancelled while it was written is not kept: the choice was
                 // to stop, and what remains is only what was whole before.
