@@ -153,7 +153,7 @@ TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
         reached += typeIntoEveryBox(name.toStdString(), [&] { return ui::openWindow(name, campaignArgs()); });
     // The windows other windows open on what they show.
     reached += typeIntoEveryBox("frmModifyPlanet", [&]() -> QWidget* {
-        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", 200, static_cast<int32_t>(raceID)});
+        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", 200, static_cast<int32_t>(raceID), {}});
     });
     // The boxes this campaign reaches (others wait behind a choice: a loadout row, a wizard page
     // after the names).

@@ -28,6 +28,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "designs/ui/designprint.h"
 #include "designs/ui/frmChooseRace.h"
@@ -346,7 +347,10 @@ void frmDesign::save() {
     std::optional<ShipDesignId> saved;
     act("cmdUpdate", [&] { saved = session_->save(); });
     refreshTechList();
-    if (saved && session_) confirmStored(this, "Saved design " + QString::fromStdString(session_->design().name));
+    if (saved && session_) {
+        const std::string damaged = damagedKeptText(session_->damagedKept(), false);
+        confirmStored(this, QString::fromStdString("Saved design " + session_->design().name + (damaged.empty() ? "" : "; " + damaged)));
+    }
 }
 
 void frmDesign::createClass() {
