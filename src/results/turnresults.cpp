@@ -1,6 +1,8 @@
 #include "results/turnresults.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QFont>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -75,6 +77,10 @@ std::string heading(const std::vector<Col>& columns) {
 
 // A new fleet's orders until the player writes some.
 const char* kNoOrders = "Enter Fleet Orders";
+
+// The ship lines: marked by their block state, which the layout gives the columns' tab stops.
+constexpr int kShipLineState = 1;
+const char* kShipLine = "<p style=\"white-space:pre; margin-top:1px; margin-bottom:1px; margin-left:2px; -qt-user-state:1; ";
 
 const char* kTable = "<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">";
 
@@ -183,9 +189,12 @@ void fleets(std::string& h, RaceId race) {
         h += "<h3>" + esc(f.name) + "</h3><p>At " + esc(f.place) + "; " + std::to_string(list.size()) +
              (list.size() == 1 ? " ship" : " ships") + (f.orders.empty() || f.orders == kNoOrders ? "" : ". Orders: " + esc(f.orders)) + "</p>";
         if (list.empty()) continue;
-        h += std::string(kTable) + heading({{"Ship", 45}, {"Class", 40}, {"Grade", 15}});
-        for (const auto& s : list) h += "<tr>" + cell(s.name) + cell(s.className) + cell(GetGradeFromGradeID(CrewGradeId(static_cast<int32_t>(s.grade)))) + "</tr>";
-        h += "</table>";
+        // A fleet can hold hundreds of ships: one line each, in columns by tab stops (a table
+        // cell per name costs four times the layout).
+        h += std::string(kShipLine) + "background-color:#dddddd\"><b>Ship\tClass\tGrade</b></p>";
+        for (const auto& s : list)
+            h += std::string(kShipLine) + "\">" + esc(s.name) + "\t" + esc(s.className) + "\t" +
+                 esc(GetGradeFromGradeID(CrewGradeId(static_cast<int32_t>(s.grade)))) + "</p>";
     }
 }
 
@@ -336,6 +345,12 @@ std::vector<Sheet> readRaces(long gameID, int turn, const std::vector<RaceId>& r
     return out;
 }
 
+reports::Layout resultsLayout() {
+    reports::Layout layout;
+    layout.name = "turn results";
+    return layout;
+}
+
 void makeOwnerOnlyFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -350,24 +365,29 @@ void makeOwnerOnlyFolder(const fs::path& folder) {
 
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
-std::string writeOnePdf(const Sheet& sheet, int turn, const fs::path& partial) {
+std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const fs::path& partial) {
     QFile file(QString::fromStdString(partial.string()));
     file.remove();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return file.errorString().toStdString();
     {
         QPdfWriter writer(&file);
-        reports::Layout layout;
-        layout.name = "turn results";
-        writer.setPageLayout(reports::pageLayoutFor(layout));
+        writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
         writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
         writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
+        doc.setPageSize(page);
         // One face of a size that fits a sheet of tables; the layout needs no fallback faces.
         QFont face(QStringLiteral("DejaVu Sans"), 9);
         face.setStyleHint(QFont::SansSerif);
         doc.setDefaultFont(face);
         doc.setHtml(QString::fromStdString(sheet.html));
+        // Ship, class and grade at the ship table's widths.
+        const qreal width = page.width() - 2 * doc.documentMargin();
+        QTextBlockFormat columns;
+        columns.setTabPositions({QTextOption::Tab(width * 0.45, QTextOption::LeftTab), QTextOption::Tab(width * 0.85, QTextOption::LeftTab)});
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
         reports::printDocument(doc, writer);
     }
     const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
@@ -433,6 +453,13 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
         jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
         jobs[i].partial = folder / ("." + jobs[i].target.filename().string() + ".partial");
     }
+    // The page in the layout's units, as the report engine sizes it, found once on this thread.
+    QSizeF page;
+    {
+        QTextDocument probe;
+        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
+        page = probe.pageSize();
+    }
     std::mutex m;
     std::condition_variable changed;
     std::atomic<bool> cancel{false};
@@ -450,7 +477,7 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
             if (job.state == Job::Writing) {
                 // Nothing may escape a worker thread: a failure is the race's error.
                 try {
-                    error = writeOnePdf(sheets.races[i], sheets.turn, job.partial);
+                    error = writeOnePdf(sheets.races[i], sheets.turn, page, job.partial);
                 } catch (const std::exception& e) {
                     error = e.what();
                 } catch (...) {

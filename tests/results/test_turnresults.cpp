@@ -113,11 +113,11 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
     const Case cases[] = {
         {&t,
          {"Terran Federation", "Greetings from Earth", "Fleet Arrival", "Turn 5, Imp 1", "Built TFS Endeavour", "Alpha Fleet",
-          "Deep Patrol", "TFS Endeavour", "Kestrel", "<td>Average</td>", "At Sol", "Unknown system", "TFS Resolute", "1234.50"},
+          "Deep Patrol", "TFS Endeavour", "Kestrel", "\tAverage</p>", "At Sol", "Unknown system", "TFS Resolute", "1234.50"},
          {"Kzin", "Plans of conquest", "Claw Fleet", "Fang of Rrowr", "Ripper", "Kzinti Prime", "Secret Base", "Claw of Chmee",
           "777.25", "An old letter", "Torn up", "Burn after reading", "Elite"}},
         {&k,
-         {"Kzin Patriarchy", "Plans of conquest", "Built Fang of Rrowr", "Claw Fleet", "Fang of Rrowr", "Ripper", "<td>Elite</td>",
+         {"Kzin Patriarchy", "Plans of conquest", "Built Fang of Rrowr", "Claw Fleet", "Fang of Rrowr", "Ripper", "\tElite</p>",
           "At Kzinti Prime", "Claw of Chmee", "777.25"},
          {"Terran", "Greetings from Earth", "Fleet Arrival", "Alpha Fleet", "Deep Patrol", "TFS", "Kestrel", "At Sol", "1234.50",
           "Average"}},
