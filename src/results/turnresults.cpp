@@ -466,6 +466,8 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
     int finished = 0, done = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total))));
+    // A cancel already pressed starts nothing.
+    if (progress && !progress(0, total, "")) cancel = true;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         pool.start([&, i] {
             Job& job = jobs[i];

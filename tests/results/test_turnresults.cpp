@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -160,8 +162,9 @@ TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
 TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
     const fs::path folder = dir / kFolderName;
     const Sheets sheets = readSheets(referee, gameID, current(), {RaceId(terrans), RaceId(kzin), RaceId(terrans)}, "");
-    // Cancelled at the first report: what remains is only whole files, and not every race.
-    const Written w = writeSheets(sheets, folder, [](int, int, const std::string&) { return false; }, 1);
+    // Cancelled once the first race is under way: what remains is only whole files, and not
+    // every race.
+    const Written w = writeSheets(sheets, folder, [calls = 0](int, int, const std::string&) mutable { return calls++ == 0; }, 1);
     EXPECT_TRUE(w.cancelled);
     EXPECT_LT(w.files.size(), 2u);
     std::vector<std::string> whole;
@@ -287,6 +290,20 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].filename().string().rfind("turn5-", 0), 0u);
     EXPECT_EQ(w.progressWindow(), nullptr);
+
+    // Cancel in the progress window: said, and only whole files are left.
+    fs::remove_all(openGameFolder());
+    QTimer::singleShot(0, &w, [&w] {
+        ASSERT_NE(w.progressWindow(), nullptr);
+        w.progressWindow()->cancel();
+    });
+    files = w.cmdWrite_Click();
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(dlg.sawText("Writing was cancelled: 0 result files of 2"));
+    std::vector<std::string> whole;
+    for (const auto& f : files) whole.push_back(f.filename().string());
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(namesIn(openGameFolder()), whole);
 
     // Nothing chosen: said, nothing written.
     vt::test::child<QAbstractItemView>(w, "grdRaces")->clearSelection();
