@@ -287,7 +287,8 @@ std::vector<ResultRace> resultRaces(long gameID) {
     return out;
 }
 
-std::string resultsHtml(long gameID, RaceId raceID, int turn) {
+std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn) {
+    access.require(raceID);
     const auto race = rows::queryFirst<RaceRow>(
         db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
         {raceID, gameID});
@@ -336,12 +337,12 @@ std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::st
     return copy;
 }
 
-std::vector<Sheet> readRaces(long gameID, int turn, const std::vector<RaceId>& races) {
+std::vector<Sheet> readRaces(const RaceAccess& access, long gameID, int turn, const std::vector<RaceId>& races) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
     std::vector<Sheet> out;
     out.reserve(races.size());
-    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(gameID, race, turn)});
+    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(access, gameID, race, turn)});
     return out;
 }
 
@@ -427,13 +428,13 @@ Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month
     out.gameID = gameID;
     out.turn = month.turn;
     if (!month.copy) {
-        out.races = readRaces(gameID, month.turn, races);
+        out.races = readRaces(access, gameID, month.turn, races);
         return out;
     }
     auto copy = openReadOnly(*month.copy, key, gameID);
     {
         ReadingCopy reading(copy);
-        out.races = readRaces(gameID, month.turn, races);
+        out.races = readRaces(access, gameID, month.turn, races);
     }
     reloadRules();  // the copy's rules go with it
     return out;

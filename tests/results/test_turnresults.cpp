@@ -106,8 +106,8 @@ protected:
 };
 
 TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
-    const std::string t = resultsHtml(gameID, RaceId(terrans), 5);
-    const std::string k = resultsHtml(gameID, RaceId(kzin), 5);
+    const std::string t = resultsHtml(referee, gameID, RaceId(terrans), 5);
+    const std::string k = resultsHtml(referee, gameID, RaceId(kzin), 5);
     struct Case {
         const std::string* html;
         std::vector<const char*> own, others;
@@ -128,7 +128,7 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
         for (const char* s : c.own) EXPECT_NE(c.html->find(s), std::string::npos) << "missing " << s;
         for (const char* s : c.others) EXPECT_EQ(c.html->find(s), std::string::npos) << "shows " << s;
     }
-    EXPECT_THROW(resultsHtml(gameID, RaceId(9999), 5), VtError);
+    EXPECT_THROW(resultsHtml(referee, gameID, RaceId(9999), 5), VtError);
     EXPECT_EQ(fileName(5, RaceId(3), "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
 }
 
@@ -226,7 +226,7 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     for (const char* s : {"Greetings from Earth", "Renamed Fleet"}) EXPECT_EQ(h.find(s), std::string::npos) << "shows " << s;
     EXPECT_EQ(readAll(beforeMonth.file), bytes) << "the kept copy is only read";
     // The open game is back in use, and its rules with it.
-    EXPECT_NE(resultsHtml(gameID, t, 5).find("Renamed Fleet"), std::string::npos);
+    EXPECT_NE(resultsHtml(referee, gameID, t, 5).find("Renamed Fleet"), std::string::npos);
 
     // A copy that does not hold the game at the turn it is named for is refused.
     months::KeptMonth wrong = beforeRestore;
