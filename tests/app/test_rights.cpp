@@ -607,6 +607,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Research.
         // Turn results: every race's private results, the referee's alone.
+        {"results::resultsHtml", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
+         }}},
         {"results::openGameTurns", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { results::openGameTurns(x); }; }}},
         {"results::readOpenGameSheets", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::readOpenGameSheets(x, {3, std::nullopt}, {RaceId(t.A())}); };
