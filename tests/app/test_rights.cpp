@@ -74,6 +74,7 @@
 #include "fleets/movement.h"
 #include "supply/depots.h"
 #include "freight/form.h"
+#include "games/earliermonths.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
@@ -1683,6 +1684,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  v.access = x;
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
+         }}},
+        // The kept months of the game: listed, checked and restored by the referee alone. The copy
+        // is of the game as it stands, so the restore changes no row the rows after this one need.
+        {"games::keptMonthsOfOpenGame", {false, [](Rights& t) -> Act {
+             months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.g); };
+         }}},
+        {"games::checkKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { checkKeptMonth(x, copy); };
+         }}},
+        {"games::restoreKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { outsideAction([&] { restoreKeptMonth(x, copy); }); };
          }}},
     };
 
