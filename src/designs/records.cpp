@@ -122,6 +122,7 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
     takeDesignFigures(k, d, s, c.hull);
     k.DesignID = ShipDesignId(d.designID);
     k.HullSpaces = whole(value(s.txtSpaces));
+    k.MagazineCapacity = value(s.txtMag);  // for missiles and small craft together
     return k;
 }
 

@@ -249,6 +249,11 @@ void UpdateTradeTurns() {
                      " FROM partners JOIN EconomicTurns pe ON pe.RaceID = partners.P WHERE partners.R = EconomicTurns.RaceID), 0)"
                      " WHERE RaceID IN " + kGameRaces,
                  {L(game().nGameID)});
+    // The turn report states the month's trade as the ledger books it.
+    db().execute("UPDATE ReportTurn SET Trade = (SELECT e.Trade FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)"
+                 " WHERE GameTurn = ? AND RaceID IN " + std::string(kGameRaces) +
+                     " AND EXISTS (SELECT 1 FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)",
+                 {L(game().nGameTurn + 1), L(game().nGameID)});
 }
 
 void CreateTradeHistory() {

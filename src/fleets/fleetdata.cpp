@@ -16,6 +16,7 @@
 #include "core/rules/expendabletech.h"
 #include "core/textlog.h"
 #include "row/Commander.h"
+#include "core/lookups.h"
 #include "row/CrewGrade.h"
 #include "row/Datagroups.h"
 #include "row/Fleet.h"
@@ -227,10 +228,7 @@ std::string hullAbbr(HullTypeId hull) {
     return h ? h->HullAbbr : std::string();
 }
 
-std::string crewGrade(CrewGradeId grade) {
-    const row::CrewGrade* g = rules<row::CrewGrade>()->find(grade);
-    return g ? g->CrewGrade_ : std::string();
-}
+std::string crewGrade(CrewGradeId grade) { return GetGradeFromGradeID(grade); }
 
 bool damaged(const row::Ship& s, const row::ShipClass& c) { return supply::sheetShowsDamage(s.CurrentControl, c.DesignCode); }
 

@@ -105,12 +105,15 @@ NumberField speedField();
 // row in the movement table.
 MoveSave saveFleetMoves(const MoveOrders& o);
 
-// Ships of the fleet `f` that cannot move: not destroyed, with a control sheet that gives speed
-// 0 (a yard module, a hull without engines, a ship whose engines are gone). One such ship holds
-// its whole fleet in the impulse. A SELECT of the ship's name, for EXISTS or a first name.
-inline const char* kStalledShipSql =
-    "SELECT s.ShipName FROM Ship s WHERE s.FleetID = f.FleetID AND s.Destroyed = 0 AND coalesce(s.CurrentControl, '') <> '' AND "
-    "(s.CurrentControl LIKE '%[0]' OR (substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
+// A ship `s` that cannot move: not destroyed, with a control sheet that gives speed 0 (a yard
+// module, a hull without engines, a ship whose engines are gone). One such ship holds its whole
+// fleet in the impulse. A condition on `s`, the same word for word as that of the index
+// ix_Ship_Stalled, so that such ships are found through it without a sheet being read.
+inline const char* kStalledSheetSql =
+    "s.Destroyed = 0 AND s.CurrentControl <> '' AND (substr(s.CurrentControl, -3) = '[0]' OR "
+    "(substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
+// The same as a SELECT of the names of such ships of the fleet `f`, for EXISTS or a first name.
+inline const std::string kStalledShipSql = std::string("SELECT s.ShipName FROM Ship s WHERE s.FleetID = f.FleetID AND ") + kStalledSheetSql;
 std::string stalledFleetText(const std::string& fleetName, const std::string& shipName);
 // The first ship (by id) that holds the fleet, empty when none does.
 std::string stalledShipName(FleetId fleetID);

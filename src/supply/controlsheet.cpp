@@ -343,8 +343,8 @@ int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
     return calculateSpeed(f, ordersOf(f), destroyedEngines(f.ship->ShipID), turnMode);
 }
 
-std::string UpdateControlSheet(ShipId shipID) {
-    const ShipFrame f = frameOf(shipID);
+namespace {
+std::string sheetFromDamage(const ShipFrame& f) {
     std::map<DesignCompOrderId, int32_t> damaged;
     std::map<TechSystemId, int32_t> engines;
     if (f.ship) {
@@ -352,10 +352,18 @@ std::string UpdateControlSheet(ShipId shipID) {
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
         engines = destroyedEngines(f.ship->ShipID);
     }
-    const std::string line = sheetLine(f, ordersOf(f), engines, damaged);
+    return sheetLine(f, ordersOf(f), engines, damaged);
+}
+}  // namespace
+
+std::string UpdateControlSheet(ShipId shipID) {
+    const ShipFrame f = frameOf(shipID);
+    const std::string line = sheetFromDamage(f);
     if (f.ship) storeSheet(f.ship->ShipID, line);
     return line;
 }
+
+std::string controlSheetFromDamage(ShipId shipID) { return sheetFromDamage(frameOf(shipID)); }
 
 namespace {
 struct ShipAndClass {

@@ -68,6 +68,8 @@ CompDamageSums UpdateCompDamage(ShipId shipID);
 int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode);
 // Builds the line from the damage records, stores it in the ship's CurrentControl and returns it.
 std::string UpdateControlSheet(ShipId shipID);
+// The same line, only read: what the ship's sheet should be after its damage.
+std::string controlSheetFromDamage(ShipId shipID);
 // UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
 // the sheets by ship (a ship that does not exist is left out). A ship in `months` has its months
 // without maintenance written with its sheet, in the same write of its row.

@@ -360,6 +360,31 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 }
                 const bool stored = count("ShipDesign") > designs;
                 if (seen.insert(key).second != stored) faults.push_back(where + (stored ? ": a copy of an earlier design" : ": not the same design"));
+                // The class carries what the design window gives its design, as a class made from
+                // it with Create Class does (a survey ship's science rate included).
+                const row::ShipClass made = rows::get<row::ShipClass>(db(), r.shipClassID);
+                const auto created = createClass(*d, *c, false, RaceId(race), "Created " + where);
+                ASSERT_TRUE(created) << where;
+                const row::ShipClass other = rows::get<row::ShipClass>(db(), ShipClassId(*created));
+                const row::ShipClass want = designClassFigures(*d, *c);
+                for (const row::ShipClass* k : {&made, &other}) {
+                    const std::pair<const char*, std::pair<double, double>> figures[] = {
+                        {"cost", {k->Cost, want.Cost}},
+                        {"maintenance", {k->MaintenanceCost, want.MaintenanceCost}},
+                        {"TL", {k->TL, want.TL}},
+                        {"speed", {k->Speed, want.Speed}},
+                        {"turn mode", {k->TurnMode, want.TurnMode}},
+                        {"hull spaces", {k->HullSpaces, want.HullSpaces}},
+                        {"quarters", {k->AvailableQuarters, want.AvailableQuarters}},
+                        {"holds", {k->AvailableHolds, want.AvailableHolds}},
+                        {"magazines", {k->MagazineCapacity + k->MagazineCapacitySF, want.MagazineCapacity}}};
+                    for (const auto& [name, v] : figures)
+                        if (std::fabs(v.first - v.second) > 1e-6)
+                            faults.push_back(where + ": " + k->ClassName + " has " + name + " " + NumberText(v.first) + " where its design gives " +
+                                             NumberText(v.second));
+                }
+                EXPECT_EQ(made.CostMaint, "Cost = " + NumberText(want.Cost) + "/" + NumberText(want.MaintenanceCost)) << where;
+                db().execute("DELETE FROM ShipClass WHERE ShipClassID = ?", {*created});
             }
         }
     }

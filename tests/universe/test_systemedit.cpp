@@ -66,7 +66,7 @@ protected:
 
 PopulationEntry entry(const std::string& name, long long r1, const std::string& pop1, const std::string& iu1,
                       long long r2 = 0, const std::string& pop2 = "0", const std::string& iu2 = "0") {
-    return {name, static_cast<int32_t>(r1), static_cast<int32_t>(r2), pop1, pop2, iu1, iu2};
+    return {name, static_cast<int32_t>(r1), static_cast<int32_t>(r2), pop1, pop2, iu1, iu2, false, std::nullopt};
 }
 
 // ---- Save Planet -------------------------------------------------------------------------------------
@@ -228,7 +228,7 @@ TEST_F(SystemEditTest, PlacementRulesRefuseWithoutKeepingTheName) {
 TEST_F(SystemEditTest, AnUnprobedPanelKeepsTheStoredSlots) {
     db().execute("update Planet set RaceID = ?, Population = 80, IU = 20 where PlanetID = ?", {Variant(b), Variant(terra)});
     notSM();
-    const PopulationSave r = SavePopulation(kPrimaryPlanet, terra, {"Seen", 0, 0, "?", "?", "?", "?"});
+    const PopulationSave r = SavePopulation(kPrimaryPlanet, terra, {"Seen", 0, 0, "?", "?", "?", "?", false, std::nullopt});
     EXPECT_TRUE(r.saved);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(n("select RaceID from Planet where PlanetID = ?", {Variant(terra)}), b);

@@ -416,10 +416,13 @@ void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
     runAction("chk_Click", [&] {
         economy::storeSwitch(access_, RaceId(nRaceID_), which, on);
-        if (which == economy::PopSwitch::Maintenance && on) fleet_ = economy::fleetMaintenance(RaceId(nRaceID_));
+        if (which == economy::PopSwitch::Maintenance) fleet_ = on ? economy::fleetMaintenance(RaceId(nRaceID_)) : 0;
     });
     if (which == economy::PopSwitch::Maintenance) {
+        // The balance subtracts what the box beside it shows, ticked or not.
         if (on) setMoney(ui_->txtMaint, fleet_, 2);
+        else ui_->txtMaint->setText("0.0");
+        CalculateBalance();
         return;
     }
     PopulatePlanetaryGrid();

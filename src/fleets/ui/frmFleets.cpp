@@ -247,7 +247,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
                           },
                           {},
                           false});
-    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey"}, [this](const Changes& c) { refreshLists(c); });
+    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey", "MapGroup"}, [this](const Changes& c) { refreshLists(c); });
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
@@ -710,8 +710,11 @@ void frmFleets::refreshLists(const Changes& c) {
         ui_->txtSmallCraft->setPlainText(q(ShowFleetSC(nFleetID_)));
         fillTree(f, ships);
     });
-    if (gone) showFleetAfterRemoval(std::max(1, ui_->cboFleets->currentIndex()));
-    else if (nOtherFleetID_ && (c.touches("Ship") || c.touches("Fleet"))) showOther();
+    if (gone) return showFleetAfterRemoval(std::max(1, ui_->cboFleets->currentIndex()));
+    if (nOtherFleetID_ && (c.touches("Ship") || c.touches("Fleet"))) showOther();
+    // The map groups frame lists the groups' ships: a ship destroyed or moved elsewhere leaves it.
+    if (nFleetID_ && refillMapGroups_ && !ui_->fmMapGroups->isHidden() && (c.touches("Ship") || c.touches("MapGroup") || c.touches("Fleet")))
+        refillMapGroups_();
 }
 
 void frmFleets::fillTree(const FleetRow& f, const FleetShips& ships) {

@@ -142,6 +142,7 @@ void MapGroupsFrame::cmdMapGroups_Click() {
 }
 
 void MapGroupsFrame::PopulateMapGroups() {
+    const int32_t chosen = chosenGroup();
     FleetGroupList list;
     std::vector<SIBody> bodies;
     runAction("PopulateMapGroups", [&] {
@@ -175,7 +176,9 @@ void MapGroupsFrame::PopulateMapGroups() {
         maxSpeed->setText("0");
     }
     if (groups->count() > 0) {
-        groups->setCurrentIndex(0);
+        // A refill after a change elsewhere keeps the group the user chose.
+        const int again = chosen > 0 ? groups->findData(chosen) : -1;
+        groups->setCurrentIndex(again >= 0 ? again : 0);
         cboGroups_Click();
     } else {
         control<QListWidget>("lstOtherGroup")->clear();
