@@ -289,8 +289,10 @@ TEST_F(FiguresAgree, CrewGradesOnTheirTable) {
 TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
     // Colliers and tenders: ships of their own class with that class's sheet, not a damaged look.
     EXPECT_GT(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE c.Collier = 1 OR c.SupplyShip = 1"), 0);
+    // (A ship the months damaged carries its damage on the sheet: those are held by vtdb check below.)
     EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
-                  " AND s.CurrentControl <> c.DesignCode"),
+                  " AND s.CurrentControl <> c.DesignCode AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = s.ShipID)"
+                  " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = s.ShipID)"),
               0);
     // Loadouts only where a design has magazines; some have them.
     EXPECT_GT(num("SELECT COUNT(DISTINCT ShipClassID) FROM ClassOrdnance"), 0);

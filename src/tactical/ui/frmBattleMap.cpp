@@ -1,6 +1,7 @@
 #include "tactical/ui/frmBattleMap.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -418,6 +419,13 @@ void frmBattleMap::followShips(const Changes& c) {
     });
     if (!messages.empty()) dialogs().message(oneNotice(messages));
     if (!changed) return;
+    // The groups' designations carry their counts of ships: read them again, the choice kept.
+    const QVariant chosen = ui_->cboGroups->currentData();
+    {
+        const QSignalBlocker block(ui_->cboGroups);
+        fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+        ui_->cboGroups->setCurrentIndex(chosen.isValid() ? ui_->cboGroups->findData(chosen) : -1);
+    }
     if (MapGroup* g = model_.selected()) showGroup(*g);
     else clearGroup();
     ui_->picMap->update();
