@@ -524,7 +524,10 @@ void frmFleets::cboRace_Click() {
         hideCommanderList();
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
-        if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
+        if (!filterCaption(f.type).empty()) {
+            ui_->cmdSortType->setText(q(filterCaption(f.type)));
+            ui_->cmdSortType->setToolTip(q(filterTooltip(f.type, true)));
+        }
         const int view = fleetViewOption(access_, raceID);
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(access_, raceID), kNoHigherCommand);
@@ -1000,6 +1003,7 @@ void frmFleets::cmdSortType_Click() {
     runAction("cmdSortType_Click", [&] {
         setFleetFilterType(access_, nRaceID_, type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
+        ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();
     });
 }
