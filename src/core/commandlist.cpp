@@ -12,6 +12,8 @@ const std::vector<CommandEntry>& commandList() {
         // Classes
         {"classes.deleteClass", Right::Player},
         {"classes.renumberShips", Right::Player},
+        // Designs
+        {"designs.deleteDesign", Right::Player},
         // Races
         {"races.deleteRace", Right::Referee},
     };

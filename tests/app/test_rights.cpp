@@ -34,6 +34,7 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
 #include "research/oldtechedit.h"
@@ -1860,6 +1861,10 @@ std::map<std::string, Sample> commandSamples() {
                  t.data().rollback();
                  return r;
              };
+         }},
+        {"designs.deleteDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
          }},
         {"classes.renumberShips", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
