@@ -34,6 +34,7 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
 #include "research/oldtechedit.h"
@@ -559,20 +560,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { economy::saveSlotFigures(x, "P", t.planet(), 3000, t.A(), {2400, 1200, 0, 0}); };
          }}},
         // Money sent by the race, its funds and display switches: the race's own.
-        {"economy::makeTransfer", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::makeTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "12.50", false);
-             };
-         }}},
-        {"economy::endTransfer", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM FundTransfer");
-             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::endTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "5.00");
-             };
-         }}},
         {"economy::saveFunds", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
@@ -1890,6 +1877,20 @@ std::map<std::string, Sample> commandSamples() {
                  t.data().rollback();
                  return r;
              };
+         }},
+        {"designs.deleteDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
+         }},
+        {"economy.makeTransfer", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
+             };
+         }},
+        {"economy.endTransfer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM FundTransfer");
+             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
+             return [&t](const RaceAccess& x) { return runAs(economy::EndTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
          }},
         {"classes.renumberShips", [](Rights& t) -> Try {
              const int32_t c = t.newClass();

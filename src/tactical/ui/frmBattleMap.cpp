@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/ui/qstrings.h"
@@ -578,7 +579,7 @@ void frmBattleMap::IncrementTime(int button) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t impulses = clock_.increment(button);
     setWindowTitle(q(clock_.caption()));
-    const bool sm = logon().bSM;
+    const bool sm = access_.spaceMaster();
     runAction("IncrementTime", [&] { model_.advance(impulses, sm); });
     if (model_.selectedHeading) ui_->txtCurrentHeading->setText(QString::number(*model_.selectedHeading));
     if (model_.newContact) {
@@ -617,7 +618,7 @@ void frmBattleMap::order(const std::function<bool(MapGroup&)>& run, const char* 
 }
 
 void frmBattleMap::saveAll() {
-    const bool sm = logon().bSM;
+    const bool sm = access_.spaceMaster();
     runAction("cmdSavePos_Click", [&] { model_.SaveRaceGroups(sm); });
 }
 
