@@ -46,6 +46,9 @@ using vt::ui::shorthand::q;
 frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    // The long list of modifications scrolls in its frame: the component list's Add, Add Basics
+    // and Remove stay in view on a small screen.
+    scrollWithin(ui_->fmMods, 120);
     captionUnsaved_ = windowTitle();
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
