@@ -24,6 +24,9 @@ inline const char* kStationWarning =
 inline const char* kEnterDesignCode =
     "Please enter a design code: the control sheet text of the design. Set Component Order makes it from the order "
     "of the design's systems, or type it in the Design Code box and save the design";
+inline const char* kBadDesignCode =
+    "The design code must be the codes of the design's systems as Set Component Order writes them, such as "
+    "A(IIII-It)Lx3Br, or empty";
 // Create Class on a saved design without a design code offers the window that makes one.
 inline const char* kOfferSetOrder =
     "This design has no design code yet: the control sheet text that Set Component Order makes from the order of "
@@ -63,14 +66,17 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 // speed, turn mode, quarters, holds, bays), as saving the design and Create Class write them.
 row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c);
 
-// Save: refuses an empty, placeholder or duplicate name (within the race); warns on life support
+// Save: refuses an empty, placeholder or duplicate name (within the race) and a design code that
+// is not made of system codes (kBadDesignCode); warns on life support
 // and station size; asks before rewriting the classes built on the design (No stops with nothing
 // written). Writes the design row, its components, the classes (texts, hull type and standard
-// control sheet) and, on request, the ships' control sheets. Returns the saved ShipDesignID, or
+// control sheet) and, on request, the undamaged ships' control sheets (`damagedKept` counts the
+// damaged ones, which keep theirs). Returns the saved ShipDesignID, or
 // nullopt when refused or stopped; `d.designID` then names the saved row.
 // A design changed by another copy since it was loaded (its storedStamp) is not saved: a message
 // says so and `refusedElsewhere` is set.
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr);
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr,
+                                       int64_t* damagedKept = nullptr);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.

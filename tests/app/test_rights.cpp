@@ -38,6 +38,7 @@
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
 #include "research/oldtechedit.h"
+#include "results/turnresults.h"
 #include "research/techcatalogue.h"
 #include "research/techmodifiers.h"
 #include "universe/wpchance.h"
@@ -74,6 +75,7 @@
 #include "fleets/movement.h"
 #include "supply/depots.h"
 #include "freight/form.h"
+#include "games/earliermonths.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
@@ -592,6 +594,17 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
+        // Turn results: every race's private results, the referee's alone.
+        {"results::resultsHtml", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
+         }}},
+        {"results::openGameTurns", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { results::openGameTurns(x); }; }}},
+        {"results::readOpenGameSheets", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::readOpenGameSheets(x, {3, std::nullopt}, {RaceId(t.A())}); };
+         }}},
+        {"results::writeForOpenGame", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::writeForOpenGame(x, {3, std::nullopt}, {RaceId(t.A())}); };
+         }}},
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
@@ -1272,7 +1285,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
-             return [&t, g](const RaceAccess& x) { command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(++t.made), "S" + std::to_string(t.made)); };
+             return [&t, g](const RaceAccess& x) {
+                 const auto n = ++t.made;
+                 command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(n), "S" + std::to_string(n));
+             };
          }}},
         {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
@@ -1655,6 +1671,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  v.access = x;
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
+         }}},
+        // The kept months of the game: listed, checked and restored by the referee alone. The copy
+        // is of the game as it stands, so the restore changes no row the rows after this one need.
+        {"games::keptMonthsOfOpenGame", {false, [](Rights& t) -> Act {
+             months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.g); };
+         }}},
+        {"games::checkKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { checkKeptMonth(x, copy); };
+         }}},
+        {"games::restoreKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { outsideAction([&] { restoreKeptMonth(x, copy); }); };
          }}},
     };
 

@@ -2,6 +2,7 @@
 #include "core/action.h"
 #include "design_fixture.h"
 #include "designs/classtexts.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "support/access.h"
 
@@ -17,10 +18,10 @@ protected:
         d.controlSheet = "AAAA(IIIIII)LLBr";
         return d;
     }
-    std::optional<ShipDesignId> save(WorkingDesign& d) {
+    std::optional<ShipDesignId> save(WorkingDesign& d, int64_t* damagedKept = nullptr) {
         auto c = designContext(cat, d);
         std::optional<ShipDesignId> id;
-        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId()); });
+        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId(), nullptr, damagedKept); });
         return id;
     }
     long addClass(ShipDesignId designID, const std::string& name) {
@@ -93,7 +94,10 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
 
     dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(save(d));
+    int64_t kept = 0;
+    ASSERT_TRUE(save(d, &kept));
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(damagedKeptText(kept, false), "1 damaged ship keeps its own control sheet");
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 3);
     auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(cls)});
     EXPECT_EQ(rs["HullTypeID"].toLong(), 16);
@@ -104,6 +108,28 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     EXPECT_EQ(code.substr(0, 4), "[3] ");  // the heavy destroyer turns in mode 3
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {ship}).toText(), code);
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {damaged}).toText(), "[2] marked [6]");
+}
+
+// The design code goes into every class's sheet and every ship's: what is no code of systems is
+// refused with the design unchanged; what the component order writes, and an empty box, are kept.
+TEST_F(RecordsTest, DesignCodeIsCheckedBeforeItReachesClassesAndShips) {
+    WorkingDesign d = destroyer("Bulwark");
+    d.controlSheet = "ALBr";
+    auto id = save(d);
+    ASSERT_TRUE(id);
+    for (const std::string& bad : std::vector<std::string>{"abc", "-1", "7", std::string(300, '7'), "A[2]", "(IIII", "A(II)x3", "-It)", "()", "ax"}) {
+        WorkingDesign typed = d;
+        typed.controlSheet = bad;
+        dlg.clear();
+        EXPECT_FALSE(save(typed)) << bad;
+        EXPECT_EQ(dlg.lastMessage(), kBadDesignCode) << bad;
+    }
+    EXPECT_EQ(db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {*id}).toText(), "ALBr");
+    for (const std::string& good : std::vector<std::string>{"A(IIII-It)Lx3Br", "Ax12", "Ax", "AAx3", "A-It)", "(II)\r\nLL Br", "", std::string(300, 'A')}) {
+        WorkingDesign typed = d;
+        typed.controlSheet = good;
+        EXPECT_TRUE(save(typed)) << good;
+    }
 }
 
 TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {

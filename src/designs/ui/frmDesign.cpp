@@ -28,6 +28,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "designs/ui/designprint.h"
 #include "designs/ui/frmChooseRace.h"
@@ -45,6 +46,9 @@ using vt::ui::shorthand::q;
 frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    // The long list of modifications scrolls in its frame: the component list's Add, Add Basics
+    // and Remove stay in view on a small screen.
+    scrollWithin(ui_->fmMods, 120);
     captionUnsaved_ = windowTitle();
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
@@ -347,7 +351,10 @@ void frmDesign::save() {
     std::optional<ShipDesignId> saved;
     act("cmdUpdate", [&] { saved = session_->save(); });
     refreshTechList();
-    if (saved && session_) confirmStored(this, "Saved design " + QString::fromStdString(session_->design().name));
+    if (saved && session_) {
+        const std::string damaged = damagedKeptText(session_->damagedKept(), false);
+        confirmStored(this, QString::fromStdString("Saved design " + session_->design().name + (damaged.empty() ? "" : "; " + damaged)));
+    }
 }
 
 void frmDesign::createClass() {

@@ -235,7 +235,7 @@ void frmSystem1024::planetFocus(bool companion) {
     planetChosen(companion, true);
     ui_->cmdExplore->hide();
     ui_->cmdEnter->hide();
-    ui_->cmdPlanet->setText("Edit Planet");
+    setCaption(ui_->cmdPlanet, "Edit Planet");
 }
 
 void frmSystem1024::planetChosen(bool companion, bool force) {
@@ -255,7 +255,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     }
     if (!model_.generating()) {
         ui_->cmdPlanet->setEnabled(true);
-        ui_->cmdPlanet->setText("Edit Planet");
+        setCaption(ui_->cmdPlanet, "Edit Planet");
         greyUnbuilt();
     }
     if (!force && remembered == line->id) return;
@@ -297,7 +297,7 @@ void frmSystem1024::moonFocus() {
         ui_->cmdPlanet->setEnabled(false);
     }
     ui_->cmdAstColony->setEnabled(false);
-    ui_->cmdPlanet->setText("Edit Moon");
+    setCaption(ui_->cmdPlanet, "Edit Moon");
     ui_->cmdHideWP->hide();
     moonChosen(true);
     ui_->cmdExplore->hide();
@@ -315,13 +315,13 @@ void frmSystem1024::moonChosen(bool force) {
         sel_.nSelectedBodyID = 0;
         population_->clear();
         ui_->cmdPlanet->setEnabled(true);
-        ui_->cmdPlanet->setText("Add Moon");
+        setCaption(ui_->cmdPlanet, "Add Moon");
         greyUnbuilt();
         return;
     }
     if (!model_.generating()) {
         ui_->cmdPlanet->setEnabled(true);
-        ui_->cmdPlanet->setText("Edit Moon");
+        setCaption(ui_->cmdPlanet, "Edit Moon");
         greyUnbuilt();
     }
     if (!force && line == nMoonRow_) return;
