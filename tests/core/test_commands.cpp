@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(Commands, RunChecksTheListsRightThenTheCheckAndWritesInOneTransaction) {
-    Note<kListed> n{test::playerOf(1)};
+    Note<kListed> n{test::playerOf(1), {}, false};
     EXPECT_EQ(run(n).refusal, kRefereeOnly);  // a referee command refused to a player
     n.access = test::spaceMaster();
     n.refusal = "Choose a fleet first";
@@ -62,7 +62,7 @@ TEST_F(Commands, RunChecksTheListsRightThenTheCheckAndWritesInOneTransaction) {
 }
 
 TEST_F(Commands, ACommandTheListLacksRunsForNobody) {
-    Note<kUnlisted> n{test::spaceMaster()};
+    Note<kUnlisted> n{test::spaceMaster(), {}, false};
     EXPECT_FALSE(rightOf(kUnlisted));
     EXPECT_FALSE(run(n).done);
     EXPECT_EQ(name(), "Plain");
