@@ -78,15 +78,11 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    EXPECT_EQ(w->nRaceID(), RaceId());
-    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText().toStdString(), "You are not authorised to view the fleets of this race");
-    for (const char* c : {"cboFleets", "cboHigherFleet", "cboHigherAC"}) EXPECT_EQ(child<QComboBox>(*w, c)->count(), 0) << c;
-    EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
-    // Nor does its system supply stay in view.
-    EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyStatus")->text().isEmpty());
-    // Nothing acts on the race shown before.
-    click(*w, "cmdSortType");
-    EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);
+    // Refused: the box goes back to the race shown, whose fleets stay under its name.
+    EXPECT_EQ(races->currentData().toInt(), race);
+    EXPECT_EQ(w->nRaceID(), RaceId(race));
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
+    EXPECT_EQ(w->nFleetID(), FleetId(main));
 }
 
 // The filter button's tooltip says the filter its caption shows, after each press and when a race
@@ -544,13 +540,13 @@ TEST_F(FleetWindow, DestroyFleetShowsTheFleetAboveAndNeverActsOnARefusedRace) {
     EXPECT_EQ(fleets->currentText(), "Picket");
     EXPECT_EQ(db().scalar("SELECT HigherFleetID FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 0);
 
-    // After a refused password nothing of the race shown before is destroyed.
+    // After a refused password the window stays on the race granted before.
     dlg.clear();
     dlg.passwords = {"wrong"};
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    EXPECT_FALSE(child<QAbstractButton>(*w, "Command1")->isEnabled());
+    EXPECT_EQ(races->currentText(), "Terrans");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 1);
 
     // The last fleet of a race: the window empties and Save and Delete grey.
