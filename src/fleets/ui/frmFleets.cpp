@@ -511,6 +511,7 @@ void frmFleets::cboRace_Click() {
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
         // The race is the entry's id; a refused password leaves the window on no race at all.
+        const bool byPassword = raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM;
         access_ = raceID.value() > 0 ? askRaceAccess(raceID) : RaceAccess();
         if (!access_.covers(raceID)) {
             nRaceID_ = RaceId();
@@ -522,6 +523,7 @@ void frmFleets::cboRace_Click() {
         }
         nRaceID_ = raceID;
         hideCommanderList();
+        if (byPassword) ui_->txtOrders->setPlainText(kFleetAccessAuthorised);
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) {
@@ -1001,7 +1003,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(access_, nRaceID_, type);
+        if (!setFleetFilterType(access_, nRaceID_, type)) return;
         ui_->cmdSortType->setText(q(filterCaption(type)));
         ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();
