@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/rounding.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/messages.h"
@@ -156,6 +157,10 @@ void SetStartingBalance() {
 double fleetMaintenance(double shipSum, int32_t readinessID) {
     const auto* state = rules<row::ReadinessState>()->find(ReadinessId(readinessID));
     return static_cast<float>(shipSum * (state ? state->Modifier : 0.0));
+}
+
+double shownFleetMaintenance(double shipSum, int32_t readinessID) {
+    return Round(static_cast<float>(fleetMaintenance(shipSum, readinessID)), 1);
 }
 
 int32_t wholeMaintenance(double maintenance) {

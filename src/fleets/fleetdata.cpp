@@ -307,7 +307,7 @@ std::vector<ShipLine> listOtherShips(FleetId fleetID, const ShipListOptions& o) 
 }
 
 double fleetMaintenance(double shipSum, ReadinessId readinessID) {
-    return Round(economy::fleetMaintenance(shipSum, readinessID.value()), 1);
+    return economy::shownFleetMaintenance(shipSum, readinessID.value());
 }
 
 SupplyBox systemSupplyBox(const RaceAccess& access, RaceId raceID, SystemId systemID, double maintenance, bool supplyRules) {

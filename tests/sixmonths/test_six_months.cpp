@@ -26,6 +26,7 @@
 #include "core/dice.h"
 #include "economy/ledger.h"
 #include "results/turnresults.h"
+#include "core/access.h"
 #include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -144,7 +145,7 @@ protected:
                 EXPECT_EQ(economy::money(real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.earnedIncome()))
                     << l.raceTitle;
             }
-            const std::string html = results::resultsHtml(game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
+            const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
             EXPECT_NE(html.find("Remaining balance:</b> " + economy::money(l.balance()) + " MCr"), std::string::npos) << l.raceTitle;
             EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
             if (game().nGameTurn > 0) {

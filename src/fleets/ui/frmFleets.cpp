@@ -297,6 +297,11 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
     connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
     connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
+    // The commander, drill and map group frames open below the ship list in turn: all three at
+    // once would push the window past a small screen.
+    oneFrameAtATime({ui_->fmCommander, ui_->fmDrill, ui_->fmMapGroups});
+    for (QLineEdit* figure : {ui_->txtMaint, ui_->txtOBMaint, ui_->txtSupplyStatus, ui_->txtWPS, ui_->txtTotalSC, ui_->txtTotalPinnaces})
+        roomForFigure(figure, "99999.9");
     // The map groups frame is the tactical map's; without it the button is greyed.
     if (services().attachMapGroups) {
         MapGroupsHost host;
@@ -428,11 +433,11 @@ void frmFleets::openLink(const char* formName, const OpenArgs& args) {
 void frmFleets::hideCommanderList() {
     ui_->fmCommander->setVisible(false);
     ui_->lstCommanders->clear();
-    ui_->cmdSelectCmdr->setText("Select Cmdr");
+    setCaption(ui_->cmdSelectCmdr, "Select Cmdr");
 }
 
 void frmFleets::cmdSelectCmdr_Click() {
-    if (ui_->cmdSelectCmdr->text() != "Save") {
+    if (ui_->cmdSelectCmdr->text().remove('&') != "Save") {
         if (!nRaceID_) return;
         std::vector<ListEntry> list;
         runAction("PopulateCommanderList", [&] { list = unassignedCommanders(access_, nRaceID_); });
@@ -446,7 +451,7 @@ void frmFleets::cmdSelectCmdr_Click() {
             item->setData(Qt::UserRole, static_cast<qlonglong>(e.value));
         }
         ui_->lstCommanders->setCurrentRow(0);
-        ui_->cmdSelectCmdr->setText("Save");
+        setCaption(ui_->cmdSelectCmdr, "Save");
         ui_->fmCommander->setVisible(true);
         ui_->fmCommander->raise();
         return;
