@@ -28,6 +28,8 @@ void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view) {
     dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {view, raceID});
 }
 
+bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
+
 bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type) {
     access.require(raceID);
     Database& db = dbVeltrane();

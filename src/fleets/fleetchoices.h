@@ -14,6 +14,8 @@ inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
 inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
 // The orders box after a race's password let the window in (a fleet shown replaces it).
 inline const char* kFleetAccessAuthorised = "Access authorised";
+// Whether showing the race asks for its password (neither the default race nor Space Master mode).
+bool askedForPassword(RaceId raceID);
 inline const char* kNoRaceForFilter = "ERROR: Active race record not found in cmdSortType";
 
 // The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.

@@ -516,7 +516,7 @@ void frmFleets::cboRace_Click() {
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
         // The race is the entry's id; a refused password leaves the window on no race at all.
-        const bool byPassword = raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM;
+        const bool byPassword = askedForPassword(raceID);
         access_ = raceID.value() > 0 ? askRaceAccess(raceID) : RaceAccess();
         if (!access_.covers(raceID)) {
             nRaceID_ = RaceId();
