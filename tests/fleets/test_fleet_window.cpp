@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -102,6 +103,25 @@ TEST_F(FleetWindow, FilterButtonTooltipFollowsItsType) {
     }
     auto again = open();
     EXPECT_EQ(child<QPushButton>(*again, "cmdSortType")->toolTip(), "Importance equal to number to the right of this button");
+    // A race whose row is gone keeps the button as it was.
+    db().execute("DELETE FROM Race WHERE RaceID = ?", {race});
+    dlg.clear();
+    click(*again, "cmdSortType");
+    EXPECT_EQ(dlg.lastMessage(), vt::kNoRaceForFilter);
+    EXPECT_EQ(child<QPushButton>(*again, "cmdSortType")->text(), "=");
+}
+
+// A race let in by its password says so in the orders box until a fleet's orders replace it.
+TEST_F(FleetWindow, PasswordAccessIsAnnouncedInTheOrdersBox) {
+    db().execute("UPDATE Race SET FleetSortType = 2, FleetSortValue = 5 WHERE RaceID = ?", {locked});  // no fleet passes
+    auto w = open();
+    dlg.passwords = {"secret"};
+    auto* races = child<QComboBox>(*w, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    w->cboRace_Click();
+    EXPECT_EQ(w->nRaceID(), RaceId(locked));
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText().toStdString(), vt::kFleetAccessAuthorised);
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
 }
 
 // A hot key pressed in the fleet window opens its window on the fleet shown, with its commander

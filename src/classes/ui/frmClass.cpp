@@ -13,6 +13,7 @@
 #include "core/ui/fillers.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -529,10 +530,8 @@ void frmClass::cmdPrint_Click() {
 
 void frmClass::lstShips_DblClick() {
     auto* item = ui_->lstShips->currentItem();
-    if (!item || !windowThere(win::frmShip)) return;
-    OpenArgs a;
-    a.shipID = ShipId(item->data(Qt::UserRole).toInt());
-    openWindow(win::frmShip, a);
+    if (!item || !windowThere(win::frmShip) || !services().showShip) return;
+    services().showShip(ShipId(item->data(Qt::UserRole).toInt()));
 }
 
 // ---- Window ----------------------------------------------------------------------------------

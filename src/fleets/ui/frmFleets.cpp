@@ -508,9 +508,12 @@ void frmFleets::showRace(RaceId raceID) {
     ui_->txtSupplyStatus->clear();
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
+        // The chooser asked the access; a player's password let the window in for another race.
+        const bool byPassword = askedForPassword(raceID);
         access_ = chooser_->access();
         nRaceID_ = raceID;
         hideCommanderList();
+        if (byPassword) ui_->txtOrders->setPlainText(kFleetAccessAuthorised);
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) {
@@ -990,7 +993,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(access_, nRaceID_, type);
+        if (!setFleetFilterType(access_, nRaceID_, type)) return;
         ui_->cmdSortType->setText(q(filterCaption(type)));
         ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();

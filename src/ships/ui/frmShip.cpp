@@ -361,7 +361,7 @@ void frmShip::selectShipIndex(int index) {
 
 void frmShip::selectHandedShip(ShipId shipID) {
     const int i = shipID.value() > 0 ? ui_->cboShip->findData(static_cast<qlonglong>(shipID.value())) : -1;
-    if (i >= 0) selectShipIndex(i);
+    if (i >= 0 && (i != ui_->cboShip->currentIndex() || st_.shipID != shipID)) selectShipIndex(i);
 }
 
 void frmShip::selectShipID(ShipId shipID) {
