@@ -2,6 +2,8 @@
 // whole design, its order, control sheet, class and texts, written and rolled back each time.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "autodesign/designrun.h"
@@ -37,6 +39,7 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     size.systems = 40;
     size.seed = 20261217;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), vt::InstallSettings{}.databasePassword);
     vt::reloadRules();

@@ -437,6 +437,7 @@ TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
     EXPECT_EQ(w.windowTitle(), "Veltrane Assistant Information");
     EXPECT_EQ(w.Timer1()->interval(), 3000);
     EXPECT_TRUE(w.findChild<QLineEdit*>("Text2")->text().contains("v7.00"));
+    EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
         QString::fromStdString(ctx().settings.contactAddress)));
     // Sized for a 1366x768 screen, the title line and the caption are whole.
@@ -459,6 +460,7 @@ TEST_F(StartUpTest, AboutWindowAndMissingSystemInformation) {
     EXPECT_EQ(w.windowTitle(), "About Veltrane Assistant");
     EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), "Version 7.0.0");
     EXPECT_EQ(w.findChild<QLabel*>("lblTitle")->text(), "Veltrane Assistant");
+    EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
     for (std::string cmd : {"", "/no/such/msinfo32"}) {
         dlg.clear();
         ctx().settings.systemInfoCommand = cmd;
