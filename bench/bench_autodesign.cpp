@@ -41,7 +41,9 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     std::string password;
     vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
-    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), vt::InstallSettings{}.databasePassword);
+    // A campaign is keyed with its own installation's key.
+    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(),
+                                        vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
     vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);

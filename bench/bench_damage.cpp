@@ -61,7 +61,9 @@ void BM_DamageVolleys(benchmark::State& state) {
         state.PauseTiming();
         vt::ctx().game.reset();
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
-        vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
+        // A campaign is keyed with its own installation's key.
+        vt::ctx().game = vt::Database::open(
+            work.string(), vt::InstallSettings::load((source.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
         vt::reloadRules();
         vt::game().nGameID = vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong();
         std::vector<int32_t> ids;

@@ -416,6 +416,13 @@ std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bo
 
 KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore) { return writeCopy(db, game, turn, beforeRestore); }
 
+KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keepCount) {
+    const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
+    KeptMonth k = writeCopy(db, game, turn, beforeRestore);
+    prune(game, keepCount, k.file);
+    return k;
+}
+
 void prune(const Game& game, int keepCount, const fs::path& spare) {
     if (keepCount <= 0) return;
     // The spare copy stays whatever its place, and counts.
