@@ -264,6 +264,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         double total = 0;
         const std::vector<supply::FleetShip> ships = supply::readFleetShips(RaceId(race.id));
         const auto need = fleetNeeds(race.id, ships);
+        supply::SuppliesOnBoard onBoard(ships);
         // A supplied fleet's ships back at no months without maintenance, written together.
         std::vector<ShipId> paidUp;
         size_t shipsAt = 0;
@@ -293,7 +294,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 } else {
                     const double shortfall = requirement - available;
                     charge = available;
-                    const double drawn = supply::FindSupplyShips(RaceId(race.id), SystemId(f.system), shortfall);
+                    const double drawn = onBoard.draw(SystemId(f.system), shortfall);
                     supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), available);
                     if (drawn == shortfall) {
                         setSupplied();
