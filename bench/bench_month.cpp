@@ -6,7 +6,8 @@
 // prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
 // VT_BENCH_PROFILE lists, after the whole month, the statements that took the most time.
 // VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
-// single steps and the whole month run on instead, so a later month's steps can be compared.
+// single steps, the whole month and the month against its floor run on instead, so a later month's
+// steps can be compared.
 // MonthAgainstFloor ends VT_BENCH_MONTHS months (4 unless given) on a copy and sets each beside
 // its floor: the month's net changes, found by comparing the file before and after it table by
 // table, applied set-based in one transaction on a fresh connection to the copy from before.
@@ -76,7 +77,7 @@ int scale() {
 std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
     auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
-    const char* from = use == "steps" ? std::getenv("VT_BENCH_FROM") : nullptr;
+    const char* from = use == "steps" || use == "floor" ? std::getenv("VT_BENCH_FROM") : nullptr;
     if (from) pristine = from;
     if (!from && !std::filesystem::exists(pristine / "Veltrane.mdb")) {
         std::filesystem::remove_all(pristine);

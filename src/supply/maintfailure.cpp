@@ -69,20 +69,12 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
     return {from, at};
 }
 
-// The damage records of slots that had none, gathered to be inserted together (ship, slot,
-// systems lost, a row after another); nothing reads them before newDamage writes them.
-constexpr size_t kDamageColumns = 3;
-void newDamage(Params& rows) {
-    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", kDamageColumns, rows);
-    rows.clear();
-}
-
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
-// carried craft; the records of slots without one are added to `added`, the changes to rows found
-// go into `writes`, and each slot's figures become the ones written. True when it lost systems of its own: its report then waits for its
+// carried craft; its writes go into `writes` (the records of slots without one as added rows), and
+// each slot's figures become the ones written. True when it lost systems of its own: its report then waits for its
 // rebuilt control sheet and two line breaks at its end (see sheetsInto).
 bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows, size_t nSlots,
-              row::ShipSC* craftRows, size_t nCraft, std::string& report, Params& added, DamageWrites& writes) {
+              row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -112,7 +104,7 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         if (r.hasRow)
             writes.damaged.emplace_back(r.damageRow, r.NumberDamaged + static_cast<int32_t>(n));
         else
-            added.insert(added.end(), {L(shipID.value()), L(r.DesignCompOrderID), n});
+            writes.added.insert(writes.added.end(), {L(shipID.value()), L(r.DesignCompOrderID), n});
         r.NumberDamaged += static_cast<int32_t>(n);
         r.hasRow = true;
     }
@@ -229,12 +221,9 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     const float t = SetShipUnsupplied(shipID, unsupplied);
     std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
-    Params added;
     DamageWrites writes;
-    const bool lost =
-        failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, added, writes);
+    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
     writes.write();
-    newDamage(added);
     if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
@@ -292,13 +281,12 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     std::vector<row::ShipSC>& craft = reading ? reading->craft : fleetCraft;
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
-    Params added;
     for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
         if (!failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                      craft.data() + c0, c1 - c0, report, added, writes))
+                      craft.data() + c0, c1 - c0, report, writes))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
@@ -307,7 +295,6 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
         for (const SlotRow& slot : slots)
             if (slot.hasRow) d.damaged.emplace_hint(d.damaged.end(), DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
     }
-    newDamage(added);
 }
 
 }  // namespace
@@ -359,6 +346,7 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, con
 }
 
 void DamageWrites::append(DamageWrites&& other) {
+    added.insert(added.end(), other.added.begin(), other.added.end());
     damaged.insert(damaged.end(), other.damaged.begin(), other.damaged.end());
     craftLeft.insert(craftLeft.end(), other.craftLeft.begin(), other.craftLeft.end());
     craftLost.insert(craftLost.end(), other.craftLost.begin(), other.craftLost.end());
@@ -366,6 +354,7 @@ void DamageWrites::append(DamageWrites&& other) {
 }
 
 void DamageWrites::write() {
+    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", 3, added);
     Params values;
     for (const auto& [row, number] : damaged) values.insert(values.end(), {Variant(row), Variant(number)});
     updateByKey("DamagedDesignComp", "rowid", {"NumberDamaged"}, values);

@@ -32,10 +32,11 @@ struct SheetAt {
     size_t at;
     ShipId ship;
 };
-// The writes of failure passes to rows that were there before them, gathered to be made set-based
-// together (nothing reads those rows before): damage records' new counts and carried craft left or
-// lost, each by its row.
+// The writes of failure passes, gathered to be made set-based together (nothing reads those rows
+// before): new damage records (ship, component row, systems lost, a row after another, inserted in
+// that order), the new counts of records found and carried craft left or lost, each by its row.
 struct DamageWrites {
+    Params added;
     std::vector<std::pair<int64_t, int32_t>> damaged;  // DamagedDesignComp rowid, NumberDamaged
     std::vector<std::pair<int64_t, int32_t>> craftLeft;  // ShipSCID, Number
     std::vector<int64_t> craftLost;                      // ShipSCID
