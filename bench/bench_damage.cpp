@@ -4,6 +4,8 @@
 // sheet and repair cost, then the destruction check. Each run starts from a copy of the campaign.
 #include <benchmark/benchmark.h>
 
+#include "bench_db.h"
+
 #include "bench_size.h"
 
 #include <filesystem>
@@ -61,7 +63,7 @@ void BM_DamageVolleys(benchmark::State& state) {
         state.PauseTiming();
         vt::ctx().game.reset();
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
-        vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
+        vt::ctx().game = vt::Database::open(work.string(), folderKey(source.parent_path()));
         vt::reloadRules();
         vt::game().nGameID = vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong();
         std::vector<int32_t> ids;

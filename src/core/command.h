@@ -12,6 +12,8 @@
 //                            // they are gone: check() then says so)
 //   CommandRefusal check() const;   // what stands in the way, read inside the transaction
 //   void apply();            // the writes
+// and may name its own refusal for a player of another race:
+//   static constexpr const char* notCovered;
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +49,7 @@ struct CommandResult {
 
 // The right of `command` for `access` on `race`: a refusal (rights) or none. A command the list
 // lacks is refused to everyone.
-CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race);
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered = kRaceNotCovered);
 
 template <class C>
 concept Command = requires(C c, const C& k) {
@@ -58,14 +60,27 @@ concept Command = requires(C c, const C& k) {
     c.apply();
 };
 
+template <Command C>
+constexpr const char* notCoveredText() {
+    if constexpr (requires { C::notCovered; }) return C::notCovered;
+    else return kRaceNotCovered;
+}
+
+// The refusal `cmd` meets now: its right, then its check.
+template <Command C>
+CommandRefusal refusalNow(const C& cmd) {
+    CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>());
+    if (!r) r = cmd.check();
+    return r;
+}
+
 // Runs `cmd` in one action: the right, the check, the writes. An unexpected error has shown the
 // standard error box (done and refusal both empty).
 template <Command C>
 CommandResult run(C& cmd) {
     CommandResult out;
     const bool committed = runAction(C::command, [&] {
-        CommandRefusal r = checkRight(C::command, cmd.access, cmd.race());
-        if (!r) r = cmd.check();
+        const CommandRefusal r = refusalNow(cmd);
         if (r) {
             out.refusal = *r;
             return;
@@ -75,6 +90,16 @@ CommandResult run(C& cmd) {
     });
     if (!committed) out.done = false;
     return out;
+}
+
+// For windows that ask a question first: whether `cmd` may run now (read in an action of its
+// own); its refusal is shown when not. run() checks again when it runs.
+template <Command C>
+bool mayRun(const C& cmd) {
+    CommandRefusal r;
+    if (!runAction(C::command, [&] { r = refusalNow(cmd); })) return false;
+    if (r) dialogs().message(*r);
+    return !r;
 }
 
 // For windows: runs `cmd` and shows its refusal. True when it was applied and stored.

@@ -12,6 +12,11 @@ const std::vector<CommandEntry>& commandList() {
         // Classes
         {"classes.deleteClass", Right::Player},
         {"classes.renumberShips", Right::Player},
+        // Designs
+        {"designs.deleteDesign", Right::Player},
+        // Economy
+        {"economy.makeTransfer", Right::Player},
+        {"economy.endTransfer", Right::Player},
         // Races
         {"races.deleteRace", Right::Referee},
     };
@@ -25,7 +30,7 @@ std::optional<Right> rightOf(std::string_view command) {
     return it->right;
 }
 
-CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race) {
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered) {
     const auto right = rightOf(command);
     // A command missing from the list is a fault of the program, not a question of rights.
     if (!right) throw VtError(91, kProgramSource, "The command " + std::string(command) + " is not in the command list.");
@@ -34,8 +39,8 @@ CommandRefusal checkRight(std::string_view command, const RaceAccess& access, Ra
         return std::nullopt;
     }
     // Rows that are gone name no race: any live access may learn that (check() says so).
-    if (race.value() <= 0) return access.live() ? std::nullopt : CommandRefusal(kRaceNotCovered);
-    if (!access.covers(race)) return std::string(kRaceNotCovered);
+    if (race.value() <= 0) return access.live() ? std::nullopt : CommandRefusal(notCovered);
+    if (!access.covers(race)) return std::string(notCovered);
     return std::nullopt;
 }
 

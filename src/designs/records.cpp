@@ -546,24 +546,21 @@ std::optional<ShipDesignId> copyDesign(ShipDesignId id, bool designChanged) {
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-bool deleteDesign(ShipDesignId id) {
-    return trap("cmdDelete", [&] {
-        Dialogs& ui = dialogs();
-        if (!ui.yesNo(kDeleteDesignQuestion1) || !ui.yesNo(kDeleteDesignQuestion2)) return false;
-        Database& db = dbVeltrane();
-        if (!designExists(db, id)) {
-            ui.message(kNoDesignRecord);
-            return false;
-        }
-        // The design's classes and ships go with it, and all that names them.
-        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id.value());
-        if (p.blocked()) {
-            ui.message("Cannot delete this design as " + p.blockedBy);
-            return false;
-        }
-        return true;
-    });
+RaceId DeleteDesign::race() const {
+    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
+    return d ? d->RaceID : RaceId();
 }
+
+CommandRefusal DeleteDesign::check() const {
+    Database& db = dbVeltrane();
+    if (!designExists(db, designID)) return kNoDesignRecord;
+    // The design's classes and ships go with it, and all that names them.
+    const removal::Plan p = removal::plan(db, "ShipDesign", "SELECT ?", {designID});
+    if (p.blocked()) return "Cannot delete this design as " + p.blockedBy;
+    return std::nullopt;
+}
+
+void DeleteDesign::apply() { removal::removeOrRaise(dbVeltrane(), "ShipDesign", "SELECT ?", {designID}, "this design"); }
 
 int entryAfterDelete(int oldIndex, int entries) {
     if (entries <= 0) return -1;

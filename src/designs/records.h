@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "core/fillers.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"
@@ -134,10 +135,17 @@ std::optional<ShipDesignId> copyDesign(ShipDesignId shipDesignID, bool designCha
 // The name a design is stored under (empty when there is none).
 std::string storedDesignName(ShipDesignId shipDesignID);
 
-// Delete after two confirmations: the design with its classes and their ships and everything that
-// names them; refused while a yard task needs one of them. Returns false when refused or the row
-// is missing (message shown).
-bool deleteDesign(ShipDesignId shipDesignID);
+// Delete (asked first: kDeleteDesignQuestion1, then kDeleteDesignQuestion2): the design with its
+// classes and their ships and everything that names them; refused while a yard task needs one of
+// them or when the row is missing.
+struct DeleteDesign {
+    static constexpr const char* command = "designs.deleteDesign";
+    RaceAccess access;
+    ShipDesignId designID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The design list entry to select after a delete: the one before the deleted design's old
 // position (the first when it was first); -1 when the list is empty.
 int entryAfterDelete(int oldIndex, int entries);

@@ -140,6 +140,13 @@ std::string filterCaption(int type) {
     }
 }
 
+std::string filterTooltip(int type, bool onRaceChoice) {
+    const char* relation = type == 1 ? "less than or equal to" : type == 2 ? "equal to" : type == 3 ? "greater than or equal to" : nullptr;
+    if (!relation) return {};
+    if (onRaceChoice) return std::string("Importance ") + relation + " number to the right of this button";
+    return std::string("Display fleets with an Importance Level number ") + relation + " the number to the right of this button";
+}
+
 int nextFilterType(const std::string& caption) {
     if (caption == "=<") return 2;
     if (caption == "=") return 3;
@@ -300,7 +307,7 @@ std::vector<ShipLine> listOtherShips(FleetId fleetID, const ShipListOptions& o) 
 }
 
 double fleetMaintenance(double shipSum, ReadinessId readinessID) {
-    return Round(economy::fleetMaintenance(shipSum, readinessID.value()), 1);
+    return economy::shownFleetMaintenance(shipSum, readinessID.value());
 }
 
 SupplyBox systemSupplyBox(const RaceAccess& access, RaceId raceID, SystemId systemID, double maintenance, bool supplyRules) {

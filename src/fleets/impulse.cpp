@@ -364,7 +364,7 @@ void findHeldFleets(Database& db, const char* column) {
     db.execute("CREATE TEMP TABLE IF NOT EXISTS HeldFleet (FleetID INTEGER PRIMARY KEY, ShipName TEXT)");
     db.execute("DELETE FROM temp.HeldFleet");
     db.execute(std::string("INSERT OR IGNORE INTO temp.HeldFleet (FleetID, ShipName) SELECT s.FleetID, coalesce(s.ShipName, '') FROM Ship s "
-                           "INDEXED BY ix_Ship_Stalled CROSS JOIN Fleet f ON f.FleetID = s.FleetID CROSS JOIN Race r ON r.RaceID = f.RaceID "
+                           "CROSS JOIN Fleet f ON f.FleetID = s.FleetID CROSS JOIN Race r ON r.RaceID = f.RaceID "
                            "CROSS JOIN MoveImpulses i ON i.Speed = f.Speed WHERE ") + dueFleets(column, false) +
                    " AND (EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) OR f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR "
                    "f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1) AND " + kStalledSheetSql + " ORDER BY s.FleetID, s.ShipID",

@@ -11,6 +11,7 @@
 #include "row/ids.h"
 #include "core/access.h"
 #include "core/numberbox.h"
+#include "supply/controlsheet.h"
 
 namespace vt::fleets {
 
@@ -105,13 +106,9 @@ NumberField speedField();
 // row in the movement table.
 MoveSave saveFleetMoves(const MoveOrders& o);
 
-// A ship `s` that cannot move: not destroyed, with a control sheet that gives speed 0 (a yard
-// module, a hull without engines, a ship whose engines are gone). One such ship holds its whole
-// fleet in the impulse. A condition on `s`, the same word for word as that of the index
-// ix_Ship_Stalled, so that such ships are found through it without a sheet being read.
-inline const char* kStalledSheetSql =
-    "s.Destroyed = 0 AND s.CurrentControl <> '' AND (substr(s.CurrentControl, -3) = '[0]' OR "
-    "(substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
+// A ship `s` that cannot move (supply/controlsheet's speed-0 sheet): one such ship holds its
+// whole fleet in the impulse.
+inline const char* kStalledSheetSql = supply::kSpeedZeroSheetSql;
 // The same as a SELECT of the names of such ships of the fleet `f`, for EXISTS or a first name.
 inline const std::string kStalledShipSql = std::string("SELECT s.ShipName FROM Ship s WHERE s.FleetID = f.FleetID AND ") + kStalledSheetSql;
 std::string stalledFleetText(const std::string& fleetName, const std::string& shipName);

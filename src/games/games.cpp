@@ -105,11 +105,10 @@ std::optional<GameValues> readBoxes(const GameForm& f) {
     v.chance = static_cast<int>(*chance);
     v.spread = static_cast<int>(*spread);
     v.growthFreq = static_cast<int>(*frequency);
-    if (f.bMissileTracking) {
-        const auto popSize = read(f.popSize, kPopSizeField);
-        if (!popSize) return refuse();
-        v.popSize = static_cast<long>(*popSize);
-    }
+    // The pop size counts only with missile tracking, but a box that is shown is read.
+    const auto popSize = read(f.popSize, kPopSizeField);
+    if (!popSize) return refuse();
+    if (f.bMissileTracking) v.popSize = static_cast<long>(*popSize);
     return v;
 }
 
@@ -307,6 +306,9 @@ long CreateGame(GameForm& form) {
 
 SaveOutcome SaveGame(long shownGameID, GameForm& form) {
     return trap("cmdUpdate", [&] {
+        // A box that cannot be stored is said before the password is asked for nothing.
+        auto values = readBoxes(form);
+        if (!values) return SaveOutcome::Refused;
         if (!askGamePassword(shownGameID)) {
             dialogs().message(kSaveNotCleared);
             return SaveOutcome::NotCleared;
@@ -320,9 +322,6 @@ SaveOutcome SaveGame(long shownGameID, GameForm& form) {
             dialogs().message(kUniqueGameName);
             return SaveOutcome::Refused;
         }
-        auto values = readBoxes(form);
-        if (!values) return SaveOutcome::Refused;
-
         row::Game g;
         g.GameID = GameId(shownGameID);
         setRowValues(g, form, *values);

@@ -183,8 +183,8 @@ struct FleetShown {
     VT_COLUMNS(FleetShown, SystemID, Importance, ShowFleet, ReadinessID, ClassMaint)
 };
 
-// Own fleets shown on the map, each with its maintenance as the fleet window and the month work
-// it out (the one rule, not rounded to whole MCr), so the map's sum is the ledger's.
+// Own fleets shown on the map, each with its maintenance as the fleet window shows it (the one
+// rule, to one place, not whole MCr), so the map's figure is the sum of the fleet windows'.
 void addFleets(FigureMap& f, const Scope& sc) {
     Params p{sc.race};
     std::string sql =
@@ -194,7 +194,7 @@ void addFleets(FigureMap& f, const Scope& sc) {
     for (const FleetShown& fl : readRows<FleetShown>(sql, p)) {
         auto& x = f[fl.SystemID];
         x.Fleet = 1;
-        x.FleetMaint += economy::fleetMaintenance(fl.ClassMaint, fl.ReadinessID.value());
+        x.FleetMaint += economy::shownFleetMaintenance(fl.ClassMaint, fl.ReadinessID.value());
         x.MaxImp = std::min(x.MaxImp, fl.Importance);
         if (fl.ShowFleet >= 1 && fl.ShowFleet <= 8) x.kinds[static_cast<std::size_t>(fl.ShowFleet)] = 1;
     }

@@ -1,6 +1,8 @@
 #include "results/turnresults.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QFont>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -75,6 +77,10 @@ std::string heading(const std::vector<Col>& columns) {
 
 // A new fleet's orders until the player writes some.
 const char* kNoOrders = "Enter Fleet Orders";
+
+// The ship lines: marked by their block state, which the layout gives the columns' tab stops.
+constexpr int kShipLineState = 1;
+const char* kShipLine = "<p style=\"white-space:pre; margin-top:1px; margin-bottom:1px; margin-left:2px; -qt-user-state:1; ";
 
 const char* kTable = "<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">";
 
@@ -183,9 +189,12 @@ void fleets(std::string& h, RaceId race) {
         h += "<h3>" + esc(f.name) + "</h3><p>At " + esc(f.place) + "; " + std::to_string(list.size()) +
              (list.size() == 1 ? " ship" : " ships") + (f.orders.empty() || f.orders == kNoOrders ? "" : ". Orders: " + esc(f.orders)) + "</p>";
         if (list.empty()) continue;
-        h += std::string(kTable) + heading({{"Ship", 45}, {"Class", 40}, {"Grade", 15}});
-        for (const auto& s : list) h += "<tr>" + cell(s.name) + cell(s.className) + cell(GetGradeFromGradeID(CrewGradeId(static_cast<int32_t>(s.grade)))) + "</tr>";
-        h += "</table>";
+        // A fleet can hold hundreds of ships: one line each, in columns by tab stops (a table
+        // cell per name costs four times the layout).
+        h += std::string(kShipLine) + "background-color:#dddddd\"><b>Ship\tClass\tGrade</b></p>";
+        for (const auto& s : list)
+            h += std::string(kShipLine) + "\">" + esc(s.name) + "\t" + esc(s.className) + "\t" +
+                 esc(GetGradeFromGradeID(CrewGradeId(static_cast<int32_t>(s.grade)))) + "</p>";
     }
 }
 
@@ -278,7 +287,8 @@ std::vector<ResultRace> resultRaces(long gameID) {
     return out;
 }
 
-std::string resultsHtml(long gameID, RaceId raceID, int turn) {
+std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn) {
+    access.require(raceID);
     const auto race = rows::queryFirst<RaceRow>(
         db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
         {raceID, gameID});
@@ -327,13 +337,19 @@ std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::st
     return copy;
 }
 
-std::vector<Sheet> readRaces(long gameID, int turn, const std::vector<RaceId>& races) {
+std::vector<Sheet> readRaces(const RaceAccess& access, long gameID, int turn, const std::vector<RaceId>& races) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
     std::vector<Sheet> out;
     out.reserve(races.size());
-    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(gameID, race, turn)});
+    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(access, gameID, race, turn)});
     return out;
+}
+
+reports::Layout resultsLayout() {
+    reports::Layout layout;
+    layout.name = "turn results";
+    return layout;
 }
 
 void makeOwnerOnlyFolder(const fs::path& folder) {
@@ -350,24 +366,29 @@ void makeOwnerOnlyFolder(const fs::path& folder) {
 
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
-std::string writeOnePdf(const Sheet& sheet, int turn, const fs::path& partial) {
+std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const fs::path& partial) {
     QFile file(QString::fromStdString(partial.string()));
     file.remove();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return file.errorString().toStdString();
     {
         QPdfWriter writer(&file);
-        reports::Layout layout;
-        layout.name = "turn results";
-        writer.setPageLayout(reports::pageLayoutFor(layout));
+        writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
         writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
         writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
+        doc.setPageSize(page);
         // One face of a size that fits a sheet of tables; the layout needs no fallback faces.
         QFont face(QStringLiteral("DejaVu Sans"), 9);
         face.setStyleHint(QFont::SansSerif);
         doc.setDefaultFont(face);
         doc.setHtml(QString::fromStdString(sheet.html));
+        // Ship, class and grade at the ship table's widths.
+        const qreal width = page.width() - 2 * doc.documentMargin();
+        QTextBlockFormat columns;
+        columns.setTabPositions({QTextOption::Tab(width * 0.45, QTextOption::LeftTab), QTextOption::Tab(width * 0.85, QTextOption::LeftTab)});
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
         reports::printDocument(doc, writer);
     }
     const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
@@ -407,13 +428,13 @@ Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month
     out.gameID = gameID;
     out.turn = month.turn;
     if (!month.copy) {
-        out.races = readRaces(gameID, month.turn, races);
+        out.races = readRaces(access, gameID, month.turn, races);
         return out;
     }
     auto copy = openReadOnly(*month.copy, key, gameID);
     {
         ReadingCopy reading(copy);
-        out.races = readRaces(gameID, month.turn, races);
+        out.races = readRaces(access, gameID, month.turn, races);
     }
     reloadRules();  // the copy's rules go with it
     return out;
@@ -433,12 +454,21 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
         jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
         jobs[i].partial = folder / ("." + jobs[i].target.filename().string() + ".partial");
     }
+    // The page in the layout's units, as the report engine sizes it, found once on this thread.
+    QSizeF page;
+    {
+        QTextDocument probe;
+        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
+        page = probe.pageSize();
+    }
     std::mutex m;
     std::condition_variable changed;
     std::atomic<bool> cancel{false};
     int finished = 0, done = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total))));
+    // A cancel already pressed starts nothing.
+    if (progress && !progress(0, total, "")) cancel = true;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         pool.start([&, i] {
             Job& job = jobs[i];
@@ -448,7 +478,14 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
             }
             std::string error;
             if (job.state == Job::Writing) {
-                error = writeOnePdf(sheets.races[i], sheets.turn, job.partial);
+                // Nothing may escape a worker thread: a failure is the race's error.
+                try {
+                    error = writeOnePdf(sheets.races[i], sheets.turn, page, job.partial);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                } catch (...) {
+                    error = "it could not be laid out";
+                }
                 std::error_code ec;
                 // A file whose race was cancelled while it was written is not kept: the choice was
                 // to stop, and what remains is only what was whole before.

@@ -47,8 +47,8 @@ struct ResultTurn {
 std::vector<ResultTurn> resultTurns(const RaceAccess& access, long gameID, int currentTurn, const std::string& gameFile);
 
 // The race's results of turn `turn` as the HTML that goes into its PDF, read from the game
-// database in use.
-std::string resultsHtml(long gameID, RaceId raceID, int turn);
+// database in use: for the race's own player or the Space Master.
+std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn);
 
 // The folder of the results beside the game file.
 std::filesystem::path folderFor(const std::string& gameFile);

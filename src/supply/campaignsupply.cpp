@@ -130,6 +130,11 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
             db().execute(std::string("DELETE FROM ") + damage + " WHERE ShipID IN (SELECT ShipID FROM Ship WHERE ShipClassID IN (?, ?))",
                          {made[0], made[1]});
         giveClassSheets(db(), "ShipClassID IN (?, ?)", {made[0], made[1]}, false);
+        // Named as the class's own ships are ("Destroyer Collier 001"), not after the class they left.
+        db().execute("UPDATE Ship SET ShipName = (SELECT c.ClassName FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) || ' ' ||"
+                     " printf('%03d', (SELECT COUNT(*) FROM Ship t WHERE t.ShipClassID = Ship.ShipClassID AND t.ShipID <= Ship.ShipID))"
+                     " WHERE ShipClassID IN (?, ?)",
+                     {made[0], made[1]});
         for (long cls : made)
             db().execute("UPDATE ShipClass SET TotalNumber = (SELECT COUNT(*) FROM Ship WHERE ShipClassID = ?) WHERE ShipClassID = ?",
                          {L(cls), L(cls)});

@@ -37,6 +37,13 @@ int32_t rateOfTurn(int32_t turnMode, int32_t speed);
 bool sheetShowsDamage(const std::string& current, const std::string& designCode);
 std::string damagedSql(std::string_view ship, std::string_view shipClass);
 
+// A live ship `s` whose sheet gives speed 0 (a yard module, a hull without engines, engines gone),
+// as an SQL condition read from the sheet's end only. Word for word the condition of the index
+// ix_Ship_Stalled (data/schema/game/13_fleets.sql), so that such ships are found through it.
+inline const char* kSpeedZeroSheetSql =
+    "s.Destroyed = 0 AND s.CurrentControl <> '' AND (substr(s.CurrentControl, -3) = '[0]' OR "
+    "(substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
+
 // The ship's sheet; empty when the ship does not exist.
 std::string GetCurrentControlFromShip(ShipId ship);
 // The ship's speed from its sheet; 0 when the ship does not exist.

@@ -613,7 +613,9 @@ std::vector<PrintLine> SystemWindowModel::printOut(
     empty(true);
     auto table = [&](const std::vector<GridRow>& rows, bool companion) {
         PrintLine head{true, 12, 0, {{1, "Name"}}};
-        const std::vector<int> headTabs = full ? std::vector<int>{23, 38, 54, 65, 76, 90, 99}
+        // "Dist" and "Radian" stand over their own figures (at 90 and 99 the distances stood
+        // under "Radian" and the radians had no heading).
+        const std::vector<int> headTabs = full ? std::vector<int>{23, 38, 54, 65, 76, 97, 109}
                                                : std::vector<int>{23, 38, 53, 64, 78};
         const std::vector<std::string> headTexts{"Environment", "Min Content", "Value", "Race",
                                                  "Population",  "Dist",        "Radian"};

@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QWidget>
 #include <iostream>
@@ -53,6 +54,7 @@
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
@@ -210,6 +212,167 @@ TEST_F(AllWindows, EveryWindowFitsASmallScreenInEveryStateItGrowsInto) {
     }
     std::cout << "windows opened: " << opened << " of " << names.size() << " installed\n";
     EXPECT_GT(opened, 80);
+}
+
+bool scrolls(const QWidget* c, const QWidget* window);
+void saveShot(QWidget* w, const QString& name, const char* state);
+
+// The frames a window keeps hidden until a command opens them (the fleet window's drill and map
+// group frames), each opened in turn and closed again.
+void openHiddenFrames(QWidget* w, const std::function<void(const std::string&)>& check) {
+    std::vector<QPointer<QGroupBox>> hidden;
+    for (auto* g : w->findChildren<QGroupBox*>())
+        if (g->isHidden() && g->parentWidget() && g->parentWidget()->isVisibleTo(w)) hidden.push_back(g);
+    for (QPointer<QGroupBox> g : hidden) {
+        if (!w || !g) continue;
+        g->show();
+        QApplication::processEvents();
+        if (!w) break;
+        check("with " + g->objectName().toStdString() + " open");
+        if (g) g->hide();
+    }
+}
+
+// The part of a control in view, in the window's coordinates: what the window and the parts of
+// it that scroll leave of it.
+QRect inView(const QWidget* c, const QWidget* window) {
+    QRect r(QPoint(0, 0), c->size());
+    for (const QWidget* p = c; p && p != window; p = p->parentWidget()) {
+        r.translate(p->pos());
+        const QWidget* parent = p->parentWidget();
+        if (!parent) break;
+        r &= QRect(QPoint(0, 0), parent->size());
+    }
+    return r & QRect(QPoint(0, 0), window->size());
+}
+
+// Whether the whole of a control lies in view.
+bool wholeInView(const QWidget* c, const QWidget* window) { return inView(c, window).size() == c->size(); }
+
+// Whether a control lies in the scroll area a window too tall for the screen is put into.
+bool inWindowScroll(const QWidget* c, const QWidget* window) {
+    for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+        if (p->objectName() == "windowScroll") return true;
+    return false;
+}
+
+// What of the window's figures and buttons is not whole now: a number or text box whose text is
+// wider than the box, a button out of view or without a mnemonic, two shown controls sharing one.
+std::vector<std::string> unwholeFiguresAndButtons(QWidget* w, const QString& name, int& checked) {
+    std::vector<std::string> found;
+    const auto boxText = [&](QWidget* box, QLineEdit* e) {
+        if (!e || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal || !e->isVisibleTo(w) || scrolls(box, w)) return;
+        ++checked;
+        const QMargins m = e->textMargins();
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const int need = e->fontMetrics().horizontalAdvance(e->text());
+        const int room = e->width() - 2 * frame - 4 - m.left() - m.right();
+        if (need > room + 1)
+            found.push_back(named(name, box) + " \"" + e->text().toStdString() + "\" needs " + std::to_string(need) +
+                            " px, has " + std::to_string(room));
+    };
+    for (auto* e : w->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) boxText(e, e);
+    for (auto* s : w->findChildren<QAbstractSpinBox*>()) boxText(s, s->findChild<QLineEdit*>());
+    QMultiHash<QChar, QString> shown;
+    QSet<QChar> letters;
+    for (auto* b : w->findChildren<QAbstractButton*>()) {
+        if (b->isVisibleTo(w)) shown.insert(ui::mnemonicOf(b->text()), b->objectName() + " \"" + b->text() + "\"");
+        letters.insert(ui::mnemonicOf(b->text()));
+    }
+    for (auto* l : w->findChildren<QLabel*>()) {
+        if (l->buddy() && l->isVisibleTo(w)) shown.insert(ui::mnemonicOf(l->text()), l->objectName() + " \"" + l->text() + "\"");
+        if (l->buddy()) letters.insert(ui::mnemonicOf(l->text()));
+    }
+    for (auto* g : w->findChildren<QGroupBox*>()) {
+        if (g->isVisibleTo(w)) shown.insert(ui::mnemonicOf(g->title()), g->objectName() + " \"" + g->title() + "\"");
+        letters.insert(ui::mnemonicOf(g->title()));
+    }
+    for (const QChar c : shown.uniqueKeys())
+        if (!c.isNull() && shown.count(c) > 1)
+            found.push_back(name.toStdString() + ": " + QString(c).toStdString() + " on " + shown.values(c).join(", ").toStdString());
+    for (auto* b : w->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(w)) continue;
+        ++checked;
+        // (A window whose content cannot shrink to the screen scrolls, and so does a panel made
+        // to scroll; those are counted apart.)
+        if (!wholeInView(b, w) && !inWindowScroll(b, w) && !scrolls(b, w))
+            found.push_back(named(name, b) + " \"" + b->text().toStdString() + "\" is out of view");
+        // Only a button every letter of whose caption another control of the window holds may go
+        // without (a window of very many controls runs out of letters).
+        const QString text = b->text();
+        const bool free = std::any_of(text.begin(), text.end(), [&](QChar c) {
+            return c.isLetterOrNumber() && c.unicode() < 128 && !letters.contains(c.toUpper());
+        });
+        if (free && ui::mnemonicOf(b->text()).isNull())
+            found.push_back(named(name, b) + " \"" + b->text().toStdString() + "\" has no mnemonic");
+    }
+    return found;
+}
+
+// At a small screen's size, in every state a window grows into (a choice made in every list, each
+// size option, each frame it keeps hidden opened), every figure shows whole in its box and every
+// button is in view without scrolling, with a mnemonic no other shown control has.
+TEST_F(AllWindows, EveryFigureAndButtonShowsWholeInEveryState) {
+    int checked = 0, windows = 0;
+    QStringList scrolling;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        ++windows;
+        const auto check = [&](const std::string& state) {
+            if (!w) return;
+            if (!w->isMaximized()) ui::fitToScreen(w, kScreen);
+            QApplication::processEvents();
+            if (!w) return;
+            for (const std::string& f : unwholeFiguresAndButtons(w, name, checked)) ADD_FAILURE() << f << " " << state;
+            saveShot(w, name, QString::fromStdString(state).replace(' ', '-').toUtf8().constData());
+        };
+        check("as opened");
+        chooseEverything(w);
+        check("with rows chosen");
+        for (QAction* a : w ? w->findChildren<QAction*>() : QList<QAction*>{}) {
+            if (!w) break;
+            if (!a->isCheckable() || !a->actionGroup() || !a->actionGroup()->isExclusive() || !a->isEnabled()) continue;
+            if (a->objectName().isEmpty() || a->associatedObjects().isEmpty()) continue;
+            a->trigger();
+            QApplication::processEvents();
+            if (!w) break;
+            chooseEverything(w);
+            check("at " + a->text().toStdString());
+        }
+        if (w) openHiddenFrames(w, check);
+        if (w && w->findChild<QScrollArea*>("windowScroll")) scrolling << name;
+        shut(w);
+    }
+    std::cout << "windows that scroll at 1366x768: " << scrolling.join(", ").toStdString() << "\n";
+    EXPECT_GT(windows, 80);
+    EXPECT_GT(checked, 2000);
+}
+
+// What a command stored is said on the window's foot, never over one of its buttons.
+TEST_F(AllWindows, TheFootLineNeverCoversAButton) {
+    int said = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        if (!w->isMaximized()) ui::fitToScreen(w, kScreen);
+        QApplication::processEvents();
+        ui::confirmStored(w, "Stored the changes of this window, as a longer confirmation says it");
+        QApplication::processEvents();
+        auto* line = w->findChild<QLabel*>("lblStoredConfirmation");
+        ASSERT_TRUE(line) << name.toStdString();
+        ++said;
+        const QRect at(line->mapTo(w, QPoint(0, 0)), line->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(at)) << name.toStdString() << ": the line lies outside the window";
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(w)) continue;
+            const QRect button = inView(b, w);
+            EXPECT_FALSE(button.intersects(at)) << named(name, b) << " \"" << b->text().toStdString() << "\" lies under the foot line";
+        }
+        shut(w);
+    }
+    EXPECT_GT(said, 80);
 }
 
 // Every window is placed by the program (its remembered place, centred, or beside what opened

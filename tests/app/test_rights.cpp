@@ -34,6 +34,7 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
 #include "research/oldtechedit.h"
@@ -74,6 +75,7 @@
 #include "fleets/movement.h"
 #include "supply/depots.h"
 #include "freight/form.h"
+#include "games/earliermonths.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
@@ -558,20 +560,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { economy::saveSlotFigures(x, "P", t.planet(), 3000, t.A(), {2400, 1200, 0, 0}); };
          }}},
         // Money sent by the race, its funds and display switches: the race's own.
-        {"economy::makeTransfer", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::makeTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "12.50", false);
-             };
-         }}},
-        {"economy::endTransfer", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM FundTransfer");
-             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::endTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "5.00");
-             };
-         }}},
         {"economy::saveFunds", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
@@ -607,6 +595,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Research.
         // Turn results: every race's private results, the referee's alone.
+        {"results::resultsHtml", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
+         }}},
         {"results::openGameTurns", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { results::openGameTurns(x); }; }}},
         {"results::readOpenGameSheets", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::readOpenGameSheets(x, {3, std::nullopt}, {RaceId(t.A())}); };
@@ -1681,6 +1672,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
          }}},
+        // The kept months of the game: listed, checked and restored by the referee alone. The copy
+        // is of the game as it stands, so the restore changes no row the rows after this one need.
+        {"games::keptMonthsOfOpenGame", {false, [](Rights& t) -> Act {
+             months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.g); };
+         }}},
+        {"games::checkKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { checkKeptMonth(x, copy); };
+         }}},
+        {"games::restoreKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { outsideAction([&] { restoreKeptMonth(x, copy); }); };
+         }}},
     };
 
     // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
@@ -1872,6 +1877,20 @@ std::map<std::string, Sample> commandSamples() {
                  t.data().rollback();
                  return r;
              };
+         }},
+        {"designs.deleteDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
+         }},
+        {"economy.makeTransfer", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
+             };
+         }},
+        {"economy.endTransfer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM FundTransfer");
+             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
+             return [&t](const RaceAccess& x) { return runAs(economy::EndTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
          }},
         {"classes.renumberShips", [](Rights& t) -> Try {
              const int32_t c = t.newClass();

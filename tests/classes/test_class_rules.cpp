@@ -201,10 +201,13 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
     EXPECT_EQ(setStandardSC(ShipClassId(k), 0, "", "2", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.lastMessage(), kSelectCraftType);
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "0", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber);
-    // Huge, negative, empty, letters and fractions store nothing, with the range named.
-    for (const char* bad : {"", "abc", "-2", "1.5", "1,5", "3000000000"}) {
+    // No craft, typed or an emptied box, for a type the class does not carry: asked for a number.
+    for (const char* none : {"0", "", "  "}) {
+        EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", none, caps), SetSCResult::Refused) << none;
+        EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber) << none;
+    }
+    // Huge, negative, letters and fractions store nothing, with the range named.
+    for (const char* bad : {"abc", "-2", "1.5", "1,5", "3000000000"}) {
         EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
         EXPECT_EQ(dlg.lastMessage(), "The number of craft must be a whole number from 0 to 100000") << bad;
     }
@@ -223,6 +226,8 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     dlg.answers = {Answer::No};
     EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Kept);
     EXPECT_EQ(rows(), 2);
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "", caps), SetSCResult::Kept);  // an emptied box asks too
     dlg.answers = {Answer::Yes};
     EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Deleted);
     EXPECT_TRUE(dlg.sawText("Are you sure you want to delete all Fighters"));

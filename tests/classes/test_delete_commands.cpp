@@ -93,8 +93,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     const long long design = id("SELECT MIN(ShipDesignID) FROM ShipDesign WHERE RaceID = ? AND ShipDesignID IN "
                                 "(SELECT DesignID FROM ShipClass c JOIN Ship s ON s.ShipClassID = c.ShipClassID)",
                                 {races[0]});
-    yes(2);
-    ASSERT_TRUE(deleteDesign(ShipDesignId(design)));
+    DeleteDesign delDesign{spaceMaster(), ShipDesignId(design)};
+    ASSERT_TRUE(run(delDesign).done);
     EXPECT_EQ(id("SELECT count(*) FROM ShipClass WHERE DesignID = ?", {design}), 0);
     expectNoOrphans("design");
 

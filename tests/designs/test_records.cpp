@@ -4,6 +4,7 @@
 #include "designs/classtexts.h"
 #include "designs/comporder.h"
 #include "designs/records.h"
+#include "support/access.h"
 
 using namespace vt;
 
@@ -297,24 +298,17 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     long row = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?", {*id});
     insert("DamagedDesignComp", {{"ShipID", ship}, {"DesignCompOrderID", row}, {"NumberDamaged", 1}});
 
-    dlg.answers = {Answer::Yes, Answer::No};
-    bool done = true;
-    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_FALSE(done);
+    // A yard task building one of its classes keeps it.
+    const long task = insert("ShipyardTask", {{"ClassID", cls}});
+    DeleteDesign del{test::spaceMaster(), *id};
+    EXPECT_EQ(run(del).refusal, "Cannot delete this design as there are related Shipyard Tasks");
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
-    // The design's own warning, not the race window's question of the same name.
-    EXPECT_TRUE(dlg.sawText("WARNING: Deleting this design will delete any associated class"));
-    EXPECT_FALSE(dlg.sawText("delete this race"));
+    db().execute("delete from ShipyardTask where TaskID = ?", {task});
 
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(run(del).done);
     for (const char* table : {"ShipDesign", "ShipComponent", "DesignCompOrder", "ShipClass", "Ship", "DamagedDesignComp"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
-
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_EQ(dlg.lastMessage(), "There is no record of this design. This may be a fault");
+    EXPECT_EQ(run(del).refusal, "There is no record of this design. This may be a fault");
 
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);

@@ -1,4 +1,7 @@
 // The economics and population windows as the referee drives them.
+#include <QFontMetrics>
+#include <QStyle>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +97,31 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_TRUE(child<QLineEdit>(w, "txtRB")->text().isEmpty());
     click(w, "cmdPrint");
     EXPECT_EQ(dlg.lastMessage(), economy::kNoRaceSelected);
+}
+
+// Every breakdown's headings show whole, as bold as a heading of a chosen column ("Maintenance"
+// in a column made for a figure once read "Iaintenanc").
+TEST_F(EconomyWindows, EveryBreakdownShowsItsHeadingsWhole) {
+    ui::frmEconomics w;
+    w.show();
+    auto* grid = child<QTableView>(w, "grdStats");
+    QHeaderView* head = grid->horizontalHeader();
+    QFont bold = head->font();
+    bold.setBold(true);
+    const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    int shown = 0;
+    for (auto* b : w.findChildren<QPushButton*>(QRegularExpression("^cmdExpand\\d+$"))) {
+        if (!b->isVisibleTo(&w) || b->objectName() == QString("cmdExpand%1").arg(economy::kResearchButton)) continue;
+        b->click();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+            ++shown;
+            EXPECT_GE(head->sectionSize(c), QFontMetrics(bold).horizontalAdvance(heading) + 2 * margin)
+                << b->objectName().toStdString() << ": \"" << heading.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(shown, 10);
 }
 
 TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {

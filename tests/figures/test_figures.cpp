@@ -147,9 +147,9 @@ TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
     }
 }
 
-// The galactic map's "Fleet Maintenance" of a system is the sum of the shown fleets' maintenance
-// there as the fleet window and the month work it out (8.4, not 8.0); its supply is the fleet
-// window's "System Supply".
+// The galactic map's "Fleet Maintenance" of a system is the sum of the fleet window's "Monthly"
+// of the shown fleets there (8.4, not 8.0 in whole MCr); its supply is the fleet window's
+// "System Supply".
 TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
     int fleetsSeen = 0;
     for (int32_t race : races) {
@@ -164,7 +164,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
-            monthly[static_cast<int32_t>(system)] += economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness));
+            monthly[static_cast<int32_t>(system)] += shown;
             const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), RaceId(race), SystemId(static_cast<int32_t>(system)), shown, true);
             System* s = map.find(SystemId(static_cast<int32_t>(system)));
             ASSERT_NE(s, nullptr);
@@ -287,11 +287,15 @@ TEST_F(FiguresAgree, CrewGradesOnTheirTable) {
 // A class holds what its design holds, a ship's sheet is its class's design's, the turn report's
 // trade is the ledger's; `vtdb check` names each fault of the kinds the campaign maker once made.
 TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
-    // Colliers and tenders: ships of their own class with that class's sheet, not a damaged look.
+    // Colliers and tenders: ships of their own class with that class's sheet, not a damaged look
+    // (unless the months since damaged them).
     EXPECT_GT(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE c.Collier = 1 OR c.SupplyShip = 1"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
-                  " AND s.CurrentControl <> c.DesignCode"),
+                  " AND s.CurrentControl <> c.DesignCode AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = s.ShipID)"),
               0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
+                  " AND s.ShipName NOT LIKE c.ClassName || ' 0%'"),
+              0);  // "Destroyer Tender 001", not "Survey Ship 006"
     // Loadouts only where a design has magazines; some have them.
     EXPECT_GT(num("SELECT COUNT(DISTINCT ShipClassID) FROM ClassOrdnance"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ClassOrdnance o JOIN ShipClass c ON c.ShipClassID = o.ShipClassID WHERE c.MagazineCapacity = 0"), 0);

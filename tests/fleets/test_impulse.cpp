@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/action.h"
+#include "core/gamedb.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
 #include "support/access.h"
@@ -245,6 +246,42 @@ TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
             EXPECT_NE(said.find("Fleet " + std::string(k.sheet) + " at Sol cannot move"), std::string::npos) << said;
         }
     }
+}
+
+// The held fleets follow the sheets as they change: engines lost hold the fleet, the holding
+// ship destroyed frees it.
+TEST_F(Impulse, AFleetIsHeldWhileItsShipsSheetGivesSpeedZero) {
+    const long long cls = build::shipClass(db(), build::design(db(), race).name("Cruiser").insert()).insert();
+    const long long f = fleet("Cruisers", start, 6);
+    const long long ship = insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Ajax"}, {"CurrentControl", "[1] SAHB [6]"}});
+    path(f, {a, b, c});
+    const struct {
+        const char* change;
+        long long to;
+    } steps[] = {{"UPDATE Ship SET CurrentControl = '[1] SAxx [0]' WHERE ShipID = ?", start},
+                 {"UPDATE Ship SET Destroyed = 1 WHERE ShipID = ?", a},
+                 {"UPDATE Ship SET Destroyed = 0, CurrentControl = '[1] SAHB [4]' WHERE ShipID = ?", b}};
+    for (const auto& step : steps) {
+        db().execute(step.change, {ship});
+        dlg.answers = {Answer::Yes};
+        ASSERT_TRUE(play());
+        EXPECT_EQ(at(f), step.to) << step.change;
+    }
+}
+
+// The held fleets are found through the index of speed-0 ships: its condition is the impulse's,
+// in a new file and in one that start-up brings up to date.
+TEST_F(Impulse, SpeedZeroShipsAreFoundThroughTheirIndex) {
+    const auto plan = [&] {
+        std::string out;
+        auto rs = db().openRecordset(std::string("EXPLAIN QUERY PLAN SELECT s.FleetID FROM Ship s WHERE ") + kStalledSheetSql);
+        for (; !rs.eof(); rs.moveNext()) out += rs.field(3).toTextOr("") + "\n";
+        return out;
+    };
+    EXPECT_NE(plan().find("ix_Ship_Stalled"), std::string::npos) << plan();
+    db().execute("DROP INDEX ix_Ship_Stalled");
+    addNewTables(db());
+    EXPECT_NE(plan().find("ix_Ship_Stalled"), std::string::npos) << plan();
 }
 
 TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {

@@ -164,7 +164,7 @@ TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
 TEST_F(RaceTest, NewRaceThemeRollWhenThemesAreOn) {
     dice::script({1, 1, 1, 1, 1, 1, 1});  // last: d(2-1) = 1, so theme 2
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace(byReferee({std::nullopt, 2, true}));
+    NewRaceResult r = createRace(byReferee({std::nullopt, 2, true, {}}));
     EXPECT_EQ(r.ThemeID, 2);
     EXPECT_EQ(count("select ThemeID from Race where RaceID = ?", {Variant(r.RaceID)}), 2);
 }
@@ -202,7 +202,7 @@ protected:
 TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
     logon().bSM = true;
     dlg.answers = {Answer::Yes, Answer::Yes};  // home system, player race
-    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false}));
+    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     EXPECT_TRUE(r.homeSystemKept);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), systemID);
     auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(r.RaceID)},
@@ -222,7 +222,7 @@ TEST_F(NewHomeSystemTest, AnotherRacesHomeSystemIsNeverOffered) {
     logon().bSM = true;
     insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}, {"SystemID", systemID}});
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false}));
+    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     ASSERT_GT(r.RaceID, 0);
     EXPECT_FALSE(r.homeSystemKept);
     EXPECT_EQ(dlg.shown[0].text, kPlayerRaceQuestion);
@@ -231,7 +231,7 @@ TEST_F(NewHomeSystemTest, AnotherRacesHomeSystemIsNeverOffered) {
 
 // A player makes no race: refused before anything is asked or written.
 TEST_F(NewHomeSystemTest, OnlyTheRefereeMakesARace) {
-    NewRaceInput in{FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false};
+    NewRaceInput in{FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}};
     in.access = playerOf(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}}));
     const long long races = count("select count(*) from Race");
     EXPECT_FALSE(runAction("cmdNew", [&] { createRace(in); }));

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -104,8 +106,8 @@ protected:
 };
 
 TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
-    const std::string t = resultsHtml(gameID, RaceId(terrans), 5);
-    const std::string k = resultsHtml(gameID, RaceId(kzin), 5);
+    const std::string t = resultsHtml(referee, gameID, RaceId(terrans), 5);
+    const std::string k = resultsHtml(referee, gameID, RaceId(kzin), 5);
     struct Case {
         const std::string* html;
         std::vector<const char*> own, others;
@@ -113,11 +115,11 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
     const Case cases[] = {
         {&t,
          {"Terran Federation", "Greetings from Earth", "Fleet Arrival", "Turn 5, Imp 1", "Built TFS Endeavour", "Alpha Fleet",
-          "Deep Patrol", "TFS Endeavour", "Kestrel", "<td>Average</td>", "At Sol", "Unknown system", "TFS Resolute", "1234.50"},
+          "Deep Patrol", "TFS Endeavour", "Kestrel", "\tAverage</p>", "At Sol", "Unknown system", "TFS Resolute", "1234.50"},
          {"Kzin", "Plans of conquest", "Claw Fleet", "Fang of Rrowr", "Ripper", "Kzinti Prime", "Secret Base", "Claw of Chmee",
           "777.25", "An old letter", "Torn up", "Burn after reading", "Elite"}},
         {&k,
-         {"Kzin Patriarchy", "Plans of conquest", "Built Fang of Rrowr", "Claw Fleet", "Fang of Rrowr", "Ripper", "<td>Elite</td>",
+         {"Kzin Patriarchy", "Plans of conquest", "Built Fang of Rrowr", "Claw Fleet", "Fang of Rrowr", "Ripper", "\tElite</p>",
           "At Kzinti Prime", "Claw of Chmee", "777.25"},
          {"Terran", "Greetings from Earth", "Fleet Arrival", "Alpha Fleet", "Deep Patrol", "TFS", "Kestrel", "At Sol", "1234.50",
           "Average"}},
@@ -126,7 +128,7 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
         for (const char* s : c.own) EXPECT_NE(c.html->find(s), std::string::npos) << "missing " << s;
         for (const char* s : c.others) EXPECT_EQ(c.html->find(s), std::string::npos) << "shows " << s;
     }
-    EXPECT_THROW(resultsHtml(gameID, RaceId(9999), 5), VtError);
+    EXPECT_THROW(resultsHtml(referee, gameID, RaceId(9999), 5), VtError);
     EXPECT_EQ(fileName(5, RaceId(3), "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
 }
 
@@ -160,8 +162,9 @@ TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
 TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
     const fs::path folder = dir / kFolderName;
     const Sheets sheets = readSheets(referee, gameID, current(), {RaceId(terrans), RaceId(kzin), RaceId(terrans)}, "");
-    // Cancelled at the first report: what remains is only whole files, and not every race.
-    const Written w = writeSheets(sheets, folder, [](int, int, const std::string&) { return false; }, 1);
+    // Cancelled once the first race is under way: what remains is only whole files, and not
+    // every race.
+    const Written w = writeSheets(sheets, folder, [calls = 0](int, int, const std::string&) mutable { return calls++ == 0; }, 1);
     EXPECT_TRUE(w.cancelled);
     EXPECT_LT(w.files.size(), 2u);
     std::vector<std::string> whole;
@@ -195,10 +198,10 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     const RaceId t(static_cast<int32_t>(terrans));
     AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival at Sol", "Arrived.", "Turn 4, Imp 1", 4);
     AddRaceMessage(t, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", "Sent late.", "Turn 4", 4);
-    const months::KeptMonth beforeMonth = months::keep(db(), gameID, 4, false, 0);
+    const months::KeptMonth beforeMonth = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, false);
     // A later copy of the same turn taken before a restore holds less of the month.
     db().execute("DELETE FROM Message WHERE Subject = 'Money Transfer'");
-    const months::KeptMonth beforeRestore = months::keep(db(), gameID, 4, true, 0);
+    const months::KeptMonth beforeRestore = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, true);
     // The month ends; the fleet is renamed since.
     db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
     game().nGameTurn = 5;
@@ -223,7 +226,7 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     for (const char* s : {"Greetings from Earth", "Renamed Fleet"}) EXPECT_EQ(h.find(s), std::string::npos) << "shows " << s;
     EXPECT_EQ(readAll(beforeMonth.file), bytes) << "the kept copy is only read";
     // The open game is back in use, and its rules with it.
-    EXPECT_NE(resultsHtml(gameID, t, 5).find("Renamed Fleet"), std::string::npos);
+    EXPECT_NE(resultsHtml(referee, gameID, t, 5).find("Renamed Fleet"), std::string::npos);
 
     // A copy that does not hold the game at the turn it is named for is refused.
     months::KeptMonth wrong = beforeRestore;
@@ -260,7 +263,7 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
 }
 
 TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
-    months::keep(db(), gameID, 5, false, 0);  // the month about to end
+    months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 5, false);  // the month about to end
     ui::frmTurnResults w(referee);
     ASSERT_EQ(w.model()->rowCount(), 2);
     auto* turn = vt::test::child<QComboBox>(w, "cboTurn");
@@ -287,6 +290,20 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].filename().string().rfind("turn5-", 0), 0u);
     EXPECT_EQ(w.progressWindow(), nullptr);
+
+    // Cancel in the progress window: said, and only whole files are left.
+    fs::remove_all(openGameFolder());
+    QTimer::singleShot(0, &w, [&w] {
+        ASSERT_NE(w.progressWindow(), nullptr);
+        w.progressWindow()->cancel();
+    });
+    files = w.cmdWrite_Click();
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(dlg.sawText("Writing was cancelled: 0 result files of 2"));
+    std::vector<std::string> whole;
+    for (const auto& f : files) whole.push_back(f.filename().string());
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(namesIn(openGameFolder()), whole);
 
     // Nothing chosen: said, nothing written.
     vt::test::child<QAbstractItemView>(w, "grdRaces")->clearSelection();

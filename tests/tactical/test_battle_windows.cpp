@@ -208,6 +208,30 @@ TEST_F(BattleWindowTest, AnotherSystemClearsTheLastGroupsShipsAndDetails) {
     EXPECT_EQ(w.model().selected(), nullptr) << "orders would go to a group of the last system";
 }
 
+// A fleet that moves while the map is open (an impulse) takes its group out of the shown system;
+// one that comes brings its group in, and a save of the map writes no old system back.
+TEST_F(BattleWindowTest, GroupsFollowTheirFleetsMovesWhileTheMapIsOpen) {
+    const long long far = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
+    insert("RaceSysSurvey", {{"RaceID", a}, {"SystemID", far}, {"Name", "Beyond"}});
+    ui::frmBattleMap w;
+    ASSERT_EQ(child<QComboBox>(w, "cboGroups")->count(), 1);
+    const auto moveTo = [&](long long to) {
+        ASSERT_TRUE(runAction("mnuImpulse_Click", [&] {
+            db().execute("UPDATE MapGroup SET SystemID = ? WHERE MapGroupID = ?", {Variant(static_cast<long>(to)), Variant(static_cast<long>(grp))});
+        }));
+        QApplication::processEvents();
+    };
+    moveTo(far);
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 0);
+    EXPECT_EQ(iconsDrawn(w), 0);
+    w.model().SaveRaceGroups(true);
+    EXPECT_EQ(db().scalar("SELECT SystemID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))}).toLong(), far);
+    moveTo(sys);
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 1);
+    EXPECT_EQ(iconsDrawn(w), 1);
+}
+
 // Ships destroyed elsewhere (the weapon resolver removes them in an action of its own) leave the
 // chosen group's list and the count in the other side's designation at once.
 TEST_F(TwoSidesTest, ShipsDestroyedElsewhereLeaveTheListsAndTheContactsCount) {

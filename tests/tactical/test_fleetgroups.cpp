@@ -184,7 +184,7 @@ TEST_F(MapGroupsFrameTest, TheFrameShowsTheGroupsAndMovesShipsWithTheSpeedQuesti
     auto* frame = child<QGroupBox>(*w, "fmMapGroups");
     EXPECT_TRUE(frame->isHidden());
     click(*w, "cmdMapGroups");
-    EXPECT_FALSE(frame->isHidden());
+    EXPECT_TRUE(frame->isVisibleTo(w.get())) << "shown on the first press, not inside a frame the press hides";
     EXPECT_EQ(child<QLineEdit>(*w, "txtMainGroup")->text(), "Main Body");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboGroups")), QStringList{"Van"});
     auto* mainList = child<QListWidget>(*w, "lstMainGroup");

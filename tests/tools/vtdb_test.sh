@@ -11,6 +11,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 head -c 15 "$d/w/Veltrane.mdb" | grep -q "SQLite format 3" && fail "game database is not encrypted"
 head -c 15 "$d/w/Report.mdb" | grep -q "SQLite format 3" || fail "report database should be plain"
 "$vtdb" check "$d/w/Veltrane.mdb" >/dev/null || fail "check of a new database"
+# Its owner's alone: the folder, both databases and the settings with the key, which is the
+# installation's own, not the built-in one.
+mode() { stat -c %a "$1"; }
+[ "$(mode "$d/w")" = 700 ] || fail "folder made with mode $(mode "$d/w")"
+for f in Veltrane.mdb Report.mdb veltrane.ini; do
+  [ "$(mode "$d/w/$f")" = 600 ] || fail "$f made with mode $(mode "$d/w/$f")"
+done
+key() { sed -n 's/^DatabasePassword = //p' "$1/veltrane.ini"; }
+[ "$(key "$d/w" | wc -c)" -eq 65 ] || fail "no key of its own: $(key "$d/w")"
+grep -q "tovelmar57" "$d/w/veltrane.ini" && fail "the built-in key was written"
+wkey=$(key "$d/w")
 
 sum=$(md5sum "$d/w/Veltrane.mdb")
 out=$("$vtdb" create "$d/w" 2>&1) && fail "create over existing files succeeded"
@@ -33,6 +44,11 @@ out=$("$vtdb" campaign "$d/c" --races 3 --systems 50 --seed 11 2>&1) || fail "ca
 echo "$out" | grep -q "3 races, 50 systems" || fail "campaign summary: $out"
 echo "$out" | grep -q "Veltrane: a window opened" && fail "campaign asked a question over unsaved rows: $out"
 "$vtdb" check "$d/c/Veltrane.mdb" >/dev/null || fail "check of a campaign database"
+[ "$(mode "$d/c")" = 700 ] || fail "campaign folder made with mode $(mode "$d/c")"
+for f in Veltrane.mdb Report.mdb veltrane.ini; do
+  [ "$(mode "$d/c/$f")" = 600 ] || fail "campaign $f made with mode $(mode "$d/c/$f")"
+done
+[ "$(key "$d/c")" != "$wkey" ] || fail "two installations share a key"
 out=$("$vtdb" campaign "$d/c" --races 3 --systems 50 --seed 11 2>&1) && fail "campaign over existing files succeeded"
 echo "$out" | grep -q "already exists" || fail "no clear message for an existing campaign: $out"
 for args in "--races 4 --systems 3 --seed 1" "--races 0 --systems 3 --seed 1" "--races x --systems 3 --seed 1" \

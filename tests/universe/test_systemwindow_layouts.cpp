@@ -748,7 +748,7 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     auto on = [&](const char* name) { return child<QPushButton>(w, name)->isEnabled(); };
     for (const char* edit : {"cmdUpdate", "cmdDepop", "cmdRename", "cmdDeleteSystem", "cmdPlanet"})
         EXPECT_TRUE(on(edit)) << edit;
-    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Edit Planet");
+    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text().remove('&'), "Edit Planet");
     EXPECT_FALSE(on("cmdAstColony"));  // not a belt
     EXPECT_FALSE(on("cmdRaceWiz"));    // its window is not installed
     EXPECT_EQ(w.findChild<QWidget*>("fraPopulation"), nullptr);
@@ -757,10 +757,10 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     // The moon grid: an asteroid edits, an empty row adds.
     auto* moons = child<QTableView>(w, "grdMoons");
     setCurrentCell(moons, 1, 0);
-    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Edit Moon");
+    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text().remove('&'), "Edit Moon");
     EXPECT_TRUE(on("cmdPlanet"));
     setCurrentCell(moons, 4, 0);
-    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text(), "Add Moon");
+    EXPECT_EQ(child<QPushButton>(w, "cmdPlanet")->text().remove('&'), "Add Moon");
     EXPECT_TRUE(on("cmdPlanet"));
     setCurrentCell(g, 0, 0);
     // The body chosen is the first planet, kept by its full identifier.
@@ -787,6 +787,43 @@ TEST_F(FullLayoutTest, TheSwitchPicksTheLayout) {
     ui::LaunchSystemWindow(onSystemOpen(sys));
     EXPECT_NE(ui::findForm("frmSystem"), nullptr);
     if (QWidget* w = ui::findForm("frmSystem")) w->close();
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// Each figure of a printed planet row stands under its own heading: a heading begins at or before
+// its figures, and the figures end before the next heading.
+class SystemPrintHeadings : public DbTest {};
+
+TEST_F(SystemPrintHeadings, EveryPrintedColumnStandsUnderItsHeading) {
+    for (const SystemLayout layout : {SystemLayout::Small, SystemLayout::Full}) {
+        SystemWindowModel model(layout);
+        SystemWindowModel::PrintSource src;
+        src.selectedSystem = 0;
+        src.primaryGridVisible = true;
+        src.primaryRows = {{"Orvan I", "Benign", "Small", "12", "Terrans", "1920.0", "Rock", "14", "3", "", "0", "9"}};
+        dlg.answers = {Answer::No};  // no moons
+        const std::vector<PrintLine> lines = model.printOut(src, [](int, bool) { return std::vector<GridRow>{}; });
+        const auto head = std::find_if(lines.begin(), lines.end(), [](const PrintLine& l) {
+            return !l.cells.empty() && l.cells.front().text == "Name";
+        });
+        ASSERT_NE(head, lines.end());
+        ASSERT_NE(head + 1, lines.end());
+        const PrintLine& row = *(head + 1);
+        ASSERT_EQ(head->cells.size(), row.cells.size()) << "a heading for every printed column";
+        for (std::size_t c = 1; c < row.cells.size(); ++c) {
+            const int headingAt = head->cells[c].tab, figureAt = row.cells[c].tab;
+            EXPECT_LE(headingAt, figureAt) << head->cells[c].text;
+            if (c + 1 < head->cells.size()) {
+                EXPECT_LE(figureAt + static_cast<int>(row.cells[c].text.size()), head->cells[c + 1].tab)
+                    << row.cells[c].text << " runs under the heading " << head->cells[c + 1].text;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "vtdb/month_run.h"
 #include "vtdb/restore_run.h"
 #include "vtdb/races_run.h"
+#include "core/keptmonths.h"
 #include "vtdb/results_run.h"
 
 namespace fs = std::filesystem;
@@ -195,13 +196,15 @@ std::optional<Arguments> parse(const Command& c, int argc, char** argv, int& rc)
 
 vt::InstallSettings settingsFor(const fs::path& folder) {
     fs::path ini = folder / vt::InstallSettings::kFileName;
+    // A kept month is keyed as the game file beside its folder.
+    if (!fs::exists(ini) && folder.filename() == vt::months::kFolderName) ini = folder.parent_path() / vt::InstallSettings::kFileName;
     if (!fs::exists(ini)) ini = vt::InstallSettings::kFileName;
     return vt::InstallSettings::load(ini.string());
 }
 
 int create(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    if (!fs::exists(dir, ec) && fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (!fs::is_directory(dir)) {
         std::cerr << "vtdb: cannot use folder " << dir.string() << "\n";
         return 1;
@@ -390,9 +393,12 @@ int restoreCommand(const Command& c, const Arguments& a) {
             std::cerr << "vtdb: --turn must be a whole number from 0 to 32767\n";
             return 2;
         }
-        const vt::months::KeptMonth before = vt::tools::restoreTurn(a.target, static_cast<int>(*turn));
-        std::cout << "restored turn " << static_cast<int>(*turn) << "; the game as it stood (turn " << before.turn << ") is kept as "
-                  << before.file.filename().string() << "\n";
+        const auto before = vt::tools::restoreTurn(a.target, static_cast<int>(*turn));
+        std::cout << "restored turn " << static_cast<int>(*turn);
+        if (before)
+            std::cout << "; the game as it stood (turn " << before->turn << ") is kept as " << before->file.filename().string() << "\n";
+        else
+            std::cout << "; the game as it stood was damaged and is not kept\n";
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";

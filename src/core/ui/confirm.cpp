@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPalette>
 #include <QTimer>
 #include <QWidget>
@@ -20,7 +21,21 @@ public:
     FootKeeper(QWidget* window, QLabel* line) : QObject(line), window_(window), line_(line) {
         window->installEventFilter(this);
     }
+    // The window's layout keeps a strip of the line's height free at its foot, so the line
+    // never lies over a button of the window's last row.
+    void reserveRoom() {
+        QLayout* layout = window_->layout();
+        if (reserved_ || !layout) return;
+        reserved_ = true;
+        const QMargins m = layout->contentsMargins();
+        const int room = line_->sizeHint().height();
+        layout->setContentsMargins(m.left(), m.top(), m.right(), std::max(m.bottom(), room));
+        if (window_->height() < layout->totalMinimumSize().height())
+            window_->resize(window_->width(), layout->totalMinimumSize().height());
+        layout->activate();
+    }
     void place() {
+        reserveRoom();
         line_->adjustSize();
         const int width = std::min(line_->width(), window_->width());
         line_->setGeometry(0, window_->height() - line_->height(), width, line_->height());
@@ -36,6 +51,7 @@ protected:
 private:
     QWidget* window_;
     QLabel* line_;
+    bool reserved_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLayout>
@@ -79,9 +82,13 @@ using Pages = std::vector<std::pair<const QStackedWidget*, int>>;
 
 Pages pagesOf(const QWidget* control, const QWidget* window) {
     Pages pages;
-    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget()) {
         if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()))
             pages.emplace_back(stack, stack->indexOf(const_cast<QWidget*>(w)));
+        // Frames of one place (see oneFrameAtATime) are pages of that place.
+        if (const QVariant place = w->property("vtFramePlace"); place.isValid())
+            pages.emplace_back(reinterpret_cast<const QStackedWidget*>(place.value<quintptr>()), w->property("vtFrameIndex").toInt());
+    }
     return pages;
 }
 
@@ -123,29 +130,56 @@ QString markMnemonic(const QString& text, QChar letter) {
 }  // namespace
 
 void addMnemonics(QWidget* window) {
+    // A push button's own mnemonic stays where its form put it (a guide may name it); so does one
+    // of a page of a stack or a menu. Tick boxes, choices, labels and frame titles keep theirs
+    // while they can, but move to another letter of their caption when a button would otherwise
+    // have none: a window of many controls runs out of letters.
     struct Taken {
         Pages pages;
         QChar letter;
     };
     std::vector<Taken> fixed;
-    // Mnemonics already there come first, so a new one never steals their letter.
-    auto note = [&](const QWidget* w, const QString& text) {
-        if (QChar m = mnemonicOf(text); !m.isNull()) fixed.push_back({pagesOf(w, window), m});
-    };
-    for (auto* b : window->findChildren<QAbstractButton*>()) note(b, b->text());
-    for (auto* l : window->findChildren<QLabel*>()) note(l, l->text());
-    for (auto* g : window->findChildren<QGroupBox*>()) note(g, g->title());
-
     struct Wanting {
-        QPushButton* button;
+        QWidget* control;
+        QString text;
+        std::function<void(const QString&)> setText;
         Pages pages;
         std::vector<QChar> options;
         QChar letter;
+        QChar own;  // the mnemonic it came with
     };
     std::vector<Wanting> wanting;
+    const auto movable = [&](QWidget* w, const QString& text, std::function<void(const QString&)> set) {
+        const QChar m = mnemonicOf(text);
+        if (m.isNull()) return;
+        QString plain = text;
+        plain.replace("&&", QString(QChar(1)));
+        plain.remove('&');
+        plain.replace(QString(QChar(1)), "&&");
+        std::vector<QChar> options{m};
+        for (const QChar c : mnemonicOptions(plain))
+            if (c != m) options.push_back(c);
+        wanting.push_back({w, plain, std::move(set), pagesOf(w, window), options, m, m});
+    };
+    for (auto* b : window->findChildren<QAbstractButton*>()) {
+        if (mnemonicOf(b->text()).isNull()) continue;
+        if (qobject_cast<QPushButton*>(b)) fixed.push_back({pagesOf(b, window), mnemonicOf(b->text())});
+        else movable(b, b->text(), [b](const QString& t) { b->setText(t); });
+    }
+    // A label's mnemonic works only with a buddy; a rich text's '&' begins an entity.
+    for (auto* l : window->findChildren<QLabel*>())
+        if (l->buddy() && !Qt::mightBeRichText(l->text())) movable(l, l->text(), [l](const QString& t) { l->setText(t); });
+    for (auto* g : window->findChildren<QGroupBox*>()) movable(g, g->title(), [g](const QString& t) { g->setTitle(t); });
+    const std::size_t movers = wanting.size();
+
     for (auto* b : window->findChildren<QPushButton*>())
         if (!b->text().isEmpty() && mnemonicOf(b->text()).isNull())
-            wanting.push_back({b, pagesOf(b, window), mnemonicOptions(b->text()), QChar()});
+            wanting.push_back({b, b->text(), [b](const QString& t) { b->setText(t); }, pagesOf(b, window), mnemonicOptions(b->text()),
+                               QChar(), QChar()});
+    // The buttons the window shows as it opens choose first: those of a frame it keeps hidden
+    // until a command opens it take the letters left over.
+    std::stable_partition(wanting.begin() + static_cast<std::ptrdiff_t>(movers), wanting.end(),
+                          [&](const Wanting& w) { return w.control->isVisibleTo(window); });
 
     auto blocked = [&](std::size_t i, QChar c) {
         for (const Taken& t : fixed)
@@ -167,7 +201,7 @@ void addMnemonics(QWidget* window) {
             }
         return false;
     };
-    // A button that finds every letter of its caption taken moves another button that has a
+    // A button that finds every letter of its caption taken moves another control that has a
     // letter to spare onto it, so as many buttons as possible get one.
     std::function<bool(std::size_t, QSet<QChar>&)> place = [&](std::size_t i, QSet<QChar>& seen) {
         if (takeFree(i)) return true;
@@ -185,14 +219,43 @@ void addMnemonics(QWidget* window) {
         }
         return false;
     };
-    for (std::size_t i = 0; i < wanting.size(); ++i) takeFree(i);
-    for (std::size_t i = 0; i < wanting.size(); ++i) {
+    for (std::size_t i = movers; i < wanting.size(); ++i) takeFree(i);
+    for (std::size_t i = movers; i < wanting.size(); ++i) {
         if (!wanting[i].letter.isNull()) continue;
         QSet<QChar> seen;
-        place(i, seen);
+        if (place(i, seen)) continue;
+        // Still none: a button's mnemonic comes before that of a tick box or a label.
+        for (const QChar c : wanting[i].options) {
+            if (blocked(i, c)) continue;
+            const auto held = holders(i, c);
+            if (std::any_of(held.begin(), held.end(), [&](std::size_t j) { return j >= movers; })) continue;
+            for (const std::size_t j : held) wanting[j].letter = QChar();
+            wanting[i].letter = c;
+            break;
+        }
     }
     for (const Wanting& w : wanting)
-        if (!w.letter.isNull()) w.button->setText(markMnemonic(w.button->text(), w.letter));
+        if (w.letter != w.own) w.setText(w.letter.isNull() ? w.text : markMnemonic(w.text, w.letter));
+}
+
+void setCaption(QAbstractButton* button, const QString& text) {
+    if (!mnemonicOf(text).isNull() || text.isEmpty()) {
+        button->setText(text);
+        return;
+    }
+    const QChar own = mnemonicOf(button->text());
+    if (!own.isNull() && text.contains(own, Qt::CaseInsensitive)) {
+        button->setText(markMnemonic(text, own));
+        return;
+    }
+    QSet<QChar> used;
+    QWidget* window = button->window();
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b != button) used.insert(mnemonicOf(b->text()));
+    for (auto* l : window->findChildren<QLabel*>()) used.insert(mnemonicOf(l->text()));
+    for (auto* g : window->findChildren<QGroupBox*>()) used.insert(mnemonicOf(g->title()));
+    // The letter it gives up goes back to the window's other buttons only when it opens again.
+    button->setText(withMnemonic(text, used));
 }
 
 namespace {
@@ -324,6 +387,76 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// Hides the other frames of a place when one of them shows.
+class FramePlace : public QObject {
+public:
+    FramePlace(QWidget* frame, QList<QPointer<QWidget>> frames) : QObject(frame), frame_(frame), frames_(std::move(frames)) {
+        frame->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == frame_ && e->type() == QEvent::ShowToParent)
+            for (const QPointer<QWidget>& f : frames_)
+                if (f && f != frame_ && !f->isHidden()) f->hide();
+        return false;
+    }
+
+private:
+    QWidget* frame_;
+    QList<QPointer<QWidget>> frames_;
+};
+
+}  // namespace
+
+void oneFrameAtATime(const QList<QWidget*>& frames) {
+    if (frames.isEmpty()) return;
+    QList<QPointer<QWidget>> held;
+    for (QWidget* f : frames) held << f;
+    for (int i = 0; i < frames.size(); ++i) {
+        frames[i]->setProperty("vtFramePlace", QVariant::fromValue(reinterpret_cast<quintptr>(frames.front())));
+        frames[i]->setProperty("vtFrameIndex", i);
+        new FramePlace(frames[i], held);
+    }
+}
+
+void scrollWithin(QWidget* frame, int leastHeight) {
+    QLayout* own = frame->layout();
+    if (!own) return;
+    auto* inner = new QWidget;
+    auto* innerLayout = new QVBoxLayout(inner);
+    innerLayout->setContentsMargins(0, 0, 0, 0);
+    innerLayout->setSpacing(own->spacing());
+    while (QLayoutItem* item = own->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            innerLayout->addWidget(w);
+            delete item;
+        } else if (QLayout* l = item->layout()) {
+            l->setParent(nullptr);
+            innerLayout->addLayout(l);
+            delete item;
+        } else {
+            innerLayout->addItem(item);
+        }
+    }
+    auto* scroll = new QScrollArea(frame);
+    scroll->setObjectName(frame->objectName() + "Scroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(inner);
+    scroll->setMinimumHeight(leastHeight);
+    // As wide as its contents, with room for the scroll bar.
+    scroll->setMinimumWidth(inner->sizeHint().width() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    own->addWidget(scroll);
+}
+
+void roomForFigure(QLineEdit* box, const QString& widest) {
+    const int frame = box->hasFrame() ? 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins m = box->textMargins();
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + frame + m.left() + m.right() + 8);
+}
 
 void setUsable(QWidget* control, bool usable, const QString& whyNot) {
     if (!control->property("usableTip").isValid()) control->setProperty("usableTip", control->toolTip());

@@ -8,7 +8,9 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
+class QLineEdit;
 class QWidget;
 
 namespace vt::ui {
@@ -22,6 +24,9 @@ QString withMnemonic(const QString& text, QSet<QChar>& used);
 
 // Gives every push button of the window without a mnemonic one of its own.
 void addMnemonics(QWidget* window);
+// Changes a button's caption and keeps it a mnemonic: its letter where the new caption has it,
+// else one no other control of its window holds.
+void setCaption(QAbstractButton* button, const QString& text);
 
 // Gives every entry of these actions' menus (and their sub-menus) without a mnemonic one of its
 // own within its menu.
@@ -42,6 +47,17 @@ void setUsable(QWidget* control, bool usable, const QString& whyNot);
 void explainGreyed(QWidget* control, std::function<QString()> why);
 // Asks every reason of the window's greyed controls again (after a change that greys several).
 void refreshGreyedReasons(QWidget* window);
+
+// Frames that open in one place of a window: showing one hides the others, so the window never
+// has to hold them all, and their buttons may share mnemonics.
+void oneFrameAtATime(const QList<QWidget*>& frames);
+
+// Lets the contents of a frame scroll within it (a long list of tick boxes), so that the window
+// around it fits a small screen with its commands in view.
+void scrollWithin(QWidget* frame, int leastHeight);
+
+// Keeps a figure box wide enough for `widest` (the widest figure it shows) at its font.
+void roomForFigure(QLineEdit* box, const QString& widest);
 
 // The two above, once per window, with the available area of the window's screen.
 void prepareWindow(QWidget* window);

@@ -46,11 +46,15 @@ using vt::ui::shorthand::q;
 frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    // The long list of modifications scrolls in its frame: the component list's Add, Add Basics
+    // and Remove stay in view on a small screen.
+    scrollWithin(ui_->fmMods, 120);
     captionUnsaved_ = windowTitle();
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
     // It shows the race it was opened for as the log-on stood: it closes when that access ends.
-    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     installHotKeys(this);
     blockTyped(this);
 
@@ -371,7 +375,7 @@ void frmDesign::createClass() {
         // A themed name from the default race's list; Cancel creates nothing.
         chosen = services().pickClassName();
     } else {
-        frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
+        frmChooseRace picker(raceID_, access_.spaceMaster(), ui_->chkClassName->isChecked(), d.name, this);
         picker.exec();
         if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID.value(), picker.choice()->className);
     }
@@ -404,8 +408,9 @@ void frmDesign::raceCopy() {
 
 void frmDesign::remove() {
     int old = ui_->cboDesigns->currentIndex();
-    bool gone = false;
-    if (!runAction("cmdDelete", [&] { gone = deleteDesign(session_->design().designID); }) || !gone) return;
+    if (!dialogs().yesNo(kDeleteDesignQuestion1) || !dialogs().yesNo(kDeleteDesignQuestion2)) return;
+    DeleteDesign del{access_, session_->design().designID};
+    if (!runShown(del)) return;
     auto list = session_->designs();
     int next = entryAfterDelete(old, static_cast<int>(list.size()));
     runAction("cmdDelete", [&] {

@@ -1,5 +1,9 @@
 #include "economy/ui/frmEconomics.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,7 +229,16 @@ void frmEconomics::showBreakdown(int index) {
     std::vector<StatLine> lines;
     for (auto& r : b->rows) lines.push_back({static_cast<long>(lines.size()) + 1, std::move(r)});
     model->setRows(std::move(lines));
-    for (int c = 0; c < 4; ++c) ui_->grdStats->setColumnHidden(c, b->columns[c].width == 0);
+    QHeaderView* head = ui_->grdStats->horizontalHeader();
+    QFont bold = head->font();
+    bold.setBold(true);  // as a chosen column's heading shows
+    const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    for (int c = 0; c < 4; ++c) {
+        ui_->grdStats->setColumnHidden(c, b->columns[c].width == 0);
+        // A column is never narrower than its heading ("Maintenance" over a figure's column).
+        const int need = QFontMetrics(bold).horizontalAdvance(qtext(b->columns[c].heading)) + 2 * margin + 4;
+        if (b->columns[c].width > 0 && head->sectionSize(c) < need) head->resizeSection(c, need);
+    }
     if (old) old->deleteLater();
     if (!ui_->fraStats->isVisible()) setWide(true);
 }

@@ -32,13 +32,25 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        runAction("cmdSave_Click", [&] { economy::makeTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
+        std::string refusal;
+        const std::string typed = s(ui_->txtAmount->text());
+        const auto amount = readNumberBox(typed, economy::kTransferAmountField, &refusal);
+        if (!amount) {
+            dialogs().message(refusal);
+            return;
+        }
+        economy::MakeTransfer pay{access_, RaceId(sender()), RaceId(receiver()), *amount, typed, ui_->chkRegular->isChecked()};
+        std::string question;
+        if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID); })) return;
+        if (dialogs().yesNo(question)) runShown(pay);
     });
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        bool ended = false;
-        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text())); });
-        if (ended) CheckMatch();
+        economy::EndTransfer end{access_, RaceId(sender()), RaceId(receiver())};
+        std::string question;
+        if (!mayRun(end) || !runAction("cmdEnd_Click", [&] { question = economy::endTransferQuestion(s(ui_->txtAmount->text()), end.receivingRaceID); }))
+            return;
+        if (dialogs().yesNo(question) && runShown(end)) CheckMatch();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);

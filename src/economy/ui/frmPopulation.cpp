@@ -101,8 +101,8 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
     // The new funds follow the desired loadouts typed; Save reads the loadouts first.
-    numberBox(ui_->txtDesLoadout, {"Desired missile loadout", 0, 1e9, false}, ui_->cmdSave);
-    numberBox(ui_->txtDesLoadoutSF, {"Desired fighter loadout", 0, 1e9, false}, ui_->cmdSave);
+    figureBox(ui_->txtDesLoadout, {"Desired missile loadout", 0, 1e9, false}, ui_->cmdSave);
+    figureBox(ui_->txtDesLoadoutSF, {"Desired fighter loadout", 0, 1e9, false}, ui_->cmdSave);
     numberBox(ui_->txtNewFund, {"New missile fund", 0, 1e12, false});
     numberBox(ui_->txtNewFundSF, {"New fighter fund", 0, 1e12, false});
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmPopulation::saveFunds);

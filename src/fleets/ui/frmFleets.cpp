@@ -297,6 +297,11 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
     connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
     connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
+    // The commander, drill and map group frames open below the ship list in turn: all three at
+    // once would push the window past a small screen.
+    oneFrameAtATime({ui_->fmCommander, ui_->fmDrill, ui_->fmMapGroups});
+    for (QLineEdit* figure : {ui_->txtMaint, ui_->txtOBMaint, ui_->txtSupplyStatus, ui_->txtWPS, ui_->txtTotalSC, ui_->txtTotalPinnaces})
+        roomForFigure(figure, "99999.9");
     // The map groups frame is the tactical map's; without it the button is greyed.
     if (services().attachMapGroups) {
         MapGroupsHost host;
@@ -428,11 +433,11 @@ void frmFleets::openLink(const char* formName, const OpenArgs& args) {
 void frmFleets::hideCommanderList() {
     ui_->fmCommander->setVisible(false);
     ui_->lstCommanders->clear();
-    ui_->cmdSelectCmdr->setText("Select Cmdr");
+    setCaption(ui_->cmdSelectCmdr, "Select Cmdr");
 }
 
 void frmFleets::cmdSelectCmdr_Click() {
-    if (ui_->cmdSelectCmdr->text() != "Save") {
+    if (ui_->cmdSelectCmdr->text().remove('&') != "Save") {
         if (!nRaceID_) return;
         std::vector<ListEntry> list;
         runAction("PopulateCommanderList", [&] { list = unassignedCommanders(access_, nRaceID_); });
@@ -446,7 +451,7 @@ void frmFleets::cmdSelectCmdr_Click() {
             item->setData(Qt::UserRole, static_cast<qlonglong>(e.value));
         }
         ui_->lstCommanders->setCurrentRow(0);
-        ui_->cmdSelectCmdr->setText("Save");
+        setCaption(ui_->cmdSelectCmdr, "Save");
         ui_->fmCommander->setVisible(true);
         ui_->fmCommander->raise();
         return;
@@ -524,7 +529,10 @@ void frmFleets::cboRace_Click() {
         hideCommanderList();
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
-        if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
+        if (!filterCaption(f.type).empty()) {
+            ui_->cmdSortType->setText(q(filterCaption(f.type)));
+            ui_->cmdSortType->setToolTip(q(filterTooltip(f.type, true)));
+        }
         const int view = fleetViewOption(access_, raceID);
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(access_, raceID), kNoHigherCommand);
@@ -1000,6 +1008,7 @@ void frmFleets::cmdSortType_Click() {
     runAction("cmdSortType_Click", [&] {
         setFleetFilterType(access_, nRaceID_, type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
+        ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();
     });
 }

@@ -57,6 +57,7 @@ frmTurnResults::frmTurnResults(RaceAccess access, QWidget* parent)
 frmTurnResults::~frmTurnResults() = default;
 
 void frmTurnResults::fill() {
+    if (access_.wasMade() && !access_.live()) return;  // closing: the mode has ended
     std::vector<results::ResultRace> races;
     std::vector<results::ResultTurn> turns;
     std::string folder;

@@ -1,6 +1,7 @@
 #include "tactical/ui/frmBattleMap.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/ui/qstrings.h"
@@ -67,7 +69,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     ui_->tvTaskGroup->hide();
     ui_->txtGroupInfo->hide();
     // Damage done and ships deleted elsewhere (the weapon resolver) show on the map.
-    onRecordsChanged(this, {"Ship"}, [this](const Changes& c) { followShips(c); });
+    onRecordsChanged(this, {"Ship", "MapGroup"}, [this](const Changes& c) { followShips(c); });
     ui_->cmdLoadFiring->setEnabled(windowInstalled(win::frmBattle) && services().showBattleForMap);
     if (!ui_->cmdLoadFiring->isEnabled())
         ui_->cmdLoadFiring->setToolTip("Greyed: the battle window is not part of the program yet");
@@ -400,25 +402,39 @@ void frmBattleMap::clearGroup() {
     ui_->txtNewHeading->clear();
 }
 
-// Ships damaged, destroyed or moved elsewhere (the weapon resolver, the fleet window): the map,
-// the contacts' designations with their counts, and the chosen group's lists follow.
+// Ships damaged, destroyed or moved elsewhere (the weapon resolver, the fleet window) and groups
+// moved with their fleet (an impulse): the map, the contacts' designations with their counts,
+// the groups listed and the chosen group's lists follow.
 void frmBattleMap::followShips(const Changes& c) {
     if (!shownSystem_) return;
     bool changed = false;
     std::vector<std::string> messages;
+    bool moved = false;
     runAction("FollowShipChanges", [&] {
+        // A group that came into or left the shown system (its fleet moved) brings or takes its ships.
+        moved = c.touches("MapGroup") && model_.FollowGroupSystems(c.ids("MapGroup"));
         const auto ids = c.ids("Ship");
-        if (ids.empty()) {
+        if (moved || (c.touches("Ship") && ids.empty())) {
             messages = model_.LoadSystemGroupShips(SystemId(model_.systemID));
             changed = true;
-        } else {
+        } else if (c.touches("Ship")) {
             changed = model_.FollowShipChanges(ids);
         }
         if (changed) model_.UpdateSensorStatus();
     });
     if (!messages.empty()) dialogs().message(oneNotice(messages));
     if (!changed) return;
-    if (MapGroup* g = model_.selected()) showGroup(*g);
+    // The groups' designations carry their counts of ships, and the own groups listed are those
+    // now in the shown system: read them again, the choice kept.
+    {
+        const int32_t chosen = model_.groupID;
+        const QSignalBlocker block(ui_->cboGroups);
+        fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+        const int at = ui_->cboGroups->findData(chosen);
+        ui_->cboGroups->setCurrentIndex(at);
+        if (at < 0) clearGroup();
+    }
+    if (MapGroup* g = model_.selected(); g && g->GroupSystemID == model_.systemID) showGroup(*g);
     else clearGroup();
     ui_->picMap->update();
 }
@@ -563,7 +579,7 @@ void frmBattleMap::IncrementTime(int button) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t impulses = clock_.increment(button);
     setWindowTitle(q(clock_.caption()));
-    const bool sm = logon().bSM;
+    const bool sm = access_.spaceMaster();
     runAction("IncrementTime", [&] { model_.advance(impulses, sm); });
     if (model_.selectedHeading) ui_->txtCurrentHeading->setText(QString::number(*model_.selectedHeading));
     if (model_.newContact) {
@@ -602,7 +618,7 @@ void frmBattleMap::order(const std::function<bool(MapGroup&)>& run, const char* 
 }
 
 void frmBattleMap::saveAll() {
-    const bool sm = logon().bSM;
+    const bool sm = access_.spaceMaster();
     runAction("cmdSavePos_Click", [&] { model_.SaveRaceGroups(sm); });
 }
 

@@ -3,12 +3,15 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/action.h"
 #include "core/ui/qstrings.h"
@@ -139,6 +142,17 @@ void MapGroupsFrame::cmdMapGroups_Click() {
     PopulateMapGroups();
     optMain_Click();
     frame->setVisible(true);
+    // A fleet window taller than the screen scrolls: the frame opens below its lists, out of
+    // view, and the press would seem to do nothing. It is brought into view once laid out.
+    for (QWidget* p = frame->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+            if (QWidget* inner = scroll->widget(); inner && inner->layout()) {
+                inner->layout()->activate();
+                inner->resize(inner->width(), std::max(inner->height(), inner->layout()->totalSizeHint().height()));
+            }
+            scroll->ensureWidgetVisible(frame, 0, 0);
+            break;
+        }
 }
 
 void MapGroupsFrame::PopulateMapGroups() {

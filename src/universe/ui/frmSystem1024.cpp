@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
@@ -65,7 +66,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
                   ui_->chkPop1Growth, ui_->chkPop2Growth, ui_->cmdUpdate});
     if (windowValues().bNewRaceHomeSystem) ui_->pbSysLocation->hide();
     startUp(-1);
-    const bool sm = logon().bSM;
+    const bool sm = currentAccess().spaceMaster();
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdOtherNames), static_cast<QWidget*>(ui_->cmdDepop),
                        static_cast<QWidget*>(ui_->chkNotEntered), static_cast<QWidget*>(ui_->chkForceNew)})
         c->setVisible(sm);
@@ -234,7 +235,7 @@ void frmSystem1024::planetFocus(bool companion) {
     planetChosen(companion, true);
     ui_->cmdExplore->hide();
     ui_->cmdEnter->hide();
-    ui_->cmdPlanet->setText("Edit Planet");
+    setCaption(ui_->cmdPlanet, "Edit Planet");
 }
 
 void frmSystem1024::planetChosen(bool companion, bool force) {
@@ -254,7 +255,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     }
     if (!model_.generating()) {
         ui_->cmdPlanet->setEnabled(true);
-        ui_->cmdPlanet->setText("Edit Planet");
+        setCaption(ui_->cmdPlanet, "Edit Planet");
         greyUnbuilt();
     }
     if (!force && remembered == line->id) return;
@@ -296,7 +297,7 @@ void frmSystem1024::moonFocus() {
         ui_->cmdPlanet->setEnabled(false);
     }
     ui_->cmdAstColony->setEnabled(false);
-    ui_->cmdPlanet->setText("Edit Moon");
+    setCaption(ui_->cmdPlanet, "Edit Moon");
     ui_->cmdHideWP->hide();
     moonChosen(true);
     ui_->cmdExplore->hide();
@@ -314,13 +315,13 @@ void frmSystem1024::moonChosen(bool force) {
         sel_.nSelectedBodyID = 0;
         population_->clear();
         ui_->cmdPlanet->setEnabled(true);
-        ui_->cmdPlanet->setText("Add Moon");
+        setCaption(ui_->cmdPlanet, "Add Moon");
         greyUnbuilt();
         return;
     }
     if (!model_.generating()) {
         ui_->cmdPlanet->setEnabled(true);
-        ui_->cmdPlanet->setText("Edit Moon");
+        setCaption(ui_->cmdPlanet, "Edit Moon");
         greyUnbuilt();
     }
     if (!force && line == nMoonRow_) return;
