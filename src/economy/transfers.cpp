@@ -1,4 +1,5 @@
 #include "economy/transfers.h"
+#include "core/text.h"
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -46,7 +47,7 @@ std::optional<double> standingTransfer(RaceId sendingRaceID, RaceId receivingRac
 std::string standingAmountText(std::optional<double> amount) { return FixedText(amount.value_or(0), 2); }
 
 std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular) {
-    std::string t = std::string("Sir,") + kCrLf2 + "The sum of " + amountText + " MC has been transferred to the " + receivingTitle + ".";
+    std::string t = std::string("Sir,") + kCrLf2 + "The sum of " + amountText + " MC has been transferred to " + theRace(receivingTitle) + ".";
     if (regular) t += " This payment will take place each month until you advise me to halt the transfers.";
     return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
 }
@@ -71,7 +72,7 @@ bool makeTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivi
         return false;
     }
     const std::string sender = raceTitleOf(sendingRaceID), receiver = raceTitleOf(receivingRaceID);
-    if (!dialogs().yesNo("Are you sure you want to transfer " + amountText + "MC to the " + receiver + "?")) return false;
+    if (!dialogs().yesNo("Are you sure you want to transfer " + amountText + "MC to " + theRace(receiver) + "?")) return false;
     auto& db = shorthand::db();
     db.execute("UPDATE EconomicTurns SET TransferOut = TransferOut + ? WHERE RaceID = ?", {Variant(*amount), Variant(sendingRaceID)});
     financeLetter(sendingRaceID, transferSenderText(amountText, receiver, regular));
@@ -93,7 +94,7 @@ bool makeTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivi
 bool endTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText) {
     access.require(sendingRaceID, kTransferRefused);
     if (!sendingRaceID || !receivingRaceID) return false;
-    if (!dialogs().yesNo("Are you sure you want end the monthly transfer of " + amountText + "MC to the " + raceTitleOf(receivingRaceID) +
+    if (!dialogs().yesNo("Are you sure you want end the monthly transfer of " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) +
                          "?"))
         return false;
     removal::remove(shorthand::db(), "FundTransfer", "SELECT rowid FROM FundTransfer WHERE SendingRaceID = ? AND ReceivingRaceID = ?",

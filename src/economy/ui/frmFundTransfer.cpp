@@ -1,7 +1,9 @@
 #include "economy/ui/frmFundTransfer.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -32,8 +34,16 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        runAction("cmdSave_Click", [&] { economy::makeTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text()), ui_->chkRegular->isChecked()); });
+        bool made = false;
+        const bool regular = ui_->chkRegular->isChecked();
+        runAction("cmdSave_Click", [&] { made = economy::makeTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text()), regular); });
+        if (made)
+            confirmStored(this, "Transferred " + ui_->txtAmount->text() + " MCr from " + ui_->cboRace->currentText() + " to " +
+                                    ui_->cboRace2->currentText() + (regular ? ", and again each month" : ""));
     });
+    // The amount shown for a pair without a standing transfer is replaced by what is typed, not
+    // added to ("0.00100").
+    ui_->txtAmount->installEventFilter(this);
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
         bool ended = false;
@@ -86,8 +96,14 @@ void frmFundTransfer::CheckMatch() {
     std::optional<double> standing;
     runAction("CheckMatch", [&] { standing = economy::standingTransfer(RaceId(sender()), RaceId(receiver())); });
     ui_->txtAmount->setText(q(economy::standingAmountText(standing)));
+    ui_->txtAmount->selectAll();
     ui_->cmdEnd->setVisible(standing.has_value());
     ui_->chkRegular->setChecked(standing.has_value());
+}
+
+bool frmFundTransfer::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui_->txtAmount && e->type() == QEvent::FocusIn) QTimer::singleShot(0, ui_->txtAmount, [box = ui_->txtAmount] { box->selectAll(); });
+    return QWidget::eventFilter(o, e);
 }
 
 void frmFundTransfer::closeEvent(QCloseEvent* e) {
