@@ -2,6 +2,10 @@
 // whole design, its order, control sheet, class and texts, written and rolled back each time.
 #include <benchmark/benchmark.h>
 
+#include "bench_db.h"
+
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "autodesign/designrun.h"
@@ -37,8 +41,9 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     size.systems = 40;
     size.seed = 20261217;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
-    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), vt::InstallSettings{}.databasePassword);
+    vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), folderKey(dir));
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
     vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);

@@ -3,6 +3,8 @@
 // warp points. Reported in seconds per campaign.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "vtdb/campaign_run.h"
@@ -21,6 +23,7 @@ void BM_Campaign(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
         std::string password;
+        vt::bench::shrink(size);
         vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password);
         systems += r.systems;
         benchmark::DoNotOptimize(r);

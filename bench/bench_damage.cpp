@@ -4,6 +4,10 @@
 // sheet and repair cost, then the destruction check. Each run starts from a copy of the campaign.
 #include <benchmark/benchmark.h>
 
+#include "bench_db.h"
+
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "core/context.h"
@@ -18,8 +22,8 @@
 
 namespace {
 
-constexpr int kShips = 20000;
-constexpr int kVolleys = 1000;
+const int kShips = vt::bench::size(20000, 40);
+const int kVolleys = vt::bench::size(1000, 20);
 
 class Silent : public vt::Dialogs {
 public:
@@ -43,6 +47,7 @@ std::filesystem::path campaign() {
     size.ships = kShips;
     size.seed = 20261217;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
     made = dir / "Veltrane.mdb";
     return made;
@@ -58,7 +63,7 @@ void BM_DamageVolleys(benchmark::State& state) {
         state.PauseTiming();
         vt::ctx().game.reset();
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
-        vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
+        vt::ctx().game = vt::Database::open(work.string(), folderKey(source.parent_path()));
         vt::reloadRules();
         vt::game().nGameID = vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong();
         std::vector<int32_t> ids;

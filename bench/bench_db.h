@@ -18,3 +18,8 @@ inline std::shared_ptr<vt::Database> freshBenchDatabase(const std::string& folde
     vt::createGameDatabase(path, key);
     return vt::Database::open(path, key);
 }
+
+// The database key of the installation in `folder` (a campaign folder holds its own).
+inline std::string folderKey(const std::filesystem::path& folder) {
+    return vt::InstallSettings::load((folder / vt::InstallSettings::kFileName).string()).databasePassword;
+}

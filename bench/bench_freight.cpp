@@ -2,11 +2,14 @@
 // systems made by the program's own campaign maker. Each run is rolled back.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/settings.h"
+#include "core/monthrun.h"
 #include "core/state.h"
 #include "freight/completion.h"
 #include "vtdb/campaign_run.h"
@@ -23,6 +26,7 @@ std::filesystem::path campaign() {
     size.systems = 500;
     size.seed = 20261217;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
     made = dir / "Veltrane.mdb";
     return made;
@@ -40,6 +44,9 @@ void BM_UpdateCFNTasks2000(benchmark::State& state) {
                " DestBodyType, O2Bodies, NumAst, Description)"
                " SELECT GameID, RaceID, TaskType, ItemAmount, 1 + i % 2, StartSystemID, DestSystemID, BodyType, DestBodyType, O2Bodies,"
                " NumAst, Description FROM CFNTasks, n");
+    // The month's dialogs, as the freight phase runs within the month: told messages are kept.
+    vt::month::BatchDialogs quiet;
+    vt::ctx().dialogs = &quiet;
     int64_t left = 0;
     for (auto _ : state) {
         db.begin();
@@ -52,7 +59,8 @@ void BM_UpdateCFNTasks2000(benchmark::State& state) {
     state.counters["tasks"] = static_cast<double>(db.scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(0));
     state.counters["tasks left"] = static_cast<double>(left);
     vt::ctx().game.reset();
+    vt::ctx().dialogs = nullptr;
 }
-BENCHMARK(BM_UpdateCFNTasks2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_UpdateCFNTasks2000)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
 }  // namespace

@@ -35,20 +35,24 @@ std::filesystem::path galaxy() {
     made = db->path();
     vt::Transaction t(*db);
     db->execute("INSERT INTO Game (GameID, GameName, GameTurn, GameImpulse, Populations, SensorNets) VALUES (1, 'Bench', 3, 1, 1, 1)");
+    // The new database already holds the native races: the bench's races come after them.
+    const int first = static_cast<int>(db->scalar("SELECT coalesce(max(RaceID), 0) FROM Race").toLongOr(0)) + 1;
+    const auto raceOf = [first](int n) { return first + n - 1; };  // n from 1 to kRaces
     for (int r = 1; r <= kRaces; ++r) {
-        db->execute("INSERT INTO Race (RaceID, GameID, RaceTitle, RaceName) VALUES (?, 1, ?, ?)", {r, "Race " + std::to_string(r), "R" + std::to_string(r)});
-        db->execute("INSERT INTO ReportTurn (GameID, RaceID, GameTurn) VALUES (1, ?, 3)", {r});
+        db->execute("INSERT INTO Race (RaceID, GameID, RaceTitle, RaceName) VALUES (?, 1, ?, ?)",
+                    {raceOf(r), "Race " + std::to_string(r), "R" + std::to_string(r)});
+        db->execute("INSERT INTO ReportTurn (GameID, RaceID, GameTurn) VALUES (1, ?, 3)", {raceOf(r)});
     }
     for (int s = 1; s <= kSystems; ++s) {
         db->execute("INSERT INTO System (SystemID, GameID, SystemNumber) VALUES (?, 1, ?)", {s, s});
         db->execute("INSERT INTO Star (SystemID) VALUES (?)", {s});
-        if (s % 10 == 0) db->execute("INSERT INTO Planet (StarID, RaceID) VALUES (?, ?)", {static_cast<long>(db->lastInsertId()), s % kRaces + 1});
+        if (s % 10 == 0) db->execute("INSERT INTO Planet (StarID, RaceID) VALUES (?, ?)", {static_cast<long>(db->lastInsertId()), raceOf(s % kRaces + 1)});
         for (int r = 1; r <= kRaces; ++r)
             db->execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name, SensorNet) VALUES (?, ?, ?, ?)",
-                        {r, s, "Star " + std::to_string(s), (s + r) % 25 == 0 ? 1 : 0});
+                        {raceOf(r), s, "Star " + std::to_string(s), (s + r) % 25 == 0 ? 1 : 0});
     }
     for (int f = 1; f <= kFleets; ++f) {
-        const int race = f % kRaces + 1;
+        const int race = raceOf(f % kRaces + 1);
         const bool surveys = f % 50 == 0;
         const bool patrol = f % 10 == 0 && !surveys;
         const bool arrives = f % 5 == 0 && !patrol && !surveys;

@@ -4,6 +4,8 @@
 // generation (as "vtdb campaign" makes it); the race is then given every system's record.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -61,6 +63,7 @@ void galaxy() {
     size.systems = 2000;
     size.seed = 20261217;
     std::string password;
+    vt::bench::shrink(size);
     const vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password);
     const auto settings = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string());
     vt::ctx().settings = settings;

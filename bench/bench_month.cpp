@@ -8,6 +8,8 @@
 // VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
 // single steps and the whole month run on instead, so a later month's steps can be compared.
 #include <benchmark/benchmark.h>
+
+#include "bench_size.h"
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -77,6 +79,7 @@ std::filesystem::path campaignFolder(const std::string& use) {
         size.fleets = 400 * scale();
         size.ships = 20000 * scale();
         std::string password;
+        vt::bench::shrink(size);
         vt::tools::writeCampaign(pristine, size, password);
     }
     std::filesystem::remove_all(dir);
@@ -134,7 +137,7 @@ void runRolledBack(benchmark::State& state, const std::function<void()>& step) {
 
 #define MONTH_STEP(name, body)                                                    \
     void BM_##name(benchmark::State& state) { runRolledBack(state, [] { body; }); } \
-    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MinTime(1.0)
+    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0))
 
 MONTH_STEP(UpdateCrewGrades, vt::turn::UpdateCrewGrades());
 MONTH_STEP(UpdateCommanders, vt::turn::UpdateCommanders());
@@ -273,7 +276,7 @@ void BM_WholeMonth(benchmark::State& state) {
     }
     addCounters(state, before, after, runs);
 }
-BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
 // Twelve months ended and saved one after another on a fresh copy of the campaign, each in a new
 // connection as the program's "Next Turn" after a start (the file read again): the later months

@@ -2,6 +2,8 @@
 // systems made by the program's own campaign maker (goal: under 0.2 s).
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "core/context.h"
@@ -21,6 +23,7 @@ void BM_PopulationGridOfTheLargestRace(benchmark::State& state) {
     size.systems = 2000;
     size.seed = 20261218;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(),
                                         vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
@@ -40,6 +43,6 @@ void BM_PopulationGridOfTheLargestRace(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
     vt::ctx().game.reset();
 }
-BENCHMARK(BM_PopulationGridOfTheLargestRace)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PopulationGridOfTheLargestRace)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
 }  // namespace

@@ -3,6 +3,8 @@
 // grid for every race. The cost runs are rolled back.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +30,7 @@ std::filesystem::path researchCampaign() {
     size.systems = 500;
     size.seed = 20261217;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
     made = dir / "Veltrane.mdb";
     return made;
@@ -56,7 +59,7 @@ void BM_ResearchCostAllRaces(benchmark::State& state) {
     state.counters["research rows"] = static_cast<double>(db.scalar("SELECT COUNT(*) FROM RaceTech WHERE Researching > 0").toLongOr(0));
     vt::ctx().game.reset();
 }
-BENCHMARK(BM_ResearchCostAllRaces)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ResearchCostAllRaces)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
 void BM_ResearchWindowListsAllRaces(benchmark::State& state) {
     const auto races = openCampaign();
@@ -74,6 +77,6 @@ void BM_ResearchWindowListsAllRaces(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
     vt::ctx().game.reset();
 }
-BENCHMARK(BM_ResearchWindowListsAllRaces)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ResearchWindowListsAllRaces)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
 }  // namespace

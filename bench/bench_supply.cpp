@@ -3,6 +3,8 @@
 // included). Each run is rolled back, so every run starts from the same records.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "core/context.h"
@@ -27,6 +29,7 @@ std::filesystem::path campaign() {
     size.fleets = 200;
     size.ships = 1000;
     std::string password;
+    vt::bench::shrink(size);
     vt::tools::writeCampaign(dir, size, password);
     made = dir / "Veltrane.mdb";
     return made;
@@ -52,6 +55,6 @@ void BM_IncomesAndSupplyNetwork(benchmark::State& state) {
     state.counters["survey rows"] = static_cast<double>(db.scalar("SELECT COUNT(*) FROM RaceSysSurvey").toLongOr(0));
     vt::ctx().game.reset();
 }
-BENCHMARK(BM_IncomesAndSupplyNetwork)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_IncomesAndSupplyNetwork)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(2.0));
 
 }  // namespace

@@ -3,6 +3,8 @@
 // measure the difference.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -15,8 +17,8 @@
 
 namespace {
 
-constexpr int kSystems = 2000;
-constexpr int kWarpPoints = 6000;
+const int kSystems = vt::bench::size(2000, 60);
+const int kWarpPoints = vt::bench::size(6000, 180);
 constexpr long kGiver = 1, kTaker = 2;
 
 // The giver knows every system and warp point; the receiver a third of them, with smaller values.

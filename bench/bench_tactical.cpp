@@ -2,6 +2,8 @@
 // included, on a campaign made by the campaign maker (the first two races' groups meet there).
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
+
 #include <filesystem>
 
 #include "core/action.h"
@@ -40,6 +42,7 @@ static void BM_TacticalImpulse(benchmark::State& state) {
     size.fleets = 200;
     size.ships = 800;
     std::string password;
+    vt::bench::shrink(size);
     const vt::CampaignResult made = vt::tools::writeCampaign(dir, size, password);
     const auto settings = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string());
     vt::ctx().settings = settings;

@@ -53,6 +53,13 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # runs in the optimised libraries): -Og compiles a test file in about 60% of the -O2 time.
 set(VT_TEST_COMPILE_OPTIONS -Og)
 
+# No warning under -Wall -Wextra (set in the top CMakeLists.txt), and CI keeps it so: with
+# CI=true (CI sets it) or VT_WERROR=ON a warning fails the build.
+option(VT_WERROR "Treat warnings as errors" OFF)
+if(VT_WERROR OR "$ENV{CI}" STREQUAL "true")
+  add_compile_options(-Werror)
+endif()
+
 # The default build's debug information is line tables only (-g1): enough for backtraces,
 # profiles and stepping by line, and it cut the CPU time of a clean build by a fifth (full -g
 # makes the compiler describe every variable of every inlined Qt and standard template).

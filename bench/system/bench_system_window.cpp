@@ -4,7 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 
 #include "../bench_db.h"
 #include "core/context.h"
@@ -75,12 +76,18 @@ void BM_ShowSystem1024(benchmark::State& state) {
         next = next == 1 ? 0 : 1;
     }
     // What one showing put on screen, as a check that the figure is of a full showing.
-    auto* planets = w.findChild<QTableWidget*>("grdPrimaryPlanets");
-    auto* moons = w.findChild<QTableWidget*>("grdMoons");
+    auto* planets = w.findChild<QTableView*>("grdPrimaryPlanets");
+    auto* moons = w.findChild<QTableView*>("grdMoons");
+    if (!planets || !planets->model() || !moons || !moons->model()) {
+        state.SkipWithError("the system window has no planet or moon grid");
+        vt::ctx().game.reset();
+        return;
+    }
+    const QAbstractItemModel& m = *planets->model();
     int shown = 0;
-    while (shown < planets->rowCount() && planets->item(shown, 0) && !planets->item(shown, 0)->text().isEmpty()) ++shown;
+    while (shown < m.rowCount() && !m.index(shown, 0).data().toString().isEmpty()) ++shown;
     state.counters["planets"] = shown;
-    state.counters["moon rows"] = moons->rowCount();
+    state.counters["moon rows"] = moons->model()->rowCount();
     vt::ctx().game.reset();
 }
 BENCHMARK(BM_ShowSystem1024)->Unit(benchmark::kMillisecond);

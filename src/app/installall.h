@@ -10,6 +10,7 @@
 #include "fleets/ui/install.h"
 #include "freight/ui/install.h"
 #include "games/ui/install.h"
+#include "guide/ui/install.h"
 #include "maps/ui/install.h"
 #include "messages/ui/install.h"
 #include "ordnance/ui/install.h"
@@ -47,6 +48,7 @@ inline void installAllWindows() {
     installResearchWindows();
     installResultsWindows();
     installEconomyWindows();
+    installGuideWindows();
 }
 
 }  // namespace vt::ui

@@ -17,6 +17,7 @@
 #include "autodesign/philosophy.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
+#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -26,7 +27,9 @@
 #include "core/rules/catalogue.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "designs/catalogue.h"
 #include "designs/classtexts.h"
+#include "designs/design.h"
 #include "designs/records.h"
 #include "designs/stats.h"
 #include "row/ClassSC.h"
@@ -91,6 +94,16 @@ bool themedNameAvailable(RaceId race, bool noThemedNames) {
                 .empty();
 }
 
+// The class figures of a stored design as the design window works them out.
+std::optional<row::ShipClass> designFigures(ShipDesignId designID) {
+    const TechCatalogue cat = TechCatalogue::load();
+    const std::optional<WorkingDesign> d = loadDesign(designID, cat);
+    if (!d) return std::nullopt;
+    const std::optional<DesignContext> c = designContext(cat, *d);
+    if (!c) return std::nullopt;
+    return designClassFigures(*d, *c);
+}
+
 // Writes the built design and its class; the class name is already chosen.
 DesignRunResult store(Built& b, const std::string& className) {
     Database& db = dbVeltrane();
@@ -103,6 +116,14 @@ DesignRunResult store(Built& b, const std::string& className) {
     AutoClassFigures f = b.fig;
     f.className = className;
     f.controlSheet = stored.ControlSheet;
+    // The class carries the figures the design window gives its design, as a class made with
+    // Create Class does: the fit's own costing leaves out the science rate and the exemptions.
+    const std::optional<row::ShipClass> design = designFigures(designID);
+    if (design) {
+        f.cost = static_cast<float>(design->Cost), f.maintenance = static_cast<float>(design->MaintenanceCost);
+        f.turnMode = design->TurnMode, f.speed = static_cast<int32_t>(design->Speed);
+        f.hullSpaces = design->HullSpaces, f.maxTechLevel = static_cast<int32_t>(design->TL);
+    }
     const AutoClassTexts texts = autoClassTexts(f);
 
     row::ShipClass c;
@@ -112,18 +133,18 @@ DesignRunResult store(Built& b, const std::string& className) {
     c.DesignID = ShipDesignId(designID);
     c.DesignTypeID = b.design.DesignTypeID;
     c.HullSpaces = f.hullSpaces;
-    c.Cost = LeadingNumber(singleText(b.cost));
+    c.Cost = design ? design->Cost : LeadingNumber(singleText(b.cost));
     c.HangarBays = b.hangarSpaces;
     c.Notes = "";
     c.TL = f.maxTechLevel;
-    c.MagazineCapacity = b.magazines;
-    c.AvailableQuarters = 0;
-    c.AvailableHolds = 0;
+    c.MagazineCapacity = design ? design->MagazineCapacity : b.magazines;
+    c.AvailableQuarters = design ? design->AvailableQuarters : 0;
+    c.AvailableHolds = design ? design->AvailableHolds : 0;
     c.HullTypeID = b.design.HullTypeID;
     // Worked out in single precision: stored as the figure the design shows (6.2, not 6.19999980926514).
-    c.MaintenanceCost = LeadingNumber(singleText(b.maintenance));
+    c.MaintenanceCost = design ? design->MaintenanceCost : LeadingNumber(singleText(b.maintenance));
     c.AtmosphereCapable = stored.AtmosCap ? 1 : 0;
-    c.BoatBayPoints = b.boatBayPoints;
+    c.BoatBayPoints = design ? design->BoatBayPoints : b.boatBayPoints;
     c.TurnMode = f.turnMode;
     c.Speed = f.speed;
     c.SurveyCapable = b.surveyPoints;
@@ -317,8 +338,10 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
             return dialogs().inputText("No theme name is available. Please enter a name for this new design/class (" + which + ")",
                                        "Enter Class Name");
         });
-        if (!typed) return {};
+        if (!typed || typed->find_first_not_of(' ') == std::string::npos) return {};
         name = *typed;
+        // The name is the design's and the class's: held to what both keep.
+        keepNameLength(name, std::min(kMaxClassName, kMaxDesignName), "class");
     }
     DesignRunResult result;
     const bool stored = runAction("CreateShipDesign", [&] {

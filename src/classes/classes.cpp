@@ -389,7 +389,9 @@ SetSCResult setStandardSC(ShipClassId classID, int32_t expendID, const std::stri
         return SetSCResult::Refused;
     }
     // Counts are whole craft: a fraction is refused rather than rounded into the whole-number column.
-    const auto typed = readNumberBox(numberText, kCraftNumberField);
+    // An emptied box is no craft: the delete question for a carried type, else the ask for a number.
+    const bool empty = numberText.find_first_not_of(" \t") == std::string::npos;
+    const auto typed = empty ? std::optional<double>(0) : readNumberBox(numberText, kCraftNumberField);
     if (!typed) {
         dialogs().message(rangeMessage(kCraftNumberField));
         return SetSCResult::Refused;

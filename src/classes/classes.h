@@ -14,6 +14,7 @@
 #include "row/ShipClass.h"
 #include "supply/craft.h"
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::classes {
 
@@ -167,13 +168,29 @@ SetSCResult setStandardSC(ShipClassId classID, int32_t expendID, const std::stri
 // ---- Prefab, delete, re-number ---------------------------------------------------------------
 // The prefabricated part class of a class; its new key, or 0 when the source is gone.
 int32_t addPrefab(ShipClassId sourceClassID);
-// Delete Class after its question: the class, its ships and every row naming it. Refuses while
-// shipyard tasks or prefabricated part classes use it. True when deleted.
-bool deleteClass(ShipClassId classID, bool hasShips);
+// Delete Class (asked first: kDeleteWithShips or kDeleteNoShips): the class, its ships and every
+// row naming it. Refused while shipyard tasks or prefabricated part classes use it.
+struct DeleteClass {
+    static constexpr const char* command = "classes.deleteClass";
+    RaceAccess access;
+    ShipClassId classID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The entry to select after a delete: the one above the deleted one, the first when it was first.
 int entryAfterDelete(int oldIndex, int entries);
-// Re-Number after its question: names by construction order, old names into Details. True when run.
-bool renumberShips(ShipClassId classID, const std::string& stem);
+// Re-Number (asked first: kRenumberQuestion): the class's ships named `stem` and a number by
+// construction order, their old names into Details.
+struct RenumberShips {
+    static constexpr const char* command = "classes.renumberShips";
+    RaceAccess access;
+    ShipClassId classID;
+    std::string stem;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The ship name of the n-th ship of a class: "Lance 001", "Lance 010", "Lance 100", "Lance 1000".
 std::string numberedName(const std::string& className, int32_t n);
 

@@ -51,25 +51,24 @@ int32_t addPrefab(ShipClassId sourceClassID) {
     return committed ? newID.value() : 0;  // a failed action was rolled back
 }
 
-bool deleteClass(ShipClassId classID, bool hasShips) {
-    if (classID.value() <= 0) return false;
-    if (!dialogs().yesNo(hasShips ? kDeleteWithShips : kDeleteNoShips)) return false;
-    bool deleted = false;
-    const bool committed = runAction("cmdDelete", [&] {
-        if (db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty()) {
-            dialogs().message(kNoClassSelected);
-            return;
-        }
-        // A yard task building, refitting to or holding one of its ships, or a part class standing
-        // for it, still needs it.
-        if (removal::removeRecord(db(), "ShipClass", classID.value()).blocked()) {
-            dialogs().message(kClassInUse);
-            return;
-        }
-        deleted = true;
-    });
-    return committed ? deleted : false;  // a failed action was rolled back
+namespace {
+RaceId classRace(ShipClassId classID) {
+    const auto c = loadShipClass(classID);
+    return c ? c->RaceID : RaceId();
 }
+}  // namespace
+
+RaceId DeleteClass::race() const { return classRace(classID); }
+
+CommandRefusal DeleteClass::check() const {
+    if (!loadShipClass(classID)) return kNoClassSelected;
+    // A yard task building, refitting to or holding one of its ships, or a part class standing
+    // for it, still needs it.
+    if (removal::plan(db(), "ShipClass", "SELECT ?", {classID}).blocked()) return kClassInUse;
+    return std::nullopt;
+}
+
+void DeleteClass::apply() { removal::removeOrRaise(db(), "ShipClass", "SELECT ?", {classID}, "this class"); }
 
 int entryAfterDelete(int oldIndex, int entries) {
     if (entries <= 0) return -1;
@@ -83,21 +82,24 @@ std::string numberedName(const std::string& className, int32_t n) {
     return className + sep + std::to_string(n);
 }
 
-bool renumberShips(ShipClassId classID, const std::string& stem) {
-    if (classID.value() <= 0) return false;
-    if (!dialogs().yesNo(kRenumberQuestion)) return false;
-    return runAction("cmdRenum", [&] {
-        std::vector<std::pair<int32_t, std::string>> ships;
-        for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY Constructed, ShipID", {classID}))
-            ships.push_back({s.ShipID.value(), s.ShipName});
-        const std::string turn = std::to_string(game().nGameTurn);
-        int32_t n = 0;
-        for (const auto& [id, old] : ships) {
-            ++n;
-            db().execute("UPDATE Ship SET ShipName = ? WHERE ShipID = ?", {numberedName(stem, n), id});
-            appendText(db(), TextLog::ShipDetails, id, "Renamed on Turn " + turn + ". Previously " + old + "\r\n");
-        }
-    });
+RaceId RenumberShips::race() const { return classRace(classID); }
+
+CommandRefusal RenumberShips::check() const {
+    if (!loadShipClass(classID)) return kNoClassSelected;
+    return std::nullopt;
+}
+
+void RenumberShips::apply() {
+    std::vector<std::pair<int32_t, std::string>> ships;
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY Constructed, ShipID", {classID}))
+        ships.push_back({s.ShipID.value(), s.ShipName});
+    const std::string turn = std::to_string(game().nGameTurn);
+    int32_t n = 0;
+    for (const auto& [id, old] : ships) {
+        ++n;
+        db().execute("UPDATE Ship SET ShipName = ? WHERE ShipID = ?", {numberedName(stem, n), id});
+        appendText(db(), TextLog::ShipDetails, id, "Renamed on Turn " + turn + ". Previously " + old + "\r\n");
+    }
 }
 
 const std::vector<std::string>& oneRaceWindows() {

@@ -68,13 +68,6 @@ bool attackersChosen(const std::vector<int32_t>& ids) {
     return true;
 }
 
-std::string gradeName(int32_t crewGradeID, bool& found) {
-    const auto grades = rules<row::CrewGrade>();
-    const row::CrewGrade* g = grades->find(CrewGradeId(crewGradeID));
-    found = g != nullptr;
-    return g ? g->CrewGrade_ : std::string();
-}
-
 std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width,
                                      LeftOut* leftOut) {
     std::set<int32_t> dgIDs;
@@ -86,10 +79,9 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
     std::vector<BattleShipRow> out;
     int32_t previous = 0;
     for (const auto& [s, c] : ships) {
-        bool gradeFound = false;
         BattleShipRow r;
-        r.grade = gradeName(s.CrewGradeID.value(), gradeFound);
-        if (!gradeFound) {
+        r.grade = GetGradeFromGradeID(s.CrewGradeID);
+        if (r.grade.empty()) {  // a grade the table does not hold
             if (leftOut) ++leftOut->ships, leftOut->onShakedown += s.Shakedown ? 1 : 0;
             continue;
         }

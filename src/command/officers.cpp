@@ -61,9 +61,11 @@ void numberOfficers(std::vector<row::Commander>& list) {
         }
 }
 
-std::optional<std::string> askName(const std::string& prompt, const std::string& title) {
+// A name typed at a prompt, held to `limit` characters like the boxes of the rank editor.
+std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
     auto answer = dialogs().inputText(prompt, title);
     if (!answer || answer->empty()) return std::nullopt;  // Cancel adds nothing
+    keepNameLength(*answer, limit, thing);
     return answer;
 }
 
@@ -202,7 +204,7 @@ void storeVoicesOn(const RaceAccess& access, RaceId raceID, bool on) {
 int32_t addRank(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     if (raceID.value() <= 0) return 0;
-    auto name = askName("Please type in the name of the new rank", "Add New Rank");
+    auto name = askName("Please type in the name of the new rank", "Add New Rank", "rank", kMaxRankName);
     if (!name) return 0;
     int32_t id = 0;
     runAction("cmdRank_Click", [&] {
@@ -237,7 +239,7 @@ bool renameRank(const RaceAccess& access, RankId rankID) {
         dialogs().message("Please select a rank before pressing rename");
         return false;
     }
-    auto name = askName("Please type in the new name of the rank", "Rename Rank");
+    auto name = askName("Please type in the new name of the rank", "Rename Rank", "rank", kMaxRankName);
     if (!name) return false;
     return runAction("cmdRename_Click", [&] {
         if (auto r = rows::find<row::Ranks>(db(), rankID)) {
@@ -290,7 +292,7 @@ int32_t addOfficer(const RaceAccess& access, RaceId raceID, RankId rankID) {
         return 0;
     }
     if (raceID.value() <= 0) return 0;
-    auto name = askName("Please type in the name of the new officer", "Add New Officer");
+    auto name = askName("Please type in the name of the new officer", "Add New Officer", "officer", kMaxOfficerName);
     if (!name) return 0;
     int32_t id = 0;
     runAction("cmdOfficer_Click", [&] {
@@ -629,7 +631,7 @@ bool updateRank(const RaceAccess& access, RankId rankID, std::string name, const
         dialogs().message("No record of rank in cmdUpdate_click");
         return false;
     }
-    keepNameLength(name, 50, "rank");
+    keepNameLength(name, kMaxRankName, "rank");
     return runAction("cmdUpdate_Click", [&] {
         r->RankName = name;
         r->Priority = static_cast<int32_t>(*seniority);

@@ -12,6 +12,9 @@
 
 namespace vt::command {
 
+// What the rank and officer names keep (the officer window's name box holds 50).
+inline constexpr int kMaxRankName = 50;
+inline constexpr int kMaxOfficerName = 50;
 inline const char* kOfficersRefused = "You are not authorised to view the officers of this race";
 inline const char* kNoAssignment = "No Assignment";
 inline const char* kOverallFleetCommand = "Overall Fleet Command";

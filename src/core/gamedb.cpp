@@ -292,6 +292,8 @@ void addNewTables(Database& db) {
     // The battle fleet worth read every ship row for its class.
     addIndex("ix_Ship_Live", "CREATE INDEX ix_Ship_Live ON \"Ship\"(\"RaceID\", \"ShipClassID\", \"Destroyed\") WHERE \"Destroyed\" = 0",
              "200000 10000 5000 5000");
+    // The impulse read every moving ship's control sheet for the few of speed 0.
+    addIndex("ix_Ship_Stalled", "CREATE INDEX ix_Ship_Stalled ON \"Ship\"(\"FleetID\") WHERE \"Destroyed\" = 0 AND \"CurrentControl\" <> '' AND (substr(\"CurrentControl\", -3) = '[0]' OR (substr(\"CurrentControl\", -1) <> ']' AND substr(\"CurrentControl\", -2, 1) NOT GLOB '[1-9]'))", "200 2");
     // The income walked every planet and moon for the populated ones.
     const std::string populated = " WHERE (\"RaceID\" <> 0 OR \"RaceID2\" <> 0 OR \"OccupyingRaceID\" <> 0 OR \"OccupyingRaceID2\" <> 0"
                                    " OR \"AmalgamatedRaceID\" <> 0 OR \"AmalgamatedRaceID2\" <> 0)";

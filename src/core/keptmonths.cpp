@@ -9,12 +9,18 @@
 #include <ctime>
 #include <regex>
 
-#include <fcntl.h>
+#include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/pagecheck.h"
+#include "core/db/recordset.h"
+#include "core/startup.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 
@@ -24,10 +30,10 @@ namespace vt::months {
 
 namespace {
 
-// game3-turn12-20261218T113502Z[-2][-undo].mdb: the time in UTC, a count when two copies of one
-// second meet.
+// game3-turn12-20261218T113502Z-n7[-undo].mdb: the time in UTC and the copy's place. Copies kept
+// before copies had places carry a count when two of one second meet in its place.
 const std::regex& namePattern() {
-    static const std::regex r(R"(^game(\d+)-turn(\d+)-(\d{8})T(\d{6})Z(?:-(\d+))?(-undo)?\.mdb$)");
+    static const std::regex r(R"(^game(\d+)-turn(\d+)-(\d{8})T(\d{6})Z(?:-(\d+))?(?:-n(\d+))?(-undo)?\.mdb$)");
     return r;
 }
 
@@ -55,21 +61,34 @@ std::string localText(const std::string& date, const std::string& time) {
     return buf;
 }
 
+constexpr long long kMaxPlace = 2147483647;
+
 std::optional<KeptMonth> parse(const fs::directory_entry& e) {
     std::smatch m;
     const std::string name = e.path().filename().string();
-    if (!e.is_regular_file() || !std::regex_match(name, m, namePattern())) return std::nullopt;
+    std::error_code ec;
+    if (!e.is_regular_file(ec) || !std::regex_match(name, m, namePattern())) return std::nullopt;
     KeptMonth k;
     k.file = e.path();
-    k.gameID = std::stol(m[1]);
-    k.turn = std::stoi(m[2]);
-    k.beforeRestore = m[6].matched;
+    try {
+        k.gameID = std::stol(m[1]);
+        k.turn = std::stoi(m[2]);
+        k.order = m[6].matched ? std::stoll(m[6]) : 0;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (m[6].matched && (k.order <= 0 || k.order > kMaxPlace)) return std::nullopt;
+    k.beforeRestore = m[7].matched;
     k.taken = localText(m[3], m[4]);
-    std::error_code ec;
     k.bytes = e.file_size(ec);
-    const long long seq = m[5].matched ? std::stoll(m[5]) : 1;
-    k.order = (std::stoll(m[3]) * 1000000 + std::stoll(m[4])) * 1000 + seq;
+    const long long seq = m[5].matched ? std::min(std::stoll(m[5].str().substr(0, 6)), 999LL) : 1;
+    k.stamp = (std::stoll(m[3]) * 1000000 + std::stoll(m[4])) * 1000 + seq;
     return k;
+}
+
+bool newerFirst(const KeptMonth& a, const KeptMonth& b) {
+    if (a.order != b.order) return a.order > b.order;
+    return a.stamp > b.stamp;
 }
 
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const fs::path& file, const std::string& what) {
@@ -101,77 +120,131 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-fs::path freeName(const fs::path& folder, long gameID, int turn, bool beforeRestore) {
-    const std::string stamp = stampOf(std::time(nullptr));
-    // A copy of the game taken in the same second, of any turn or kind, gives this one a higher
-    // count, so the order stays that of writing.
-    long long seq = 1;
-    const long long second = std::stoll(stamp.substr(0, 8)) * 1000000 + std::stoll(stamp.substr(9, 6));
-    for (const auto& k : list(folder, gameID))
-        if (k.order / 1000 == second) seq = std::max(seq, k.order % 1000 + 1);
-    return folder / ("game" + std::to_string(gameID) + "-turn" + std::to_string(turn) + "-" + stamp +
-                     (seq == 1 ? "" : "-" + std::to_string(seq)) + (beforeRestore ? "-undo" : "") + ".mdb");
+// The game file's connection's own file handle. Opening and closing the game file a second time in
+// this process would drop every POSIX lock the connection holds on it (the locks belong to the
+// process, not the descriptor), and another copy could then commit under it: the file is read
+// through this handle only.
+sqlite3_file* fileOf(Database& db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    return file;
 }
 
-// Copies a killed program left half written: only the hidden files, and only old ones, since
-// another copy of the program may be writing one now.
-void removeStalePartials(const fs::path& folder) {
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() < 2 || name[0] != '.' || name.find(".partial-") == std::string::npos) continue;
-        std::error_code tec;
-        const auto when = e.last_write_time(tec);
-        if (!tec && now - when > std::chrono::hours(1)) fs::remove(e.path(), tec);
+std::string saltThrough(Database& db) {
+    std::string salt(PageKeys::kSaltSize, '\0');
+    sqlite3_file* file = fileOf(db);
+    if (file->pMethods->xRead(file, salt.data(), static_cast<int>(salt.size()), 0) != SQLITE_OK) return {};
+    return salt;
+}
+
+// Opens a copy of the game's file with the key derived once for the file's salt (every copy of
+// one file shares it); a file of another salt with the password itself.
+std::shared_ptr<Database> openCopy(const fs::path& file, const std::string& key, bool& sameSalt, const Game& game) {
+    const auto salt = PageKeys::saltOf(file.string());
+    sameSalt = salt && game.salt.size() == salt->size() && std::equal(salt->begin(), salt->end(), game.salt.begin(),
+                                                                        [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+    if (sameSalt)
+        if (auto keys = PageKeys::forSalt(key, *salt)) return Database::open(file.string(), keys->rawKey());
+    return Database::open(file.string(), key);
+}
+
+// What a copy says of itself, against what its name says: nullopt when it is what it says, "" when
+// it is another file under a copy's name (left out), else why it is damaged.
+std::optional<std::string> describe(const Game& game, const KeptMonth& m, const char* check) {
+    std::shared_ptr<Database> db;
+    bool sameSalt = false;
+    try {
+        db = openCopy(m.file, game.key, sameSalt, game);
+    } catch (const VtError& e) {
+        return e.description();
+    }
+    // A file that opens but was not copied from this game file: another campaign's, say.
+    if (!sameSalt && !game.path.empty()) return std::string();
+    try {
+        const long long place = db->generation();
+        if (m.order > 0 ? place != m.order : place > 0) return std::string();
+        // The game's name may have changed since (the game window renames it): the salt and the
+        // id tell the game.
+        const Variant turn = db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))});
+        if (turn.isEmpty()) return "It does not hold the game.";
+        if (turn.toLongOr(-1) != m.turn) return std::string();
+        if (check) {
+            const std::string result = db->scalar(check).toText();
+            if (result != "ok") return "It fails its integrity check (" + result + ").";
+        }
+        return std::nullopt;
+    } catch (const VtError& e) {
+        return e.description();
     }
 }
 
-void prune(const fs::path& folder, long gameID, int keep, const fs::path& spare) {
-    if (keep <= 0) return;
-    // The copy just written stays whatever its place, and counts.
-    int kept = 1;
-    for (const auto& c : list(folder, gameID)) {
-        if (c.file == spare || ++kept <= keep) continue;
-        std::error_code ec;
-        fs::remove(c.file, ec);
-    }
+fs::path freeName(const fs::path& folder, long gameID, int turn, bool beforeRestore, long long place) {
+    return folder / ("game" + std::to_string(gameID) + "-turn" + std::to_string(turn) + "-" + stampOf(std::time(nullptr)) + "-n" +
+                     std::to_string(place) + (beforeRestore ? "-undo" : "") + ".mdb");
 }
 
-// The file's bytes as they stand while the write lock is held: no other connection can commit,
-// and this one has written nothing (its pages would still be in its cache, or half spilled), so
-// the file is the whole game as the transaction sees it, keyed as it is. (The backup API cannot
-// read from a connection inside a write transaction.)
-void copyLockedFile(Database& db, const fs::path& partial) {
+bool isPartial(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".partial-") != std::string::npos; }
+
+// Reads every page of the file of `db` through its own file handle while the write lock is held,
+// checking each against the check it carries, and writes them to `partial` when given. No other
+// connection can commit meanwhile, and this one has written nothing (its pages would still be in
+// its cache, or half spilled), so the file is the whole game as the transaction sees it. (The
+// backup API cannot read from a connection inside a write transaction.) Returns the first page
+// that fails, 0 when all fit.
+unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial) {
     if (db.hasWritten())
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
     if (db.scalar("PRAGMA journal_mode").toText() == "wal")
         throw VtError(err::InvalidArgument, kDatabaseSource, "A copy of a game file with a write-ahead log cannot be taken.");
-    // Read through the connection's own file handle: opening and closing the game file a second
-    // time in this process would drop every POSIX lock the connection holds on it (the locks
-    // belong to the process, not the descriptor), and another copy could then commit under it.
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
+    const long long pageCount = db.scalar("PRAGMA page_count").toLongOr(0);
+    sqlite3_file* file = fileOf(db);
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        const int e = errno;
-        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "'.");
+    std::shared_ptr<const PageKeys> keys;
+    if (!key.empty() && pageSize > 0) {
+        const std::string salt = saltThrough(db);
+        PageKeys::Salt s{};
+        if (salt.size() == s.size()) {
+            std::copy(salt.begin(), salt.end(), s.begin());
+            keys = PageKeys::forSalt(key, s);
+        }
+        if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+        if (size % pageSize != 0) return static_cast<unsigned>(size / pageSize + 1);
+        if (pageCount * pageSize > size) return static_cast<unsigned>(size / pageSize + 1);
     }
-    std::vector<char> buffer(1 << 20);
+    int fd = -1;
+    if (partial) {
+        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int e = errno;
+            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+        }
+    }
+    // Whole pages at a time, so each is checked as it passes.
+    const std::size_t chunk = keys ? static_cast<std::size_t>(pageSize) * std::max(1, (1 << 20) / pageSize) : (1u << 20);
+    std::vector<unsigned char> buffer(chunk);
     bool ok = true;
     int e = 0;
-    for (sqlite3_int64 at = 0; ok && at < size;) {
+    unsigned bad = 0;
+    for (sqlite3_int64 at = 0; ok && !bad && at < size;) {
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
         if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
-            ::close(fd);
+            if (fd >= 0) ::close(fd);
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
-        for (int done = 0; ok && done < n;) {
+        if (keys)
+            for (int off = 0; off + pageSize <= n; off += pageSize) {
+                const auto pgno = static_cast<unsigned>((at + off) / pageSize + 1);
+                if (!keys->pageFits(buffer.data() + off, pageSize, pgno)) {
+                    bad = pgno;
+                    break;
+                }
+            }
+        for (int done = 0; fd >= 0 && !bad && ok && done < n;) {
             const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) ok = false, e = errno;
@@ -179,31 +252,69 @@ void copyLockedFile(Database& db, const fs::path& partial) {
         }
         at += n;
     }
-    if (ok && ::fsync(fd) != 0) ok = false, e = errno;
-    ::close(fd);
-    if (!ok) {
-        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "'.");
+    if (fd >= 0) {
+        if (ok && !bad && ::fsync(fd) != 0) ok = false, e = errno;
+        ::close(fd);
     }
+    if (!ok) {
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
+        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+    }
+    return bad;
 }
 
-KeptMonth writeCopy(Database& db, long gameID, int turn, bool beforeRestore) {
-    const fs::path folder = folderFor(db.path());
+// The newest copy of the game that passes its check, in words for the damaged file's message.
+std::string newestWholeText(const Game& game) {
+    for (const Listed& l : list(game)) {
+        if (!l.damage.empty() || describe(game, l.copy, "PRAGMA quick_check(1)")) continue;
+        return " The newest kept month that passes its check is turn " + std::to_string(l.copy.turn) + " (" +
+               (l.copy.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + l.copy.taken +
+               "): put it back with File, Restore an Earlier Month, or with vtdb restore FOLDER --turn " + std::to_string(l.copy.turn) +
+               ".";
+    }
+    return " No kept month of this game passes its check.";
+}
+
+[[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages) {
+    throw VtError::condition(err::Damaged, kDatabaseSource,
+                             damagedGameText(game.path, " (page " + std::to_string(page) + " of " + std::to_string(pages) +
+                                                            " fails its check)") +
+                                 newestWholeText(game));
+}
+
+std::filesystem::path makeFolder(const fs::path& folder) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (fs::create_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (!fs::is_directory(folder)) {
         if (auto c = machineCondition(SQLITE_CANTOPEN, ec.value(), folder.string())) throw *c;
         throw VtError(err::CannotOpen, kDatabaseSource, "Cannot make the folder '" + folder.string() + "'.");
     }
-    removeStalePartials(folder);
-    const fs::path target = freeName(folder, gameID, turn, beforeRestore);
+    return folder;
+}
+
+KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore) {
+    const fs::path folder = makeFolder(folderFor(db.path()));
+    removeStrayPartials(folder);
+    // One more than every copy of the game kept, whatever their names say.
+    long long place = 1;
+    for (const Listed& l : list(game)) place = std::max(place, l.copy.order + 1);
+    if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
+    const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place);
     const fs::path partial = folder / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     // Outside a transaction the write lock is taken for the copy alone.
     const bool own = db.transactionDepth() == 0;
+    std::error_code ec;
     try {
         if (own) db.begin(Database::Begin::Immediate);
-        copyLockedFile(db, partial);
+        const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
+        if (const unsigned bad = readLockedFile(db, game.key, &partial)) refuseDamaged(game, bad, pages);
         if (own) db.rollback();
+        // The copy's place goes into its own header, where the listing reads it.
+        {
+            auto keys = PageKeys::forFile(partial.string(), game.key);
+            auto copy = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
+            copy->execute("PRAGMA application_id = " + std::to_string(place));
+        }
         fs::rename(partial, target);
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
@@ -219,42 +330,123 @@ KeptMonth writeCopy(Database& db, long gameID, int turn, bool beforeRestore) {
 
 }  // namespace
 
+Game gameOf(Database& live, long gameID, const std::string& key) {
+    Game g;
+    g.gameID = gameID;
+    g.path = live.path();
+    g.key = key;
+    g.salt = saltThrough(live);
+    return g;
+}
+
 fs::path folderFor(const std::string& gameFile) {
     fs::path p = fs::absolute(fs::path(gameFile)).parent_path();
     return p / kFolderName;
 }
 
-std::vector<KeptMonth> list(const fs::path& folder, long gameID) {
+std::vector<KeptMonth> named(const fs::path& folder, long gameID) {
     std::vector<KeptMonth> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (auto k = parse(e); k && k->gameID == gameID) out.push_back(*k);
-    std::sort(out.begin(), out.end(), [](const KeptMonth& a, const KeptMonth& b) { return a.order > b.order; });
+    std::sort(out.begin(), out.end(), newerFirst);
     return out;
 }
 
-KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keepCount) {
-    KeptMonth k = writeCopy(db, gameID, turn, beforeRestore);
-    prune(k.file.parent_path(), gameID, keepCount, k.file);
-    return k;
+std::vector<KeptMonth> list(const fs::path& folder, long gameID) { return named(folder, gameID); }
+
+std::vector<Listed> list(const Game& game) {
+    std::vector<Listed> out;
+    for (const KeptMonth& k : named(folderFor(game.path), game.gameID)) {
+        const auto why = describe(game, k, nullptr);
+        if (why && why->empty()) continue;
+        out.push_back({k, why.value_or("")});
+    }
+    return out;
 }
 
-void keepBeforeMonth(long gameID, int turn) {
-    const int count = ctx().settings.keptMonths;
-    if (count <= 0) return;
-    keep(dbVeltrane(), gameID, turn, false, count);
+std::optional<std::string> damage(const Game& game, const KeptMonth& m, bool whole) {
+    auto why = describe(game, m, whole ? "PRAGMA integrity_check(1)" : nullptr);
+    if (why && why->empty()) return std::string("It is not a copy of this game as its name says.");
+    return why;
 }
 
-std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool full) {
+std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool whole) {
+    Game any;
+    any.gameID = m.gameID;
+    any.key = key;
+    auto why = describe(any, m, whole ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+    if (why && why->empty()) return std::string("It is not a copy of the game as its name says.");
+    return why;
+}
+
+KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore) { return writeCopy(db, game, turn, beforeRestore); }
+
+void prune(const Game& game, int keepCount, const fs::path& spare) {
+    if (keepCount <= 0) return;
+    // The spare copy stays whatever its place, and counts.
+    int kept = spare.empty() ? 0 : 1;
+    for (const Listed& c : list(game)) {
+        if (c.copy.file == spare || ++kept <= keepCount) continue;
+        std::error_code ec;
+        fs::remove(c.copy.file, ec);
+    }
+}
+
+void checkPages(Database& db, const Game& game) {
+    const bool own = db.transactionDepth() == 0;
+    if (own) db.begin(Database::Begin::Immediate);
     try {
-        auto db = Database::open(m.file.string(), key);
-        const std::string check = db->scalar(full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)").toText();
-        if (check != "ok") return "It fails its integrity check (" + check + ").";
-        if (db->scalar("SELECT COUNT(*) FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0) == 0)
-            return "It does not hold the game.";
+        const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
+        if (const unsigned bad = readLockedFile(db, game.key, nullptr)) refuseDamaged(game, bad, pages);
+    } catch (...) {
+        if (own && db.transactionDepth() > 0) db.rollback();
+        throw;
+    }
+    if (own) db.rollback();
+}
+
+std::optional<KeptMonth> keepBeforeMonth(long gameID, int turn) {
+    Database& db = dbVeltrane();
+    const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
+    removeStrayPartials(folderFor(db.path()));
+    if (ctx().settings.keptMonths <= 0) {
+        checkPages(db, game);
         return std::nullopt;
-    } catch (const VtError& e) {
-        return e.description();
+    }
+    return keep(db, game, turn, false);
+}
+
+void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
+    if (!copy) return;
+    std::error_code ec;
+    if (!stored) {
+        fs::remove(copy->file, ec);
+        return;
+    }
+    try {
+        if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.keptMonths, copy->file);
+    } catch (const VtError&) {
+        // The month is stored; an old copy left over is dropped with the next one.
+    }
+}
+
+void removeStrayPartials(const fs::path& folder) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!isPartial(name)) continue;
+        // Another copy of the program may be writing one now: its own stays while it runs.
+        long pid = 0;
+        try {
+            pid = std::stol(name.substr(name.rfind(".partial-") + 9));
+        } catch (const std::exception&) {
+        }
+        const bool running = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        std::error_code tec;
+        const auto when = e.last_write_time(tec);
+        if (!running || (!tec && now - when > std::chrono::hours(1))) fs::remove(e.path(), tec);
     }
 }
 
@@ -271,38 +463,42 @@ std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
            std::to_string(m.turn) + "?";
 }
 
-KeptMonth restore(Database& live, const KeptMonth& m, const std::string& key, int keepCount) {
+std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keepCount, bool checked) {
     if (live.transactionDepth() > 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A month cannot be restored inside a transaction.");
-    if (auto why = damage(m, key, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+    if (!checked)
+        if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
     const int turnNow = static_cast<int>(
         live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0));
-    KeptMonth before = writeCopy(live, m.gameID, turnNow, true);
+    // A game damaged itself is not kept: the restore is what mends it.
+    std::optional<KeptMonth> before;
+    try {
+        before = writeCopy(live, game, turnNow, true);
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+    }
     {
-        auto source = Database::open(m.file.string(), key);
+        bool sameSalt = false;
+        auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
     }
     live.clearStatementCache();
-    prune(before.file.parent_path(), m.gameID, keepCount, before.file);
+    live.markRestored();
+    if (before) prune(game, keepCount, before->file);
     return before;
 }
 
-std::vector<Listed> listOpenGame(long gameID) {
-    std::vector<Listed> out;
-    for (const auto& k : list(folderFor(dbVeltrane().path()), gameID))
-        out.push_back({k, damage(k, ctx().settings.databasePassword).value_or("")});
-    return out;
-}
-
-KeptMonth restoreOpenGame(const KeptMonth& m) {
-    return restore(dbVeltrane(), m, ctx().settings.databasePassword, ctx().settings.keptMonths);
+std::optional<KeptMonth> newestOfTurn(const std::vector<Listed>& copies, int turn) {
+    std::vector<KeptMonth> all;
+    for (const Listed& l : copies) all.push_back(l.copy);
+    return newestOfTurn(all, turn);
 }
 
 std::optional<KeptMonth> newestOfTurn(const std::vector<KeptMonth>& copies, int turn) {
     std::optional<KeptMonth> best;
     for (const auto& c : copies)
-        if (c.turn == turn && (!best || c.order > best->order)) best = c;
+        if (c.turn == turn && (!best || newerFirst(c, *best))) best = c;
     return best;
 }
 

@@ -1,10 +1,23 @@
 #pragma once
 // Months that can be taken back: before every month a whole copy of the game file, keyed like it,
-// goes into the folder "Months" beside the game file, named by game, turn and the time it was
-// taken. Only the newest copies of each game are kept (the installation's KeptMonths). Restoring
-// a copy first keeps the game as it stands as one more copy, so a restore can be undone.
-// A copy is written to a hidden file and renamed when whole, and a restore goes into the game
-// file in one transaction of its own, so a program killed at any moment leaves the game whole.
+// goes into the folder "Months" beside the game file, named by game, turn, the time it was taken
+// and its place in the order of the copies. Only the newest copies of each game are kept (the
+// installation's KeptMonths). Restoring a copy first keeps the game as it stands as one more copy,
+// so a restore can be undone.
+//
+// A copy is what its name says only when the file holds it: the game file's own salt (so a copy
+// of this very file, not of another campaign, whatever its game is called), the game of the id
+// at the turn named, and in its header (application_id) the place named. (The game's name is
+// not compared: a game renamed since would lose its months.) The place is given by us when the
+// copy is written, one more than every copy of the game kept, so the newest copy is the one taken
+// last whatever the clock or a name says. Listing reads what each copy says of itself (its first
+// page and the game row, opened with the key derived once), not the whole file; a restore checks
+// the chosen copy whole.
+//
+// Every page of the game file is checked as it is copied (the check each page carries), so a
+// month never runs on a damaged file and a kept copy is whole when kept. A copy is written to a
+// hidden file and renamed when whole, and a restore goes into the game file in one transaction of
+// its own, so a program killed at any moment leaves the game whole.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,49 +39,81 @@ struct KeptMonth {
     bool beforeRestore = false;  // the game as it stood before a restore, not before a month
     std::string taken;           // "YYYY-MM-DD HH:MM:SS", the local time the copy was taken
     std::uintmax_t bytes = 0;
-    long long order = 0;         // newer copies have larger numbers
+    long long order = 0;         // its place among the copies: later copies have larger numbers; 0 for
+                                 // a copy kept before copies had places (older than every other)
+    long long stamp = 0;         // the time in its name, which orders only the copies without a place
 };
+
+// The game the copies are kept for: its id, its file (whose salt its copies share) and the key.
+struct Game {
+    long gameID = 0;
+    std::string path;  // the game file
+    std::string key;
+    std::string salt;  // the first bytes of the game file, read through its connection
+};
+Game gameOf(Database& live, long gameID, const std::string& key);
 
 // The folder of the copies of the game file `gameFile`.
 std::filesystem::path folderFor(const std::string& gameFile);
 
-// The copies of one game in `folder`, newest first. Files of other names are not copies.
-std::vector<KeptMonth> list(const std::filesystem::path& folder, long gameID);
+// The files named as copies of game `gameID` in `folder`, by their names alone, newest first.
+std::vector<KeptMonth> named(const std::filesystem::path& folder, long gameID);
+
+// The copies of `game` in its folder, newest first: each one whose file holds what its name says,
+// with why it cannot be restored when it is damaged (it does not open or has no game row); a file
+// of another game or another place under a copy's name is left out.
+struct Listed {
+    KeptMonth copy;
+    std::string damage;  // empty when whole as far as listing reads
+};
+std::vector<Listed> list(const Game& game);
+
+// Why a copy cannot be restored: the listing's checks and, `whole`, every page and index read;
+// nullopt when it can.
+std::optional<std::string> damage(const Game& game, const KeptMonth& m, bool whole);
 
 // Writes a whole copy of the file of `db`, keyed as it is, under the write lock (that of the open
-// transaction, which must not have written yet, or one taken for the copy), then drops the
-// oldest copies of the game beyond `keep` (0: none is dropped). Returns the copy written.
-KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keep);
+// transaction, which must not have written yet, or one taken for the copy), checking every page
+// as it is copied. Raises the damaged file's message (naming the newest copy that passes its
+// check) when a page fails. Nothing is dropped: see prune().
+KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore);
+// Drops the oldest copies of the game beyond `keep` (0: none is dropped); `spare` stays.
+void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
 
-// The copy before a month: of the open game database with the installation's key and count;
-// nothing when the installation keeps no months.
-void keepBeforeMonth(long gameID, int turn);
+// Checks every page of the file of `db` as keep() does, without a copy (the month when the
+// installation keeps none).
+void checkPages(Database& db, const Game& game);
 
-// Why a copy cannot be restored (it does not open with the key, fails its integrity check or does
-// not hold the game); nullopt when it is whole. Lists read every page (`quick_check`); a restore
-// also checks every index against its table.
-std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool full = false);
+// The copy before a month, of the open game database with the installation's key and count (the
+// file's pages are checked also when none is kept). After the month: the copy is kept and the
+// oldest dropped when the month was stored, else the copy is removed.
+std::optional<KeptMonth> keepBeforeMonth(long gameID, int turn);
+void afterMonth(const std::optional<KeptMonth>& copy, bool stored);
+
+// Copies left half written by a program killed while writing them: those of programs that no
+// longer run, and any older than an hour.
+void removeStrayPartials(const std::filesystem::path& folder);
 
 // The question asked before `m` is restored over the game at `currentTurn`.
 std::string restoreQuestion(const KeptMonth& m, int currentTurn);
 inline const char* kDamaged = "This copy is damaged and cannot be restored";
 
 // Puts the copy `m` into the game file `live` (no transaction open on it): the copy is checked
-// first, the game as it stands is kept as one more copy, then the copy's pages replace the
-// file's in one transaction. Returns the copy kept before. Raises a plain condition when the copy
-// is damaged or the file cannot be written.
-KeptMonth restore(Database& live, const KeptMonth& m, const std::string& key, int keep);
-
-// The same for the open game database and the installation's settings (the restore window).
-struct Listed {
-    KeptMonth copy;
-    std::string damage;  // empty when whole
-};
-std::vector<Listed> listOpenGame(long gameID);
-KeptMonth restoreOpenGame(const KeptMonth& m);
+// whole first (unless `checked`), the game as it stands is kept as one more copy (none when its
+// own pages are damaged), then the copy's pages replace the file's in one transaction and the
+// file's generation moves on (so saves of copies of the program opened before are refused).
+// Returns the copy kept before. Raises a plain condition when the copy is damaged or the file
+// cannot be written.
+std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keep, bool checked = false);
 
 // The newest copy of `turn` among `copies`, if any.
+std::optional<KeptMonth> newestOfTurn(const std::vector<Listed>& copies, int turn);
 std::optional<KeptMonth> newestOfTurn(const std::vector<KeptMonth>& copies, int turn);
+
+// The whole check of a copy by its name alone (the game's id, every page): for readers that
+// have no game file at hand.
+std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool whole = false);
+std::vector<KeptMonth> list(const std::filesystem::path& folder, long gameID);
 
 // "12.3 MB"
 std::string sizeText(std::uintmax_t bytes);

@@ -18,23 +18,35 @@ struct DepotRace {
 };
 }  // namespace
 
-int createInitialMapGroups() {
+MapGroupRepair createInitialMapGroups() {
     return trap("mnuCMG", [&] {
+        MapGroupRepair r;
         Database& db = dbVeltrane();
         // Every fleet without a main group gets one, named and placed as the fleet.
         const long before = db.scalar("SELECT count(*) FROM MapGroup").toLong();
         db.execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) "
                    "SELECT f.FleetID, f.SystemID, f.FleetName, 1 FROM Fleet f WHERE NOT EXISTS "
                    "(SELECT 1 FROM MapGroup g WHERE g.FleetID = f.FleetID AND g.MainGroup <> 0) ORDER BY f.FleetID");
-        const int added = static_cast<int>(db.scalar("SELECT count(*) FROM MapGroup").toLong() - before);
+        r.added = static_cast<int>(db.scalar("SELECT count(*) FROM MapGroup").toLong() - before);
+        // A group left behind by a move its fleet made goes to where its ships are.
+        db.execute("UPDATE MapGroup SET SystemID = (SELECT f.SystemID FROM Fleet f WHERE f.FleetID = MapGroup.FleetID) "
+                   "WHERE EXISTS (SELECT 1 FROM Fleet f WHERE f.FleetID = MapGroup.FleetID AND f.SystemID <> MapGroup.SystemID)");
+        r.moved = static_cast<int>(db.changes());
         // Ships already placed in one of their fleet's groups stay where they are; the others go to
         // their fleet's first main group.
         db.execute("UPDATE Ship SET MapGroupID = (SELECT g.MapGroupID FROM MapGroup g WHERE g.FleetID = Ship.FleetID "
                    "AND g.MainGroup <> 0 ORDER BY g.MapGroupID LIMIT 1) "
                    "WHERE FleetID IN (SELECT FleetID FROM Fleet) AND MapGroupID NOT IN "
                    "(SELECT g.MapGroupID FROM MapGroup g WHERE g.FleetID = Ship.FleetID)");
-        return added;
+        return r;
     });
+}
+
+std::string MapGroupRepair::text() const {
+    const auto groups = [](int n) { return std::to_string(n) + (n == 1 ? " map group" : " map groups"); };
+    std::string out = added > 0 ? "Created " + groups(added) + " for fleets that had none" : "No fleet was missing its map group";
+    if (moved > 0) out += "; moved " + groups(moved) + " to their fleet's system";
+    return out + ".";
 }
 
 void updateToKzrIcn() {

@@ -2,6 +2,8 @@
 // Repair and bulk-update commands of the main menu. Each command has a plain operation (no
 // questions, explicit arguments) and a command form that asks its questions first; the menu runs
 // the command form inside one action.
+#include <string>
+
 #include "row/ids.h"
 
 namespace vt {
@@ -36,11 +38,17 @@ constexpr int kIcnKzr = 5;
 constexpr long kExpendDsbCom = 29;
 constexpr long kExpendIcnBuoy = 6;
 
-// Gives every fleet without a main map group one (named after the fleet, in the fleet's system)
-// and puts into the fleet's main group each of its ships that is in no map group of its own
-// fleet. A fleet that already has its main group keeps it, so running again adds nothing.
-// Returns the number of map groups added.
-int createInitialMapGroups();
+// Gives every fleet without a main map group one (named after the fleet, in the fleet's system),
+// puts every map group standing outside its fleet's system back with its fleet, and puts into the
+// fleet's main group each of its ships that is in no map group of its own fleet. A fleet that
+// already has its main group keeps it, so running again adds nothing.
+struct MapGroupRepair {
+    int added = 0, moved = 0;
+    // What was done, for the referee: "Created 2 map groups for fleets that had none." or "No
+    // fleet was missing its map group.", with the groups moved after it.
+    std::string text() const;
+};
+MapGroupRepair createInitialMapGroups();
 
 // Sets every ICN status above 0 to the KZR standard, removes all ICN buoys and gives each race
 // one DSB-com buoy row per system at KZR status, counting the warp points it has charted there.

@@ -14,6 +14,7 @@ bool keepNameLength(std::string& name, int limit, const std::string& thing);
 inline constexpr int kMaxClassName = 40;
 inline constexpr int kMaxDesignName = 40;
 inline constexpr int kMaxBodyName = 40;    // planets and moons
+inline constexpr int kMaxShipName = 40;    // a ship, and the unit a shipyard task makes
 inline constexpr int kMaxSystemName = 40;
 inline constexpr int kMaxSectorName = 50;  // a sector is an administrative command
 inline constexpr int kMaxBattleName = 50;

@@ -1,11 +1,31 @@
 #include "core/settings.h"
 
+#include <openssl/rand.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/text.h"
 
 namespace vt {
+
+std::string randomDatabasePassword() {
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for the database password");
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
 
 InstallSettings InstallSettings::load(const std::string& path) {
     InstallSettings s;
@@ -47,11 +67,16 @@ InstallSettings InstallSettings::load(const std::string& path) {
 }
 
 void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
-    if (std::filesystem::exists(path)) return;
+    namespace fs = std::filesystem;
+    if (fs::exists(path)) return;
     InstallSettings d;
-    std::ofstream out(path);
+    std::error_code ec;
+    const fs::path folder = fs::absolute(path, ec).parent_path();
+    if (!fs::exists(folder / "Veltrane.mdb", ec)) d.databasePassword = randomDatabasePassword();
+    std::ostringstream out;
     out << "# Veltrane Assistant installation settings\n"
-        << "# The password with which this installation's game databases are encrypted.\n"
+        << "# The password with which this installation's game databases are encrypted. A game database\n"
+        << "# opens only with the password it was made with: change it only together with the files.\n"
         << "DatabasePassword = " << d.databasePassword << "\n"
         << "# Rounds of the password hash for Space Master and race passwords.\n"
         << "HashIterations = " << d.hashIterations << "\n"
@@ -70,9 +95,17 @@ void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
         << "# The command that starts the system's information tool (empty: none).\n"
         << "SystemInfoCommand = " << d.systemInfoCommand << "\n"
         << "CalculatorCommand = " << d.calculatorCommand << "\n";
-    std::error_code ec;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
+    // Owner-only from the first byte: it holds the key of every game database of the folder.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string text = out.str();
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<std::size_t>(w);
+    }
+    ::close(fd);
 }
 
 }  // namespace vt

@@ -11,8 +11,15 @@ constexpr int kMinHashIterations = 100000;
 constexpr int kMaxHashIterations = 5000000;
 constexpr int kMaxKeptMonths = 1000;
 
+// The database password of installations made before each got its own: files keyed with it still
+// open where the settings name no other (see writeDefaultsIfMissing).
+inline constexpr const char* kBuiltInDatabasePassword = "tovelmar57";
+
+// A new installation's own database password: 32 random bytes as 64 hex digits.
+std::string randomDatabasePassword();
+
 struct InstallSettings {
-    std::string databasePassword = "tovelmar57";
+    std::string databasePassword = kBuiltInDatabasePassword;
     int hashIterations = 600000;
     std::string contactAddress = "veltrane-support@example.org";
 
@@ -35,7 +42,9 @@ struct InstallSettings {
 
     // Reads `path` (key = value lines, # comments); a missing file gives the defaults.
     static InstallSettings load(const std::string& path);
-    // Writes the file when it does not exist yet, so the installation can change the values.
+    // Writes the file (owner-only) when it does not exist yet, so the installation can change the
+    // values. A new installation gets its own random database password; a folder that already
+    // holds a game database keeps the built-in one its files were made with.
     static void writeDefaultsIfMissing(const std::string& path);
 };
 

@@ -12,6 +12,8 @@
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/keptmonths.h"
+#include "core/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -27,10 +29,7 @@ std::string sqliteReason(const VtError& e) {
     if (open == std::string::npos || d.size() < 2 || d.substr(d.size() - 2) != ").") return {};
     return d.substr(open, d.size() - 1 - open);
 }
-std::string damaged(const std::string& path, const VtError& e) {
-    return "The game database " + quoted(path) + " is damaged: some of its pages cannot be read" + sqliteReason(e) +
-           ". Restore it from a backup copy, or select another game database.";
-}
+std::string damaged(const std::string& path, const VtError& e) { return damagedGameText(path, sqliteReason(e)); }
 // Why the database at `path` could be opened but never saved to, if so.
 std::optional<std::string> notWritable(const std::string& path, Database& db) {
     if (sqlite3_db_readonly(db.handle(), "main") == 1)
@@ -61,6 +60,11 @@ void openReportDatabase() {
     ctx().report = Database::open(kReportFile, std::nullopt);
 }
 
+std::string damagedGameText(const std::string& path, const std::string& reason) {
+    return "The game database " + quoted(path) + " is damaged: some of its pages cannot be read" + reason +
+           ". Restore it from a backup copy, or select another game database.";
+}
+
 namespace {
 struct GamePath {
     std::string MainDataPath;
@@ -87,7 +91,19 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
                "database.";
     std::shared_ptr<Database> db;
     try {
-        db = Database::open(path, ctx().settings.databasePassword);
+        try {
+            db = Database::open(path, ctx().settings.databasePassword);
+        } catch (const VtError& e) {
+            // A file made before installations had keys of their own opens with the built-in one,
+            // which then serves this game (its kept months are keyed alike).
+            if (e.number() != err::NotADatabase || ctx().settings.databasePassword == kBuiltInDatabasePassword) throw;
+            try {
+                db = Database::open(path, std::string(kBuiltInDatabasePassword));
+            } catch (const VtError&) {
+                throw e;
+            }
+            ctx().settings.databasePassword = kBuiltInDatabasePassword;
+        }
     } catch (const VtError& e) {
         if (e.number() == err::Damaged) return damaged(path, e);
         if (e.number() == err::Locked)
@@ -120,6 +136,7 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         return text + ".";
     }
     markInUseUntilClosed(*db);
+    months::removeStrayPartials(months::folderFor(path));
     ctx().game = std::move(db);
     return std::nullopt;
 }

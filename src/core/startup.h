@@ -38,6 +38,9 @@ std::string gameDatabasePath();
 // the result is nullopt; otherwise the game database is left closed and the result is one text
 // naming the file and what is wrong.
 std::optional<std::string> openGameDatabase(const std::string& path);
+
+// What start-up says of a game file with damaged pages; `reason` is " (what failed)" or empty.
+std::string damagedGameText(const std::string& path, const std::string& reason);
 // Both, as start-up does: the report database, then the game database its EnvVar names. The
 // result is the one problem found, in words.
 std::optional<std::string> openDatabases();

@@ -51,6 +51,7 @@
     X(frmGen) \
     X(frmGiveFleet) \
     X(frmGovTypes) \
+    X(frmGuide) \
     X(frmHulls) \
     X(frmJRill) \
     X(frmLoadout) \

@@ -24,8 +24,9 @@ struct Template {
 // support, quarters and stores its crew needs, so none raises a warning.
 const std::vector<Template>& templates() {
     static const std::vector<Template> t = {
-        // 6 military drives, 2 lasers, bridge, 2 compact quarters, stores, 4 armour.
-        {"Destroyer", 1, 15, {{22, 6}, {124, 2}, {15, 1}, {8, 2}, {4, 1}, {26, 4}}},
+        // 6 military drives, 2 lasers, bridge, 2 compact quarters, stores, 4 armour, 2 magazines
+        // (room for a missile loadout, or a collier's stock).
+        {"Destroyer", 1, 15, {{22, 6}, {124, 2}, {15, 1}, {8, 2}, {4, 1}, {26, 4}, {11, 2}}},
         // 5 commercial drives, 20 holds, bridge, compact quarters, 2 lasers.
         {"Freighter", 2, 2, {{19, 5}, {3, 20}, {15, 1}, {8, 1}, {124, 2}}},
         // 4 launchers, 2 magazines, stores, 2 compact quarters.

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "row/DesignCompOrder.h"
+#include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "supply/controlsheet.h"
 
@@ -413,7 +414,15 @@ std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const
     return text;
 }
 
-std::optional<std::string> saveComponentOrder(ShipDesignId designID, const ComponentOrder& order, const WorkingDesign& d) {
+std::string damagedKeptText(int64_t kept, bool rebuilt) {
+    if (kept <= 0) return {};
+    const bool one = kept == 1;
+    if (rebuilt) return std::to_string(kept) + (one ? " damaged ship keeps its damage marks" : " damaged ships keep their damage marks");
+    return std::to_string(kept) + (one ? " damaged ship keeps its own control sheet" : " damaged ships keep their own control sheets");
+}
+
+std::optional<std::string> saveComponentOrder(ShipDesignId designID, const ComponentOrder& order, const WorkingDesign& d,
+                                              int64_t* damagedKept) {
     return trap("cmdSave", [&]() -> std::optional<std::string> {
         Dialogs& ui = dialogs();
         if (designID.value() <= 0) return std::nullopt;
@@ -487,9 +496,22 @@ std::optional<std::string> saveComponentOrder(ShipDesignId designID, const Compo
             c.DesignCode = standardControlSheet(text, NumberText(c.TurnMode), NumberText(c.Speed));
             rows::update(db, c, &row::ShipClass::DesignCode);
         }
-        if (updateShips)
-            supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
-                                    {Variant(designID)}, false);
+        // A damaged ship's sheet is rebuilt in the new order from its carried damage, so its
+        // marks (and the speed its engines still give) stay.
+        int64_t kept = 0;
+        if (updateShips) {
+            const std::string ofDesign = "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)";
+            kept = supply::giveClassSheets(db, ofDesign, {Variant(designID)}, true);
+            if (kept > 0) {
+                std::vector<ShipId> damaged;
+                for (const row::Ship& s : rows::select<row::Ship>(
+                         db, "WHERE " + ofDesign + " AND (ShipID IN (SELECT ShipID FROM DamagedDesignComp) OR ShipID IN (SELECT ShipID FROM DamagedComponent))",
+                         {Variant(designID)}))
+                    damaged.push_back(s.ShipID);
+                supply::UpdateDamageAndSheets(damaged);
+            }
+        }
+        if (damagedKept) *damagedKept = kept;
         tx.commit();
 
         std::string excess = excessReport(d, order.catalogue(), lines);

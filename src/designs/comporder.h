@@ -100,9 +100,13 @@ std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const
 // Save: refuses while components are still to be placed; asks before rewriting the classes of
 // the design (No stops with nothing written). Replaces the stored order (damage records follow
 // their lines to the new rows), sets the design's control sheet and the classes' standard
-// control sheets, and, on request, the control sheets of their undamaged ships. Returns the
-// control-sheet text saved, or nullopt when refused or stopped.
+// control sheets, and, on request, the control sheets of their ships: an undamaged ship takes its
+// class's, a damaged one's is rebuilt in the new order with its marks (`damagedKept` counts them).
+// Returns the control-sheet text saved, or nullopt when refused or stopped.
 std::optional<std::string> saveComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order,
-                                              const WorkingDesign& d);
+                                              const WorkingDesign& d, int64_t* damagedKept = nullptr);
+// What a save says of the damaged ships whose sheets did not become their class's ("" for none):
+// they kept their own, or, `rebuilt`, were rebuilt with their marks.
+std::string damagedKeptText(int64_t kept, bool rebuilt);
 
 }  // namespace vt

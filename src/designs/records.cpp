@@ -122,6 +122,7 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
     takeDesignFigures(k, d, s, c.hull);
     k.DesignID = ShipDesignId(d.designID);
     k.HullSpaces = whole(value(s.txtSpaces));
+    k.MagazineCapacity = value(s.txtMag);  // for missiles and small craft together
     return k;
 }
 
@@ -162,6 +163,17 @@ bool rackCountsWhole(Dialogs& ui, const WorkingDesign& d) {
         }
     }
     return true;
+}
+
+// The design code goes into every class's sheet and, on request, every ship's: it is the codes of
+// systems as the component order writes them, or empty (the classes keep theirs).
+bool designCodeWellFormed(Dialogs& ui, const WorkingDesign& d, const TechCatalogue& cat) {
+    if (d.controlSheet.empty()) return true;
+    std::vector<std::string> codes;
+    for (const TechSystemRow& r : cat.rows()) codes.push_back(r.Code);
+    if (supply::isDesignCode(d.controlSheet, codes)) return true;
+    ui.message(kBadDesignCode);
+    return false;
 }
 
 // A design with classes is saved only when the user agrees to update them; whether the ships'
@@ -225,7 +237,8 @@ void storeComponents(Database& db, const WorkingDesign& d, const TechCatalogue& 
         db.execute("insert into ShipComponent (ShipDesignID, TechSystemID, NumberOfSystems) values " + values, comps);
 }
 
-void updateClassesOfDesign(Database& db, const WorkingDesign& d, const DesignContext& c, const DesignStats& s, double spaces,
+// The damaged ships that kept their own sheets.
+int64_t updateClassesOfDesign(Database& db, const WorkingDesign& d, const DesignContext& c, const DesignStats& s, double spaces,
                            bool updateShips) {
     ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, ""), d, c.cat, ClassTextRule::SaveDesign);
     const double mag = value(s.txtMag);
@@ -264,11 +277,10 @@ void updateClassesOfDesign(Database& db, const WorkingDesign& d, const DesignCon
             rows::update(db, k, &C::SurveyCapable, &C::BodySurveyCapable);
         }
     }
-    if (updateShips) {
-        // A damaged ship's control sheet carries its damage marks: it keeps its own.
-        supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
-                                {Variant(d.designID)}, true);
-    }
+    // A damaged ship's control sheet carries its damage marks: it keeps its own.
+    if (!updateShips) return 0;
+    return supply::giveClassSheets(db, "ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE DesignID = ?)",
+                                   {Variant(d.designID)}, true);
 }
 
 // A stored component order holding more of a system than the design now does.
@@ -294,12 +306,14 @@ void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, cons
 
 }  // namespace
 
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere) {
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere,
+                                       int64_t* damagedKept) {
     return trap("cmdUpdate", [&]() -> std::optional<ShipDesignId> {
         Database& db = dbVeltrane();
         Dialogs& ui = dialogs();
         if (!designNameFree(db, ui, d, raceID)) return std::nullopt;
         if (!rackCountsWhole(ui, d)) return std::nullopt;
+        if (!designCodeWellFormed(ui, d, c.cat)) return std::nullopt;
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         d.xoText = s.xoText;
         d.xogText = s.xogText;
@@ -321,9 +335,10 @@ std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c,
         }
         storeDesignRow(db, d, raceID);
         storeComponents(db, d, c.cat);
-        if (hasClasses) updateClassesOfDesign(db, d, c, s, spaces, updateShips);
+        const int64_t kept = hasClasses ? updateClassesOfDesign(db, d, c, s, spaces, updateShips) : 0;
         tx.commit();
 
+        if (damagedKept) *damagedKept = kept;
         warnOfOrderMismatch(db, ui, d, c.cat);
         return d.designID;
     });
@@ -531,24 +546,21 @@ std::optional<ShipDesignId> copyDesign(ShipDesignId id, bool designChanged) {
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-bool deleteDesign(ShipDesignId id) {
-    return trap("cmdDelete", [&] {
-        Dialogs& ui = dialogs();
-        if (!ui.yesNo(kDeleteDesignQuestion1) || !ui.yesNo(kDeleteDesignQuestion2)) return false;
-        Database& db = dbVeltrane();
-        if (!designExists(db, id)) {
-            ui.message(kNoDesignRecord);
-            return false;
-        }
-        // The design's classes and ships go with it, and all that names them.
-        const removal::Plan p = removal::removeRecord(db, "ShipDesign", id.value());
-        if (p.blocked()) {
-            ui.message("Cannot delete this design as " + p.blockedBy);
-            return false;
-        }
-        return true;
-    });
+RaceId DeleteDesign::race() const {
+    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
+    return d ? d->RaceID : RaceId();
 }
+
+CommandRefusal DeleteDesign::check() const {
+    Database& db = dbVeltrane();
+    if (!designExists(db, designID)) return kNoDesignRecord;
+    // The design's classes and ships go with it, and all that names them.
+    const removal::Plan p = removal::plan(db, "ShipDesign", "SELECT ?", {designID});
+    if (p.blocked()) return "Cannot delete this design as " + p.blockedBy;
+    return std::nullopt;
+}
+
+void DeleteDesign::apply() { removal::removeOrRaise(dbVeltrane(), "ShipDesign", "SELECT ?", {designID}, "this design"); }
 
 int entryAfterDelete(int oldIndex, int entries) {
     if (entries <= 0) return -1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "core/fillers.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"
@@ -23,6 +24,9 @@ inline const char* kStationWarning =
 inline const char* kEnterDesignCode =
     "Please enter a design code: the control sheet text of the design. Set Component Order makes it from the order "
     "of the design's systems, or type it in the Design Code box and save the design";
+inline const char* kBadDesignCode =
+    "The design code must be the codes of the design's systems as Set Component Order writes them, such as "
+    "A(IIII-It)Lx3Br, or empty";
 // Create Class on a saved design without a design code offers the window that makes one.
 inline const char* kOfferSetOrder =
     "This design has no design code yet: the control sheet text that Set Component Order makes from the order of "
@@ -62,14 +66,17 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 // speed, turn mode, quarters, holds, bays), as saving the design and Create Class write them.
 row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c);
 
-// Save: refuses an empty, placeholder or duplicate name (within the race); warns on life support
+// Save: refuses an empty, placeholder or duplicate name (within the race) and a design code that
+// is not made of system codes (kBadDesignCode); warns on life support
 // and station size; asks before rewriting the classes built on the design (No stops with nothing
 // written). Writes the design row, its components, the classes (texts, hull type and standard
-// control sheet) and, on request, the ships' control sheets. Returns the saved ShipDesignID, or
+// control sheet) and, on request, the undamaged ships' control sheets (`damagedKept` counts the
+// damaged ones, which keep theirs). Returns the saved ShipDesignID, or
 // nullopt when refused or stopped; `d.designID` then names the saved row.
 // A design changed by another copy since it was loaded (its storedStamp) is not saved: a message
 // says so and `refusedElsewhere` is set.
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr);
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr,
+                                       int64_t* damagedKept = nullptr);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.
@@ -128,10 +135,17 @@ std::optional<ShipDesignId> copyDesign(ShipDesignId shipDesignID, bool designCha
 // The name a design is stored under (empty when there is none).
 std::string storedDesignName(ShipDesignId shipDesignID);
 
-// Delete after two confirmations: the design with its classes and their ships and everything that
-// names them; refused while a yard task needs one of them. Returns false when refused or the row
-// is missing (message shown).
-bool deleteDesign(ShipDesignId shipDesignID);
+// Delete (asked first: kDeleteDesignQuestion1, then kDeleteDesignQuestion2): the design with its
+// classes and their ships and everything that names them; refused while a yard task needs one of
+// them or when the row is missing.
+struct DeleteDesign {
+    static constexpr const char* command = "designs.deleteDesign";
+    RaceAccess access;
+    ShipDesignId designID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The design list entry to select after a delete: the one before the deleted design's old
 // position (the first when it was first); -1 when the list is empty.
 int entryAfterDelete(int oldIndex, int entries);

@@ -154,7 +154,8 @@ bool DesignSession::mayClose() const { return !unsaved_ || dialogs().yesNo(kUnsa
 std::optional<ShipDesignId> DesignSession::save() {
     DesignContext c{cat_, type_, hull_, prices_};
     bool elsewhere = false;
-    auto id = saveDesign(design_, c, raceID_, &elsewhere);
+    damagedKept_ = 0;
+    auto id = saveDesign(design_, c, raceID_, &elsewhere, &damagedKept_);
     if (id) load(*id);
     else if (elsewhere) load(design_.designID);  // the design as stored now
     return id;

@@ -74,6 +74,8 @@ public:
 
     // Save, then load the saved design back. The saved ShipDesignID, or nullopt.
     std::optional<ShipDesignId> save();
+    // The damaged ships the last save left with their own control sheets.
+    int64_t damagedKept() const { return damagedKept_; }
 
 private:
     void recompute();
@@ -90,6 +92,7 @@ private:
     WorkingDesign design_;
     DesignStats stats_;
     bool unsaved_ = false;
+    int64_t damagedKept_ = 0;
 };
 
 }  // namespace vt

@@ -1,5 +1,9 @@
 #include "economy/ledger.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -22,13 +26,15 @@ using vt::shorthand::L;
 }  // namespace
 
 double Ledger::totalIncome() const {
-    return startingBalance + production + trade + occupied + sellIU + scrapMissiles + scrapShips + cfnIncome + cfnSales + miscIncome +
-           transferIn;
+    return shownSum({startingBalance, production, trade, occupied, sellIU, scrapMissiles, scrapShips, cfnIncome, cfnSales, miscIncome,
+                     transferIn});
 }
 
+double Ledger::earnedIncome() const { return shownSum({production, occupied, trade}); }
+
 double Ledger::totalExpenditure() const {
-    return maintenance + construction + newPCF + upgradePCF + research + colonisation + cfnCosts + industrialExpansion + growthCosts +
-           increaseFunds + miscExp + transferOut;
+    return shownSum({maintenance, construction, newPCF, upgradePCF, research, colonisation, cfnCosts, industrialExpansion, growthCosts,
+                     increaseFunds, miscExp, transferOut});
 }
 
 std::string Ledger::maintenanceShare() const {
@@ -38,6 +44,24 @@ std::string Ledger::maintenanceShare() const {
 }
 
 std::string money(double v) { return FixedText(v, 2); }
+
+double shownSum(std::initializer_list<double> lines) {
+    // Whole cents, read back from the text shown, so the rounding is the text's own.
+    long long cents = 0;
+    double rest = 0;  // lines too large (or not finite) for cents: as they are
+    for (double v : lines) {
+        if (!(std::fabs(v) < 1e15)) {
+            rest += v;
+            continue;
+        }
+        std::string t = money(v);
+        t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
+        long long c = 0;
+        std::from_chars(t.data(), t.data() + t.size(), c);
+        cents += c;
+    }
+    return static_cast<double>(cents) / 100.0 + rest;
+}
 
 Ledger readLedger(RaceId raceID) {
     Ledger l;

@@ -1,9 +1,11 @@
 #pragma once
 // A race's ledger of the month as the economics window shows it: the income and expenditure
 // lines of its EconomicTurns row, the fund and industry lines worked out from it, the totals
-// (summed from the exact figures, rounded only when shown), the remaining balance, the share of
-// income going to maintenance, and the balance captions of the other money windows.
+// (the sums of the lines as shown, to the cent, so a referee adding them up gets the total),
+// the remaining balance, the share of income going to maintenance, and the balance captions of
+// the other money windows.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "core/access.h"
@@ -24,7 +26,7 @@ struct Ledger {
     double totalIncome() const;
     // What the race earned this month (production, occupation and trade), the comparison's and
     // the charts' "Total Income"; the ledger's own total adds the balance, sales and transfers.
-    double earnedIncome() const { return production + occupied + trade; }
+    double earnedIncome() const;
     double totalExpenditure() const;
     double balance() const { return totalIncome() - totalExpenditure(); }
     // Maintenance as a percentage of the month's income without the starting balance, "0.0";
@@ -34,6 +36,9 @@ struct Ledger {
 
 // The money text of a ledger line, "0.00".
 std::string money(double v);
+// The sum of money lines as `money` shows them: each line to the cent first, so the total shown
+// is the sum of the lines shown.
+double shownSum(std::initializer_list<double> lines);
 
 // The race's ledger. The fund lines: on turn 0 none; otherwise a rise of the missile and fighter
 // funds since the month began is spent, a fall returns 30 per cent as "Scrap Missiles". The

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/rounding.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/messages.h"
@@ -159,6 +160,10 @@ double fleetMaintenance(double shipSum, int32_t readinessID) {
     return static_cast<float>(shipSum * (state ? state->Modifier : 0.0));
 }
 
+double shownFleetMaintenance(double shipSum, int32_t readinessID) {
+    return Round(static_cast<float>(fleetMaintenance(shipSum, readinessID)), 1);
+}
+
 int32_t wholeMaintenance(double maintenance) {
     if (!(std::fabs(maintenance) < 2147483647.0)) return 0;
     return static_cast<int32_t>(roundHalfEven(maintenance));
@@ -250,6 +255,11 @@ void UpdateTradeTurns() {
                      " FROM partners JOIN EconomicTurns pe ON pe.RaceID = partners.P WHERE partners.R = EconomicTurns.RaceID), 0)"
                      " WHERE RaceID IN " + kGameRaces,
                  {L(game().nGameID)});
+    // The turn report states the month's trade as the ledger books it.
+    db().execute("UPDATE ReportTurn SET Trade = (SELECT e.Trade FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)"
+                 " WHERE GameTurn = ? AND RaceID IN " + std::string(kGameRaces) +
+                     " AND EXISTS (SELECT 1 FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)",
+                 {L(game().nGameTurn + 1), L(game().nGameID)});
 }
 
 void CreateTradeHistory() {

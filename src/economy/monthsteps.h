@@ -20,9 +20,12 @@ void SetStartingBalance();
 
 // A fleet's monthly maintenance, the one rule every window and the month use: the class
 // maintenance of its ships that are not destroyed (`shipSum`) times the modifier of its
-// readiness state (0 without one), in single precision. The fleet window shows it to one place;
-// the map and the month take it in whole MCr (`wholeMaintenance`).
+// readiness state (0 without one), in single precision. `GetFleetMaintenance` gives it in whole
+// MCr (`wholeMaintenance`).
 double fleetMaintenance(double shipSum, int32_t readinessID);
+// The same as the fleet window shows it, to one place; the galactic map adds these up, so its
+// figure of a system is the sum of the fleet windows' figures there.
+double shownFleetMaintenance(double shipSum, int32_t readinessID);
 int32_t wholeMaintenance(double maintenance);
 // The class maintenance sum of the ships of the fleet whose id the SQL expression `fleet` gives.
 std::string fleetShipMaintenanceSql(const std::string& fleet);

@@ -32,7 +32,8 @@ void financeLetter(RaceId raceID, const std::string& text) {
                    static_cast<int16_t>(turn));
 }
 
-const NumberField kAmountField{"Transfer amount", 0, 1e12, false};
+// The sending race, when its row is there.
+RaceId senderOf(RaceId sendingRaceID) { return rows::find<row::Race>(shorthand::db(), sendingRaceID) ? sendingRaceID : RaceId(); }
 
 }  // namespace
 
@@ -58,48 +59,51 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
     return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
 }
 
-bool makeTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText, bool regular) {
-    access.require(sendingRaceID, kTransferRefused);
-    if (!sendingRaceID || !receivingRaceID) return false;
-    if (sendingRaceID == receivingRaceID) {
-        dialogs().message(kTransferToItself);
-        return false;
-    }
-    std::string refusal;
-    auto amount = readNumberBox(amountText, kAmountField, &refusal);
-    if (!amount) {
-        dialogs().message(refusal);
-        return false;
-    }
+std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID) {
+    return "Are you sure you want to transfer " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
+}
+
+std::string endTransferQuestion(const std::string& amountText, RaceId receivingRaceID) {
+    return "Are you sure you want end the monthly transfer of " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
+}
+
+RaceId MakeTransfer::race() const { return senderOf(sendingRaceID); }
+
+CommandRefusal MakeTransfer::check() const {
+    if (!race() || !rows::find<row::Race>(shorthand::db(), receivingRaceID)) return kNoRaceRecord;
+    if (sendingRaceID == receivingRaceID) return kTransferToItself;
+    return std::nullopt;
+}
+
+void MakeTransfer::apply() {
     const std::string sender = raceTitleOf(sendingRaceID), receiver = raceTitleOf(receivingRaceID);
-    if (!dialogs().yesNo("Are you sure you want to transfer " + amountText + "MC to " + theRace(receiver) + "?")) return false;
     auto& db = shorthand::db();
-    db.execute("UPDATE EconomicTurns SET TransferOut = TransferOut + ? WHERE RaceID = ?", {Variant(*amount), Variant(sendingRaceID)});
+    db.execute("UPDATE EconomicTurns SET TransferOut = TransferOut + ? WHERE RaceID = ?", {Variant(amount), Variant(sendingRaceID)});
     financeLetter(sendingRaceID, transferSenderText(amountText, receiver, regular));
-    db.execute("UPDATE EconomicTurns SET TransferIn = TransferIn + ? WHERE RaceID = ?", {Variant(*amount), Variant(receivingRaceID)});
+    db.execute("UPDATE EconomicTurns SET TransferIn = TransferIn + ? WHERE RaceID = ?", {Variant(amount), Variant(receivingRaceID)});
     financeLetter(receivingRaceID, transferReceiverText(amountText, sender, regular));
-    if (!regular) return true;
+    if (!regular) return;
     db.execute("UPDATE FundTransfer SET Amount = ? WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
-               {Variant(*amount), Variant(sendingRaceID), Variant(receivingRaceID)});
+               {Variant(amount), Variant(sendingRaceID), Variant(receivingRaceID)});
     if (db.changes() == 0) {
         row::FundTransfer t;
         t.SendingRaceID = RaceId(sendingRaceID);
         t.ReceivingRaceID = RaceId(receivingRaceID);
-        t.Amount = *amount;
+        t.Amount = amount;
         rows::insert(db, t);
     }
-    return true;
 }
 
-bool endTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText) {
-    access.require(sendingRaceID, kTransferRefused);
-    if (!sendingRaceID || !receivingRaceID) return false;
-    if (!dialogs().yesNo("Are you sure you want end the monthly transfer of " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) +
-                         "?"))
-        return false;
+RaceId EndTransfer::race() const { return senderOf(sendingRaceID); }
+
+CommandRefusal EndTransfer::check() const {
+    if (!race()) return kNoRaceRecord;
+    return std::nullopt;
+}
+
+void EndTransfer::apply() {
     removal::remove(shorthand::db(), "FundTransfer", "SELECT rowid FROM FundTransfer WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
                     {Variant(sendingRaceID), Variant(receivingRaceID)});
-    return true;
 }
 
 }  // namespace vt::economy

@@ -9,12 +9,14 @@
 #include "economy/popfigures.h"  // kNoRaceRecord
 
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt::economy {
 
 // Paying and ending refuse, writing nothing, unless `access` covers the sending race.
 
-inline const char* kTransferRefused = "You are not authorised to view the money transfers of this race";
+inline constexpr const char* kTransferRefused = "You are not authorised to view the money transfers of this race";
 inline const char* kTransferToItself = "A race cannot send a money transfer to itself";
 
 
@@ -28,14 +30,39 @@ std::string standingAmountText(std::optional<double> amount);
 std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular);
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
-// Pays the typed amount after the user agrees: both ledgers of the month (a race without its
-// ledger row is neither charged nor credited), both letters, and with `regular` the pair's
-// standing transfer (replacing an earlier amount). Refuses a race sending to itself and an
-// amount that is not a number of 0 or more. True when paid.
-bool makeTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText, bool regular);
+// The amount box's field.
+inline const NumberField kTransferAmountField{"Transfer amount", 0, 1e12, false};
 
-// Ends the pair's standing transfer after the user agrees; what the month booked stays.
-// True when the user agreed.
-bool endTransfer(const RaceAccess& access, RaceId sendingRaceID, RaceId receivingRaceID, const std::string& amountText);
+// The questions asked before paying and before ending a standing transfer.
+std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID);
+std::string endTransferQuestion(const std::string& amountText, RaceId receivingRaceID);
+
+// Pays the amount (asked first: transferQuestion): both ledgers of the month (a race without its
+// ledger row is neither charged nor credited), both letters, and with `regular` the pair's
+// standing transfer (replacing an earlier amount). Refuses a race sending to itself.
+struct MakeTransfer {
+    static constexpr const char* command = "economy.makeTransfer";
+    static constexpr const char* notCovered = kTransferRefused;
+    RaceAccess access;
+    RaceId sendingRaceID, receivingRaceID;
+    double amount = 0;
+    std::string amountText;  // as typed, for the letters
+    bool regular = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Ends the pair's standing transfer (asked first: endTransferQuestion); what the month booked
+// stays.
+struct EndTransfer {
+    static constexpr const char* command = "economy.endTransfer";
+    static constexpr const char* notCovered = kTransferRefused;
+    RaceAccess access;
+    RaceId sendingRaceID, receivingRaceID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::economy

@@ -16,6 +16,7 @@
 #include "core/rules/expendabletech.h"
 #include "core/textlog.h"
 #include "row/Commander.h"
+#include "core/lookups.h"
 #include "row/CrewGrade.h"
 #include "row/Datagroups.h"
 #include "row/Fleet.h"
@@ -139,6 +140,13 @@ std::string filterCaption(int type) {
     }
 }
 
+std::string filterTooltip(int type, bool onRaceChoice) {
+    const char* relation = type == 1 ? "less than or equal to" : type == 2 ? "equal to" : type == 3 ? "greater than or equal to" : nullptr;
+    if (!relation) return {};
+    if (onRaceChoice) return std::string("Importance ") + relation + " number to the right of this button";
+    return std::string("Display fleets with an Importance Level number ") + relation + " the number to the right of this button";
+}
+
 int nextFilterType(const std::string& caption) {
     if (caption == "=<") return 2;
     if (caption == "=") return 3;
@@ -220,10 +228,7 @@ std::string hullAbbr(HullTypeId hull) {
     return h ? h->HullAbbr : std::string();
 }
 
-std::string crewGrade(CrewGradeId grade) {
-    const row::CrewGrade* g = rules<row::CrewGrade>()->find(grade);
-    return g ? g->CrewGrade_ : std::string();
-}
+std::string crewGrade(CrewGradeId grade) { return GetGradeFromGradeID(grade); }
 
 bool damaged(const row::Ship& s, const row::ShipClass& c) { return supply::sheetShowsDamage(s.CurrentControl, c.DesignCode); }
 
@@ -302,7 +307,7 @@ std::vector<ShipLine> listOtherShips(FleetId fleetID, const ShipListOptions& o) 
 }
 
 double fleetMaintenance(double shipSum, ReadinessId readinessID) {
-    return Round(economy::fleetMaintenance(shipSum, readinessID.value()), 1);
+    return economy::shownFleetMaintenance(shipSum, readinessID.value());
 }
 
 SupplyBox systemSupplyBox(const RaceAccess& access, RaceId raceID, SystemId systemID, double maintenance, bool supplyRules) {

@@ -49,6 +49,9 @@ struct ImportanceFilter {
 ImportanceFilter readImportanceFilter(const RaceAccess& access, RaceId raceID);
 // The filter button's caption for a type; empty for a type without a caption.
 std::string filterCaption(int type);
+// The filter button's tooltip for a type, as the button sets it or (`onRaceChoice`) as choosing a
+// race sets it; empty for a type without a caption.
+std::string filterTooltip(int type, bool onRaceChoice);
 // The type after the one whose caption is shown: "=<" -> 2, "=" -> 3, anything else -> 1.
 int nextFilterType(const std::string& caption);
 

@@ -23,6 +23,8 @@
 #include "core/textlog.h"
 #include "fleets/interactions.h"
 #include "fleets/movement.h"
+#include "fleets/organise.h"
+#include "supply/craft.h"
 #include "universe/survey.h"
 #include "core/shorthand.h"
 
@@ -84,12 +86,15 @@ std::string arrivalSystemName(RaceId raceID, SystemId systemID) {
 }
 
 // The due fleets of one selection: `second` takes the fast fleets' second steps. System defence
-// fleets hold their system. The fleets are read in their own order, one pass over the table
-// with their race and speed looked up, rather than gathered race by race and looked up again.
+// fleets hold their system, and so do the fleets a speed-0 ship holds (temp.HeldFleet, found
+// once per impulse). The fleets are read in their own order, one pass over the table with their
+// race and speed looked up, rather than gathered race by race and looked up again.
 const char* kDueFrom = "Fleet f CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
-std::string dueConditions(const char* column, bool second, bool stalled = false) {
-    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + (second ? " > 1 AND f.Speed > 6" : " > 0") +
-           (stalled ? " AND EXISTS (" : " AND NOT EXISTS (") + kStalledShipSql + ")";
+std::string dueFleets(const char* column, bool second) {
+    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + (second ? " > 1 AND f.Speed > 6" : " > 0");
+}
+std::string dueConditions(const char* column, bool second) {
+    return dueFleets(column, second) + " AND f.FleetID NOT IN (SELECT FleetID FROM temp.HeldFleet)";
 }
 const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.AutoSurveyNonHab <> 1 AND f.AutoSurveyAst <> 1";
 const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
@@ -126,6 +131,8 @@ int plainSteps(Database& db, const std::string& due) {
                "m.MoveOrder = ImpulseStep.FirstOrder)");
     db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
+    db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = MapGroup.FleetID) "
+               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
     db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?3, f.FleetID, ?1 || coalesce(r.Name, '') || ?2 "
                "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID JOIN RaceSysSurvey r ON r.RaceID = f.RaceID AND "
                "r.SystemID = f.SystemID WHERE s.Target > 0 ORDER BY f.FleetID",
@@ -153,14 +160,6 @@ int plainSteps(Database& db, const std::string& due) {
     return steps;
 }
 
-int32_t totalSmallCraft(FleetId fleetID) {
-    return dbVeltrane()
-        .scalar("SELECT coalesce(sum(c.Number), 0) FROM Ship s JOIN ShipSC c ON c.ShipID = s.ShipID JOIN Expendables e ON e.ExpendID = c.ExpendID "
-                "WHERE s.FleetID = ? AND s.Destroyed = 0 AND e.Type = 1",
-                {fleetID})
-        .toLongOr(0);
-}
-
 struct PlanRow {
     SystemSurveyId id;
     int kind = 0;
@@ -182,7 +181,7 @@ public:
     void run() {
         SystemId current = f_.SystemID;
         pools_ = CalculateFleetSP(f_.FleetID);
-        craft_ = 2 * totalSmallCraft(f_.FleetID);
+        craft_ = static_cast<int32_t>(2 * supply::CalculateTotalSmallCraft(f_.FleetID).total);
         SystemSurveyRecord rec;
         bool known = ReadSystemSurvey(f_.RaceID, current, rec);
         std::vector<PlanRow> plan;
@@ -261,6 +260,7 @@ private:
         std::optional<SystemId> moved;
         if (target.value() > 0) {
             db_.execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {target, f_.FleetID});
+            moveMapGroupsWithFleet(f_.FleetID, target);
             UpdateFleetMove(f_.FleetID, f_.RaceID, target, true);
             moved = target;
         }
@@ -363,6 +363,20 @@ private:
     std::string report_, history_;
 };
 
+// The fleets due in this impulse that would move (a path, or a survey to make) but that a ship
+// of speed 0 holds, with the first such ship of each, found once per impulse through the index of
+// such ships (kept by the database as sheets change), so that no selection reads a sheet.
+void findHeldFleets(Database& db, const char* column) {
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS HeldFleet (FleetID INTEGER PRIMARY KEY, ShipName TEXT)");
+    db.execute("DELETE FROM temp.HeldFleet");
+    db.execute(std::string("INSERT OR IGNORE INTO temp.HeldFleet (FleetID, ShipName) SELECT s.FleetID, coalesce(s.ShipName, '') FROM Ship s "
+                           "CROSS JOIN Fleet f ON f.FleetID = s.FleetID CROSS JOIN Race r ON r.RaceID = f.RaceID "
+                           "CROSS JOIN MoveImpulses i ON i.Speed = f.Speed WHERE ") + dueFleets(column, false) +
+                   " AND (EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) OR f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR "
+                   "f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1) AND " + kStalledSheetSql + " ORDER BY s.FleetID, s.ShipID",
+               {game().nGameID});
+}
+
 struct StalledFleet {
     FleetId FleetID;
     RaceId RaceID;
@@ -372,13 +386,13 @@ struct StalledFleet {
     VT_COLUMNS(StalledFleet, FleetID, RaceID, SystemID, FleetName, ShipName)
 };
 
-// A fleet with a path that a ship of speed 0 holds where it is: its commander says why, once
-// for each impulse in which it would have moved.
-void reportStalled(Database& db, const char* column) {
+// A held fleet with a path: its commander says why, once for each impulse in which it would
+// have moved.
+void reportStalled(Database& db) {
     const auto held = rows::query<StalledFleet>(
-        db, std::string("SELECT f.FleetID, f.RaceID, f.SystemID, coalesce(f.FleetName, '') AS FleetName, coalesce((") + kStalledShipSql + " ORDER BY s.ShipID LIMIT 1), '') AS ShipName FROM " +
-                kDueFrom + " WHERE " + dueConditions(column, false, true) + " AND EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) ORDER BY f.FleetID",
-        {game().nGameID});
+        db, "SELECT f.FleetID, f.RaceID, f.SystemID, coalesce(f.FleetName, '') AS FleetName, h.ShipName FROM temp.HeldFleet h "
+            "CROSS JOIN Fleet f ON f.FleetID = h.FleetID WHERE EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) ORDER BY f.FleetID",
+        {});
     for (const StalledFleet& f : held) {
         const std::string title = GetFullCommanderName(f.FleetID, true);
         const std::string text = std::string("Sir,") + kCrLf + kCrLf + stalledFleetText(f.FleetName + " at " + arrivalSystemName(f.RaceID, f.SystemID), f.ShipName) +
@@ -412,7 +426,8 @@ ImpulseResult playImpulse() {
         const char* column = impulseColumn(game().nGameImpulse);
         if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
         Database& db = dbVeltrane();
-        reportStalled(db, column);
+        findHeldFleets(db, column);
+        reportStalled(db);
         for (bool second : {false, true}) {
             const std::string due = dueConditions(column, second);
             r.fleetSteps += plainSteps(db, due);

@@ -9,6 +9,7 @@
 #include "core/rules/catalogue.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/textlog.h"
@@ -179,6 +180,14 @@ SystemId pathEnd(const std::vector<PathLine>& path, SystemId startSystemID) {
     return startSystemID;
 }
 
+NumberField speedField() {
+    // In key order: the first row is the slowest.
+    const auto moves = rules<row::MoveImpulses>();
+    NumberField f{"Speed", 0, 0, true};
+    if (moves->size()) f.low = moves->rows().front().Speed, f.high = moves->rows().back().Speed;
+    return f;
+}
+
 MoveSave saveFleetMoves(const MoveOrders& o) {
     return trap("cmdSave", [&] {
         if (o.fleetID.value() <= 0) {
@@ -191,19 +200,17 @@ MoveSave saveFleetMoves(const MoveOrders& o) {
             return MoveSave::BadPatrol;
         }
         Database& db = dbVeltrane();
-        double speed = 0;
-        if (!ReadLeadingNumber(o.speedText, speed)) {
-            dialogs().message(kSpeedNotNumber);
+        std::string why;
+        const auto typed = readNumberBox(o.speedText, speedField(), &why);
+        if (!typed) {
+            dialogs().message(why);
             return MoveSave::BadSpeed;
         }
+        const double speed = *typed;
         // A speed the movement table has no row for would never move the fleet.
         const auto moves = rules<row::MoveImpulses>();
         if (std::none_of(moves->begin(), moves->end(), [&](const row::MoveImpulses& m) { return m.Speed == speed; })) {
-            // In key order: the first row is the slowest.
-            const std::string lo = moves->size() ? std::to_string(moves->rows().front().Speed) : "0";
-            const std::string hi = moves->size() ? std::to_string(moves->rows().back().Speed) : "0";
-            dialogs().message("The movement table has no row for a speed of " + NumberText(speed) + ". Please enter a whole speed from " + lo +
-                              " to " + hi);
+            dialogs().message("The movement table has no row for a speed of " + NumberText(speed) + ". " + rangeMessage(speedField()));
             return MoveSave::BadSpeed;
         }
         const auto fleet = readFleetOrders(o.fleetID);

@@ -10,6 +10,8 @@
 #include "fleets/fleetdata.h"
 #include "row/ids.h"
 #include "core/access.h"
+#include "core/numberbox.h"
+#include "supply/controlsheet.h"
 
 namespace vt::fleets {
 
@@ -94,8 +96,9 @@ inline const char* kSelectFleet = "Please select a fleet";
 // The race chosen has no fleet to list.
 inline const char* kNoFleetToMove = "The race has no fleet to move: make one with New Fleet in the Fleets window (F4) first";
 inline const char* kPatrolMustReturn = "When using the Patrol option, the last plotted move must be the start system";
-inline const char* kSpeedNotNumber = "Please enter the fleet's speed as a number";
 enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };
+// The speed box: a whole speed from the slowest to the fastest row of the movement table.
+NumberField speedField();
 // Stores the path as rows 1..n and the switches and speed of the fleet, and, when asked, the path
 // (with Patrol, and the speed when asked) of its subordinates one and two levels down in the same
 // system; the first level also takes ArrivalMessage. Refusals show their message and write
@@ -103,12 +106,11 @@ enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };
 // row in the movement table.
 MoveSave saveFleetMoves(const MoveOrders& o);
 
-// Ships of the fleet `f` that cannot move: not destroyed, with a control sheet that gives speed
-// 0 (a yard module, a hull without engines, a ship whose engines are gone). One such ship holds
-// its whole fleet in the impulse. A SELECT of the ship's name, for EXISTS or a first name.
-inline const char* kStalledShipSql =
-    "SELECT s.ShipName FROM Ship s WHERE s.FleetID = f.FleetID AND s.Destroyed = 0 AND coalesce(s.CurrentControl, '') <> '' AND "
-    "(s.CurrentControl LIKE '%[0]' OR (substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
+// A ship `s` that cannot move (supply/controlsheet's speed-0 sheet): one such ship holds its
+// whole fleet in the impulse.
+inline const char* kStalledSheetSql = supply::kSpeedZeroSheetSql;
+// The same as a SELECT of the names of such ships of the fleet `f`, for EXISTS or a first name.
+inline const std::string kStalledShipSql = std::string("SELECT s.ShipName FROM Ship s WHERE s.FleetID = f.FleetID AND ") + kStalledSheetSql;
 std::string stalledFleetText(const std::string& fleetName, const std::string& shipName);
 // The first ship (by id) that holds the fleet, empty when none does.
 std::string stalledShipName(FleetId fleetID);

@@ -127,6 +127,10 @@ void createMainGroup(FleetId fleetID, SystemId systemID, const std::string& name
     db().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) VALUES (?, ?, ?, 1)", {fleetID, systemID, name});
 }
 
+void moveMapGroupsWithFleet(FleetId fleetID, SystemId systemID) {
+    db().execute("UPDATE MapGroup SET SystemID = ?1 WHERE FleetID = ?2 AND SystemID <> ?1", {systemID, fleetID});
+}
+
 SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedSystemID) {
     SaveResult r;
     Dialogs& d = dialogs();
@@ -188,7 +192,7 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedS
         const bool moved = edited.SystemID != loaded.SystemID;
         const SystemId systemNow = (moved ? edited : stored).SystemID;
         const std::string nameNow = edited.FleetName != loaded.FleetName ? name : stored.FleetName;
-        db().execute("UPDATE MapGroup SET SystemID = ? WHERE FleetID = ? AND MainGroup <> 0", {systemNow, e.FleetID});
+        moveMapGroupsWithFleet(e.FleetID, systemNow);
         createMainGroup(e.FleetID, systemNow, nameNow);
         if (edited.OBMaint != loaded.OBMaint)
             db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?",

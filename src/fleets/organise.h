@@ -38,7 +38,7 @@ struct SaveResult {
     bool changedElsewhere = false;  // refused: the window is to show the fleet as stored now
 };
 // Checks the name (empty or placeholder refused; longer than 50 cut after the message), refuses
-// a typed-over readiness, writes the row, moves or makes the main map group, books an onboard
+// a typed-over readiness, writes the row, moves the map groups (or makes the main one), books an onboard
 // maintenance change against `loadedOBMaint` in the month's ledger and adds the manual move line
 // when the location differs from `loadedSystemID`. Only what the user changed from `e.shown` (or,
 // without it, the stored row with those two loaded values) is written; when another copy changed
@@ -48,6 +48,9 @@ SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedS
 // The fleet's main map group, made at the system when it has none.
 void createMainGroup(FleetId fleetID, SystemId systemID, const std::string& name);
 MapGroupId mainGroupID(FleetId fleetID);
+// Every map group of the fleet to `systemID`: its ships sail in them, so wherever the fleet goes
+// (a move, a survey step, a changed location) its groups go too.
+void moveMapGroupsWithFleet(FleetId fleetID, SystemId systemID);
 
 // New Fleet: an empty fleet at the system; its id (0 when refused).
 FleetId newFleet(const RaceAccess& access, RaceId raceID, SystemId systemID);

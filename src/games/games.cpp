@@ -12,6 +12,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/errors.h"
 #include "core/passwords.h"
@@ -74,54 +75,40 @@ struct GameValues {
 // Reads every box; the first that cannot be stored shows why and nothing is taken.
 std::optional<GameValues> readBoxes(const GameForm& f) {
     GameValues v;
-    auto refuse = [](const std::string& text) {
-        dialogs().message(text);
+    std::string why;
+    const auto read = [&](const std::string& text, const NumberField& field) { return readNumberBox(text, field, &why); };
+    const auto refuse = [&] {
+        dialogs().message(why);
         return std::nullopt;
     };
-    // A box the database takes as a whole number: the whole text must be a number.
-    auto whole = [](const std::string& text, const char* label, int low, int& out) -> std::optional<std::string> {
-        double d = 0;
-        if (!parseNumber(text, d) || !std::isfinite(d) || roundHalfEven(d) < low || roundHalfEven(d) > 32767)
-            return std::string(label) + " must be a whole number from " + std::to_string(low) + " to 32767";
-        out = static_cast<int>(roundHalfEven(d));
-        return std::nullopt;
+    // A growth rate is typed as a percentage and stored as the factor it gives.
+    const auto growth = [&](const std::string& text, const NumberField& field, double& out) {
+        const auto percent = read(text, field);
+        if (percent) out = 1.0 + *percent / 100.0;
+        return percent.has_value();
     };
-    // A box read by the leading-number rule; an empty box is 0, other text must begin with a number.
-    auto leading = [](const std::string& text, const char* label, double low, double high,
-                      double& out) -> std::optional<std::string> {
-        out = 0;
-        bool read = blank(text) || ReadLeadingNumber(text, out);
-        if (read && out >= low && out <= high) return std::nullopt;
-        return std::string(label) + " must be a number from " + FixedText(low, 0) + " to " + FixedText(high, 0);
-    };
-    auto growth = [](const std::string& text, const char* label, double& out) -> std::optional<std::string> {
-        double percent = 0;
-        if (!blank(text) && !ReadLeadingNumber(text, percent))
-            return std::string(label) + " must be a percentage such as 4.2";
-        out = 1.0 + percent / 100.0;
-        if (!(std::fabs(out) <= FLT_MAX)) return std::string(label) + " must be a percentage such as 4.2";
-        return std::nullopt;
-    };
-
-    double d = 0;
-    if (auto m = whole(f.numSystems, "Maximum Number of Systems", 0, v.numSystems)) return refuse(*m);
-    // Tech levels go down to -2 (pre-industrial), so a game may have no player above that.
-    if (auto m = whole(f.htl, "Highest Player Tech Level", -2, v.htl)) return refuse(*m);
-    // The chance and spread columns hold whole numbers; the database rounds what it is given.
-    if (auto m = leading(f.chance, "Local System Gen. Chance", 0, 100, d)) return refuse(*m);
-    v.chance = static_cast<int>(roundHalfEven(d));
-    if (auto m = leading(f.spread, "Local System Gen. Spread", 0, 32767, d)) return refuse(*m);
-    v.spread = static_cast<int>(roundHalfEven(d));
-    if (auto m = growth(f.highGrowth, "High Growth Rate", v.highGrowth)) return refuse(*m);
-    if (auto m = growth(f.mediumGrowth, "Medium Growth Rate", v.mediumGrowth)) return refuse(*m);
-    if (auto m = growth(f.lowGrowth, "Low Growth Rate", v.lowGrowth)) return refuse(*m);
-    // Growth every 0 months has no meaning, so the frequency is at least 1.
-    if (auto m = leading(f.growthFreq, "Growth Frequency", 1, 32767, d)) return refuse(*m);
-    v.growthFreq = static_cast<int>(std::floor(d));
-    if (f.bMissileTracking) {
-        if (auto m = leading(f.popSize, "Required Pop Size", 0, 2147483647.0, d)) return refuse(*m);
-        v.popSize = static_cast<long>(roundHalfEven(d));
-    }
+    const auto numSystems = read(f.numSystems, kNumSystemsField);
+    if (!numSystems) return refuse();
+    const auto htl = read(f.htl, kHighestTechField);
+    if (!htl) return refuse();
+    const auto chance = read(f.chance, kGenChanceField);
+    if (!chance) return refuse();
+    const auto spread = read(f.spread, kGenSpreadField);
+    if (!spread) return refuse();
+    if (!growth(f.highGrowth, kHighGrowthField, v.highGrowth)) return refuse();
+    if (!growth(f.mediumGrowth, kMediumGrowthField, v.mediumGrowth)) return refuse();
+    if (!growth(f.lowGrowth, kLowGrowthField, v.lowGrowth)) return refuse();
+    const auto frequency = read(f.growthFreq, kGrowthFrequencyField);
+    if (!frequency) return refuse();
+    v.numSystems = static_cast<int>(*numSystems);
+    v.htl = static_cast<int>(*htl);
+    v.chance = static_cast<int>(*chance);
+    v.spread = static_cast<int>(*spread);
+    v.growthFreq = static_cast<int>(*frequency);
+    // The pop size counts only with missile tracking, but a box that is shown is read.
+    const auto popSize = read(f.popSize, kPopSizeField);
+    if (!popSize) return refuse();
+    if (f.bMissileTracking) v.popSize = static_cast<long>(*popSize);
     return v;
 }
 
@@ -266,8 +253,9 @@ GameForm ShowGame(long gameID) {
 void proposeNewGame(GameForm& form) {
     form.name = kEnterGameName;
     form.numSystems = "1000";
-    form.chance.clear();
-    form.spread.clear();
+    form.chance = "0";
+    form.spread = "0";
+    if (blank(form.popSize)) form.popSize = "0";
     form.htl = "1";
     form.password.clear();
     form.confirm.clear();
@@ -318,6 +306,9 @@ long CreateGame(GameForm& form) {
 
 SaveOutcome SaveGame(long shownGameID, GameForm& form) {
     return trap("cmdUpdate", [&] {
+        // A box that cannot be stored is said before the password is asked for nothing.
+        auto values = readBoxes(form);
+        if (!values) return SaveOutcome::Refused;
         if (!askGamePassword(shownGameID)) {
             dialogs().message(kSaveNotCleared);
             return SaveOutcome::NotCleared;
@@ -331,9 +322,6 @@ SaveOutcome SaveGame(long shownGameID, GameForm& form) {
             dialogs().message(kUniqueGameName);
             return SaveOutcome::Refused;
         }
-        auto values = readBoxes(form);
-        if (!values) return SaveOutcome::Refused;
-
         row::Game g;
         g.GameID = GameId(shownGameID);
         setRowValues(g, form, *values);

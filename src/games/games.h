@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numberbox.h"
+
 #include "core/state.h"
 #include "row/Game.h"
 
@@ -31,6 +33,19 @@ struct GameForm {
          bKeepExcessGrowth = false, bNoFlags = false, bMSCanRefit = false, bKZR = false, bPreKZR = false,
          bPDMod = false, bSupplyRulesActive = false, bSYSupplyRulesActive = false, bMissileTracking = false;
 };
+
+// The game's number boxes. The counts and the chance are whole (their columns hold whole
+// numbers); a growth rate is a percentage; growth every 0 months has no meaning; tech levels go
+// down to -2 (pre-industrial), so a game may have no player above that.
+inline const NumberField kNumSystemsField{"Maximum Number of Systems", 0, 32767, true};
+inline const NumberField kHighestTechField{"Highest Player Tech Level", -2, 32767, true};
+inline const NumberField kGenChanceField{"Local System Gen. Chance", 0, 100, true};
+inline const NumberField kGenSpreadField{"Local System Gen. Spread", 0, 32767, true};
+inline const NumberField kHighGrowthField{"High Growth Rate", -100, 10000, false};
+inline const NumberField kMediumGrowthField{"Medium Growth Rate", -100, 10000, false};
+inline const NumberField kLowGrowthField{"Low Growth Rate", -100, 10000, false};
+inline const NumberField kGrowthFrequencyField{"Growth Frequency", 1, 32767, true};
+inline const NumberField kPopSizeField{"Required Pop Size", 0, 2147483647, true};
 
 // One rule switch: its Game column and where it lives in the settings and the form.
 struct GameSwitch {
@@ -100,7 +115,8 @@ enum class SaveOutcome {
 SaveOutcome SaveGame(long shownGameID, GameForm& form);
 
 // Delete of the shown game: the Space Master password unless Space Master mode is on and the game
-// is the one current when the window opened, then a confirmation. Only the Game row goes.
+// is the one current when the window opened, then a confirmation. The game goes with everything
+// in it: every row that names it, and the rows naming those, through the one removal.
 bool DeleteGame(long shownGameID, long previousGameID);
 
 // Closing the game window (Select or its close box): with another game current than at opening,

@@ -261,7 +261,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId syste
         WarpPointGridRow r;
         r.No = std::to_string(++n);
         r.Type = std::to_string(w.WarpPointType);
-        r.Cap = std::to_string(w.Capacity);
+        r.Cap = std::to_string(w.LineCapacity);  // the link is rated at its weaker end
         r.Dist = NumberText(w.Distance);
         r.Rad = NumberText(w.Radian);
         r.dataIndex = static_cast<int32_t>(i);

@@ -76,7 +76,7 @@ struct Scope {
 struct SystemList::Figures {
     int32_t WPs = 0, UnexWP = 0;
     int32_t Fleet = 0, MaxImp = 9;
-    int64_t FleetMaint = 0;
+    double FleetMaint = 0;
     std::array<int32_t, 9> kinds{};  // by ShowFleet 1..8
     int32_t Shipyard = 0;
     int32_t NoPlanets = 1;
@@ -183,8 +183,8 @@ struct FleetShown {
     VT_COLUMNS(FleetShown, SystemID, Importance, ShowFleet, ReadinessID, ClassMaint)
 };
 
-// Own fleets shown on the map, each with its maintenance as the fleet window and the month work
-// it out, rounded per fleet.
+// Own fleets shown on the map, each with its maintenance as the fleet window shows it (the one
+// rule, to one place, not whole MCr), so the map's figure is the sum of the fleet windows'.
 void addFleets(FigureMap& f, const Scope& sc) {
     Params p{sc.race};
     std::string sql =
@@ -194,7 +194,7 @@ void addFleets(FigureMap& f, const Scope& sc) {
     for (const FleetShown& fl : readRows<FleetShown>(sql, p)) {
         auto& x = f[fl.SystemID];
         x.Fleet = 1;
-        x.FleetMaint += economy::wholeMaintenance(economy::fleetMaintenance(fl.ClassMaint, fl.ReadinessID.value()));
+        x.FleetMaint += economy::shownFleetMaintenance(fl.ClassMaint, fl.ReadinessID.value());
         x.MaxImp = std::min(x.MaxImp, fl.Importance);
         if (fl.ShowFleet >= 1 && fl.ShowFleet <= 8) x.kinds[static_cast<std::size_t>(fl.ShowFleet)] = 1;
     }
@@ -368,7 +368,7 @@ std::vector<SystemRow> readSystemsOneByOne(const std::string& sql, const Params&
 void applyFleetFigures(System& s, const SystemList::Figures& x) {
     s.Fleet = x.Fleet;
     s.MaxImp = x.MaxImp;
-    s.FleetMaint = static_cast<double>(x.FleetMaint);
+    s.FleetMaint = x.FleetMaint;
     s.CombatFleet = x.kinds[1];
     s.PatrolFleet = x.kinds[2];
     s.SurveyFleet = x.kinds[3];

@@ -178,6 +178,8 @@ std::vector<RaceEntry> gameRaces() {
     return out;
 }
 
+double CompareRow::total() const { return economy::shownSum({production, occupation, trade}); }
+
 std::vector<CompareRow> raceComparison(bool people) {
     std::vector<CompareRow> out;
     Database& db = dbVeltrane();

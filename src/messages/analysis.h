@@ -47,7 +47,7 @@ struct CompareRow {
     int systems = 0;  // distinct systems where it holds a population slot
     int worlds = 0;   // population slots it holds
     double production = 0, occupation = 0, trade = 0;
-    double total() const { return production + occupation + trade; }
+    double total() const;  // the sum of the three as shown, as the ledger adds them
     double population = 0;  // PU or billions
     int ships = 0;           // space stations left out
     int32_t hullSpaces = 0;

@@ -387,6 +387,7 @@ void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
 NewRaceResult createRace(const NewRaceInput& in) {
     return trap("cmdNew", [&] {
         NewRaceResult out;
+        in.access.requireSpaceMaster();
         if (game().nGameID == 0) {
             // A race belongs to a game: without one nothing is created.
             dialogs().message(kNoGameSelected);
@@ -404,8 +405,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
                                   .isEmpty();
         if (in.homeSystem && !othersHome) {
             if (dialogs().yesNo("Do you wish to have " + in.homeSystem->text + " as the Home System")) {
-                if (l.bSM || askSpaceMasterPassword()) confirmed = true;
-                else dialogs().message(kNoSMForNewHomeSystem);
+                confirmed = true;  // the Space Master's access was required above
             }
         }
         out.homeSystemKept = confirmed;
@@ -669,27 +669,22 @@ void deleteRaceRows(RaceId raceID) {
     tx.commit();
 }
 
-DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle,
-                         const std::function<void()>& refill) {
-    return trap("cmdDelete", [&] {
-        if (!dialogs().yesNo(kDeleteQuestion1)) return DeleteOutcome::Declined;
-        if (!dialogs().yesNo(kDeleteQuestion2)) return DeleteOutcome::Declined;
-        Variant id = dbVeltrane().scalar("select RaceID from Race where GameID = ? and RaceTitle = ? order by RaceID",
-                                         {Variant(game().nGameID), Variant(shownTitle)});
-        if (id.isEmpty()) {
-            dialogs().message(kRaceNotFoundOnDelete);
-            return DeleteOutcome::NotFound;
-        }
-        const int32_t raceID = id.toLong();
-        access.require(RaceId(raceID));
-        deleteRaceRows(RaceId(raceID));
-        if (refill) refill();
-        auto& l = logon();
-        l.nDefaultRaceID = {};
-        l.sDefaultRaceTitle.clear();
-        SetMDICaption();
-        return DeleteOutcome::Deleted;
-    });
+RaceId DeleteRace::race() const {
+    return rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
+}
+
+CommandRefusal DeleteRace::check() const {
+    if (!race()) return kRaceNotFoundOnDelete;
+    return std::nullopt;
+}
+
+void DeleteRace::apply() { deleteRaceRows(raceID); }
+
+void clearDefaultRace() {
+    auto& l = logon();
+    l.nDefaultRaceID = {};
+    l.sDefaultRaceTitle.clear();
+    SetMDICaption();
 }
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/fillers.h"
 #include "core/media.h"
 #include "row/ids.h"
@@ -37,8 +38,6 @@ inline const char* kRaceNotFoundOnDelete = "No Record of Race in cboRace_Change"
 inline const char* kSMForHomeSystem = "Please enter Spacemaster password to change the home system to an existing system";
 inline const char* kNoSMForHomeSystem =
     "You must have Spacemaster permission to change the home system to an existing system - Sorry";
-inline const char* kNoSMForNewHomeSystem =
-    "You must have Spacemaster permission to set home system to an existing system - Sorry";
 inline const char* kPlayerRaceQuestion = "Will this be a Player Race?";
 inline const char* kGenerateHomeQuestion = "Do you wish to generate a new system as the home system for this race?";
 inline const char* kGenerateHomeNotice =
@@ -158,6 +157,7 @@ struct NewRaceInput {
     std::optional<FillItem> homeSystem;  // the entry selected in the home-system list
     int themeEntries = 0;                // entries of the theme list
     bool useThemes = false;              // the game's theme switch
+    RaceAccess access;                   // the Space Master's: only the referee makes races
 };
 
 struct NewRaceResult {
@@ -170,6 +170,7 @@ struct NewRaceResult {
 };
 
 // Creates a complete new race of the current game, asking the questions of New, and returns it.
+// Refused (before anything is asked) unless `in.access` is the Space Master's.
 // Without a current game nothing is asked or written: the no-game message is shown and the
 // result's RaceID is 0.
 NewRaceResult createRace(const NewRaceInput& in);
@@ -225,13 +226,19 @@ int32_t storedColour(const std::string& text);
 
 // ---- Delete ---------------------------------------------------------------------------------
 
-enum class DeleteOutcome { Declined, NotFound, Deleted };
-
-// Asks the two questions, then deletes the race titled `shownTitle` of the current game (after
-// checking `access` covers it) and clears the default race. `refill` runs between the two,
-// while the default race is still logged on, so a window's refilled race list may show it.
-DeleteOutcome deleteRace(const RaceAccess& access, const std::string& shownTitle,
-                         const std::function<void()>& refill = {});
+// Delete (asked first: kDeleteQuestion1, then kDeleteQuestion2): the race and everything of its
+// own, the referee's alone. The window refills its list and then forgets the default race
+// (clearDefaultRace), so the refill may still show it.
+struct DeleteRace {
+    static constexpr const char* command = "races.deleteRace";
+    RaceAccess access;
+    RaceId raceID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// No race is logged on any more (after the default race was deleted).
+void clearDefaultRace();
 // The rows a deletion changes: the race leaves every planet and moon slot (its populations go to
 // 0), and the race goes with everything of its own (fleets, designs, knowledge, ...); other rows
 // naming it are cleared, so no row is left naming a race that is gone.

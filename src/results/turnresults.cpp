@@ -1,14 +1,26 @@
 #include "results/turnresults.h"
 
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QFont>
+#include <QPdfWriter>
 #include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/state.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
@@ -47,16 +59,30 @@ std::string cell(const std::string& s, bool right = false) {
     return std::string(right ? "<td align=\"right\">" : "<td>") + esc(s) + "</td>";
 }
 
-std::string heading(const std::vector<std::string>& names) {
-    std::string h = "<tr>";
-    for (const auto& n : names) h += "<th align=\"left\">" + esc(n) + "</th>";
+// A shaded row of column names with their widths in percent. Columns of fixed widths spare the
+// layout measuring every cell twice, and tables without cell borders are drawn in half the time,
+// which matters for a race of a thousand ships.
+// A column heading: its name, its width in percent, and whether its figures stand to the right.
+struct Col {
+    const char* name;
+    int width;
+    bool right = false;
+};
+std::string heading(const std::vector<Col>& columns) {
+    std::string h = "<tr bgcolor=\"#dddddd\">";
+    for (const Col& c : columns)
+        h += std::string("<th align=\"") + (c.right ? "right" : "left") + "\" width=\"" + std::to_string(c.width) + "%\">" + esc(c.name) + "</th>";
     return h + "</tr>";
 }
 
 // A new fleet's orders until the player writes some.
 const char* kNoOrders = "Enter Fleet Orders";
 
-const char* kTable = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">";
+// The ship lines: marked by their block state, which the layout gives the columns' tab stops.
+constexpr int kShipLineState = 1;
+const char* kShipLine = "<p style=\"white-space:pre; margin-top:1px; margin-bottom:1px; margin-left:2px; -qt-user-state:1; ";
+
+const char* kTable = "<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">";
 
 struct RaceRow {
     RaceId id;
@@ -83,8 +109,8 @@ struct FleetRow {
 };
 
 struct ShipRow {
-    int64_t fleet{};
-    std::string name, className, grade;
+    int64_t fleet{}, grade{};
+    std::string name, className;
     VT_COLUMNS(ShipRow, fleet, name, className, grade)
 };
 
@@ -152,7 +178,7 @@ void fleets(std::string& h, RaceId race) {
     for (auto& s : rows::query<ShipRow>(
              db(),
              "SELECT s.FleetID AS fleet, COALESCE(s.ShipName, '') AS name, COALESCE(c.ClassName, '') AS className,"
-             " COALESCE(s.Grade, '') AS grade FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+             " COALESCE(s.CrewGradeID, 0) AS grade FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
              " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID AND c.RaceID = f.RaceID"
              " WHERE f.RaceID = ? ORDER BY s.ShipName COLLATE NATURALSORT, s.ShipID",
              {race}))
@@ -163,9 +189,12 @@ void fleets(std::string& h, RaceId race) {
         h += "<h3>" + esc(f.name) + "</h3><p>At " + esc(f.place) + "; " + std::to_string(list.size()) +
              (list.size() == 1 ? " ship" : " ships") + (f.orders.empty() || f.orders == kNoOrders ? "" : ". Orders: " + esc(f.orders)) + "</p>";
         if (list.empty()) continue;
-        h += std::string(kTable) + heading({"Ship", "Class", "Grade"});
-        for (const auto& s : list) h += "<tr>" + cell(s.name) + cell(s.className) + cell(s.grade) + "</tr>";
-        h += "</table>";
+        // A fleet can hold hundreds of ships: one line each, in columns by tab stops (a table
+        // cell per name costs four times the layout).
+        h += std::string(kShipLine) + "background-color:#dddddd\"><b>Ship\tClass\tGrade</b></p>";
+        for (const auto& s : list)
+            h += std::string(kShipLine) + "\">" + esc(s.name) + "\t" + esc(s.className) + "\t" +
+                 esc(GetGradeFromGradeID(CrewGradeId(static_cast<int32_t>(s.grade)))) + "</p>";
     }
 }
 
@@ -182,7 +211,7 @@ void yardTasks(std::string& h, RaceId race) {
         h += "<p>No shipyard tasks.</p>";
         return;
     }
-    h += std::string(kTable) + heading({"Yard", "Unit", "Task", "Spaces done", "Cost (MCr)"});
+    h += std::string(kTable) + heading({{"Yard", 22}, {"Unit", 24}, {"Task", 24}, {"Spaces done", 16, true}, {"Cost (MCr)", 14, true}});
     for (const auto& t : tasks)
         h += "<tr>" + cell(t.yard) + cell(t.unit) + cell(t.work) + cell(FixedText(t.done, 1) + " of " + FixedText(t.total, 1), true) +
              cell(FixedText(t.cost, 2), true) + "</tr>";
@@ -206,16 +235,19 @@ void ledger(std::string& h, RaceId race) {
         {"Research", l.research}, {"Colonisation", l.colonisation}, {"Industrial expansion", l.industrialExpansion},
         {"Growth costs", l.growthCosts}, {"Freight costs", l.cfnCosts}, {"Increase funds", l.increaseFunds},
         {"Transfers out", l.transferOut}, {"Misc expenditure", l.miscExp}};
-    h += std::string(kTable) + heading({"Income", "MCr", "Expenditure", "MCr"});
+    h += std::string(kTable) + heading({{"Income", 30}, {"MCr", 16, true}, {"", 6}, {"Expenditure", 32}, {"MCr", 16, true}});
     for (std::size_t i = 0; i < std::max(income.size(), spent.size()); ++i) {
         h += "<tr>";
         h += i < income.size() ? cell(income[i].first) + cell(money(income[i].second), true) : "<td></td><td></td>";
+        h += "<td></td>";
         h += i < spent.size() ? cell(spent[i].first) + cell(money(spent[i].second), true) : "<td></td><td></td>";
         h += "</tr>";
     }
-    h += "<tr>" + cell("Total income") + cell(money(l.totalIncome()), true) + cell("Total expenditure") +
+    h += "<tr>" + cell("Total income") + cell(money(l.totalIncome()), true) + "<td></td>" + cell("Total expenditure") +
          cell(money(l.totalExpenditure()), true) + "</tr></table>";
-    h += "<p><b>Remaining balance:</b> " + money(l.balance()) + " MCr; maintenance " + l.maintenanceShare() + "% of income.</p>";
+    const std::string share = l.maintenanceShare();
+    h += "<p><b>Remaining balance:</b> " + money(l.balance()) + " MCr; maintenance " +
+         (share == "N/A" ? std::string("N/A (no maintenance or no income)") : share + "% of income") + ".</p>";
 }
 
 void research(std::string& h, RaceId race, int64_t levelStatus) {
@@ -231,7 +263,7 @@ void research(std::string& h, RaceId race, int64_t levelStatus) {
         return;
     }
     const auto catalogue = rules<row::TechSystem>();
-    h += std::string(kTable) + heading({"Tech system", "State"});
+    h += std::string(kTable) + heading({{"Tech system", 50}, {"State", 50}});
     for (const auto& t : techs) {
         const row::TechSystem* ts = catalogue->find(TechSystemId(t.tech));
         const std::string name = ts ? ts->Name : "Tech system " + std::to_string(t.tech);
@@ -255,7 +287,8 @@ std::vector<ResultRace> resultRaces(long gameID) {
     return out;
 }
 
-std::string resultsHtml(long gameID, RaceId raceID, int turn) {
+std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn) {
+    access.require(raceID);
     const auto race = rows::queryFirst<RaceRow>(
         db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
         {raceID, gameID});
@@ -278,41 +311,250 @@ std::string fileName(int turn, RaceId raceID, const std::string& title) {
     return "turn" + std::to_string(turn) + "-race" + std::to_string(raceID.value()) + (clean.empty() ? "" : "-" + clean) + ".pdf";
 }
 
-std::vector<fs::path> writeResults(long gameID, int turn, const std::vector<RaceId>& races, const fs::path& folder,
-                                   const std::function<void(int, int)>& progress) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) {
-        throw VtError::condition(err::CannotOpen, kProgramSource, "Cannot make the folder '" + folder.string() + "': " + ec.message());
-    }
+namespace {
+
+// For a kept month the rows come from its copy: the readers (and the ledger's, the rules') use
+// the game database in use, so the copy stands in for it while they read, and the open game is
+// put back however the read ends.
+class ReadingCopy {
+public:
+    explicit ReadingCopy(std::shared_ptr<Database> copy) : before_(ctx().game) { ctx().game = std::move(copy); }
+    ~ReadingCopy() { ctx().game = before_; }
+    ReadingCopy(const ReadingCopy&) = delete;
+    ReadingCopy& operator=(const ReadingCopy&) = delete;
+
+private:
+    std::shared_ptr<Database> before_;
+};
+
+std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::string& key, long gameID) {
+    auto copy = Database::open(m.file.string(), key);
+    // Nothing read from a kept month may change it.
+    copy->execute("PRAGMA query_only = ON");
+    const long long turn =
+        copy->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(gameID))}).toLongOr(-1);
+    if (turn != m.turn) throw VtError::condition(err::NoCurrentRecord, kProgramSource, std::string(kNotThisGame) + ".");
+    return copy;
+}
+
+std::vector<Sheet> readRaces(const RaceAccess& access, long gameID, int turn, const std::vector<RaceId>& races) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
-    std::vector<fs::path> files;
-    int done = 0;
-    for (RaceId race : races) {
-        const std::string html = resultsHtml(gameID, race, turn);
-        const fs::path target = folder / fileName(turn, race, titles[race]);
-        const fs::path partial = folder / ("." + target.filename().string() + ".partial");
+    std::vector<Sheet> out;
+    out.reserve(races.size());
+    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(access, gameID, race, turn)});
+    return out;
+}
+
+reports::Layout resultsLayout() {
+    reports::Layout layout;
+    layout.name = "turn results";
+    return layout;
+}
+
+void makeOwnerOnlyFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder))
+        throw VtError::condition(err::CannotOpen, kProgramSource, "Cannot make the folder '" + folder.string() + "': " + ec.message());
+    // Every race's private results lie in it.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec)
+        throw VtError::condition(err::CannotOpen, kProgramSource,
+                                 "Cannot make the folder '" + folder.string() + "' private to its owner: " + ec.message());
+}
+
+// Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
+// thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
+std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const fs::path& partial) {
+    QFile file(QString::fromStdString(partial.string()));
+    file.remove();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return file.errorString().toStdString();
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
+        writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
+        writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
-        doc.setHtml(QString::fromStdString(html));
-        reports::Layout layout;
-        layout.name = "turn results";
-        if (reports::writePdf(doc, layout, partial.string(), titles[race] + ": results of turn " + std::to_string(turn)) != 0) {
-            fs::remove(partial, ec);
-            throw VtError::condition(err::CannotOpen, kProgramSource, "The file '" + target.string() + "' could not be written.");
-        }
-        fs::rename(partial, target, ec);
-        if (ec) throw VtError::condition(err::CannotOpen, kProgramSource, "The file '" + target.string() + "' could not be written: " + ec.message());
-        files.push_back(target);
-        if (progress) progress(++done, static_cast<int>(races.size()));
+        doc.setPageSize(page);
+        // One face of a size that fits a sheet of tables; the layout needs no fallback faces.
+        QFont face(QStringLiteral("DejaVu Sans"), 9);
+        face.setStyleHint(QFont::SansSerif);
+        doc.setDefaultFont(face);
+        doc.setHtml(QString::fromStdString(sheet.html));
+        // Ship, class and grade at the ship table's widths.
+        const qreal width = page.width() - 2 * doc.documentMargin();
+        QTextBlockFormat columns;
+        columns.setTabPositions({QTextOption::Tab(width * 0.45, QTextOption::LeftTab), QTextOption::Tab(width * 0.85, QTextOption::LeftTab)});
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
+        reports::printDocument(doc, writer);
     }
-    return files;
+    const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
+    const std::string why = ok ? std::string() : (file.errorString().isEmpty() ? "nothing was written" : file.errorString().toStdString());
+    file.close();
+    return why;
+}
+
+}  // namespace
+
+std::string ResultTurn::label() const {
+    if (!copy) return "Turn " + std::to_string(turn) + " (current)";
+    return "Turn " + std::to_string(turn) + " (kept " + copy->taken + ")";
+}
+
+std::vector<ResultTurn> resultTurns(const RaceAccess& access, long gameID, int currentTurn, const std::string& gameFile) {
+    access.requireSpaceMaster();
+    std::vector<ResultTurn> out{{currentTurn, std::nullopt}};
+    std::map<int, months::KeptMonth, std::greater<>> chosen;
+    for (const auto& c : months::list(months::folderFor(gameFile), gameID)) {
+        if (c.turn == currentTurn) continue;
+        auto it = chosen.find(c.turn);
+        // The list is newest first: the first copy of a turn stays unless a later one in the
+        // list was taken before the month ended and the first was not.
+        if (it == chosen.end()) chosen.emplace(c.turn, c);
+        else if (it->second.beforeRestore && !c.beforeRestore) it->second = c;
+    }
+    for (auto& [turn, copy] : chosen) out.push_back({turn, copy});
+    return out;
+}
+
+Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+                  const std::string& key) {
+    access.requireSpaceMaster();
+    if (races.empty()) throw VtError::condition(err::NoCurrentRecord, kProgramSource, kNoRacesChosen);
+    Sheets out;
+    out.gameID = gameID;
+    out.turn = month.turn;
+    if (!month.copy) {
+        out.races = readRaces(access, gameID, month.turn, races);
+        return out;
+    }
+    auto copy = openReadOnly(*month.copy, key, gameID);
+    {
+        ReadingCopy reading(copy);
+        out.races = readRaces(access, gameID, month.turn, races);
+    }
+    reloadRules();  // the copy's rules go with it
+    return out;
+}
+
+Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads) {
+    makeOwnerOnlyFolder(folder);
+    const int total = static_cast<int>(sheets.races.size());
+    struct Job {
+        fs::path target, partial;
+        enum State { Waiting, Writing, Whole, Failed, Skipped } state = Waiting;
+        std::string error;
+    };
+    std::vector<Job> jobs(sheets.races.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Sheet& s = sheets.races[i];
+        jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
+        jobs[i].partial = folder / ("." + jobs[i].target.filename().string() + ".partial");
+    }
+    // The page in the layout's units, as the report engine sizes it, found once on this thread.
+    QSizeF page;
+    {
+        QTextDocument probe;
+        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
+        page = probe.pageSize();
+    }
+    std::mutex m;
+    std::condition_variable changed;
+    std::atomic<bool> cancel{false};
+    int finished = 0, done = 0;
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total))));
+    // A cancel already pressed starts nothing.
+    if (progress && !progress(0, total, "")) cancel = true;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        pool.start([&, i] {
+            Job& job = jobs[i];
+            {
+                std::lock_guard lock(m);
+                job.state = cancel ? Job::Skipped : Job::Writing;
+            }
+            std::string error;
+            if (job.state == Job::Writing) {
+                // Nothing may escape a worker thread: a failure is the race's error.
+                try {
+                    error = writeOnePdf(sheets.races[i], sheets.turn, page, job.partial);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                } catch (...) {
+                    error = "it could not be laid out";
+                }
+                std::error_code ec;
+                // A file whose race was cancelled while it was written is not kept: the choice was
+                // to stop, and what remains is only what was whole before.
+                if (error.empty() && !cancel) {
+                    fs::rename(job.partial, job.target, ec);
+                    if (ec) error = ec.message();
+                }
+                if (!error.empty() || cancel) fs::remove(job.partial, ec);
+            }
+            {
+                std::lock_guard lock(m);
+                if (job.state == Job::Writing) {
+                    job.error = error;
+                    job.state = !error.empty() ? Job::Failed : cancel ? Job::Skipped : Job::Whole;
+                    if (job.state == Job::Whole) ++done;
+                }
+                ++finished;
+            }
+            changed.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(m);
+        while (finished < total) {
+            changed.wait_for(lock, std::chrono::milliseconds(40));
+            if (!progress || cancel) continue;
+            // The first few by name: a line, not a list of every race.
+            std::string writing;
+            int named = 0, more = 0;
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                if (jobs[i].state != Job::Writing) continue;
+                if (named < 3) writing += (named++ ? ", " : "") + sheets.races[i].title;
+                else ++more;
+            }
+            if (more > 0) writing += " and " + std::to_string(more) + " more";
+            const int shownDone = done;
+            lock.unlock();
+            const bool goOn = progress(shownDone, total, writing);
+            lock.lock();
+            if (!goOn) cancel = true;
+        }
+    }
+    pool.waitForDone();
+    Written out;
+    out.cancelled = cancel;
+    std::string failures;
+    for (const Job& j : jobs) {
+        if (j.state == Job::Whole) out.files.push_back(j.target);
+        if (j.state == Job::Failed) failures += (failures.empty() ? "" : "; ") + ("'" + j.target.string() + "': " + j.error);
+    }
+    if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
+    if (progress && !cancel) progress(done, total, "");
+    return out;
 }
 
 fs::path openGameFolder() { return folderFor(dbVeltrane().path()); }
 
-std::vector<fs::path> writeForOpenGame(const std::vector<RaceId>& races, const std::function<void(int, int)>& progress) {
-    return writeResults(game().nGameID, game().nGameTurn, races, openGameFolder(), progress);
+std::vector<ResultTurn> openGameTurns(const RaceAccess& access) {
+    return resultTurns(access, game().nGameID, game().nGameTurn, dbVeltrane().path());
+}
+
+std::vector<ResultRace> openGameRaces() { return resultRaces(game().nGameID); }
+
+Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races) {
+    return readSheets(access, game().nGameID, month, races, ctx().settings.databasePassword);
+}
+
+std::vector<fs::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races) {
+    return writeSheets(readOpenGameSheets(access, month, races), openGameFolder()).files;
 }
 
 }  // namespace vt::results

@@ -1,15 +1,29 @@
 #pragma once
-// Turn results: for each race of the game, one PDF of what its player may see of the month (its
+// Turn results: for each race of the game, one PDF of what its player may see of a month (its
 // letters, its turn report, its fleets with their ships and places, its shipyard tasks, its
 // ledger and its research) and nothing of any other race. Places carry the race's own names for
 // its systems, as its map shows them.
+//
+// Writing them is the referee's: every race's private results go into one folder. The month is
+// the current one (read from the open game) or a kept month (read from its kept copy, opened
+// read-only, so that everything that reached the race during that month is there: letters of its
+// impulses and those sent after the month began). The rows are read on the database's thread;
+// laying out and writing the PDFs runs side by side on worker threads, which touch no database.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/keptmonths.h"
 #include "row/ids.h"
+
+namespace vt {
+class Database;
+}
 
 namespace vt::results {
 
@@ -22,24 +36,69 @@ struct ResultRace {
 // The races of the game, by title.
 std::vector<ResultRace> resultRaces(long gameID);
 
-// The race's results of the game's current turn `turn` as the HTML that goes into its PDF.
-std::string resultsHtml(long gameID, RaceId raceID, int turn);
+// A month whose results can be written: the open game's current turn, or a kept copy of a turn.
+struct ResultTurn {
+    int turn = 0;
+    std::optional<months::KeptMonth> copy;  // none: the open game as it stands
+    std::string label() const;              // "Turn 6 (current)", "Turn 4 (kept 2026-12-19 15:20:11)"
+};
+// The current turn first, then each kept turn of the game, newest turn first. Of several copies
+// of one turn the newest taken before its month ended is chosen, since it holds the whole month.
+std::vector<ResultTurn> resultTurns(const RaceAccess& access, long gameID, int currentTurn, const std::string& gameFile);
+
+// The race's results of turn `turn` as the HTML that goes into its PDF, read from the game
+// database in use: for the race's own player or the Space Master.
+std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn);
 
 // The folder of the results beside the game file.
 std::filesystem::path folderFor(const std::string& gameFile);
 // "turn12-race30-Terran Federation.pdf": characters a file name cannot hold become "_".
 std::string fileName(int turn, RaceId raceID, const std::string& title);
 
-// Writes one PDF per race into `folder`; `progress(done, total)` after each. Returns the files.
-std::vector<std::filesystem::path> writeResults(long gameID, int turn, const std::vector<RaceId>& races,
-                                                const std::filesystem::path& folder,
-                                                const std::function<void(int, int)>& progress = {});
+// What is read for one writing, before any PDF is laid out.
+struct Sheet {
+    RaceId raceID;
+    std::string title;
+    std::string html;
+};
+struct Sheets {
+    long gameID = 0;
+    int turn = 0;
+    std::vector<Sheet> races;  // in the order asked for
+};
 
-// The same for the open game at its current turn, into the folder beside its file.
-std::vector<std::filesystem::path> writeForOpenGame(const std::vector<RaceId>& races,
-                                                    const std::function<void(int, int)>& progress = {});
+// Reads the chosen races' results of the month (the Space Master's only). A kept month comes
+// from its copy, opened read-only with `key`; a copy that is not of this game and turn is refused.
+Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+                  const std::string& key);
+
+// Called on the calling thread while the PDFs are written: the files done, the total, and the
+// races being written now ("Terran Federation, Kzin Patriarchy, Orion Union and 5 more"). Returning false cancels: no race
+// not yet begun is started, the files being written are removed, the whole ones stay.
+using WriteProgress = std::function<bool(int done, int total, const std::string& writing)>;
+
+struct Written {
+    std::vector<std::filesystem::path> files;  // whole files, in the order of the races
+    bool cancelled = false;
+};
+
+// Lays out and writes one PDF per race into `folder` (made owner-only), each to a hidden name
+// renamed when whole; `threads` 0 uses every core. Raises a plain condition naming the file when
+// one cannot be written (after the others are done; nothing half-written is left).
+Written writeSheets(const Sheets& sheets, const std::filesystem::path& folder, const WriteProgress& progress = {},
+                    int threads = 0);
+
+// The same for the open game: its turns, and its sheets read with the installation's key.
+std::vector<ResultTurn> openGameTurns(const RaceAccess& access);
+std::vector<ResultRace> openGameRaces();
+Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races);
+
+// Both steps for the open game, into the folder beside its file (no progress: the command line).
+std::vector<std::filesystem::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month,
+                                                    const std::vector<RaceId>& races);
 std::filesystem::path openGameFolder();
 
 inline const char* kNoRacesChosen = "Please choose the races whose results are to be written";
+inline const char* kNotThisGame = "The kept copy of this month does not hold this game at that turn";
 
 }  // namespace vt::results

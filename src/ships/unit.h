@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/namelength.h"
 #include "core/numberbox.h"
 #include "row/Ship.h"
 #include "row/ids.h"
@@ -20,7 +21,6 @@ struct Entry {
 };
 
 inline const char* kPlaceholderName = "Enter Ship Name";
-inline const int kMaxShipName = 40;
 inline const int kControlSheetLine = 110;
 // The number boxes Save reads: the turn of construction and the supplies to buy.
 inline const NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};

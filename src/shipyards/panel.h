@@ -78,6 +78,7 @@ inline const char* kNoTaskSelected = "No task selected: click a task in the task
 inline const char* kNoTaskRecord = "Cannot find task record";
 inline const char* kBelowZero = "Build rate cannot be reduced below zero";
 inline const char* kNotEditable = "This task type cannot be edited";
+inline const char* kNoUnitName = "No unit name chosen";
 inline const char* kInsufficientSupply = "There is insufficient supply available in this system to create this task";
 
 class ShipyardPanel {
@@ -212,7 +213,8 @@ struct TaskEdit {
 // Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
 TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 // Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
-// kind (planetary tasks aside), completed spaces from 0 to the size, a fleet of the race. A
+// kind (planetary tasks aside), completed spaces from 0 to the size, a unit name of 1 to 40
+// characters, a fleet of the race. A
 // refused value is said and nothing is written. True when saved.
 bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
                   const std::string& completed, FleetId fleetID);

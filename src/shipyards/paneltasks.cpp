@@ -14,6 +14,7 @@
 #include "core/db/variant.h"
 #include "core/dialogs.h"
 #include "core/lookups.h"
+#include "core/namelength.h"
 #include "core/numberbox.h"
 #include "core/passwords.h"
 #include "core/removal.h"
@@ -129,8 +130,10 @@ bool ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) {
     if (kind == kRefit && !refit.chosen()) return refuse("No refit class selected");
     if (shown.fleet && !fleet.chosen()) return refuse("No fleet selected");
     if (shown.cboShip && !ship.chosen()) return refuse("No ship selected");
-    if (shown.txtShip && box.Ship.empty()) return refuse("No unit name chosen");
+    if (shown.txtShip && box.Ship.empty()) return refuse(kNoUnitName);
     if (shown.txtShip && box.Ship == kNoMoreNames) return refuse(kNoMoreNames);
+    if (shown.txtShip && Utf8Length(box.Ship) > static_cast<std::size_t>(kMaxShipName))
+        return refuse(nameLengthMessage("ship", kMaxShipName));
     if (kind == kSmallCraft && nExpendType == 2 && toSystem) return refuse("Please choose a ship. Fighters cannot be assigned to a system");
     if (shown.sc && !sc.chosen()) return refuse("No small craft selected");
     if (shown.num && num(box.Num) == 0) return refuse("Please choose a number");
@@ -546,6 +549,15 @@ bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& na
     auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return false;
     access.require(t->RaceID, kRefusedRace);
+    // The unit becomes a ship of that name: refused (the row unchanged) rather than cut.
+    if (name.empty()) {
+        dialogs().message(kNoUnitName);
+        return false;
+    }
+    if (Utf8Length(name) > static_cast<std::size_t>(kMaxShipName)) {
+        dialogs().message(nameLengthMessage("unit", kMaxShipName));
+        return false;
+    }
     std::string why;
     const double size = t->TotalSpaces;
     const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &why);

@@ -11,6 +11,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "supply/controlsheet.h"
 #include "row/Ordnance.h"
 #include "row/Weapons.h"
 
@@ -88,19 +89,20 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
     for (int32_t raceID : raceIDs) {
         const Params race{L(raceID)};
         const auto ordnance = campaignOrdnance();
+        double space = 0, perRound = 0;
+        for (const auto& entry : ordnance) space += kCampaignRounds * entry.second.MgSpace, perRound += entry.second.MgSpace;
+        // A class gets the loadout only where the magazines its design holds (200 space each)
+        // take it: no class is given room its design does not have.
+        const std::string holds = "MagazineCapacity * 200 >= ?";
         for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ClassOrdnance (ShipClassID, WeaponID, OrdnanceName, Number, Cost, MgSpace, LauncherType)"
-                         " SELECT ShipClassID, ?, ?, ?, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0",
-                         {weapon, o.Name, L(kCampaignRounds), o.Cost, o.MgSpace, o.LauncherType, L(raceID)});
-        // Every class given the loadout has magazines (200 space each) that hold it.
-        double space = 0;
-        for (const auto& entry : ordnance) space += kCampaignRounds * entry.second.MgSpace;
-        db().execute("UPDATE ShipClass SET MagazineCapacity = ? - MagazineCapacitySF WHERE RaceID = ? AND Collier = 0"
-                     " AND MagazineCapacity + MagazineCapacitySF < ?",
-                     {Variant(std::ceil(space / 200.0)), L(raceID), Variant(std::ceil(space / 200.0))});
+                         " SELECT ShipClassID, ?, ?, ?, ?, ?, ? FROM ShipClass WHERE RaceID = ? AND Collier = 0 AND " + holds,
+                         {weapon, o.Name, L(kCampaignRounds), o.Cost, o.MgSpace, o.LauncherType, L(raceID), Variant(space)});
         // The collier and supply ship classes: further classes on the design of the race's first
-        // mobile class, under their own names.
-        const Variant firstRow = db().scalar("SELECT ShipClassID FROM ShipClass WHERE RaceID = ? AND Speed > 0 ORDER BY ShipClassID LIMIT 1", race);
+        // mobile class whose magazines take a collier's stock, under their own names.
+        const Variant firstRow = db().scalar("SELECT ShipClassID FROM ShipClass WHERE RaceID = ? AND Speed > 0 AND " + holds +
+                                                 " ORDER BY ShipClassID LIMIT 1",
+                                             {L(raceID), Variant(kCollierRounds * perRound)});
         const long first = firstRow.toLongOr(0);
         if (first == 0) continue;
         const std::string firstName = db().scalar("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {L(first)}).toTextOr("");
@@ -122,14 +124,21 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
         db().execute(std::string("UPDATE Ship SET ShipClassID = ? WHERE ShipID IN (") + nth + ")", {made[0], L(raceID), 0});
         db().execute(std::string("UPDATE Ship SET ShipClassID = ?, MaxSupply = 100, OBSupplies = 20 WHERE ShipID IN (") + nth + ")",
                      {made[1], L(raceID), 1});
+        // A ship that changed class is a ship of the new class's design: its damage records named
+        // the old design's systems, and it takes the new class's control sheet.
+        for (const char* damage : {"DamagedDesignComp", "DamagedComponent"})
+            db().execute(std::string("DELETE FROM ") + damage + " WHERE ShipID IN (SELECT ShipID FROM Ship WHERE ShipClassID IN (?, ?))",
+                         {made[0], made[1]});
+        giveClassSheets(db(), "ShipClassID IN (?, ?)", {made[0], made[1]}, false);
+        // Named as the class's own ships are ("Destroyer Collier 001"), not after the class they left.
+        db().execute("UPDATE Ship SET ShipName = (SELECT c.ClassName FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) || ' ' ||"
+                     " printf('%03d', (SELECT COUNT(*) FROM Ship t WHERE t.ShipClassID = Ship.ShipClassID AND t.ShipID <= Ship.ShipID))"
+                     " WHERE ShipClassID IN (?, ?)",
+                     {made[0], made[1]});
         for (long cls : made)
             db().execute("UPDATE ShipClass SET TotalNumber = (SELECT COUNT(*) FROM Ship WHERE ShipClassID = ?) WHERE ShipClassID = ?",
                          {L(cls), L(cls)});
-        // The collier's stock is in its magazines, which get room for it.
-        double stock = 0;
-        for (const auto& entry : ordnance) stock += kCollierRounds * entry.second.MgSpace;
-        db().execute("UPDATE ShipClass SET MagazineCapacity = MAX(MagazineCapacity, ?) WHERE ShipClassID = ?",
-                     {Variant(std::ceil(stock / 200.0)), made[0]});
+        // The collier's stock is in its magazines.
         for (const auto& [weapon, o] : ordnance)
             db().execute("INSERT INTO ShipWeapon (ShipID, WeaponID, Number, MgSpace, Cost, OrdnanceName, LauncherType)"
                          " SELECT ShipID, ?, ?, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",

@@ -19,9 +19,10 @@ void makeCampaignEconomy(RaceId raceID);
 // returns its ShipClassID, 0 when it cannot.
 using ClassCopier = std::function<int32_t(int32_t shipClassID, const std::string& className)>;
 
-// After the fleets exist: every race's warship classes get a magazine loadout, a collier and a
-// supply ship class are made from its first mobile class, and in every fourth fleet (not a
-// shipyard complex's) one ship becomes a collier stocked with that ordnance and one a supply ship.
+// After the fleets exist: every race's classes whose magazines take it get a magazine loadout,
+// a collier and a supply ship class are made from its first mobile class whose magazines take a
+// collier's stock, and in every fourth fleet (not a shipyard complex's) one ship becomes a
+// collier stocked with that ordnance and one a supply ship, each with its new class's sheet.
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass);
 
 }  // namespace vt::supply

@@ -117,6 +117,55 @@ std::string damagedSql(std::string_view ship, std::string_view shipClass) {
            ".CurrentControl <> " + c + ".DesignCode";
 }
 
+bool isDesignCode(std::string_view code, const std::vector<std::string>& systemCodes) {
+    std::string t;
+    for (char c : code)
+        if (c != '\r' && c != '\n' && c != ' ' && c != '\t') t += c;
+    if (t.empty()) return false;
+    const auto codeAt = [&](size_t at, std::vector<size_t>& ends) {
+        for (const std::string& c : systemCodes)
+            if (!c.empty() && t.compare(at, c.size(), c) == 0) ends.push_back(at + c.size());
+    };
+    // Every way of reading one piece from `at`: the positions where it can end.
+    const auto pieceEnds = [&](size_t at) {
+        std::vector<size_t> ends;
+        if (t.compare(at, 4, "-It)") == 0 && at > 0) ends.push_back(at + 4);
+        if (t[at] == '(') {
+            // An engine group: codes, then ")" or "-It)".
+            std::vector<size_t> inside{at + 1};
+            for (size_t k = 0; k < inside.size(); ++k) {
+                const size_t p = inside[k];
+                if (p < t.size() && t[p] == ')' && p > at + 1) ends.push_back(p + 1);
+                if (p > at + 1 && t.compare(p, 4, "-It)") == 0) ends.push_back(p + 4);
+                std::vector<size_t> next;
+                codeAt(p, next);
+                for (size_t n : next)
+                    if (std::find(inside.begin(), inside.end(), n) == inside.end()) inside.push_back(n);
+            }
+            return ends;
+        }
+        std::vector<size_t> codes;
+        codeAt(at, codes);
+        for (size_t e : codes) {
+            ends.push_back(e);
+            size_t d = e + 1;
+            if (e < t.size() && t[e] == 'x') {
+                while (d < t.size() && t[d] >= '0' && t[d] <= '9') ++d;
+                if (d > e + 1) ends.push_back(d);
+            }
+        }
+        return ends;
+    };
+    // Positions the pieces from the start can reach; the code is whole when its end is one.
+    std::vector<bool> reached(t.size() + 1, false);
+    reached[0] = true;
+    for (size_t at = 0; at < t.size(); ++at) {
+        if (!reached[at]) continue;
+        for (size_t e : pieceEnds(at)) reached[e] = true;
+    }
+    return reached[t.size()];
+}
+
 std::string GetCurrentControlFromShip(ShipId ship) {
     return trap("GetCurrentControlFromShip", [&] {
         const Variant v = storedSheet(ship);
@@ -294,8 +343,8 @@ int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
     return calculateSpeed(f, ordersOf(f), destroyedEngines(f.ship->ShipID), turnMode);
 }
 
-std::string UpdateControlSheet(ShipId shipID) {
-    const ShipFrame f = frameOf(shipID);
+namespace {
+std::string sheetFromDamage(const ShipFrame& f) {
     std::map<DesignCompOrderId, int32_t> damaged;
     std::map<TechSystemId, int32_t> engines;
     if (f.ship) {
@@ -303,10 +352,18 @@ std::string UpdateControlSheet(ShipId shipID) {
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
         engines = destroyedEngines(f.ship->ShipID);
     }
-    const std::string line = sheetLine(f, ordersOf(f), engines, damaged);
+    return sheetLine(f, ordersOf(f), engines, damaged);
+}
+}  // namespace
+
+std::string UpdateControlSheet(ShipId shipID) {
+    const ShipFrame f = frameOf(shipID);
+    const std::string line = sheetFromDamage(f);
     if (f.ship) storeSheet(f.ship->ShipID, line);
     return line;
 }
+
+std::string controlSheetFromDamage(ShipId shipID) { return sheetFromDamage(frameOf(shipID)); }
 
 namespace {
 struct ShipAndClass {
@@ -440,16 +497,24 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     return out;
 }
 
-void giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged) {
+int64_t giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged) {
+    const std::string damaged =
+        "(EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
+        " OR EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID))";
+    const std::string classKnown = "EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)";
+    const int64_t kept = keepDamaged ? db.scalar("SELECT COUNT(*) FROM Ship WHERE (" + std::string(shipWhere) + ") AND " + classKnown +
+                                                     " AND " + damaged,
+                                                 params)
+                                           .toLongOr(0)
+                                     : 0;
     std::string sql =
         "UPDATE Ship SET CurrentControl = (SELECT c.DesignCode FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
         " WHERE (";
     sql += shipWhere;
-    sql += ") AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)";
-    if (keepDamaged)
-        sql += " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)"
-               " AND NOT EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = Ship.ShipID)";
+    sql += ") AND " + classKnown;
+    if (keepDamaged) sql += " AND NOT " + damaged;
     db.execute(sql, params);
+    return kept;
 }
 
 std::string storedControlSheet(std::string_view sheet) {

@@ -37,6 +37,13 @@ int32_t rateOfTurn(int32_t turnMode, int32_t speed);
 bool sheetShowsDamage(const std::string& current, const std::string& designCode);
 std::string damagedSql(std::string_view ship, std::string_view shipClass);
 
+// A live ship `s` whose sheet gives speed 0 (a yard module, a hull without engines, engines gone),
+// as an SQL condition read from the sheet's end only. Word for word the condition of the index
+// ix_Ship_Stalled (data/schema/game/13_fleets.sql), so that such ships are found through it.
+inline const char* kSpeedZeroSheetSql =
+    "s.Destroyed = 0 AND s.CurrentControl <> '' AND (substr(s.CurrentControl, -3) = '[0]' OR "
+    "(substr(s.CurrentControl, -1) <> ']' AND substr(s.CurrentControl, -2, 1) NOT GLOB '[1-9]'))";
+
 // The ship's sheet; empty when the ship does not exist.
 std::string GetCurrentControlFromShip(ShipId ship);
 // The ship's speed from its sheet; 0 when the ship does not exist.
@@ -47,6 +54,13 @@ int32_t GetROTFromControl(ShipId ship, int32_t speed);
 int32_t GetCurrentTurnMode(ShipId ship);
 // The speed of each ship given (a ship that does not exist is left out), read in one pass.
 std::map<ShipId, int32_t> shipSpeeds(const std::vector<ShipId>& ships);
+
+// Whether `code` is a design code, the part of a sheet between its bracket pairs as the component
+// order writes it for an undamaged ship: pieces of the system codes given, each a code, a code
+// followed by "x" and a count, an engine group "(EEE)" or "(EEE-It)", or a tuner "-It)" standing
+// after the piece before it. Blanks and line breaks between pieces are allowed; anything else
+// (digits alone, signs, brackets, unknown letters, nothing at all) is not.
+bool isDesignCode(std::string_view code, const std::vector<std::string>& systemCodes);
 
 // ---- Writing -------------------------------------------------------------------------------------
 
@@ -61,6 +75,8 @@ CompDamageSums UpdateCompDamage(ShipId shipID);
 int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode);
 // Builds the line from the damage records, stores it in the ship's CurrentControl and returns it.
 std::string UpdateControlSheet(ShipId shipID);
+// The same line, only read: what the ship's sheet should be after its damage.
+std::string controlSheetFromDamage(ShipId shipID);
 // UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
 // the sheets by ship (a ship that does not exist is left out). A ship in `months` has its months
 // without maintenance written with its sheet, in the same write of its row.
@@ -75,8 +91,8 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
 // DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry
-// damage records keep theirs too (their marks would be lost).
-void giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged);
+// damage records keep theirs too (their marks would be lost): their number is returned.
+int64_t giveClassSheets(Database& db, std::string_view shipWhere, const Params& params, bool keepDamaged);
 // Stores a sheet as given (typed by hand); line breaks are dropped.
 void storeControlSheet(Database& db, ShipId ship, std::string_view sheet);
 // The sheet as storeControlSheet keeps it: the line breaks of a box taken out.

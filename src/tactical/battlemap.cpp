@@ -17,6 +17,7 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
+#include "row/MapGroup.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/Ship.h"
@@ -196,6 +197,22 @@ bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
         else
             changed = DeleteShip(ShipId(id)) || changed;
     }
+    return changed;
+}
+
+bool BattleMap::FollowGroupSystems(const std::vector<int64_t>& groupIDs) {
+    bool changed = false;
+    const std::set<int64_t> wanted(groupIDs.begin(), groupIDs.end());
+    for (MapGroupCollection& s : sides)
+        for (MapGroup& g : s) {
+            if (!wanted.empty() && !wanted.count(g.MapGroupID)) continue;
+            const auto row = rows::find<row::MapGroup>(db(), MapGroupId(g.MapGroupID));
+            if (!row || row->SystemID.value() == g.GroupSystemID) continue;
+            g.GroupSystemID = row->SystemID.value();
+            // What the map last read of the row, so that its save writes no stale system back.
+            if (auto known = s.stored.find(g.MapGroupID); known != s.stored.end()) known->second.SystemID = g.GroupSystemID;
+            changed = true;
+        }
     return changed;
 }
 

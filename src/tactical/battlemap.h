@@ -187,6 +187,10 @@ struct BattleMap {
     // is gone leaves its group, any other takes its stored control sheet. True when a ship of the
     // map changed.
     bool FollowShipChanges(const std::vector<int64_t>& shipIDs);
+    // Groups whose rows another window moved to another system (their fleet's move): they take
+    // the stored system, their place and orders on the map kept. All groups when `groupIDs` is
+    // empty. True when one changed system.
+    bool FollowGroupSystems(const std::vector<int64_t>& groupIDs);
     void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
 };
 

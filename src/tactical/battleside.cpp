@@ -160,8 +160,11 @@ void MapGroupCollection::SaveAllGroups() {
             auto row = rows::find<row::MapGroup>(db(), MapGroupId(g.MapGroupID));
             if (row && known != stored.end() && known->second == now) continue;  // unchanged
             row::MapGroup r = row ? *row : row::MapGroup{};
-            r.SystemID = SystemId(g.GroupSystemID);
-            r.FleetID = FleetId(g.FleetID);
+            // The map never moves a group to another system: the system and fleet a row gained
+            // elsewhere while the map was open (its fleet's move) are kept.
+            const bool placedHere = !row || known == stored.end();
+            if (placedHere || known->second.SystemID != g.GroupSystemID) r.SystemID = SystemId(g.GroupSystemID);
+            if (placedHere || known->second.FleetID != g.FleetID) r.FleetID = FleetId(g.FleetID);
             r.MapGroupName = g.GroupName;
             r.Course = g.Course;
             r.Speed = g.Speed;

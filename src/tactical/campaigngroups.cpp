@@ -42,19 +42,24 @@ CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int per
     if (!first) return out;
     out.systemID = first->SystemID.value();
     for (std::size_t r = 0; r < 2; ++r) {
-        // The second race's groups stand 40 light-seconds east, heading west.
-        const auto groups = rows::join<row::MapGroup, row::Fleet>(
-            db(), "MapGroup JOIN Fleet ON Fleet.FleetID = MapGroup.FleetID WHERE Fleet.RaceID = ? ORDER BY MapGroupID LIMIT ?",
-            {RaceId(raceIDs[r]), Variant(static_cast<long>(perRace))});
+        // The second race's groups stand 40 light-seconds east, heading west. A fleet comes whole,
+        // with every group it has, so that no group stands away from its fleet; the yards stay.
+        const auto fleets = rows::select<row::Fleet>(
+            db(), "WHERE RaceID = ? AND FleetID NOT IN (SELECT ComplexFleetID FROM Shipyards) ORDER BY FleetID", {RaceId(raceIDs[r])});
         int i = 0;
-        for (auto [g, f] : groups) {
-            g.SystemID = SystemId(out.systemID);
-            g.Xcor = (r ? 40000 : 0) + (i % 10) * 800;
-            g.Ycor = (i / 10) * 800 - 4000;
-            g.Course = g.NewCourse = r ? 270 : 90;
-            rows::update(db(), g, &row::MapGroup::SystemID, &row::MapGroup::Xcor, &row::MapGroup::Ycor,
-                         &row::MapGroup::Course, &row::MapGroup::NewCourse);
-            ++i, ++out.groups;
+        for (row::Fleet f : fleets) {
+            if (i >= perRace) break;
+            f.SystemID = SystemId(out.systemID);
+            rows::update(db(), f, &row::Fleet::SystemID);
+            for (row::MapGroup g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {f.FleetID})) {
+                g.SystemID = SystemId(out.systemID);
+                g.Xcor = (r ? 40000 : 0) + (i % 10) * 800;
+                g.Ycor = (i / 10) * 800 - 4000;
+                g.Course = g.NewCourse = r ? 270 : 90;
+                rows::update(db(), g, &row::MapGroup::SystemID, &row::MapGroup::Xcor, &row::MapGroup::Ycor,
+                             &row::MapGroup::Course, &row::MapGroup::NewCourse);
+                ++i, ++out.groups;
+            }
         }
         // Both races know the system, so either can view the battle.
         if (!rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {RaceId(raceIDs[r]), SystemId(out.systemID)})) {

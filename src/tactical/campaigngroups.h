@@ -1,7 +1,7 @@
 #pragma once
 // The map groups of a generated campaign: every main group given a place in its system, its
-// slowest ship's speed and a course, and the groups of two races gathered in one system so the
-// battle map has a battle to show.
+// slowest ship's speed and a course, and fleets of two races gathered with their groups in one
+// system so the battle map has a battle to show.
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +12,8 @@ struct CampaignBattle {
     int groups = 0;        // groups placed there
 };
 
-// Runs inside the caller's action. At most `perRace` groups of each of the first two races go to
-// the battle system.
+// Runs inside the caller's action. Fleets of each of the first two races (not their yards) go to
+// the battle system with all their groups, until `perRace` groups of the race stand there.
 CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int perRace);
 
 }  // namespace vt::tactical

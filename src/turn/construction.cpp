@@ -25,6 +25,7 @@
 #include "row/GovType.h"
 #include "row/Race.h"
 #include "row/Ship.h"
+#include "row/Shipyards.h"
 #include "row/ShipClass.h"
 #include "row/ShipyardTask.h"
 #include "ships/loads.h"
@@ -55,6 +56,9 @@ struct ClassInfo {
 struct Completion {
     row::ShipyardTask task;
     std::string yard, officer, fleet, refitName;
+    // A unit that came into service away from its assigned fleet: that fleet's name and the
+    // yard's system, for the letter.
+    std::string awayFleet, yardSystem;
     ClassInfo cls;
     Grades grades;
     bool shipMissing = false;
@@ -97,6 +101,7 @@ private:
         return it->second;
     }
 
+    void placeAtYard(Completion& c);
     void newUnit(const Completion& c);
     void assemble(const Completion& c);
     void workOnShip(Completion& c);
@@ -125,6 +130,28 @@ void serviceCrew(row::Ship& s, const Grades& g) {
     s.Shakedown = true;
     s.NewShakedown = true;
     s.GradeMod = crewGradeWithin(g.base - 1) - shake;
+}
+
+// A unit coming into service stands where it was built. Its assigned fleet takes it when that
+// fleet is at the yard; a fleet that has left (or is gone) does not: the unit joins the yard's
+// fleet for new units when that one is there, else the complex's own fleet.
+void Month::placeAtYard(Completion& c) {
+    row::ShipyardTask& t = c.task;
+    const int32_t yardSystem = GetShipyardLocation(t.ShipyardID);
+    if (yardSystem <= 0 || t.FleetID.value() <= 0) return;
+    const auto assigned = rows::find<row::Fleet>(db(), t.FleetID);
+    if (assigned && assigned->SystemID.value() == yardSystem) return;
+    const auto yard = rows::find<row::Shipyards>(db(), t.ShipyardID);
+    if (!yard) return;
+    FleetId at = yard->ComplexFleetID;
+    if (yard->FleetID && yard->FleetID != t.FleetID)
+        if (const auto f = rows::find<row::Fleet>(db(), yard->FleetID); f && f->SystemID.value() == yardSystem) at = yard->FleetID;
+    const auto joined = rows::find<row::Fleet>(db(), at);
+    if (!joined) return;
+    c.awayFleet = c.fleet;
+    c.yardSystem = GetSystemName(t.RaceID, SystemId(yardSystem));
+    t.FleetID = at;
+    c.fleet = joined->FleetName;
 }
 
 void Month::newUnit(const Completion& c) {
@@ -369,6 +396,9 @@ CompletionReport Month::report(const Completion& c) {
     }
     std::string text = std::string("Sir,") + kCrLf + kCrLf + p1 + kCrLf + kCrLf;
     if (!p2.empty()) text += p2 + kCrLf + kCrLf;
+    if (!c.awayFleet.empty())
+        text += c.awayFleet + " was not in the " + c.yardSystem + " system when the work was completed, so " + U + " has joined " + F +
+                " there." + kCrLf + kCrLf;
     text += std::string("Respectfully, ") + kCrLf + c.officer;
     return {subject, text};
 }
@@ -383,8 +413,18 @@ void Month::complete(const row::ShipyardTask& t) {
     c.fleet = fleetName(t);
     c.cls = classInfo(t.ClassID.value());
     if (auto g = grades_.find(t.RaceID.value()); g != grades_.end()) c.grades = g->second;
+    switch (t.TaskTypeID.value()) {
+        case kBuild:
+        case kBuildStation:
+        case kPrefab:
+        case kBuildPDC:
+        case kAssemble:
+        case kFastAssemble:
+        case kReactivate: placeAtYard(c); break;
+        default: break;
+    }
 
-    const std::string line = t.TaskDescription + " - " + t.UnitName + (t.FleetID.value() > 0 ? " (" + c.fleet + ")" : std::string()) + kCrLf;
+    const std::string line = t.TaskDescription + " - " + t.UnitName + (c.task.FleetID.value() > 0 ? " (" + c.fleet + ")" : std::string()) + kCrLf;
     construction_[t.RaceID.value()] += line;
     history_[t.RaceID.value()] += "Shipyard Task Complete: " + line;
 

@@ -18,6 +18,7 @@
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"
+#include "core/lookups.h"
 #include "row/CrewGrade.h"
 #include "row/GovType.h"
 #include "row/GradeAdvancement.h"
@@ -34,10 +35,7 @@ using vt::shorthand::L;
 constexpr int32_t kTopGrade = 7;
 enum Advance : int32_t { kPeace = 1, kWar = 2, kDrilled = 3, kFought = 4 };
 
-std::string gradeName(int32_t grade) {
-    const auto* g = rules<row::CrewGrade>()->find(CrewGradeId(grade));
-    return g ? g->CrewGrade_ : std::string();
-}
+std::string gradeName(int32_t grade) { return GetGradeFromGradeID(CrewGradeId(grade)); }
 
 // The lines a step gathers per race, written once at its end.
 struct RaceLines {

@@ -32,6 +32,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     }
     month::BatchDialogs batch;
     bool refused = false;
+    std::optional<months::KeptMonth> copy;
     const bool saved = runAction("EndTurn", [&] {
         // The action holds the write lock now: the game as stored is the one this month ends.
         // Another copy may have ended the month while this one waited for the lock.
@@ -43,11 +44,13 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
             return;
         }
         DialogsDuringRun during(batch);
-        months::keepBeforeMonth(g.nGameID, g.nGameTurn);
+        copy = months::keepBeforeMonth(g.nGameID, g.nGameTurn);
         month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch};
         result.times = month::runPhases(context, steps);
     });
     result.told = batch.told();
+    // A month that failed leaves no copy counted among the kept months; one stored drops the oldest.
+    months::afterMonth(copy, saved && !refused);
     if (!saved || refused) return result;
     g.nGameTurn += 1;
     g.nGameImpulse = 1;

@@ -709,10 +709,13 @@ EditResult SavePlanetEdit(int32_t PlanetID, const PlanetEntry& e) {
             return refuse("Invalid Habitability Index", EditField::HabIndex);
         if (!readBox(e.habIndex, 0, 11, true, hi))
             return refuse("Habitability index must be a whole number from 0 to 11", EditField::HabIndex);
-        if (!readBox(e.distance, 0, 100, false, dist))
-            return refuse("Distance must be a number from 0 to 100", EditField::Distance);
-        if (!readBox(e.radian, 0, 12, false, rad))
-            return refuse("Radian must be a number from 0 to 12", EditField::Radian);
+        // A planet's place is its distance and radian: an emptied box is no place, not 0.
+        const auto typedDist = readNumberBox(e.distance, kPlanetDistance);
+        if (!typedDist) return refuse(rangeMessage(kPlanetDistance).c_str(), EditField::Distance);
+        dist = *typedDist;
+        const auto typedRad = readNumberBox(e.radian, kPlanetRadian);
+        if (!typedRad) return refuse(rangeMessage(kPlanetRadian).c_str(), EditField::Radian);
+        rad = *typedRad;
         const std::optional<BodyRecord> planet = ReadBody(false, PlanetID);
         if (!planet) {
             r.close = true;
@@ -787,16 +790,23 @@ EditResult DeletePlanet(int32_t PlanetID) {
 
 namespace {
 
+// A moon's box: empty reads 0; a number beyond the range gets the dialog's own message, a text
+// that is no number the range message (it is not out of range: "3km" is no distance).
+bool readMoonBox(const std::string& text, const NumberField& f, const char* outOfRange, double& out) {
+    if (readBox(text, f.low, f.high, f.whole, out)) return true;
+    double v = 0;
+    dialogs().message(parseNumber(text, v) ? std::string(outOfRange) : rangeMessage(f));
+    return false;
+}
+
 // The moon dialog's checks, in its order; false after the message.
 bool checkMoonEntry(const MoonEntry& e, double& dist, double& rad, EditResult& r) {
     Dialogs& d = dialogs();
-    if (!readBox(e.radian, 0, 6, false, rad)) {
-        d.message("Please pick a radian from 1 to 6");
+    if (!readMoonBox(e.radian, kMoonRadian, "Please pick a radian from 1 to 6", rad)) {
         r.focus = EditField::Radian;
         return false;
     }
-    if (!readBox(e.distance, 0, 10, false, dist)) {
-        d.message("Please pick a distance from 1 to 10");
+    if (!readMoonBox(e.distance, kMoonDistance, "Please pick a distance from 1 to 10", dist)) {
         r.focus = EditField::Distance;
         return false;
     }

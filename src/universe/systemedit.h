@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -168,6 +169,12 @@ struct PlanetEntry {
     int mineralPosition = -1;    // the mineral list's position
     std::string habIndex, distance, radian;
 };
+
+// The planet's place, both required; a moon's, where an empty box reads 0.
+inline const NumberField kPlanetDistance{"Distance", 0, 100, false};
+inline const NumberField kPlanetRadian{"Radian", 0, 12, false};
+inline const NumberField kMoonDistance{"Distance", 0, 10, false};
+inline const NumberField kMoonRadian{"Radian", 0, 6, false};
 
 // The planet dialog's Save and Delete (the right to use the dialog is checked when it opens).
 EditResult SavePlanetEdit(int32_t PlanetID, const PlanetEntry& e);

@@ -1,6 +1,7 @@
 // Planet and moon cells of the system window.
 #include "universe/systemgrids.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "economy/income.h"
@@ -16,9 +17,14 @@ namespace vt {
 
 namespace {
 
-// A population grown in single precision (2009.4 stored as 2009.40002441...) shows as meant:
-// four decimals keep the cell short.
-std::string populationText(double v) { return NumberText(std::round(v * 1e4) / 1e4); }
+// A population is grown in single precision (2190.4 stored as 2190.39990234...): it shows as the
+// shortest text of that single value, "2190.4" as System Analysis shows it, "2009.4375" in full.
+std::string populationText(double v) {
+    if (!(std::fabs(v) < 1e15)) return NumberText(v);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v), std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
 
 std::string signRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 

@@ -40,8 +40,9 @@ WPChanceBoxes loadWPModifiers(bool defaults) {
 bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
     return trap("cmdSave", [&] {
         access.requireSpaceMaster(kWPChanceNotAllowed);
-        // Every box is read before anything is written; the modifier is added to a d100 roll.
-        const NumberField field{"A warp point chance modifier", -100, 100, true};
+        // Every box is read before anything is written; the modifier is added to a d100 roll, and
+        // a fraction is kept as typed.
+        const NumberField field{"A warp point chance modifier", -100, 100, false};
         std::map<int32_t, double> star, system;
         std::string refusal;
         for (const auto& [id, text] : boxes.star)

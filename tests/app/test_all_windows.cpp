@@ -506,8 +506,9 @@ TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
                 ++entries;
                 const QChar m = ui::mnemonicOf(a->text());
                 EXPECT_FALSE(m.isNull()) << name.toStdString() << where << ": " << a->text().toStdString();
-                if (!m.isNull())
+                if (!m.isNull()) {
                     EXPECT_TRUE(used.insert(m).second) << name.toStdString() << where << ": " << a->text().toStdString();
+                }
                 if (a->menu()) walk(a->menu()->actions(), where + " > " + a->text().toStdString());
             }
         };
@@ -538,8 +539,9 @@ TEST_F(AllWindows, EveryWindowStaysAboveTheMainWindow) {
             ASSERT_TRUE(w->windowHandle()) << name.toStdString();
             EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle()) << name.toStdString();
             // A window that was not a dialog keeps the buttons to maximise and minimise it.
-            if (!qobject_cast<QDialog*>(w.data()) && !(w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint))
+            if (!qobject_cast<QDialog*>(w.data()) && !(w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)) {
                 EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint) << name.toStdString();
+            }
         }
         shut(w);
     }
@@ -871,6 +873,8 @@ QStringList racePrivateShown(QWidget* w) {
 TEST_F(AllWindows, SpaceMasterModeOffLeavesNoWindowShowingTheRaceItViewed) {
     int showed = 0, closed = 0;
     for (const QString& name : installedWindows()) {
+        // The guide is the README's text, the same for everyone: its "Home Fleet" is no race's.
+        if (name == win::frmGuide) continue;
         logon().bSM = true;
         logon().nDefaultRaceID = RaceId(raceID);
         logon().sDefaultRaceTitle = "Terrans";

@@ -16,6 +16,7 @@
 #include "core/ui/boxes.h"
 #include "core/ui/mainmenu.h"
 #include "economy/ui/frmModifyPlanet.h"
+#include "games/ui/frmGame.h"
 #include "everywindow.h"
 #include "support/builders.h"
 
@@ -36,6 +37,8 @@ protected:
         designID = build::design(db(), raceID).name("Escort").insert();
         classID = build::shipClass(db(), designID).name("Kestrel").insert();
         insertRow(db(), "EconomicTurns", {{"RaceID", Variant(raceID)}});
+        // The game's other boxes hold what its window saves, so each box is the one refused.
+        db().execute("update Game set GrowthFreq = 1 where GameID = ?", {Variant(gameID)});
         insertRow(db(), "AdminCommand", {{"RaceID", Variant(raceID)}, {"ACDescription", Variant("Core")}, {"Sector", Variant(1)}});
         db().execute("update Planet set RaceID = ?, Population = 100, IU = 20 where PlanetID = ?",
                      {Variant(raceID), Variant(homePlanet())});
@@ -72,7 +75,21 @@ protected:
         int reached = 0;
         for (const QString& name : boxes) {
             bool counted = false;
-            for (const std::string& value : typedValues()) {
+            // What every box must refuse, then the edges of its own range: its lowest and highest
+            // value and one beyond each, and a fraction where it takes whole numbers only.
+            std::vector<std::string> values = typedValues();
+            {
+                QPointer<QWidget> probe = make();
+                if (probe) {
+                    if (QLineEdit* b = probe->findChild<QLineEdit*>(name))
+                        if (const auto f = ui::numberFieldOf(b)) {
+                            for (double v : {f->low, f->high, f->low - 1, f->high + 1}) values.push_back(NumberText(v));
+                            if (f->whole && f->high > f->low) values.push_back(NumberText(f->low + 0.5));
+                        }
+                    shut(probe);
+                }
+            }
+            for (const std::string& value : values) {
                 QPointer<QWidget> w = make();
                 if (!w) break;
                 w->show();
@@ -100,7 +117,7 @@ protected:
                         << where << ": no message naming the range"
                         << (answers.messages.empty() ? std::string(" (none)") : " but \"" + answers.messages.back() + "\"");
                     EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
-                } else if (!written.empty()) {
+                } else if (!written.empty() && !ui::feedsFigure(box)) {
                     EXPECT_TRUE(storedExactly(written, *typed)) << where << ": not stored as typed";
                 }
                 shut(w);
@@ -153,11 +170,13 @@ TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
         reached += typeIntoEveryBox(name.toStdString(), [&] { return ui::openWindow(name, campaignArgs()); });
     // The windows other windows open on what they show.
     reached += typeIntoEveryBox("frmModifyPlanet", [&]() -> QWidget* {
-        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", 200, static_cast<int32_t>(raceID)});
+        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", 200, static_cast<int32_t>(raceID), {}});
     });
+    // The game window opens from the main menu as a dialog of its own.
+    reached += typeIntoEveryBox("frmGame", [&]() -> QWidget* { return new ui::frmGame; });
     // The boxes this campaign reaches (others wait behind a choice: a loadout row, a wizard page
     // after the names).
-    EXPECT_GE(reached, 17) << reachedBoxes;
+    EXPECT_GE(reached, 26) << reachedBoxes;
 }
 
 }  // namespace

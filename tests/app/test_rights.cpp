@@ -34,9 +34,11 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
 #include "research/oldtechedit.h"
+#include "results/turnresults.h"
 #include "research/techcatalogue.h"
 #include "research/techmodifiers.h"
 #include "universe/wpchance.h"
@@ -48,6 +50,7 @@
 #include "universe/survey.h"
 #include "universe/systemstats.h"
 #include "core/access.h"
+#include "core/command.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/db/rows.h"
@@ -72,6 +75,7 @@
 #include "fleets/movement.h"
 #include "supply/depots.h"
 #include "freight/form.h"
+#include "games/earliermonths.h"
 #include "fleets/organise.h"
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
@@ -366,6 +370,13 @@ public:
                                                        {"SendingRaceID", b}, {"Read", 0}, {"Delete", 0}}));
     }
     int32_t F() const { return static_cast<int32_t>(fleet.id); }
+    // A class of the race's own with one ship, made for one attempt.
+    int32_t newClass() {
+        const long long design = build::design(db(), a).name("Spare " + std::to_string(++made)).insert();
+        const long long c = build::shipClass(db(), design).name("Kite " + std::to_string(made)).insert();
+        insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", c}, {"ShipName", "Kite"}, {"CrewGradeID", 4}});
+        return static_cast<int32_t>(c);
+    }
     int32_t rank() { return static_cast<int32_t>(insert("Ranks", {{"RaceID", a}, {"RankName", "Rank " + std::to_string(++made)}, {"Priority", made}})); }
     int32_t officer(int32_t rankID, long long fleetID = 0) {
         return static_cast<int32_t>(insert("Commander", {{"RaceID", a}, {"Name", "Rhee"}, {"RankID", rankID}, {"Seniority", 1}, {"GradeID", 4},
@@ -549,20 +560,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { economy::saveSlotFigures(x, "P", t.planet(), 3000, t.A(), {2400, 1200, 0, 0}); };
          }}},
         // Money sent by the race, its funds and display switches: the race's own.
-        {"economy::makeTransfer", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::makeTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "12.50", false);
-             };
-         }}},
-        {"economy::endTransfer", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM FundTransfer");
-             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::endTransfer(x, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), "5.00");
-             };
-         }}},
         {"economy::saveFunds", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
@@ -597,6 +594,17 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
+        // Turn results: every race's private results, the referee's alone.
+        {"results::resultsHtml", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
+         }}},
+        {"results::openGameTurns", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { results::openGameTurns(x); }; }}},
+        {"results::readOpenGameSheets", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::readOpenGameSheets(x, {3, std::nullopt}, {RaceId(t.A())}); };
+         }}},
+        {"results::writeForOpenGame", {false, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { results::writeForOpenGame(x, {3, std::nullopt}, {RaceId(t.A())}); };
+         }}},
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
@@ -1277,7 +1285,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
-             return [&t, g](const RaceAccess& x) { command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(++t.made), "S" + std::to_string(t.made)); };
+             return [&t, g](const RaceAccess& x) {
+                 const auto n = ++t.made;
+                 command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(n), "S" + std::to_string(n));
+             };
          }}},
         {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
@@ -1485,18 +1496,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  saveRace(x, "Alpha", e, -1, warChanged);
              };
          }}},
-        {"races::deleteRace", {true, [](Rights& t) -> Act {
+        // New races are the referee's (a player race, no home system asked, nothing generated).
+        {"races::createRace", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 t.d().answers.push_back(Answer::Yes);
-                 t.data().begin();
-                 try {
-                     deleteRace(x, "Alpha", {});
-                 } catch (...) {
-                     t.data().rollback();
-                     throw;
-                 }
-                 t.data().rollback();
+                 NewRaceInput in;
+                 in.access = x;
+                 t.d().answers = {Answer::Yes, Answer::No, Answer::No};
+                 createRace(in);
+                 t.d().answers.clear();
              };
          }}},
         // A hull picture chosen for the race (the file window cancelled).
@@ -1665,6 +1672,20 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
          }}},
+        // The kept months of the game: listed, checked and restored by the referee alone. The copy
+        // is of the game as it stands, so the restore changes no row the rows after this one need.
+        {"games::keptMonthsOfOpenGame", {false, [](Rights& t) -> Act {
+             months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.g); };
+         }}},
+        {"games::checkKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { checkKeptMonth(x, copy); };
+         }}},
+        {"games::restoreKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { outsideAction([&] { restoreKeptMonth(x, copy); }); };
+         }}},
     };
 
     // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
@@ -1826,6 +1847,100 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         }
     }
     EXPECT_EQ(covered, static_cast<int>(table.size()));
+}
+
+
+// ---- The commands, walked from their one list ---------------------------------------------------
+
+// One attempt of a command for race Alpha under an access; its sample makes the rows it needs.
+using Try = std::function<CommandResult(const RaceAccess&)>;
+using Sample = std::function<Try(Rights&)>;
+
+template <class C>
+CommandResult runAs(C c, const RaceAccess& x) {
+    c.access = x;
+    return run(c);
+}
+
+// What each listed command needs to run once for race Alpha.
+std::map<std::string, Sample> commandSamples() {
+    return {
+        {"classes.deleteClass", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::DeleteClass{{}, ShipClassId(c)}, x); };
+         }},
+        // The race deleted inside a transaction undone afterwards, so the next command still has it.
+        {"races.deleteRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.data().begin();
+                 const CommandResult r = runAs(DeleteRace{{}, RaceId(t.A())}, x);
+                 t.data().rollback();
+                 return r;
+             };
+         }},
+        {"designs.deleteDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
+         }},
+        {"economy.makeTransfer", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
+             };
+         }},
+        {"economy.endTransfer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM FundTransfer");
+             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
+             return [&t](const RaceAccess& x) { return runAs(economy::EndTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
+         }},
+        {"classes.renumberShips", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::RenumberShips{{}, ShipClassId(c), "Kite"}, x); };
+         }},
+    };
+}
+
+// Every command the code defines is in the list (an unlisted one is refused at run by its name).
+TEST(CommandList, HoldsEveryCommandTheCodeDefinesOnce) {
+    std::set<std::string> listed;
+    for (const CommandEntry& e : commandList()) EXPECT_TRUE(listed.insert(e.name).second) << e.name << " is listed twice";
+    const std::regex defined(R"re(static\s+constexpr\s+const\s+char\s*\*\s*command\s*=\s*"([^"]+)")re");
+    int found = 0;
+    for (const auto& f : codeFiles(sourceRoot())) {
+        const std::string code = readFile(f);
+        for (std::sregex_iterator m(code.begin(), code.end(), defined), end; m != end; ++m, ++found)
+            EXPECT_TRUE(listed.count((*m)[1])) << (*m)[1] << " (" << f.filename().string() << ") is not in the command list";
+    }
+    EXPECT_EQ(found, static_cast<int>(listed.size())) << "a listed command that no code defines";
+}
+
+TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
+    const auto samples = commandSamples();
+    for (const auto& [name, sample] : samples) EXPECT_TRUE(rightOf(name)) << name << " has a sample but is not listed";
+    auto rowsWritten = [] { return ctx().game->counters().rowsChanged + ctx().report->counters().rowsChanged; };
+    enum class Who { Other, Own, SpaceMaster };
+    for (const CommandEntry& e : commandList()) {
+        const auto it = samples.find(e.name);
+        if (it == samples.end()) {
+            ADD_FAILURE() << e.name << " has no sample in the rights test";
+            continue;
+        }
+        for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
+            const Try attempt = it->second(*this);
+            const RaceAccess x = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
+            const bool allowed = who == Who::SpaceMaster || (who == Who::Own && e.right == Right::Player);
+            dlg.clear();
+            const long long before = rowsWritten();
+            const CommandResult r = attempt(x);
+            const char* as = who == Who::Other ? " as another race's player" : who == Who::Own ? " as the race's player" : " as the Space Master";
+            if (allowed) {
+                EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
+            } else {
+                EXPECT_TRUE(rightsRefusal(r.refusal)) << e.name << as << ": " << r.refusal;
+                EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";
+            }
+            EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
+        }
+    }
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
     }
 }
 
+TEST_F(DesignRun, TypedClassNameIsHeldToWhatDesignAndClassKeep) {
+    knows(kFleetTech);
+    auto p = roll(11);
+    p.Hull1 = 17;
+    p.EngineTechID = 22;
+    p.Hull1Config = 1, p.WeaponConfig1 = 2, p.WeaponLayoutID = 4;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 8, p.WeaponChoiceMissile1 = 17, p.WeaponChoiceMissile2 = 18;
+    store(p);
+    dlg.inputs.push_back(std::string("   "));  // nothing typed: nothing made
+    EXPECT_FALSE(CreateShipDesign(1, true));
+    EXPECT_EQ(count("ShipDesign"), 0);
+    dlg.inputs.push_back(std::string(300, 'S'));
+    const auto r = CreateShipDesign(1, true);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(dlg.sawText("Maximum length of class name is  40 characters"));
+    EXPECT_EQ(rows::get<row::ShipDesign>(db(), r.shipDesignID).Name, std::string(40, 'S'));
+    EXPECT_EQ(dbVeltrane().scalar("select ClassName from ShipClass where DesignID = ?", {r.shipDesignID}).toText(), std::string(40, 'S'));
+}
+
 TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     knows(kFleetTech);
     auto p = roll(11);
@@ -343,6 +362,31 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 }
                 const bool stored = count("ShipDesign") > designs;
                 if (seen.insert(key).second != stored) faults.push_back(where + (stored ? ": a copy of an earlier design" : ": not the same design"));
+                // The class carries what the design window gives its design, as a class made from
+                // it with Create Class does (a survey ship's science rate included).
+                const row::ShipClass made = rows::get<row::ShipClass>(db(), r.shipClassID);
+                const auto created = createClass(*d, *c, false, RaceId(race), "Created " + where);
+                ASSERT_TRUE(created) << where;
+                const row::ShipClass other = rows::get<row::ShipClass>(db(), ShipClassId(*created));
+                const row::ShipClass want = designClassFigures(*d, *c);
+                for (const row::ShipClass* k : {&made, &other}) {
+                    const std::pair<const char*, std::pair<double, double>> figures[] = {
+                        {"cost", {k->Cost, want.Cost}},
+                        {"maintenance", {k->MaintenanceCost, want.MaintenanceCost}},
+                        {"TL", {k->TL, want.TL}},
+                        {"speed", {k->Speed, want.Speed}},
+                        {"turn mode", {k->TurnMode, want.TurnMode}},
+                        {"hull spaces", {k->HullSpaces, want.HullSpaces}},
+                        {"quarters", {k->AvailableQuarters, want.AvailableQuarters}},
+                        {"holds", {k->AvailableHolds, want.AvailableHolds}},
+                        {"magazines", {k->MagazineCapacity + k->MagazineCapacitySF, want.MagazineCapacity}}};
+                    for (const auto& [name, v] : figures)
+                        if (std::fabs(v.first - v.second) > 1e-6)
+                            faults.push_back(where + ": " + k->ClassName + " has " + name + " " + NumberText(v.first) + " where its design gives " +
+                                             NumberText(v.second));
+                }
+                EXPECT_EQ(made.CostMaint, "Cost = " + NumberText(want.Cost) + "/" + NumberText(want.MaintenanceCost)) << where;
+                db().execute("DELETE FROM ShipClass WHERE ShipClassID = ?", {*created});
             }
         }
     }

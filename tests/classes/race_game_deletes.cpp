@@ -6,7 +6,10 @@
 
 namespace vt::test {
 
-bool deleteRaceTitled(const std::string& title, int32_t raceID) { return deleteRace(accessFor(raceID), title) == DeleteOutcome::Deleted; }
+bool deleteRaceTitled(const std::string&, int32_t raceID) {
+    DeleteRace del{spaceMaster(), RaceId(raceID)};
+    return run(del).done;
+}
 bool deleteGameShown(long gameID) { return DeleteGame(gameID, gameID); }
 
 }  // namespace vt::test

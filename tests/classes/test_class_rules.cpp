@@ -201,10 +201,13 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
     EXPECT_EQ(setStandardSC(ShipClassId(k), 0, "", "2", caps), SetSCResult::Refused);
     EXPECT_EQ(dlg.lastMessage(), kSelectCraftType);
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "0", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber);
-    // Huge, negative, empty, letters and fractions store nothing, with the range named.
-    for (const char* bad : {"", "abc", "-2", "1.5", "1,5", "3000000000"}) {
+    // No craft, typed or an emptied box, for a type the class does not carry: asked for a number.
+    for (const char* none : {"0", "", "  "}) {
+        EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", none, caps), SetSCResult::Refused) << none;
+        EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber) << none;
+    }
+    // Huge, negative, letters and fractions store nothing, with the range named.
+    for (const char* bad : {"abc", "-2", "1.5", "1,5", "3000000000"}) {
         EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
         EXPECT_EQ(dlg.lastMessage(), "The number of craft must be a whole number from 0 to 100000") << bad;
     }
@@ -223,6 +226,8 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     dlg.answers = {Answer::No};
     EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Kept);
     EXPECT_EQ(rows(), 2);
+    dlg.answers = {Answer::No};
+    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "", caps), SetSCResult::Kept);  // an emptied box asks too
     dlg.answers = {Answer::Yes};
     EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Deleted);
     EXPECT_TRUE(dlg.sawText("Are you sure you want to delete all Fighters"));
@@ -254,26 +259,19 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
     insert("ShipSC", {{"ShipID", ship}, {"ExpendID", 1}, {"Number", 1}});
     const long long task = insert("ShipyardTask", {{"RaceID", race}, {"ClassID", kestrel}});
 
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(deleteClass(ShipClassId(kestrel), true));
-    EXPECT_EQ(dlg.lastShown().text, kDeleteWithShips);
-    dlg.answers = {Answer::Yes};
-    EXPECT_FALSE(deleteClass(ShipClassId(kestrel), true));
-    EXPECT_EQ(dlg.lastMessage(), kClassInUse);
+    DeleteClass del{test::playerOf(race), ShipClassId(kestrel)};
+    EXPECT_EQ(run(del).refusal, kClassInUse);
     EXPECT_EQ(count("ShipClass", "ShipClassID = ?", {kestrel}), 1);
 
     db().execute("DELETE FROM ShipyardTask WHERE TaskID = ?", {task});
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(deleteClass(ShipClassId(kestrel), true));
+    EXPECT_TRUE(run(del).done);
     for (auto [table, column] : {std::pair{"ShipClass", "ShipClassID"}, std::pair{"Ship", "ShipClassID"}, std::pair{"ClassSC", "ClassID"},
                                  std::pair{"ClassOrdnance", "ShipClassID"}, std::pair{"ClassXO", "ShipClassID"},
                                  std::pair{"RefitCost", "NewClassID"}, std::pair{"ShipClass", "CommandClassID"},
                                  std::pair{"ShipClass", "RefitClassID"}})
         EXPECT_EQ(count(table, std::string(column) + " = ?", {kestrel}), 0) << table << "." << column;
     EXPECT_EQ(count("ShipSC", "ShipID = ?", {ship}), 0);
-    dlg.answers = {Answer::Yes};
-    EXPECT_FALSE(deleteClass(ShipClassId(kestrel), false));
-    EXPECT_EQ(dlg.lastMessage(), kNoClassSelected);
+    EXPECT_EQ(run(del).refusal, kNoClassSelected);
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);
     EXPECT_EQ(entryAfterDelete(0, 0), -1);
@@ -281,15 +279,12 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
 
 TEST_F(ClassTest, RenumberFollowsConstructionAndKeepsOldNames) {
     db().execute("UPDATE Ship SET Details = 'Veteran. ' WHERE ShipName = 'Alpha'");
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(renumberShips(ShipClassId(kestrel), "Kestrel"));
+    RenumberShips renumber{test::playerOf(race), ShipClassId(kestrel), "Kestrel"};
+    ASSERT_TRUE(run(renumber).done);
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
     EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 3").toText(), "Kestrel 002");
     EXPECT_EQ(shownText(db(), TextLog::ShipDetails, value("SELECT ShipID FROM Ship WHERE Constructed = 1").toLong()), "Renamed on Turn 7. Previously Bravo\r\n");
     EXPECT_EQ(shownText(db(), TextLog::ShipDetails, value("SELECT ShipID FROM Ship WHERE Constructed = 3").toLong()), "Veteran. Renamed on Turn 7. Previously Alpha\r\n");
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(renumberShips(ShipClassId(kestrel), "Other"));
-    EXPECT_EQ(value("SELECT ShipName FROM Ship WHERE Constructed = 1").toText(), "Kestrel 001");
     for (auto [n, name] : {std::pair{1, "L 001"}, std::pair{10, "L 010"}, std::pair{99, "L 099"}, std::pair{100, "L 100"},
                            std::pair{1000, "L 1000"}})
         EXPECT_EQ(numberedName("L", n), name);

@@ -93,17 +93,16 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     const long long design = id("SELECT MIN(ShipDesignID) FROM ShipDesign WHERE RaceID = ? AND ShipDesignID IN "
                                 "(SELECT DesignID FROM ShipClass c JOIN Ship s ON s.ShipClassID = c.ShipClassID)",
                                 {races[0]});
-    yes(2);
-    ASSERT_TRUE(deleteDesign(ShipDesignId(design)));
+    DeleteDesign delDesign{spaceMaster(), ShipDesignId(design)};
+    ASSERT_TRUE(run(delDesign).done);
     EXPECT_EQ(id("SELECT count(*) FROM ShipClass WHERE DesignID = ?", {design}), 0);
     expectNoOrphans("design");
 
     // A class with ships.
-    yes(1);
-    ASSERT_TRUE(classes::deleteClass(ShipClassId(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
+    classes::DeleteClass delClass{spaceMaster(), ShipClassId(static_cast<int32_t>(id("SELECT MIN(ShipClassID) FROM ShipClass WHERE RaceID = ? "
                                                               "AND EXISTS (SELECT 1 FROM Ship s WHERE s.ShipClassID = ShipClass.ShipClassID)",
-                                                              {races[1]}))),
-                                     true));
+                                                              {races[1]})))};
+    ASSERT_TRUE(run(delClass).done);
     expectNoOrphans("class");
 
     // The fleet commands: delete, destroy, combine, destroy ships, the government pool.
@@ -168,7 +167,6 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
 
     // A race, then the whole game.
     const std::string title = db().scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {races[1]}).toText();
-    yes(2);
     EXPECT_TRUE(deleteRaceTitled(title, races[1]));
     EXPECT_EQ(id("SELECT count(*) FROM Fleet WHERE RaceID = ?", {races[1]}), 0);
     expectNoOrphans("race");

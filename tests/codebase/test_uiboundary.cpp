@@ -1,5 +1,5 @@
-// Windows (everything under src/<domain>/ui/) hold no SQL, touch no database and check no
-// password: they call their domain for that.
+// Windows (everything under src/<domain>/ui/) hold no SQL, touch no database, check no password
+// and read no Space Master flag: they call their domain or ask their access for that.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -30,6 +30,8 @@ const std::vector<Rule>& rules() {
          true},
         {"password check",
          std::regex(R"re(\b(CheckRacePassword|GetRacePassword|askPassword|askSpaceMasterPassword|acceptPasswordEntry|HashPassword|VerifyPassword|rehashClearPassword)\b)re")},
+        // A window asks its access whether it acts as the referee; the flag outlives the access.
+        {"Space Master flag", std::regex(R"re(\bbSM\b)re")},
     };
     return r;
 }
@@ -81,6 +83,8 @@ TEST(WindowBoundary, RulesCatchTheirCallsOnly) {
         {R"(q("select RaceID from Race where Title = \"x\" order by ");)", "SQL"},
         {R"(setWindowTitle("Compact Database");)", nullptr},
         {R"(SpacemasterOn();)", nullptr},
+        {R"(const bool sm = logon().bSM;)", "Space Master flag"},
+        {R"(const bool sm = access_.spaceMaster();)", nullptr},
     };
     for (const Case& c : cases) {
         std::string hit;

@@ -230,7 +230,9 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     in.firers = ids(ours);
     if (!v) v = setupFire(mine, in);
     in.firers = {static_cast<int32_t>(theirs.ships[1])};  // the other race's ship
-    if (!v) EXPECT_FALSE(runAction("test", [&] { v = setupFire(mine, in); }));
+    if (!v) {
+        EXPECT_FALSE(runAction("test", [&] { v = setupFire(mine, in); }));
+    }
     EXPECT_FALSE(v);
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select a target ship from Fleet 2", kOneTarget, kSelectAttacker,
                                                         kSixShips, kNotYourShips}));

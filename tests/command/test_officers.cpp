@@ -59,6 +59,26 @@ TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyN
     EXPECT_EQ(addRank(currentAccess(), RaceId(0)), 0);  // nothing is stored for race 0
 }
 
+// A name typed at a prompt keeps what the editors' boxes keep.
+TEST_F(OfficerTest, PromptedNamesAreHeldToTheirLength) {
+    const std::string tooLong(300, 'n');
+    dlg.inputs.push_back(tooLong);
+    const int32_t added = addRank(currentAccess(), RaceId(race()));
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
+    dlg.inputs.push_back(tooLong + "m");
+    ASSERT_TRUE(renameRank(currentAccess(), RankId(added)));
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
+    dlg.inputs.push_back(tooLong);
+    ASSERT_GT(addOfficer(currentAccess(), RaceId(race()), RankId(added)), 0);
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of officer name is  50 characters");
+    EXPECT_EQ(number("SELECT length(RankName) FROM Ranks"), 50);
+    EXPECT_EQ(number("SELECT length(Name) FROM Commander"), 50);
+    // The rank editor's priority box takes whole numbers only.
+    EXPECT_FALSE(updateRank(currentAccess(), RankId(added), "Admiral", "1,5"));
+    EXPECT_EQ(dlg.lastMessage(), "Seniority must be a whole number from 1 to 32767");
+}
+
 TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
     const long long captain = rank("Captain", 1);
     EXPECT_EQ(addOfficer(currentAccess(), RaceId(race()), RankId(0)), 0);

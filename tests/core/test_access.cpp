@@ -92,6 +92,28 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
     EXPECT_FALSE(byPassword);
 }
 
+TEST_F(AccessTest, TheSpaceMasterPasswordAskedInTheModeEndsWithTheMode) {
+    const auto g = build::game(db()).name("Alpha").smPassword("referee").insert();
+    game().nGameID = static_cast<long>(g);
+    logon().MasterPassword = "referee";
+
+    // Asked outside the mode, the password alone made it: the mode going off leaves it.
+    dlg.passwords = {"referee"};
+    const RaceAccess outside = askSpaceMasterAccess();
+    EXPECT_EQ(passwordsAsked(), 1);
+    // Asked again in the mode, the mode made it as much as the password: it ends with the mode.
+    logon().bSM = true;
+    dlg.passwords = {"referee"};
+    const RaceAccess inside = askSpaceMasterAccess(true);
+    EXPECT_EQ(passwordsAsked(), 2);
+    ASSERT_TRUE(outside.spaceMaster());
+    ASSERT_TRUE(inside.spaceMaster());
+    SpacemasterOff();
+    EXPECT_FALSE(inside);
+    EXPECT_FALSE(inside.covers(a));
+    EXPECT_TRUE(outside.spaceMaster());
+}
+
 TEST_F(AccessTest, SpaceMasterModeOffLogsOffARaceEnteredWithoutItsPassword) {
     logon().bSM = true;
     logon().nDefaultRaceID = RaceId(b);

@@ -29,7 +29,12 @@ TEST_F(MaintenanceTest, InitialMapGroupsGiveEachFleetOneMainGroupHoweverOftenRun
     long s3 = insert("Ship", {{"FleetID", grouped}, {"MapGroupID", detached}});
     long s4 = insert("Ship", {{"FleetID", grouped}});  // lost its group
 
-    EXPECT_EQ(createInitialMapGroups(), 2);
+    // The groups of "Scouts" were stored without a system: they go to their fleet's.
+    const MapGroupRepair first = createInitialMapGroups();
+    EXPECT_EQ(first.added, 2);
+    EXPECT_EQ(first.moved, 2);
+    EXPECT_EQ(first.text(), "Created 2 map groups for fleets that had none; moved 2 map groups to their fleet's system.");
+    EXPECT_EQ(n("SELECT count(*) FROM MapGroup WHERE FleetID = ? AND SystemID = 9", {grouped}), 2);
     long newMain = n("SELECT MapGroupID FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0", {bare});
     EXPECT_EQ(n("SELECT count(*) FROM MapGroup WHERE FleetID = ? AND SystemID = 7 AND MapGroupName = 'Home Fleet'",
                 {bare}), 1);
@@ -41,7 +46,10 @@ TEST_F(MaintenanceTest, InitialMapGroupsGiveEachFleetOneMainGroupHoweverOftenRun
     EXPECT_EQ(groupOf(s4), oldMain);
 
     const long groups = n("SELECT count(*) FROM MapGroup");
-    EXPECT_EQ(createInitialMapGroups(), 0);
+    const MapGroupRepair again = createInitialMapGroups();
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.moved, 0);
+    EXPECT_EQ(again.text(), "No fleet was missing its map group.");
     EXPECT_EQ(n("SELECT count(*) FROM MapGroup"), groups);
     EXPECT_EQ(groupOf(s1), newMain);
 }

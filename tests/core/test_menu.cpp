@@ -256,8 +256,8 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
     }
 
     const QStringList names = menuEntryNames();
-    EXPECT_EQ(names.size(), 107);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 107);
+    EXPECT_EQ(names.size(), 108);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 108);
     for (const QString& n : names) EXPECT_TRUE(action(n.toUtf8().constData())) << n.toStdString();
 
     struct Row {
@@ -287,6 +287,7 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
         {"munGovt", "mnuMaint", "Government Types", ""},
         {"mnuCalc", "mnuMisc", "Win95 Calculator", "Shift+F2"},
         {"mnuCopyright", "mnuHelp", "Information", ""},
+        {"mnuGuide", "mnuHelp", "Referee's Guide", "F1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

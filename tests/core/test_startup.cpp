@@ -205,6 +205,43 @@ TEST_F(StartUpTest, WrongKeyGivesOneMessageAndOffersSelectDatabase) {
     EXPECT_TRUE(m->findChild<QAction*>("mnuSensors")->isChecked());
 }
 
+// A new installation's settings get a key of its own, owner-only; a folder that already holds a
+// game keeps the built-in key, and a game made with it still opens where the settings name
+// another key (which then serves that game).
+TEST_F(StartUpTest, EachInstallationItsOwnKeyAndOldGamesStillOpen) {
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    const fs::path empty = dir / "empty", old = dir / "old";
+    fs::create_directories(empty);
+    fs::create_directories(old);
+    std::ofstream(old / "Veltrane.mdb") << "";
+    InstallSettings::writeDefaultsIfMissing((empty / InstallSettings::kFileName).string());
+    InstallSettings::writeDefaultsIfMissing((old / InstallSettings::kFileName).string());
+    const InstallSettings fresh = InstallSettings::load((empty / InstallSettings::kFileName).string());
+    EXPECT_EQ(fresh.databasePassword.size(), 64u);
+    EXPECT_NE(fresh.databasePassword, kBuiltInDatabasePassword);
+    EXPECT_EQ(mode(empty / InstallSettings::kFileName), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(InstallSettings::load((old / InstallSettings::kFileName).string()).databasePassword, kBuiltInDatabasePassword);
+    fs::remove(empty / InstallSettings::kFileName);
+    InstallSettings::writeDefaultsIfMissing((empty / InstallSettings::kFileName).string());
+    EXPECT_NE(InstallSettings::load((empty / InstallSettings::kFileName).string()).databasePassword, fresh.databasePassword);
+
+    // The fixture's game is keyed with the built-in key; the installation names its own.
+    ASSERT_EQ(ctx().settings.databasePassword, kBuiltInDatabasePassword);
+    EXPECT_EQ(mode(dir / "Veltrane.mdb"), fs::perms::owner_read | fs::perms::owner_write);
+    ctx().settings.databasePassword = fresh.databasePassword;
+    EXPECT_EQ(openGameDatabase((dir / "Veltrane.mdb").string()), std::nullopt);
+    ASSERT_TRUE(ctx().game);
+    EXPECT_EQ(ctx().settings.databasePassword, kBuiltInDatabasePassword);
+    ctx().game.reset();
+    // A file of neither key stays refused.
+    fs::remove(dir / "Veltrane.mdb");
+    createGameDatabase((dir / "Veltrane.mdb").string(), "otherkey11");
+    ctx().settings.databasePassword = fresh.databasePassword;
+    const auto refused = openGameDatabase((dir / "Veltrane.mdb").string());
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("database password"), std::string::npos) << *refused;
+}
+
 TEST_F(StartUpTest, IncompleteOrMissingGameDatabaseIsNamed) {
     editGame(dir / "Veltrane.mdb", "drop table WindowPosition");
     dlg.answers = {Answer::No};
@@ -400,6 +437,7 @@ TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
     EXPECT_EQ(w.windowTitle(), "Veltrane Assistant Information");
     EXPECT_EQ(w.Timer1()->interval(), 3000);
     EXPECT_TRUE(w.findChild<QLineEdit*>("Text2")->text().contains("v7.00"));
+    EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
         QString::fromStdString(ctx().settings.contactAddress)));
     // Sized for a 1366x768 screen, the title line and the caption are whole.
@@ -422,6 +460,7 @@ TEST_F(StartUpTest, AboutWindowAndMissingSystemInformation) {
     EXPECT_EQ(w.windowTitle(), "About Veltrane Assistant");
     EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), "Version 7.0.0");
     EXPECT_EQ(w.findChild<QLabel*>("lblTitle")->text(), "Veltrane Assistant");
+    EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
     for (std::string cmd : {"", "/no/such/msinfo32"}) {
         dlg.clear();
         ctx().settings.systemInfoCommand = cmd;

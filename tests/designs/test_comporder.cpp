@@ -154,7 +154,7 @@ TEST_F(OrderTest, MovesPassEngineRoomsWithTheirTunersAndMerge) {
 TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 2}});
     d.name = "Alpha";
-    d.controlSheet = "typed";
+    d.controlSheet = "ALBr";
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     long cls = insert("ShipClass", {{"RaceID", raceID}, {"DesignID", d.designID}, {"ClassName", "Alpha"},
@@ -190,20 +190,25 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {ship}).toText(), "[2] (IIII-It)LL [12]");
 
     // A damaged laser line: saving again (new identifiers) keeps the record on the laser line, never
-    // counting more damaged lasers than the line holds; the damaged ship's sheet is updated too.
+    // counting more damaged lasers than the line holds; the damaged ship's sheet is rebuilt in the
+    // new order with its marks, and the save counts it.
     long laserRow = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ? and TechSystemID = 124",
                           {d.designID});
     insert("DamagedDesignComp", {{"ShipID", hurt}, {"DesignCompOrderID", laserRow}, {"NumberDamaged", 3}});
     db().execute("update Ship set CurrentControl = 'marked' where ShipID = ?", {hurt});
     dlg.answers = {Answer::Yes, Answer::Yes};
-    runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d); });
+    int64_t kept = 0;
+    runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d, &kept); });
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(damagedKeptText(kept, true), "1 damaged ship keeps its damage marks");
     long newLaserRow = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ? and TechSystemID = 124",
                              {d.designID});
     EXPECT_NE(newLaserRow, laserRow);
     EXPECT_EQ(count("select DesignCompOrderID from DamagedDesignComp where ShipID = ?", {hurt}), newLaserRow);
     EXPECT_EQ(count("select NumberDamaged from DamagedDesignComp where ShipID = ?", {hurt}), 2);
     EXPECT_EQ(count("select count(*) from DamagedDesignComp"), 1);
-    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {hurt}).toText(), "[2] (IIII-It)LL [12]");
+    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {hurt}).toText(), "[2] (IIII-It)xx [4]");  // the speed its engines give
+    EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {ship}).toText(), "[2] (IIII-It)LL [12]");
 }
 
 TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {

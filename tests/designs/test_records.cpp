@@ -2,7 +2,9 @@
 #include "core/action.h"
 #include "design_fixture.h"
 #include "designs/classtexts.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
+#include "support/access.h"
 
 using namespace vt;
 
@@ -16,10 +18,10 @@ protected:
         d.controlSheet = "AAAA(IIIIII)LLBr";
         return d;
     }
-    std::optional<ShipDesignId> save(WorkingDesign& d) {
+    std::optional<ShipDesignId> save(WorkingDesign& d, int64_t* damagedKept = nullptr) {
         auto c = designContext(cat, d);
         std::optional<ShipDesignId> id;
-        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId()); });
+        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId(), nullptr, damagedKept); });
         return id;
     }
     long addClass(ShipDesignId designID, const std::string& name) {
@@ -92,7 +94,10 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
 
     dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(save(d));
+    int64_t kept = 0;
+    ASSERT_TRUE(save(d, &kept));
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(damagedKeptText(kept, false), "1 damaged ship keeps its own control sheet");
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 3);
     auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(cls)});
     EXPECT_EQ(rs["HullTypeID"].toLong(), 16);
@@ -103,6 +108,28 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     EXPECT_EQ(code.substr(0, 4), "[3] ");  // the heavy destroyer turns in mode 3
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {ship}).toText(), code);
     EXPECT_EQ(db().scalar("select CurrentControl from Ship where ShipID = ?", {damaged}).toText(), "[2] marked [6]");
+}
+
+// The design code goes into every class's sheet and every ship's: what is no code of systems is
+// refused with the design unchanged; what the component order writes, and an empty box, are kept.
+TEST_F(RecordsTest, DesignCodeIsCheckedBeforeItReachesClassesAndShips) {
+    WorkingDesign d = destroyer("Bulwark");
+    d.controlSheet = "ALBr";
+    auto id = save(d);
+    ASSERT_TRUE(id);
+    for (const std::string& bad : std::vector<std::string>{"abc", "-1", "7", std::string(300, '7'), "A[2]", "(IIII", "A(II)x3", "-It)", "()", "ax"}) {
+        WorkingDesign typed = d;
+        typed.controlSheet = bad;
+        dlg.clear();
+        EXPECT_FALSE(save(typed)) << bad;
+        EXPECT_EQ(dlg.lastMessage(), kBadDesignCode) << bad;
+    }
+    EXPECT_EQ(db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {*id}).toText(), "ALBr");
+    for (const std::string& good : std::vector<std::string>{"A(IIII-It)Lx3Br", "Ax12", "Ax", "AAx3", "A-It)", "(II)\r\nLL Br", "", std::string(300, 'A')}) {
+        WorkingDesign typed = d;
+        typed.controlSheet = good;
+        EXPECT_TRUE(save(typed)) << good;
+    }
 }
 
 TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {
@@ -271,24 +298,17 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     long row = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ?", {*id});
     insert("DamagedDesignComp", {{"ShipID", ship}, {"DesignCompOrderID", row}, {"NumberDamaged", 1}});
 
-    dlg.answers = {Answer::Yes, Answer::No};
-    bool done = true;
-    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_FALSE(done);
+    // A yard task building one of its classes keeps it.
+    const long task = insert("ShipyardTask", {{"ClassID", cls}});
+    DeleteDesign del{test::spaceMaster(), *id};
+    EXPECT_EQ(run(del).refusal, "Cannot delete this design as there are related Shipyard Tasks");
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
-    // The design's own warning, not the race window's question of the same name.
-    EXPECT_TRUE(dlg.sawText("WARNING: Deleting this design will delete any associated class"));
-    EXPECT_FALSE(dlg.sawText("delete this race"));
+    db().execute("delete from ShipyardTask where TaskID = ?", {task});
 
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(run(del).done);
     for (const char* table : {"ShipDesign", "ShipComponent", "DesignCompOrder", "ShipClass", "Ship", "DamagedDesignComp"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
-
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    runAction("cmdDelete", [&] { done = deleteDesign(*id); });
-    EXPECT_EQ(dlg.lastMessage(), "There is no record of this design. This may be a fault");
+    EXPECT_EQ(run(del).refusal, "There is no record of this design. This may be a fault");
 
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);

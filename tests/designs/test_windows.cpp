@@ -150,7 +150,7 @@ namespace {
 TEST_F(DesignWindowsTest, ComponentOrderWindow) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
     d.name = "Alpha";
-    d.controlSheet = "old sheet";
+    d.controlSheet = "ALBr";
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
 
@@ -166,7 +166,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
     ASSERT_EQ(avail->count(), 1);
     EXPECT_EQ(avail->item(0)->text(), " 3x   Laser");
     EXPECT_EQ(child<QLineEdit>(w, "txtControl")->text(), "(IIII-It)");
-    EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "old sheet");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "txtOldControl")->toPlainText(), "ALBr");
     EXPECT_FALSE(child<QWidget>(w, "fmHelp")->isVisible());
     child<QPushButton>(w, "cmdHelp")->click();
     EXPECT_TRUE(child<QWidget>(w, "fmHelp")->isVisible());
@@ -207,7 +207,7 @@ namespace {
 TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
     d.name = "Alpha";
-    d.controlSheet = "old sheet";
+    d.controlSheet = "ALBr";
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     db().execute("update Race set Password = ? where RaceID = ?", {HashPassword("pw"), raceID});
@@ -235,7 +235,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     dlg.passwords = {"pw"};
     auto granted = open();
     EXPECT_EQ(child<QComboBox>(*granted, "cboDesigns")->currentText(), "Alpha");
-    EXPECT_EQ(child<QPlainTextEdit>(*granted, "txtOldControl")->toPlainText(), "old sheet");
+    EXPECT_EQ(child<QPlainTextEdit>(*granted, "txtOldControl")->toPlainText(), "ALBr");
 
     logon().bSM = true;
     auto referee = open();

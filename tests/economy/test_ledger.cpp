@@ -45,10 +45,22 @@ TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
     db().execute("UPDATE Race SET MissileFund = 150, FighterFund = 50 WHERE RaceID = ?", {race});
     EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).increaseFunds, 50);
 
-    // Totals are summed from the exact figures: three lines shown as 1.00 each make 3.01.
+    // Totals are the sums of the lines as shown: 7145.39 + 4049.42 + 404.94 + 4.50 is 11604.25,
+    // though the exact figures add up to 11604.258; three lines shown as 1.00 make 3.00.
+    Ledger month;
+    month.production = 7145.394, month.occupied = 4049.424, month.trade = 404.944, month.cfnIncome = 4.496;
+    EXPECT_EQ(money(month.production) + " " + money(month.occupied) + " " + money(month.trade) + " " + money(month.cfnIncome),
+              "7145.39 4049.42 404.94 4.50");
+    EXPECT_EQ(money(month.totalIncome()), "11604.25");
+    EXPECT_EQ(money(month.earnedIncome()), "11599.75");
+    month.maintenance = 0.004, month.research = 0.004, month.miscExp = 0.004;
+    EXPECT_EQ(money(month.totalExpenditure()), "0.00");
+    EXPECT_EQ(money(month.balance()), "11604.25");
     Ledger small;
     small.production = small.trade = small.occupied = 1.004;
-    EXPECT_EQ(money(small.totalIncome()), "3.01");
+    EXPECT_EQ(money(small.totalIncome()), "3.00");
+    small.production = -1.006;  // a negative line rounds as it is shown
+    EXPECT_EQ(money(small.earnedIncome()), "0.99");  // -1.01 + 1.00 + 1.00; the exact sum is 1.002
 }
 
 TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {

@@ -166,10 +166,19 @@ TEST_F(MonthSteps, TradeBothWaysCountedOnceAndRecordedPerSide) {
     insert("Trade", {{"Race1ID", a}, {"Race2ID", b}});
     insert("Trade", {{"Race1ID", b}, {"Race2ID", a}});  // the same partnership entered from the other side
     insert("Trade", {{"Race1ID", c}, {"Race2ID", a}});
+    for (long long r : {a, b, c}) insert("ReportTurn", {{"GameID", gameID}, {"RaceID", r}, {"GameTurn", 12}});
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", a}, {"GameTurn", 11}, {"Trade", 5.0}});
     UpdateTradeTurns();
     EXPECT_DOUBLE_EQ(ledger(a, "Trade"), 12 + 30);
     EXPECT_DOUBLE_EQ(ledger(b, "Trade"), 12);
     EXPECT_DOUBLE_EQ(ledger(c, "Trade"), 7);  // a placeholder race's ledger is not touched
+    // The month's turn report states the ledger's trade; last month's report keeps its own.
+    auto reported = [&](long long r, int turn) {
+        return db().scalar("SELECT Trade FROM ReportTurn WHERE RaceID = ? AND GameTurn = ?", {r, turn}).toDoubleOr(-1);
+    };
+    EXPECT_DOUBLE_EQ(reported(a, 12), 42);
+    EXPECT_DOUBLE_EQ(reported(b, 12), 12);
+    EXPECT_DOUBLE_EQ(reported(a, 11), 5);
     CreateTradeHistory();
     CreateTradeHistory();
     EXPECT_EQ(count("SELECT COUNT(*) FROM TradeHistory WHERE GameTurn = 12"), 4);

@@ -79,6 +79,30 @@ TEST_F(ToolWindows, FundTransferShowsThePairsStandingTransfer) {
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentIndex(), -1);
 }
 
+// The window reads the amount through its field, asks, and pays only on Yes.
+TEST_F(ToolWindows, FundTransferRefusesABadAmountAndPaysOnlyWhenAgreed) {
+    insert("EconomicTurns", {{"RaceID", a}, {"TransferOut", 0.0}});
+    ui::frmFundTransfer w;
+    choose(child<QComboBox>(w, "cboRace2"), 1);
+    auto* amount = child<QLineEdit>(w, "txtAmount");
+    auto paid = [&] { return db().scalar("SELECT TransferOut FROM EconomicTurns WHERE RaceID = ?", {a}).toDouble(); };
+    for (const char* bad : {"abc", "-10", "1e13"}) {
+        dlg.clear();
+        amount->setText(bad);
+        click(w, "cmdSave");
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Transfer amount must be a number from 0 to 1000000000000"}) << bad;
+    }
+    amount->setText("100");
+    dlg.clear();
+    dlg.answers = {Answer::No};
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to transfer 100MC to the Beta?");
+    EXPECT_DOUBLE_EQ(paid(), 0);
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdSave");
+    EXPECT_DOUBLE_EQ(paid(), 100);
+}
+
 TEST_F(ToolWindows, RUzorAndMachineWindowsShowTheirRaces) {
     ui::frmJRill j;
     EXPECT_EQ(items(child<QComboBox>(j, "cboRace")), QStringList{"Alpha"});

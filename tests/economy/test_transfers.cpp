@@ -37,13 +37,17 @@ protected:
         for (; !rs.eof(); rs.moveNext()) out.push_back(rs["t"].toText());
         return out;
     }
+    // Pays as the window does once its question is answered Yes.
+    CommandResult pay(int32_t from, int32_t to, double amount, const std::string& typed, bool regular) {
+        MakeTransfer t{test::playerOf(from), RaceId(from), RaceId(to), amount, typed, regular};
+        return run(t);
+    }
     int32_t a = 0, b = 0, c = 0;
 };
 
 TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntilEnded) {
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(makeTransfer(test::playerOf(a), RaceId(a), RaceId(b), "100", true));
-    EXPECT_EQ(dlg.shown.front().text, "Are you sure you want to transfer 100MC to the Beta?");
+    EXPECT_EQ(transferQuestion("100", RaceId(b)), "Are you sure you want to transfer 100MC to the Beta?");
+    EXPECT_TRUE(pay(a, b, 100, "100", true).done);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 105);
     EXPECT_DOUBLE_EQ(ledger("TransferIn", b), 101);
     const std::string tail = "\r\n\r\nRespectfully, \r\nMinister of Finance|Minister of Finance|Money Transfer|Turn 4|4|1";
@@ -55,18 +59,17 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
     EXPECT_EQ(standingAmountText(standingTransfer(RaceId(a), RaceId(b))), "100.00");
 
     // Again with Regular: booked once more, the standing amount replaced; a one-off leaves it.
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(makeTransfer(test::playerOf(a), RaceId(a), RaceId(b), "12.5", true));
-    EXPECT_TRUE(makeTransfer(test::playerOf(a), RaceId(a), RaceId(b), "1", false));
+    EXPECT_TRUE(pay(a, b, 12.5, "12.5", true).done);
+    EXPECT_TRUE(pay(a, b, 1, "1", false).done);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 118.5);
     EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), 12.5);
     EXPECT_EQ(letters(a).back().find("Sir,\r\n\r\nThe sum of 1 MC has been transferred to the Beta.\r\n\r\nRespectfully, "), 0u);
 
     // End Transfer takes only this pair's standing transfer; the month's bookings stay.
-    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(makeTransfer(test::playerOf(b), RaceId(b), RaceId(a), "3", true));
-    EXPECT_TRUE(endTransfer(test::playerOf(a), RaceId(a), RaceId(b), "12.50"));
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want end the monthly transfer of 12.50MC to the Beta?");
+    EXPECT_TRUE(pay(b, a, 3, "3", true).done);
+    EXPECT_EQ(endTransferQuestion("12.50", RaceId(b)), "Are you sure you want end the monthly transfer of 12.50MC to the Beta?");
+    EndTransfer end{test::playerOf(a), RaceId(a), RaceId(b)};
+    EXPECT_TRUE(run(end).done);
     EXPECT_FALSE(standingTransfer(RaceId(a), RaceId(b)));
     EXPECT_EQ(standingAmountText(standingTransfer(RaceId(a), RaceId(b))), "0.00");
     EXPECT_EQ(standingTransfer(RaceId(b), RaceId(a)), 3);
@@ -74,31 +77,18 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
 }
 
 TEST_F(Transfers, RefusedTransfersChangeNothing) {
-    struct Case {
-        int32_t to;
-        std::string amount;
-        std::string message;
-    };
-    for (const auto& k : std::vector<Case>{{0, "10", ""},
-                                           {a, "10", kTransferToItself},
-                                           {b, "-10", "Transfer amount must be a number from 0 to 1000000000000"},
-                                           {b, "abc", "Transfer amount must be a number from 0 to 1000000000000"}}) {
-        dlg.clear();
-        EXPECT_FALSE(makeTransfer(test::playerOf(a), RaceId(a), RaceId(k.to), k.amount, true)) << k.amount;
-        EXPECT_EQ(dlg.messages(), k.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.message}) << k.amount;
-    }
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(makeTransfer(test::playerOf(a), RaceId(a), RaceId(b), "10", false));
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(endTransfer(test::playerOf(a), RaceId(a), RaceId(b), "0.00"));
+    EXPECT_EQ(pay(a, 0, 10, "10", true).refusal, kNoRaceRecord);
+    EXPECT_EQ(pay(a, a, 10, "10", true).refusal, kTransferToItself);
+    MakeTransfer other{test::playerOf(a), RaceId(b), RaceId(a), 10, "10", false};
+    EXPECT_EQ(run(other).refusal, kTransferRefused);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 5);
+    EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message").toLong(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FundTransfer").toLong(), 0);
 }
 
 TEST_F(Transfers, ARaceWithoutLedgerIsNeitherChargedNorCreditedButStillWritten) {
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(makeTransfer(test::playerOf(c), RaceId(c), RaceId(b), "7", false));
+    EXPECT_TRUE(pay(c, b, 7, "7", false).done);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {c}).toLong(), 0);
     EXPECT_DOUBLE_EQ(ledger("TransferIn", b), 8);
     EXPECT_EQ(letters(c).size(), 1u);
@@ -111,7 +101,8 @@ TEST_F(Transfers, TheSenderNeedsItsAuthority) {
     EXPECT_FALSE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
     EXPECT_EQ(dlg.lastMessage(), kTransferRefused);
     // Without the password the transfer itself is refused and nothing is paid.
-    EXPECT_THROW(makeTransfer(currentAccess(), RaceId(b), RaceId(a), "12.50", false), VtError);
+    MakeTransfer t{currentAccess(), RaceId(b), RaceId(a), 12.5, "12.50", false};
+    EXPECT_EQ(run(t).refusal, kTransferRefused);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     dlg.passwords = {"pb"};
     EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));

@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -155,6 +156,36 @@ TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {
     // The galactic map's caption names the race whose balance it shows.
     EXPECT_TRUE(ui::findForm(win::frmAltMap)->windowTitle().startsWith("Valdari:  Turn 5"));
     ui::UnloadFormByName(win::frmAltMap);
+}
+
+// "Production - Maintenance" subtracts the fleet maintenance shown beside it, whether the box is
+// ticked before the window opens or while it is open, and adds it back when unticked.
+TEST_F(EconomyWindows, PopulationBalanceFollowsTheFleetMaintenance) {
+    const long long design = build::design(db(), race).insert();
+    const long long cls = build::shipClass(db(), design).insert();
+    db().execute("UPDATE ShipClass SET MaintenanceCost = 8.4 WHERE ShipClassID = ?", {cls});
+    build::fleet(db(), race).set("ReadinessID", 3).ship(cls).insert();
+    auto balanceIs = [](ui::frmPopulation& w, double fleet) {
+        const double production = child<QLineEdit>(w, "txtGEV")->text().toDouble();
+        EXPECT_EQ(child<QLineEdit>(w, "txtBalance")->text(), QString::number(production - fleet, 'f', 2));
+    };
+    {
+        ui::frmPopulation w;
+        auto* tick = child<QCheckBox>(w, "chkFleet");
+        ASSERT_FALSE(tick->isChecked());
+        EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.0");
+        balanceIs(w, 0);
+        tick->click();
+        EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "8.40");
+        balanceIs(w, 8.4);
+        tick->click();
+        EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.0");
+        balanceIs(w, 0);
+        tick->click();
+    }
+    ui::frmPopulation reopened;  // the race's switch was kept ticked
+    EXPECT_EQ(child<QLineEdit>(reopened, "txtMaint")->text(), "8.40");
+    balanceIs(reopened, 8.4);
 }
 
 TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {

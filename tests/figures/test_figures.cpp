@@ -141,18 +141,20 @@ TEST_F(FiguresAgree, RaceComparisonIncomeIsTheLedgers) {
         EXPECT_EQ(economy::money(c.total()), economy::money(l.earnedIncome()));
         // The ledger's "Total Income" adds the rest of the month's money to it.
         EXPECT_NEAR(l.totalIncome() - l.earnedIncome(),
-                    l.startingBalance + l.sellIU + l.scrapMissiles + l.scrapShips + l.cfnIncome + l.cfnSales + l.miscIncome + l.transferIn,
+                    economy::shownSum({l.startingBalance, l.sellIU, l.scrapMissiles, l.scrapShips, l.cfnIncome, l.cfnSales, l.miscIncome,
+                                       l.transferIn}),
                     1e-6);
     }
 }
 
 // The galactic map's "Fleet Maintenance" of a system is the sum of the fleet window's "Monthly"
-// of the shown fleets there, each in whole MCr; its supply is the fleet window's "System Supply".
+// of the shown fleets there (8.4, not 8.0 in whole MCr); its supply is the fleet window's
+// "System Supply".
 TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
     int fleetsSeen = 0;
     for (int32_t race : races) {
         SystemList map{RaceId(race)};
-        std::map<int32_t, int64_t> monthly;
+        std::map<int32_t, double> monthly;
         for (long long fleet : ids("SELECT FleetID FROM Fleet WHERE ShowFleet > 0 AND RaceID = " + std::to_string(race))) {
             const long system = static_cast<long>(num("SELECT SystemID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
             const long readiness = static_cast<long>(num("SELECT ReadinessID FROM Fleet WHERE FleetID = " + std::to_string(fleet)));
@@ -162,7 +164,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             // The month charges the fleet what the window lists, in whole MCr.
             const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
             EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
-            monthly[static_cast<int32_t>(system)] += whole;
+            monthly[static_cast<int32_t>(system)] += shown;
             const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), RaceId(race), SystemId(static_cast<int32_t>(system)), shown, true);
             System* s = map.find(SystemId(static_cast<int32_t>(system)));
             ASSERT_NE(s, nullptr);
@@ -171,7 +173,7 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
         }
         for (auto& s : map) {
             const auto it = monthly.find(s->SystemID.value());
-            EXPECT_EQ(FixedText(s->FleetMaint, 1), FixedText(it == monthly.end() ? 0.0 : static_cast<double>(it->second), 1))
+            EXPECT_EQ(FixedText(s->FleetMaint, 1), FixedText(it == monthly.end() ? 0.0 : it->second, 1))
                 << "race " << race << " system " << s->SystemName;
         }
     }
@@ -280,6 +282,66 @@ TEST_F(FiguresAgree, CrewGradesOnTheirTable) {
     for (auto& o : removal::orphanRows(*ctx().game)) problems.push_back("orphan rows " + o);
     for (auto& r : tools::ruleProblems()) problems.push_back(r);
     EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+// A class holds what its design holds, a ship's sheet is its class's design's, the turn report's
+// trade is the ledger's; `vtdb check` names each fault of the kinds the campaign maker once made.
+TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
+    // Colliers and tenders: ships of their own class with that class's sheet, not a damaged look
+    // (unless the months since damaged them).
+    EXPECT_GT(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE c.Collier = 1 OR c.SupplyShip = 1"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
+                  " AND s.CurrentControl <> c.DesignCode AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = s.ShipID)"),
+              0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE (c.Collier = 1 OR c.SupplyShip = 1)"
+                  " AND s.ShipName NOT LIKE c.ClassName || ' 0%'"),
+              0);  // "Destroyer Tender 001", not "Survey Ship 006"
+    // Loadouts only where a design has magazines; some have them.
+    EXPECT_GT(num("SELECT COUNT(DISTINCT ShipClassID) FROM ClassOrdnance"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ClassOrdnance o JOIN ShipClass c ON c.ShipClassID = o.ShipClassID WHERE c.MagazineCapacity = 0"), 0);
+    // The month's turn report states the ledger's trade, and there is trade to state.
+    const long long turn = num("SELECT GameTurn FROM Game WHERE GameID = (SELECT MIN(GameID) FROM Game)");
+    EXPECT_GT(num("SELECT COUNT(*) FROM ReportTurn t JOIN EconomicTurns e ON e.RaceID = t.RaceID WHERE t.GameTurn = " + std::to_string(turn) +
+                  " AND e.Trade > 0 AND ABS(t.Trade - e.Trade) < 0.005"),
+              0);
+    ASSERT_EQ(tools::ruleProblems(), std::vector<std::string>{});
+
+    const long long cls = num("SELECT MIN(ShipClassID) FROM ShipClass WHERE MagazineCapacity > 0");
+    const long long ship = num("SELECT MIN(ShipID) FROM Ship WHERE Destroyed = 0 AND ShipClassID = " + std::to_string(cls) +
+                               " AND NOT EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)");
+    const long long otherOrder = num("SELECT MIN(o.DesignCompOrderID) FROM DesignCompOrder o WHERE o.ShipDesignID <>"
+                                     " (SELECT DesignID FROM ShipClass WHERE ShipClassID = " + std::to_string(cls) + ")");
+    const long long race = races.front();
+    const long long wp = num("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink > 0");
+    ASSERT_GT(ship, 0);
+    const std::string s = std::to_string(ship), c = std::to_string(cls), t = std::to_string(turn), r = std::to_string(race);
+    const struct {
+        std::string fault, undo, expected;
+    } cases[] = {
+        {"UPDATE ShipClass SET MagazineCapacity = MagazineCapacity + 1 WHERE ShipClassID = " + c,
+         "UPDATE ShipClass SET MagazineCapacity = MagazineCapacity - 1 WHERE ShipClassID = " + c, "class " + c + " ("},
+        {"UPDATE ShipClass SET MaintenanceCost = MaintenanceCost / 3 WHERE ShipClassID = " + c,
+         "UPDATE ShipClass SET MaintenanceCost = MaintenanceCost * 3 WHERE ShipClassID = " + c, "class " + c + " ("},
+        {"UPDATE Ship SET CurrentControl = '[1] Sx2 [4]' WHERE ShipID = " + s,
+         "UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass WHERE ShipClassID = " + c + ") WHERE ShipID = " + s,
+         "ship " + s + " ("},
+        {"INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES (" + s + ", " + std::to_string(otherOrder) + ", 1)",
+         "DELETE FROM DamagedDesignComp WHERE ShipID = " + s, "ship " + s + " ("},
+        {"UPDATE ReportTurn SET Trade = Trade + 1 WHERE GameTurn = " + t + " AND RaceID = " + r,
+         "UPDATE ReportTurn SET Trade = Trade - 1 WHERE GameTurn = " + t + " AND RaceID = " + r, "turn report of race " + r},
+        {"UPDATE WarpPoint SET WPLink = 0 WHERE WarpPointID = (SELECT WPLink FROM WarpPoint WHERE WarpPointID = " + std::to_string(wp) + ")",
+         "UPDATE WarpPoint SET WPLink = " + std::to_string(wp) + " WHERE WarpPointID = (SELECT WPLink FROM WarpPoint WHERE WarpPointID = " +
+             std::to_string(wp) + ")",
+         "warp point " + std::to_string(wp) + " of system"},
+    };
+    for (const auto& k : cases) {
+        ctx().game->execute(k.fault);
+        const auto problems = tools::ruleProblems();
+        ctx().game->execute(k.undo);
+        ASSERT_FALSE(problems.empty()) << k.fault;
+        EXPECT_EQ(problems.front().rfind(k.expected, 0), 0u) << k.fault << "\n" << problems.front();
+    }
+    EXPECT_EQ(tools::ruleProblems(), std::vector<std::string>{});
 }
 
 }  // namespace

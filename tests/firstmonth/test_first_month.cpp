@@ -191,6 +191,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     services().nextImpulse();
     EXPECT_EQ(game().nGameImpulse, 2);
     EXPECT_EQ(count("select SystemID from Fleet where FleetID = ?", {homeFleet}), vash);
+    EXPECT_EQ(count("select SystemID from MapGroup where FleetID = ? and MainGroup <> 0", {homeFleet}), vash) << "its map group goes with it";
 
     // 8. Next Turn ends month 1 (asked twice while impulses remain).
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -208,7 +209,12 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
         dlg.answers = {Answer::Yes, Answer::Yes};
         services().endTurn();
     }
-    EXPECT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer' and FleetID = ?", {homeFleet}), 1);
+    // The Home Fleet left for Vash before the build completed: the ship waits at the yards, in
+    // the complex's fleet in Sol, and the yards' letter says so.
+    EXPECT_EQ(count("select count(*) from Ship s join Fleet f on f.FleetID = s.FleetID where s.ShipName = 'Pioneer' and f.SystemID = ?"
+                    " and f.FleetName = 'Shipyard Complex'", {sol}),
+              1);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%Home Fleet was not in the Sol system%'", {terrans}), 1);
     EXPECT_EQ(count("select count(*) from ShipyardTask where RaceID = ?", {terrans}), 0);
     EXPECT_GT(count("select count(*) from Message where RaceID = ? and MessageTypeID = 4", {terrans}), 0);
 }

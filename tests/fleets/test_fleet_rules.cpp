@@ -191,6 +191,23 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
 }
 
+// A location changed by hand takes every group of the fleet along, not the main one alone.
+TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
+    const long long there = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    insert("MapGroup", {{"FleetID", f}, {"SystemID", sys.id}, {"MainGroup", 1}});
+    insert("MapGroup", {{"FleetID", f}, {"SystemID", sys.id}, {"MainGroup", 0}});
+    FleetEdits e;
+    e.FleetID = FleetId(f);
+    e.RaceID = RaceId(race);
+    e.FleetName = "First";
+    e.SystemID = SystemId(there);
+    e.readinessIndex = 2;
+    e.obMaintText = "0";
+    ASSERT_TRUE(saveFleet(e, 0, SystemId(sys.id)).saved);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND SystemID = ?", {f, there}), 2);
+}
+
 TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     game().nGameImpulse = 2;
     const long long f = build::fleet(db(), race).name("First").at(sys.id).set("History", "Refitted\r\n").insert().id;

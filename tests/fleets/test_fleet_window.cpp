@@ -89,6 +89,25 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);
 }
 
+// The filter button's tooltip says the filter its caption shows, after each press and when a race
+// with a stored filter is shown.
+TEST_F(FleetWindow, FilterButtonTooltipFollowsItsType) {
+    auto w = open();
+    auto* button = child<QPushButton>(*w, "cmdSortType");
+    const std::pair<const char*, const char*> steps[] = {
+        {"=", "Display fleets with an Importance Level number equal to the number to the right of this button"},
+        {"=>", "Display fleets with an Importance Level number greater than or equal to the number to the right of this button"},
+        {"=<", "Display fleets with an Importance Level number less than or equal to the number to the right of this button"},
+        {"=", "Display fleets with an Importance Level number equal to the number to the right of this button"}};
+    for (const auto& [caption, tip] : steps) {
+        click(*w, "cmdSortType");
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->toolTip(), tip) << caption;
+    }
+    auto again = open();
+    EXPECT_EQ(child<QPushButton>(*again, "cmdSortType")->toolTip(), "Importance equal to number to the right of this button");
+}
+
 // A hot key pressed in the fleet window opens its window on the fleet shown, with its commander
 // and location.
 TEST_F(FleetWindow, HotKeysHandOverTheFleetItsCommanderAndLocation) {

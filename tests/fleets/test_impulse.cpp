@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/action.h"
+#include "core/gamedb.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
 #include "support/access.h"
@@ -180,6 +181,34 @@ TEST_F(Impulse, PatrolRotatesItsPathAndWrapsItsMoveOrder) {
     EXPECT_TRUE(arrivals().empty());
 }
 
+// A fleet's map groups go with it, whichever step moves it: the tactical map of the new system
+// shows the fleet, the old one no longer does. A fleet without ships moves at the speed it was
+// given; a fleet held by a speed-0 ship keeps its groups where it stays.
+TEST_F(Impulse, MapGroupsGoWithTheirFleet) {
+    const long long cls = build::shipClass(db(), build::design(db(), race).name("Dock").insert()).insert();
+    const long long plain = fleet("Plain", start, 6);
+    const long long empty = fleet("Empty", start, 6);
+    const long long surveyor = fleet("Surveyor", start, 6, {{"AutoSurveyWP", 1}});
+    const long long held = fleet("Held", start, 6);
+    insert("Ship", {{"FleetID", held}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Dock"}, {"CurrentControl", "[1] SA [0]"}});
+    for (long long f : {plain, empty, surveyor, held}) {
+        insert("MapGroup", {{"FleetID", f}, {"SystemID", start}, {"MainGroup", true}, {"Xcor", 500}});
+        insert("MapGroup", {{"FleetID", f}, {"SystemID", start}, {"MainGroup", false}});
+    }
+    path(plain, {a});
+    path(empty, {b});
+    path(surveyor, {c});
+    path(held, {a});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    const auto places = [&](long long f) { return text("SELECT group_concat(SystemID) FROM (SELECT SystemID FROM MapGroup WHERE FleetID = ? ORDER BY MapGroupID)", {f}); };
+    for (auto [f, to] : {std::pair{plain, a}, std::pair{empty, b}, std::pair{surveyor, c}, std::pair{held, start}}) {
+        EXPECT_EQ(at(f), to);
+        EXPECT_EQ(places(f), std::to_string(to) + "," + std::to_string(to)) << f;
+    }
+    EXPECT_EQ(count("SELECT Xcor FROM MapGroup WHERE FleetID = ? AND MainGroup <> 0", {plain}), 500) << "only the system changes";
+}
+
 TEST_F(Impulse, SystemDefenceFleetsAndFleetsWithoutPathStay) {
     const long long guard = fleet("Guard", start, 6, {{"ShowFleet", 4}});
     path(guard, {a});
@@ -213,8 +242,46 @@ TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
         EXPECT_EQ(at(f), k.held ? start : a) << k.sheet;
         const std::string said = text("SELECT group_concat(MessageText) FROM Message WHERE Subject = 'Fleet Cannot Move'");
         EXPECT_EQ(said.find("the Yard One has speed 0") != std::string::npos, k.held) << k.sheet << said;
-        if (k.held) EXPECT_NE(said.find("Fleet " + std::string(k.sheet) + " at Sol cannot move"), std::string::npos) << said;
+        if (k.held) {
+            EXPECT_NE(said.find("Fleet " + std::string(k.sheet) + " at Sol cannot move"), std::string::npos) << said;
+        }
     }
+}
+
+// The held fleets follow the sheets as they change: engines lost hold the fleet, the holding
+// ship destroyed frees it.
+TEST_F(Impulse, AFleetIsHeldWhileItsShipsSheetGivesSpeedZero) {
+    const long long cls = build::shipClass(db(), build::design(db(), race).name("Cruiser").insert()).insert();
+    const long long f = fleet("Cruisers", start, 6);
+    const long long ship = insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Ajax"}, {"CurrentControl", "[1] SAHB [6]"}});
+    path(f, {a, b, c});
+    const struct {
+        const char* change;
+        long long to;
+    } steps[] = {{"UPDATE Ship SET CurrentControl = '[1] SAxx [0]' WHERE ShipID = ?", start},
+                 {"UPDATE Ship SET Destroyed = 1 WHERE ShipID = ?", a},
+                 {"UPDATE Ship SET Destroyed = 0, CurrentControl = '[1] SAHB [4]' WHERE ShipID = ?", b}};
+    for (const auto& step : steps) {
+        db().execute(step.change, {ship});
+        dlg.answers = {Answer::Yes};
+        ASSERT_TRUE(play());
+        EXPECT_EQ(at(f), step.to) << step.change;
+    }
+}
+
+// The held fleets are found through the index of speed-0 ships: its condition is the impulse's,
+// in a new file and in one that start-up brings up to date.
+TEST_F(Impulse, SpeedZeroShipsAreFoundThroughTheirIndex) {
+    const auto plan = [&] {
+        std::string out;
+        auto rs = db().openRecordset(std::string("EXPLAIN QUERY PLAN SELECT s.FleetID FROM Ship s WHERE ") + kStalledSheetSql);
+        for (; !rs.eof(); rs.moveNext()) out += rs.field(3).toTextOr("") + "\n";
+        return out;
+    };
+    EXPECT_NE(plan().find("ix_Ship_Stalled"), std::string::npos) << plan();
+    db().execute("DROP INDEX ix_Ship_Stalled");
+    addNewTables(db());
+    EXPECT_NE(plan().find("ix_Ship_Stalled"), std::string::npos) << plan();
 }
 
 TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {

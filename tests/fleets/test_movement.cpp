@@ -50,7 +50,7 @@ TEST_F(Moves, SaveStoresThePathAsRowsOneToNAndTheSwitches) {
     path(f, {c, c, c, c, c, c});
     MoveOrders o = orders(f, {a, b, 0, c});
     o.arrival = o.wp = o.ast = true;
-    o.speedText = " 8 knots";
+    o.speedText = " 8 ";
     EXPECT_EQ(save(o), MoveSave::Saved);
     EXPECT_EQ(save(o), MoveSave::Saved);
     EXPECT_EQ(moves(f), (Rows{{1, a}, {2, b}, {3, 0}, {4, c}}));
@@ -82,12 +82,22 @@ TEST_F(Moves, RefusalsWriteNothing) {
     half.speedText = "4.5";
     MoveOrders letters = orders(f, {a});
     letters.speedText = "fast";
+    MoveOrders leading = orders(f, {a});
+    leading.speedText = "12abc";
+    MoveOrders comma = orders(f, {a});
+    comma.speedText = "1,5";
+    MoveOrders beyond = orders(f, {a});
+    beyond.speedText = "13";
+    const std::string range = "Speed must be a whole number from 0 to 12";
     const Case cases[] = {
         {orders(0, {a}), MoveSave::NoFleet, kSelectFleet},
         {patrol, MoveSave::BadPatrol, kPatrolMustReturn},
         {pausedPatrol, MoveSave::BadPatrol, kPatrolMustReturn},
-        {half, MoveSave::BadSpeed, "The movement table has no row for a speed of 4.5. Please enter a whole speed from 0 to 12"},
-        {letters, MoveSave::BadSpeed, kSpeedNotNumber},
+        {half, MoveSave::BadSpeed, range},
+        {letters, MoveSave::BadSpeed, range},
+        {leading, MoveSave::BadSpeed, range},
+        {comma, MoveSave::BadSpeed, range},
+        {beyond, MoveSave::BadSpeed, range},
     };
     for (const auto& k : cases) {
         dlg.clear();

@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "fleets/impulse.h"
 #include "fleets/movement_fixture.h"
+#include "supply/craft.h"
 #include "core/textlog.h"
 
 namespace vt::fleets {
@@ -116,6 +117,19 @@ TEST_F(Surveys, BodySurveysSpendSmallCraftThenPools) {
     EXPECT_NE(text("SELECT MessageText FROM Message").find("Survey has completed a habitable world survey for the primary star of the Sol system."),
               std::string::npos);
     EXPECT_EQ(at(f), home);
+}
+
+// The survey spends the small craft the fleet window counts for the fleet: one count, craft
+// aboard a ship marked destroyed included.
+TEST_F(Surveys, SmallCraftPointsAreTheFleetWindowsCount) {
+    const long long f = surveyFleet({{"AutoSurveyHab", 1}}, 0, 0, 0, 12);
+    db().execute("UPDATE Ship SET Destroyed = 1 WHERE FleetID = ?", {f});
+    ASSERT_EQ(supply::CalculateTotalSmallCraft(FleetId(f)).total, 6);
+    setPoints("HWPoints", home, 40);
+    plan(home, 2);
+    impulse();
+    EXPECT_EQ(points("HWPoints", home), 50);
+    EXPECT_EQ(plans(), 0);
 }
 
 TEST_F(Surveys, BodyPointsRunOutAndTheLoopEnds) {

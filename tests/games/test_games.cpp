@@ -135,12 +135,12 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_EQ(child<QLineEdit>(f, "txtMGR")->text(), "2.3");
     EXPECT_EQ(child<QLineEdit>(f, "txtLGR")->text(), "1.2");
     EXPECT_EQ(child<QLineEdit>(f, "txtGF")->text(), "1");
-    EXPECT_TRUE(child<QLineEdit>(f, "txtChance")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(f, "txtChance")->text(), "0");
     EXPECT_TRUE(enabled(f, "txtNumSystems"));
 
     setName(f, "Rim Wars");
     child<QCheckBox>(f, "chkTracking")->setChecked(true);
-    child<QLineEdit>(f, "txtPop")->setText("13.5");
+    child<QLineEdit>(f, "txtPop")->setText("14");
     click(f, "cmdNew");
 
     ASSERT_EQ(games(), 1);
@@ -154,7 +154,7 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_FLOAT_EQ(col(id, "MediumGrowth").toSingle(), 1.023f);
     EXPECT_FLOAT_EQ(col(id, "LowGrowth").toSingle(), 1.012f);
     EXPECT_EQ(col(id, "GrowthFreq").toLong(), 1);
-    EXPECT_EQ(col(id, "ReplenishPopSize").toLong(), 14);  // halves to even
+    EXPECT_EQ(col(id, "ReplenishPopSize").toLong(), 14);
     EXPECT_EQ(col(id, "GameTurn").toLong(), 0);
     EXPECT_EQ(col(id, "GameImpulse").toLong(), 1);
     // Two empty password boxes: the empty password, which an empty entry matches.
@@ -216,9 +216,9 @@ TEST_F(GameWindowTest, NewGameBoxesAreReadAsTheirRulesSay) {
         long freq, chanceStored, popStored;
     };
     const Case cases[] = {
-        {"", "2.9", "", "500", false, 1.0f, 2, 0, 0},        // empty growth is no growth; unticked: no pop size
-        {"4.2 %", "1", " 3 0 ", "12.5", true, 1.042f, 1, 30, 12},  // blanks ignored, trailing text dropped
-        {"-0.5", "5", "99.5", "7", true, 0.995f, 5, 100, 7},
+        {"0", "2", "0", "500", false, 1.0f, 2, 0, 0},          // unticked: no pop size
+        {" 4.2 ", "1", " 30 ", "12", true, 1.042f, 1, 30, 12},  // blanks at the ends
+        {"-0.5", "32767", "100", "7", true, 0.995f, 32767, 100, 7},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -264,7 +264,11 @@ TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
         {"prompt left", "Enter Game Name", "", "", nullptr, nullptr, kUniqueGameName},
         {"other case", "RIM wars", "", "", nullptr, nullptr, kUniqueGameName},
         {"confirm differs", "New One", "abc", "ABC", nullptr, nullptr, kPasswordsDiffer},
-        {"growth no number", "New One", "", "", "txtMGR", "fast", "Medium Growth Rate must be a percentage such as 4.2"},
+        {"growth no number", "New One", "", "", "txtMGR", "fast", "Medium Growth Rate must be a number from -100 to 10000"},
+        {"growth with a sign after", "New One", "", "", "txtHGR", "4.2 %", "High Growth Rate must be a number from -100 to 10000"},
+        {"frequency trailing letters", "New One", "", "", "txtGF", "12abc", "Growth Frequency must be a whole number from 1 to 32767"},
+        {"frequency two numbers", "New One", "", "", "txtGF", "1 2", "Growth Frequency must be a whole number from 1 to 32767"},
+        {"chance empty", "New One", "", "", "txtChance", "", "Local System Gen. Chance must be a whole number from 0 to 100"},
         {"systems no number", "New One", "", "", "txtNumSystems", "lots",
          "Maximum Number of Systems must be a whole number from 0 to 32767"},
         {"systems too many", "New One", "", "", "txtNumSystems", "40000",
@@ -274,9 +278,9 @@ TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
         {"tech level below pre-industrial", "New One", "", "", "txtHTL", "-3",
          "Highest Player Tech Level must be a whole number from -2 to 32767"},
         {"chance over 100", "New One", "", "", "txtChance", "150",
-         "Local System Gen. Chance must be a number from 0 to 100"},
-        {"frequency 0", "New One", "", "", "txtGF", "0.5", "Growth Frequency must be a number from 1 to 32767"},
-        {"spread words", "New One", "", "", "txtSpread", "near", "Local System Gen. Spread must be a number from 0 to 32767"},
+         "Local System Gen. Chance must be a whole number from 0 to 100"},
+        {"frequency 0", "New One", "", "", "txtGF", "0.5", "Growth Frequency must be a whole number from 1 to 32767"},
+        {"spread words", "New One", "", "", "txtSpread", "near", "Local System Gen. Spread must be a whole number from 0 to 32767"},
     };
     for (const auto& c : cases) {
         dlg.clear();
@@ -487,7 +491,7 @@ TEST_F(GameWindowTest, SaveWithABadNumberWritesNothingAndKeepsTheEdits) {
     setName(f, "Renamed");
     child<QLineEdit>(f, "txtLGR")->setText("slow");
     click(f, "cmdUpdate");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Low Growth Rate must be a percentage such as 4.2"});
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Low Growth Rate must be a number from -100 to 10000"});
     EXPECT_EQ(row(id), before);
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Renamed");
     EXPECT_EQ(child<QLineEdit>(f, "txtLGR")->text(), "slow");

@@ -1,15 +1,21 @@
 // "Restore an Earlier Month": the kept copies listed, a damaged one refused, the question naming
 // what is lost, and the game and its settings back at the restored turn.
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
 
+#include "core/access.h"
 #include "core/context.h"
+#include "core/passwords.h"
 #include "core/keptmonths.h"
 #include "core/state.h"
 #include "core/ui/tablemodel.h"
+#include "games/earliermonths.h"
 #include "games/ui/frmRestoreMonth.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -25,12 +31,17 @@ class RestoreWindow : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        logon().bSM = true;
         gameID = build::game(db()).name("Road").turn(4).insert();
         game().nGameID = gameID;
         game().nGameTurn = 4;
-        copy = months::keep(db(), gameID, 4, false, 12);
+        copy = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, false);
         db().execute("UPDATE Game SET GameTurn = 5, GameName = 'Road Later' WHERE GameID = ?", {Variant(gameID)});
         game().nGameTurn = 5;
+    }
+    void TearDown() override {
+        logon().bSM = false;
+        DbTest::TearDown();
     }
     long long gameID = 0;
     months::KeptMonth copy;
@@ -63,11 +74,55 @@ TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefor
     EXPECT_EQ(kept[0].turn, 5);
 }
 
+// The referee's window: a player sees no copy and can restore none, and a window opened in Space
+// Master mode closes when the mode goes off, so the next player at the keyboard finds none.
+TEST_F(RestoreWindow, OnlyTheSpaceMasterListsAndRestoresAndTheWindowClosesWithTheMode) {
+    logon().bSM = false;
+    {
+        ui::frmRestoreMonth w;
+        EXPECT_EQ(w.model()->rowCount(), 0);
+        EXPECT_TRUE(dlg.sawText(kRefereeOnly));
+    }
+    dlg.clear();
+    EXPECT_THROW(restoreKeptMonth(currentAccess(), copy), VtError);
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+    EXPECT_EQ(months::named(copy.file.parent_path(), gameID).size(), 1u) << "a refused restore kept a copy";
+
+    logon().bSM = true;
+    QPointer<QWidget> w = new ui::frmRestoreMonth(currentAccess());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    ASSERT_EQ(static_cast<ui::frmRestoreMonth*>(w.data())->model()->rowCount(), 1);
+    SpacemasterOff();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "the window stayed open after Space Master mode went off";
+}
+
+// A copy damaged inside reads well enough to be listed; chosen, it is read whole and marked
+// before the question, and the game stays.
+TEST_F(RestoreWindow, AChosenCopyDamagedInsideIsMarkedBeforeTheQuestion) {
+    {
+        std::fstream f(copy.file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(copy.file) - 4096));
+        const std::string junk(4096, 'x');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    EXPECT_EQ(w.model()->rows().at(0).damage, "");
+    EXPECT_FALSE(w.cmdRestore_Click());
+    EXPECT_EQ(w.model()->rows().at(0).damage.empty(), false);
+    EXPECT_FALSE(child<QPushButton>(w, "cmdRestore")->isEnabled());
+    EXPECT_TRUE(dlg.sawText(months::kDamaged));
+    for (const Shown& s : dlg.shown) EXPECT_NE(s.kind, "yesNo") << "the question was asked: " << s.text;
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+}
+
 TEST_F(RestoreWindow, ADamagedCopyIsShownAndCannotBeRestored) {
-    std::ofstream(copy.file.parent_path() / ("game" + std::to_string(gameID) + "-turn9-20990101T000000Z.mdb")) << "not a database";
+    std::ofstream(copy.file.parent_path() / ("game" + std::to_string(gameID) + "-turn9-20990101T000000Z-n99.mdb")) << "not a database";
     ui::frmRestoreMonth w;
     ASSERT_EQ(w.model()->rowCount(), 2);
-    // The damaged copy is the newest, chosen first.
+    // The damaged copy is named the newest, chosen first.
     const auto ids = ui::selectedIds(*child<QAbstractItemView>(w, "grdMonths")->selectionModel());
     ASSERT_EQ(ids.size(), 1u);
     const months::Listed* chosen = w.model()->find(ids.front());

@@ -1,7 +1,9 @@
 // Loading the systems a race knows, with the figures the map shows, and keeping them up to date.
+#include <map>
 #include <tuple>
 
 #include "map_fixture.h"
+#include "universe/warpgrid.h"
 
 namespace vt::test {
 namespace {
@@ -52,7 +54,7 @@ protected:
         const auto cls = insert("ShipClass", {{"RaceID", kMe}, {"MaintenanceCost", 5.0}});
         db().execute("update Fleet set ReadinessID = 4 where FleetID = ?", {Variant(surveyor)});  // modifier 1.25
         insert("Ship", {{"RaceID", kMe}, {"FleetID", surveyor}, {"ShipClassID", cls}});
-        insert("Ship", {{"RaceID", kMe}, {"FleetID", surveyor}, {"ShipClassID", cls}});  // 1.25 x 10 = 12.5 -> 12
+        insert("Ship", {{"RaceID", kMe}, {"FleetID", surveyor}, {"ShipClassID", cls}});  // 1.25 x 10 = 12.5, as the fleet window shows it
         const int32_t yardFleet = fleet(10, 6, 5);
         insert("Shipyards", {{"RaceID", kMe}, {"ComplexFleetID", yardFleet}, {"ShipyardName", "Yard"}});
         insert("SystemItem", {{"SystemID", 10}, {"RaceID", kMe}, {"ExpendID", 29}, {"NumExpend", 3}});
@@ -84,7 +86,7 @@ TEST_F(SystemListTest, LoadsEveryKnownSystemWithItsFigures) {
     EXPECT_EQ(a.SurveyFleet, 1);
     EXPECT_EQ(a.ShipyardFleet, 1);
     EXPECT_EQ(a.PatrolFleet + a.DefenceFleet + a.ConstructionFleet + a.SupportFleet + a.OtherFleet, 0);
-    EXPECT_EQ(a.FleetMaint, 12.0);
+    EXPECT_EQ(a.FleetMaint, 12.5);
     EXPECT_EQ(a.Shipyard, 1);
     EXPECT_EQ(a.NoPlanets, 0);
     EXPECT_EQ(a.PrimaryHab, 1);
@@ -271,6 +273,20 @@ TEST_F(MapTest, WarpPointDataJoinsBothEndsOfAChartedLink) {
     }
     ASSERT_EQ(dlg.messages().size(), 1u);
     EXPECT_NE(dlg.messages()[0].find("WP Link not found"), std::string::npos);
+
+    // The side panel's "Cap": an explored link at its weaker end, seen from either end; a point
+    // whose far end is not known, or that is unexplored, at its own type's.
+    const int32_t unexplored = warpPoint(1, 3, 0);
+    SystemList again(kMe);
+    auto caps = [&](int32_t systemID) {
+        std::map<int32_t, std::string> out;
+        for (const WarpPointGridRow& r : warpPointGridRows(again, SystemId(systemID)))
+            out[again.warpPoints()[static_cast<size_t>(r.dataIndex)].WarpPointID.value()] = r.Cap;
+        return out;
+    };
+    const std::string own3 = std::to_string(warpTypeCapacity(3));
+    EXPECT_EQ(caps(1), (std::map<int32_t, std::string>{{a, "90"}, {c, own3}, {unexplored, own3}}));
+    EXPECT_EQ(caps(2), (std::map<int32_t, std::string>{{b, "90"}}));
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// New as the referee runs it, in Space Master mode.
+NewRaceInput byReferee(NewRaceInput in = {}) {
+    in.access = test::spaceMaster();
+    return in;
+}
+
 class RaceTest : public test::DbTest {
 protected:
     void SetUp() override {
@@ -90,7 +96,7 @@ TEST_F(RaceTest, NewPlayerRaceWithItsCompanionRows) {
     // Militancy, determination, chauvinism, red, green, blue; then pictures and flag.
     dice::script({100, 100, 98, 1, 256, 128});
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     ASSERT_GT(r.RaceID, 0);
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["Militancy"].toLong(), 100);
@@ -132,7 +138,7 @@ TEST_F(RaceTest, NativeRacesHaveHiddenRowsThatPlayerRacesNeverShare) {
                     "r.RaceID = n.RaceID and r.\"Default\" = 1 and r.GameID = 0 and r.RaceName <> '')"),
               0);
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     EXPECT_GT(r.RaceID, count("select max(RaceID) from (" + named + ")"));
     const long built = addRace("Built");
     EXPECT_GT(built, 27);
@@ -144,7 +150,7 @@ TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
     // exploration roll 37 of chauvinism 80 is 46 percent.
     dice::script({60, 30, 80, 5, 5, 5, 25, 15, 20, 61, 37});
     dlg.answers = {Answer::No};
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     ASSERT_TRUE(r.GovTypeID);
     EXPECT_EQ(*r.GovTypeID, 27);
     auto rs = db().openRecordset("select GovTypeID, BaseGradeID, NPRexpID from Race where RaceID = ?",
@@ -158,7 +164,7 @@ TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
 TEST_F(RaceTest, NewRaceThemeRollWhenThemesAreOn) {
     dice::script({1, 1, 1, 1, 1, 1, 1});  // last: d(2-1) = 1, so theme 2
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace({std::nullopt, 2, true});
+    NewRaceResult r = createRace(byReferee({std::nullopt, 2, true, {}}));
     EXPECT_EQ(r.ThemeID, 2);
     EXPECT_EQ(count("select ThemeID from Race where RaceID = ?", {Variant(r.RaceID)}), 2);
 }
@@ -170,7 +176,7 @@ TEST_F(RaceTest, NewRacePictureAndFlagAreFoundInTheirFoldersWhateverTheCase) {
     // Picture rolls 7 (missing from the folder) then 42; flag roll 43 is flag 42.
     dice::script({50, 50, 50, 1, 1, 1, 7, 42, 43});
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     auto rs = db().openRecordset("select RacePic, FlagPic from Race where RaceID = ?", {Variant(r.RaceID)},
                                  RecordsetType::Snapshot);
     EXPECT_EQ(rs["RacePic"].toText(), "Race042.bmp");
@@ -196,7 +202,7 @@ protected:
 TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
     logon().bSM = true;
     dlg.answers = {Answer::Yes, Answer::Yes};  // home system, player race
-    NewRaceResult r = createRace({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false});
+    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     EXPECT_TRUE(r.homeSystemKept);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), systemID);
     auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(r.RaceID)},
@@ -216,22 +222,22 @@ TEST_F(NewHomeSystemTest, AnotherRacesHomeSystemIsNeverOffered) {
     logon().bSM = true;
     insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}, {"SystemID", systemID}});
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false});
+    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     ASSERT_GT(r.RaceID, 0);
     EXPECT_FALSE(r.homeSystemKept);
     EXPECT_EQ(dlg.shown[0].text, kPlayerRaceQuestion);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), 0);
 }
 
-TEST_F(NewHomeSystemTest, RefusedSpaceMasterPasswordLeavesTheRaceWithoutHome) {
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    dlg.passwords = {"wrong"};
-    NewRaceResult r = createRace({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false});
-    EXPECT_FALSE(r.homeSystemKept);
-    EXPECT_TRUE(dlg.sawText(kNoSMForNewHomeSystem));
-    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), 0);
-    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 0);
-    EXPECT_EQ(count("select count(*) from RaceWPSurvey"), 0);
+// A player makes no race: refused before anything is asked or written.
+TEST_F(NewHomeSystemTest, OnlyTheRefereeMakesARace) {
+    NewRaceInput in{FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}};
+    in.access = playerOf(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}}));
+    const long long races = count("select count(*) from Race");
+    EXPECT_FALSE(runAction("cmdNew", [&] { createRace(in); }));
+    EXPECT_TRUE(dlg.sawText(kRefereeOnly));
+    EXPECT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(count("select count(*) from Race"), races);
 }
 
 TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
@@ -242,7 +248,7 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     };
     services().rollDesignPhilosophy = [](RaceId) { return std::string("RACIAL HULLS\r\nCA, DD"); };
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     EXPECT_TRUE(modeDuringGeneration);
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     EXPECT_TRUE(r.systemGenerated);
@@ -561,8 +567,9 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     insert("RaceSystemName", {{"RaceID", Variant(id)}, {"RaceSystemName", "Aster"}});
     insert("SurveyTransfer", {{"SendRaceID", Variant(id)}, {"ReceiveRaceID", Variant(other)}, {"GameID", Variant(gameID)}});
 
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(deleteRace(accessFor(id), "DOOMED"), DeleteOutcome::Deleted);
+    DeleteRace del{spaceMaster(), RaceId(id)};
+    EXPECT_TRUE(run(del).done);
+    clearDefaultRace();
 
     auto col = [&](const char* table, const char* c, long rid) {
         return db().scalar(std::string("select ") + c + " from " + table + " where " + table + "ID = ?", {Variant(rid)})
@@ -603,28 +610,23 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     EXPECT_EQ(logon().sDefaultRaceTitle, "");
 }
 
-TEST_F(RaceTest, DeleteAnsweredNoOrOfAMissingRaceChangesNothing) {
+TEST_F(RaceTest, DeleteOfAMissingRaceChangesNothing) {
     long id = addRace("Kept");
     insert("RaceMessages", {{"RaceID", Variant(id)}});
-    logon().nDefaultRaceID = RaceId(id);
     const std::string before = rowText("Race", "1=1") + rowText("RaceMessages", "1=1");
-    for (auto answers : {std::deque<Answer>{Answer::No}, std::deque<Answer>{Answer::Yes, Answer::No}}) {
-        dlg.answers = answers;
-        EXPECT_EQ(deleteRace(accessFor(id), "Kept"), DeleteOutcome::Declined);
-    }
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(deleteRace(accessFor(id), "Missing"), DeleteOutcome::NotFound);
-    EXPECT_TRUE(dlg.sawText(kRaceNotFoundOnDelete));
+    DeleteRace del{spaceMaster(), RaceId(id + 100)};
+    EXPECT_EQ(run(del).refusal, kRaceNotFoundOnDelete);
     EXPECT_EQ(rowText("Race", "1=1") + rowText("RaceMessages", "1=1"), before);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(id));
 }
 
-TEST_F(RaceTest, DeleteRefusesARaceNotLetIn) {
+// A player may not delete a race, not even the own one.
+TEST_F(RaceTest, DeleteIsTheRefereesAlone) {
     long id = addRace("Guarded", {{"Password", HashPassword("pw")}});
     const long other = addRace("Other");
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(runAction("cmdDelete", [&] { deleteRace(playerOf(other), "Guarded"); }));
-    EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
+    for (long player : {id, other}) {
+        DeleteRace del{playerOf(player), RaceId(id)};
+        EXPECT_EQ(run(del).refusal, kRefereeOnly);
+    }
     EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(id)}), 1);
 }
 
@@ -708,7 +710,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
     db().execute("update Race set GameID = 0");
     EXPECT_TRUE(raceListItems().empty());
     EXPECT_TRUE(PopulateRaces(RaceId()).empty());
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     EXPECT_EQ(r.RaceID, 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     EXPECT_EQ(dlg.shown.size(), 1u);  // no question asked
@@ -718,7 +720,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
 
 TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace({});
+    NewRaceResult r = createRace(byReferee());
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["HullPic"].toTextOr("<null>"), "");
     EXPECT_EQ(rs["ThemeTune"].toTextOr("<null>"), "blank");

@@ -226,7 +226,21 @@ TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
     EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Val");
 }
 
+// New races are the referee's: a player is asked the Space Master's password, and a wrong one
+// makes no race.
+TEST_F(RaceWindowTest, NewOutsideSpaceMasterModeNeedsTheSpaceMastersPassword) {
+    logon().nDefaultRaceID = RaceId(home);
+    open();
+    const long long races = count("select count(*) from Race");
+    dlg.passwords = {"wrong"};
+    btn("cmdNew")->click();
+    EXPECT_TRUE(askedForPassword());
+    EXPECT_TRUE(dlg.sawText(kRefereeOnly));
+    EXPECT_EQ(count("select count(*) from Race"), races);
+}
+
 TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
+    logon().bSM = true;
     open();
     dlg.answers = {Answer::Yes};  // player race
     btn("cmdNew")->click();
@@ -256,6 +270,7 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
 
 TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
     logon().nDefaultRaceID = RaceId(home);
+    logon().bSM = true;
     insert("RaceMessages", {{"RaceID", Variant(home)}});
     open();
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -382,6 +397,7 @@ TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
 
 TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
     game().nGameID = 0;
+    logon().bSM = true;
     open();
     EXPECT_EQ(cbo("cboRace")->count(), 0);
     btn("cmdNew")->click();
@@ -394,6 +410,7 @@ TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
 }
 
 TEST_F(RaceWindowTest, NewRaceAppearsOnTheMapAndInThePicker) {
+    logon().bSM = true;
     open();
     dlg.answers = {Answer::Yes};  // player race
     btn("cmdNew")->click();

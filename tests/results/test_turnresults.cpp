@@ -1,17 +1,34 @@
-// Turn results: each race's PDF holds what its player may see of the month (its letters, turn
-// report, fleets and ships, yard tasks, ledger and research) and nothing of another race.
+// Turn results: each race's PDF holds what its player may see of a month (its letters, turn
+// report, fleets and ships, yard tasks, ledger and research) and nothing of another race; a past
+// month comes from its kept copy; the writing is the referee's, side by side, and leaves nothing
+// half-written and nothing readable by other users.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QProgressBar>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "core/access.h"
+#include "core/action.h"
+#include "core/menuguards.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/windowids.h"
 #include "results/turnresults.h"
 #include "results/ui/frmTurnResults.h"
+#include "results/ui/install.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
@@ -23,6 +40,27 @@ namespace vt::results::test {
 namespace {
 
 namespace build = vt::test::build;
+using vt::test::playerOf;
+using vt::test::spaceMaster;
+
+constexpr int kAverage = 4, kElite = 6;  // crew grade ids of the rules
+
+std::string readAll(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned mode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0777) : 0u;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 class TurnResults : public vt::test::DbTest {
 protected:
@@ -39,77 +77,234 @@ protected:
         const long long tDesign = build::design(db(), terrans).insert(), kDesign = build::design(db(), kzin).insert();
         const long long tClass = build::shipClass(db(), tDesign).name("Kestrel").insert();
         const long long kClass = build::shipClass(db(), kDesign).name("Ripper").insert();
-        build::fleet(db(), terrans).name("Alpha Fleet").at(shared.id).ship(tClass, "TFS Endeavour").insert();
+        // The ship's own grade is its crew grade; its old text column stays empty.
+        build::fleet(db(), terrans).name("Alpha Fleet").at(shared.id).ship(tClass, "TFS Endeavour", {{"CrewGradeID", kAverage}}).insert();
         build::fleet(db(), terrans).name("Deep Patrol").at(hidden.id).insert();  // at a system it has no record of
-        build::fleet(db(), kzin).name("Claw Fleet").at(shared.id).ship(kClass, "Fang of Rrowr").insert();
+        build::fleet(db(), kzin).name("Claw Fleet").at(shared.id).ship(kClass, "Fang of Rrowr", {{"CrewGradeID", kElite}}).insert();
         for (long long r : {terrans, kzin}) {
             insert("ReportTurn", {{"GameID", gameID}, {"RaceID", r}, {"GameTurn", 5}, {"Construction", r == terrans ? "Built TFS Endeavour" : "Built Fang of Rrowr"}});
             insert("EconomicTurns", {{"RaceID", r}, {"Income", r == terrans ? 1234.5 : 777.25}});
             insert("ShipyardTask", {{"GameID", gameID}, {"RaceID", r}, {"UnitName", r == terrans ? "TFS Resolute" : "Claw of Chmee"},
                                     {"TaskDescription", "Build"}, {"TotalSpaces", 10.0}});
         }
-        AddRaceMessage(RaceId(static_cast<int32_t>(terrans)), msgtype::Diplomatic, "Ambassador", "Greetings from Earth", "Our envoy arrives.", "", 5);
-        AddRaceMessage(RaceId(static_cast<int32_t>(kzin)), msgtype::Diplomatic, "War Council", "Plans of conquest", "Strike at dawn.", "", 5);
-        AddRaceMessage(RaceId(static_cast<int32_t>(terrans)), msgtype::Diplomatic, "Ambassador", "An old letter", "Last month's news.", "", 4);
+        const RaceId t(static_cast<int32_t>(terrans)), k(static_cast<int32_t>(kzin));
+        AddRaceMessage(t, msgtype::Diplomatic, "Ambassador", "Greetings from Earth", "Our envoy arrives.", "", 5);
+        AddRaceMessage(k, msgtype::Diplomatic, "War Council", "Plans of conquest", "Strike at dawn.", "", 5);
+        AddRaceMessage(t, msgtype::Diplomatic, "Ambassador", "An old letter", "Last month's news.", "", 4);
+        // A letter of one of the month's impulses, and one the player has thrown away.
+        AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival", "Alpha Fleet has arrived.", "Turn 5, Imp 1", 5);
+        AddRaceMessage(t, msgtype::Diplomatic, "Spy", "Torn up", "Burn after reading.", "", 5);
+        db().execute("UPDATE Message SET \"Delete\" = 1 WHERE Subject = 'Torn up'");
+        // The window opens in Space Master mode, as its menu entry demands.
+        referee = spaceMaster();
     }
+    std::vector<RaceId> both() const { return {RaceId(terrans), RaceId(kzin)}; }
+    ResultTurn current() const { return {5, std::nullopt}; }
+
     long long gameID = 0, terrans = 0, kzin = 0;
+    RaceAccess referee;
 };
 
 TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
-    const std::string t = resultsHtml(gameID, RaceId(terrans), 5);
-    const std::string k = resultsHtml(gameID, RaceId(kzin), 5);
+    const std::string t = resultsHtml(referee, gameID, RaceId(terrans), 5);
+    const std::string k = resultsHtml(referee, gameID, RaceId(kzin), 5);
     struct Case {
         const std::string* html;
         std::vector<const char*> own, others;
     };
     const Case cases[] = {
         {&t,
-         {"Terran Federation", "Greetings from Earth", "Built TFS Endeavour", "Alpha Fleet", "Deep Patrol", "TFS Endeavour", "Kestrel",
-          "At Sol", "Unknown system", "TFS Resolute", "1234.50"},
+         {"Terran Federation", "Greetings from Earth", "Fleet Arrival", "Turn 5, Imp 1", "Built TFS Endeavour", "Alpha Fleet",
+          "Deep Patrol", "TFS Endeavour", "Kestrel", "\tAverage</p>", "At Sol", "Unknown system", "TFS Resolute", "1234.50"},
          {"Kzin", "Plans of conquest", "Claw Fleet", "Fang of Rrowr", "Ripper", "Kzinti Prime", "Secret Base", "Claw of Chmee",
-          "777.25", "An old letter"}},
+          "777.25", "An old letter", "Torn up", "Burn after reading", "Elite"}},
         {&k,
-         {"Kzin Patriarchy", "Plans of conquest", "Built Fang of Rrowr", "Claw Fleet", "Fang of Rrowr", "Ripper", "At Kzinti Prime",
-          "Claw of Chmee", "777.25"},
-         {"Terran", "Greetings from Earth", "Alpha Fleet", "Deep Patrol", "TFS", "Kestrel", "At Sol", "1234.50"}},
+         {"Kzin Patriarchy", "Plans of conquest", "Built Fang of Rrowr", "Claw Fleet", "Fang of Rrowr", "Ripper", "\tElite</p>",
+          "At Kzinti Prime", "Claw of Chmee", "777.25"},
+         {"Terran", "Greetings from Earth", "Fleet Arrival", "Alpha Fleet", "Deep Patrol", "TFS", "Kestrel", "At Sol", "1234.50",
+          "Average"}},
     };
     for (const auto& c : cases) {
         for (const char* s : c.own) EXPECT_NE(c.html->find(s), std::string::npos) << "missing " << s;
         for (const char* s : c.others) EXPECT_EQ(c.html->find(s), std::string::npos) << "shows " << s;
     }
-    EXPECT_THROW(resultsHtml(gameID, RaceId(9999), 5), VtError);
-}
-
-TEST_F(TurnResults, OnePdfPerChosenRaceNamedByTurnAndRace) {
-    int calls = 0;
-    const auto files = writeResults(gameID, 5, {RaceId(terrans), RaceId(kzin)}, dir / kFolderName,
-                                    [&calls](int done, int total) {
-                                        ++calls;
-                                        EXPECT_EQ(total, 2);
-                                        EXPECT_EQ(done, calls);
-                                    });
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(files[0].filename().string(), "turn5-race" + std::to_string(terrans) + "-Terran Federation.pdf");
-    for (const auto& f : files) {
-        ASSERT_TRUE(fs::is_regular_file(f)) << f;
-        std::ifstream in(f, std::ios::binary);
-        std::string head(5, '\0');
-        in.read(head.data(), 5);
-        EXPECT_EQ(head, "%PDF-");
-    }
+    EXPECT_THROW(resultsHtml(referee, gameID, RaceId(9999), 5), VtError);
     EXPECT_EQ(fileName(5, RaceId(3), "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
 }
 
-TEST_F(TurnResults, TheWindowWritesTheChosenRacesWithItsProgressBar) {
-    ui::frmTurnResults w;
+TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
+    const fs::path folder = dir / kFolderName;
+    // A folder made open to all before is closed to others when results go into it.
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    int lastDone = -1, lastTotal = -1;
+    const Written w = writeSheets(readSheets(referee, gameID, current(), both(), ""), folder,
+                                  [&](int done, int total, const std::string&) {
+                                      EXPECT_GE(done, lastDone);
+                                      lastDone = done, lastTotal = total;
+                                      return true;
+                                  },
+                                  2);
+    EXPECT_FALSE(w.cancelled);
+    ASSERT_EQ(w.files.size(), 2u);
+    EXPECT_EQ(lastDone, 2);
+    EXPECT_EQ(lastTotal, 2);
+    EXPECT_EQ(w.files[0].filename().string(), "turn5-race" + std::to_string(terrans) + "-Terran Federation.pdf");
+    EXPECT_EQ(w.files[1].filename().string(), "turn5-race" + std::to_string(kzin) + "-Kzin Patriarchy.pdf");
+    for (const auto& f : w.files) {
+        EXPECT_EQ(readAll(f).substr(0, 5), "%PDF-") << f;
+        EXPECT_EQ(mode(f), 0600u) << f;
+    }
+    EXPECT_EQ(mode(folder), 0700u);
+    EXPECT_EQ(namesIn(folder).size(), 2u) << "no hidden partial file is left";
+}
+
+TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
+    const fs::path folder = dir / kFolderName;
+    const Sheets sheets = readSheets(referee, gameID, current(), {RaceId(terrans), RaceId(kzin), RaceId(terrans)}, "");
+    // Cancelled once the first race is under way: what remains is only whole files, and not
+    // every race.
+    const Written w = writeSheets(sheets, folder, [calls = 0](int, int, const std::string&) mutable { return calls++ == 0; }, 1);
+    EXPECT_TRUE(w.cancelled);
+    EXPECT_LT(w.files.size(), 2u);
+    std::vector<std::string> whole;
+    for (const auto& f : w.files) {
+        EXPECT_EQ(readAll(f).substr(0, 5), "%PDF-");
+        whole.push_back(f.filename().string());
+    }
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(namesIn(folder), whole);
+
+    // A race whose file cannot be put in place: the error names it, the others are whole, and
+    // its half is gone.
+    fs::remove_all(folder);
+    const fs::path blocked = folder / fileName(5, RaceId(kzin), "Kzin Patriarchy");
+    fs::create_directories(blocked / "in the way");
+    try {
+        writeSheets(readSheets(referee, gameID, current(), both(), ""), folder);
+        ADD_FAILURE() << "a file that cannot be written is said";
+    } catch (const VtError& e) {
+        EXPECT_NE(e.description().find(blocked.string()), std::string::npos) << e.description();
+    }
+    std::vector<std::string> left = {fileName(5, RaceId(kzin), "Kzin Patriarchy"), fileName(5, RaceId(terrans), "Terran Federation")};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(namesIn(folder), left);
+}
+
+TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
+    // Turn 4 as its month ended: an impulse's letter and one sent late in the month.
+    db().execute("UPDATE Game SET GameTurn = 4 WHERE GameID = ?", {Variant(gameID)});
+    game().nGameTurn = 4;
+    const RaceId t(static_cast<int32_t>(terrans));
+    AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival at Sol", "Arrived.", "Turn 4, Imp 1", 4);
+    AddRaceMessage(t, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", "Sent late.", "Turn 4", 4);
+    const months::KeptMonth beforeMonth = months::keep(db(), gameID, 4, false, 0);
+    // A later copy of the same turn taken before a restore holds less of the month.
+    db().execute("DELETE FROM Message WHERE Subject = 'Money Transfer'");
+    const months::KeptMonth beforeRestore = months::keep(db(), gameID, 4, true, 0);
+    // The month ends; the fleet is renamed since.
+    db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
+    game().nGameTurn = 5;
+    db().execute("UPDATE Fleet SET FleetName = 'Renamed Fleet' WHERE FleetName = 'Alpha Fleet'");
+
+    const auto turns = openGameTurns(referee);
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0].label(), "Turn 5 (current)");
+    EXPECT_FALSE(turns[0].copy);
+    ASSERT_TRUE(turns[1].copy);
+    EXPECT_EQ(turns[1].turn, 4);
+    EXPECT_EQ(turns[1].copy->file, beforeMonth.file) << "the copy that holds the whole month";
+    EXPECT_EQ(turns[1].label(), "Turn 4 (kept " + beforeMonth.taken + ")");
+
+    const std::string bytes = readAll(beforeMonth.file);
+    const Sheets past = readOpenGameSheets(referee, turns[1], {t});
+    ASSERT_EQ(past.races.size(), 1u);
+    EXPECT_EQ(past.turn, 4);
+    const std::string& h = past.races[0].html;
+    for (const char* s : {"results of turn 4", "An old letter", "Fleet Arrival at Sol", "Turn 4, Imp 1", "Money Transfer", "Alpha Fleet"})
+        EXPECT_NE(h.find(s), std::string::npos) << "missing " << s;
+    for (const char* s : {"Greetings from Earth", "Renamed Fleet"}) EXPECT_EQ(h.find(s), std::string::npos) << "shows " << s;
+    EXPECT_EQ(readAll(beforeMonth.file), bytes) << "the kept copy is only read";
+    // The open game is back in use, and its rules with it.
+    EXPECT_NE(resultsHtml(referee, gameID, t, 5).find("Renamed Fleet"), std::string::npos);
+
+    // A copy that does not hold the game at the turn it is named for is refused.
+    months::KeptMonth wrong = beforeRestore;
+    wrong.turn = 3;
+    try {
+        readOpenGameSheets(referee, {3, wrong}, {t});
+        ADD_FAILURE() << "a copy of another turn is read";
+    } catch (const VtError& e) {
+        EXPECT_NE(e.description().find(kNotThisGame), std::string::npos) << e.description();
+    }
+}
+
+TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
+    // A player, even of a race whose results they would read, is refused at every step.
+    const RaceAccess player = playerOf(terrans);
+    EXPECT_THROW(openGameTurns(player), VtError);
+    EXPECT_THROW(readOpenGameSheets(player, current(), {RaceId(terrans)}), VtError);
+    EXPECT_THROW(writeForOpenGame(player, current(), {RaceId(terrans)}), VtError);
+    EXPECT_FALSE(fs::exists(openGameFolder()));
+
+    // The menu's window: refused without the Space Master password, closed when the mode ends.
+    ui::installResultsWindows();
+    dlg.passwords.push_back("not the password");
+    EXPECT_EQ(ui::openWindow(win::frmTurnResults), nullptr);
+    EXPECT_TRUE(dlg.sawText(kNoSMPermission));
+    logon().bSM = true;
+    QPointer<QWidget> w = ui::openWindow(win::frmTurnResults);
+    ASSERT_TRUE(w);
+    logon().bSM = false;
+    endSpaceMasterAccess();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!w || !w->isVisible());
+}
+
+TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
+    months::keep(db(), gameID, 5, false, 0);  // the month about to end
+    ui::frmTurnResults w(referee);
     ASSERT_EQ(w.model()->rowCount(), 2);
-    const auto files = w.cmdWrite_Click();
-    EXPECT_EQ(files.size(), 2u);
-    auto* bar = vt::test::child<QProgressBar>(w, "barProgress");
-    EXPECT_EQ(bar->value(), bar->maximum());
+    auto* turn = vt::test::child<QComboBox>(w, "cboTurn");
+    auto* info = vt::test::child<QLabel>(w, "lblInfo");
+    EXPECT_EQ(turn->count(), 1);
+    EXPECT_NE(info->text().indexOf("turn 5"), -1);
+
+    // The month ends: the window follows it and offers the month just ended from its copy.
+    runAction("month", [&] { db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)}); });
+    game().nGameTurn = 6;
+    QApplication::processEvents();
+    ASSERT_EQ(turn->count(), 2);
+    EXPECT_EQ(turn->itemText(0), "Turn 6 (current)");
+    EXPECT_NE(info->text().indexOf("turn 6"), -1) << info->text().toStdString();
+    auto files = w.cmdWrite_Click();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].filename().string().rfind("turn6-", 0), 0u);
     EXPECT_TRUE(dlg.sawText("2 result files written"));
     for (const auto& f : files) EXPECT_EQ(f.parent_path(), fs::absolute(db().path()).parent_path() / kFolderName);
+
+    turn->setCurrentIndex(1);
+    EXPECT_NE(info->text().indexOf("turn 5"), -1);
+    files = w.cmdWrite_Click();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].filename().string().rfind("turn5-", 0), 0u);
+    EXPECT_EQ(w.progressWindow(), nullptr);
+
+    // Cancel in the progress window: said, and only whole files are left.
+    fs::remove_all(openGameFolder());
+    QTimer::singleShot(0, &w, [&w] {
+        ASSERT_NE(w.progressWindow(), nullptr);
+        w.progressWindow()->cancel();
+    });
+    files = w.cmdWrite_Click();
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(dlg.sawText("Writing was cancelled: 0 result files of 2"));
+    std::vector<std::string> whole;
+    for (const auto& f : files) whole.push_back(f.filename().string());
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(namesIn(openGameFolder()), whole);
+
     // Nothing chosen: said, nothing written.
     vt::test::child<QAbstractItemView>(w, "grdRaces")->clearSelection();
     EXPECT_TRUE(w.cmdWrite_Click().empty());

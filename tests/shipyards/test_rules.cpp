@@ -317,6 +317,7 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
         {[](ShipyardPanel& q) { q.cls.current = -1; }, "No class selected"},
         {[](ShipyardPanel& q) { q.fleet.current = -1; }, "No fleet selected"},
         {[](ShipyardPanel& q) { q.box.Ship.clear(); }, "No unit name chosen"},
+        {[](ShipyardPanel& q) { q.box.Ship = std::string(41, 'n'); }, "Maximum length of ship name is  40 characters"},
         {[](ShipyardPanel& q) { q.box.Rate = "8"; }, "Construction rate exceeds construction capacity"},
         {[](ShipyardPanel& q) { q.box.Rate = "2,5"; }, "Build rate must be a number from 0 to 1000000"},
         {[](ShipyardPanel& q) { q.box.Cost = "-4"; }, "Task cost must be a number from 0 to 1000000000"},
@@ -514,9 +515,13 @@ TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
     EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "12", "0", FleetId()));
     EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "abc", "0", FleetId()));
     EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "9", "0", FleetId()));  // beyond the capacity
+    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), "", "3", "0", FleetId()));
+    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), std::string(41, 'n'), "3", "0", FleetId()));
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of unit name is  40 characters");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
     EXPECT_TRUE(saveTaskEdit(test::accessFor(race), TaskId(t), "New's", "3", "1.5", FleetId()));
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
+    EXPECT_TRUE(saveTaskEdit(own, TaskId(t), std::string(40, 'n'), "3", "1.5", FleetId()));
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
 }
 

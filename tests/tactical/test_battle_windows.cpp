@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/action.h"
 #include "core/state.h"
 #include "support.h"
 #include "support/widgets.h"
@@ -189,6 +190,79 @@ TEST_F(TwoSidesTest, AGroupSlowedOnLoadingIsToldOnceAndOnlyToItsOwnRace) {
     click(w, "cmdRefresh");
     EXPECT_EQ(slowed().size(), 1u);
     EXPECT_EQ(child<QLabel>(w, "txtSpeed")->text(), "4");
+}
+
+// Another system shown: the last one's group, its ships and its details are not left standing.
+TEST_F(BattleWindowTest, AnotherSystemClearsTheLastGroupsShipsAndDetails) {
+    const long long far = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
+    insert("RaceSysSurvey", {{"RaceID", a}, {"SystemID", far}, {"Name", "Beyond"}});
+    insert("Star", {{"SystemID", far}, {"StarTypeID", 3}});
+    ui::frmBattleMap w;
+    ASSERT_EQ(child<QListWidget>(w, "lstShipList")->count(), 2);
+    auto* systems = child<QComboBox>(w, "cboSystems");
+    systems->setCurrentIndex(systems->findText("Beyond"));
+    w.chooseSystem(systems->currentIndex());
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 0);
+    EXPECT_EQ(child<QLabel>(w, "txtMaxShipSpeed")->text(), "");
+    EXPECT_EQ(w.model().selected(), nullptr) << "orders would go to a group of the last system";
+}
+
+// A fleet that moves while the map is open (an impulse) takes its group out of the shown system;
+// one that comes brings its group in, and a save of the map writes no old system back.
+TEST_F(BattleWindowTest, GroupsFollowTheirFleetsMovesWhileTheMapIsOpen) {
+    const long long far = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
+    insert("RaceSysSurvey", {{"RaceID", a}, {"SystemID", far}, {"Name", "Beyond"}});
+    ui::frmBattleMap w;
+    ASSERT_EQ(child<QComboBox>(w, "cboGroups")->count(), 1);
+    const auto moveTo = [&](long long to) {
+        ASSERT_TRUE(runAction("mnuImpulse_Click", [&] {
+            db().execute("UPDATE MapGroup SET SystemID = ? WHERE MapGroupID = ?", {Variant(static_cast<long>(to)), Variant(static_cast<long>(grp))});
+        }));
+        QApplication::processEvents();
+    };
+    moveTo(far);
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 0);
+    EXPECT_EQ(iconsDrawn(w), 0);
+    w.model().SaveRaceGroups(true);
+    EXPECT_EQ(db().scalar("SELECT SystemID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))}).toLong(), far);
+    moveTo(sys);
+    EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 1);
+    EXPECT_EQ(iconsDrawn(w), 1);
+}
+
+// Ships destroyed elsewhere (the weapon resolver removes them in an action of its own) leave the
+// chosen group's list and the count in the other side's designation at once.
+TEST_F(TwoSidesTest, ShipsDestroyedElsewhereLeaveTheListsAndTheContactsCount) {
+    const long long raid = db().scalar("SELECT MapGroupID FROM MapGroup WHERE MapGroupName = 'Raid'").toLong();
+    const long long fleetB = db().scalar("SELECT FleetID FROM MapGroup WHERE MapGroupID = ?", {raid}).toLong();
+    const long long clsB = db().scalar("SELECT ShipClassID FROM Ship WHERE ShipName = 'R1'").toLong();
+    insert("Ship", {{"FleetID", fleetB}, {"RaceID", b}, {"ShipClassID", clsB}, {"ShipName", "R2"}, {"MapGroupID", raid},
+                    {"CurrentControl", "[2] AB [3]"}});
+    ui::frmBattleMap w;
+    const auto designation = [&] { return w.model().group(static_cast<int32_t>(raid))->Designation; };
+    ASSERT_NE(designation().find("(2 units)"), std::string::npos) << designation();
+    ASSERT_TRUE(runAction("DestroyShip", [&] {
+        db().execute("DELETE FROM Ship WHERE ShipName IN ('R2', 'S6')");
+    }));
+    QApplication::processEvents();
+    EXPECT_NE(designation().find("(1 units)"), std::string::npos) << designation();
+    EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 1);
+    EXPECT_EQ(child<QLabel>(w, "txtMaxShipSpeed")->text(), "4");
+}
+
+// Every group slowed on loading is told in one notice, not a box for each.
+TEST_F(TwoSidesTest, GroupsSlowedOnLoadingAreToldInOneNotice) {
+    db().execute("UPDATE MapGroup SET Speed = 5 WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))});
+    const long long cls = db().scalar("SELECT ShipClassID FROM Ship WHERE ShipName = 'S4'").toLong();
+    const auto f = build::fleet(db(), a).name("Second").at(sys).ship(cls, "T1", {{"CurrentControl", "[2] AB [3]"}}).insert();
+    const long long second = insert("MapGroup", {{"FleetID", f.id}, {"SystemID", sys}, {"MapGroupName", "Picket"}, {"Speed", 6}, {"MainGroup", true}});
+    db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?", {Variant(static_cast<long>(second)), Variant(static_cast<long>(f.id))});
+    ui::frmBattleMap w;
+    ASSERT_EQ(slowed().size(), 1u);
+    EXPECT_NE(slowed()[0].find("Home Guard is only speed 4"), std::string::npos);
+    EXPECT_NE(slowed()[0].find("Picket is only speed 3"), std::string::npos);
 }
 
 }  // namespace

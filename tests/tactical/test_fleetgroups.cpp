@@ -1,6 +1,7 @@
 // A fleet's map groups: lists, names, the speed question on moves, deleting, places and status.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "core/action.h"
 #include "core/services.h"
 #include "fleets/ui/frmFleets.h"
 #include "support.h"
@@ -182,7 +184,7 @@ TEST_F(MapGroupsFrameTest, TheFrameShowsTheGroupsAndMovesShipsWithTheSpeedQuesti
     auto* frame = child<QGroupBox>(*w, "fmMapGroups");
     EXPECT_TRUE(frame->isHidden());
     click(*w, "cmdMapGroups");
-    EXPECT_FALSE(frame->isHidden());
+    EXPECT_TRUE(frame->isVisibleTo(w.get())) << "shown on the first press, not inside a frame the press hides";
     EXPECT_EQ(child<QLineEdit>(*w, "txtMainGroup")->text(), "Main Body");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboGroups")), QStringList{"Van"});
     auto* mainList = child<QListWidget>(*w, "lstMainGroup");
@@ -208,6 +210,20 @@ TEST_F(MapGroupsFrameTest, TheFrameShowsTheGroupsAndMovesShipsWithTheSpeedQuesti
 
     click(*w, "cmdMapGroups");
     EXPECT_TRUE(frame->isHidden());
+}
+
+// A ship destroyed elsewhere while the frame is open leaves its list at once, and the group chosen
+// in the frame stays chosen.
+TEST_F(MapGroupsFrameTest, TheFrameFollowsShipsDestroyedElsewhere) {
+    auto w = open();
+    click(*w, "cmdMapGroups");
+    auto* mainList = child<QListWidget>(*w, "lstMainGroup");
+    ASSERT_EQ(mainList->count(), 3);
+    const long long gone = mainList->item(0)->data(Qt::UserRole).toLongLong();
+    ASSERT_TRUE(runAction("DestroyShip", [&] { db().execute("DELETE FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(gone))}); }));
+    QApplication::processEvents();
+    EXPECT_EQ(mainList->count(), 2);
+    EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Van");
 }
 
 TEST_F(MapGroupsFrameTest, WithoutAdditionalGroupsTheArrowsAskForOne) {

@@ -11,6 +11,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 head -c 15 "$d/w/Veltrane.mdb" | grep -q "SQLite format 3" && fail "game database is not encrypted"
 head -c 15 "$d/w/Report.mdb" | grep -q "SQLite format 3" || fail "report database should be plain"
 "$vtdb" check "$d/w/Veltrane.mdb" >/dev/null || fail "check of a new database"
+# Its owner's alone: the folder, both databases and the settings with the key, which is the
+# installation's own, not the built-in one.
+mode() { stat -c %a "$1"; }
+[ "$(mode "$d/w")" = 700 ] || fail "folder made with mode $(mode "$d/w")"
+for f in Veltrane.mdb Report.mdb veltrane.ini; do
+  [ "$(mode "$d/w/$f")" = 600 ] || fail "$f made with mode $(mode "$d/w/$f")"
+done
+key() { sed -n 's/^DatabasePassword = //p' "$1/veltrane.ini"; }
+[ "$(key "$d/w" | wc -c)" -eq 65 ] || fail "no key of its own: $(key "$d/w")"
+grep -q "tovelmar57" "$d/w/veltrane.ini" && fail "the built-in key was written"
+wkey=$(key "$d/w")
 
 sum=$(md5sum "$d/w/Veltrane.mdb")
 out=$("$vtdb" create "$d/w" 2>&1) && fail "create over existing files succeeded"
@@ -33,6 +44,11 @@ out=$("$vtdb" campaign "$d/c" --races 3 --systems 50 --seed 11 2>&1) || fail "ca
 echo "$out" | grep -q "3 races, 50 systems" || fail "campaign summary: $out"
 echo "$out" | grep -q "Veltrane: a window opened" && fail "campaign asked a question over unsaved rows: $out"
 "$vtdb" check "$d/c/Veltrane.mdb" >/dev/null || fail "check of a campaign database"
+[ "$(mode "$d/c")" = 700 ] || fail "campaign folder made with mode $(mode "$d/c")"
+for f in Veltrane.mdb Report.mdb veltrane.ini; do
+  [ "$(mode "$d/c/$f")" = 600 ] || fail "campaign $f made with mode $(mode "$d/c/$f")"
+done
+[ "$(key "$d/c")" != "$wkey" ] || fail "two installations share a key"
 out=$("$vtdb" campaign "$d/c" --races 3 --systems 50 --seed 11 2>&1) && fail "campaign over existing files succeeded"
 echo "$out" | grep -q "already exists" || fail "no clear message for an existing campaign: $out"
 for args in "--races 4 --systems 3 --seed 1" "--races 0 --systems 3 --seed 1" "--races x --systems 3 --seed 1" \
@@ -73,4 +89,38 @@ partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
 [ -n "$partial" ] || fail "the killed campaign's work folder was not found"
 out=$("$vtdb" check "$partial" 2>&1) && fail "check called a half-made campaign complete: $out"
 echo "$out" | grep -q "unfinished game" || fail "check did not name the unfinished game: $out"
+# Help: every command is described with its options, output and exit status, by both forms.
+out=$("$vtdb" help) || fail "vtdb help"
+for c in create check campaign dump month restore results races; do
+  echo "$out" | grep -q "vtdb $c" || fail "vtdb help does not list $c"
+  a=$("$vtdb" help "$c") || fail "vtdb help $c"
+  b=$("$vtdb" "$c" --help) || fail "vtdb $c --help"
+  [ "$a" = "$b" ] || fail "vtdb help $c and vtdb $c --help differ"
+  echo "$a" | grep -q "^usage: vtdb $c" || fail "vtdb help $c gives no usage: $a"
+  echo "$a" | grep -q "Exit status" || fail "vtdb help $c says no exit status"
+  echo "$a" | grep -q "Space Master" || fail "vtdb help $c does not say it acts as the Space Master"
+done
+"$vtdb" help campaign | grep -q -- "--months M" || fail "campaign's options are not described"
+"$vtdb" --version | grep -Eq '^vtdb \(Veltrane Assistant\) [0-9]+\.[0-9]+\.[0-9]+$' || fail "vtdb --version: $("$vtdb" --version)"
+# A wrong option is named, with the command's usage, exit status 2.
+out=$("$vtdb" month "$d/c" --sed 3 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a wrong option ended $rc"
+echo "$out" | grep -q "unknown option --sed" || fail "the wrong option is not named: $out"
+echo "$out" | grep -q "usage: vtdb month DIR \[--seed S\]" || fail "no usage of the command: $out"
+out=$("$vtdb" restore "$d/c" 2>&1) && fail "restore without --list or --turn"
+echo "$out" | grep -q "usage: vtdb restore" || fail "restore's usage missing: $out"
+out=$("$vtdb" frobnicate "$d/c" 2>&1) && fail "an unknown command succeeded"
+echo "$out" | grep -q "no command frobnicate" || fail "the unknown command is not named: $out"
+# races lists ids and names; results --race takes either, in any case.
+out=$("$vtdb" races "$d/c") || fail "vtdb races: $out"
+[ "$(echo "$out" | wc -l)" -eq 3 ] || fail "vtdb races lists $(echo "$out" | wc -l) races, not 3: $out"
+id=$(echo "$out" | awk '$2 == "Race" && $3 == "2" { print $1 }')
+[ -n "$id" ] || fail "no Race 2 in: $out"
+byname=$("$vtdb" results "$d/c" --race "race 2" 2>&1) || fail "results by name: $byname"
+echo "$byname" | grep -q "race$id-Race 2.pdf" || fail "results by name wrote: $byname"
+byid=$("$vtdb" results "$d/c" --race "$id" 2>&1) || fail "results by id: $byid"
+[ "$(echo "$byid" | grep -c '\.pdf$')" -eq 1 ] || fail "results by id wrote: $byid"
+out=$("$vtdb" results "$d/c" --race "Nobody" 2>&1) && fail "results for no such race succeeded"
+echo "$out" | grep -q "vtdb races" || fail "the refusal does not say where the races are listed: $out"
+"$vtdb" races "$d/none" >/dev/null 2>&1 && fail "races of a folder without a game succeeded"
 echo "vtdb: 1 passed, 0 failed"

@@ -41,9 +41,10 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
 
-    void open() {
-        const InstallSettings s = InstallSettings::load((root / "c" / InstallSettings::kFileName).string());
-        ctx().game = Database::open((root / "c" / "Veltrane.mdb").string(), s.databasePassword);
+    // The campaign as made is shared by the tests; one that plays months plays them on its own copy.
+    void open(const fs::path& folder = root / "c") {
+        const InstallSettings s = InstallSettings::load((folder / InstallSettings::kFileName).string());
+        ctx().game = Database::open((folder / "Veltrane.mdb").string(), s.databasePassword);
     }
     void TearDown() override { ctx().game.reset(); }
     long long num(const std::string& sql, const Params& p = {}) { return ctx().game->scalar(sql, p).toLongOr(-1); }
@@ -99,8 +100,11 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
 }
 
 TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
-    EXPECT_EQ(tools::runMonthsInFolder(root / "c", 3, 99).ended, 3);
-    open();
+    const fs::path played = root / "played";
+    fs::remove_all(played);
+    fs::copy(root / "c", played, fs::copy_options::recursive);
+    EXPECT_EQ(tools::runMonthsInFolder(played, 3, 99).ended, 3);
+    open(played);
     EXPECT_EQ(problems(), std::vector<std::string>{});
     // The home yards are replenishment sources: magazines are refilled by yard tasks.
     EXPECT_GT(num("SELECT COUNT(*) FROM ShipyardTask WHERE TaskDescription = 'Magazine Replenishment'"), 0);

@@ -60,6 +60,45 @@ TEST_F(Construction, ABuildOfTwentyFiveSpacesAtTenCompletesInItsThirdMonthAsANew
     EXPECT_EQ(m.field(5).toText(), "C.O. Home Yards");
 }
 
+// A unit comes into service where it was built: with its assigned fleet when that fleet is at
+// the yard, else with the yard's fleet for new units there, else with the complex's own fleet,
+// and its letter says where it waits.
+TEST_F(Construction, AUnitNeverAppearsAwayFromTheYardThatBuiltIt) {
+    const long long sol = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
+    const long long vega = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
+    const long long newUnits = build::fleet(db(), race).name("New Units").insert().id;
+    db().execute("UPDATE Shipyards SET FleetID = ? WHERE ShipyardID = ?", {newUnits, yard});
+    const struct {
+        long long fleetAt, newUnitsAt;
+        long long joins;
+        const char* said;  // the letter's words on the place, or "" when the fleet was there
+    } cases[] = {
+        {sol, sol, fleet, ""},
+        {vega, sol, newUnits, "First Fleet was not in the Sol system when the work was completed, so Pioneer has joined New Units there."},
+        {vega, vega, yardFleet, "First Fleet was not in the Sol system when the work was completed, so Pioneer has joined Yard Fleet there."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joins);
+        db().execute("DELETE FROM Ship");
+        db().execute("DELETE FROM Message");
+        db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {sol, yardFleet});
+        db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {c.fleetAt, fleet});
+        db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {c.newUnitsAt, newUnits});
+        task(1, "Pioneer", {{"ClassID", warship}, {"FleetID", fleet}});
+        nextMonth();
+        UpdateConstruction();
+        EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipName = 'Pioneer'"), c.joins);
+        const std::string letter = value("SELECT MessageText FROM Message WHERE RaceID = ?", {race}).toTextOr("");
+        const std::string joined = value("SELECT FleetName FROM Fleet WHERE FleetID = ?", {c.joins}).toText();
+        EXPECT_NE(letter.find("Pioneer has been assigned to " + joined), std::string::npos) << letter;
+        if (*c.said) {
+            EXPECT_NE(letter.find(c.said), std::string::npos) << letter;
+        } else {
+            EXPECT_EQ(letter.find("was not in"), std::string::npos) << letter;
+        }
+    }
+}
+
 // Progress is single precision with an exact comparison: tenths add up to the total on time.
 TEST_F(Construction, TenthsOfASpaceCompleteInTheMonthTheirSumReachesTheTotal) {
     const struct {

@@ -5,13 +5,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/keptmonths.h"
+#include "core/monthrun.h"
 #include "core/settings.h"
+#include "core/state.h"
+#include "games/games.h"
+#include "turn/endturn.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
 #include "vtdb/month_run.h"
@@ -88,7 +97,7 @@ TEST_F(KeptMonths, ARestoreGivesBackTheMonthBeforeAndCanBeUndone) {
     EXPECT_EQ(copies[0].copy.file.parent_path(), dir / months::kFolderName);
     EXPECT_TRUE(dumpFile(dir, copies[0].copy.file) == before) << "the copy is not the game before the month";
 
-    const months::KeptMonth undo = tools::restoreTurn(dir, turn);
+    const months::KeptMonth undo = tools::restoreTurn(dir, turn).value();
     EXPECT_TRUE(undo.beforeRestore);
     EXPECT_EQ(undo.turn, turn + 1);
     EXPECT_TRUE(dumpGame(dir) == before) << "the restored game differs from the game before the month";
@@ -122,9 +131,13 @@ TEST_F(KeptMonths, ADamagedCopyIsShownAndRefused) {
     }
     // And a file of a copy's name that is no database at all.
     std::ofstream(copy.parent_path() / ("game" + std::to_string(kept().at(0).copy.gameID) + "-turn7777-20200101T000000Z.mdb")) << "not a database";
+    // The listing reads what each copy says of itself: the file that is no database is marked at
+    // once, the page in the middle when the copy is chosen.
     const auto copies = kept();
     ASSERT_EQ(copies.size(), 2u);
-    for (const auto& c : copies) EXPECT_NE(c.damage, "") << c.copy.file;
+    EXPECT_EQ(copies[0].copy.turn, turn) << "a copy kept before copies had places is older than every other";
+    EXPECT_EQ(copies[0].damage, "");
+    EXPECT_NE(copies[1].damage, "");
     for (int t : {turn, 7777}) {
         try {
             tools::restoreTurn(dir, t);
@@ -159,6 +172,229 @@ TEST_F(KeptMonths, NoCopyWhenTheInstallationKeepsNone) {
     ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     EXPECT_TRUE(kept().empty());
     EXPECT_FALSE(fs::exists(dir / months::kFolderName));
+}
+
+std::string captureMonth(const fs::path& dir, int& ended) {
+    ::testing::internal::CaptureStderr();
+    try {
+        ended = tools::runMonthsInFolder(dir, 1, 11).ended;
+    } catch (const VtError& e) {
+        ended = -1;
+        std::cerr << e.description();
+    }
+    return ::testing::internal::GetCapturedStderr();
+}
+
+fs::path gameFile(const fs::path& dir) { return dir / "Veltrane.mdb"; }
+
+std::string key(const fs::path& dir) { return InstallSettings::load((dir / InstallSettings::kFileName).string()).databasePassword; }
+
+// A month never runs on a damaged file: a page zeroed deep inside or one byte flipped is found
+// before the month (with or without kept months), the message names the newest copy to go back
+// to, and no copy of the damaged game is left behind.
+TEST_F(KeptMonths, AMonthOnADamagedFileIsRefusedNamingTheNewestWholeCopy) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const fs::path made = root / "made";
+    fs::copy(dir, made, fs::copy_options::recursive);
+    struct Damage {
+        const char* what;
+        int kept;
+        std::function<void(std::fstream&, std::uintmax_t)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"a page zeroed deep inside", 12,
+         [](std::fstream& f, std::uintmax_t size) {
+             f.seekp(static_cast<std::streamoff>((size / 4096) * 3 / 4 * 4096));
+             const std::string zeros(4096, '\0');
+             f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+         }},
+        {"one byte flipped", 12,
+         [](std::fstream& f, std::uintmax_t size) {
+             const auto at = static_cast<std::streamoff>((size / 4096) / 2 * 4096 + 1000);
+             f.seekg(at);
+             char c = 0;
+             f.get(c);
+             f.seekp(at);
+             f.put(static_cast<char>(c ^ 0x10));
+         }},
+        {"a page zeroed, no months kept", 0,
+         [](std::fstream& f, std::uintmax_t size) {
+             f.seekp(static_cast<std::streamoff>((size / 4096 - 2) * 4096));
+             const std::string zeros(4096, '\0');
+             f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+         }},
+    };
+    for (const Damage& d : damages) {
+        fs::remove_all(dir);
+        fs::copy(made, dir, fs::copy_options::recursive);
+        if (d.kept == 0) setKept(0);
+        {
+            std::fstream f(gameFile(dir), std::ios::in | std::ios::out | std::ios::binary);
+            d.apply(f, fs::file_size(gameFile(dir)));
+        }
+        const auto before = fs::last_write_time(gameFile(dir));
+        int ended = 0;
+        const std::string said = captureMonth(dir, ended);
+        EXPECT_EQ(ended, 0) << d.what << ": " << said;
+        EXPECT_NE(said.find("is damaged: some of its pages cannot be read"), std::string::npos) << d.what << ": " << said;
+        EXPECT_NE(said.find("The newest kept month that passes its check is turn " + std::to_string(turn)), std::string::npos)
+            << d.what << ": " << said;
+        EXPECT_EQ(fs::last_write_time(gameFile(dir)), before) << d.what << ": the damaged file was written";
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) files += e.is_regular_file();
+        EXPECT_EQ(files, 1) << d.what << ": a copy of the damaged game was left";
+    }
+}
+
+// A copy is listed and restored only when it holds what its name says; the newest copy of a turn
+// is the one taken last, whatever the time in a name says, and the oldest goes first.
+TEST_F(KeptMonths, CopiesAreWhatTheySayAndTheNewestIsTheOneTakenLast) {
+    setKept(3);
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);  // copy 1: turn T as made
+    ASSERT_TRUE(tools::restoreTurn(dir, turn));                 // copy 2: turn T+1, before the restore
+    {
+        // The same turn played again from a game changed meanwhile.
+        auto db = Database::open(gameFile(dir).string(), key(dir));
+        db->execute("UPDATE Race SET RaceName = 'Changed' WHERE RaceID = (SELECT MIN(RaceID) FROM Race WHERE \"Default\" = 0)");
+    }
+    const std::string changed = dumpGame(dir);
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);  // copy 3: turn T, changed
+    auto copies = kept();
+    ASSERT_EQ(copies.size(), 3u);
+    ASSERT_EQ(copies[0].copy.turn, turn);
+    ASSERT_EQ(copies[2].copy.turn, turn);
+    // The times in the names lie the other way round: the older copy of turn T claims 2099.
+    const fs::path folder = dir / months::kFolderName;
+    auto rename = [&](const fs::path& f, const std::string& stamp) {
+        std::string name = f.filename().string();
+        const auto at = name.find("-turn" + std::to_string(turn) + "-") + 6 + std::to_string(turn).size();
+        name.replace(at, 16, stamp);
+        fs::rename(f, folder / name);
+        return folder / name;
+    };
+    rename(copies[2].copy.file, "20990101T000000Z");
+    rename(copies[0].copy.file, "20000101T000000Z");
+    // Files under copies' names that are not what the names say: another campaign's game file,
+    // a copy named with another turn, and one named with another place.
+    // The other campaign is of this installation: keyed alike.
+    fs::create_directories(root / "other");
+    std::ofstream(root / "other" / InstallSettings::kFileName) << "DatabasePassword = " << key(dir) << "\n";
+    CampaignSize size;
+    size.races = 2;
+    size.systems = 10;
+    size.seed = 9;
+    std::string password;
+    tools::writeCampaign(root / "other", size, password);
+    const std::string id = std::to_string(copies[0].copy.gameID);
+    const std::vector<fs::path> strangers = {folder / ("game" + id + "-turn" + std::to_string(turn) + "-20990102T000000Z-n90.mdb"),
+                                             folder / ("game" + id + "-turn" + std::to_string(turn) + "-20990103T000000Z.mdb"),
+                                             folder / ("game" + id + "-turn77-20990104T000000Z-n91.mdb"),
+                                             folder / ("game" + id + "-turn" + std::to_string(turn) + "-20990105T000000Z-n92.mdb")};
+    fs::copy_file(root / "other" / "Veltrane.mdb", strangers[0]);
+    fs::copy_file(root / "other" / "Veltrane.mdb", strangers[1]);
+    fs::copy_file(copies[1].copy.file, strangers[2]);
+    fs::copy_file(copies[1].copy.file, strangers[3]);
+
+    copies = kept();
+    ASSERT_EQ(copies.size(), 3u) << "a file not what its name says is listed";
+    for (const auto& c : copies) {
+        EXPECT_EQ(c.damage, "") << c.copy.file;
+        for (const fs::path& s : strangers) EXPECT_NE(c.copy.file, s);
+    }
+    EXPECT_EQ(copies[0].copy.turn, turn);
+    EXPECT_NE(copies[0].copy.file.string().find("20000101"), std::string::npos) << "the newest is not the one taken last";
+
+    // The restore of turn T takes the copy taken last: the changed game.
+    tools::restoreTurn(dir, turn);
+    EXPECT_TRUE(dumpGame(dir) == changed) << "the restore took an older copy of the turn";
+    // Three kept: the copy claiming 2099, the oldest, went first; the strangers stay untouched.
+    copies = kept();
+    ASSERT_EQ(copies.size(), 3u);
+    for (const auto& c : copies) EXPECT_EQ(c.copy.file.string().find("20990101"), std::string::npos) << c.copy.file;
+    for (const fs::path& s : strangers) EXPECT_TRUE(fs::exists(s)) << s;
+    EXPECT_THROW(tools::restoreTurn(dir, 77), VtError);
+}
+
+// A month that fails removes the copy it made (and drops no older one); stray half-written copies
+// of programs no longer running go at the next month.
+TEST_F(KeptMonths, AFailedMonthLeavesNoCopyAndStrayPartialsGo) {
+    setKept(1);
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const fs::path folder = dir / months::kFolderName;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path stray = folder / (".game1-turn9-20200101T000000Z-n5.mdb.partial-" + std::to_string(gone));
+    const fs::path running = folder / (".game1-turn9-20200101T000000Z-n6.mdb.partial-" + std::to_string(::getppid()));
+    std::ofstream(stray) << "half";
+    std::ofstream(running) << "half";
+    const auto before = kept();
+    ASSERT_EQ(before.size(), 1u);
+
+    const InstallSettings s = InstallSettings::load((dir / InstallSettings::kFileName).string());
+    ctx().settings = s;
+    ctx().game = Database::open(gameFile(dir).string(), s.databasePassword);
+    month::BatchDialogs quiet;
+    Dialogs* was = ctx().dialogs;
+    ctx().dialogs = &quiet;
+    const long gameID = before[0].copy.gameID;
+    game() = readGameSettings(readGameRow(gameID));
+    month::NoProgress progress;
+    const std::vector<month::Phase> failing = {
+        {"fails", "Failing", 1, true, [](month::BatchContext&) { throw VtError(err::Internal, kProgramSource, "a step failed"); }}};
+    const MonthResult r = turn::runMonth(progress, failing);
+    ctx().dialogs = was;
+    ctx().game.reset();
+    EXPECT_FALSE(r.ended);
+    const auto after = kept();
+    ASSERT_EQ(after.size(), 1u) << "the failed month's copy is counted among the kept months";
+    EXPECT_EQ(after[0].copy.file, before[0].copy.file) << "the failed month dropped the copy before it";
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(running)) << "the copy another running program writes was removed";
+}
+
+// A save of a connection opened before a restore (another copy of the program) is refused, saying
+// the game was restored; one opened after saves.
+TEST_F(KeptMonths, ASaveFromBeforeARestoreIsRefused) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    auto before = Database::open(gameFile(dir).string(), key(dir));
+    tools::restoreTurn(dir, turn);
+    const std::string restored = dumpGame(dir);
+    try {
+        Transaction t(*before);
+        before->execute("UPDATE Race SET RaceName = 'Edited' WHERE \"Default\" = 0");
+        t.commit();
+        ADD_FAILURE() << "the save into the restored game was stored";
+    } catch (const VtError& e) {
+        EXPECT_NE(e.description().find("The game was restored to an earlier month"), std::string::npos) << e.description();
+    }
+    before.reset();
+    EXPECT_TRUE(dumpGame(dir) == restored);
+    auto after = Database::open(gameFile(dir).string(), key(dir));
+    Transaction t(*after);
+    after->execute("UPDATE Race SET RaceName = 'Edited' WHERE \"Default\" = 0");
+    EXPECT_NO_THROW(t.commit());
+}
+
+// The game file, its kept months and the folder of them are their owner's alone.
+TEST_F(KeptMonths, CopiesAreTheirOwnersAlone) {
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(*made_ / "game"), 0700u);
+    for (const char* f : {"Veltrane.mdb", "Report.mdb", InstallSettings::kFileName}) EXPECT_EQ(mode(*made_ / "game" / f), 0600u) << f;
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    tools::restoreTurn(dir, turn);
+    EXPECT_EQ(mode(dir / months::kFolderName), 0700u);
+    const auto copies = kept();
+    ASSERT_EQ(copies.size(), 2u);
+    for (const auto& c : copies) EXPECT_EQ(mode(c.copy.file), 0600u) << c.copy.file;
 }
 
 }  // namespace

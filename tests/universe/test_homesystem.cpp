@@ -15,6 +15,7 @@
 #include "races/race.h"
 #include "row/RaceSysSurvey.h"
 #include "homesystem_driver.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/widgets.h"
 #include "universe/homesystem.h"
@@ -48,7 +49,9 @@ protected:
     // New as the race window runs it.
     NewRaceResult newRace() {
         NewRaceResult r;
-        EXPECT_TRUE(runAction("cmdNew", [&] { r = createRace({}); }));
+        NewRaceInput in;
+        in.access = spaceMaster();
+        EXPECT_TRUE(runAction("cmdNew", [&] { r = createRace(in); }));
         return r;
     }
     ScriptedChooser chooser;

@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
+    logon().bSM = true;
     w = new ui::frmRace;
     chooser.select(option::SystemType, 4);  // single star
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player race, generate, full survey

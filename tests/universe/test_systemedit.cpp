@@ -66,7 +66,7 @@ protected:
 
 PopulationEntry entry(const std::string& name, long long r1, const std::string& pop1, const std::string& iu1,
                       long long r2 = 0, const std::string& pop2 = "0", const std::string& iu2 = "0") {
-    return {name, static_cast<int32_t>(r1), static_cast<int32_t>(r2), pop1, pop2, iu1, iu2};
+    return {name, static_cast<int32_t>(r1), static_cast<int32_t>(r2), pop1, pop2, iu1, iu2, false, std::nullopt};
 }
 
 // ---- Save Planet -------------------------------------------------------------------------------------
@@ -228,7 +228,7 @@ TEST_F(SystemEditTest, PlacementRulesRefuseWithoutKeepingTheName) {
 TEST_F(SystemEditTest, AnUnprobedPanelKeepsTheStoredSlots) {
     db().execute("update Planet set RaceID = ?, Population = 80, IU = 20 where PlanetID = ?", {Variant(b), Variant(terra)});
     notSM();
-    const PopulationSave r = SavePopulation(kPrimaryPlanet, terra, {"Seen", 0, 0, "?", "?", "?", "?"});
+    const PopulationSave r = SavePopulation(kPrimaryPlanet, terra, {"Seen", 0, 0, "?", "?", "?", "?", false, std::nullopt});
     EXPECT_TRUE(r.saved);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(n("select RaceID from Planet where PlanetID = ?", {Variant(terra)}), b);
@@ -639,6 +639,8 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
         {planetEntry("T", 3, 2, "5", "1e9", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
         {planetEntry("T", 3, 2, "5", "-2", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
         {planetEntry("T", 3, 2, "5", "far", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
+        {planetEntry("T", 3, 2, "5", "", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
+        {planetEntry("T", 3, 2, "5", "5", " "), "Radian must be a number from 0 to 12", EditField::Radian},
         {planetEntry("T", 3, 2, "5", "5", "13"), "Radian must be a number from 0 to 12", EditField::Radian},
         {planetEntry("T", 3, 2, "5", "5", "x"), "Radian must be a number from 0 to 12", EditField::Radian},
     };
@@ -719,7 +721,9 @@ TEST_F(SystemEditTest, MoonEditsCheckRangesAndKeepTheCount) {
     const C cases[] = {
         {{"O2", 3, "5", "6.5"}, "Please pick a radian from 1 to 6", EditField::Radian},
         {{"O2", 3, "11", "-1"}, "Please pick a radian from 1 to 6", EditField::Radian},
-        {{"O2", 3, "5", "north"}, "Please pick a radian from 1 to 6", EditField::Radian},
+        {{"O2", 3, "5", "north"}, "Radian must be a number from 0 to 6", EditField::Radian},
+        // In range but no number: the range message, not a range it is within.
+        {{"O2", 3, "3km", "3"}, "Distance must be a number from 0 to 10", EditField::Distance},
         {{"O2", 3, "10.5", "3"}, "Please pick a distance from 1 to 10", EditField::Distance},
         {{"O2", 3, "1e12", "3"}, "Please pick a distance from 1 to 10", EditField::Distance},
         {{"", 3, "5", "3"}, "Please choose a moon type", EditField::Type},

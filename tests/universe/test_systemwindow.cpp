@@ -135,7 +135,7 @@ TEST_F(SystemWindowTest, EveryCellOfThePlanetGridShowsWhole) {
     dice::seed(11);
     const int32_t id = generated("Kethra");
     db().execute("UPDATE Planet SET RaceID = ?, Population = ? WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)",
-                 {Variant(raceID), Variant(static_cast<double>(2009.4f)), Variant(id)});
+                 {Variant(raceID), Variant(static_cast<double>(2190.4f)), Variant(id)});  // 2190.39990234375
     db().execute("UPDATE Planet SET Population = 2009.4375 WHERE PlanetID = (SELECT MIN(PlanetID) FROM Planet "
                  "WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?))",
                  {Variant(id)});
@@ -147,8 +147,8 @@ TEST_F(SystemWindowTest, EveryCellOfThePlanetGridShowsWhole) {
             if (primary->isColumnHidden(col)) continue;
             const QString text = cell(primary, row, col);
             sawPopulation = sawPopulation || text == "2009.4375";
-            sawGrown = sawGrown || text == "2009.4";
-            EXPECT_FALSE(text.startsWith("2009.4000")) << text.toStdString();
+            sawGrown = sawGrown || text == "2190.4";
+            EXPECT_FALSE(text.startsWith("2190.39")) << text.toStdString();
             EXPECT_LE(primary->fontMetrics().horizontalAdvance(text) + 4, primary->columnWidth(col))
                 << "\"" << text.toStdString() << "\" in column " << col;
         }

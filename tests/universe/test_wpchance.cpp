@@ -28,20 +28,21 @@ TEST_F(WPChanceTest, DefaultsShowWithoutWritingAndSaveWritesEveryBox) {
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toLong(), 8);
 }
 
-TEST_F(WPChanceTest, EveryBoxMustBeAWholeModifierInRangeAndOnlyWithSpaceMasterRights) {
+TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights) {
     db().execute("update StarType set WPModifier = 7");
-    // Huge, negative beyond the roll, empty, letters, a decimal comma, a fraction: nothing stored.
-    for (const char* bad : {"3000000000", "-500", "", "letters", "12abc", "1,5", "2.5", "1e39"}) {
+    // Huge, negative beyond the roll, empty, letters, a decimal comma: nothing stored.
+    for (const char* bad : {"3000000000", "-500", "-100.5", "", "letters", "12abc", "1,5", "1e39"}) {
         WPChanceBoxes b;
         b.star = {{1, "9"}, {2, bad}};
         EXPECT_FALSE(saveWPModifiers(currentAccess(), b)) << bad;
-        EXPECT_EQ(dlg.lastMessage(), "A warp point chance modifier must be a whole number from -100 to 100") << bad;
+        EXPECT_EQ(dlg.lastMessage(), "A warp point chance modifier must be a number from -100 to 100") << bad;
         EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
     }
     WPChanceBoxes b;
     b.star = {{3, "-3"}};
-    b.system = {{4, " 5 "}};
+    b.system = {{4, " 5 "}, {3, "-2.5"}};
     ASSERT_TRUE(saveWPModifiers(currentAccess(), b));
+    EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toDouble(), -2.5);  // a fraction kept
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 3").toLong(), -3);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 4").toLong(), 5);
     logon().bSM = false;

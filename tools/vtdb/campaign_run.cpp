@@ -66,7 +66,8 @@ void removeFiles(const CampaignFiles& f) {
 
 CampaignFiles createDatabases(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    // A folder made here is its owner's alone, like the files in it.
+    if (!fs::exists(dir, ec) && fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (!fs::is_directory(dir))
         throw VtError(err::Internal, kProgramSource, "cannot use folder " + dir.string());
     CampaignFiles f{dir / "Veltrane.mdb", dir / "Report.mdb", dir / InstallSettings::kFileName, false};
@@ -139,6 +140,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
     std::error_code ec;
     fs::remove_all(work, ec);
     fs::create_directories(work, ec);
+    fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (fs::exists(target / InstallSettings::kFileName, ec))
         fs::copy_file(target / InstallSettings::kFileName, work / InstallSettings::kFileName, ec);
     ToolDialogs quiet;

@@ -1,29 +1,15 @@
-// vtdb: makes and checks the databases of a Veltrane Assistant working folder.
-//   vtdb create DIR   writes DIR/Veltrane.mdb (keyed) and DIR/Report.mdb
-//   vtdb check FILE   lists what a game database lacks, the rows naming records that are gone
-//                     and the game rules it breaks; exit 1 when there is anything
-//   vtdb campaign DIR --races R --systems N --seed S [--fleets F --ships S]
-//                     creates DIR as "create" does, with one game of R races, each with a
-//                     generated home system, and N systems in all found through warp points;
-//                     with F fleets of S ships in all, spread over the races' known systems;
-//                     with --months M, M months are then ended on it
-//   vtdb dump FILE    checks the file's integrity and writes every table's rows (exit 1 when the
-//                     check fails)
-//   vtdb month DIR [--seed S]
-//                     ends the month of DIR's game as "Next Turn" does (one transaction), and
-//                     lists the time each step took
-//   vtdb restore DIR --list | --turn N
-//                     lists the kept copies of DIR's game (taken before each month), or puts
-//                     the newest copy of turn N back as the game; the game as it stood is kept
-//                     as one more copy first
-//   vtdb results DIR [--turn N] [--race R]
-//                     writes each race's turn results (or race R's) as a PDF into DIR/Results
+// vtdb: makes, checks, advances and reads the game folders of Veltrane Assistant from the command
+// line. `vtdb help` lists the commands; `vtdb help COMMAND` describes one.
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -32,34 +18,193 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/settings.h"
+#include "core/version.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
 #include "vtdb/rulecheck.h"
 #include "vtdb/month_run.h"
 #include "vtdb/restore_run.h"
+#include "vtdb/races_run.h"
+#include "core/keptmonths.h"
 #include "vtdb/results_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: vtdb create DIR | vtdb check FILE | vtdb campaign DIR --races R --systems N --seed S"
-                 " [--fleets F --ships S] [--months M] | vtdb month DIR [--seed S] | vtdb dump FILE"
-                 " | vtdb restore DIR --list | vtdb restore DIR --turn N | vtdb results DIR [--turn N] [--race R]\n"
-                 "The database password is read from veltrane.ini in the working folder.\n";
+// What each command takes, does, prints and ends with: `vtdb help COMMAND`, `vtdb COMMAND --help`
+// and the usage shown after a wrong option all read it.
+struct Command {
+    const char* name;
+    const char* usage;     // after "vtdb "
+    const char* summary;   // one line for `vtdb help`
+    const char* details;   // options, what it prints, its exit status
+    std::vector<std::string> valueOptions;  // options followed by a value
+    std::vector<std::string> flags;         // options on their own
+};
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {"create", "create DIR", "makes a game folder with an empty game",
+         "Writes DIR/Veltrane.mdb (the game database, encrypted with the installation's key), DIR/Report.mdb\n"
+         "and, when missing, DIR/veltrane.ini (the installation's settings). DIR is made when missing; files\n"
+         "already there are left alone and nothing is written.\n"
+         "Prints the two files made.\n"
+         "Exit status: 0 made, 1 a file exists or cannot be written.",
+         {}, {}},
+        {"check", "check FILE", "lists what a game database lacks or breaks",
+         "Opens FILE with the key of the veltrane.ini beside it and lists, one a line, the tables and columns\n"
+         "it lacks, the rows naming records that are gone (\"orphan rows ...\") and the game rules the rows\n"
+         "break, then how many problems there are; or \"FILE is complete\".\n"
+         "Exit status: 0 complete, 1 problems found or the file cannot be opened.",
+         {}, {}},
+        {"campaign", "campaign DIR --races R --systems N --seed S [--fleets F --ships SHIPS] [--months M]",
+         "makes a game folder with a generated campaign",
+         "Makes DIR as \"create\" does, with one game of R races, each with a generated home system, and N\n"
+         "systems in all found through warp points, all drawn from the seed S (the same seed makes the same\n"
+         "campaign).\n"
+         "  --races R       the races, 1 or more\n"
+         "  --systems N     the systems in all, from R to the largest campaign\n"
+         "  --seed S        a whole number of 0 or more\n"
+         "  --fleets F      F fleets (1 to 1000000), given with --ships\n"
+         "  --ships SHIPS   SHIPS ships in all (0 to 10000000), spread over the fleets\n"
+         "  --months M      M months (0 to 1000) then ended on it\n"
+         "A run that fails or is killed leaves no folder.\n"
+         "Prints what was made and how long it took, the game's Space Master password and each race's\n"
+         "password.\n"
+         "Exit status: 0 made, 1 it failed or a month was not ended, 2 wrong options.",
+         {"--races", "--systems", "--seed", "--fleets", "--ships", "--months"}, {}},
+        {"dump", "dump FILE", "checks a game database whole and writes all its rows",
+         "Runs SQLite's integrity check over FILE (with the key of the veltrane.ini beside it), then writes\n"
+         "every table's rows, table by table, in a fixed order: two dumps of the same game are identical.\n"
+         "Exit status: 0 written, 1 the check failed or the file cannot be opened.",
+         {}, {}},
+        {"month", "month DIR [--seed S]", "ends the month of a folder's game",
+         "Ends the month of DIR's game as \"Next Turn\" does, in one transaction, after keeping a copy of\n"
+         "the game in DIR/Months.\n"
+         "  --seed S        draws the month's dice from the seed S (the same seed, the same month)\n"
+         "Prints each step of the month with its time, then the month's time.\n"
+         "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options.",
+         {"--seed"}, {}},
+        {"restore", "restore DIR --list | restore DIR --turn N", "lists the kept months or brings one back",
+         "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
+         "                  size, and whether it is damaged; then how many there are\n"
+         "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"
+         "                  as one more copy first, so the restore can be undone\n"
+         "Exit status: 0 listed or restored, 1 no such copy or it is damaged, 2 wrong options.",
+         {"--turn"}, {"--list"}},
+        {"results", "results DIR [--turn N] [--race RACE]", "writes the races' turn results as PDF files",
+         "Writes each race's results of the game's current turn, one PDF each, into DIR/Results, as\n"
+         "\"Turn Results\" does.\n"
+         "  --turn N        the results of turn N, from the copy kept before that month ended\n"
+         "  --race RACE     only the race RACE, by its id or its name (\"vtdb races DIR\" lists them)\n"
+         "Prints each file written, then how many and how long it took.\n"
+         "Exit status: 0 written, 1 none written (no such race or kept turn), 2 wrong options.",
+         {"--turn", "--race"}, {}},
+        {"races", "races DIR", "lists the races of a folder's game",
+         "Lists the races of DIR's game, one a line: its id, then its name, by name.\n"
+         "Exit status: 0 listed, 1 the folder holds no game.",
+         {}, {}},
+        {"help", "help [COMMAND]", "describes the commands, or one of them", "Exit status: 0, or 2 for an unknown command.", {}, {}},
+    };
+    return all;
+}
+
+const Command* findCommand(const std::string& name) {
+    for (const auto& c : commands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+const char* kActsAsSpaceMaster =
+    "Every command acts as the Space Master of the game, by the installation's database key (the\n"
+    "veltrane.ini of the folder, else of the current folder); no password is asked.\n";
+
+void overview(std::ostream& out) {
+    out << "usage: vtdb COMMAND ARGUMENTS | vtdb help [COMMAND] | vtdb --version\n\n";
+    for (const auto& c : commands()) {
+        std::string u = std::string("  vtdb ") + c.usage;
+        out << u << "\n      " << c.summary << "\n";
+    }
+    out << "\n" << kActsAsSpaceMaster << "\"vtdb help COMMAND\" or \"vtdb COMMAND --help\" describes a command, its options, what it prints and its exit status.\n";
+}
+
+void describe(const Command& c, std::ostream& out) {
+    std::string summary = c.summary;
+    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+    out << "usage: vtdb " << c.usage << "\n" << summary << ".\n\n" << c.details << "\n\n" << kActsAsSpaceMaster;
+}
+
+// A wrong use of `cmd`: what is wrong, then the command's usage. Exit status 2.
+int wrong(const Command& c, const std::string& what) {
+    std::cerr << "vtdb " << c.name << ": " << what << "\nusage: vtdb " << c.usage << "\n(vtdb help " << c.name
+              << " describes it)\n";
     return 2;
+}
+
+int usage() {
+    overview(std::cerr);
+    return 2;
+}
+
+// A command's arguments: the folder or file it works on, then its options.
+struct Arguments {
+    std::string target;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+};
+
+// Reads argv[2..] for `c`; on a wrong use says so (naming the option) and returns nullopt.
+std::optional<Arguments> parse(const Command& c, int argc, char** argv, int& rc) {
+    Arguments a;
+    rc = 2;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool isOption = arg.rfind("--", 0) == 0;
+        if (!isOption) {
+            if (!a.target.empty()) {
+                rc = wrong(c, "one folder or file only, not also " + arg);
+                return std::nullopt;
+            }
+            a.target = arg;
+            continue;
+        }
+        const auto& vo = c.valueOptions;
+        const auto& fo = c.flags;
+        if (std::find(fo.begin(), fo.end(), arg) != fo.end()) {
+            a.flags.insert(arg);
+        } else if (std::find(vo.begin(), vo.end(), arg) != vo.end()) {
+            if (i + 1 >= argc) {
+                rc = wrong(c, "option " + arg + " needs a value");
+                return std::nullopt;
+            }
+            if (!a.values.emplace(arg, argv[++i]).second) {
+                rc = wrong(c, "option " + arg + " is given twice");
+                return std::nullopt;
+            }
+        } else {
+            rc = wrong(c, "unknown option " + arg);
+            return std::nullopt;
+        }
+    }
+    if (a.target.empty()) {
+        rc = wrong(c, std::string("no ") + (std::string(c.usage).find("FILE") != std::string::npos ? "FILE" : "DIR") + " given");
+        return std::nullopt;
+    }
+    return a;
 }
 
 vt::InstallSettings settingsFor(const fs::path& folder) {
     fs::path ini = folder / vt::InstallSettings::kFileName;
+    // A kept month is keyed as the game file beside its folder.
+    if (!fs::exists(ini) && folder.filename() == vt::months::kFolderName) ini = folder.parent_path() / vt::InstallSettings::kFileName;
     if (!fs::exists(ini)) ini = vt::InstallSettings::kFileName;
     return vt::InstallSettings::load(ini.string());
 }
 
 int create(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    if (!fs::exists(dir, ec) && fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (!fs::is_directory(dir)) {
         std::cerr << "vtdb: cannot use folder " << dir.string() << "\n";
         return 1;
@@ -126,19 +271,12 @@ std::optional<double> wholeArgument(const std::string& text, double low, double 
     return v;
 }
 
-int campaign(int argc, char** argv) {
-    if (argc % 2 == 0) return usage();
-    std::map<std::string, std::string> options;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        const std::string key = argv[i];
-        if (key != "--races" && key != "--systems" && key != "--seed" && key != "--fleets" && key != "--ships" && key != "--months")
-            return usage();
-        if (!options.emplace(key, argv[i + 1]).second) return usage();
-    }
+int campaign(const Command& c, Arguments& a) {
+    auto& options = a.values;
+    for (const char* needed : {"--races", "--systems", "--seed"})
+        if (!options.count(needed)) return wrong(c, std::string("option ") + needed + " is missing");
     const bool withFleets = options.count("--fleets") > 0;
-    if (!options.count("--races") || !options.count("--systems") || !options.count("--seed") ||
-        withFleets != (options.count("--ships") > 0))
-        return usage();
+    if (withFleets != (options.count("--ships") > 0)) return wrong(c, "options --fleets and --ships go together");
     const auto months = options.count("--months") ? wholeArgument(options["--months"], 0, 1000) : std::optional<double>(0);
     if (!months) {
         std::cerr << "vtdb: --months must be a whole number from 0 to 1000\n";
@@ -164,7 +302,7 @@ int campaign(int argc, char** argv) {
     size.races = static_cast<int>(*races);
     size.systems = static_cast<int>(*systems);
     size.seed = static_cast<uint64_t>(*seed);
-    const fs::path dir = argv[2];
+    const fs::path dir = a.target;
     try {
         const auto start = std::chrono::steady_clock::now();
         std::string password;
@@ -213,12 +351,10 @@ int dump(const fs::path& file) {
     }
 }
 
-int monthCommand(int argc, char** argv) {
-    if (argc != 3 && argc != 5) return usage();
+int monthCommand(const Arguments& a) {
     std::optional<uint64_t> seed;
-    if (argc == 5) {
-        if (std::string(argv[3]) != "--seed") return usage();
-        const auto s = wholeArgument(argv[4], 0, 9007199254740991.0);
+    if (a.values.count("--seed")) {
+        const auto s = wholeArgument(a.values.at("--seed"), 0, 9007199254740991.0);
         if (!s) {
             std::cerr << "vtdb: --seed must be a whole number of 0 or more\n";
             return 2;
@@ -227,7 +363,7 @@ int monthCommand(int argc, char** argv) {
     }
     try {
         const auto start = std::chrono::steady_clock::now();
-        const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(argv[2], 1, seed);
+        const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(a.target, 1, seed);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (m.ended == 0) {
             std::cerr << "vtdb: the month was not ended; the game is as it was\n";
@@ -242,24 +378,27 @@ int monthCommand(int argc, char** argv) {
     }
 }
 
-int restoreCommand(int argc, char** argv) {
-    const bool listing = argc == 4 && std::string(argv[3]) == "--list";
-    if (!listing && !(argc == 5 && std::string(argv[3]) == "--turn")) return usage();
+int restoreCommand(const Command& c, const Arguments& a) {
+    const bool listing = a.flags.count("--list") > 0;
+    if (listing == (a.values.count("--turn") > 0)) return wrong(c, "give either --list or --turn N");
     try {
         if (listing) {
-            const auto copies = vt::tools::listKeptMonths(argv[2]);
+            const auto copies = vt::tools::listKeptMonths(a.target);
             for (const auto& c : copies) std::cout << vt::tools::listingLine(c) << "\n";
             std::cout << copies.size() << " copies kept\n";
             return 0;
         }
-        const auto turn = wholeArgument(argv[4], 0, 32767);
+        const auto turn = wholeArgument(a.values.at("--turn"), 0, 32767);
         if (!turn) {
             std::cerr << "vtdb: --turn must be a whole number from 0 to 32767\n";
             return 2;
         }
-        const vt::months::KeptMonth before = vt::tools::restoreTurn(argv[2], static_cast<int>(*turn));
-        std::cout << "restored turn " << static_cast<int>(*turn) << "; the game as it stood (turn " << before.turn << ") is kept as "
-                  << before.file.filename().string() << "\n";
+        const auto before = vt::tools::restoreTurn(a.target, static_cast<int>(*turn));
+        std::cout << "restored turn " << static_cast<int>(*turn);
+        if (before)
+            std::cout << "; the game as it stood (turn " << before->turn << ") is kept as " << before->file.filename().string() << "\n";
+        else
+            std::cout << "; the game as it stood was damaged and is not kept\n";
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";
@@ -267,24 +406,21 @@ int restoreCommand(int argc, char** argv) {
     }
 }
 
-int resultsCommand(int argc, char** argv) {
-    if (argc % 2 == 0) return usage();
+int resultsCommand(const Arguments& a) {
     std::optional<int> turn;
     std::optional<long> race;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        const std::string key = argv[i];
-        const auto v = wholeArgument(argv[i + 1], 0, key == "--turn" ? 32767 : 1e15);
-        if ((key != "--turn" && key != "--race") || (key == "--turn" ? turn.has_value() : race.has_value())) return usage();
+    if (a.values.count("--turn")) {
+        const auto v = wholeArgument(a.values.at("--turn"), 0, 32767);
         if (!v) {
-            std::cerr << "vtdb: " << key << " must be a whole number\n";
+            std::cerr << "vtdb: --turn must be a whole number from 0 to 32767\n";
             return 2;
         }
-        if (key == "--turn") turn = static_cast<int>(*v);
-        else race = static_cast<long>(*v);
+        turn = static_cast<int>(*v);
     }
     try {
+        if (a.values.count("--race")) race = vt::tools::raceByIdOrName(a.target, a.values.at("--race"));
         const auto start = std::chrono::steady_clock::now();
-        const vt::tools::ResultsRun r = vt::tools::writeResultsInFolder(argv[2], turn, race);
+        const vt::tools::ResultsRun r = vt::tools::writeResultsInFolder(a.target, turn, race);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const auto& f : r.files) std::cout << f.string() << "\n";
         std::cout << r.files.size() << " results of turn " << r.turn << " written in " << vt::FixedText(seconds, 2) << " s\n";
@@ -295,17 +431,61 @@ int resultsCommand(int argc, char** argv) {
     }
 }
 
+int racesCommand(const Arguments& a) {
+    try {
+        const auto races = vt::tools::racesInFolder(a.target);
+        for (const auto& r : races) std::cout << r.raceID.value() << " " << r.title << "\n";
+        return 0;
+    } catch (const vt::VtError& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 1;
+    }
+}
+
+int help(int argc, char** argv) {
+    if (argc <= 2) {
+        overview(std::cout);
+        return 0;
+    }
+    const Command* c = findCommand(argv[2]);
+    if (!c || argc > 3) {
+        std::cerr << "vtdb help: no command " << argv[2] << "\n";
+        return usage();
+    }
+    describe(*c, std::cout);
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc < 3) return usage();
+    if (argc < 2) return usage();
+    const std::string cmd = argv[1];
+    if (cmd == "--version") {
+        std::cout << "vtdb (Veltrane Assistant) " << vt::kVersionText << "\n";
+        return 0;
+    }
+    if (cmd == "help" || cmd == "--help" || cmd == "-h") return help(cmd == "help" ? argc : 1, argv);
+    const Command* c = findCommand(cmd);
+    if (!c) {
+        std::cerr << "vtdb: no command " << cmd << "\n";
+        return usage();
+    }
+    for (int i = 2; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            describe(*c, std::cout);
+            return 0;
+        }
+    int rc = 2;
+    std::optional<Arguments> a = parse(*c, argc, argv, rc);
+    if (!a) return rc;
     vt::Database::setWaitNotice([](const std::string& text) { std::cerr << "vtdb: " << text << "\n"; });
-    std::string cmd = argv[1];
-    if (cmd == "campaign") return campaign(argc, argv);
-    if (cmd == "month") return monthCommand(argc, argv);
-    if (cmd == "restore") return restoreCommand(argc, argv);
-    if (cmd == "results") return resultsCommand(argc, argv);
-    if (argc != 3) return usage();
-    if (cmd == "create") return create(argv[2]);
-    if (cmd == "check") return check(argv[2]);
-    if (cmd == "dump") return dump(argv[2]);
+    if (cmd == "campaign") return campaign(*c, *a);
+    if (cmd == "month") return monthCommand(*a);
+    if (cmd == "restore") return restoreCommand(*c, *a);
+    if (cmd == "results") return resultsCommand(*a);
+    if (cmd == "races") return racesCommand(*a);
+    if (!a->values.empty() || !a->flags.empty()) return wrong(*c, "takes no option");
+    if (cmd == "create") return create(a->target);
+    if (cmd == "check") return check(a->target);
+    if (cmd == "dump") return dump(a->target);
     return usage();
 }

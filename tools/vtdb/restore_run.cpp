@@ -37,17 +37,16 @@ OpenGame openFolder(const fs::path& dir) {
 std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
     OpenGame g = openFolder(dir);
     std::vector<KeptListing> out;
-    for (const auto& k : months::list(months::folderFor(g.db->path()), g.gameID))
-        out.push_back({k, months::damage(k, g.settings.databasePassword).value_or("")});
+    for (const auto& l : months::list(months::gameOf(*g.db, g.gameID, g.settings.databasePassword))) out.push_back({l.copy, l.damage});
     return out;
 }
 
-months::KeptMonth restoreTurn(const fs::path& dir, int turn) {
+std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
     OpenGame g = openFolder(dir);
-    const auto copies = months::list(months::folderFor(g.db->path()), g.gameID);
-    const auto chosen = months::newestOfTurn(copies, turn);
+    const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
+    const auto chosen = months::newestOfTurn(months::list(game), turn);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
-    return months::restore(*g.db, *chosen, g.settings.databasePassword, g.settings.keptMonths);
+    return months::restore(*g.db, game, *chosen, g.settings.keptMonths);
 }
 
 std::string listingLine(const KeptListing& l) {

@@ -2,6 +2,7 @@
 // Takes a month back from the command line: the kept copies of a folder's default game and the
 // restore of one of them, as "Restore an Earlier Month" does.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,13 @@ struct KeptListing {
     std::string damage;  // empty when the copy is whole
 };
 
-// The kept copies of DIR's default game, newest first, each checked.
+// The kept copies of DIR's default game, newest first, each as it says of itself (see months::list).
 std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir);
 
-// Restores the newest kept copy of `turn` of DIR's default game; returns the copy of the game
-// kept before. Raises VtError when there is none, when it is damaged, or when the file cannot be
-// written.
-months::KeptMonth restoreTurn(const std::filesystem::path& dir, int turn);
+// Restores the newest kept copy of `turn` of DIR's default game (checked whole first); returns the
+// copy of the game kept before (none when the game's own pages were damaged). Raises VtError when
+// there is none, when it is damaged, or when the file cannot be written.
+std::optional<months::KeptMonth> restoreTurn(const std::filesystem::path& dir, int turn);
 
 // One line of the list: "turn 12  2026-12-18 11:35:02  4.1 MB  before the month" (or the damage).
 std::string listingLine(const KeptListing& l);

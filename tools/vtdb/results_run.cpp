@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/access.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/errors.h"
@@ -34,9 +35,11 @@ void ensureGuiApplication() {
 struct StateBack {
     Context before = ctx();
     GameSettings game = vt::game();
+    LogOnState logon = vt::logon();
     ~StateBack() {
         ctx() = before;
         vt::game() = game;
+        vt::logon() = logon;
         reloadRules();
     }
 };
@@ -58,23 +61,22 @@ ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, st
     if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
     if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
     game() = readGameSettings(readGameRow(gameID));
+    // Whoever holds the folder's key file is the referee: the results are written as the Space
+    // Master writes them.
+    logon().bSM = true;
+    const RaceAccess referee = currentAccess();
     ResultsRun out;
     out.turn = turn.value_or(game().nGameTurn);
-    if (out.turn != game().nGameTurn) {
-        // An earlier month as its players saw it: the copy kept before that month ended.
-        const auto copy = months::newestOfTurn(months::list(months::folderFor(file.string()), gameID), out.turn);
-        if (!copy) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(out.turn) + " is kept");
-        if (auto why = months::damage(*copy, s.databasePassword))
-            throw VtError::condition(err::Damaged, kProgramSource, std::string(months::kDamaged) + ": " + *why);
-        ctx().game = Database::open(copy->file.string(), s.databasePassword);
-        reloadRules();
-        game() = readGameSettings(readGameRow(gameID));
-    }
+    // An earlier month as its players saw it: the copy kept before that month ended.
+    std::optional<results::ResultTurn> month;
+    for (const auto& t : results::openGameTurns(referee))
+        if (t.turn == out.turn) month = t;
+    if (!month) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(out.turn) + " is kept");
     std::vector<RaceId> races;
     for (const auto& r : results::resultRaces(gameID))
         if (!race || r.raceID.value() == *race) races.push_back(r.raceID);
     if (race && races.empty()) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(*race) + " is not in the game");
-    out.files = results::writeResults(gameID, out.turn, races, results::folderFor(file.string()));
+    out.files = results::writeForOpenGame(referee, *month, races);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "designs/design.h"
 #include "designs/records.h"
 #include "row/ShipClass.h"
+#include "supply/controlsheet.h"
 
 namespace vt::tools {
 
@@ -61,34 +62,91 @@ void classFigures(std::vector<std::string>& out) {
         std::optional<DesignContext> c = designContext(cat, *d);
         if (!c) continue;
         const row::ShipClass f = designClassFigures(*d, *c);
+        const std::string name = "class " + std::to_string(k.ShipClassID.value()) + " (" + k.ClassName + ")";
         struct Figure {
             const char* name;
             double stored, computed;
         };
-        auto report = [&](const Figure& g) {
-            if (differs(g.stored, g.computed))
-                out.push_back("class " + std::to_string(k.ShipClassID.value()) + " (" + k.ClassName + ") has " + g.name + " " +
-                              GeneralText(g.stored, 7) + " where its design gives " + GeneralText(g.computed, 7));
+        // What the design fixes, whichever way the class was made (wizard, Create Class,
+        // automatic design, campaign).
+        const Figure figures[] = {
+            {"HullSpaces", static_cast<double>(k.HullSpaces), static_cast<double>(f.HullSpaces)},
+            {"TL", k.TL, f.TL},
+            {"Speed", k.Speed, f.Speed},
+            {"Cost", k.Cost, f.Cost},
+            {"MaintenanceCost", k.MaintenanceCost, f.MaintenanceCost},
+            {"AvailableQuarters", static_cast<double>(k.AvailableQuarters), static_cast<double>(f.AvailableQuarters)},
+            {"AvailableHolds", static_cast<double>(k.AvailableHolds), static_cast<double>(f.AvailableHolds)},
+            {"TurnMode", static_cast<double>(k.TurnMode), static_cast<double>(f.TurnMode)},
+            {"magazines", k.MagazineCapacity + k.MagazineCapacitySF, f.MagazineCapacity},
         };
-        // What the design fixes whichever rules made the class.
-        for (const Figure& g : {Figure{"HullSpaces", static_cast<double>(k.HullSpaces), static_cast<double>(f.HullSpaces)},
-                                Figure{"TL", k.TL, f.TL}, Figure{"Speed", k.Speed, f.Speed}})
-            report(g);
-        if (k.Cost <= 0) out.push_back("class " + std::to_string(k.ShipClassID.value()) + " (" + k.ClassName + ") has no cost");
-        // The costs and turn mode, as Create Class and saving the design give them; automatic
-        // design works these out by its own rules and counts no quarters or holds, so a class
-        // stored that way is left to them.
-        const bool automatic = k.AvailableQuarters == 0 && k.AvailableHolds == 0 && k.Cost > 0;
-        const Figure costs[] = {{"Cost", k.Cost, f.Cost},
-                                {"MaintenanceCost", k.MaintenanceCost, f.MaintenanceCost},
-                                {"AvailableQuarters", static_cast<double>(k.AvailableQuarters), static_cast<double>(f.AvailableQuarters)},
-                                {"AvailableHolds", static_cast<double>(k.AvailableHolds), static_cast<double>(f.AvailableHolds)},
-                                {"TurnMode", static_cast<double>(k.TurnMode), static_cast<double>(f.TurnMode)}};
-        bool windowRules = true;
-        for (const Figure& g : costs) windowRules = windowRules && !differs(g.stored, g.computed);
-        if (!windowRules && !automatic)
-            for (const Figure& g : costs) report(g);
+        for (const Figure& g : figures)
+            if (differs(g.stored, g.computed))
+                out.push_back(name + " has " + g.name + " " + GeneralText(g.stored, 7) + " where its design gives " +
+                              GeneralText(g.computed, 7));
+        if (k.Cost <= 0) out.push_back(name + " has no cost");
     }
+}
+
+// A group's ships sail with their fleet: a group elsewhere is drawn where no ship of it is.
+void mapGroupPlaces(std::vector<std::string>& out) {
+    addLines(out,
+             "SELECT 'map group ' || g.MapGroupID || ' (' || coalesce(g.MapGroupName, '') || ') is in system ' || g.SystemID ||"
+             " ' while its fleet ' || f.FleetID || ' is in system ' || f.SystemID AS text FROM MapGroup g JOIN Fleet f"
+             " ON f.FleetID = g.FleetID WHERE g.SystemID <> f.SystemID ORDER BY g.MapGroupID");
+}
+
+struct ShipSheet {
+    ShipId ShipID;
+    std::string ShipName, CurrentControl, DesignCode;
+    bool damaged{};
+    int64_t foreignDamage{};
+    VT_COLUMNS(ShipSheet, ShipID, ShipName, CurrentControl, DesignCode, damaged, foreignDamage)
+};
+
+// A ship's control sheet is its class's design's: an undamaged ship's is its class's DesignCode,
+// a damaged one's what its damage records make of that design's systems.
+void shipSheets(std::vector<std::string>& out) {
+    for (const ShipSheet& s : rows::query<ShipSheet>(
+             dbVeltrane(),
+             "SELECT s.ShipID, COALESCE(s.ShipName, '') AS ShipName, COALESCE(s.CurrentControl, '') AS CurrentControl,"
+             " COALESCE(c.DesignCode, '') AS DesignCode,"
+             " EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = s.ShipID)"
+             "   OR EXISTS (SELECT 1 FROM DamagedComponent d WHERE d.ShipID = s.ShipID) AS damaged,"
+             " (SELECT COUNT(*) FROM DamagedDesignComp d JOIN DesignCompOrder o ON o.DesignCompOrderID = d.DesignCompOrderID"
+             "   WHERE d.ShipID = s.ShipID AND o.ShipDesignID <> c.DesignID) AS foreignDamage"
+             " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
+             " WHERE s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipDesign g WHERE g.ShipDesignID = c.DesignID)"
+             " ORDER BY s.ShipID",
+             {})) {
+        const std::string name = "ship " + std::to_string(s.ShipID.value()) + " (" + s.ShipName + ")";
+        if (s.foreignDamage > 0) out.push_back(name + " has damage records of systems its class's design does not hold");
+        if (s.CurrentControl.empty() || s.DesignCode.empty()) continue;  // nothing to compare, as damage marks read it
+        const std::string expected = s.damaged ? supply::controlSheetFromDamage(s.ShipID) : s.DesignCode;
+        if (s.CurrentControl != expected)
+            out.push_back(name + " has control sheet \"" + s.CurrentControl + "\" where its class's design gives \"" + expected +
+                          "\"");
+    }
+}
+
+// The month's turn report states the trade the ledger books for it.
+void reportTrade(std::vector<std::string>& out) {
+    addLines(out,
+             "SELECT 'turn report of race ' || t.RaceID || ' for turn ' || t.GameTurn || ' gives trade '"
+             " || printf('%.2f', COALESCE(t.Trade, 0)) || ' where the ledger gives ' || printf('%.2f', e.Trade) AS text"
+             " FROM ReportTurn t JOIN EconomicTurns e ON e.RaceID = t.RaceID JOIN Race r ON r.RaceID = t.RaceID"
+             " JOIN Game g ON g.GameID = r.GameID WHERE t.GameTurn = g.GameTurn AND r.\"Default\" = 0"
+             " AND ABS(COALESCE(t.Trade, 0) - e.Trade) >= 0.005 ORDER BY t.RaceID");
+}
+
+// A link is stored at both ends; each end keeps the type it was rolled with (the link is rated
+// at its weaker end), so only a one-sided link is wrong.
+void warpLinks(std::vector<std::string>& out) {
+    addLines(out,
+             "SELECT 'warp point ' || a.WarpPointID || ' of system ' || a.SystemID || ' links to warp point ' || a.WPLink"
+             " || ', which links ' || CASE WHEN b.WarpPointID IS NULL THEN 'nowhere, being gone' ELSE 'to ' || b.WPLink END AS text"
+             " FROM WarpPoint a LEFT JOIN WarpPoint b ON b.WarpPointID = a.WPLink"
+             " WHERE a.WPLink > 0 AND (b.WarpPointID IS NULL OR b.WPLink <> a.WarpPointID) ORDER BY a.WarpPointID");
 }
 
 }  // namespace
@@ -98,6 +156,10 @@ std::vector<std::string> ruleProblems() {
     populations(out);
     shipyards(out);
     classFigures(out);
+    mapGroupPlaces(out);
+    shipSheets(out);
+    reportTrade(out);
+    warpLinks(out);
     return out;
 }
 

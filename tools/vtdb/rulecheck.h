@@ -12,8 +12,10 @@ namespace vt::tools {
 
 // One line per broken rule: a population on a body that cannot hold one or with more IU than half
 // its PU, a shipyard complex with negative capacity or outside its complex fleet's system, a class
-// whose figures differ from what its design gives. Runs on the current game database
-// (ctx().game); reads only.
+// whose figures (magazines included) differ from what its design gives, a ship whose control
+// sheet is not its class's design's (after its damage), a turn report whose trade is not the
+// ledger's, a warp link stored at one end only, a map group outside its fleet's system. Runs on
+// the current game database (ctx().game); reads only.
 std::vector<std::string> ruleProblems();
 
 }  // namespace vt::tools

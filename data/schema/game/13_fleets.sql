@@ -116,6 +116,10 @@ CREATE INDEX ix_Ship_BattleMark ON "Ship"("RaceID") WHERE "CrewGradeAdvanceID" =
 -- The live ships with their class, so that the month's battle fleet worth reads no ship row (the
 -- planner takes a partial index as covering only when it holds the columns of its condition).
 CREATE INDEX ix_Ship_Live ON "Ship"("RaceID", "ShipClassID", "Destroyed") WHERE "Destroyed" = 0;
+-- The few live ships whose control sheet gives speed 0 (yard modules, hulls without engines): each
+-- holds its fleet in the movement impulse, which finds them here instead of reading every sheet.
+-- The condition is supply/controlsheet.h's kSpeedZeroSheetSql, word for word.
+CREATE INDEX ix_Ship_Stalled ON "Ship"("FleetID") WHERE "Destroyed" = 0 AND "CurrentControl" <> '' AND (substr("CurrentControl", -3) = '[0]' OR (substr("CurrentControl", -1) <> ']' AND substr("CurrentControl", -2, 1) NOT GLOB '[1-9]'));
 
 CREATE TABLE "ShipSC" (
     "ShipSCID" INTEGER PRIMARY KEY AUTOINCREMENT,

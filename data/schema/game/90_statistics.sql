@@ -114,6 +114,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_ShipClassID',
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_Shakedown', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_BattleMark', '2000 100');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_Live', '200000 10000 5000 5000');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Ship', 'ix_Ship_Stalled', '200 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ShipClass', 'ix_ShipClass_DesignID', '80 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ShipClass', 'ix_ShipClass_DesignTypeID', '80 20');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('ShipClass', 'ix_ShipClass_HullTypeID', '80 20');

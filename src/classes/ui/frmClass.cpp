@@ -432,7 +432,10 @@ void frmClass::cmdPrefab_Click() {
 
 void frmClass::cmdDelete_Click() {
     const int old = ui_->cboClass->currentIndex();
-    if (!deleteClass(nClassID_, ui_->lstShips->count() > 0)) return;
+    if (!nClassID_) return;
+    if (!dialogs().yesNo(ui_->lstShips->count() > 0 ? kDeleteWithShips : kDeleteNoShips)) return;
+    DeleteClass del{access_, nClassID_};
+    if (!runShown(del)) return;
     runAction("cmdDelete", [&] {
         PopulateClassList();
         const int at = entryAfterDelete(old, ui_->cboClass->count());
@@ -449,7 +452,9 @@ void frmClass::cmdDelete_Click() {
 
 void frmClass::cmdRenum_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    if (!renumberShips(nClassID_, s(ui_->cboClass->currentText()))) return;
+    if (!nClassID_ || !dialogs().yesNo(kRenumberQuestion)) return;
+    RenumberShips renumber{access_, nClassID_, s(ui_->cboClass->currentText())};
+    if (!runShown(renumber)) return;
     runAction("cboClass", [&] { cboClass_Click(); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "command/admin.h"
 #include "command/ui/entries.h"
+#include "core/access.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
@@ -96,7 +97,7 @@ void frmAdminCommand::raceChosen() {
         ui_->cmdNew->setEnabled(false);
         return;
     }
-    const bool asked = race != logon().nDefaultRaceID.value() && !logon().bSM;
+    const bool asked = race != logon().nDefaultRaceID.value() && !currentAccess().spaceMaster();
     race_ = race;
     ui_->cmdNew->setEnabled(true);
     PopulateSystemList();

@@ -1,7 +1,5 @@
 #include "core/db/database.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -11,7 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/db/pagecheck.h"
 #include "core/db/sqltext.h"
 #include "core/natural.h"
 #include "core/db/recordset.h"
@@ -122,49 +125,27 @@ bool looksEncrypted(const std::string& path) {
 }
 
 // Whether a page of an encrypted file carries the check the key makes: so a file that does not
-// open is told to fit the key (damage) or not (a wrong password) page by page. The file's format:
-// a 16-byte salt heads page 1; each page ends in a 16-byte IV and a 20-byte HMAC-SHA1 (reserve
-// rounded to 48) over the page from after the salt to the IV's end, then the page number; the
-// keys come from PBKDF2-HMAC-SHA1 (64000 rounds for the encryption key, 2 more with the salt
-// masked for the HMAC key). The keys are made once, on first use.
+// open is told to fit the key (damage) or not (a wrong password) page by page. The keys are made
+// once, on first use (see PageKeys).
 class KeyCheck {
 public:
     KeyCheck(std::string path, std::string key) : path_(std::move(path)), key_(std::move(key)) {}
     bool pageFits(int pageSize, unsigned pgno) {
-        constexpr std::size_t kSalt = 16, kHmac = 20, kMacAt = 32;  // the HMAC sits 32 bytes before the page's end
-        if (!derived_) derive();
-        if (!usable_) return false;
+        if (!derived_) {
+            derived_ = true;
+            keys_ = PageKeys::forFile(path_, key_);
+        }
+        if (!keys_) return false;
         const std::string page =
             readBytes(path_, static_cast<std::uintmax_t>(pageSize) * (pgno - 1), static_cast<std::size_t>(pageSize));
         if (page.size() != static_cast<std::size_t>(pageSize)) return false;
-        const auto* data = reinterpret_cast<const unsigned char*>(page.data());
-        const std::size_t from = pgno == 1 ? kSalt : 0, macAt = page.size() - kMacAt;
-        const unsigned char number[4] = {static_cast<unsigned char>(pgno), static_cast<unsigned char>(pgno >> 8),
-                                         static_cast<unsigned char>(pgno >> 16), static_cast<unsigned char>(pgno >> 24)};
-        unsigned char mac[EVP_MAX_MD_SIZE];
-        unsigned int macLength = 0;
-        HMAC_CTX* h = HMAC_CTX_new();
-        const bool made = h && HMAC_Init_ex(h, hmacKey_, sizeof hmacKey_, EVP_sha1(), nullptr) &&
-                          HMAC_Update(h, data + from, macAt - from) && HMAC_Update(h, number, sizeof number) &&
-                          HMAC_Final(h, mac, &macLength);
-        HMAC_CTX_free(h);
-        return made && macLength >= kHmac && std::memcmp(mac, data + macAt, kHmac) == 0;
+        return keys_->pageFits(reinterpret_cast<const unsigned char*>(page.data()), pageSize, pgno);
     }
 
 private:
-    void derive() {
-        derived_ = true;
-        const std::string salt = readBytes(path_, 0, 16);
-        if (salt.size() != 16) return;
-        unsigned char encKey[32], hmacSalt[16];
-        const auto* s = reinterpret_cast<const unsigned char*>(salt.data());
-        if (!PKCS5_PBKDF2_HMAC(key_.data(), static_cast<int>(key_.size()), s, 16, 64000, EVP_sha1(), 32, encKey)) return;
-        for (int i = 0; i < 16; ++i) hmacSalt[i] = s[i] ^ 0x3a;
-        usable_ = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), 32, hmacSalt, 16, 2, EVP_sha1(), 32, hmacKey_) != 0;
-    }
     std::string path_, key_;
-    bool derived_ = false, usable_ = false;
-    unsigned char hmacKey_[32] = {};
+    bool derived_ = false;
+    std::shared_ptr<const PageKeys> keys_;
 };
 
 // Why an encrypted file whose first page fits the key with neither page size cannot be opened:
@@ -305,6 +286,12 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not find file '" + path + "'.");
     // A connection is used by one thread at a time (the program has one), so it needs no lock of
     // its own around every call.
+    // A new file is its owner's alone from the first byte (SQLite gives its journal the file's
+    // mode): the game and its settings are nobody else's to read.
+    if (create && path != ":memory:" && !std::filesystem::exists(path)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -362,6 +349,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     if (rc != SQLITE_OK)
         throw VtError(err::NotADatabase, kDatabaseSource,
                       "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
+    db->generation_ = db->storedGeneration();
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(cacheKiBFor(path))).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
@@ -717,8 +705,9 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
         throw VtError(err::InvalidArgument, kDatabaseSource, "A database cannot be compacted inside a transaction.");
     // An attached file takes this connection's open flags, which may not allow creating it.
     {
-        std::ofstream touch(target, std::ios::binary);
-        if (!touch) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        if (fd < 0) {
             int e = errno;
             if (auto c = machineCondition(SQLITE_CANTOPEN, e, target)) throw *c;
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the file '" + target + "'.");
@@ -791,11 +780,46 @@ void Database::commit() {
         --depth_;
         return;
     }
+    refuseIfRestored();
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) failedCommit(rc);
     depth_ = 0;
     wrote_ = false;
     ended(true);
+}
+
+long long Database::storedGeneration() {
+    sqlite3_stmt* st = nullptr;
+    long long g = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        g = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return g;
+}
+
+void Database::refuseIfRestored() {
+    if (!hasWritten() || storedGeneration() == generation_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth_ = 0;
+    wrote_ = false;
+    ended(false);
+    tableCache_.clear();
+    schemaNotes_.clear();
+    tempTableCache_.clear();
+    throw VtError::condition(err::SaveFailed, kDatabaseSource, kRestoredElsewhere);
+}
+
+void Database::markRestored() {
+    if (depth_ > 0) throw VtError(err::InvalidArgument, kDatabaseSource, "A restore is marked outside a transaction.");
+    // Negative, so that a game file never passes for a kept copy (whose header holds its place
+    // in the order of the copies, a positive number), and never the number it had.
+    const long long before = storedGeneration();
+    long long next = before;
+    std::random_device rd;
+    while (next == before || next == generation_) next = -1 - static_cast<long long>(rd() % 2147483647u);
+    const int rc = sqlite3_exec(db_, ("PRAGMA application_id = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raise(rc);
+    generation_ = storedGeneration();
 }
 
 void Database::failedCommit(int rc) {
@@ -826,6 +850,7 @@ int Database::pause() {
     const int depth = depth_;
     const bool written = hasWritten();
     if (written) {
+        refuseIfRestored();
         int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) failedCommit(rc);
     } else {

@@ -126,6 +126,19 @@ public:
     using WaitNotice = void (*)(const std::string& text);
     static void setWaitNotice(WaitNotice notice);
 
+    // Which generation of the file this connection works on: a restore of an earlier copy into
+    // the file moves it on (markRestored), and a save of a connection opened before is refused
+    // (a plain condition naming the restore), so nothing is written into the restored game from
+    // what was read of the game before it. Kept in the file's header (application_id): no table.
+    long long generation() const { return generation_; }
+    // After this connection has put another copy's pages into the file: a new generation, this
+    // connection's own. Outside a transaction.
+    void markRestored();
+    static constexpr const char* kRestoredElsewhere =
+        "The game was restored to an earlier month (by another copy of the program or by vtdb restore) after it was "
+        "opened here, so this change was not saved. Open the game again (File, Select Database) and go on with the "
+        "restored game.";
+
     sqlite3* handle() const { return db_; }
 
     // Raises the database's last error as a VtError.
@@ -218,6 +231,10 @@ private:
     std::string path_;
     int depth_ = 0;
     bool wrote_ = false;
+    long long generation_ = 0;
+    long long storedGeneration();
+    // Before a transaction that wrote is stored: refused when the file was restored meanwhile.
+    void refuseIfRestored();
     long long changesAtBegin_ = 0;
     std::map<std::string, TableInfo, std::less<>> tableCache_;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> schemaNotes_;

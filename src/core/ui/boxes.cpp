@@ -10,7 +10,15 @@ namespace vt::ui {
 namespace {
 constexpr const char* kField = "vtNumberField";
 constexpr const char* kCommit = "vtCommit";
+constexpr const char* kFeeds = "vtFeedsFigure";
 }  // namespace
+
+void figureBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit) {
+    numberBox(box, field, commit);
+    box->setProperty(kFeeds, true);
+}
+
+bool feedsFigure(const QLineEdit* box) { return box->property(kFeeds).toBool(); }
 
 void numberBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit) {
     box->setProperty(kField, QVariantList{QString::fromStdString(field.name), field.low, field.high, field.whole});

@@ -15,6 +15,10 @@ namespace vt::ui {
 // Marks `box` as a number box of `field`, stored by `commit` (nullptr: read when it changes or is
 // left, or by a calculation that stores nothing).
 void numberBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit = nullptr);
+// A number box whose value `commit` does not store itself but a figure worked out from it (a fund
+// from a desired loadout): read and refused as any number box.
+void figureBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit);
+bool feedsFigure(const QLineEdit* box);
 // The field `box` was marked with, if any.
 std::optional<NumberField> numberFieldOf(const QLineEdit* box);
 QAbstractButton* commitOf(const QLineEdit* box);

@@ -8,10 +8,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
+#include <filesystem>
 
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/version.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmAbout.h"
 
@@ -25,7 +27,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
                                                             : QApplication::windowIcon();
     ui_->picIcon->setPixmap(icon.pixmap(48, 48));
     ui_->lblTitle->setText(kProgramTitle);
-    ui_->lblVersion->setText(QString("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    ui_->lblVersion->setText(QString("Version ") + kVersionText);
+    ui_->lblFolder->setText(gameFolderLine());
     ui_->lblDescription->setText("See Help - Information for the rights notices. Support: " +
                                  QString::fromStdString(s.contactAddress));
     ui_->lblDisclaimer->setText("Designed by " + QString::fromStdString(s.authorName) + " - " +
@@ -37,6 +40,12 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
 }
 
 frmAbout::~frmAbout() = default;
+
+QString gameFolderLine() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    return "Game folder: " + QString::fromStdString(ec ? std::string("(none)") : folder.string());
+}
 
 void frmAbout::cmdSysInfo_Click() {
     QStringList parts = QProcess::splitCommand(QString::fromStdString(ctx().settings.systemInfoCommand));

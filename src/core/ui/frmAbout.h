@@ -11,8 +11,11 @@ class frmAbout;
 namespace vt::ui {
 
 inline const char* kProgramTitle = "Veltrane Assistant";
-constexpr int kVersionMajor = 7, kVersionMinor = 0, kVersionRevision = 0;
 inline const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";
+
+// "Game folder: " and the folder the program works in (its databases, settings, kept months and
+// results), for the About and Information windows.
+QString gameFolderLine();
 
 class frmAbout : public QDialog {
     Q_OBJECT

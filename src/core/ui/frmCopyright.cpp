@@ -8,6 +8,8 @@
 #include "core/ui/windowregistry.h"
 #include "ui_frmCopyright.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/frmAbout.h"
+#include "core/version.h"
 
 namespace vt::ui {
 
@@ -16,7 +18,8 @@ using vt::ui::shorthand::q;
 }  // namespace
 
 QString frmCopyright::titleLine() {
-    return "Veltrane Assistant v7.00 by " + q(ctx().settings.authorName);
+    return QString("Veltrane Assistant v%1.%2 by ").arg(kVersionMajor).arg(kVersionMinor, 2, 10, QChar('0')) +
+           q(ctx().settings.authorName);
 }
 
 QString frmCopyright::noticeText() {
@@ -39,6 +42,7 @@ frmCopyright::frmCopyright(QWidget* parent, int interval)
     ui_->setupUi(this);
     ui_->Text2->setText(titleLine());
     ui_->Text1->setPlainText(noticeText());
+    ui_->lblFolder->setText(gameFolderLine());
     connect(ui_->Command1, &QPushButton::clicked, this, &QDialog::accept);
     // Sized from its texts, not its layout's least size: the title line whole, the notice in
     // lines of a readable length, and the caption whole in the title bar.

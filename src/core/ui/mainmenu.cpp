@@ -18,6 +18,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/maintenance.h"
 #include "core/menuguards.h"
@@ -280,7 +281,10 @@ const std::vector<Entry>& entries() {
         add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, win::frmAmalgamation));
         add(window(SM, "Race vs Race Status", "mnuRaceStatus", nullptr, win::frmRacialRelations));
         add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] { updateToKzrIcnCommand(); }));
-        add(action(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] { createInitialMapGroups(); }));
+        add(shell(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] {
+            MapGroupRepair r;
+            if (runAction("mnuCMG_Click", [&] { r = createInitialMapGroups(); })) dialogs().message(r.text());
+        }));
         add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr,
                    [] { updateDepotNumbersCommand(game().nGameID, game().nGameTurn); }));
 
@@ -408,6 +412,7 @@ const std::vector<Entry>& entries() {
                    [] { resetWindowPositionsCommand(game().nGameID); }));
 
         const char* const H = "mnuHelp";
+        add(window(H, "Referee's Guide", "mnuGuide", "F1", win::frmGuide));
         add(shell(H, "About", "mnuAbout", nullptr, showAbout));
         add(opening(win::frmCopyright, shell(H, "Information", "mnuCopyright", nullptr, showInformation)));
         return e;

@@ -28,6 +28,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "designs/ui/designprint.h"
 #include "designs/ui/frmChooseRace.h"
@@ -52,7 +53,8 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     ui_->chkNameFromList->setEnabled(static_cast<bool>(services().pickClassName));
     formLoad(this);
     // It shows the race it was opened for as the log-on stood: it closes when that access ends.
-    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     installHotKeys(this);
     blockTyped(this);
 
@@ -349,7 +351,10 @@ void frmDesign::save() {
     std::optional<ShipDesignId> saved;
     act("cmdUpdate", [&] { saved = session_->save(); });
     refreshTechList();
-    if (saved && session_) confirmStored(this, "Saved design " + QString::fromStdString(session_->design().name));
+    if (saved && session_) {
+        const std::string damaged = damagedKeptText(session_->damagedKept(), false);
+        confirmStored(this, QString::fromStdString("Saved design " + session_->design().name + (damaged.empty() ? "" : "; " + damaged)));
+    }
 }
 
 void frmDesign::createClass() {
@@ -370,7 +375,7 @@ void frmDesign::createClass() {
         // A themed name from the default race's list; Cancel creates nothing.
         chosen = services().pickClassName();
     } else {
-        frmChooseRace picker(raceID_, logon().bSM, ui_->chkClassName->isChecked(), d.name, this);
+        frmChooseRace picker(raceID_, access_.spaceMaster(), ui_->chkClassName->isChecked(), d.name, this);
         picker.exec();
         if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID.value(), picker.choice()->className);
     }
@@ -403,8 +408,9 @@ void frmDesign::raceCopy() {
 
 void frmDesign::remove() {
     int old = ui_->cboDesigns->currentIndex();
-    bool gone = false;
-    if (!runAction("cmdDelete", [&] { gone = deleteDesign(session_->design().designID); }) || !gone) return;
+    if (!dialogs().yesNo(kDeleteDesignQuestion1) || !dialogs().yesNo(kDeleteDesignQuestion2)) return;
+    DeleteDesign del{access_, session_->design().designID};
+    if (!runShown(del)) return;
     auto list = session_->designs();
     int next = entryAfterDelete(old, static_cast<int>(list.size()));
     runAction("cmdDelete", [&] {

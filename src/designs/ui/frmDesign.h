@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/access.h"
 #include "core/ui/tablemodel.h"
 #include "designs/session.h"
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<Ui::frmDesign> ui_;
     std::unique_ptr<DesignSession> session_;
     RaceId raceID_;
+    RaceAccess access_;  // as the log-on stood when it opened
     bool updating_ = false;
     bool closing_ = false;
     TableModel<TechListRow>* techModel_ = nullptr;  // the tech list

@@ -1,5 +1,7 @@
 #include "designs/ui/frmSetOrder.h"
 
+#include "core/ui/confirm.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -119,10 +121,13 @@ void frmSetOrder::act(const char* procedure, const std::function<void()>& change
 
 void frmSetOrder::save() {
     std::optional<std::string> saved;
-    runAction("cmdSave", [&] { saved = saveComponentOrder(designID_, *order_, design_); });
+    int64_t kept = 0;
+    runAction("cmdSave", [&] { saved = saveComponentOrder(designID_, *order_, design_, &kept); });
     if (saved) {
         design_.controlSheet = *saved;
         ui_->txtOldControl->setPlainText(QString::fromStdString(*saved));
+        const std::string damaged = damagedKeptText(kept, true);
+        confirmStored(this, QString::fromStdString("Saved the component order" + (damaged.empty() ? "" : "; " + damaged)));
     }
 }
 

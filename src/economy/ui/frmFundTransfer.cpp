@@ -34,21 +34,30 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        bool made = false;
-        const bool regular = ui_->chkRegular->isChecked();
-        runAction("cmdSave_Click", [&] { made = economy::makeTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text()), regular); });
-        if (made)
+        std::string refusal;
+        const std::string typed = s(ui_->txtAmount->text());
+        const auto amount = readNumberBox(typed, economy::kTransferAmountField, &refusal);
+        if (!amount) {
+            dialogs().message(refusal);
+            return;
+        }
+        economy::MakeTransfer pay{access_, RaceId(sender()), RaceId(receiver()), *amount, typed, ui_->chkRegular->isChecked()};
+        std::string question;
+        if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID); })) return;
+        if (dialogs().yesNo(question) && runShown(pay))
             confirmStored(this, "Transferred " + ui_->txtAmount->text() + " MCr from " + ui_->cboRace->currentText() + " to " +
-                                    ui_->cboRace2->currentText() + (regular ? ", and again each month" : ""));
+                                    ui_->cboRace2->currentText() + (pay.regular ? ", and again each month" : ""));
     });
     // The amount shown for a pair without a standing transfer is replaced by what is typed, not
     // added to ("0.00100").
     ui_->txtAmount->installEventFilter(this);
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        bool ended = false;
-        runAction("cmdEnd_Click", [&] { ended = economy::endTransfer(access_, RaceId(sender()), RaceId(receiver()), s(ui_->txtAmount->text())); });
-        if (ended) CheckMatch();
+        economy::EndTransfer end{access_, RaceId(sender()), RaceId(receiver())};
+        std::string question;
+        if (!mayRun(end) || !runAction("cmdEnd_Click", [&] { question = economy::endTransferQuestion(s(ui_->txtAmount->text()), end.receivingRaceID); }))
+            return;
+        if (dialogs().yesNo(question) && runShown(end)) CheckMatch();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);

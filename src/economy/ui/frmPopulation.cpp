@@ -101,8 +101,8 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
     // The new funds follow the desired loadouts typed; Save reads the loadouts first.
-    numberBox(ui_->txtDesLoadout, {"Desired missile loadout", 0, 1e9, false}, ui_->cmdSave);
-    numberBox(ui_->txtDesLoadoutSF, {"Desired fighter loadout", 0, 1e9, false}, ui_->cmdSave);
+    figureBox(ui_->txtDesLoadout, {"Desired missile loadout", 0, 1e9, false}, ui_->cmdSave);
+    figureBox(ui_->txtDesLoadoutSF, {"Desired fighter loadout", 0, 1e9, false}, ui_->cmdSave);
     numberBox(ui_->txtNewFund, {"New missile fund", 0, 1e12, false});
     numberBox(ui_->txtNewFundSF, {"New fighter fund", 0, 1e12, false});
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmPopulation::saveFunds);
@@ -416,10 +416,13 @@ void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
     runAction("chk_Click", [&] {
         economy::storeSwitch(access_, RaceId(nRaceID_), which, on);
-        if (which == economy::PopSwitch::Maintenance && on) fleet_ = economy::fleetMaintenance(RaceId(nRaceID_));
+        if (which == economy::PopSwitch::Maintenance) fleet_ = on ? economy::fleetMaintenance(RaceId(nRaceID_)) : 0;
     });
     if (which == economy::PopSwitch::Maintenance) {
+        // The balance subtracts what the box beside it shows, ticked or not.
         if (on) setMoney(ui_->txtMaint, fleet_, 2);
+        else ui_->txtMaint->setText("0.0");
+        CalculateBalance();
         return;
     }
     PopulatePlanetaryGrid();

@@ -12,6 +12,7 @@
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/boxes.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowprep.h"
@@ -64,6 +65,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     connect(ui_->cmdPause, &QPushButton::clicked, this, [this] { addLine(ui_->lstMove, kPauseLine, SystemId()); });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    ui::numberBox(ui_->txtSpeed, speedField(), ui_->cmdSave);
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
         bool set = false;
         runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(access_, nFleetID_); });

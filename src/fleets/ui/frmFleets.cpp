@@ -247,7 +247,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
                           },
                           {},
                           false});
-    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey"}, [this](const Changes& c) { refreshLists(c); });
+    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey", "MapGroup"}, [this](const Changes& c) { refreshLists(c); });
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
@@ -529,7 +529,10 @@ void frmFleets::cboRace_Click() {
         hideCommanderList();
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
-        if (!filterCaption(f.type).empty()) ui_->cmdSortType->setText(q(filterCaption(f.type)));
+        if (!filterCaption(f.type).empty()) {
+            ui_->cmdSortType->setText(q(filterCaption(f.type)));
+            ui_->cmdSortType->setToolTip(q(filterTooltip(f.type, true)));
+        }
         const int view = fleetViewOption(access_, raceID);
         ui_->cboView->setCurrentIndex(view >= 0 && view < ui_->cboView->count() ? view : 0);
         fill(ui_->cboHigherAC, adminCommandEntries(access_, raceID), kNoHigherCommand);
@@ -712,8 +715,11 @@ void frmFleets::refreshLists(const Changes& c) {
         ui_->txtSmallCraft->setPlainText(q(ShowFleetSC(nFleetID_)));
         fillTree(f, ships);
     });
-    if (gone) showFleetAfterRemoval(std::max(1, ui_->cboFleets->currentIndex()));
-    else if (nOtherFleetID_ && (c.touches("Ship") || c.touches("Fleet"))) showOther();
+    if (gone) return showFleetAfterRemoval(std::max(1, ui_->cboFleets->currentIndex()));
+    if (nOtherFleetID_ && (c.touches("Ship") || c.touches("Fleet"))) showOther();
+    // The map groups frame lists the groups' ships: a ship destroyed or moved elsewhere leaves it.
+    if (nFleetID_ && refillMapGroups_ && !ui_->fmMapGroups->isHidden() && (c.touches("Ship") || c.touches("MapGroup") || c.touches("Fleet")))
+        refillMapGroups_();
 }
 
 void frmFleets::fillTree(const FleetRow& f, const FleetShips& ships) {
@@ -1002,6 +1008,7 @@ void frmFleets::cmdSortType_Click() {
     runAction("cmdSortType_Click", [&] {
         setFleetFilterType(access_, nRaceID_, type);
         ui_->cmdSortType->setText(q(filterCaption(type)));
+        ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();
     });
 }

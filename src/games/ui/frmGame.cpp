@@ -1,5 +1,7 @@
 #include "games/ui/frmGame.h"
 
+#include "core/ui/boxes.h"
+
 #include "core/ui/confirm.h"
 
 #include <string_view>
@@ -84,6 +86,11 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
     cmdUpdate = ui_->cmdUpdate;
     cmdClose = ui_->cmdClose;
     cmdDeleteGame = ui_->cmdDeleteGame;
+    const std::pair<QLineEdit*, const NumberField*> numbers[] = {
+        {txtNumSystems, &kNumSystemsField}, {txtHTL, &kHighestTechField},       {txtChance, &kGenChanceField},
+        {txtSpread, &kGenSpreadField},      {txtHGR, &kHighGrowthField},        {txtMGR, &kMediumGrowthField},
+        {txtLGR, &kLowGrowthField},         {txtGF, &kGrowthFrequencyField},    {txtPop, &kPopSizeField}};
+    for (const auto& [box, field] : numbers) numberBox(box, *field, cmdUpdate);
 
     // Before any game is shown. The growth boxes go grey with the others: New proposes its own
     // rates, so what was typed in them before would be lost.

@@ -10,12 +10,14 @@
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "games/earliermonths.h"
 #include "games/games.h"
 #include "ui_frmRestoreMonth.h"
 
@@ -31,7 +33,7 @@ std::vector<Column<months::Listed>> monthColumns() {
     turn.sortKey = [](const L& l) { return QVariant(l.copy.turn); };
     turn.align = Qt::AlignRight | Qt::AlignVCenter;
     Column<L> taken{"Taken", 150, [](const L& l) { return q(l.copy.taken); }};
-    taken.sortKey = [](const L& l) { return QVariant(static_cast<qlonglong>(l.copy.order)); };
+    taken.sortKey = [](const L& l) { return QVariant(static_cast<qlonglong>(l.copy.order > 0 ? l.copy.order : -1)); };
     Column<L> size{"Size", 80, [](const L& l) { return q(months::sizeText(l.copy.bytes)); }};
     size.sortKey = [](const L& l) { return QVariant(static_cast<qulonglong>(l.copy.bytes)); };
     size.align = Qt::AlignRight | Qt::AlignVCenter;
@@ -44,6 +46,9 @@ std::vector<Column<months::Listed>> monthColumns() {
     return {turn, taken, size, kind};
 }
 
+// Copies with a place are told by it; those kept before copies had places by their time.
+long rowId(const months::Listed& l) { return static_cast<long>(l.copy.order > 0 ? l.copy.order : -l.copy.stamp); }
+
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -51,10 +56,11 @@ struct WaitCursor {
 
 }  // namespace
 
-frmRestoreMonth::frmRestoreMonth(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmRestoreMonth>()) {
+frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmRestoreMonth>()), access_(access.wasMade() ? access : currentAccess()) {
     ui_->setupUi(this);
     setObjectName(win::frmRestoreMonth);
-    model_ = new TableModel<months::Listed>(monthColumns(), [](const months::Listed& l) { return static_cast<long>(l.copy.order); }, this);
+    model_ = new TableModel<months::Listed>(monthColumns(), [](const months::Listed& l) { return rowId(l); }, this);
     showModel(ui_->grdMonths, model_, true);
     ui_->grdMonths->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->grdMonths->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
@@ -62,6 +68,8 @@ frmRestoreMonth::frmRestoreMonth(QWidget* parent) : QDialog(parent), ui_(std::ma
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
     installHotKeys(this);
     formLoad(this);
+    // Opened in Space Master mode, it closes when the mode ends.
+    closeWhenAccessEnds(this, [this] { return access_; });
     fill();
 }
 
@@ -71,28 +79,48 @@ void frmRestoreMonth::fill() {
     rows_.clear();
     {
         WaitCursor wait;
-        runAction("frmRestoreMonth_Load", [&] { rows_ = months::listOpenGame(game().nGameID); });
+        runAction("frmRestoreMonth_Load", [&] { rows_ = keptMonthsOfOpenGame(access_, game().nGameID); });
     }
     model_->setRows(rows_);
     ui_->lblInfo->setText(rows_.empty() ? kNoMonthsKept
                                         : q("The game is at turn " + std::to_string(game().nGameTurn) +
                                             ". A copy of the game is kept before every month; choose the one to go back to."));
-    if (!rows_.empty()) selectId(*ui_->grdMonths->selectionModel(), static_cast<long>(rows_.front().copy.order));
+    if (!rows_.empty()) selectId(*ui_->grdMonths->selectionModel(), rowId(rows_.front()));
     selectionChanged();
 }
 
-void frmRestoreMonth::selectionChanged() {
+months::Listed* frmRestoreMonth::chosen() {
     const auto ids = selectedIds(*ui_->grdMonths->selectionModel());
-    const months::Listed* chosen = ids.empty() ? nullptr : model_->find(ids.front());
+    if (ids.empty()) return nullptr;
+    for (auto& r : rows_)
+        if (rowId(r) == ids.front()) return &r;
+    return nullptr;
+}
+
+void frmRestoreMonth::selectionChanged() {
+    const months::Listed* chosen = this->chosen();
     if (!chosen) setUsable(ui_->cmdRestore, false, kChooseMonth);
     else if (!chosen->damage.empty()) setUsable(ui_->cmdRestore, false, q(std::string(months::kDamaged) + ": " + chosen->damage));
     else setUsable(ui_->cmdRestore, true, {});
 }
 
 bool frmRestoreMonth::cmdRestore_Click() {
-    const auto ids = selectedIds(*ui_->grdMonths->selectionModel());
-    const months::Listed* chosen = ids.empty() ? nullptr : model_->find(ids.front());
+    months::Listed* chosen = this->chosen();
     if (!chosen) return false;
+    // The listing read what each copy says of itself; the chosen one is read whole before the
+    // question, and marked when it is damaged after all.
+    if (chosen->damage.empty()) {
+        std::optional<std::string> why;
+        WaitCursor wait;
+        if (!runAction("cmdRestore_Click", [&] { why = checkKeptMonth(access_, chosen->copy); })) return false;
+        if (why) {
+            chosen->damage = *why;
+            const long id = rowId(*chosen);
+            model_->setRows(rows_);
+            selectId(*ui_->grdMonths->selectionModel(), id);
+            selectionChanged();
+        }
+    }
     if (!chosen->damage.empty()) {
         dialogs().message(std::string(months::kDamaged) + ": " + chosen->damage);
         return false;
@@ -100,9 +128,10 @@ bool frmRestoreMonth::cmdRestore_Click() {
     const months::KeptMonth copy = chosen->copy;
     if (!dialogs().yesNo(months::restoreQuestion(copy, game().nGameTurn))) return false;
     // The restore replaces the file's pages in a transaction of its own: no action may be open.
+    std::optional<months::KeptMonth> before;
     try {
         WaitCursor wait;
-        months::restoreOpenGame(copy);
+        before = restoreKeptMonth(access_, copy, true);
     } catch (const VtError& e) {
         showErrorBox(e);
         fill();
@@ -117,7 +146,8 @@ bool frmRestoreMonth::cmdRestore_Click() {
         LoadGameSettings(readGameRow(gameID));
         reloadRules();
     });
-    dialogs().message("Turn " + std::to_string(copy.turn) + " is restored. The game as it stood is kept as one more copy.");
+    dialogs().message("Turn " + std::to_string(copy.turn) + " is restored. " +
+                      (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept."));
     fill();
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // "Restore an Earlier Month": the kept copies of the game (turn, when taken, size, damage), the
-// question naming what is lost, and the restore, after which the game opens again.
+// chosen one checked whole, the question naming what is lost, and the restore, after which the
+// game opens again.
 #include <QDialog>
 #include <memory>
 
+#include "core/access.h"
 #include "core/keptmonths.h"
 #include "core/ui/tablemodel.h"
 
@@ -16,7 +18,9 @@ namespace vt::ui {
 class frmRestoreMonth : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRestoreMonth(QWidget* parent = nullptr);
+    // Acts with `access` (the Space Master's; the access now when none was made) and closes when
+    // it ends.
+    explicit frmRestoreMonth(RaceAccess access = {}, QWidget* parent = nullptr);
     ~frmRestoreMonth() override;
 
     void fill();
@@ -26,10 +30,13 @@ public:
 
 private:
     void selectionChanged();
+    // The chosen row, or none.
+    months::Listed* chosen();
 
     std::unique_ptr<Ui::frmRestoreMonth> ui_;
     TableModel<months::Listed>* model_ = nullptr;
     std::vector<months::Listed> rows_;
+    RaceAccess access_;
 };
 
 inline const char* kNoMonthsKept = "No earlier months of this game are kept.";

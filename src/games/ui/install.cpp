@@ -9,7 +9,7 @@ namespace vt::ui {
 
 void installGameWindows() {
     services().showGameWindow = execGameWindow;
-    services().windows[win::frmRestoreMonth] = [](const OpenArgs&) -> QWidget* { return new frmRestoreMonth; };
+    services().windows[win::frmRestoreMonth] = [](const OpenArgs& a) -> QWidget* { return new frmRestoreMonth(a.access); };
 }
 
 }  // namespace vt::ui

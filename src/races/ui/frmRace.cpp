@@ -146,7 +146,7 @@ void frmRace::loadWindow() {
     adjustSize();  // placed by its own size, not the default one
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
-    const bool sm = logon().bSM;
+    const bool sm = currentAccess().spaceMaster();
     ui_->txtMil->setEnabled(sm);
     ui_->txtCha->setEnabled(sm);
     ui_->txtDet->setEnabled(sm);
@@ -363,9 +363,16 @@ void frmRace::setPicture(QLabel* img, const QString& file) {
 // ---- New, Save, Delete ----------------------------------------------------------------------
 
 void frmRace::cmdNew_Click() {
+    // Only the referee makes races: outside Space Master mode his password is asked.
+    const RaceAccess referee = askSpaceMasterAccess();
+    if (!referee) {
+        dialogs().message(kRefereeOnly);
+        return;
+    }
     runAction("cmdNew", [&] {
         EnableControls();
         NewRaceInput in;
+        in.access = referee;
         in.homeSystem = selectedEntry(ui_->cboHomeSystem);
         in.themeEntries = ui_->cboThemes->count();
         in.useThemes = game().bUseThemes;
@@ -457,12 +464,22 @@ void frmRace::cmdUpdate_Click() {
 }
 
 void frmRace::cmdDelete_Click() {
+    if (!dialogs().yesNo(kDeleteQuestion1) || !dialogs().yesNo(kDeleteQuestion2)) return;
+    const RaceAccess referee = askSpaceMasterAccess();
+    if (!referee) {
+        dialogs().message(kRefereeOnly);
+        return;
+    }
+    DeleteRace del{referee, RaceId(shownRaceID_)};
+    const CommandResult r = run(del);
+    if (r.refused()) dialogs().message(r.refusal);
+    else if (!r.done) return;
     runAction("cmdDelete", [&] {
-        // The refill comes before the default race is cleared: its pre-selection may show the
-        // default race, whose pictures, colour and tolerances then stay on show.
-        DeleteOutcome r = deleteRace(access_, sRaceTitle_, [this] { PopulateRaceList(); });
-        if (r == DeleteOutcome::Declined) return;
-        if (r == DeleteOutcome::Deleted) {
+        if (r.done) {
+            // The refill comes before the default race is cleared: its pre-selection may show the
+            // default race, whose pictures, colour and tolerances then stay on show.
+            PopulateRaceList();
+            clearDefaultRace();
             for (QComboBox* c : {ui_->cboRace, ui_->cboGovt, ui_->cboThemes, ui_->cboHomeSystem, ui_->cboExp}) {
                 QSignalBlocker quiet(c);
                 c->setCurrentIndex(-1);

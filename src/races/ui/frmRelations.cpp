@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
@@ -150,7 +151,7 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
 frmRelations::~frmRelations() = default;
 
 void frmRelations::fixView() {
-    const bool sm = logon().bSM;
+    const bool sm = currentAccess().spaceMaster();
     setWindowTitle(QString("Racial Relationships") + (sm ? " - Spacemaster View" : " - Non-Spacemaster View"));
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdComm, ui_->cmdTempRC, ui_->cmdSetComm, ui_->cmdState, ui_->cmdPermRC,
                                                       ui_->cboOffer, ui_->cboComm, ui_->lblOffer, ui_->lblComm, ui_->fraModifiers})

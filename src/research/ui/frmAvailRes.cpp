@@ -25,7 +25,7 @@ using vt::ui::shorthand::s;
 }  // namespace
 
 frmAvailRes::frmAvailRes(RaceAccess handed, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAvailRes>()), access_(handed) {
+    : QWidget(parent, Qt::Window), access_(handed), ui_(std::make_unique<Ui::frmAvailRes>()) {
     ui_->setupUi(this);
     setObjectName(win::frmAvailRes);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });

@@ -1,5 +1,9 @@
 #include "results/ui/install.h"
 
+#include "core/access.h"
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/menuguards.h"
 #include "core/services.h"
 #include "core/windowids.h"
 #include "results/ui/frmTurnResults.h"
@@ -7,7 +11,16 @@
 namespace vt::ui {
 
 void installResultsWindows() {
-    services().windows[win::frmTurnResults] = [](const OpenArgs&) -> QWidget* { return new frmTurnResults; };
+    services().windows[win::frmTurnResults] = [](const OpenArgs&) -> QWidget* {
+        // Every race's private results: the referee's, asked for if the mode is off.
+        RaceAccess access;
+        runAction("frmTurnResults_Load", [&] { access = askSpaceMasterAccess(); });
+        if (!access.spaceMaster()) {
+            dialogs().message(kNoSMPermission);
+            return nullptr;
+        }
+        return new frmTurnResults(std::move(access));
+    };
 }
 
 }  // namespace vt::ui

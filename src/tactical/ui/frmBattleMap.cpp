@@ -1,6 +1,7 @@
 #include "tactical/ui/frmBattleMap.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/ui/qstrings.h"
@@ -42,6 +44,13 @@ int32_t leadingWhole(const QString& t) { return roundEven(LeadingNumber(t.toStdS
 
 void setMainCaption(const QString& text) { setLoadingCaption(text.toStdString()); }
 
+// Several notes of one reading in one box, a line each.
+std::string oneNotice(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += (out.empty() ? "" : "\r\n") + l;
+    return out;
+}
+
 }  // namespace
 
 frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
@@ -60,9 +69,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     ui_->tvTaskGroup->hide();
     ui_->txtGroupInfo->hide();
     // Damage done and ships deleted elsewhere (the weapon resolver) show on the map.
-    onRecordsChanged(this, {"Ship"}, [this](const Changes& c) {
-        if (model_.FollowShipChanges(c.ids("Ship"))) ui_->picMap->update();
-    });
+    onRecordsChanged(this, {"Ship", "MapGroup"}, [this](const Changes& c) { followShips(c); });
     ui_->cmdLoadFiring->setEnabled(windowInstalled(win::frmBattle) && services().showBattleForMap);
     if (!ui_->cmdLoadFiring->isEnabled())
         ui_->cmdLoadFiring->setToolTip("Greyed: the battle window is not part of the program yet");
@@ -352,7 +359,8 @@ void frmBattleMap::chooseSystem(int index) {
         messages = model_.LoadSystemGroupShips(SystemId(model_.systemID));
         model_.UpdateSensorStatus();
     });
-    for (const std::string& m : messages) dialogs().message(m);
+    // One notice for all the groups slowed, not a box for each.
+    if (!messages.empty()) dialogs().message(oneNotice(messages));
     ui_->cboBodies->clear();
     for (const auto& [name, pos] : model_.bodies.DisplayBodies()) ui_->cboBodies->addItem(q(name), pos);
     if (ui_->cboBodies->count() > 0) {
@@ -360,6 +368,8 @@ void frmBattleMap::chooseSystem(int index) {
         const SystemBody& b = model_.bodies.item(1);
         view_.viewX = -roundEven(b.Xcor), view_.viewY = -roundEven(b.Ycor);
     }
+    // The last system's group is no longer chosen: its ships and details go with it.
+    clearGroup();
     fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
     if (ui_->cboGroups->count() > 0) {
         ui_->cboGroups->setCurrentIndex(0);
@@ -375,6 +385,58 @@ void frmBattleMap::chooseSystem(int index) {
     changingSystem_ = false;
     DisplayMap();
     QApplication::restoreOverrideCursor();
+}
+
+void frmBattleMap::clearGroup() {
+    model_.groupID = 0;
+    model_.groupSide.clear();
+    static_cast<QStandardItemModel*>(ui_->grdGroup->model())->setRowCount(0);
+    ui_->lstShipList->clear();
+    ui_->tvTaskGroup->clear();
+    ui_->txtGroupInfo->clear();
+    for (QListWidget* l : {ui_->lstSC, ui_->lstWeapon, ui_->lstDatalinkedShips}) l->clear();
+    ui_->lblCS->clear();
+    for (QLabel* l : {ui_->txtSpeed, ui_->txtMaxSpeed, ui_->txtMaxShipSpeed, ui_->txtMaxGroupROT, ui_->txtMaxShipROT, ui_->txtCurrentHeading})
+        l->clear();
+    ui_->txtNewROT->clear();
+    ui_->txtNewHeading->clear();
+}
+
+// Ships damaged, destroyed or moved elsewhere (the weapon resolver, the fleet window) and groups
+// moved with their fleet (an impulse): the map, the contacts' designations with their counts,
+// the groups listed and the chosen group's lists follow.
+void frmBattleMap::followShips(const Changes& c) {
+    if (!shownSystem_) return;
+    bool changed = false;
+    std::vector<std::string> messages;
+    bool moved = false;
+    runAction("FollowShipChanges", [&] {
+        // A group that came into or left the shown system (its fleet moved) brings or takes its ships.
+        moved = c.touches("MapGroup") && model_.FollowGroupSystems(c.ids("MapGroup"));
+        const auto ids = c.ids("Ship");
+        if (moved || (c.touches("Ship") && ids.empty())) {
+            messages = model_.LoadSystemGroupShips(SystemId(model_.systemID));
+            changed = true;
+        } else if (c.touches("Ship")) {
+            changed = model_.FollowShipChanges(ids);
+        }
+        if (changed) model_.UpdateSensorStatus();
+    });
+    if (!messages.empty()) dialogs().message(oneNotice(messages));
+    if (!changed) return;
+    // The groups' designations carry their counts of ships, and the own groups listed are those
+    // now in the shown system: read them again, the choice kept.
+    {
+        const int32_t chosen = model_.groupID;
+        const QSignalBlocker block(ui_->cboGroups);
+        fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+        const int at = ui_->cboGroups->findData(chosen);
+        ui_->cboGroups->setCurrentIndex(at);
+        if (at < 0) clearGroup();
+    }
+    if (MapGroup* g = model_.selected(); g && g->GroupSystemID == model_.systemID) showGroup(*g);
+    else clearGroup();
+    ui_->picMap->update();
 }
 
 void frmBattleMap::fillGroups(const std::vector<GroupEntry>& groups) {
@@ -517,7 +579,7 @@ void frmBattleMap::IncrementTime(int button) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t impulses = clock_.increment(button);
     setWindowTitle(q(clock_.caption()));
-    const bool sm = logon().bSM;
+    const bool sm = access_.spaceMaster();
     runAction("IncrementTime", [&] { model_.advance(impulses, sm); });
     if (model_.selectedHeading) ui_->txtCurrentHeading->setText(QString::number(*model_.selectedHeading));
     if (model_.newContact) {
@@ -556,7 +618,7 @@ void frmBattleMap::order(const std::function<bool(MapGroup&)>& run, const char* 
 }
 
 void frmBattleMap::saveAll() {
-    const bool sm = logon().bSM;
+    const bool sm = access_.spaceMaster();
     runAction("cmdSavePos_Click", [&] { model_.SaveRaceGroups(sm); });
 }
 

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "core/changes.h"
 #include "core/services.h"
 #include "tactical/battlemap.h"
 
@@ -54,6 +55,8 @@ private:
     void handToCombat();
     void PopulateSystemList();
     void fillGroups(const std::vector<tactical::GroupEntry>& groups);
+    void clearGroup();
+    void followShips(const Changes& c);
     void showGroup(tactical::MapGroup& g);
     void showShip();
     void setView(int index);

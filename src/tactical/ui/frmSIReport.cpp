@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/ui/qstrings.h"
 #include "core/dialogs.h"
@@ -49,7 +50,7 @@ void frmSIReport::PopulateRaceList() {
     const long def = logon().nDefaultRaceID.value();
     // Without a default race only the Space Master starts on the first race (no password asked).
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def))
-                                          : (races.empty() || !logon().bSM ? -1 : 0));
+                                          : (races.empty() || !currentAccess().spaceMaster() ? -1 : 0));
     CreateOptionList();
 }
 

@@ -3,12 +3,15 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/action.h"
 #include "core/ui/qstrings.h"
@@ -139,9 +142,21 @@ void MapGroupsFrame::cmdMapGroups_Click() {
     PopulateMapGroups();
     optMain_Click();
     frame->setVisible(true);
+    // A fleet window taller than the screen scrolls: the frame opens below its lists, out of
+    // view, and the press would seem to do nothing. It is brought into view once laid out.
+    for (QWidget* p = frame->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+            if (QWidget* inner = scroll->widget(); inner && inner->layout()) {
+                inner->layout()->activate();
+                inner->resize(inner->width(), std::max(inner->height(), inner->layout()->totalSizeHint().height()));
+            }
+            scroll->ensureWidgetVisible(frame, 0, 0);
+            break;
+        }
 }
 
 void MapGroupsFrame::PopulateMapGroups() {
+    const int32_t chosen = chosenGroup();
     FleetGroupList list;
     std::vector<SIBody> bodies;
     runAction("PopulateMapGroups", [&] {
@@ -175,7 +190,9 @@ void MapGroupsFrame::PopulateMapGroups() {
         maxSpeed->setText("0");
     }
     if (groups->count() > 0) {
-        groups->setCurrentIndex(0);
+        // A refill after a change elsewhere keeps the group the user chose.
+        const int again = chosen > 0 ? groups->findData(chosen) : -1;
+        groups->setCurrentIndex(again >= 0 ? again : 0);
         cboGroups_Click();
     } else {
         control<QListWidget>("lstOtherGroup")->clear();

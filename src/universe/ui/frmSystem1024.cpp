@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
@@ -65,7 +66,7 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
                   ui_->chkPop1Growth, ui_->chkPop2Growth, ui_->cmdUpdate});
     if (windowValues().bNewRaceHomeSystem) ui_->pbSysLocation->hide();
     startUp(-1);
-    const bool sm = logon().bSM;
+    const bool sm = currentAccess().spaceMaster();
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdOtherNames), static_cast<QWidget*>(ui_->cmdDepop),
                        static_cast<QWidget*>(ui_->chkNotEntered), static_cast<QWidget*>(ui_->chkForceNew)})
         c->setVisible(sm);

@@ -1,0 +1,44 @@
+#pragma once
+// The check every page of a keyed file carries. The format: a 16-byte salt heads page 1; each
+// page ends in a 16-byte IV and a 20-byte HMAC-SHA1 (reserve rounded to 48) over the page from
+// after the salt to the IV's end, then the page number; the keys come from PBKDF2-HMAC-SHA1
+// (64000 rounds for the encryption key, 2 more with the salt masked for the HMAC key).
+//
+// The slow derivation is done once per password and salt in a process: every copy of one game
+// file shares its salt, so the kept months of a game are opened with the derived key (no second
+// derivation) and the pages of a file are checked as they are copied.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vt {
+
+class PageKeys {
+public:
+    static constexpr std::size_t kSaltSize = 16;
+    using Salt = std::array<unsigned char, kSaltSize>;
+
+    // The keys of files with `salt` under the password `key`, derived on first use and kept.
+    // Nothing when the derivation fails.
+    static std::shared_ptr<const PageKeys> forSalt(const std::string& key, const Salt& salt);
+    // The same for the salt at the head of the file `path`; nothing when it cannot be read.
+    static std::shared_ptr<const PageKeys> forFile(const std::string& path, const std::string& key);
+    // The first 16 bytes of `path`, if it has them.
+    static std::optional<Salt> saltOf(const std::string& path);
+
+    // Whether the page `pgno` (from 1), `pageSize` bytes at `page`, carries its check.
+    bool pageFits(const unsigned char* page, int pageSize, unsigned pgno) const;
+    // The key as SQLCipher takes it without a derivation: "x'<key><salt>'".
+    const std::string& rawKey() const { return raw_; }
+    const Salt& salt() const { return salt_; }
+
+private:
+    PageKeys() = default;
+    Salt salt_{};
+    unsigned char hmacKey_[32] = {};
+    std::string raw_;
+};
+
+}  // namespace vt

@@ -1,0 +1,21 @@
+#pragma once
+// The referee's earlier months of the open game: the kept copies listed and one restored. Both
+// take the Space Master's access (a restore replaces the whole game).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/access.h"
+#include "core/keptmonths.h"
+
+namespace vt {
+
+// The kept copies of the open game, newest first, as the restore window lists them.
+std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, long gameID);
+// Why `copy` cannot be restored, read whole (every page and index); nullopt when it can.
+std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy);
+// Restores `copy` into the open game (outside any action; see months::restore), `checked` when
+// checkKeptMonth has just passed it. Returns the copy of the game as it stood, kept first.
+std::optional<months::KeptMonth> restoreKeptMonth(const RaceAccess& access, const months::KeptMonth& copy, bool checked = false);
+
+}  // namespace vt

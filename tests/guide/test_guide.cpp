@@ -1,0 +1,138 @@
+// The referee's guide: the README's sections it shows, its pictures, its find box, and F1 in the
+// main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <algorithm>
+
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/MDI.h"
+#include "core/ui/keycommands_ui.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "guide/guide.h"
+#include "guide/ui/frmGuide.h"
+#include "guide/ui/install.h"
+#include "support/fixture.h"
+
+using namespace vt;
+
+namespace {
+
+std::string readme() {
+    QFile f(":/guide/README.md");
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll().toStdString();
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST(GuideText, ShowsEveryRefereeSectionOfTheReadmeAndNoneOfTheBuildOnes) {
+    const std::string all = readme();
+    const auto readmeHeadings = guide::sectionHeadings(all);
+    const auto shown = guide::sectionHeadings(guide::guideMarkdown(all));
+    // A left-out heading renamed in the README would put its section into the guide unnoticed.
+    for (const auto& left : guide::sectionsLeftOut()) {
+        if (left == "Install the program" && !has(readmeHeadings, left)) continue;
+        EXPECT_TRUE(has(readmeHeadings, left)) << left;
+        EXPECT_FALSE(has(shown, left)) << left;
+    }
+    for (const auto& h : readmeHeadings)
+        if (!has(guide::sectionsLeftOut(), h)) {
+            EXPECT_TRUE(has(shown, h)) << h;
+        }
+    EXPECT_TRUE(has(shown, "A first month, step by step"));
+    EXPECT_TRUE(has(shown, "Taking a month back and sending results"));
+    // The title and opening stay.
+    EXPECT_EQ(guide::guideMarkdown(all).rfind("# Veltrane Assistant\n", 0), 0u);
+}
+
+TEST(GuideText, SectionsEndAtTheNextHeadingOutsideCode) {
+    const std::string md =
+        "# T\nopening\n## Run the tests\nbuild text\n```\n## not a heading\n```\nstill build text\n"
+        "## Walk\nwalk text\n## For developers\ndev\n";
+    EXPECT_EQ(guide::guideMarkdown(md), "# T\nopening\n## Walk\nwalk text\n");
+    EXPECT_EQ(guide::sectionHeadings(md), (std::vector<std::string>{"Run the tests", "Walk", "For developers"}));
+}
+
+class GuideWindow : public test::DbTest {
+protected:
+    void TearDown() override {
+        resetServices();
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(GuideWindow, ShowsEveryScreenshotFittedToTheText) {
+    ui::frmGuide w;
+    w.show();
+    const std::string md = guide::guideMarkdown(readme());
+    std::size_t pictures = 0;
+    for (std::size_t at = md.find("!["); at != std::string::npos; at = md.find("![", at + 1)) ++pictures;
+    ASSERT_GT(pictures, 3u);
+    QTextDocument* doc = w.text()->document();
+    std::size_t shown = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().isImageFormat()) continue;
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            SCOPED_TRACE(image.name().toStdString());
+            EXPECT_FALSE(doc->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>().isNull());
+            EXPECT_GT(image.width(), 0);
+            EXPECT_LE(image.width(), w.text()->width());
+            ++shown;
+        }
+    EXPECT_EQ(shown, pictures);
+    EXPECT_TRUE(w.text()->toPlainText().contains("Game Details"));
+}
+
+TEST_F(GuideWindow, FindsForwardBackwardAndRoundAndSaysWhenNothingMatches) {
+    ui::frmGuide w;
+    auto* find = w.findChild<QLineEdit*>("txtFind");
+    auto* found = w.findChild<QLabel*>("lblFound");
+    find->setText("Restore an Earlier Month");
+    ASSERT_TRUE(w.findText());
+    const int first = w.text()->textCursor().selectionStart();
+    EXPECT_EQ(w.text()->textCursor().selectedText(), "Restore an Earlier Month");
+    ASSERT_TRUE(w.findText());
+    const int second = w.text()->textCursor().selectionStart();
+    EXPECT_GT(second, first);
+    ASSERT_TRUE(w.findText(true));
+    EXPECT_EQ(w.text()->textCursor().selectionStart(), first);
+    // From the first, backwards goes round to the last.
+    ASSERT_TRUE(w.findText(true));
+    EXPECT_GE(w.text()->textCursor().selectionStart(), second);
+    EXPECT_TRUE(found->text().isEmpty());
+
+    find->setText("no such words in the guide");
+    EXPECT_FALSE(w.findText());
+    EXPECT_EQ(found->text(), "\"no such words in the guide\" is not in the guide");
+}
+
+TEST_F(GuideWindow, F1InTheMainWindowOpensIt) {
+    ui::installGuideWindows();
+    ui::installKeyDispatcher();
+    ui::MDI mdi;
+    mdi.show();
+    QApplication::setActiveWindow(&mdi);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
+    QTest::keyClick(&mdi, Qt::Key_F1);
+    QWidget* w = ui::findForm(win::frmGuide);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Referee's Guide");
+    w->close();
+}
+
+}  // namespace

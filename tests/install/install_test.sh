@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The installed program: `cmake --install` of the build into a temporary folder holds the programs,
+# desktop entry, icons, metainfo and manual pages; the validators pass them where installed; the
+# programs run from there, and veltrane started without a folder makes its game in the user's data
+# folder.
+#   install_test.sh BUILD_DIR
+set -u
+build="$1"
+d="$(mktemp -d)"
+trap 'rm -rf "$d"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+root="$d/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$d/install.log" 2>&1 || { cat "$d/install.log"; fail "cmake --install"; }
+u="$root/usr"
+for f in bin/veltrane bin/vtdb share/applications/veltrane.desktop share/icons/hicolor/scalable/apps/veltrane.svg \
+         share/metainfo/org.veltrane.Assistant.metainfo.xml share/man/man6/veltrane.6 share/man/man1/vtdb.1; do
+  [ -s "$u/$f" ] || fail "$f is not installed"
+done
+for s in 16 32 48 64 128 256; do
+  f="$u/share/icons/hicolor/${s}x${s}/apps/veltrane.png"
+  [ -s "$f" ] || fail "the ${s}px icon is not installed"
+  file "$f" 2>/dev/null | grep -q "$s x $s" || ! command -v file >/dev/null || fail "the ${s}px icon is $(file -b "$f")"
+done
+[ -x "$u/bin/veltrane" ] && [ -x "$u/bin/vtdb" ] || fail "the programs are not executable"
+grep -q '^Categories=.*Game;StrategyGame;' "$u/share/applications/veltrane.desktop" || fail "the desktop entry's categories"
+grep -q '^Exec=veltrane' "$u/share/applications/veltrane.desktop" || fail "the desktop entry does not start veltrane"
+version=$("$u/bin/vtdb" --version | awk '{ print $NF }')
+grep -q "release version=\"$version\"" "$u/share/metainfo/org.veltrane.Assistant.metainfo.xml" || fail "the metainfo's release is not $version"
+grep -q "Veltrane Assistant $version" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $version"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$u/share/applications/veltrane.desktop" || fail "desktop-file-validate"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$u/share/metainfo/org.veltrane.Assistant.metainfo.xml" >"$d/as.log" 2>&1 || { cat "$d/as.log"; fail "appstreamcli validate"; }
+fi
+if command -v man >/dev/null; then
+  for m in man6/veltrane.6 man1/vtdb.1; do
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$u/share/man/$m" 2>&1 >/dev/null) || fail "man $m"
+    [ -z "$out" ] || fail "man $m warns: $out"
+  done
+fi
+
+# The installed vtdb, away from the build.
+cd "$d"
+"$u/bin/vtdb" --version | grep -Eq '^vtdb \(Veltrane Assistant\) [0-9.]+$' || fail "installed vtdb --version"
+"$u/bin/veltrane" --version 2>&1 | grep -q "Veltrane Assistant $version" || fail "installed veltrane --version: $("$u/bin/veltrane" --version 2>&1)"
+"$u/bin/vtdb" create "$d/empty" >/dev/null || fail "installed vtdb create"
+"$u/bin/vtdb" campaign "$d/game" --races 2 --systems 4 --seed 1 >/dev/null || fail "installed vtdb campaign"
+[ "$("$u/bin/vtdb" races "$d/game" | wc -l)" -eq 2 ] || fail "installed vtdb races: $("$u/bin/vtdb" races "$d/game")"
+
+# Started from the menu: no folder, a fresh home; the game goes into the data folder.
+home="$d/home"
+mkdir -p "$home" "$d/elsewhere"
+cd "$d/elsewhere"
+HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
+  timeout 60 "$u/bin/veltrane" >"$d/run.log" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$d/run.log"; fail "veltrane without a folder ended $rc"; }
+game="$home/data/Veltrane Assistant"
+for f in Veltrane.mdb Report.mdb veltrane.ini; do
+  [ -s "$game/$f" ] || fail "no $f in the data folder (found: $(find "$home" -type f | tr '\n' ' '))"
+done
+[ "$(stat -c %a "$game")" = 700 ] || fail "the data folder is open to others: $(stat -c %a "$game")"
+[ -z "$(ls -A "$d/elsewhere")" ] || fail "veltrane wrote into the folder it was started in: $(ls -A "$d/elsewhere")"
+"$u/bin/vtdb" check "$game/Veltrane.mdb" >/dev/null || fail "the game it made is not complete"
+# A second start opens the same game; a named folder is made and used.
+sum=$(md5sum <"$game/veltrane.ini")
+HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
+  timeout 60 "$u/bin/veltrane" "$d/named" >"$d/run.log" 2>&1 || { cat "$d/run.log"; fail "veltrane FOLDER"; }
+[ -s "$d/named/Veltrane.mdb" ] || fail "veltrane FOLDER made no game there"
+[ "$sum" = "$(md5sum <"$game/veltrane.ini")" ] || fail "the data folder's settings changed"
+echo "installed: passed"

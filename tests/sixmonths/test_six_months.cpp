@@ -1,0 +1,487 @@
+// Six months of a campaign walked through the real windows offscreen, as the README's "A campaign,
+// month by month" describes it: two wizard races, a build that completes while its fleet is away,
+// a move that brings both races' fleets into one system, a battle there through the tactical map,
+// the battle window and the resolver, a repair at the yards, research, a money transfer, a freight
+// task, a restore and its undo, and the players' results of a past month. After each month the
+// same figure must agree in every window that shows it. When a window changes, this test changes
+// with it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/installall.h"
+#include "combat/ui/battlewindow.h"
+#include "core/dice.h"
+#include "economy/ledger.h"
+#include "results/turnresults.h"
+#include "core/access.h"
+#include "core/action.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "games/ui/frmGame.h"
+#include "maps/sidepanel.h"
+#include "racewizard/ui/frmRaceCreation.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+#include "universe/links.h"
+
+namespace vt::test {
+namespace {
+
+class SixMonths : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        game() = {};
+        logon().bSM = false;
+        logon().nDefaultRaceID = {};
+        resetServices();
+        ui::installAllWindows();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        resetServices();
+        DbTest::TearDown();
+    }
+    long long count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+    double real(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toDoubleOr(0); }
+    std::string text(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toTextOr(""); }
+    static void choose(QComboBox* box, const QString& entry) {
+        const int i = box->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString() << " not in " << box->objectName().toStdString() << ": "
+                        << items(box).join(", ").toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    static void chooseData(QComboBox* box, long long id) {
+        const int i = box->findData(QVariant::fromValue(static_cast<int>(id)));
+        ASSERT_GE(i, 0) << id << " not in " << box->objectName().toStdString() << ": " << items(box).join(", ").toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    static void chooseStarting(QComboBox* box, const QString& start) {
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).startsWith(start)) {
+                box->setCurrentIndex(i);
+                emit box->activated(i);
+                return;
+            }
+        FAIL() << start.toStdString() << "... not in " << box->objectName().toStdString() << ": " << items(box).join(", ").toStdString();
+    }
+    void nextTurn() {
+        const long turn = game().nGameTurn;
+        dlg.answers = {Answer::Yes, Answer::Yes};
+        services().endTurn();
+        ASSERT_EQ(game().nGameTurn, turn + 1) << "the month did not run: " << dlg.lastMessage();
+    }
+
+    int32_t walkWizard(ui::frmRaceCreation& w, const QString& title, const QString& shortName, const QString& home) {
+        for (int page = 0; page < 7; ++page) w.next();
+        child<QLineEdit>(w, "txtRaceName")->setText(title);
+        child<QLineEdit>(w, "txtShortName")->setText(shortName);
+        child<QLineEdit>(w, "txtPassword")->setText("secret");
+        child<QLineEdit>(w, "txtPassword2")->setText("secret");
+        w.next();
+        child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+        child<QRadioButton>(w, "optSys3")->setChecked(true);
+        w.next();
+        child<QLineEdit>(w, "txtNewStandardName")->setText(home);
+        for (int page = 0; page < 9; ++page) w.next();
+        for (int i = 1; i <= 12; ++i) dlg.inputs.push_back(shortName.toStdString() + " Class " + std::to_string(i));
+        w.accept();
+        dlg.inputs.clear();
+        return w.createdRaceID().value();
+    }
+
+    // Fast OB Creation: `n` ships of a class into a fleet.
+    void fastOB(const QString& race, const QString& cls, const QString& fleet, int n) {
+        QPointer<QWidget> w = ui::openWindow(win::frmCreateOB);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), race);
+        choose(child<QComboBox>(*w, "cboClass"), cls);
+        choose(child<QComboBox>(*w, "cboFleet"), fleet);
+        child<QLineEdit>(*w, "txtNum")->setText(QString::number(n));
+        click(*w, "cmdSave");
+        w->close();
+    }
+
+    // The month's figures of each race agree in the ledger, the economics window and the turn
+    // report.
+    void checkFigures() {
+        for (int32_t race : {terrans, vashti}) {
+            const economy::Ledger l = economy::readLedger(RaceId(race));
+            ASSERT_TRUE(l.found);
+            QPointer<QWidget> w = ui::openWindow(win::frmEconomics);
+            ASSERT_TRUE(w);
+            choose(child<QComboBox>(*w, "cboRace"), QString::fromStdString(l.raceTitle));
+            const auto box = [&](const char* name) { return child<QLineEdit>(*w, name)->text().toStdString(); };
+            EXPECT_EQ(box("txtProd"), economy::money(l.production)) << l.raceTitle;
+            EXPECT_EQ(box("txtTradeIncome"), economy::money(l.trade)) << l.raceTitle;
+            EXPECT_EQ(box("txtMaint"), economy::money(l.maintenance)) << l.raceTitle;
+            EXPECT_EQ(box("txtResearch"), economy::money(l.research)) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalIncome"), economy::money(l.totalIncome())) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalExp"), economy::money(l.totalExpenditure())) << l.raceTitle;
+            w->close();
+            // The turn report (what the Game History report prints) and the players' results.
+            const Params key{race, static_cast<long>(game().nGameTurn)};
+            if (game().nGameTurn > 0) {
+                EXPECT_EQ(economy::money(real("select Trade from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.trade)) << l.raceTitle;
+                EXPECT_EQ(economy::money(real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.earnedIncome()))
+                    << l.raceTitle;
+            }
+            const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
+            EXPECT_NE(html.find("Remaining balance:</b> " + economy::money(l.balance()) + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
+            if (game().nGameTurn > 0) {
+                EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
+            }
+        }
+    }
+
+    // A class shows the cost and maintenance its design shows.
+    void classAgreesWithDesign(const QString& race, const QString& cls) {
+        QPointer<QWidget> w = ui::openWindow(win::frmClass);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), race);
+        choose(child<QComboBox>(*w, "cboClass"), cls);
+        const double cost = child<QLineEdit>(*w, "txtCost")->text().toDouble(), maint = child<QLineEdit>(*w, "txtMaint")->text().toDouble();
+        w->close();
+        const QString design = QString::fromStdString(text(
+            "select d.Name from ShipClass c join ShipDesign d on d.ShipDesignID = c.DesignID where c.ClassName = ?", {cls.toStdString()}));
+        const RaceId was = logon().nDefaultRaceID;
+        logon().nDefaultRaceID = RaceId(static_cast<int32_t>(count("select RaceID from ShipClass where ClassName = ?", {cls.toStdString()})));
+        QPointer<QWidget> d = ui::openWindow(win::frmDesign);
+        ASSERT_TRUE(d);
+        choose(child<QComboBox>(*d, "cboDesigns"), design);
+        EXPECT_DOUBLE_EQ(child<QLineEdit>(*d, "txtCost")->text().toDouble(), cost) << cls.toStdString();
+        EXPECT_DOUBLE_EQ(child<QLineEdit>(*d, "txtMaint")->text().toDouble(), maint) << cls.toStdString();
+        EXPECT_GT(maint, 0.0) << cls.toStdString();
+        d->close();
+        logon().nDefaultRaceID = was;
+    }
+
+    int32_t terrans = 0, vashti = 0, sol = 0, vash = 0;
+    long long homeFleet = 0, vashtiFleet = 0;
+};
+
+TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
+    // Month 0: a game, two wizard races, Space Master mode.
+    {
+        ui::frmGame f;
+        f.show();
+        click(f, "cmdNew");
+        child<QComboBox>(f, "cboGame")->setEditText("Long Campaign");
+        child<QLineEdit>(f, "txtPassword")->setText("sm");
+        child<QLineEdit>(f, "txtConfirm")->setText("sm");
+        click(f, "cmdNew");
+        dlg.answers = {Answer::Yes, Answer::Yes};
+        dlg.passwords = {"sm"};
+        click(f, "cmdClose");
+    }
+    QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
+    ASSERT_TRUE(wizard);
+    terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes};
+    wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
+    ASSERT_TRUE(wizard);
+    vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
+    ASSERT_GT(terrans, 0);
+    ASSERT_GT(vashti, 0);
+    logon().nDefaultRaceID = RaceId(terrans);
+    sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
+    vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
+    homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
+    vashtiFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {vashti});
+
+    for (int i = 1; i <= 5; ++i) classAgreesWithDesign("Terran Federation", QString("Terrans Class %1").arg(i));
+
+    // Warships for both home fleets: Fast OB Creation.
+    fastOB("Terran Federation", "Terrans Class 4", "Home Fleet", 3);
+    fastOB("Vashti Khanate", "Vashti Class 3", "Home Fleet", 2);
+    ASSERT_EQ(count("select count(*) from Ship where FleetID = ?", {homeFleet}), 3);
+    ASSERT_EQ(count("select count(*) from Ship where FleetID = ?", {vashtiFleet}), 2);
+
+    // A build at the Terran home yards, for the Home Fleet.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        child<QCheckBox>(*w, "chkPlanet")->click();
+        choose(child<QComboBox>(*w, "cboTaskType"), "Build");
+        choose(child<QComboBox>(*w, "cboClass"), "Terrans Class 1");
+        QTest::keyClicks(child<QLineEdit>(*w, "txtShip"), "Pioneer");
+        choose(child<QComboBox>(*w, "cboFleet"), "Home Fleet");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTask");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipyardTask where RaceID = ?", {terrans}), 1);
+
+    // A warp link from Sol to Vash, explored by the Terrans.
+    const auto wp = [&](int32_t system) {
+        return static_cast<int32_t>(count("select min(WarpPointID) from WarpPoint where SystemID = ?", {system}));
+    };
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(runAction("cmdLink", [&] { LinkWarpPoints(wp(sol), wp(vash)); }));
+    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    ASSERT_TRUE(runAction("cmdExplore", [&] { ExploreWarpPoint(RaceId(terrans), "Terran Federation", sol, "Sol", wp(sol), "1"); }));
+    nextTurn();
+
+    // Month 1: the Terran Home Fleet goes to Vash (Fleet Moves, Next Move Impulse).
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleetMove);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        auto* options = child<QListWidget>(*w, "lstOptions");
+        ASSERT_EQ(options->count(), 1);
+        options->setCurrentRow(0);
+        click(*w, "cmdAdd");
+        child<QCheckBox>(*w, "chkMessage")->setChecked(true);
+        // The speed of its slowest ship.
+        const long long slowest = count("select min(c.Speed) from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID where s.FleetID = ?", {homeFleet});
+        ASSERT_GT(slowest, 0);
+        child<QLineEdit>(*w, "txtSpeed")->clear();
+        QTest::keyClicks(child<QLineEdit>(*w, "txtSpeed"), QString::number(slowest));
+        click(*w, "cmdSave");
+        w->close();
+    }
+    dlg.answers = {Answer::Yes};
+    services().nextImpulse();
+    ASSERT_EQ(count("select SystemID from Fleet where FleetID = ?", {homeFleet}), vash);
+    // The fleet's place agrees: the fleet window, the galactic map's order of battle, the
+    // tactical map's groups.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleets);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        EXPECT_EQ(child<QComboBox>(*w, "cboLocation")->currentText(), "Vash");
+        w->close();
+    }
+    bool onMap = false;
+    for (const OOBNode& n : orderOfBattle(RaceId(terrans), SystemId(vash))) onMap |= n.text.find("Home Fleet") != std::string::npos;
+    EXPECT_TRUE(onMap);
+    EXPECT_EQ(count("select count(*) from MapGroup where FleetID = ? and SystemID <> ?", {homeFleet, vash}), 0);
+    EXPECT_GT(count("select count(*) from MapGroup where FleetID = ? and SystemID = ?", {homeFleet, vash}), 0);
+
+    // The battle: the tactical map of Vash, the Home Fleet's group, Combat.
+    QPointer<QWidget> map = ui::openWindow(win::frmBattleMap);
+    ASSERT_TRUE(map);
+    choose(child<QComboBox>(*map, "cboRace"), "Terran Federation");
+    chooseData(child<QComboBox>(*map, "cboSystems"), vash);
+    chooseStarting(child<QComboBox>(*map, "cboGroups"), "Home Fleet");
+    click(*map, "cmdLoadFiring");
+    auto* battle = dynamic_cast<ui::frmBattle*>(ui::findForm(win::frmBattle));
+    ASSERT_TRUE(battle);
+    const auto shipsOf = [&](long long fleet) {
+        std::vector<int32_t> ids;
+        Recordset rs(db(), "select ShipID from Ship where FleetID = ? order by ShipID", {fleet}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) ids.push_back(static_cast<int32_t>(rs.field(0).toLongLong()));
+        return ids;
+    };
+    const std::vector<int32_t> ours = shipsOf(homeFleet), theirs = shipsOf(vashtiFleet);
+    ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet1")), 3);
+    ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 2);
+    const auto volleyAt = [&](const std::vector<int32_t>& firers, int32_t target) {
+        for (size_t i = 0; i < firers.size(); ++i) battle->clickShip(combat::kFleetOne, ShipId(firers[i]), i > 0, false);
+        battle->clickShip(combat::kFleetTwo, ShipId(target), false, false);
+        dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        click(*battle, "cmdFire");
+        QWidget* resolver = ui::findForm(win::frmWeapons);
+        if (!resolver) {
+            ADD_FAILURE() << "no resolver: " << dlg.lastMessage();
+            return;
+        }
+        dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        click(*resolver, "cmdFire");
+        dlg.clear();
+    };
+    // All three fire at the first Vashti corvette: it is destroyed and removed.
+    dice::seed(11);
+    volleyAt(ours, theirs[0]);
+    EXPECT_EQ(count("select count(*) from Ship where ShipID = ?", {theirs[0]}), 0);
+    // One fires at the second: it is damaged.
+    const std::string intact = text("select CurrentControl from Ship where ShipID = ?", {theirs[1]});
+    volleyAt({ours[0]}, theirs[1]);
+    const std::string damaged = text("select CurrentControl from Ship where ShipID = ?", {theirs[1]});
+    ASSERT_NE(damaged, intact);
+
+    // The destroyed ship is gone from every list, without a Refresh: the battle window's side,
+    // the tactical map's group, the fleet window.
+    QApplication::processEvents();
+    EXPECT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 1);
+    EXPECT_GE(child<QComboBox>(*map, "cboGroups")->findText("Vashti Khanate #1 (1 units)"), 0)
+        << items(child<QComboBox>(*map, "cboGroups")).join(", ").toStdString();
+    battle->close();
+    map->close();
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleets);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 1);
+        w->close();
+    }
+    // The damaged ship is listed among Damaged Ships.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmDamagedShips);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        auto* grid = child<QTableView>(*w, "grdShips");
+        ASSERT_EQ(rowCount(grid), 1);
+        w->close();
+    }
+
+    // A money transfer from the Terrans to the Vashti.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFundTransfer);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        choose(child<QComboBox>(*w, "cboRace2"), "Vashti Khanate");
+        child<QLineEdit>(*w, "txtAmount")->setText("100");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdSave");
+        w->close();
+    }
+    EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
+    EXPECT_EQ(economy::readLedger(RaceId(vashti)).transferIn, 100.0);
+    checkFigures();
+    nextTurn();  // month 1 ends
+    checkFigures();
+
+    // Month 2: the damaged corvette is repaired at the Vashti home yards.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        child<QCheckBox>(*w, "chkPlanet")->click();
+        choose(child<QComboBox>(*w, "cboTaskType"), "Repair");
+        choose(child<QComboBox>(*w, "cboClass"), "Vashti Class 3");
+        choose(child<QComboBox>(*w, "cboShip"), "Vashti Class 3 002");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTask");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ?", {theirs[1]}), 1);
+
+    // Research: the Terrans speed their research up.
+    const long long typeBefore = count("select ResearchType from Race where RaceID = ?", {terrans});
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmNewResearch);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        choose(child<QComboBox>(*w, "cboELRT"), "Accelerated");
+        w->close();
+    }
+    EXPECT_NE(count("select ResearchType from Race where RaceID = ?", {terrans}), typeBefore);
+
+    // A freight task: 250 MC in cash from Sol to Vash over the Commercial Freight Network.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        auto* stmp = child<QComboBox>(*w, "cboSTMP");
+        if (stmp->currentIndex() < 0) choose(stmp, "4");
+        click(*w, "optSI");
+        chooseData(child<QComboBox>(*w, "cboSIDestSystem"), vash);
+        child<QTabWidget>(*w, "tabTaskType")->setCurrentIndex(2);
+        auto* cash = child<QLineEdit>(*w, "txtCash");
+        cash->selectAll();
+        QTest::keyClicks(cash, "250");
+        click(*w, "cmdColTask");
+        EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1);
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
+    for (int month = 0; month < 4 && text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) != intact; ++month) {
+        nextTurn();
+        checkFigures();
+    }
+    EXPECT_EQ(text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}), intact);
+
+    // The Pioneer completes while the Home Fleet is away in Vash: it never appears there.
+    for (int month = 0; month < 6 && count("select count(*) from Ship where ShipName = 'Pioneer'") == 0; ++month) {
+        nextTurn();
+        checkFigures();
+    }
+    ASSERT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer'"), 1);
+    EXPECT_EQ(count("select f.SystemID from Ship s join Fleet f on f.FleetID = s.FleetID where s.ShipName = 'Pioneer'"), sol);
+    EXPECT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer' and FleetID = ?", {homeFleet}), 0);
+    EXPECT_EQ(count("select count(*) from MapGroup g join Ship s on s.MapGroupID = g.MapGroupID where s.ShipName = 'Pioneer' and g.SystemID <> ?", {sol}), 0);
+    // Its letter names the fleet at the yard it joined, not the Home Fleet.
+    const std::string joined = text("select f.FleetName from Ship s join Fleet f on f.FleetID = s.FleetID where s.ShipName = 'Pioneer'");
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like ?", {terrans, "%Pioneer has been assigned to " + joined + "%"}), 1);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%Pioneer has been assigned to Home Fleet%'", {terrans}), 0);
+    // What the months did with the research and the freight.
+    EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
+    while (game().nGameTurn < 6) {
+        nextTurn();
+        checkFigures();
+    }
+
+    // A restore of the month before, and its undo: the newest kept copy is the game before the
+    // last month; restoring it keeps the game as it stood as one more copy.
+    const long long shipsNow = count("select count(*) from Ship");
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmRestoreMonth);
+        ASSERT_TRUE(w);
+        auto* grid = child<QTableView>(*w, "grdMonths");
+        ASSERT_GT(rowCount(grid), 0);
+        setCurrentCell(grid, 0, 0);
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdRestore");
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(game().nGameTurn, 5);
+    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {game().nGameID}), 5);
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmRestoreMonth);
+        ASSERT_TRUE(w);
+        auto* grid = child<QTableView>(*w, "grdMonths");
+        setCurrentCell(grid, 0, 0);
+        EXPECT_NE(cellText(grid, 0, 0).toStdString() + cellText(grid, 0, 1).toStdString() + cellText(grid, 0, 2).toStdString(), "");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdRestore");
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(game().nGameTurn, 6);
+    EXPECT_EQ(count("select count(*) from Ship"), shipsNow);
+    checkFigures();
+
+    // The players' results of a past month, from its kept copy.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmTurnResults);
+        ASSERT_TRUE(w);
+        auto* turn = child<QComboBox>(*w, "cboTurn");
+        ASSERT_GT(turn->count(), 1);
+        ASSERT_TRUE(turn->itemText(1).startsWith("Turn 5")) << turn->itemText(1).toStdString();
+        turn->setCurrentIndex(1);
+        click(*w, "cmdWrite");
+        w->close();
+    }
+    const auto results = std::filesystem::absolute(db().path()).parent_path() / "Results";
+    std::vector<std::string> written;
+    for (const auto& f : std::filesystem::directory_iterator(results)) written.push_back(f.path().filename().string());
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), 2u) << dlg.lastMessage();
+    EXPECT_EQ(written[0].rfind("turn5-race", 0), 0u) << written[0];
+}
+
+}  // namespace
+}  // namespace vt::test
