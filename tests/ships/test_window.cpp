@@ -414,6 +414,35 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     formUnload(w.get(), false);
 }
 
+// A damaged ship of a race other than the default race is handed over with its race: the unit
+// window, open or opening, shows that race and that ship.
+TEST_F(ShipWindow, ADamagedShipOfAnotherRaceIsShownWithItsRace) {
+    db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {zethShip});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE RaceID = ?", {sys, locked});
+    insert("RaceSysSurvey", {{"RaceID", locked}, {"SystemID", sys}, {"Name", "Zeth Prime"}});
+    logon().bSM = true;
+    auto list = std::make_unique<frmDamagedShips>();
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* races = child<QComboBox>(*list, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    list->cboRace_Click();
+    ASSERT_EQ(list->ships().rowCount(), 1);
+    auto w = open();
+    ASSERT_EQ(w->state().raceID.value(), race);
+    formLoad(w.get(), false);
+    list->grdShips_Click(ShipId(zethShip));
+    EXPECT_EQ(w->state().raceID.value(), locked);
+    EXPECT_EQ(w->state().shipID.value(), zethShip);
+    formUnload(w.get(), false);
+    // Opening: the hand-over names the race as well as the ship.
+    OpenArgs args;
+    args.shipID = ShipId(zethShip);
+    args.raceID = RaceId(locked);
+    auto opened = open(args);
+    EXPECT_EQ(opened->state().raceID.value(), locked);
+    EXPECT_EQ(opened->state().shipID.value(), zethShip);
+}
+
 TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilTheModeGoes) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {c});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});

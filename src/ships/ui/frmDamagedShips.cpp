@@ -1,4 +1,5 @@
 #include "ships/ui/frmDamagedShips.h"
+#include "core/text.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -88,7 +89,7 @@ void frmDamagedShips::cboRace_Click() {
         return;
     }
     ships_->setRows({});
-    dialogs().message("You cannot view damaged ships of the " + c->currentText().toStdString() +
+    dialogs().message("You cannot view damaged ships of " + theRace(c->currentText().toStdString()) +
                       ": log on as that race (Select Default Race) or switch Space Master mode on");
 }
 
@@ -99,12 +100,16 @@ void frmDamagedShips::PopulateShipList(RaceId shipRaceID) {
 }
 
 void frmDamagedShips::grdShips_Click(ShipId shipID) {
+    // The ship is of the race the list shows, which need not be the default race.
+    const RaceId raceID(ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0);
     if (auto* unit = qobject_cast<frmShip*>(findForm(win::frmShip))) {
-        unit->selectHandedShip(shipID);
+        unit->selectHandedShip(shipID, raceID);
         return;
     }
     OpenArgs a;
     a.shipID = shipID;
+    a.raceID = raceID;
+    a.access = access_;
     openWindow(win::frmShip, a);
 }
 
