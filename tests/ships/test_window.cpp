@@ -389,20 +389,33 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
     logon().nDefaultRaceID = {};
-    // The first race by title is chosen at once, and even its password is asked.
+    // The first race by title is chosen at once, and even its password is asked; refused, the
+    // box names no race over the empty list.
     auto list = std::make_unique<frmDamagedShips>();
     list->setAttribute(Qt::WA_DeleteOnClose, false);
     const auto& grid = list->ships();
-    EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
+    auto* races = child<QComboBox>(*list, "cboRace");
+    EXPECT_EQ(races->currentIndex(), -1);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(dlg.lastMessage(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
+    races->setCurrentIndex(races->findText("Terrans"));
     list->cboRace_Click();
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
     EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
+    // Another race refused: the box goes back to the Terrans, whose ships the list still shows.
+    for (int i = 0; i < races->count(); ++i)
+        if (races->itemText(i) != "Terrans") {
+            dlg.passwords = {"wrong"};
+            races->setCurrentIndex(i);
+            list->cboRace_Click();
+            EXPECT_EQ(races->currentText(), "Terrans");
+            EXPECT_EQ(grid.rowCount(), 1);
+            break;
+        }
     logon().nDefaultRaceID = RaceId(race);
     auto w = open();
     EXPECT_EQ(w->state().shipID.value(), a);

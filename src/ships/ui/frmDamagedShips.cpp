@@ -83,13 +83,23 @@ void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
     const RaceId raceID(c->currentData().toInt());
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(raceID); });
-    if (access_.covers(raceID)) {
+    RaceAccess asked;
+    runAction("cboRace_Click", [&] { asked = askRaceAccess(raceID); });
+    if (asked.covers(raceID)) {
+        access_ = asked;
+        shown_ = raceID;
         PopulateShipList(raceID);
         return;
     }
-    ships_->setRows({});
-    dialogs().message("You cannot view damaged ships of " + theRace(c->currentText().toStdString()) +
+    const std::string refused = c->currentText().toStdString();
+    // A refused race is never shown over a list: the box goes back to the race whose ships the
+    // list still shows, or to none (an empty list under a race would read as "no damaged ships").
+    {
+        QSignalBlocker quiet(c);
+        c->setCurrentIndex(shown_ ? c->findData(static_cast<qlonglong>(shown_.value())) : -1);
+    }
+    if (!shown_) ships_->setRows({});
+    dialogs().message("You cannot view damaged ships of " + theRace(refused) +
                       ": log on as that race (Select Default Race) or switch Space Master mode on");
 }
 
