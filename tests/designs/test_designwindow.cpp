@@ -341,6 +341,7 @@ TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {
 namespace {
 
 TEST_F(DesignWindowTest, MenuOpensTheInstalledWindows) {
+    resetServices();  // none installed, whatever ran before
     for (const char* entry : {"mnuDesign", "mnuHullTypes", "mnuShipMaint"})
         EXPECT_FALSE(ui::menuEntryAvailable(entry)) << entry;
     auto& s = services();
