@@ -6,7 +6,20 @@
 # precompiled header: the header is rebuilt by every clean build, so its time stamps are always new.
 find_program(CCACHE_PROGRAM ccache)
 option(VT_CCACHE "Compile through ccache when it is installed" ON)
+# A ccache that is disabled where CMake runs (CCACHE_DISABLE in the environment, or disable = true
+# in its configuration) would only pass every compile through, and the precompiled headers would
+# stay off for nothing: such a build is taken as one without ccache.
+set(vt_ccache OFF)
 if(CCACHE_PROGRAM AND VT_CCACHE)
+  execute_process(COMMAND ${CCACHE_PROGRAM} --get-config disable
+                  OUTPUT_VARIABLE vt_ccache_disabled OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(vt_ccache_disabled STREQUAL "true")
+    message(STATUS "ccache is disabled here: compiling without it")
+  else()
+    set(vt_ccache ON)
+  endif()
+endif()
+if(vt_ccache)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -33,7 +46,7 @@ endif()
 # without them against 196 with them (ccache reads each ~220 MB precompiled header for every
 # compile that uses it), and from a cold cache about the same either way (691 against 667).
 # Without ccache they halve a clean build.
-if(CCACHE_PROGRAM AND VT_CCACHE)
+if(vt_ccache)
   set(vt_pch_default OFF)
 else()
   set(vt_pch_default ON)
