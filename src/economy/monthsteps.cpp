@@ -17,6 +17,7 @@
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "core/state.h"
+#include "economy/ledger.h"
 #include "economy/racemoney.h"
 #include "row/EconomicTurns.h"
 #include "row/Fleet.h"
@@ -98,6 +99,19 @@ bool claimMonthStep(const char* step) {
     return true;
 }
 
+namespace {
+// The lines of a ledger as the rollover reads them, the fund settlements worked out.
+struct Rollover {
+    int64_t rowid{};
+    double sb{}, income{}, trade{}, cfnIncome{}, miscIncome{}, occupied{}, cfnSales{}, transferIn{}, scrapShips{}, maintenance{},
+        construction{}, newPCF{}, upgradePCF{}, research{}, colonisation{}, industry{}, miscExp{}, cfnCosts{}, growthCost{},
+        transferOut{}, missileFund{}, fighterFund{};
+    VT_COLUMNS(Rollover, rowid, sb, income, trade, cfnIncome, miscIncome, occupied, cfnSales, transferIn, scrapShips, maintenance,
+               construction, newPCF, upgradePCF, research, colonisation, industry, miscExp, cfnCosts, growthCost, transferOut,
+               missileFund, fighterFund)
+};
+}  // namespace
+
 void SetStartingBalance() {
     if (!claimMonthStep("SetStartingBalance")) return;
     const long gameID = game().nGameID;
@@ -136,6 +150,23 @@ void SetStartingBalance() {
     auto settle = [](const std::string& fund, const char* old) {
         return "(CASE WHEN " + fund + " >= " + old + " THEN -(" + fund + " - " + old + ") ELSE 0.3 * (" + old + " - " + fund + ") END)";
     };
+    // The balance carried is the remaining balance as the ledger shows it: each line to the cent,
+    // as the economics window adds them up, so the new month starts where the old one was shown
+    // to end. Read before the rollover clears the lines.
+    std::vector<std::pair<int64_t, double>> carried;
+    for (const Rollover& r : rows::query<Rollover>(
+             db(),
+             "SELECT rowid AS rowid, StartingBalance AS sb, Income AS income, Trade AS trade, CFNIncome AS cfnIncome, MiscIncome AS miscIncome,"
+             " Occupied AS occupied, CFNSales AS cfnSales, TransferIn AS transferIn, ScrapShips AS scrapShips, Maintenance AS maintenance,"
+             " Construction AS construction, NewPCF AS newPCF, UpgradePCF AS upgradePCF, Research AS research,"
+             " Colonisation AS colonisation, Industry AS industry, MiscExp AS miscExp, CFNCosts AS cfnCosts, GrowthCost AS growthCost,"
+             " TransferOut AS transferOut, " + settle(mf, "OldMFBalance") + " AS missileFund, " + settle(ff, "OldFFBalance") +
+                 " AS fighterFund FROM EconomicTurns WHERE RaceID IN " + kGameRaces + " ORDER BY rowid",
+             {gameID}))
+        carried.emplace_back(r.rowid, shownSum({r.sb, r.income, r.trade, r.cfnIncome, r.miscIncome, r.occupied, r.cfnSales, r.transferIn,
+                                                r.scrapShips, -r.maintenance, -r.construction, -r.newPCF, -r.upgradePCF, -r.research,
+                                                -r.colonisation, -r.industry, -r.miscExp, -r.cfnCosts, -r.growthCost, -r.transferOut,
+                                                r.missileFund, r.fighterFund}));
     db().execute(
         "UPDATE EconomicTurns SET"
         " StartingBalance = (StartingBalance + Income + Trade + CFNIncome + MiscIncome + Occupied + CFNSales + TransferIn + ScrapShips)"
@@ -152,6 +183,8 @@ void SetStartingBalance() {
         " WHERE m.MachineRaceID = EconomicTurns.RaceID), 0) ELSE 0 END"
         " WHERE RaceID IN " + kGameRaces,
         {gameID});
+    for (const auto& [rowid, balance] : carried)
+        db().execute("UPDATE OR FAIL EconomicTurns SET StartingBalance = ? WHERE rowid = ?", {balance, Variant(rowid)});
 }
 
 double fleetMaintenance(double shipSum, int32_t readinessID) {

@@ -3,6 +3,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "economy/income.h"
+#include "economy/ledger.h"
 #include "economy/monthsteps.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -64,6 +65,19 @@ TEST_F(MonthSteps, StartingBalanceSettlesFundsAndBooksTransfers) {
     SetStartingBalance();
     EXPECT_DOUBLE_EQ(ledger(a, "StartingBalance"), 75);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Message"), 2);
+}
+
+// The new month starts from the remaining balance the ledger showed: its lines to the cent
+// (7145.39 + 4049.42 + 404.94 + 4.50 + 10.00 - 0.00 = 11614.25, where the exact sum would carry
+// 11614.258).
+TEST_F(MonthSteps, TheBalanceCarriedIsTheOneTheLedgerShowed) {
+    insert("EconomicTurns", {{"RaceID", a}, {"StartingBalance", 10.004}, {"Income", 7145.394}, {"Occupied", 4049.424}, {"Trade", 404.944},
+                             {"CFNIncome", 4.496}, {"Maintenance", 0.004}});
+    const std::string shown = money(readLedger(RaceId(static_cast<int32_t>(a))).balance());
+    EXPECT_EQ(shown, "11614.25");
+    SetStartingBalance();
+    EXPECT_EQ(money(readLedger(RaceId(static_cast<int32_t>(a))).startingBalance), shown);
+    EXPECT_DOUBLE_EQ(ledger(a, "StartingBalance"), 11614.25);
 }
 
 class TurnIncome : public MonthSteps {

@@ -198,10 +198,10 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     const RaceId t(static_cast<int32_t>(terrans));
     AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival at Sol", "Arrived.", "Turn 4, Imp 1", 4);
     AddRaceMessage(t, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", "Sent late.", "Turn 4", 4);
-    const months::KeptMonth beforeMonth = months::keep(db(), gameID, 4, false, 0);
+    const months::KeptMonth beforeMonth = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, false);
     // A later copy of the same turn taken before a restore holds less of the month.
     db().execute("DELETE FROM Message WHERE Subject = 'Money Transfer'");
-    const months::KeptMonth beforeRestore = months::keep(db(), gameID, 4, true, 0);
+    const months::KeptMonth beforeRestore = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, true);
     // The month ends; the fleet is renamed since.
     db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
     game().nGameTurn = 5;
@@ -263,7 +263,7 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
 }
 
 TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
-    months::keep(db(), gameID, 5, false, 0);  // the month about to end
+    months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 5, false);  // the month about to end
     ui::frmTurnResults w(referee);
     ASSERT_EQ(w.model()->rowCount(), 2);
     auto* turn = vt::test::child<QComboBox>(w, "cboTurn");

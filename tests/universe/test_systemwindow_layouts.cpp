@@ -818,9 +818,10 @@ TEST_F(SystemPrintHeadings, EveryPrintedColumnStandsUnderItsHeading) {
         for (std::size_t c = 1; c < row.cells.size(); ++c) {
             const int headingAt = head->cells[c].tab, figureAt = row.cells[c].tab;
             EXPECT_LE(headingAt, figureAt) << head->cells[c].text;
-            if (c + 1 < head->cells.size())
+            if (c + 1 < head->cells.size()) {
                 EXPECT_LE(figureAt + static_cast<int>(row.cells[c].text.size()), head->cells[c + 1].tab)
                     << row.cells[c].text << " runs under the heading " << head->cells[c + 1].text;
+            }
         }
     }
 }
