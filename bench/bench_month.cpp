@@ -6,11 +6,20 @@
 // prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
 // VT_BENCH_PROFILE lists, after the whole month, the statements that took the most time.
 // VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
-// single steps and the whole month run on instead, so a later month's steps can be compared.
+// single steps, the whole month and the month against its floor run on instead, so a later month's
+// steps can be compared.
+// MonthAgainstFloor ends VT_BENCH_MONTHS months (4 unless given) on a copy and sets each beside
+// its floor: the month's net changes, found by comparing the file before and after it table by
+// table, applied set-based in one transaction on a fresh connection to the copy from before.
 #include <benchmark/benchmark.h>
 
 #include "bench_size.h"
 #include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <stdexcept>
 
 #include <algorithm>
 #include <chrono>
@@ -68,7 +77,7 @@ int scale() {
 std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
     auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
-    const char* from = use == "steps" ? std::getenv("VT_BENCH_FROM") : nullptr;
+    const char* from = use == "steps" || use == "floor" ? std::getenv("VT_BENCH_FROM") : nullptr;
     if (from) pristine = from;
     if (!from && !std::filesystem::exists(pristine / "Veltrane.mdb")) {
         std::filesystem::remove_all(pristine);
@@ -324,5 +333,251 @@ void BM_TwelveMonths(benchmark::State& state) {
     state.counters["last month / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- The month against its floor -----------------------------------------------------------------
+
+// A prepared statement of the raw library, finalized when it goes.
+struct Raw {
+    sqlite3_stmt* s = nullptr;
+    Raw(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
+    }
+    ~Raw() { sqlite3_finalize(s); }
+    bool step() {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(s)));
+        return false;
+    }
+};
+
+void rawExec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(text + " in " + sql);
+    }
+}
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+bool sameValue(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
+    const int t = sqlite3_column_type(a, i);
+    if (t != sqlite3_column_type(b, i)) return false;
+    switch (t) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: return sqlite3_column_int64(a, i) == sqlite3_column_int64(b, i);
+        case SQLITE_FLOAT: return sqlite3_column_double(a, i) == sqlite3_column_double(b, i);
+        default: {
+            const int n = sqlite3_column_bytes(a, i);
+            return n == sqlite3_column_bytes(b, i) && std::memcmp(sqlite3_column_blob(a, i), sqlite3_column_blob(b, i), n) == 0;
+        }
+    }
+}
+
+// A table's net change: its rows added, changed (with the columns that changed) and removed.
+struct TableChange {
+    std::string table;
+    std::vector<std::string> columns;
+    std::set<size_t> changedColumns;
+    long added = 0, changed = 0, removed = 0;
+};
+
+// The net change of every table from `before` to `after`, by row number; with `write` the rows go
+// into the keyed tables new_T, upd_T and gone_T of the plain file attached to `before` as d.
+std::vector<TableChange> netChanges(sqlite3* before, sqlite3* after, bool write) {
+    std::vector<TableChange> out;
+    std::vector<std::string> tables;
+    for (Raw q(after, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"); q.step();)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+    for (const std::string& t : tables) {
+        TableChange c;
+        c.table = t;
+        for (Raw q(after, "PRAGMA table_info(" + quoted(t) + ")"); q.step();)
+            c.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1)));
+        const int n = static_cast<int>(c.columns.size());
+        std::string list, marks = "?";
+        for (const std::string& col : c.columns) {
+            list += ", " + quoted(col);
+            marks += ", ?";
+        }
+        std::unique_ptr<Raw> putNew, putChanged, putGone;
+        if (write) {
+            for (const char* kind : {"new_", "upd_"})
+                rawExec(before, "CREATE TABLE d." + quoted(kind + t) + " (vt_row INTEGER PRIMARY KEY" + list + ")");
+            rawExec(before, "CREATE TABLE d." + quoted("gone_" + t) + " (vt_row INTEGER PRIMARY KEY)");
+            putNew = std::make_unique<Raw>(before, "INSERT INTO d." + quoted("new_" + t) + " VALUES (" + marks + ")");
+            putChanged = std::make_unique<Raw>(before, "INSERT INTO d." + quoted("upd_" + t) + " VALUES (" + marks + ")");
+            putGone = std::make_unique<Raw>(before, "INSERT INTO d." + quoted("gone_" + t) + " VALUES (?)");
+        }
+        auto put = [&](Raw& into, sqlite3_stmt* from, int columns) {
+            sqlite3_reset(into.s);
+            for (int i = 0; i <= columns; ++i) sqlite3_bind_value(into.s, i + 1, sqlite3_column_value(from, i));
+            into.step();
+        };
+        Raw a(before, "SELECT rowid" + list + " FROM main." + quoted(t) + " ORDER BY rowid");
+        Raw b(after, "SELECT rowid" + list + " FROM main." + quoted(t) + " ORDER BY rowid");
+        bool hasA = a.step(), hasB = b.step();
+        while (hasA || hasB) {
+            const sqlite3_int64 ra = hasA ? sqlite3_column_int64(a.s, 0) : INT64_MAX;
+            const sqlite3_int64 rb = hasB ? sqlite3_column_int64(b.s, 0) : INT64_MAX;
+            if (ra < rb) {
+                ++c.removed;
+                if (write) put(*putGone, a.s, 0);
+                hasA = a.step();
+            } else if (rb < ra) {
+                ++c.added;
+                if (write) put(*putNew, b.s, n);
+                hasB = b.step();
+            } else {
+                bool same = true;
+                for (int i = 1; i <= n; ++i)
+                    if (!sameValue(a.s, b.s, i)) {
+                        same = false;
+                        c.changedColumns.insert(static_cast<size_t>(i - 1));
+                    }
+                if (!same) {
+                    ++c.changed;
+                    if (write) put(*putChanged, b.s, n);
+                }
+                hasA = a.step();
+                hasB = b.step();
+            }
+        }
+        if (c.added + c.changed + c.removed > 0) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// Applies the net changes held in d set-based in one transaction: the removals first, then the
+// changes, then the additions (so a changed key never meets its old holder), each OR FAIL as the
+// month's own statements; the triggers were dropped before, as their effects are in the changes.
+void applyChanges(vt::Database& db, const std::vector<TableChange>& changes) {
+    db.begin();
+    for (const TableChange& c : changes)
+        if (c.removed)
+            db.execute("DELETE FROM main." + quoted(c.table) + " WHERE rowid IN (SELECT vt_row FROM d." + quoted("gone_" + c.table) + ")");
+    for (const TableChange& c : changes) {
+        if (!c.changed) continue;
+        std::string set;
+        for (size_t i : c.changedColumns)
+            set += (set.empty() ? "" : ", ") + quoted(c.columns[i]) + " = (SELECT u." + quoted(c.columns[i]) + " FROM d." +
+                   quoted("upd_" + c.table) + " u WHERE u.vt_row = main." + quoted(c.table) + ".rowid)";
+        db.execute("UPDATE OR FAIL main." + quoted(c.table) + " SET " + set + " WHERE rowid IN (SELECT vt_row FROM d." +
+                   quoted("upd_" + c.table) + ")");
+    }
+    for (const TableChange& c : changes) {
+        if (!c.added) continue;
+        std::string list;
+        for (const std::string& col : c.columns) list += ", " + quoted(col);
+        db.execute("INSERT OR FAIL INTO main." + quoted(c.table) + " (rowid" + list + ") SELECT vt_row" + list + " FROM d." +
+                   quoted("new_" + c.table) + " ORDER BY vt_row");
+    }
+    db.commit();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Months ended one after another on a fresh copy (kept copies off: a copy of the file changes no
+// row of it), each set beside its floor, applied VT_BENCH_FLOOR_RUNS times (3 unless given) on
+// fresh copies of the file from before the month; the floor's median is printed. The floor's file
+// is then compared with the month's again: a difference left is an error.
+void BM_MonthAgainstFloor(benchmark::State& state) {
+    const char* monthsText = std::getenv("VT_BENCH_MONTHS");
+    const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
+    const char* runsText = std::getenv("VT_BENCH_FLOOR_RUNS");
+    const int kRuns = vt::bench::tiny() ? 1 : runsText && std::atoi(runsText) > 0 ? std::atoi(runsText) : 3;
+    std::vector<double> perRow;
+    double firstRatio = 0, lastRatio = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto dir = campaignFolder("floor");
+        const auto before = std::filesystem::path(dir.string() + "-before");
+        const auto floorDir = std::filesystem::path(dir.string() + "-floor");
+        const auto diffFile = std::filesystem::path(dir.string() + "-diff.db");
+        const std::string key = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword;
+        std::fprintf(stderr, "%-6s %10s %10s %7s %12s %14s %14s\n", "month", "month ms", "floor ms", "ratio", "net rows",
+                     "month us/row", "floor us/row");
+        for (int m = 0; m < kMonths; ++m) {
+            std::filesystem::remove_all(before);
+            std::filesystem::copy(dir, before);
+            auto saved = vt::ctx().game;
+            vt::Dialogs* savedDialogs = vt::ctx().dialogs;
+            const int savedKept = vt::ctx().settings.keptMonths;
+            static Quiet quietDialogs;
+            vt::ctx().dialogs = &quietDialogs;
+            vt::ctx().settings.keptMonths = 0;
+            vt::ctx().game = openCampaign(dir);
+            vt::Database& db = *vt::ctx().game;
+            vt::game() = vt::readGameSettings(vt::readGameRow(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+            vt::month::NoProgress quiet;
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
+            const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            vt::ctx().settings.keptMonths = savedKept;
+            vt::ctx().dialogs = savedDialogs;
+            vt::reloadRules();
+
+            // The net changes into a plain file beside the copy.
+            std::filesystem::remove(diffFile);
+            std::vector<TableChange> changes;
+            {
+                // The game's connections open files without creating them: the plain file first.
+                sqlite3* plain = nullptr;
+                sqlite3_open_v2(diffFile.string().c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                rawExec(plain, "PRAGMA user_version = 1");
+                sqlite3_close(plain);
+                auto from = openCampaign(before);
+                rawExec(from->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
+                rawExec(from->handle(), "BEGIN");
+                changes = netChanges(from->handle(), db.handle(), true);
+                rawExec(from->handle(), "COMMIT");
+            }
+            long rows = 0;
+            for (const TableChange& c : changes) rows += c.added + c.changed + c.removed;
+            std::vector<double> floors;
+            for (int run = 0; run < kRuns; ++run) {
+                std::filesystem::remove_all(floorDir);
+                std::filesystem::copy(before, floorDir);
+                auto target = openCampaign(floorDir);
+                std::vector<std::string> triggers;
+                for (Raw q(target->handle(), "SELECT name FROM sqlite_master WHERE type = 'trigger'"); q.step();)
+                    triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+                for (const std::string& t : triggers) target->execute("DROP TRIGGER " + quoted(t));
+                rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
+                const auto at = std::chrono::steady_clock::now();
+                applyChanges(*target, changes);
+                floors.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
+                if (run == 0 && !netChanges(target->handle(), db.handle(), false).empty()) {
+                    state.SkipWithError("the floor's file differs from the month's");
+                    break;
+                }
+            }
+            const double floorMs = median(floors);
+            const double ratio = floorMs > 0 ? monthMs / floorMs : 0;
+            if (m == 0) firstRatio = ratio;
+            lastRatio = ratio;
+            perRow.push_back(rows > 0 ? monthMs * 1000.0 / static_cast<double>(rows) : 0);
+            std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, rows, perRow.back(),
+                         rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0, r.ended ? "" : "  (not ended)");
+            vt::ctx().game = saved;
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        for (const auto& p : {before, floorDir, diffFile}) std::filesystem::remove_all(p);
+        state.ResumeTiming();
+    }
+    state.counters["month 1 / floor"] = firstRatio;
+    state.counters["last month / floor"] = lastRatio;
+    state.counters["last month / month 1 per row"] = perRow.size() > 1 && perRow.front() > 0 ? perRow.back() / perRow.front() : 0;
+}
+BENCHMARK(BM_MonthAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

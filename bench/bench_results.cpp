@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "bench_db.h"
+#include "bench_size.h"
 #include "core/access.h"
 #include "core/context.h"
 #include "core/state.h"
@@ -13,9 +14,8 @@
 
 namespace {
 
-constexpr int kRaces = 20, kFleets = 400, kShips = 20000;
-
 void BM_TurnResults(benchmark::State& state) {
+    const int kRaces = vt::bench::size(20, 3), kFleets = vt::bench::size(400, 6), kShips = vt::bench::size(20000, 40);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "vt_bench";

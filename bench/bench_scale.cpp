@@ -66,7 +66,10 @@ void application() {
     static int argc = 1;
     static char name[] = "vt_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Lives until the program ends: destroyed among the other statics at exit it met input devices
+    // already gone.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
     vt::ctx().dialogs = &quiet;
 }
 

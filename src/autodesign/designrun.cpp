@@ -332,8 +332,10 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
             takeThemed = true;
         }
     } else {
-        auto typed = askOutside([] {
-            return dialogs().inputText("No theme name is available. Please enter a name for this new design/class",
+        // The wizard asks this for several designs in a row: the prompt says which one it names.
+        const std::string which = std::string(slotLabel(hullSlot)) + (built->hullTypeDesc.empty() ? "" : ", " + built->hullTypeDesc + " hull");
+        auto typed = askOutside([&] {
+            return dialogs().inputText("No theme name is available. Please enter a name for this new design/class (" + which + ")",
                                        "Enter Class Name");
         });
         if (!typed || typed->find_first_not_of(' ') == std::string::npos) return {};

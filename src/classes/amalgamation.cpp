@@ -1,4 +1,5 @@
 #include "classes/amalgamation.h"
+#include "core/text.h"
 
 #include <cmath>
 #include <set>
@@ -74,7 +75,7 @@ void statsLines(std::string& report, const std::string& heading, const Stats& s)
 }  // namespace
 
 std::string confirmText(const std::string& giver, const std::string& receiver) {
-    return "Are you really sure you want the " + giver + " to give everything they possess to the " + receiver;
+    return "Are you really sure you want " + theRace(giver) + " to give everything they possess to " + theRace(receiver);
 }
 
 std::vector<RaceEntry> amalgamationRaces() {

@@ -109,7 +109,7 @@ const std::vector<std::string>& oneRaceWindows() {
 }
 
 bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID) {
-    if (selectedRaceID.value() <= 0 || selectedRaceID != shownRaceID) {
+    if (!selectedRaceID.real() || selectedRaceID != shownRaceID) {
         dialogs().message(kChooseRace);
         return false;
     }

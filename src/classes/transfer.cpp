@@ -1,4 +1,5 @@
 #include "classes/transfer.h"
+#include "core/text.h"
 
 #include "core/action.h"
 #include "core/context.h"
@@ -16,7 +17,7 @@
 namespace vt::transfer {
 
 std::string confirmText(const std::string& giver, const std::string& fleet, const std::string& receiver) {
-    return "Are you really sure you want the " + giver + " to give " + fleet + " to the " + receiver;
+    return "Are you really sure you want " + theRace(giver) + " to give " + fleet + " to " + theRace(receiver);
 }
 
 std::vector<Entry> transferRaces() {

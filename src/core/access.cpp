@@ -62,7 +62,7 @@ bool RaceAccess::live() const {
 }
 
 bool RaceAccess::covers(RaceId raceID) const {
-    if (!live() || raceID.value() <= 0) return false;
+    if (!live() || !raceID.real()) return false;
     return kind_ == Kind::SpaceMaster || raceID.value() == race_;
 }
 
@@ -77,14 +77,14 @@ void RaceAccess::requireSpaceMaster(const char* refusal) const {
 RaceAccess currentAccess() {
     const auto& l = logon();
     if (l.bSM) return RaceAccess(RaceAccess::Kind::SpaceMaster, RaceAccess::Basis::SpaceMasterMode, 0);
-    if (l.nDefaultRaceID.value() > 0)
+    if (l.nDefaultRaceID.real())
         return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::LoggedOnRace,
                           l.nDefaultRaceID.value());
     return {};
 }
 
 RaceAccess askRaceAccess(RaceId raceID) {
-    if (raceID.value() <= 0) return {};
+    if (!raceID.real()) return {};
     const auto& l = logon();
     if (l.bSM) return RaceAccess(RaceAccess::Kind::SpaceMaster, RaceAccess::Basis::SpaceMasterMode, 0);
     const auto race = raceID.value();
@@ -99,7 +99,7 @@ RaceAccess askRaceAccess(RaceId raceID) {
 }
 
 RaceAccess raceAccessByPassword(RaceId raceID, const std::string& entered) {
-    if (raceID.value() <= 0) return {};
+    if (!raceID.real()) return {};
     const auto stored = GetRacePassword(raceID);
     if (!stored || !VerifyPassword(entered, stored)) return {};
     return RaceAccess(RaceAccess::Kind::Player, RaceAccess::Basis::Password, raceID.value());

@@ -39,7 +39,7 @@ CommandRefusal checkRight(std::string_view command, const RaceAccess& access, Ra
         return std::nullopt;
     }
     // Rows that are gone name no race: any live access may learn that (check() says so).
-    if (race.value() <= 0) return access.live() ? std::nullopt : CommandRefusal(notCovered);
+    if (!race.real()) return access.live() ? std::nullopt : CommandRefusal(notCovered);
     if (!access.covers(race)) return std::string(notCovered);
     return std::nullopt;
 }

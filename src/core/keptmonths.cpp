@@ -9,6 +9,7 @@
 #include <ctime>
 #include <regex>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -149,9 +150,34 @@ std::shared_ptr<Database> openCopy(const fs::path& file, const std::string& key,
     return Database::open(file.string(), key);
 }
 
+std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const char* check);
+
 // What a copy says of itself, against what its name says: nullopt when it is what it says, "" when
-// it is another file under a copy's name (left out), else why it is damaged.
+// it is another file under a copy's name (left out), else why it is damaged. What the listing
+// reads is kept for the file as it stands (its size and time), so a month's place and pruning and
+// a window listed again read each copy once.
 std::optional<std::string> describe(const Game& game, const KeptMonth& m, const char* check) {
+    if (check) return readCopy(game, m, check);
+    struct Seen {
+        std::uintmax_t bytes;
+        fs::file_time_type when;
+        std::optional<std::string> said;
+    };
+    static std::map<std::string, Seen> seen;
+    std::error_code ec;
+    const auto when = fs::last_write_time(m.file, ec);
+    const std::string id = game.salt + "|" + std::to_string(game.gameID) + "|" + game.key + "|" + m.file.string();
+    if (!ec)
+        if (auto it = seen.find(id); it != seen.end() && it->second.bytes == m.bytes && it->second.when == when) return it->second.said;
+    auto said = readCopy(game, m, nullptr);
+    if (!ec) {
+        if (seen.size() > 4096) seen.clear();
+        seen[id] = {m.bytes, when, said};
+    }
+    return said;
+}
+
+std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const char* check) {
     std::shared_ptr<Database> db;
     bool sameSalt = false;
     try {
@@ -225,7 +251,9 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         }
     }
     // Whole pages at a time, so each is checked as it passes.
-    const std::size_t chunk = keys ? static_cast<std::size_t>(pageSize) * std::max(1, (1 << 20) / pageSize) : (1u << 20);
+    const std::size_t chunk = keys ? static_cast<std::size_t>(pageSize) * std::max(1, (4 << 20) / pageSize) : (4u << 20);
+    std::optional<PageKeys::Checker> checker;
+    if (keys) checker.emplace(*keys);
     std::vector<unsigned char> buffer(chunk);
     bool ok = true;
     int e = 0;
@@ -236,10 +264,10 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             if (fd >= 0) ::close(fd);
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
-        if (keys)
+        if (checker)
             for (int off = 0; off + pageSize <= n; off += pageSize) {
                 const auto pgno = static_cast<unsigned>((at + off) / pageSize + 1);
-                if (!keys->pageFits(buffer.data() + off, pageSize, pgno)) {
+                if (!checker->fits(buffer.data() + off, pageSize, pgno)) {
                     bad = pgno;
                     break;
                 }
@@ -295,9 +323,15 @@ std::filesystem::path makeFolder(const fs::path& folder) {
 KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore) {
     const fs::path folder = makeFolder(folderFor(db.path()));
     removeStrayPartials(folder);
-    // One more than every copy of the game kept, whatever their names say.
+    // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
+    // is the newest whatever the clock says.
     long long place = 1;
-    for (const Listed& l : list(game)) place = std::max(place, l.copy.order + 1);
+    for (const KeptMonth& k : named(folder, game.gameID)) {
+        const auto salt = PageKeys::saltOf(k.file.string());
+        if (k.order >= place && salt && std::equal(salt->begin(), salt->end(), game.salt.begin(), game.salt.end(),
+                                                   [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
+            place = k.order + 1;
+    }
     if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
     const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place);
     const fs::path partial = folder / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
@@ -381,6 +415,13 @@ std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bo
 }
 
 KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore) { return writeCopy(db, game, turn, beforeRestore); }
+
+KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keepCount) {
+    const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
+    KeptMonth k = writeCopy(db, game, turn, beforeRestore);
+    prune(game, keepCount, k.file);
+    return k;
+}
 
 void prune(const Game& game, int keepCount, const fs::path& spare) {
     if (keepCount <= 0) return;

@@ -77,6 +77,9 @@ std::optional<std::string> damage(const Game& game, const KeptMonth& m, bool who
 // as it is copied. Raises the damaged file's message (naming the newest copy that passes its
 // check) when a page fails. Nothing is dropped: see prune().
 KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore);
+// The same for game `gameID` of `db` with the installation's key, then dropping the oldest copies
+// beyond `keepCount` (0: none).
+KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keepCount);
 // Drops the oldest copies of the game beyond `keep` (0: none is dropped); `spare` stays.
 void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
 

@@ -104,6 +104,8 @@ struct Services {
     // (nullopt when that side holds no group with the ship).
     std::function<bool()> battleMapOpen;
     std::function<std::optional<std::pair<double, double>>(RaceId raceID, ShipId shipID)> battleMapShipPosition;
+    // ships: the unit window on a ship, opened on it or, already open, turned to it.
+    std::function<void(ShipId shipID)> showShip;
 };
 
 Services& services();

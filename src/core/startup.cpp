@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/context.h"
+#include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -92,6 +93,8 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     std::shared_ptr<Database> db;
     try {
         try {
+            // The keys the month's page check and the kept months use are made beside the open's.
+            PageKeys::prepare(path, ctx().settings.databasePassword);
             db = Database::open(path, ctx().settings.databasePassword);
         } catch (const VtError& e) {
             // A file made before installations had keys of their own opens with the built-in one,

@@ -40,4 +40,33 @@ bool lessNoCase(std::string_view a, std::string_view b) {
     });
 }
 
+namespace {
+
+bool startsWithNoCase(const std::string& s, std::string_view lead) {
+    if (s.size() < lead.size()) return false;
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(lead[i]))) return false;
+    return true;
+}
+
+// "Race 2", "System 12": a name that ends in its number.
+bool numbered(const std::string& name) {
+    const std::string t = Trim(name);
+    return !t.empty() && std::isdigit(static_cast<unsigned char>(t.back())) && t.find(' ') != std::string::npos;
+}
+
+}  // namespace
+
+std::string theRace(const std::string& title) {
+    if (title.empty() || numbered(title) || startsWithNoCase(title, "the ")) return title;
+    return "the " + title;
+}
+
+std::string theSystem(const std::string& name) {
+    const std::string t = Trim(name);
+    if (t.empty()) return "the system";
+    if (startsWithNoCase(t, "system ") || (t.size() > 7 && startsWithNoCase(t.substr(t.size() - 7), " system"))) return t;
+    return "the " + t + " system";
+}
+
 }  // namespace vt

@@ -160,8 +160,10 @@ int32_t removeShip(ShipId shipID, const char* verb, bool scrap) {
             dialogs().message(std::string("Cannot ") + verb + " this ship as there are related Shipyard Tasks.");
             return;
         }
-        if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship")) return;
         const auto ship = rows::find<row::Ship>(db(), shipID);
+        // The question names the ship it removes (a battle may ask it for several in a row).
+        const std::string named = ship ? ", " + ship->ShipName + "?" : std::string("?");
+        if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship" + named)) return;
         if (!ship) {
             // Nothing was removed: the caller must not take the ship as gone on our word.
             dialogs().message("ERROR: ShipID not found");

@@ -1,4 +1,5 @@
 #include "economy/iupurchase.h"
+#include "core/text.h"
 
 #include <cmath>
 #include <string>
@@ -212,7 +213,7 @@ std::optional<long long> MaxoutSystem(const RaceAccess& access, RaceId raceID, c
         dialogs().message(kNoPopulationSelected);
         return std::nullopt;
     }
-    if (!dialogs().yesNo("Are you sure you want to buy maximum IU for all populations in the " + systemName + " system")) return std::nullopt;
+    if (!dialogs().yesNo("Are you sure you want to buy maximum IU for all populations in " + theSystem(systemName))) return std::nullopt;
     const auto system = systemOf(bodyType, bodyID);
     if (!system) {
         dialogs().message(kNoSystemFound);

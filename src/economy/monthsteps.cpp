@@ -1,4 +1,5 @@
 #include "economy/monthsteps.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ struct PoolsUsed {
 };
 
 std::string transferText(const std::string& otherTitle, const std::string& amount, bool outgoing) {
-    return std::string("Sir,") + kCrLf + kCrLf + "As per our agreement with the " + otherTitle +
+    return std::string("Sir,") + kCrLf + kCrLf + "As per our agreement with " + theRace(otherTitle) +
            (outgoing ? ", we have transferred " : ", they have transferred ") + amount +
            (outgoing ? "MC to their account" : "MC to our account") + kCrLf + kCrLf + "Respectfully, " + kCrLf +
            "Minister of Finance";

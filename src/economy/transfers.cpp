@@ -1,4 +1,5 @@
 #include "economy/transfers.h"
+#include "core/text.h"
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -47,7 +48,7 @@ std::optional<double> standingTransfer(RaceId sendingRaceID, RaceId receivingRac
 std::string standingAmountText(std::optional<double> amount) { return FixedText(amount.value_or(0), 2); }
 
 std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular) {
-    std::string t = std::string("Sir,") + kCrLf2 + "The sum of " + amountText + " MC has been transferred to the " + receivingTitle + ".";
+    std::string t = std::string("Sir,") + kCrLf2 + "The sum of " + amountText + " MC has been transferred to " + theRace(receivingTitle) + ".";
     if (regular) t += " This payment will take place each month until you advise me to halt the transfers.";
     return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
 }
@@ -59,11 +60,11 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
 }
 
 std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID) {
-    return "Are you sure you want to transfer " + amountText + "MC to the " + raceTitleOf(receivingRaceID) + "?";
+    return "Are you sure you want to transfer " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
 }
 
 std::string endTransferQuestion(const std::string& amountText, RaceId receivingRaceID) {
-    return "Are you sure you want end the monthly transfer of " + amountText + "MC to the " + raceTitleOf(receivingRaceID) + "?";
+    return "Are you sure you want end the monthly transfer of " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
 }
 
 RaceId MakeTransfer::race() const { return senderOf(sendingRaceID); }

@@ -28,9 +28,17 @@ void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view) {
     dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {view, raceID});
 }
 
-void setFleetFilterType(const RaceAccess& access, RaceId raceID, int type) {
+bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
+
+bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type) {
     access.require(raceID);
-    dbVeltrane().execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
+    Database& db = dbVeltrane();
+    if (db.scalar("SELECT COUNT(*) FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) == 0) {
+        dialogs().message(kNoRaceForFilter);
+        return false;
+    }
+    db.execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
+    return true;
 }
 
 void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance) {

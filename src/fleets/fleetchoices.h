@@ -12,12 +12,18 @@ namespace vt {
 RaceAccess chooseMovementRace(RaceId raceID);
 inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
 inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
+// The orders box after a race's password let the window in (a fleet shown replaces it).
+inline const char* kFleetAccessAuthorised = "Access authorised";
+// Whether showing the race asks for its password (neither the default race nor Space Master mode).
+bool askedForPassword(RaceId raceID);
+inline const char* kNoRaceForFilter = "ERROR: Active race record not found in cmdSortType";
 
 // The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.
 int fleetViewOption(const RaceAccess& access, RaceId raceID);
 void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view);
 // The race's fleet filter: its type (see readImportanceFilter) and the importance it compares to.
-void setFleetFilterType(const RaceAccess& access, RaceId raceID, int type);
+// The type is refused (kNoRaceForFilter, false) when the race has no row.
+bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type);
 void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance);
 
 // How the fleet is drawn on the galactic map: 0 not at all, else the kind of fleet its symbol shows

@@ -1,4 +1,5 @@
 #include "fleets/impulse.h"
+#include "core/text.h"
 
 #include <array>
 #include <optional>
@@ -57,8 +58,13 @@ const std::array<SurveyKind, 6> kBodyKinds = {{
     {7, "Asteroid Survey (Companion) in ", " has completed an asteroid world survey for the companion star of the ", "Asteroid Survey Complete"},
 }};
 
+// A survey's sentence without its closing "the ", which theSystem supplies where it belongs.
+std::string withoutArticle(const std::string& sentence) {
+    return sentence.size() >= 4 && sentence.compare(sentence.size() - 4, 4, "the ") == 0 ? sentence.substr(0, sentence.size() - 4) : sentence;
+}
+
 std::string arrivalText(const std::string& fleetName, const std::string& systemName, const std::string& title) {
-    return std::string("Sir,") + kCrLf + kCrLf + fleetName + " has arrived in the " + systemName + " system as ordered. Awaiting your command" +
+    return std::string("Sir,") + kCrLf + kCrLf + fleetName + " has arrived in " + theSystem(systemName) + " as ordered. Awaiting your command" +
            kCrLf + kCrLf + "Respectfully, " + kCrLf + title;
 }
 
@@ -270,7 +276,7 @@ private:
         history_ += (impulseInHistory ? "Impulse " + NumberText(game().nGameImpulse) + " " : std::string()) + "Survey task completed: " +
                     k.kindText + systemName_ + kCrLf;
         const std::string author = GetFullCommanderName(f_.FleetID, true);
-        const std::string text = std::string("Sir,") + kCrLf + kCrLf + f_.FleetName + k.sentence + systemName_ + " system." + kCrLf + kCrLf +
+        const std::string text = std::string("Sir,") + kCrLf + kCrLf + f_.FleetName + withoutArticle(k.sentence) + theSystem(systemName_) + "." + kCrLf + kCrLf +
                                  "Respectfully, " + kCrLf + author;
         AddRaceMessage(f_.RaceID, msgtype::SurveyComplete, author, k.subject, text, impulseTimeText(),
                        static_cast<int16_t>(game().nGameTurn));

@@ -1,4 +1,5 @@
 #include "freight/completion.h"
+#include "core/text.h"
 
 #include <string>
 
@@ -38,8 +39,8 @@ std::string bodyText(int32_t race, bool isPlanet, int32_t body) {
 
 // "BODY in the SYSTEM system", or where no body is named, what the task stands for there.
 std::string placeText(const std::string& body, const std::string& system, const std::string& unnamed) {
-    if (!body.empty()) return body + " in the " + system + " system";
-    return unnamed + "the " + system + " system";
+    if (!body.empty()) return body + " in " + theSystem(system);
+    return unnamed + theSystem(system);
 }
 
 // Delivers the colonists; returns the letter's body.

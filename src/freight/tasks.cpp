@@ -198,6 +198,10 @@ namespace {
 // the control to blame.
 bool checkTaskAmount(FreightForm& f, bool colonists, int kind, double& ptu, double& items, double& cash) {
     if (colonists) {
+        // An unsurveyed world the race could live on shows "Compatible" and counts as none until
+        // a survey says which: the refusal says what to do.
+        if (f.nDestEnvironment == 0 && f.txtEV == "Compatible")
+            return refuse(f, "The destination will not support a population until it has been surveyed: survey the planet first");
         if (f.nDestEnvironment == 0) return refuse(f, "The destination will not support a population");
         auto v = typed(f, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, FreightField::PTUMoved);
         if (!v) return false;

@@ -1,4 +1,5 @@
 #include "research/gifts.h"
+#include "core/text.h"
 
 #include <set>
 #include <vector>
@@ -57,7 +58,7 @@ bool giveData(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID
         return false;
     }
     if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
-    if (!dialogs().yesNo("Are you sure you want to give sensor data on " + techText + " to the " + raceText + "?"))
+    if (!dialogs().yesNo("Are you sure you want to give sensor data on " + techText + " to " + theRace(raceText) + "?"))
         return false;
     if (rows::first<row::AvailTech>(db(), "WHERE RaceID = ? AND TechSystemID = ?", {raceID, techSystemID})) return false;
     row::AvailTech a;
@@ -77,7 +78,7 @@ bool giveTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID
         return false;
     }
     if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
-    if (ask && !dialogs().yesNo("Are you sure you want to give " + techText + " to the " + raceText + "?")) return false;
+    if (ask && !dialogs().yesNo("Are you sure you want to give " + techText + " to " + theRace(raceText) + "?")) return false;
     // The system and those that develop from it, one step only.
     std::vector<int32_t> systems{techSystemID.value()};
     for (const auto& t : rules<row::TechSystem>()->rows())

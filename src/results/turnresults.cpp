@@ -328,6 +328,9 @@ private:
 };
 
 std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::string& key, long gameID) {
+    // Only a copy of this very game, whole as far as its listing reads.
+    if (auto why = months::damage(months::gameOf(dbVeltrane(), gameID, key), m, false))
+        throw VtError::condition(err::Damaged, kProgramSource, std::string(kNotThisGame) + ": " + *why);
     auto copy = Database::open(m.file.string(), key);
     // Nothing read from a kept month may change it.
     copy->execute("PRAGMA query_only = ON");

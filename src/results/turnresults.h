@@ -99,6 +99,6 @@ std::vector<std::filesystem::path> writeForOpenGame(const RaceAccess& access, co
 std::filesystem::path openGameFolder();
 
 inline const char* kNoRacesChosen = "Please choose the races whose results are to be written";
-inline const char* kNotThisGame = "The kept copy of this month does not hold this game at that turn";
+inline const char* kNotThisGame = "The kept copy of this month is not a whole copy of this game at that turn";
 
 }  // namespace vt::results

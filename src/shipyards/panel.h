@@ -160,6 +160,7 @@ public:
 
     // Commands on tasks: each true when it changed the database.
     bool addTask();
+    std::string addedTask;  // what the last Add Task stored ("Build Pioneer (PI)"), for the foot line
     bool rateUp();
     bool rateDown();
     bool deleteTask();

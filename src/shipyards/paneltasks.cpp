@@ -36,6 +36,7 @@
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
 #include "row/ShipyardTask.h"
+#include "row/Shipyards.h"
 #include "row/TaskType.h"
 #include "row/TechSystem.h"
 #include "shipyards/capacity.h"
@@ -108,6 +109,13 @@ bool ShipyardPanel::addTask() {
     const row::ShipyardTask t = storeTask(kind, *figures, n, toSystem, description, drawn);
     storeChildTasks(kind, t);
     storeTaskHistory(kind, t.TaskID.value(), description, figures->cost, true);
+    addedTask = description;
+    // The complex remembers whether its tasks are added on planetary industry: the tick shows so
+    // again when the window reopens on it.
+    if (auto y = rows::find<row::Shipyards>(db(), nShipyardID); y && (y->PlanetaryBuild != 0) != tick.planet) {
+        y->PlanetaryBuild = tick.planet ? 1 : 0;
+        rows::update(db(), *y, &row::Shipyards::PlanetaryBuild);
+    }
     if (tick.names) box.Ship = nextName;
     UpdateTurnConstruction();
     DisplayComplexInfo();

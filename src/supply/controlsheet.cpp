@@ -452,7 +452,9 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
                 if (n != d->second.end()) sums[f.ship->ShipID][order.TechSystemID.value()] += n->second;
             }
         }
-        std::vector<HeldTotal> changed;
+        // Written set-based, as the sheets below: a statement a row grows with the damage a
+        // campaign accumulates.
+        Params gone, changed;
         std::set<std::pair<ShipId, int32_t>> held;
         for (const HeldTotal& c : rows::query<HeldTotal>(
                  db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN " + in, ps)) {
@@ -462,21 +464,20 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
                 const auto n = ship->second.find(c.ComponentID);
                 return n == ship->second.end() ? std::nullopt : std::optional<int32_t>(n->second);
             }();
-            if (!sum) {
-                db().execute("DELETE FROM DamagedComponent WHERE rowid = ?", {Variant(c.rowid)});
-            } else if (*sum != c.Number) {
-                changed.push_back(c);
-                changed.back().Number = *sum;
-            }
+            if (!sum)
+                gone.push_back(Variant(c.rowid));
+            else if (*sum != c.Number)
+                changed.insert(changed.end(), {Variant(c.rowid), Variant(*sum)});
         }
-        for (const HeldTotal& c : changed)
-            db().execute("UPDATE DamagedComponent SET Number = ? WHERE rowid = ?", {c.Number, Variant(c.rowid)});
+        deleteByKey("DamagedComponent", "rowid", gone);
+        updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
         Params added;
         for (const auto& [ship, kinds] : sums)
             for (const auto& [kind, number] : kinds)
                 if (!held.count({ship, kind})) added.insert(added.end(), {Variant(ship.value()), Variant(kind), Variant(number)});
         insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
 
+        Params sheets, sheetsAndMonths;
         for (const ShipFrame& f : frames) {
             const ShipId ship = f.ship->ShipID;
             // The ship's records now hold its sums, its destroyed engines among them.
@@ -488,11 +489,13 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
             if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
             const std::string line = sheetLine(f, o->second, engines, damaged[ship]);
             if (const auto m = months.find(ship); m != months.end())
-                db().execute("UPDATE Ship SET CurrentControl = ?, NoMaintTurns = ? WHERE ShipID = ?", {line, m->second, ship});
+                sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
             else
-                storeSheet(ship, line);
+                sheets.insert(sheets.end(), {Variant(ship.value()), line});
             out[ship] = line;
         }
+        updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, sheetsAndMonths);
+        updateByKey("Ship", "ShipID", {"CurrentControl"}, sheets);
     }
     return out;
 }

@@ -22,7 +22,9 @@ struct ShipReadingRow {
     double maintenance{};
     int32_t DesignID{};
     ShipClassId ShipClassID;
-    VT_COLUMNS(ShipReadingRow, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, live, maintenance, DesignID, ShipClassID)
+    SystemId SystemID;
+    double onBoard{};
+    VT_COLUMNS(ShipReadingRow, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, live, maintenance, DesignID, ShipClassID, SystemID, onBoard)
 };
 }  // namespace
 
@@ -32,10 +34,11 @@ std::vector<FleetShip> readFleetShips(RaceId raceID) {
              db(),
              "SELECT s.ShipID, s.FleetID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t, s.NoMaintTurns IS NOT 0 AS unpaid,"
              " s.Destroyed = 0 AND c.ShipClassID IS NOT NULL AS live, COALESCE(c.MaintenanceCost, 0) AS maintenance,"
-             " COALESCE(c.DesignID, 0) AS DesignID, s.ShipClassID FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
+             " COALESCE(c.DesignID, 0) AS DesignID, s.ShipClassID, f.SystemID, s.OBSupplies AS onBoard FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID"
              " LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE f.RaceID = ? ORDER BY f.FleetID, s.DatagroupID, s.ShipID",
              {L(raceID.value())}))
-        out.push_back({r.ShipID, r.FleetID, r.CrewGradeID, std::move(r.ShipName), r.t, r.unpaid, r.live, r.maintenance, r.DesignID, r.ShipClassID});
+        out.push_back({r.ShipID, r.FleetID, r.CrewGradeID, std::move(r.ShipName), r.t, r.unpaid, r.live, r.maintenance, r.DesignID, r.ShipClassID,
+                       r.SystemID, r.onBoard});
     return out;
 }
 

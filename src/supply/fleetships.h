@@ -21,6 +21,8 @@ struct FleetShip {
     double maintenance{};   // the class's MaintenanceCost; 0 without a class
     int32_t DesignID{};     // the class's design; 0 without a class
     ShipClassId ShipClassID;
+    SystemId SystemID;      // the fleet's
+    double onBoard{};       // OBSupplies
 };
 
 // Every ship of the race's fleets (destroyed ones and those without a class included), by fleet,

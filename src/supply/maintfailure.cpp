@@ -57,29 +57,24 @@ std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
         params);
 }
 
-// The rows of the ship from a list ordered by ship, starting at `at`, which moves past them.
+// The rows of the ship from a list ordered by ship, starting at `at`, which moves past them (a
+// race's list holds many ships between a fleet's).
 template <class Row>
 std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId ship) {
-    while (at < all.size() && all[at].ShipID < ship) ++at;
+    at = static_cast<size_t>(std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(at), all.end(), ship,
+                                              [](const Row& r, ShipId id) { return r.ShipID < id; }) -
+                             all.begin());
     const size_t from = at;
     while (at < all.size() && all[at].ShipID == ship) ++at;
     return {from, at};
 }
 
-// The damage records of slots that had none, gathered to be inserted together (ship, slot,
-// systems lost, a row after another); nothing reads them before newDamage writes them.
-constexpr size_t kDamageColumns = 3;
-void newDamage(Params& rows) {
-    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", kDamageColumns, rows);
-    rows.clear();
-}
-
 // The failure pass of one ship whose months without maintenance are now `t`, given its slots and
-// carried craft; the records of slots without one are added to `added`, and each slot's figures
-// become the ones written. True when it lost systems of its own: its report then waits for its
+// carried craft; its writes go into `writes` (the records of slots without one as added rows), and
+// each slot's figures become the ones written. True when it lost systems of its own: its report then waits for its
 // rebuilt control sheet and two line breaks at its end (see sheetsInto).
 bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows, size_t nSlots,
-              row::ShipSC* craftRows, size_t nCraft, std::string& report, Params& added) {
+              row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
     const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -107,9 +102,9 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         if (n < 1) continue;
         lost += n;
         if (r.hasRow)
-            db().execute("UPDATE DamagedDesignComp SET NumberDamaged = NumberDamaged + ? WHERE rowid = ?", {n, Variant(r.damageRow)});
+            writes.damaged.emplace_back(r.damageRow, r.NumberDamaged + static_cast<int32_t>(n));
         else
-            added.insert(added.end(), {L(shipID.value()), L(r.DesignCompOrderID), n});
+            writes.added.insert(writes.added.end(), {L(shipID.value()), L(r.DesignCompOrderID), n});
         r.NumberDamaged += static_cast<int32_t>(n);
         r.hasRow = true;
     }
@@ -122,10 +117,10 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         if (n < 1) continue;
         craft += ", " + std::to_string(n) + "x " + GetSCDesc(k.ExpendID.value());
         if (n == k.Number) {
-            db().execute("DELETE FROM ShipSC WHERE ShipSCID = ?", {k.ShipSCID});
+            writes.craftLost.push_back(k.ShipSCID.value());
         } else {
             k.Number -= static_cast<int32_t>(n);
-            rows::update(db(), k, &row::ShipSC::Number);
+            writes.craftLeft.emplace_back(k.ShipSCID.value(), k.Number);
         }
     }
 
@@ -178,18 +173,13 @@ struct LiveShip {
     VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID, ShipClassID)
 };
 
-// A component slot of a design, and a ship's damage record of one.
+// A component slot of a design.
 struct DesignSlot {
     int32_t ShipDesignID{}, DesignCompOrderID{}, NumberOfSystems{};
     TechSystemId TechSystemID;
     VT_COLUMNS(DesignSlot, ShipDesignID, DesignCompOrderID, NumberOfSystems, TechSystemID)
 };
-struct SlotDamage {
-    ShipId ShipID;
-    int32_t DesignCompOrderID{}, NumberDamaged{};
-    int64_t rowid{};
-    VT_COLUMNS(SlotDamage, ShipID, DesignCompOrderID, NumberDamaged, rowid)
-};
+using SlotDamage = DamageReading::Record;
 
 // A ship's slots from its design's (by component order) and its own damage records (the same
 // order): what readSlots gives for the ship, without reading the design again for every ship.
@@ -231,22 +221,23 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     const float t = SetShipUnsupplied(shipID, unsupplied);
     std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
-    Params added;
-    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, added);
-    newDamage(added);
+    DamageWrites writes;
+    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
+    writes.write();
     if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
 
 namespace {
 
 // The fleet's pass over its live ships (by ship, their months before this one's added), its
-// ships' sheets left waiting.
-// With `known`, each waiting ship's class and damage after its pass go into it.
+// ships' sheets left waiting and its writes to rows it found in `writes`. With `reading`, the
+// damage records and craft are that reading's; with `known`, each waiting ship's class and damage
+// after its pass go into it.
 void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
-               std::map<ShipId, ShipDamage>* known = nullptr);
+               DamageWrites& writes, DamageReading* reading = nullptr, std::map<ShipId, ShipDamage>* known = nullptr);
 
 // The fleet's pass, its ships' sheets left waiting.
-void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting) {
+void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting, DamageWrites& writes) {
     // The fleet's live ships: not destroyed, of a class that exists.
     const char* const live = "s.FleetID = ? AND s.Destroyed = 0 AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID)";
     // Read before the months are added (the figure after is the same sum in doubles), as an
@@ -263,11 +254,11 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
                  {static_cast<double>(unsupplied), L(fleetID.value())});
     for (LiveShip& ship : ships) ship.t += static_cast<double>(unsupplied);
     DesignSlots designs;
-    failShips(fleetID, ships, designs, report, waiting);
+    failShips(fleetID, ships, designs, report, waiting, writes);
 }
 
 void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
-               std::map<ShipId, ShipDamage>* known) {
+               DamageWrites& writes, DamageReading* reading, std::map<ShipId, ShipDamage>* known) {
     // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
     // records and its carried craft, each read once and walked beside its ships: each ship's pass
     // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
@@ -275,22 +266,27 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     std::vector<int32_t> designIDs;
     for (const LiveShip& ship : ships) designIDs.push_back(ship.DesignID);
     readDesigns(designIDs, designs);
-    const std::vector<SlotDamage> damage = rows::query<SlotDamage>(
-        db(),
-        "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
-        " WHERE s.FleetID = ? ORDER BY d.ShipID, d.DesignCompOrderID",
-        {L(fleetID.value())});
-    std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(
-        db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
+    std::vector<SlotDamage> fleetDamage;
+    std::vector<row::ShipSC> fleetCraft;
+    if (!reading) {
+        fleetDamage = rows::query<SlotDamage>(
+            db(),
+            "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM Ship s JOIN DamagedDesignComp d ON d.ShipID = s.ShipID"
+            " WHERE s.FleetID = ? ORDER BY d.ShipID, d.DesignCompOrderID",
+            {L(fleetID.value())});
+        fleetCraft = rows::select<row::ShipSC>(
+            db(), "WHERE ShipID IN (SELECT s.ShipID FROM Ship s WHERE s.FleetID = ?) ORDER BY ShipID, ShipSCID", {L(fleetID.value())});
+    }
+    const std::vector<SlotDamage>& damage = reading ? reading->damage : fleetDamage;
+    std::vector<row::ShipSC>& craft = reading ? reading->craft : fleetCraft;
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
-    Params added;
     for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
         if (!failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                      craft.data() + c0, c1 - c0, report, added))
+                      craft.data() + c0, c1 - c0, report, writes))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
@@ -299,24 +295,41 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
         for (const SlotRow& slot : slots)
             if (slot.hasRow) d.damaged.emplace_hint(d.damaged.end(), DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
     }
-    newDamage(added);
 }
 
 }  // namespace
 
 void FleetMaintenanceFailure(FleetId fleetID, float unsupplied, std::string& report) {
     std::vector<SheetAt> waiting;
-    failFleet(fleetID, unsupplied, report, waiting);
+    DamageWrites writes;
+    failFleet(fleetID, unsupplied, report, waiting, writes);
+    writes.write();
     sheetsInto(report, waiting);
 }
 
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied) {
     FleetFailure out;
-    failFleet(fleetID, unsupplied, out.report, out.waiting);
+    failFleet(fleetID, unsupplied, out.report, out.waiting, out.writes);
     return out;
 }
 
-FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs) {
+DamageReading readDamage(const std::vector<ShipId>& ships) {
+    DamageReading out;
+    if (ships.empty()) return out;
+    db().execute("CREATE TEMP TABLE IF NOT EXISTS FailingShip (ShipID INTEGER PRIMARY KEY)");
+    Params keys;
+    for (ShipId ship : ships) keys.push_back(L(ship.value()));
+    insertRows("INSERT OR IGNORE INTO temp.FailingShip (ShipID) VALUES", 1, keys);
+    out.damage = rows::query<SlotDamage>(db(),
+                                         "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM DamagedDesignComp d"
+                                         " WHERE d.ShipID IN (SELECT ShipID FROM temp.FailingShip) ORDER BY d.ShipID, d.DesignCompOrderID");
+    out.craft = rows::select<row::ShipSC>(db(), "WHERE ShipID IN (SELECT ShipID FROM temp.FailingShip) ORDER BY ShipID, ShipSCID");
+    db().execute("DELETE FROM temp.FailingShip");
+    return out;
+}
+
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs,
+                                          DamageReading& damage) {
     FleetFailure out;
     std::vector<LiveShip> live;
     for (size_t i = 0; i < n; ++i)
@@ -325,38 +338,57 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, con
                             ships[i].DesignID, ships[i].ShipClassID});
     if (live.empty()) return out;
     std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
-    failShips(fleetID, live, designs, out.report, out.waiting, &out.damage);
-    // The ships that lost systems take their months with their rebuilt sheets (see PutSheets): one
-    // write of their rows, not two. The others' in one statement for the fleet.
-    std::string rebuilt;
-    Params ps{static_cast<double>(unsupplied), L(fleetID.value())};
-    // SQLite binds at most 999 values to one statement: a larger list waits for no sheet.
-    constexpr size_t kMostDeferred = 900;
-    for (const SheetAt& w : out.waiting) {
-        if (out.waiting.size() > kMostDeferred) break;
-        const auto ship = std::lower_bound(live.begin(), live.end(), w.ship, [](const LiveShip& s, ShipId id) { return s.ShipID < id; });
-        out.months.emplace_back(w.ship, ship->t);
-        rebuilt += rebuilt.empty() ? "?" : ", ?";
-        ps.push_back(L(w.ship.value()));
-    }
-    if (out.months.size() < live.size())
-        db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
-                     " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)" +
-                         (rebuilt.empty() ? std::string() : " AND ShipID NOT IN (" + rebuilt + ")"),
-                     ps);
+    failShips(fleetID, live, designs, out.report, out.waiting, out.writes, &damage, &out.damage);
+    // Written by PutSheets: the ships that lost systems with their rebuilt sheets (one write of
+    // their rows, not two), the others together.
+    for (const LiveShip& ship : live) out.months.emplace_back(ship.ShipID, ship.t);
     return out;
 }
 
+void DamageWrites::append(DamageWrites&& other) {
+    added.insert(added.end(), other.added.begin(), other.added.end());
+    damaged.insert(damaged.end(), other.damaged.begin(), other.damaged.end());
+    craftLeft.insert(craftLeft.end(), other.craftLeft.begin(), other.craftLeft.end());
+    craftLost.insert(craftLost.end(), other.craftLost.begin(), other.craftLost.end());
+    other = {};
+}
+
+void DamageWrites::write() {
+    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", 3, added);
+    Params values;
+    for (const auto& [row, number] : damaged) values.insert(values.end(), {Variant(row), Variant(number)});
+    updateByKey("DamagedDesignComp", "rowid", {"NumberDamaged"}, values);
+    values.clear();
+    for (const auto& [row, number] : craftLeft) values.insert(values.end(), {Variant(row), Variant(number)});
+    updateByKey("ShipSC", "ShipSCID", {"Number"}, values);
+    values.clear();
+    for (int64_t row : craftLost) values.push_back(Variant(row));
+    deleteByKey("ShipSC", "ShipSCID", values);
+    *this = {};
+}
+
 void PutSheets(std::vector<FleetFailure>& failures) {
+    DamageWrites writes;
+    for (FleetFailure& f : failures) writes.append(std::move(f.writes));
+    writes.write();
     std::vector<ShipId> ships;
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
-    if (ships.empty()) return;
     std::map<ShipId, double> months;
     std::map<ShipId, ShipDamage> known;
     for (FleetFailure& f : failures) {
         months.insert(f.months.begin(), f.months.end());
         known.merge(f.damage);
+    }
+    // The months of the ships without a sheet to rebuild, set-based.
+    Params monthsOnly;
+    std::sort(ships.begin(), ships.end());
+    for (const auto& [ship, t] : months)
+        if (!std::binary_search(ships.begin(), ships.end(), ship)) monthsOnly.insert(monthsOnly.end(), {L(ship.value()), t});
+    updateByKey("Ship", "ShipID", {"NoMaintTurns"}, monthsOnly);
+    if (ships.empty()) {
+        for (FleetFailure& f : failures) f.months.clear();
+        return;
     }
     const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships, months, known);
     for (FleetFailure& f : failures) {

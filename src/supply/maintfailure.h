@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/db/rows.h"
+#include "row/ShipSC.h"
 #include "row/ids.h"
 #include "supply/controlsheet.h"
 
@@ -30,15 +32,31 @@ struct SheetAt {
     size_t at;
     ShipId ship;
 };
+// The writes of failure passes, gathered to be made set-based together (nothing reads those rows
+// before): new damage records (ship, component row, systems lost, a row after another, inserted in
+// that order), the new counts of records found and carried craft left or lost, each by its row.
+struct DamageWrites {
+    Params added;
+    std::vector<std::pair<int64_t, int32_t>> damaged;  // DamagedDesignComp rowid, NumberDamaged
+    std::vector<std::pair<int64_t, int32_t>> craftLeft;  // ShipSCID, Number
+    std::vector<int64_t> craftLost;                      // ShipSCID
+    void append(DamageWrites&& other);
+    // Makes the writes and empties the lists.
+    void write();
+};
+
 // A fleet's report whose ships' sheets (and damage totals) are still to be rebuilt.
 struct FleetFailure {
     std::string report;
     std::vector<SheetAt> waiting;
-    // The waiting ships' months without maintenance, when they are written with their sheets.
+    // The live ships' months without maintenance, when PutSheets writes them (with their sheets for
+    // the waiting ships).
     std::vector<std::pair<ShipId, double>> months;
     // The waiting ships' class and damage after the pass (when it had them at hand), so that the
     // rebuild need not read them again.
     std::map<ShipId, ShipDamage> damage;
+    // The pass's writes to rows it found, made by PutSheets.
+    DamageWrites writes;
 };
 // The same pass, leaving the rebuild to PutSheets: the damage and sheets of many fleets' ships are
 // then rebuilt in one pass (each ship's records are its own, so nothing between the passes and the
@@ -54,10 +72,27 @@ struct DesignSlots {
     };
     std::map<int32_t, std::vector<Slot>> byDesign;
 };
+// The damage records and carried craft of many fleets' ships, read together once and walked
+// beside each fleet's ships: a pass writes only its own ships' rows, and no other fleet's pass
+// reads them.
+struct DamageReading {
+    struct Record {
+        ShipId ShipID;
+        int32_t DesignCompOrderID{}, NumberDamaged{};
+        int64_t rowid{};
+        VT_COLUMNS(Record, ShipID, DesignCompOrderID, NumberDamaged, rowid)
+    };
+    std::vector<Record> damage;      // by ship and component order
+    std::vector<row::ShipSC> craft;  // by ship and row
+};
+// The reading of the ships (through a keyed temporary table: two statements for any number).
+DamageReading readDamage(const std::vector<ShipId>& ships);
 // The same for the fleet's ships `ships[0, n)` of a reading (see fleetships.h), its live ones
-// among them, without reading them again; the ships that lost systems have their months written
-// with their sheets by PutSheets, which must follow.
-FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs);
+// among them, with their damage and craft from `damage` (a reading that holds them); their months
+// without maintenance are written by PutSheets, which must follow, those of the ships that lost
+// systems with their sheets.
+FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs,
+                                          DamageReading& damage);
 // Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
 // its report, as FleetMaintenanceFailure does.
 void PutSheets(std::vector<FleetFailure>& failures);

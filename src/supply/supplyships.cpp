@@ -1,11 +1,13 @@
 #include "supply/supplyships.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "supply/fleetships.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"
 #include "row/RaceSysSurvey.h"
@@ -33,23 +35,48 @@ struct SupplyShipLoad {
 
 }  // namespace
 
-double FindSupplyShips(RaceId raceID, SystemId systemID, double needed) {
+namespace {
+
+// Draws from the stores in their order, each left with what it keeps; what was drawn.
+template <class Stores>
+double drawFrom(Stores& stores, double needed) {
     double still = needed;
-    const auto ships = rows::query<ShipSupplies>(db(),
-                                                 "SELECT s.ShipID, s.OBSupplies FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
-                                                 " WHERE s.OBSupplies > 0 AND f.SystemID = ? AND f.RaceID = ? ORDER BY s.ShipID",
-                                                 {L(systemID.value()), L(raceID.value())});
-    for (const auto& [ship, onBoard] : ships) {
+    for (auto& [ship, onBoard] : stores) {
         if (still <= 0) break;
+        if (onBoard <= 0) continue;  // emptied by an earlier draw
         if (onBoard > still) {
-            db().execute("UPDATE Ship SET OBSupplies = ? WHERE ShipID = ?", {onBoard - still, ship});
+            onBoard -= still;
+            db().execute("UPDATE Ship SET OBSupplies = ? WHERE ShipID = ?", {onBoard, ship});
             still = 0;
         } else {
             still -= onBoard;
+            onBoard = 0;
             db().execute("UPDATE Ship SET OBSupplies = 0 WHERE ShipID = ?", {ship});
         }
     }
     return needed - still;
+}
+
+}  // namespace
+
+double FindSupplyShips(RaceId raceID, SystemId systemID, double needed) {
+    auto ships = rows::query<ShipSupplies>(db(),
+                                           "SELECT s.ShipID, s.OBSupplies FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+                                           " WHERE s.OBSupplies > 0 AND f.SystemID = ? AND f.RaceID = ? ORDER BY s.ShipID",
+                                           {L(systemID.value()), L(raceID.value())});
+    return drawFrom(ships, needed);
+}
+
+SuppliesOnBoard::SuppliesOnBoard(const std::vector<FleetShip>& ships) {
+    for (const FleetShip& s : ships)
+        if (s.onBoard > 0) bySystem_[s.SystemID].push_back({s.ShipID, s.onBoard});
+    for (auto& [system, stores] : bySystem_)
+        std::sort(stores.begin(), stores.end(), [](const Store& a, const Store& b) { return a.ship < b.ship; });
+}
+
+double SuppliesOnBoard::draw(SystemId systemID, double needed) {
+    const auto stores = bySystem_.find(systemID);
+    return stores == bySystem_.end() ? 0.0 : drawFrom(stores->second, needed);
 }
 
 // Ships already at 0 are left unwritten: most of a supplied fleet's ships are.

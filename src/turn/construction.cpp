@@ -1,4 +1,5 @@
 #include "turn/construction.h"
+#include "core/text.h"
 
 #include <map>
 #include <optional>
@@ -359,7 +360,7 @@ CompletionReport Month::report(const Completion& c) {
                 p1 = Y + " has completed the construction of " + Q + " for " + U + " (" + C + " class)";
                 p2 = U + " is currently assigned to " + F;
             } else {
-                p1 = Y + " has completed the construction of " + Q + " for the " + GetSystemName(t.RaceID, t.SystemID) + " system";
+                p1 = Y + " has completed the construction of " + Q + " for " + theSystem(GetSystemName(t.RaceID, t.SystemID));
             }
             subject = Q + " built by " + Y;
             break;

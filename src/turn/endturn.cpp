@@ -1,5 +1,7 @@
 #include "turn/endturn.h"
 
+#include <chrono>
+
 #include "core/action.h"
 #include "core/context.h"
 #include "core/keptmonths.h"
@@ -44,7 +46,9 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
             return;
         }
         DialogsDuringRun during(batch);
+        const auto start = std::chrono::steady_clock::now();
         copy = months::keepBeforeMonth(g.nGameID, g.nGameTurn);
+        result.keptSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch};
         result.times = month::runPhases(context, steps);
     });

@@ -15,6 +15,7 @@ struct MonthResult {
     bool ended = false;                       // the month was ended and saved
     std::vector<month::PhaseTime> times;      // per step
     std::vector<std::string> told;            // the messages the steps had for the user
+    double keptSeconds = 0;                   // the check of every page and the copy before the month
 };
 
 // The month, without any check of rights: one transaction; the game settings follow only once it

@@ -252,10 +252,19 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
     for (const UpkeepRace& race : upkeepRaces()) {
         if (line) line(race.title);
         std::vector<Report> reports;
-        std::vector<supply::FleetFailure> failures;
+        // The fleets short of supply, whose failure passes follow the fleets' supply (nothing that
+        // reads or writes runs between, and they roll in the same order): their ships' damage and
+        // craft are then read together.
+        struct Failing {
+            FleetId fleet;
+            float unsupplied;
+            supply::FleetRun run;
+        };
+        std::vector<Failing> failing;
         double total = 0;
         const std::vector<supply::FleetShip> ships = supply::readFleetShips(RaceId(race.id));
         const auto need = fleetNeeds(race.id, ships);
+        supply::SuppliesOnBoard onBoard(ships);
         // A supplied fleet's ships back at no months without maintenance, written together.
         std::vector<ShipId> paidUp;
         size_t shipsAt = 0;
@@ -285,7 +294,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 } else {
                     const double shortfall = requirement - available;
                     charge = available;
-                    const double drawn = supply::FindSupplyShips(RaceId(race.id), SystemId(f.system), shortfall);
+                    const double drawn = onBoard.draw(SystemId(f.system), shortfall);
                     supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), available);
                     if (drawn == shortfall) {
                         setSupplied();
@@ -304,11 +313,19 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     continue;
                 }
             }
-            failures.push_back(
-                supply::FleetMaintenanceFailureLater(FleetId(f.id), 1.0f - received, ships.data() + run.first, run.last - run.first, designs));
+            failing.push_back({FleetId(f.id), 1.0f - received, run});
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
+        std::vector<ShipId> failingShips;
+        for (const Failing& f : failing)
+            for (size_t i = f.run.first; i < f.run.last; ++i)
+                if (ships[i].live) failingShips.push_back(ships[i].ShipID);
+        supply::DamageReading damage = supply::readDamage(failingShips);
+        std::vector<supply::FleetFailure> failures;
+        for (const Failing& f : failing)
+            failures.push_back(supply::FleetMaintenanceFailureLater(f.fleet, f.unsupplied, ships.data() + f.run.first, f.run.last - f.run.first,
+                                                                    designs, damage));
         supply::setSupplied(paidUp);
         supply::PutSheets(failures);
         for (size_t i = 0; i < reports.size(); ++i)

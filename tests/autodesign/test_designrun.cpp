@@ -102,7 +102,9 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
             EXPECT_EQ(dlg.messages()[0], c.message);
         } else {
             ASSERT_NE(dlg.last(), nullptr);
-            EXPECT_EQ(dlg.last()->text, "No theme name is available. Please enter a name for this new design/class");
+            // The question says which design it names: the wizard asks it for several in a row.
+            EXPECT_EQ(dlg.last()->text.rfind("No theme name is available. Please enter a name for this new design/class (Warship One", 0), 0u)
+                << dlg.last()->text;
             EXPECT_EQ(dlg.last()->title, "Enter Class Name");
         }
     }

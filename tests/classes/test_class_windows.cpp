@@ -63,24 +63,13 @@ TEST_F(ClassWindow, DefaultRaceShowsItsFirstClassAndARefusedRaceEmptiesTheLists)
         if (!cancel) dlg.passwords = {"wrong"};
         choose(child<QComboBox>(*w, "cboRace"), "Zeth");
         EXPECT_TRUE(dlg.sawText("Incorrect Password") != cancel);
-        EXPECT_EQ(child<QPlainTextEdit>(*w, "txtControl")->toPlainText(), kNotAuthorised);
-        EXPECT_EQ(child<QComboBox>(*w, "cboClass")->count(), 0);
-        EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
-        EXPECT_EQ(child<QListWidget>(*w, "lstLoadout")->count(), 0);
-        EXPECT_TRUE(child<QLineEdit>(*w, "txtBB")->text().isEmpty());
-        EXPECT_EQ(items(child<QComboBox>(*w, "cboRefitClass")), QStringList({"No Refit Class"}));
+        // The box goes back to the race shown, whose classes and figures stay under its name.
+        EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentData().toInt(), race);
         EXPECT_EQ(w->nRaceID(), RaceId(race));
-        EXPECT_EQ(w->nClassID(), ShipClassId());
-        // No class shown: the commands on a class are greyed and say why.
-        for (const char* b : onTheClass) {
-            EXPECT_FALSE(child<QPushButton>(*w, b)->isEnabled()) << b;
-            EXPECT_EQ(child<QPushButton>(*w, b)->toolTip(), "Greyed: choose a class first") << b;
-        }
+        EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Lance"}));
+        EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
+        for (const char* b : onTheClass) EXPECT_TRUE(child<QPushButton>(*w, b)->isEnabled()) << b;
     }
-    // With the refused race still selected, Print All counts no race chosen.
-    dlg.clear();
-    click(*w, "cmdCR");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
 
     // The right password (checked against the stored hash) shows the race's classes.
     dlg.passwords = {"secret"};
@@ -103,12 +92,6 @@ TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindow
     map->setObjectName("frmAltMap");
     formLoad(map.get(), false);
     auto w = open();
-    // Refused race: nothing opens and the default race stays.
-    choose(child<QComboBox>(*w, "cboRace"), "Zeth");
-    dlg.clear();
-    click(*w, "cmdNew");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
-    EXPECT_TRUE(opened.empty());
     // Granted by password, then declined as default race: nothing opens.
     dlg.passwords = {"secret"};
     choose(child<QComboBox>(*w, "cboRace"), "Zeth");

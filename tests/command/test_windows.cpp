@@ -17,6 +17,7 @@
 #include "command/ui/frmSector.h"
 #include "command/ui/install.h"
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/windowids.h"
 #include "support.h"
 #include "support/widgets.h"
@@ -222,6 +223,18 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     click(*w, "cmdRight");
     EXPECT_TRUE(items(fleet).isEmpty());
     EXPECT_EQ(items(child<QListWidget>(*w, "lstGroup")), QStringList{"Vigil  (Warden class) "});
+}
+
+// Auto Assign on a fleet whose ships have no datalink makes no datagroup and says why.
+TEST_F(CommandWindowTest, AutoAssignWithoutDatalinksSaysWhyItMadeNone) {
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    click(*w, "cmdAssign");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Datagroups WHERE FleetID = ?", {f.id}).toLongOr(-1), 0);
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "No ship of this fleet has a datalink: Auto Assign made no datagroup");
 }
 
 TEST_F(CommandWindowTest, TheRankEditorAddsAPlaceholderAtTheTop) {

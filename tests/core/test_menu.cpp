@@ -285,6 +285,7 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
         {"mnuResolver", "mnuCombat", "Advanced Weapon Resolver (Requires 1024x768)", "Shift+F3"},
         {"mnuDiceRolls", "mnuMiscCalc", "Dice Rolls", ""},
         {"munGovt", "mnuMaint", "Government Types", ""},
+        {"mnuEdit", "mnuMaint", "Edit Tech Systems", "Ctrl+E"},
         {"mnuCalc", "mnuMisc", "Win95 Calculator", "Shift+F2"},
         {"mnuCopyright", "mnuHelp", "Information", ""},
         {"mnuGuide", "mnuHelp", "Referee's Guide", "F1"},

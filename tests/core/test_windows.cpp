@@ -121,7 +121,8 @@ TEST_F(WindowsTest, RegistryFindsClosesAndRemembers) {
     const QPoint frame = probe.geometry().topLeft() - probe.frameGeometry().topLeft();
     probe.hide();
     ui::formLoad(map);
-    EXPECT_EQ(map->pos(), QPoint(100, 200) + frame);  // twips to pixels, the frame's corner there
+    EXPECT_EQ(map->pos(), QPoint(100, 200));  // twips to pixels: the frame's corner, as Qt places a window not made yet
+    (void)frame;
     auto* other = new QDialog;
     other->setObjectName("frmShip");
     other->setAttribute(Qt::WA_DeleteOnClose);
@@ -147,11 +148,30 @@ TEST_F(WindowsTest, RegistryFindsClosesAndRemembers) {
 }  // namespace
 }  // namespace vt::test
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace vt::test {
 namespace {
+
+// A window closed and opened again comes back where it was, however often: its place is its
+// frame's corner both ways (it crept a title bar lower at each reopening).
+TEST_F(WindowsTest, AWindowReopensWhereItWasClosed) {
+    game().bRememberPosition = true;
+    QPoint first;
+    for (int opening = 0; opening < 3; ++opening) {
+        QWidget w;
+        w.setObjectName("frmReopened");
+        w.resize(300, 200);
+        ui::formLoad(&w);
+        w.show();
+        QApplication::processEvents();
+        if (opening == 0) first = w.frameGeometry().topLeft();
+        EXPECT_EQ(w.frameGeometry().topLeft(), first) << "opening " << opening + 1;
+        ui::formUnload(&w);
+    }
+}
 
 // After "Reset Window Positions" every position is 0, 0; a window must still open with its title
 // bar on the screen, and a position on a screen that is gone comes back onto one.

@@ -143,6 +143,10 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
 
 #include "core/action.h"
 #include "designs/records.h"
+#include "core/ui/mainmenu.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
+#include "designs/ui/frmDesign.h"
 #include "designs/ui/frmSetOrder.h"
 
 namespace {
@@ -204,6 +208,49 @@ namespace {
 // Opened for another race, the window asks that race's password: refused, it lists none of the
 // race's designs and its Save stores nothing; with the password or as the Space Master it shows
 // them.
+// A design picked in the order window is shown in the open design window, or the design window
+// opens on it.
+TEST_F(DesignWindowsTest, DesignPickedInTheOrderWindowIsShownInTheDesignWindow) {
+    ShipDesignId ids[2];
+    const char* names[] = {"Alpha", "Beta"};
+    for (int i = 0; i < 2; ++i) {
+        WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
+        d.name = names[i];
+        auto c = designContext(cat, d);
+        runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+        ids[i] = d.designID;
+    }
+    logon().nDefaultRaceID = RaceId(raceID);
+    const auto pick = [](ui::frmSetOrder& w, ShipDesignId id) {
+        auto* list = child<QComboBox>(w, "cboDesigns");
+        const int i = list->findData(id.value());
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    };
+    {
+        ui::frmDesign design(RaceId(raceID), ids[0].value());
+        design.show();
+        ASSERT_EQ(design.session().design().designID, ids[0]);
+        ui::frmSetOrder order(RaceId(raceID), ids[0]);
+        order.show();
+        pick(order, ids[1]);
+        EXPECT_EQ(design.session().design().designID, ids[1]);
+        EXPECT_EQ(child<QComboBox>(design, "cboDesigns")->currentText(), "Beta");
+    }
+    std::vector<ShipDesignId> opened;
+    ui::installWindow(win::frmDesign, [&](const OpenArgs& a) -> QWidget* {
+        opened.push_back(a.designID);
+        auto* w = new QWidget(nullptr, Qt::Window);
+        w->setObjectName(win::frmDesign);
+        return w;
+    });
+    ui::frmSetOrder order(RaceId(raceID), ids[1]);
+    order.show();
+    pick(order, ids[0]);
+    EXPECT_EQ(opened, std::vector<ShipDesignId>{ids[0]});
+    delete ui::findForm(win::frmDesign);
+}
+
 TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
     d.name = "Alpha";

@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <QTest>
+
+#include "core/ui/confirm.h"
 #include "core/db/database.h"
 #include "core/state.h"
 #include "core/ui/tablemodel.h"
@@ -61,6 +64,13 @@ TEST_F(ToolWindows, FundTransferShowsThePairsStandingTransfer) {
     EXPECT_TRUE(child<QPushButton>(w, "cmdEnd")->isHidden());
     choose(to, 1);
     EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), "100.00");
+    // A pair without a standing transfer shows "0.00", replaced by what is typed.
+    choose(to, 0);
+    auto* amount = child<QLineEdit>(w, "txtAmount");
+    EXPECT_EQ(amount->text(), "0.00");
+    QTest::keyClicks(amount, "25");
+    EXPECT_EQ(amount->text(), "25");
+    choose(to, 1);
     EXPECT_TRUE(child<QCheckBox>(w, "chkRegular")->isChecked());
     EXPECT_FALSE(child<QPushButton>(w, "cmdEnd")->isHidden());
     // A refused sender is not left chosen.
@@ -127,6 +137,7 @@ TEST_F(ToolWindows, GroundForcesGridFollowsTheCurrentCell) {
     click(w, "cmdBuy");
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "2.40");
     EXPECT_EQ(child<QLineEdit>(w, "txtAddPCF")->text(), "2");  // what the user typed stays
+    EXPECT_EQ(ui::storedConfirmation(&w), QString("Bought 2 %1 for P%2").arg(child<QComboBox>(w, "cboPCF")->currentText()).arg(p[0]));
     click(w, "cmdOccupy");
     EXPECT_EQ(w.model()->rowCount(), 1);
 }

@@ -86,16 +86,44 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "IU Purchased");
     EXPECT_FALSE(child<QPushButton>(w, "cmdExpand8")->isVisibleTo(&w));
 
-    // A refused race leaves the window on no race.
+}
+
+// A race switch refused: while its password is asked and its refusal shown, and after, the box
+// names the race whose figures stand in the window.
+TEST_F(EconomyWindows, ARefusedRaceSwitchNeverShowsTheFiguresUnderTheOtherName) {
+    ui::frmEconomics w;
     auto* races = child<QComboBox>(w, "cboRace");
+    struct Watching : ScriptedDialogs {
+        QComboBox* box = nullptr;
+        std::vector<QString> named;
+        bool passwordWindow(const std::string& c, const std::function<bool(const std::string&)>& accept) override {
+            named.push_back(box->currentText());
+            return ScriptedDialogs::passwordWindow(c, accept);
+        }
+        void message(const std::string& text, const std::string& title) override {
+            named.push_back(box->currentText());
+            ScriptedDialogs::message(text, title);
+        }
+    } watching;
+    watching.box = races;
+    watching.passwords = {"wrong"};
+    ctx().dialogs = &watching;
+    const QString own = races->currentText();
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
-    dlg.passwords = {"wrong"};
     emit races->activated(races->currentIndex());
-    EXPECT_EQ(dlg.lastMessage(), economy::kEconomicsRefused);
-    EXPECT_EQ(w.raceShown(), 0);
-    EXPECT_EQ(races->currentIndex(), -1);
-    EXPECT_TRUE(child<QLineEdit>(w, "txtRB")->text().isEmpty());
-    click(w, "cmdPrint");
+    ctx().dialogs = &dlg;
+    EXPECT_TRUE(watching.sawText(economy::kEconomicsRefused));
+    EXPECT_EQ(watching.named, std::vector<QString>(watching.named.size(), own));
+    EXPECT_GE(watching.named.size(), 2u);
+    EXPECT_EQ(races->currentText(), own);
+    EXPECT_EQ(w.raceShown(), race);
+    EXPECT_EQ(child<QLineEdit>(w, "txtRB")->text(), "212.50");
+
+    // Without a race chosen nothing is printed.
+    logon().nDefaultRaceID = {};
+    ui::frmEconomics none;
+    EXPECT_EQ(child<QComboBox>(none, "cboRace")->currentIndex(), -1);
+    click(none, "cmdPrint");
     EXPECT_EQ(dlg.lastMessage(), economy::kNoRaceSelected);
 }
 

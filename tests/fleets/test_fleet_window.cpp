@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -78,15 +79,11 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    EXPECT_EQ(w->nRaceID(), RaceId());
-    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText().toStdString(), "You are not authorised to view the fleets of this race");
-    for (const char* c : {"cboFleets", "cboHigherFleet", "cboHigherAC"}) EXPECT_EQ(child<QComboBox>(*w, c)->count(), 0) << c;
-    EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 0);
-    // Nor does its system supply stay in view.
-    EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyStatus")->text().isEmpty());
-    // Nothing acts on the race shown before.
-    click(*w, "cmdSortType");
-    EXPECT_EQ(db().scalar("SELECT FleetSortType FROM Race WHERE RaceID = ?", {race}).toLong(), 0);
+    // Refused: the box goes back to the race shown, whose fleets stay under its name.
+    EXPECT_EQ(races->currentData().toInt(), race);
+    EXPECT_EQ(w->nRaceID(), RaceId(race));
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
+    EXPECT_EQ(w->nFleetID(), FleetId(main));
 }
 
 // The filter button's tooltip says the filter its caption shows, after each press and when a race
@@ -106,6 +103,25 @@ TEST_F(FleetWindow, FilterButtonTooltipFollowsItsType) {
     }
     auto again = open();
     EXPECT_EQ(child<QPushButton>(*again, "cmdSortType")->toolTip(), "Importance equal to number to the right of this button");
+    // A race whose row is gone keeps the button as it was.
+    db().execute("DELETE FROM Race WHERE RaceID = ?", {race});
+    dlg.clear();
+    click(*again, "cmdSortType");
+    EXPECT_EQ(dlg.lastMessage(), vt::kNoRaceForFilter);
+    EXPECT_EQ(child<QPushButton>(*again, "cmdSortType")->text(), "=");
+}
+
+// A race let in by its password says so in the orders box until a fleet's orders replace it.
+TEST_F(FleetWindow, PasswordAccessIsAnnouncedInTheOrdersBox) {
+    db().execute("UPDATE Race SET FleetSortType = 2, FleetSortValue = 5 WHERE RaceID = ?", {locked});  // no fleet passes
+    auto w = open();
+    dlg.passwords = {"secret"};
+    auto* races = child<QComboBox>(*w, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    w->cboRace_Click();
+    EXPECT_EQ(w->nRaceID(), RaceId(locked));
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText().toStdString(), vt::kFleetAccessAuthorised);
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
 }
 
 // A hot key pressed in the fleet window opens its window on the fleet shown, with its commander
@@ -544,13 +560,13 @@ TEST_F(FleetWindow, DestroyFleetShowsTheFleetAboveAndNeverActsOnARefusedRace) {
     EXPECT_EQ(fleets->currentText(), "Picket");
     EXPECT_EQ(db().scalar("SELECT HigherFleetID FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 0);
 
-    // After a refused password nothing of the race shown before is destroyed.
+    // After a refused password the window stays on the race granted before.
     dlg.clear();
     dlg.passwords = {"wrong"};
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    EXPECT_FALSE(child<QAbstractButton>(*w, "Command1")->isEnabled());
+    EXPECT_EQ(races->currentText(), "Terrans");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {sub}).toLong(), 1);
 
     // The last fleet of a race: the window empties and Save and Delete grey.

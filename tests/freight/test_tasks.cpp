@@ -255,8 +255,15 @@ TEST_F(FreightTasks, RefusalsInOrder) {
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.lastMessage(), "Insufficient Hold capacity available for this task");
     f.nDestEnvironment = 0;
+    const std::string shown = f.txtEV;
+    f.txtEV = "Hostile";
     EXPECT_FALSE(addTask(f));
     EXPECT_EQ(dlg.lastMessage(), "The destination will not support a population");
+    // A world not yet surveyed is refused for that reason, with what to do.
+    f.txtEV = "Compatible";
+    EXPECT_FALSE(addTask(f));
+    EXPECT_EQ(dlg.lastMessage(), "The destination will not support a population until it has been surveyed: survey the planet first");
+    f.txtEV = shown;
     // No route: refused, never costed as a move inside one system.
     db().execute("DELETE FROM RaceWPSurvey");
     chooseDestSystem(f, f.destSystem.find(b.id));

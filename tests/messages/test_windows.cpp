@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/messages.h"
 #include "core/services.h"
@@ -101,6 +102,7 @@ TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
     child<QPlainTextEdit>(w, "txtMessage")->setPlainText("Truce?");
     click(w, "cmdSend");
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and ArrivalTurn = 11", {Variant(b)}), 1);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Sent the letter to Bellatrix Union");
     dlg.answers.push_back(Answer::No);
     click(w, "cmdSend");  // the same again: asked, and refused
     EXPECT_EQ(count("select count(*) from Message"), 1);

@@ -89,6 +89,10 @@ TEST_F(LogOnTest, ListOffersOnlySelectableRacesOfTheGameInTitleOrder) {
     EXPECT_EQ(child<QListWidget>(*f, "lstRace")->currentRow(), 0);
     EXPECT_TRUE(child<QPushButton>(*f, "cmdSelect")->isDefault());
     EXPECT_EQ(f->windowTitle(), "Select Race");
+    // With a race logged on, that race is the one chosen: Select keeps it.
+    logon().nDefaultRaceID = RaceId(beta);
+    auto again = open();
+    EXPECT_EQ(child<QListWidget>(*again, "lstRace")->currentItem()->text(), "Beta Hegemony");
 }
 
 TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {

@@ -164,10 +164,25 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     // The previous race's tolerances stay on show.
     EXPECT_TRUE(get<QCheckBox>("chkHabIndex_5")->isChecked());
 
-    // The right password shows it.
+    // The right password shows it; while it is asked, nothing of the race shown before stands
+    // under the other race's name.
     dlg.clear();
-    dlg.passwords = {"pw2"};
+    pick("Valdari");
+    ASSERT_EQ(box("txtMil")->text(), "40");
+    struct Watching : test::ScriptedDialogs {
+        QLineEdit* mil = nullptr;
+        std::vector<QString> seen;
+        bool passwordWindow(const std::string& c, const std::function<bool(const std::string&)>& accept) override {
+            seen.push_back(mil->text());
+            return ScriptedDialogs::passwordWindow(c, accept);
+        }
+    } watching;
+    watching.mil = box("txtMil");
+    watching.passwords = {"pw2"};
+    ctx().dialogs = &watching;
     pick("Orrim");
+    ctx().dialogs = &dlg;
+    EXPECT_EQ(watching.seen, std::vector<QString>{QString()});
     EXPECT_EQ(w->grantedRaceID(), other);
     EXPECT_EQ(box("txtMil")->text(), "70");
     EXPECT_TRUE(btn("cmdUpdate")->isEnabled());

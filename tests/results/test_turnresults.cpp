@@ -19,6 +19,7 @@
 #include <iterator>
 
 #include "core/access.h"
+#include "core/context.h"
 #include "core/action.h"
 #include "core/menuguards.h"
 #include "core/messages.h"
@@ -99,6 +100,7 @@ protected:
         referee = spaceMaster();
     }
     std::vector<RaceId> both() const { return {RaceId(terrans), RaceId(kzin)}; }
+    months::Game kept() { return months::gameOf(db(), gameID, ctx().settings.databasePassword); }
     ResultTurn current() const { return {5, std::nullopt}; }
 
     long long gameID = 0, terrans = 0, kzin = 0;
@@ -198,10 +200,10 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     const RaceId t(static_cast<int32_t>(terrans));
     AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival at Sol", "Arrived.", "Turn 4, Imp 1", 4);
     AddRaceMessage(t, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", "Sent late.", "Turn 4", 4);
-    const months::KeptMonth beforeMonth = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, false);
+    const months::KeptMonth beforeMonth = months::keep(db(), kept(), 4, false);
     // A later copy of the same turn taken before a restore holds less of the month.
     db().execute("DELETE FROM Message WHERE Subject = 'Money Transfer'");
-    const months::KeptMonth beforeRestore = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, true);
+    const months::KeptMonth beforeRestore = months::keep(db(), kept(), 4, true);
     // The month ends; the fleet is renamed since.
     db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
     game().nGameTurn = 5;
@@ -263,7 +265,7 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
 }
 
 TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
-    months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 5, false);  // the month about to end
+    months::keep(db(), kept(), 5, false);  // the month about to end
     ui::frmTurnResults w(referee);
     ASSERT_EQ(w.model()->rowCount(), 2);
     auto* turn = vt::test::child<QComboBox>(w, "cboTurn");

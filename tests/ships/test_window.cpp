@@ -389,20 +389,33 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
     logon().nDefaultRaceID = {};
-    // The first race by title is chosen at once, and even its password is asked.
+    // The first race by title is chosen at once, and even its password is asked; refused, the
+    // box names no race over the empty list.
     auto list = std::make_unique<frmDamagedShips>();
     list->setAttribute(Qt::WA_DeleteOnClose, false);
     const auto& grid = list->ships();
-    EXPECT_EQ(child<QComboBox>(*list, "cboRace")->currentText(), "Terrans");
+    auto* races = child<QComboBox>(*list, "cboRace");
+    EXPECT_EQ(races->currentIndex(), -1);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(dlg.lastMessage(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
+    races->setCurrentIndex(races->findText("Terrans"));
     list->cboRace_Click();
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
     EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
+    // Another race refused: the box goes back to the Terrans, whose ships the list still shows.
+    for (int i = 0; i < races->count(); ++i)
+        if (races->itemText(i) != "Terrans") {
+            dlg.passwords = {"wrong"};
+            races->setCurrentIndex(i);
+            list->cboRace_Click();
+            EXPECT_EQ(races->currentText(), "Terrans");
+            EXPECT_EQ(grid.rowCount(), 1);
+            break;
+        }
     logon().nDefaultRaceID = RaceId(race);
     auto w = open();
     EXPECT_EQ(w->state().shipID.value(), a);
@@ -412,6 +425,35 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     list->grdShips_Click(ShipId(grid.idAt(0)));
     EXPECT_EQ(w->state().shipID.value(), c);
     formUnload(w.get(), false);
+}
+
+// A damaged ship of a race other than the default race is handed over with its race: the unit
+// window, open or opening, shows that race and that ship.
+TEST_F(ShipWindow, ADamagedShipOfAnotherRaceIsShownWithItsRace) {
+    db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {zethShip});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE RaceID = ?", {sys, locked});
+    insert("RaceSysSurvey", {{"RaceID", locked}, {"SystemID", sys}, {"Name", "Zeth Prime"}});
+    logon().bSM = true;
+    auto list = std::make_unique<frmDamagedShips>();
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* races = child<QComboBox>(*list, "cboRace");
+    races->setCurrentIndex(races->findText("Zeth"));
+    list->cboRace_Click();
+    ASSERT_EQ(list->ships().rowCount(), 1);
+    auto w = open();
+    ASSERT_EQ(w->state().raceID.value(), race);
+    formLoad(w.get(), false);
+    list->grdShips_Click(ShipId(zethShip));
+    EXPECT_EQ(w->state().raceID.value(), locked);
+    EXPECT_EQ(w->state().shipID.value(), zethShip);
+    formUnload(w.get(), false);
+    // Opening: the hand-over names the race as well as the ship.
+    OpenArgs args;
+    args.shipID = ShipId(zethShip);
+    args.raceID = RaceId(locked);
+    auto opened = open(args);
+    EXPECT_EQ(opened->state().raceID.value(), locked);
+    EXPECT_EQ(opened->state().shipID.value(), zethShip);
 }
 
 TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilTheModeGoes) {

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/ui/windowprep.h"
+#include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "fleets/ui/frmFleets.h"
 #include "reports/engine.h"
@@ -62,6 +64,7 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "120.0");
     click(*w, "cmdTask");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
+    EXPECT_EQ(storedConfirmation(w.get()), "Added task Build Alpha at Home Yards");
     auto* grid = child<QTableView>(*w, "grdTaskGrid");
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Build Alpha");
@@ -72,6 +75,33 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 3);
     EXPECT_EQ(currentId(*grid->selectionModel()).value_or(0), number("SELECT TaskID FROM ShipyardTask"));
     EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "4.5");
+}
+
+// A build's fields are reached by a letter each (the label's, or the tick box's own), and the
+// planetary industry tick is the complex's again when the window reopens on it.
+TEST_F(YardWindow, ABuildsFieldsHaveLettersAndThePlanetaryTickStays) {
+    {
+        auto w = open<frmShipyard>(OpenArgs{});
+        EXPECT_FALSE(mnemonicOf(child<QCheckBox>(*w, "chkPlanet")->text()).isNull());
+        for (const char* field : {"cboTaskType", "cboClass", "txtShip", "cboFleet", "txtNum", "txtRate"}) {
+            const auto labels = w->findChildren<QLabel*>();
+            const bool lettered = std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
+                return l->buddy() && l->buddy()->objectName() == field && !mnemonicOf(l->text()).isNull();
+            });
+            EXPECT_TRUE(lettered) << field;
+        }
+        click(*w, "chkPlanet");
+        child<QLineEdit>(*w, "txtShip")->setText("Able Two");
+        emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");
+        auto* fleet = child<QComboBox>(*w, "cboFleet");
+        fleet->setCurrentIndex(fleet->findText("Home Fleet"));
+        emit fleet->activated(fleet->currentIndex());
+        click(*w, "chkFirst");
+        click(*w, "cmdTask");
+        ASSERT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE PlanetaryBuild = 1"), 1);
+    }
+    auto again = open<frmShipyard>(OpenArgs{});
+    EXPECT_TRUE(child<QCheckBox>(*again, "chkPlanet")->isChecked());
 }
 
 TEST_F(YardWindow, TaskKindsShowTheirControls) {

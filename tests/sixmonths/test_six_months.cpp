@@ -271,7 +271,8 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         QPointer<QWidget> w = ui::openWindow(win::frmFleets);
         ASSERT_TRUE(w);
         choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
-        EXPECT_EQ(child<QComboBox>(*w, "cboLocation")->currentText(), "Vash");
+        // The Terrans' own fleet (the logged-on race), at Vash under whatever name they know it by.
+        EXPECT_EQ(child<QComboBox>(*w, "cboLocation")->currentData().toLongLong(), vash);
         w->close();
     }
     bool onMap = false;

@@ -291,11 +291,13 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
 // same report, damage, sheets and months without maintenance (those of a ship that lost systems
 // written with its sheet), a destroyed ship untouched. The first ship already carries damage (a
 // record and a total that grow, and a record of a design it no longer has, which counts for
-// nothing); the second has none until now.
+// nothing); the second has none until now, and loses one kind of craft whole and another in part.
+// A damaged ship of another fleet of the race, in the race's reading, is left as it was.
 TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).component(armour, 2).component(22, 4).insert();
     const long long cls = build::shipClass(db(), d).name("Lancer").set("DesignCode", "[2] AA(EEEE) [2]").set("TurnMode", 2).insert();
     const long long before = build::design(db(), race).hull(static_cast<int>(hull)).component(armour, 3).insert();
+    const long long bystander = build::fleet(db(), race).ship(cls, "Bystander", {{"CrewGradeID", grade}}).insert().ships[0];
     const auto f = build::fleet(db(), race)
                        .ship(cls, "First", {{"CrewGradeID", grade}, {"NoMaintTurns", 1.0}})
                        .ship(cls, "Second", {{"CrewGradeID", grade}, {"NoMaintTurns", 0.5}})
@@ -308,8 +310,14 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     insert("DamagedDesignComp", {{"ShipID", first}, {"DesignCompOrderID", order(d)}, {"NumberDamaged", 1}});
     insert("DamagedDesignComp", {{"ShipID", first}, {"DesignCompOrderID", order(before)}, {"NumberDamaged", 3}});
     insert("DamagedComponent", {{"ShipID", first}, {"ComponentID", armour}, {"Number", 1}});
+    insert("DamagedDesignComp", {{"ShipID", bystander}, {"DesignCompOrderID", order(d)}, {"NumberDamaged", 1}});
+    insert("ShipSC", {{"ShipID", f.ships[1]}, {"ExpendID", test::expendable(db(), "Drone", 2)}, {"Number", 2}});
+    insert("ShipSC", {{"ShipID", f.ships[1]}, {"ExpendID", test::expendable(db(), "Probe", 3)}, {"Number", 3}});
     auto figures = [&] {
         std::string out;
+        for (auto rs = db().openRecordset("SELECT ShipSCID, ShipID, Number FROM ShipSC ORDER BY ShipSCID", {}, RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out += rs.field(0).toTextOr("-") + " " + rs.field(1).toTextOr("-") + " " + rs.field(2).toTextOr("-") + "\n";
         for (auto rs = db().openRecordset("SELECT s.ShipID, s.NoMaintTurns, s.CurrentControl, d.DesignCompOrderID, d.NumberDamaged, c.Number"
                                           " FROM Ship s LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID LEFT JOIN DamagedComponent c"
                                           " ON c.ShipID = s.ShipID ORDER BY s.ShipID, d.DesignCompOrderID, c.ComponentID",
@@ -318,8 +326,9 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
             for (int i = 0; i < 6; ++i) out += rs.field(i).toTextOr("-") + (i == 5 ? "\n" : " ");
         return out;
     };
-    // The first ship loses its last armour system and an engine; the second an armour system.
-    auto roll = [] { dice::script({5, 7, 999, 999, 999, 3, 999, 999, 999, 999, 999}); };
+    // The first ship loses its last armour system and an engine; the second an armour system, both
+    // its drones and one of its probes.
+    auto roll = [] { dice::script({5, 7, 999, 999, 999, 3, 999, 999, 999, 999, 999, 1, 1, 1, 999, 999}); };
     db().execute("SAVEPOINT own");
     roll();
     std::string own;
@@ -331,15 +340,23 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     roll();
     const std::vector<FleetShip> ships = readFleetShips(RaceId(static_cast<int32_t>(race)));
     DesignSlots designs;
-    std::vector<FleetFailure> failures{
-        FleetMaintenanceFailureLater(FleetId(static_cast<int32_t>(f.id)), 0.5f, ships.data(), ships.size(), designs)};
+    size_t at = 0;
+    const FleetRun run = shipsOfFleet(ships, at, FleetId(static_cast<int32_t>(f.id)));
+    // The reading holds the other fleet's ship too, before the fleet's.
+    std::vector<ShipId> read{ShipId(bystander)};
+    for (size_t i = run.first; i < run.last; ++i) read.push_back(ships[i].ShipID);
+    DamageReading damage = readDamage(read);
+    std::vector<FleetFailure> failures{FleetMaintenanceFailureLater(FleetId(static_cast<int32_t>(f.id)), 0.5f, ships.data() + run.first,
+                                                                    run.last - run.first, designs, damage)};
     PutSheets(failures);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(failures[0].report, own);
     EXPECT_NE(own.find("First has suffered the loss of 2 onboard systems"), std::string::npos) << own;
-    EXPECT_NE(own.find("Second has suffered the loss of 1 onboard system."), std::string::npos) << own;
+    EXPECT_NE(own.find("Second has suffered the loss of 1 onboard system, 2x Drone, 1x Probe"), std::string::npos) << own;
     EXPECT_EQ(figures(), ownFigures);
     EXPECT_NE(ownFigures.find(" 1.5 "), std::string::npos) << ownFigures;
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipSC WHERE ShipID = ?", {f.ships[1]}).toLongLong(), 1);
+    EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ?", {bystander}).toLongLong(), 1);
     // The first ship's armour total is now both its systems; the old design's record stays as it was.
     EXPECT_EQ(db().scalar("SELECT Number FROM DamagedComponent WHERE ShipID = ? AND ComponentID = ?", {first, armour}).toLongLong(), 2);
     EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ? AND DesignCompOrderID = ?", {first, order(before)})

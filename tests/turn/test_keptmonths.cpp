@@ -395,6 +395,14 @@ TEST_F(KeptMonths, CopiesAreTheirOwnersAlone) {
     const auto copies = kept();
     ASSERT_EQ(copies.size(), 2u);
     for (const auto& c : copies) EXPECT_EQ(mode(c.copy.file), 0600u) << c.copy.file;
+    // The journal the game file keeps while it saves takes the file's mode.
+    auto db = Database::open(gameFile(dir).string(), key(dir));
+    Transaction t(*db);
+    db->execute("UPDATE Race SET RaceName = RaceName || '.' WHERE \"Default\" = 0");
+    const fs::path journal = gameFile(dir).string() + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    EXPECT_EQ(mode(journal), 0600u);
+    t.commit();
 }
 
 }  // namespace

@@ -600,6 +600,26 @@ TEST_F(UpkeepTest, SupplyShortByHalfReportsFiftyPercent) {
               "Sir,\r\n\r\nPicket has received only 50% of its normal supply requirements\r\n\r\n");
 }
 
+// Fleets short of supply in one system draw on the supplies carried there one after another: the
+// second finds only what the first left.
+TEST_F(UpkeepTest, FleetsShortInOneSystemShareTheSuppliesCarriedThere) {
+    const long long first = fleet("First", 3, 3), second = fleet("Second", 3, 3);  // requirement 30 each
+    if (db().scalar("SELECT COUNT(*) FROM RaceSysSurvey WHERE RaceID = ?", {race}).toLongOr(0) == 0)
+        insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys.id}, {"ControlRaceID", race}});
+    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 0 WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
+    const long long carrier = db().scalar("SELECT MIN(ShipID) FROM Ship WHERE FleetID = ?", {first}).toLongLong();
+    db().execute("UPDATE Ship SET OBSupplies = 40 WHERE ShipID = ?", {carrier});
+    for (int i = 0; i < 200; ++i) dice::script({1000});
+    UpdateTurnSupply();
+    dice::clearScript();
+    EXPECT_EQ(num("SELECT OBSupplies FROM Ship WHERE ShipID = ?", {carrier}), 0);
+    EXPECT_EQ(num("SELECT MAX(NoMaintTurns) FROM Ship WHERE FleetID = ?", {first}), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message WHERE Subject = 'First Maintenance Report'").toLongLong(), 0);
+    const std::string letter = text("SELECT MessageText FROM Message WHERE Subject = 'Second Maintenance Report'");
+    EXPECT_NE(letter.find("Second has received only 33% of its normal supply requirements"), std::string::npos) << letter;
+    EXPECT_NEAR(num("SELECT MAX(NoMaintTurns) FROM Ship WHERE FleetID = ?", {second}), 2.0 / 3.0, 1e-6);
+}
+
 // A supplied fleet's ships, a destroyed one among them, are back at no months without maintenance;
 // the next fleet, out of supply, adds the month to its live ships only.
 TEST_F(UpkeepTest, SupplyClearsOrAddsMonthsWithoutMaintenanceFleetByFleet) {

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "support/builders.h"
@@ -92,6 +93,8 @@ TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
     EXPECT_EQ(link(b.warpPoints[1]), a.warpPoints[1]);
     EXPECT_EQ(column(grid, 5), (QStringList{"System 2", "System 2"}));
     EXPECT_EQ(endWP->count(), 0);
+    EXPECT_TRUE(ui::storedConfirmation(&w).startsWith("Linked warp point ")) << ui::storedConfirmation(&w).toStdString();
+    EXPECT_TRUE(ui::storedConfirmation(&w).contains("System 2")) << ui::storedConfirmation(&w).toStdString();
     // Break the link of row 2: both ends cleared, the freed far end offered again.
     setCurrentRow(grid, 1, 0);
     dlg.answers = {Answer::Yes};
@@ -100,6 +103,7 @@ TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
     EXPECT_EQ(link(b.warpPoints[0]), 0);
     EXPECT_EQ(column(grid, 5), (QStringList{"System 2", "No Existing Link"}));
     EXPECT_EQ(endWP->count(), 1);
+    EXPECT_TRUE(ui::storedConfirmation(&w).startsWith("Broke the link of warp point ")) << ui::storedConfirmation(&w).toStdString();
 }
 
 // Outside Space Master mode the password is asked once per showing of the editor, not per action.

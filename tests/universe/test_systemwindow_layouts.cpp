@@ -117,6 +117,21 @@ protected:
     long long belt_ = 0;
 };
 
+// On a small screen the full-size window's totals show their figures whole (squeezed beside the
+// grids, 1920.0 read "920.0" and 3426.7 "426.7").
+TEST_P(LayoutsTest, TheTotalsShowTheirFiguresWholeOnASmallScreen) {
+    if (!full()) GTEST_SKIP() << "only the full-size window shows the totals";
+    auto w = open(populated("Orvan"));
+    w->show();
+    ui::fitToScreen(w.get(), QRect(0, 0, 1366, 728));
+    QApplication::processEvents();
+    for (const auto& [name, figure] : {std::pair{"txtTotalPop", "1920.0"}, std::pair{"txtTotalProd", "3426.7"}}) {
+        auto* box = child<QLineEdit>(*w, name);
+        box->setText(figure);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(figure) + 8, box->width()) << name << " is " << box->width() << " px wide";
+    }
+}
+
 TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     logon().bSM = false;
     habitability().RaceHI[4] = 1;

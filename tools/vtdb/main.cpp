@@ -369,6 +369,7 @@ int monthCommand(const Arguments& a) {
             std::cerr << "vtdb: the month was not ended; the game is as it was\n";
             return 1;
         }
+        std::cout << "  page check and copy " << vt::FixedText(m.keptSeconds * 1000.0, 1) << " ms\n";
         for (const auto& t : m.times) std::cout << "  " << t.id << " " << vt::FixedText(t.seconds * 1000.0, 1) << " ms\n";
         std::cout << "month ended in " << vt::FixedText(seconds, 2) << " s\n";
         return 0;

@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/settings.h"
@@ -45,6 +46,7 @@ MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed) {
         if (!r.ended) break;
         ++out.ended;
         out.times = r.times;
+        out.keptSeconds = r.keptSeconds;
     }
     return out;
 }
@@ -60,6 +62,8 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
     ctx().dialogs = &quiet;
     ctx().settings = s;
     try {
+        // The page check's keys are made beside the open's own.
+        PageKeys::prepare(file.string(), s.databasePassword);
         ctx().game = Database::open(file.string(), s.databasePassword);
         long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
         if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);

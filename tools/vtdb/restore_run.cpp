@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/db/database.h"
+#include "core/db/pagecheck.h"
 #include "core/errors.h"
 #include "core/settings.h"
 
@@ -25,6 +26,8 @@ OpenGame openFolder(const fs::path& dir) {
     g.settings = InstallSettings::load(ini.string());
     const fs::path file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
+    // The keys the copies are read with are made beside the open's own.
+    PageKeys::prepare(file.string(), g.settings.databasePassword);
     g.db = Database::open(file.string(), g.settings.databasePassword);
     g.gameID = g.db->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
     if (g.gameID == 0) g.gameID = g.db->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);

@@ -13,6 +13,7 @@
 #include "core/ui/fillers.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -26,6 +27,7 @@
 #include "ui_frmClass.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -90,7 +92,11 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
 frmClass::~frmClass() = default;
 
 void frmClass::connectControls() {
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { runAction("cboRace_Click", [&] { cboRace_Click(); }); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { runAction("cboRace_Click", [&] { showRace(r); }); },
+                               [this](RaceId r) {
+                                   grant_ = chooseRace(r);
+                                   return grant_.found ? grant_.access : RaceAccess();
+                               });
     connect(ui_->cboHullTypes, &QComboBox::activated, this, [this](int) { runAction("cboHullTypes", [&] { cboHullTypes_Click(); }); });
     connect(ui_->cboClass, &QComboBox::activated, this, [this](int) { runAction("cboClass", [&] { cboClass_Click(); }); });
     const std::pair<QCheckBox*, ClassFlag> flags[] = {{ui_->chkCollier, ClassFlag::Collier},
@@ -132,11 +138,7 @@ void frmClass::connectControls() {
 // ---- Races, filter and class list --------------------------------------------------------------
 
 void frmClass::PopulateRaceList() {
-    fillCombo(ui_->cboRace, raceEntries(game().nGameID));
-    if (logon().nDefaultRaceID.value() >= 1) {
-        selectData(ui_->cboRace, logon().nDefaultRaceID.value());
-        if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
-    }
+    chooser_->fill(raceEntries(game().nGameID));
 }
 
 void frmClass::PopulateHullTypes() {
@@ -185,33 +187,15 @@ void frmClass::updateClassCommands() {
         setUsable(b, windowThere(form) && live, windowThere(form) ? *why : kNotBuilt);
 }
 
-void frmClass::cboRace_Click() {
-    const RaceId raceID(selectedItemData(ui_->cboRace));
-    if (ui_->cboRace->currentIndex() < 0 || !raceID) return;
+void frmClass::showRace(RaceId raceID) {
     ClearFields();
     showNoClass();
-    const RaceGrant g = chooseRace(raceID);
-    if (!g.found) return;
-    access_ = g.access;
-    if (!access_.covers(raceID)) {
-        // Nothing of the refused race is shown, nor anything of the race shown before: the race
-        // shown stays the one last granted, but its class lists and figures go.
-        ui_->cboClass->clear();
-        fillCombo(ui_->cboCommandClass, {}, kNoCommandShip);
-        fillCombo(ui_->cboRefitClass, {}, kNoRefitClass);
-        emptyClassControls();
-        ui_->lstXO->clear();
-        ui_->txtTotalReload->clear();
-        ui_->txtResupply->clear();
-        ui_->txtDetails->clear();
-        ui_->txtControl->setPlainText(kNotAuthorised);
-        return;
-    }
+    access_ = grant_.access;
     nRaceID_ = raceID;
     updateClassCommands();
-    nRaceTechLevelShown_ = g.techLevel;
-    nMissileLoadout_ = g.missileLoadout;
-    nFighterLoadout_ = g.fighterLoadout;
+    nRaceTechLevelShown_ = grant_.techLevel;
+    nMissileLoadout_ = grant_.missileLoadout;
+    nFighterLoadout_ = grant_.fighterLoadout;
     PopulateClassList();
 }
 
@@ -285,7 +269,11 @@ void frmClass::emptyClassControls() {
 
 void frmClass::openOnClass(ShipClassId classID) {
     nOpenClassID_ = classID.value();
-    runAction("PopulateRaceList", [&] { PopulateRaceList(); });
+    // Shown again on the logged-on race, where the class was chosen.
+    runAction("PopulateRaceList", [&] {
+        PopulateRaceList();
+        chooser_->choose(logon().nDefaultRaceID);
+    });
     raise();
     activateWindow();
 }
@@ -542,10 +530,8 @@ void frmClass::cmdPrint_Click() {
 
 void frmClass::lstShips_DblClick() {
     auto* item = ui_->lstShips->currentItem();
-    if (!item || !windowThere(win::frmShip)) return;
-    OpenArgs a;
-    a.shipID = ShipId(item->data(Qt::UserRole).toInt());
-    openWindow(win::frmShip, a);
+    if (!item || !windowThere(win::frmShip) || !services().showShip) return;
+    services().showShip(ShipId(item->data(Qt::UserRole).toInt()));
 }
 
 // ---- Window ----------------------------------------------------------------------------------

@@ -17,6 +17,8 @@ class frmClass;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmClass : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
     // Hands a class over as another window's tree does (the window already loaded).
     void openOnClass(ShipClassId classID);
 
-    void cboRace_Click();
+    void showRace(RaceId raceID);
     void cboClass_Click();
     void cmdPrint_Click();  // the hidden "Old Print (Inv)"
 
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<Ui::frmClass> ui_;
     RaceId nRaceID_;
     RaceAccess access_;  // what the race shown was let in with
+    RaceChooser* chooser_ = nullptr;
+    classes::RaceGrant grant_;  // the last race choice's grant
     std::optional<row::ShipClass> shownClass_;  // the class's row as shown
     ShipClassId nClassID_;
     int32_t nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;

@@ -72,7 +72,7 @@ void frmAdminCommand::setEditing(bool on) {
 void frmAdminCommand::PopulateRaceList() {
     runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(true)); });
     const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
-    if (logon().nDefaultRaceID.value() > 0 && i >= 0) {
+    if (logon().nDefaultRaceID.real() && i >= 0) {
         ui_->cboRace->setCurrentIndex(i);
         raceChosen();
     }

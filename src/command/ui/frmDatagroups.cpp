@@ -4,6 +4,7 @@
 
 #include "command/datagroups.h"
 #include "command/ui/entries.h"
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -76,9 +77,13 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdAssign, &QPushButton::clicked, this, [this] {
-        if (!command::autoAssign(access_, FleetId(fleet_))) return;
+        const auto last = command::autoAssign(access_, FleetId(fleet_));
+        if (!last) return;
         selectLastDatagroup();
         PopulateFleetShipList();
+        // Ships without a datalink form no datagroup: a run that made none says why.
+        confirmStored(this, *last == 0 ? QString("No ship of this fleet has a datalink: Auto Assign made no datagroup")
+                                       : QString("Auto Assign divided the fleet into datagroups by its datalinks"));
     });
     auto moveIn = [this](const std::vector<int32_t>& ships) {
         if (!datagroup()) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -28,19 +29,9 @@ std::string hex(const unsigned char* data, std::size_t n) {
     return out;
 }
 
-// HMAC-SHA1 of the two parts with `key`, through the EVP interface.
-bool hmacSha1(const unsigned char* key, std::size_t keySize, const unsigned char* a, std::size_t na, const unsigned char* b,
-              std::size_t nb, unsigned char* out, std::size_t& outSize) {
+EVP_MAC* hmac() {
     static EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    if (!mac) return false;
-    EVP_MAC_CTX* ctx = EVP_MAC_CTX_new(mac);
-    if (!ctx) return false;
-    char digest[] = "SHA1";
-    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
-    const bool ok = EVP_MAC_init(ctx, key, keySize, params) && EVP_MAC_update(ctx, a, na) && EVP_MAC_update(ctx, b, nb) &&
-                    EVP_MAC_final(ctx, out, &outSize, EVP_MAX_MD_SIZE);
-    EVP_MAC_CTX_free(ctx);
-    return ok;
+    return mac;
 }
 
 }  // namespace
@@ -52,12 +43,18 @@ std::optional<PageKeys::Salt> PageKeys::saltOf(const std::string& path) {
     return s;
 }
 
-std::shared_ptr<const PageKeys> PageKeys::forSalt(const std::string& key, const Salt& salt) {
-    static std::mutex lock;
-    static std::map<std::pair<std::string, Salt>, std::shared_ptr<const PageKeys>> made;
-    std::lock_guard<std::mutex> hold(lock);
-    auto& slot = made[{key, salt}];
-    if (slot) return slot;
+namespace {
+std::mutex& cacheLock() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_ptr<const PageKeys>>>& cache() {
+    static std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_ptr<const PageKeys>>> c;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<const PageKeys> PageKeys::derive(const std::string& key, const Salt& salt) {
     std::shared_ptr<PageKeys> k(new PageKeys());
     k->salt_ = salt;
     unsigned char encKey[32], hmacSalt[kSaltSize];
@@ -67,8 +64,26 @@ std::shared_ptr<const PageKeys> PageKeys::forSalt(const std::string& key, const 
     if (!PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), 32, hmacSalt, kSaltSize, 2, EVP_sha1(), 32, k->hmacKey_))
         return nullptr;
     k->raw_ = "x'" + hex(encKey, sizeof encKey) + hex(salt.data(), salt.size()) + "'";
-    slot = k;
-    return slot;
+    return k;
+}
+
+std::shared_ptr<const PageKeys> PageKeys::forSalt(const std::string& key, const Salt& salt) {
+    std::shared_future<std::shared_ptr<const PageKeys>> made;
+    {
+        std::lock_guard<std::mutex> hold(cacheLock());
+        auto& slot = cache()[{key, salt}];
+        if (!slot.valid()) slot = std::async(std::launch::deferred, [key, salt] { return derive(key, salt); }).share();
+        made = slot;
+    }
+    return made.get();
+}
+
+void PageKeys::prepare(const std::string& path, const std::string& key) {
+    const auto salt = saltOf(path);
+    if (!salt || key.empty()) return;
+    std::lock_guard<std::mutex> hold(cacheLock());
+    auto& slot = cache()[{key, *salt}];
+    if (!slot.valid()) slot = std::async(std::launch::async, [key, s = *salt] { return derive(key, s); }).share();
 }
 
 std::shared_ptr<const PageKeys> PageKeys::forFile(const std::string& path, const std::string& key) {
@@ -78,15 +93,37 @@ std::shared_ptr<const PageKeys> PageKeys::forFile(const std::string& path, const
 }
 
 bool PageKeys::pageFits(const unsigned char* page, int pageSize, unsigned pgno) const {
-    if (pageSize < 512) return false;
+    Checker c(*this);
+    return c.fits(page, pageSize, pgno);
+}
+
+PageKeys::Checker::Checker(const PageKeys& keys) : keys_(keys) {
+    EVP_MAC* mac = hmac();
+    EVP_MAC_CTX* ctx = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    char digest[] = "SHA1";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
+    if (ctx && !EVP_MAC_init(ctx, keys_.hmacKey_, sizeof keys_.hmacKey_, params)) {
+        EVP_MAC_CTX_free(ctx);
+        ctx = nullptr;
+    }
+    ctx_ = ctx;
+}
+
+PageKeys::Checker::~Checker() { EVP_MAC_CTX_free(static_cast<EVP_MAC_CTX*>(ctx_)); }
+
+bool PageKeys::Checker::fits(const unsigned char* page, int pageSize, unsigned pgno) {
+    auto* ctx = static_cast<EVP_MAC_CTX*>(ctx_);
+    if (!ctx || pageSize < 512) return false;
     const std::size_t size = static_cast<std::size_t>(pageSize);
     const std::size_t from = pgno == 1 ? kSaltSize : 0, macAt = size - kMacFromEnd;
     const unsigned char number[4] = {static_cast<unsigned char>(pgno), static_cast<unsigned char>(pgno >> 8),
                                      static_cast<unsigned char>(pgno >> 16), static_cast<unsigned char>(pgno >> 24)};
     unsigned char mac[EVP_MAX_MD_SIZE];
     std::size_t macLength = 0;
-    return hmacSha1(hmacKey_, sizeof hmacKey_, page + from, macAt - from, number, sizeof number, mac, macLength) &&
-           macLength >= kHmacSize && std::memcmp(mac, page + macAt, kHmacSize) == 0;
+    // Started again with the key it holds.
+    return EVP_MAC_init(ctx, nullptr, 0, nullptr) && EVP_MAC_update(ctx, page + from, macAt - from) &&
+           EVP_MAC_update(ctx, number, sizeof number) && EVP_MAC_final(ctx, mac, &macLength, sizeof mac) && macLength >= kHmacSize &&
+           std::memcmp(mac, page + macAt, kHmacSize) == 0;
 }
 
 }  // namespace vt

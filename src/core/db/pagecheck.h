@@ -25,17 +25,35 @@ public:
     static std::shared_ptr<const PageKeys> forSalt(const std::string& key, const Salt& salt);
     // The same for the salt at the head of the file `path`; nothing when it cannot be read.
     static std::shared_ptr<const PageKeys> forFile(const std::string& path, const std::string& key);
+    // Starts the derivation for the file `path` on a thread of its own, so that it runs beside the
+    // one SQLCipher makes when the file is opened; forSalt waits for it. Call it before the file
+    // is opened in this process (reading it later would drop the connection's locks).
+    static void prepare(const std::string& path, const std::string& key);
     // The first 16 bytes of `path`, if it has them.
     static std::optional<Salt> saltOf(const std::string& path);
 
     // Whether the page `pgno` (from 1), `pageSize` bytes at `page`, carries its check.
     bool pageFits(const unsigned char* page, int pageSize, unsigned pgno) const;
+    // The same for many pages in a row, with one prepared HMAC (a thread's own).
+    class Checker {
+    public:
+        explicit Checker(const PageKeys& keys);
+        ~Checker();
+        Checker(const Checker&) = delete;
+        Checker& operator=(const Checker&) = delete;
+        bool fits(const unsigned char* page, int pageSize, unsigned pgno);
+
+    private:
+        const PageKeys& keys_;
+        void* ctx_ = nullptr;  // EVP_MAC_CTX, keyed once
+    };
     // The key as SQLCipher takes it without a derivation: "x'<key><salt>'".
     const std::string& rawKey() const { return raw_; }
     const Salt& salt() const { return salt_; }
 
 private:
     PageKeys() = default;
+    static std::shared_ptr<const PageKeys> derive(const std::string& key, const Salt& salt);
     Salt salt_{};
     unsigned char hmacKey_[32] = {};
     std::string raw_;

@@ -1,4 +1,7 @@
 #include "core/ui/MDI.h"
+#include <QTimer>
+#include <QWindow>
+#include <QApplication>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -159,6 +162,23 @@ void MDI::Timer1_Timer() {
         progress_->setTextCursor(c);
         progress_->ensureCursorVisible();
     }
+}
+
+void MDI::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // A window opened during start-up, before the main window showed (the Race Wizard offered by
+    // Select), comes to belong to the main window now and stays above it rather than behind it.
+    if (raisedStartUpWindows_) return;
+    raisedStartUpWindows_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!windowHandle()) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == this || !w->isVisible() || w->windowType() != Qt::Dialog || w->parentWidget() || !w->windowHandle()) continue;
+            if (!w->windowHandle()->transientParent()) w->windowHandle()->setTransientParent(windowHandle());
+            w->raise();
+            w->activateWindow();
+        }
+    });
 }
 
 void MDI::changeEvent(QEvent* e) {

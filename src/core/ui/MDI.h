@@ -46,12 +46,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void step(const char* name);
 
     std::vector<std::string> steps_;
     int infoInterval_ = 3000;
+    bool raisedStartUpWindows_ = false;
     QTimer timer1_;
     class QPlainTextEdit* progress_ = nullptr;
     QPointer<frmMusic> music_;

@@ -24,7 +24,7 @@ public:
     // The window's layout keeps a strip of the line's height free at its foot, so the line
     // never lies over a button of the window's last row.
     void reserveRoom() {
-        QLayout* layout = window_->layout();
+        QLayout* layout = contentLayout();
         if (reserved_ || !layout) return;
         reserved_ = true;
         const QMargins m = layout->contentsMargins();
@@ -49,6 +49,14 @@ protected:
     }
 
 private:
+    // The window's own layout, or (a wizard lays its pages and buttons out on a child that fills
+    // it) that child's.
+    QLayout* contentLayout() const {
+        if (QLayout* own = window_->layout()) return own;
+        for (QWidget* c : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c != line_ && c->layout() && c->geometry().contains(QRect(QPoint(0, 0), window_->size()))) return c->layout();
+        return nullptr;
+    }
     QWidget* window_;
     QLabel* line_;
     bool reserved_ = false;

@@ -395,8 +395,9 @@ const std::vector<Entry>& entries() {
         switchEntry("Music On", "mnuMusic", SwitchKind::MusicOn);
         switchEntry("Voice and Effects On", "mnuSound", SwitchKind::SoundOn);
         switchEntry("Use 1024 for System View", "mnu1024", SwitchKind::Use1024);
-        // Ctrl+E belongs to the shorter editor everywhere; this entry opens the fuller one.
-        add(window(GP, "Edit Tech Systems", "mnuEdit", nullptr, win::frmNewEditTech));
+        // In the main window Ctrl+E is this entry's (the fuller editor); from the other windows the
+        // hot key opens the shorter one.
+        add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", win::frmNewEditTech));
         add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, win::frmTechModify));
         add(window(GP, "Government Types", "munGovt", nullptr, win::frmGovTypes, nullptr, true));
         add(window(GP, "Chance of Population", "mnuPopChance", nullptr, win::frmPopChance, nullptr, true));
@@ -579,13 +580,6 @@ void buildMainMenu(QMainWindow* mdi) {
         for (QAction* a : subs) empires->removeAction(a);
         for (QAction* a : subs) empires->addAction(a);
     }
-    // Ctrl+E opens the shorter tech editor from every window; the main window, served only by
-    // its own shortcuts, gets the same key here, so one key never opens two editors.
-    auto* editTech = new QAction(mdi);
-    editTech->setObjectName("actEditTechKey");
-    editTech->setShortcut(QKeySequence("Ctrl+E"));
-    mdi->addAction(editTech);
-    QObject::connect(editTech, &QAction::triggered, editTech, [] { KeyCommands(vk::Letter('E'), kCtrlMask); });
     updateMenuAvailability();
     syncSwitchTicks();
 }

@@ -76,8 +76,9 @@ void putFrameAt(QWidget* w, QPoint frameTopLeft) {
     const int grip = 100;  // enough of the title bar to take hold of
     const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
     const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - std::max(m.top(), 30)));
-    if (w->frameGeometry() != w->geometry()) {
-        // A framed window: Qt places the frame itself.
+    if (w->frameGeometry() != w->geometry() || !w->testAttribute(Qt::WA_WState_Created)) {
+        // A framed window, or one not made yet: Qt takes the point as the frame's corner (for a
+        // window not made yet, adding the frame here put it a title bar lower at each reopening).
         w->move(x, y);
     } else if (auto frame = frameOf(w)) {
         // Before the window manager frames it, a window is placed by its client area: below the

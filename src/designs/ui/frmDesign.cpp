@@ -423,6 +423,16 @@ void frmDesign::remove() {
     refreshTechList();
 }
 
+bool frmDesign::showDesign(RaceId raceID, ShipDesignId designID) {
+    if (raceID != raceID_ || !session_) return false;
+    const int i = ui_->cboDesigns->findData(designID.value());
+    if (i < 0) return false;
+    ui_->cboDesigns->setCurrentIndex(i);
+    act("cboDesigns", [&] { session_->load(designID); });
+    refreshTechList();
+    return true;
+}
+
 void frmDesign::showOrder() {
     const ShipDesignId id = session_->design().designID;
     showSingle(win::frmSetOrder, [&]() -> QWidget* {

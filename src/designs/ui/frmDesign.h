@@ -27,6 +27,9 @@ public:
     ~frmDesign() override;
 
     const DesignSession& session() const { return *session_; }
+    // Shows a design of the race chosen in another window, as if chosen in the design list;
+    // false (nothing changed) for another race's design or one the list does not hold.
+    bool showDesign(RaceId raceID, ShipDesignId designID);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -13,15 +13,18 @@
 
 #include "core/action.h"
 #include "core/lookups.h"
+#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "designs/ui/frmDesign.h"
 #include "ui_frmSetOrder.h"
 
 namespace vt::ui {
 
 frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()), raceID_(raceID) {
     ui_->setupUi(this);
     formLoad(this, false);
     runAction("CreateTechSystemRecord", [&] { cat_ = TechCatalogue::load(); });
@@ -63,6 +66,21 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
     ui_->cboDesigns->setCurrentIndex(designID.value() >= 1 ? ui_->cboDesigns->findData(designID.value()) : -1);
     loadChosenDesign();
     connect(ui_->cboDesigns, &QComboBox::currentIndexChanged, this, &frmSetOrder::loadChosenDesign);
+    connect(ui_->cboDesigns, &QComboBox::activated, this, &frmSetOrder::showInDesignWindow);
+}
+
+void frmSetOrder::showInDesignWindow() {
+    if (!designID_) return;
+    if (auto* design = qobject_cast<frmDesign*>(findForm(win::frmDesign))) {
+        design->showDesign(raceID_, designID_);
+    } else if (raceID_ && raceID_ == logon().nDefaultRaceID) {
+        // The design window opens on the default race's designs only.
+        OpenArgs args;
+        args.designID = designID_;
+        openWindow(win::frmDesign, args);
+    }
+    raise();
+    activateWindow();
 }
 
 frmSetOrder::~frmSetOrder() = default;

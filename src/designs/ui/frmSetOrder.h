@@ -31,6 +31,8 @@ protected:
 
 private:
     void loadChosenDesign();
+    // A design picked in the list is shown in the design window too, which opens for it.
+    void showInDesignWindow();
     void refresh();
     void act(const char* procedure, const std::function<void()>& change);
     void save();
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<ComponentOrder> order_;
     WorkingDesign design_;
     ShipDesignId designID_;
+    RaceId raceID_;
     bool refreshing_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include "economy/popfigures.h"
 #include "ui_frmEconomics.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -104,7 +105,8 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
         if (auto* b = findChild<QPushButton*>(QString("cmdExpand%1").arg(i))) b->hide();
     ui_->grdStats->setWordWrap(true);
     ui_->grdStats->verticalHeader()->hide();
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               [](RaceId r) { return economy::chooseRace(r, economy::kEconomicsRefused); });
     numberBox(ui_->txtMiscIncome, {"Misc Income", 0, 1e9, false}, ui_->cmdSave);
     numberBox(ui_->txtMiscExp, {"Misc Expenditure", 0, 1e9, false}, ui_->cmdSave);
     connect(ui_->txtMiscIncome, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
@@ -135,44 +137,18 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     });
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = economy::economyRaces(); });
-    for (const auto& r : races) ui_->cboRace->addItem(qtext(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(-1);
-    if (logon().nDefaultRaceID.value() > 0) {
-        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
-        if (i >= 0) {
-            ui_->cboRace->setCurrentIndex(i);
-            cboRace_Click();
-        }
-    }
+    chooser_->fill(races);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmEconomics::~frmEconomics() = default;
 
 QLineEdit* frmEconomics::boxNamed(const std::string& name) const { return findChild<QLineEdit*>(qtext(name)); }
 
-// After a refused or missing race the window shows no race: nothing of the one shown before
-// stays, so no command acts on it unasked.
-void frmEconomics::putBackRace() {
-    nRaceID_ = 0;
-    windowValues().nEconomicsRaceID = {};
-    ledger_ = {};
-    ui_->cboRace->setCurrentIndex(-1);
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box != ui_->txtTurn) box->clear();
-}
-
-void frmEconomics::cboRace_Click() {
-    if (ui_->cboRace->currentIndex() < 0) return;
-    const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kEconomicsRefused); });
-    if (!access_.covers(RaceId(race))) {
-        putBackRace();
-        return;
-    }
-    nRaceID_ = race;
-    windowValues().nEconomicsRaceID = RaceId(race);
+void frmEconomics::raceChosen(RaceId race) {
+    access_ = chooser_->access();
+    nRaceID_ = race.value();
+    windowValues().nEconomicsRaceID = race;
     DisplayRaceEconomics();
 }
 

@@ -14,6 +14,8 @@ class QLineEdit;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmEconomics : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,8 @@ protected:
 
 private:
     RaceAccess access_;  // what the race's choice was granted with
-    void cboRace_Click();
+    void raceChosen(RaceId race);
+    RaceChooser* chooser_ = nullptr;
     void CalculateBalance();
     void showBreakdown(int index);
     void setWide(bool wide);
@@ -37,7 +40,6 @@ private:
     void historyNotes();
     void nprSpend();
     void print();
-    void putBackRace();
     economy::Ledger typedLedger() const;
     QLineEdit* boxNamed(const std::string& name) const;
 

@@ -1,7 +1,9 @@
 #include "economy/ui/frmFundTransfer.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -42,8 +44,13 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
         economy::MakeTransfer pay{access_, RaceId(sender()), RaceId(receiver()), *amount, typed, ui_->chkRegular->isChecked()};
         std::string question;
         if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID); })) return;
-        if (dialogs().yesNo(question)) runShown(pay);
+        if (dialogs().yesNo(question) && runShown(pay))
+            confirmStored(this, "Transferred " + ui_->txtAmount->text() + " MCr from " + ui_->cboRace->currentText() + " to " +
+                                    ui_->cboRace2->currentText() + (pay.regular ? ", and again each month" : ""));
     });
+    // The amount shown for a pair without a standing transfer is replaced by what is typed, not
+    // added to ("0.00100").
+    ui_->txtAmount->installEventFilter(this);
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
         economy::EndTransfer end{access_, RaceId(sender()), RaceId(receiver())};
@@ -98,8 +105,14 @@ void frmFundTransfer::CheckMatch() {
     std::optional<double> standing;
     runAction("CheckMatch", [&] { standing = economy::standingTransfer(RaceId(sender()), RaceId(receiver())); });
     ui_->txtAmount->setText(q(economy::standingAmountText(standing)));
+    ui_->txtAmount->selectAll();
     ui_->cmdEnd->setVisible(standing.has_value());
     ui_->chkRegular->setChecked(standing.has_value());
+}
+
+bool frmFundTransfer::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui_->txtAmount && e->type() == QEvent::FocusIn) QTimer::singleShot(0, ui_->txtAmount, [box = ui_->txtAmount] { box->selectAll(); });
+    return QWidget::eventFilter(o, e);
 }
 
 void frmFundTransfer::closeEvent(QCloseEvent* e) {

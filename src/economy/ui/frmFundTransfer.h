@@ -20,6 +20,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     RaceAccess access_;  // what the sending race's choice was granted with

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <algorithm>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -35,14 +36,17 @@ frmPCF::frmPCF(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_uni
     connect(ui_->cboRace, &QComboBox::activated, this, &frmPCF::chooseRace);
     connect(ui_->chkMoons, &QCheckBox::clicked, this, &frmPCF::PopulatePlanetaryGrid);
     connect(ui_->cmdAddPCF, &QPushButton::clicked, this, [this] {
-        act("cmdAddPCF_Click", [this](const economy::PCFTarget& t) { return economy::setPCF(t, s(ui_->txtAddPCF->text())); });
+        act("cmdAddPCF_Click", [this](const economy::PCFTarget& t) { return economy::setPCF(t, s(ui_->txtAddPCF->text())); },
+            "Set " + ui_->cboPCF->currentText() + " to " + ui_->txtAddPCF->text() + " on");
     });
     connect(ui_->cmdBuy, &QPushButton::clicked, this, [this] {
-        act("cmdBuy_Click", [this](const economy::PCFTarget& t) { return economy::buyPCF(t, s(ui_->txtAddPCF->text())); });
+        act("cmdBuy_Click", [this](const economy::PCFTarget& t) { return economy::buyPCF(t, s(ui_->txtAddPCF->text())); },
+            "Bought " + ui_->txtAddPCF->text() + " " + ui_->cboPCF->currentText() + " for");
     });
     connect(ui_->cmdUpgrade, &QPushButton::clicked, this, [this] {
         const int32_t to = ui_->cboUpgrade->currentIndex() < 0 ? 0 : ui_->cboUpgrade->currentData().toInt();
-        act("cmdUpgrade_Click", [this, to](const economy::PCFTarget& t) { return economy::upgradePCF(t, to, s(ui_->txtAddPCF->text())); });
+        act("cmdUpgrade_Click", [this, to](const economy::PCFTarget& t) { return economy::upgradePCF(t, to, s(ui_->txtAddPCF->text())); },
+            "Upgraded " + ui_->txtAddPCF->text() + " " + ui_->cboPCF->currentText() + " to " + ui_->cboUpgrade->currentText() + " on");
     });
     connect(ui_->cmdOccupy, &QPushButton::clicked, this, [this] {
         occupiedOnly_ = !occupiedOnly_;
@@ -190,11 +194,14 @@ economy::PCFTarget frmPCF::target() const {
     return t;
 }
 
-void frmPCF::act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action) {
+void frmPCF::act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action, const QString& stored) {
     const auto t = target();
+    const QString body = ui_->txtPlanet->text();  // the chosen body, named before the grid refills
     bool changed = false;
     runAction(procedure, [&] { changed = action(t); });
-    if (changed) RepopulateGrid();
+    if (!changed) return;
+    RepopulateGrid();
+    confirmStored(this, stored + " " + body);
 }
 
 void frmPCF::closeEvent(QCloseEvent* e) {

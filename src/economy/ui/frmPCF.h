@@ -46,7 +46,8 @@ private:
     void chooseRace();
     void cellChanged();
     economy::PCFTarget target() const;
-    void act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action);
+    // Runs a store on the chosen body; once it changed something, the foot says `stored` of it.
+    void act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action, const QString& stored);
 
     std::unique_ptr<Ui::frmPCF> ui_;
     TableModel<PCFGridRow>* model_ = nullptr;

@@ -43,6 +43,7 @@
 #include "ui_frmFleets.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -251,10 +252,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
-        if (args.raceID && ui_->cboRace->currentIndex() < 0) {
-            selectData(ui_->cboRace, args.raceID);
-            if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
-        }
+        if (args.raceID && !chooser_->race()) chooser_->choose(args.raceID);
     });
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
@@ -263,7 +261,7 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
 frmFleets::~frmFleets() = default;
 
 void frmFleets::connectControls() {
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cboOther, &QComboBox::activated, this, [this](int) { showOther(); });
     connect(ui_->cboView, &QComboBox::currentIndexChanged, ui_->stkView, &QStackedWidget::setCurrentIndex);
@@ -485,15 +483,9 @@ void frmFleets::closeEvent(QCloseEvent* e) {
 }
 
 void frmFleets::PopulateRaceList() {
-    fill(ui_->cboRace, raceEntries(game().nGameID));
-    const std::string& title = logon().sDefaultRaceTitle;
-    if (title.empty()) return;
-    for (int i = 0; i < ui_->cboRace->count(); ++i)
-        if (s(ui_->cboRace->itemText(i)) == title) {
-            ui_->cboRace->setCurrentIndex(i);
-            cboRace_Click();
-            return;
-        }
+    std::vector<FillItem> races;
+    for (const auto& e : raceEntries(game().nGameID)) races.push_back({e.text, static_cast<int32_t>(e.value)});
+    chooser_->fill(races);
 }
 
 void frmFleets::clearRaceLists() {
@@ -507,26 +499,21 @@ void frmFleets::clearRaceLists() {
     updateFleetCommands();
 }
 
-void frmFleets::cboRace_Click() {
+void frmFleets::cboRace_Click() { chooser_->choose(selectedId<RaceId>(ui_->cboRace)); }
+
+void frmFleets::showRace(RaceId raceID) {
     for (auto* t : {ui_->txtOrders, ui_->txtHistory, ui_->txtOrganization, ui_->txtSmallCraft}) t->clear();
     ui_->txtCommander->clear();
     ui_->txtMaint->clear();
     ui_->txtSupplyStatus->clear();
-    const RaceId raceID = selectedId<RaceId>(ui_->cboRace);
     bRaceLoading_ = true;
     runAction("cboRace_Click", [&] {
-        // The race is the entry's id; a refused password leaves the window on no race at all.
-        access_ = raceID.value() > 0 ? askRaceAccess(raceID) : RaceAccess();
-        if (!access_.covers(raceID)) {
-            nRaceID_ = RaceId();
-            nFleetID_ = FleetId();
-            hideCommanderList();
-            clearRaceLists();
-            ui_->txtOrders->setPlainText(kNotAuthorisedFleets);
-            return;
-        }
+        // The chooser asked the access; a player's password let the window in for another race.
+        const bool byPassword = askedForPassword(raceID);
+        access_ = chooser_->access();
         nRaceID_ = raceID;
         hideCommanderList();
+        if (byPassword) ui_->txtOrders->setPlainText(kFleetAccessAuthorised);
         ImportanceFilter f = readImportanceFilter(access_, raceID);
         ui_->txtImportance->setValue(static_cast<int>(f.value));
         if (!filterCaption(f.type).empty()) {
@@ -1006,7 +993,7 @@ void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
     runAction("cmdSortType_Click", [&] {
-        setFleetFilterType(access_, nRaceID_, type);
+        if (!setFleetFilterType(access_, nRaceID_, type)) return;
         ui_->cmdSortType->setText(q(filterCaption(type)));
         ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();

@@ -24,6 +24,8 @@ class frmFleets;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmFleets : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     void PopulateRaceList();
     void PopulateFleetList();
     void cboRace_Click();
+    void showRace(RaceId raceID);
     void cboFleets_Click();
 
 protected:
@@ -43,6 +46,7 @@ protected:
 
 private:
     RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
     void updateFleetCommands();
     void connectControls();
     void clearRaceLists();

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
@@ -235,8 +236,13 @@ void frmMessages::send() {
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
     int sent = 0;
     runAction("cmdSend_Click", [&] { sent = mail::send(access_, m, game().nGameTurn, again); });
-    if (sent > 0) lastSent_ = m;
-    else ui_->txtMessage->setFocus();
+    if (sent > 0) {
+        lastSent_ = m;
+        const QString subject = ui_->txtSubject->text().isEmpty() ? QString("the letter") : "\"" + ui_->txtSubject->text() + "\"";
+        confirmStored(this, "Sent " + subject + " to " + (sent == 1 ? ui_->cboTo->currentText() : QString::number(sent) + " races"));
+    } else {
+        ui_->txtMessage->setFocus();
+    }
 }
 
 void frmMessages::deleteOne() {

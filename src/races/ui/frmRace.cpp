@@ -282,7 +282,9 @@ void frmRace::showRace() {
         return;
     }
 
-    // The race New or Save re-selects is covered by the access already held.
+    // The race New or Save re-selects is covered by the access already held. While another race's
+    // password is asked, no figure of the race shown before stands under its name.
+    if (!access_.covers(RaceId(race->race.RaceID))) clearFigureBoxes();
     access_ = raceWindowAccess(access_, RaceId(race->race.RaceID));
     bRaceReselect_ = false;
     if (!access_.covers(RaceId(race->race.RaceID))) {
@@ -333,9 +335,13 @@ void frmRace::showRace() {
     setRaceActionsEnabled(true);
 }
 
+void frmRace::clearFigureBoxes() {
+    for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtContacts, ui_->txtPassword}) e->clear();
+}
+
 void frmRace::refuseAccess() {
     shownRaceID_ = 0;
-    for (QLineEdit* e : {ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut, ui_->txtLvl, ui_->txtName, ui_->txtContacts, ui_->txtPassword}) e->clear();
+    clearFigureBoxes();
     usable({ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses, ui_->cmdFleets,
             ui_->cmdWarCheck, ui_->cmdColonize},
            false, kNoRaceAccess);

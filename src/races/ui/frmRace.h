@@ -64,6 +64,7 @@ private:
     void selectRaceEntry(int index);
     void showRace();
     void refuseAccess();
+    void clearFigureBoxes();
     void setPicture(QLabel* img, const QString& file);
     void setDefaultPictures();
     void setOpener(QPushButton* button, const char* formName, bool on, const char* whyNot = "");

@@ -55,7 +55,11 @@ frmSelectRace::frmSelectRace(RaceId pickRaceID, QWidget* parent)
         if (isPicker()) ui_->lstRace->setFocus();
         else ui_->txtPassword->setFocus();
         ui_->txtPassword->installEventFilter(this);
-        ui_->lstRace->setCurrentRow(0);
+        // The race logged on now is chosen, so Select keeps it; else the first.
+        int current = 0;
+        for (int i = 0; i < ui_->lstRace->count(); ++i)
+            if (!isPicker() && ui_->lstRace->item(i)->data(Qt::UserRole).toInt() == logon().nDefaultRaceID.value()) current = i;
+        ui_->lstRace->setCurrentRow(current);
         ui_->cmdCancel->setDefault(false);
         ui_->cmdSelect->setDefault(true);
     }

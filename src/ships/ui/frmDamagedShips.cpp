@@ -1,4 +1,5 @@
 #include "ships/ui/frmDamagedShips.h"
+#include "core/text.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -82,13 +83,23 @@ void frmDamagedShips::cboRace_Click() {
     QComboBox* c = ui_->cboRace;
     if (c->currentIndex() < 0) return;
     const RaceId raceID(c->currentData().toInt());
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(raceID); });
-    if (access_.covers(raceID)) {
+    RaceAccess asked;
+    runAction("cboRace_Click", [&] { asked = askRaceAccess(raceID); });
+    if (asked.covers(raceID)) {
+        access_ = asked;
+        shown_ = raceID;
         PopulateShipList(raceID);
         return;
     }
-    ships_->setRows({});
-    dialogs().message("You cannot view damaged ships of the " + c->currentText().toStdString() +
+    const std::string refused = c->currentText().toStdString();
+    // A refused race is never shown over a list: the box goes back to the race whose ships the
+    // list still shows, or to none (an empty list under a race would read as "no damaged ships").
+    {
+        QSignalBlocker quiet(c);
+        c->setCurrentIndex(shown_ ? c->findData(static_cast<qlonglong>(shown_.value())) : -1);
+    }
+    if (!shown_) ships_->setRows({});
+    dialogs().message("You cannot view damaged ships of " + theRace(refused) +
                       ": log on as that race (Select Default Race) or switch Space Master mode on");
 }
 
@@ -99,12 +110,16 @@ void frmDamagedShips::PopulateShipList(RaceId shipRaceID) {
 }
 
 void frmDamagedShips::grdShips_Click(ShipId shipID) {
+    // The ship is of the race the list shows, which need not be the default race.
+    const RaceId raceID(ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0);
     if (auto* unit = qobject_cast<frmShip*>(findForm(win::frmShip))) {
-        unit->selectHandedShip(shipID);
+        unit->selectHandedShip(shipID, raceID);
         return;
     }
     OpenArgs a;
     a.shipID = shipID;
+    a.raceID = raceID;
+    a.access = access_;
     openWindow(win::frmShip, a);
 }
 

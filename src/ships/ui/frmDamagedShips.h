@@ -31,6 +31,7 @@ protected:
 
 private:
     RaceAccess access_;  // what the race's choice was granted with
+    RaceId shown_;       // the race whose ships the list shows
     std::unique_ptr<Ui::frmDamagedShips> ui_;
     TableModel<damage::DamagedShipRow>* ships_ = nullptr;
 };

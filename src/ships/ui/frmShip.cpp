@@ -81,6 +81,7 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     nOpenShipID_ = args.shipID;
+    nOpenRaceID_ = args.raceID;
     setShipCommands(false);
     const bool grades = game().bUseGrade;
     ui_->lblBattles->setVisible(!grades);
@@ -255,7 +256,10 @@ bool frmShip::shipShown() const { return st_.shipID.value() > 0 && ui_->cboShip-
 
 void frmShip::PopulateRaceList() {
     fill(ui_->cboRace, raceEntries());
-    if (logon().nDefaultRaceID.value() > 0 && selectData(ui_->cboRace, logon().nDefaultRaceID)) cboRace_Click();
+    // A ship handed over opens with its own race; otherwise the default race.
+    const RaceId first = nOpenRaceID_ ? nOpenRaceID_ : logon().nDefaultRaceID;
+    nOpenRaceID_ = RaceId();
+    if (first.value() > 0 && selectData(ui_->cboRace, first)) cboRace_Click();
 }
 
 void frmShip::cboRace_Click() {
@@ -359,9 +363,14 @@ void frmShip::selectShipIndex(int index) {
     cboShip_Click();
 }
 
-void frmShip::selectHandedShip(ShipId shipID) {
+void frmShip::selectHandedShip(ShipId shipID, RaceId raceID) {
+    if (raceID && raceID != st_.raceID && selectData(ui_->cboRace, raceID)) {
+        nOpenShipID_ = shipID;
+        cboRace_Click();
+        return;
+    }
     const int i = shipID.value() > 0 ? ui_->cboShip->findData(static_cast<qlonglong>(shipID.value())) : -1;
-    if (i >= 0) selectShipIndex(i);
+    if (i >= 0 && (i != ui_->cboShip->currentIndex() || st_.shipID != shipID)) selectShipIndex(i);
 }
 
 void frmShip::selectShipID(ShipId shipID) {

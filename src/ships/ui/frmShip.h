@@ -38,7 +38,9 @@ public:
     // The ship display.
     void cboShip_Click();
     // A ship handed over by another window: shown when the ship list holds it.
-    void selectHandedShip(ShipId shipID);
+    // Shows a ship handed over by another window: of its race (chosen first when another is
+    // shown), or the race's own list when the ship is not in it.
+    void selectHandedShip(ShipId shipID, RaceId raceID = RaceId());
 
     // Why the damage commands stand greyed.
     static constexpr const char* kSpaceMasterCommand =
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<Ui::frmShip> ui_;
     ships::UnitState st_;
     ShipId nOpenShipID_;
+    RaceId nOpenRaceID_;  // the race of the handed ship, chosen as the window opens
     int damageType_ = 0;  // the option chosen under "Type"  // a ship handed over, selected by the next fill of the ship list
 };
 

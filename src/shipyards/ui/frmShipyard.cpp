@@ -5,8 +5,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -68,6 +70,13 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     ui_->cboShipyard->setInsertPolicy(QComboBox::NoInsert);
     ui_->txtRefit->setVisible(false);
     ui_->lstNames->setVisible(false);
+    // The task fields are reached by their labels' letters (Alt+T, U, P, F, ...), not by a long
+    // walk with Tab.
+    for (const auto& [label, field] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
+             {ui_->lblTaskType, ui_->cboTaskType}, {ui_->lblClass, ui_->cboClass}, {ui_->lblRefit, ui_->cboRefit},
+             {ui_->lblShip, ui_->txtShip}, {ui_->lblShipAssign, ui_->cboShip}, {ui_->lblFleet, ui_->cboFleet},
+             {ui_->lblNum, ui_->txtNum}, {ui_->lblRate, ui_->txtRate}})
+        label->setBuddy(field);
     connectControls();
     blockTyped(this);
     // The windows these buttons open are not all part of the program yet.
@@ -157,7 +166,9 @@ void frmShipyard::connectControls() {
         showPanel();
     });
     connect(u.cmdTask, &QPushButton::clicked, this, [this] {
-        act("cmdTask", [&] { p_.addTask(); });
+        bool added = false;
+        act("cmdTask", [&] { added = p_.addTask(); });
+        if (added) confirmStored(this, "Added task " + QString::fromStdString(p_.addedTask) + " at " + ui_->cboShipyard->currentText());
         if (ui_->txtShip->isVisible()) ui_->txtShip->setFocus();
         else if (ui_->cboShip->isVisible()) ui_->cboShip->setFocus();
     });

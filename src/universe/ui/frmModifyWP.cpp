@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/confirm.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
@@ -85,6 +86,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         runAction("cmdAdd_Click", [&] { r = AddWarpPoint(SystemId(sys), e); });
         focusOn(static_cast<int>(r.focus));
         if (r.done) {
+            confirmStored(this, "Added a warp point to " + ui_->cboStartSystem->currentText());
             setEntryMode(false);
             displayWarpPoints();
         }
@@ -92,36 +94,41 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         const WPEntry e{ui_->txtType->text().toStdString(), ui_->txtDist->text().toStdString(),
                         ui_->txtRad->text().toStdString()};
-        act("cmdSave_Click", [&, wp = selectedWP_] { return ChangeWarpPoint(wp, e); });
+        act("cmdSave_Click", [&, wp = selectedWP_] { return ChangeWarpPoint(wp, e); }, "Saved warp point " + selectedPoint());
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this,
-            [this] { act("cmdDelete_Click", [wp = selectedWP_] { return DeleteWarpPoint(wp); }, false, true); });
+            [this] { act("cmdDelete_Click", [wp = selectedWP_] { return DeleteWarpPoint(wp); }, "Deleted warp point " + selectedPoint(), false, true); });
     connect(ui_->cmdLink, &QPushButton::clicked, this, [this] {
         const int32_t exit = selectedItemData(ui_->cboEndWP);
-        act("cmdLink_Click", [wp = selectedWP_, exit] { return LinkWarpPoints(wp, exit); }, false, true);
+        act("cmdLink_Click", [wp = selectedWP_, exit] { return LinkWarpPoints(wp, exit); },
+            "Linked warp point " + selectedPoint() + " to " + ui_->cboEndSystem->currentText() + " " + ui_->cboEndWP->currentText(), false,
+            true);
     });
     connect(ui_->cmdBreak, &QPushButton::clicked, this,
-            [this] { act("cmdBreak_Click", [wp = selectedWP_] { return BreakWarpLink(wp); }, false, true); });
+            [this] { act("cmdBreak_Click", [wp = selectedWP_] { return BreakWarpLink(wp); }, "Broke the link of warp point " + selectedPoint(), false, true); });
     connect(ui_->cmdHide, &QPushButton::clicked, this, [this] {
-        act("cmdHide_Click", [this, wp = selectedWP_] { return HideWarpLink(RaceId(race()), raceTitle(), wp); }, false, true);
+        act("cmdHide_Click", [this, wp = selectedWP_] { return HideWarpLink(RaceId(race()), raceTitle(), wp); },
+            "Hid the link of warp point " + selectedPoint() + " from " + ui_->cboRace->currentText(), false, true);
     });
     connect(ui_->cmdChart, &QPushButton::clicked, this, [this] {
         const std::string row = ui_->txtSelectedWP->text().toStdString();
         act("cmdChart_Click", [&, wp = selectedWP_] {
             return ChartWarpPoint(RaceId(race()), raceTitle(), startSystem(), startName(), wp, row);
-        }, true);
+        }, "Charted warp point " + selectedPoint() + " for " + ui_->cboRace->currentText(), true);
     });
     connect(ui_->cmdExplore, &QPushButton::clicked, this, [this] {
         const std::string row = ui_->txtSelectedWP->text().toStdString();
         act("cmdExplore_Click", [&, wp = selectedWP_] {
             return ExploreWarpPoint(RaceId(race()), raceTitle(), startSystem(), startName(), wp, row);
-        }, true);
+        }, "Explored warp point " + selectedPoint() + " for " + ui_->cboRace->currentText(), true);
     });
     connect(ui_->cmdSystem, &QPushButton::clicked, this, [this] {
-        act("cmdSystem_Click", [this] { return TeachStartSystem(RaceId(race()), raceTitle(), startSystem(), startName()); }, true);
+        act("cmdSystem_Click", [this] { return TeachStartSystem(RaceId(race()), raceTitle(), startSystem(), startName()); },
+            ui_->cboRace->currentText() + " knows " + ui_->cboStartSystem->currentText(), true);
     });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] {
-        act("cmdRemove_Click", [this] { return RemoveSystemKnowledge(RaceId(race()), raceTitle(), SystemId(startSystem())); }, true);
+        act("cmdRemove_Click", [this] { return RemoveSystemKnowledge(RaceId(race()), raceTitle(), SystemId(startSystem())); },
+            ui_->cboRace->currentText() + " no longer knows " + ui_->cboStartSystem->currentText(), true);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
         if (entryMode())
@@ -144,17 +151,19 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
 
 frmModifyWP::~frmModifyWP() = default;
 
+QString frmModifyWP::selectedPoint() const { return ui_->txtSelectedWP->text() + " of " + ui_->cboStartSystem->currentText(); }
 int32_t frmModifyWP::startSystem() const { return selectedItemData(ui_->cboStartSystem); }
 int32_t frmModifyWP::race() const { return selectedItemData(ui_->cboRace); }
 std::string frmModifyWP::raceTitle() const { return ui_->cboRace->currentText().toStdString(); }
 std::string frmModifyWP::startName() const { return ui_->txtRaceSysName->text().toStdString(); }
 
 template <class F>
-void frmModifyWP::act(const char* procedure, F body, bool refreshRace, bool refreshEnd) {
+void frmModifyWP::act(const char* procedure, F body, const QString& stored, bool refreshRace, bool refreshEnd) {
     LinkResult r;
     runAction(procedure, [&] { r = body(); });
     focusOn(static_cast<int>(r.focus));
     if (!r.done) return;
+    confirmStored(this, stored);
     if (refreshRace)
         showChoice();
     else

@@ -32,9 +32,11 @@ private:
     void focusOn(int field);     // a refused box (WPField)
     // Runs one button's action; refreshes what it may have changed when it wrote.
     template <class F>
-    void act(const char* procedure, F body, bool refreshRace = false, bool refreshEnd = false);
+    // Runs a store; once it wrote, the window's foot says `stored`.
+    void act(const char* procedure, F body, const QString& stored, bool refreshRace = false, bool refreshEnd = false);
 
     int32_t startSystem() const;
+    QString selectedPoint() const;  // "3 of Orvan": the chosen warp point, for the foot line
     int32_t race() const;
     std::string raceTitle() const;
     std::string startName() const;

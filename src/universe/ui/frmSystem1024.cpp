@@ -62,6 +62,10 @@ constexpr const char* kBrowseButtons[] = {
 frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
     : SystemWindowBase(SystemLayout::Full, parent), ui_(std::make_unique<Ui::frmSystem1024>()) {
     ui_->setupUi(this);
+    // The totals and populations keep room for a figure such as 3426.7: squeezed by the grids
+    // beside them they showed "426.7".
+    for (QLineEdit* figure : {ui_->txtTotalPop, ui_->txtTotalProd, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2})
+        roomForFigure(figure, "99999.9");
     bindControls({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2,
                   ui_->chkPop1Growth, ui_->chkPop2Growth, ui_->cmdUpdate});
     if (windowValues().bNewRaceHomeSystem) ui_->pbSysLocation->hide();
