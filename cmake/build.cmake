@@ -6,7 +6,20 @@
 # precompiled header: the header is rebuilt by every clean build, so its time stamps are always new.
 find_program(CCACHE_PROGRAM ccache)
 option(VT_CCACHE "Compile through ccache when it is installed" ON)
+# A ccache that is disabled where CMake runs (CCACHE_DISABLE in the environment, or disable = true
+# in its configuration) would only pass every compile through, and the precompiled headers would
+# stay off for nothing: such a build is taken as one without ccache.
+set(vt_ccache OFF)
 if(CCACHE_PROGRAM AND VT_CCACHE)
+  execute_process(COMMAND ${CCACHE_PROGRAM} --get-config disable
+                  OUTPUT_VARIABLE vt_ccache_disabled OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(vt_ccache_disabled STREQUAL "true")
+    message(STATUS "ccache is disabled here: compiling without it")
+  else()
+    set(vt_ccache ON)
+  endif()
+endif()
+if(vt_ccache)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -16,12 +29,12 @@ endif()
 # Precompiled headers: one per kind of target, compiled once and reused (REUSE_FROM) by every
 # target of that kind:
 #   vt_pch_qt   - the standard headers and the Qt headers the windows use, for the window
-#                 libraries and the program;
+#                 libraries, the program and the benchmarks;
 #   vt_pch_test - that plus GoogleTest, for the test programs (made in tests/).
-# The domain libraries and the tools have none: their sources are small, a precompiled <string>
-# saves about 0.4 s of a 4 s compile, and GCC 12 then reports false -Warray-bounds warnings from
-# inside <string> (it does not treat the precompiled system headers as system headers). ccache
-# serves them better.
+# The domain libraries and vtdb have none: three quarters of their compile is optimising
+# (-ftime-report), a precompiled <string> saves about 0.4 s of a 4 s compile, and GCC 12 then
+# reports false -Warray-bounds warnings from inside <string> (it does not treat the precompiled
+# system headers as system headers). ccache serves them better.
 # Only system headers go in: a project header in a precompiled header would rebuild every target
 # whenever it changed. GCC refuses a precompiled header when -fPIC differs or a definition its
 # headers test differs in the reusing compile (a definition that it was made with is missing, or
@@ -32,8 +45,9 @@ endif()
 # With ccache they are off by default: a clean build from a warm cache took 49 CPU-seconds
 # without them against 196 with them (ccache reads each ~220 MB precompiled header for every
 # compile that uses it), and from a cold cache about the same either way (691 against 667).
-# Without ccache they halve a clean build.
-if(CCACHE_PROGRAM AND VT_CCACHE)
+# Without ccache they are on: with them, larger test batches and the benchmarks on vt_pch_qt, a
+# clean build took about 30% less CPU time (same machine and load).
+if(vt_ccache)
   set(vt_pch_default OFF)
 else()
   set(vt_pch_default ON)
@@ -91,9 +105,16 @@ endif()
 # the files of one target (an anonymous namespace is per batch, not per file).
 option(VT_UNITY "Compile each library and test program in batches of sources" ON)
 set(VT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Test files compile at -Og against a precompiled header, so most of a batch's time is what every
+# batch does again (loading the header, GoogleTest's and Qt's inline code): they batch larger.
+set(VT_UNITY_TEST_BATCH 16 CACHE STRING "Sources per unity batch of a test program")
 function(vt_unity target)
+  cmake_parse_arguments(A "" "BATCH" "" ${ARGN})
+  if(NOT DEFINED A_BATCH)
+    set(A_BATCH ${VT_UNITY_BATCH})
+  endif()
   if(VT_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${A_BATCH})
     # In a batch every file after the first is an included file, so GCC's warning about bases with
     # internal linkage, meant for headers, fires on each file's own anonymous-namespace fixtures.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
