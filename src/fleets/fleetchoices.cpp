@@ -33,10 +33,7 @@ bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != lo
 bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type) {
     access.require(raceID);
     Database& db = dbVeltrane();
-    if (db.scalar("SELECT COUNT(*) FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) == 0) {
-        dialogs().message(kNoRaceForFilter);
-        return false;
-    }
+    if (db.scalar("SELECT COUNT(*) FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) == 0) return false;
     db.execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
     return true;
 }

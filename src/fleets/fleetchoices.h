@@ -22,7 +22,7 @@ inline const char* kNoRaceForFilter = "ERROR: Active race record not found in cm
 int fleetViewOption(const RaceAccess& access, RaceId raceID);
 void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view);
 // The race's fleet filter: its type (see readImportanceFilter) and the importance it compares to.
-// The type is refused (kNoRaceForFilter, false) when the race has no row.
+// The type is refused (false: the window says kNoRaceForFilter) when the race has no row.
 bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type);
 void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance);
 

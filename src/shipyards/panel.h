@@ -214,9 +214,9 @@ struct TaskEdit {
 TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 // Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
 // kind (planetary tasks aside), completed spaces from 0 to the size, a unit name of 1 to 40
-// characters, a fleet of the race. A
-// refused value is said and nothing is written. True when saved.
+// characters, a fleet of the race. A refused value writes nothing and says why in `refusal` (the
+// window shows it). True when saved.
 bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, FleetId fleetID);
+                  const std::string& completed, FleetId fleetID, std::string& refusal);
 
 }  // namespace vt::shipyards

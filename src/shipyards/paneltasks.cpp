@@ -545,31 +545,25 @@ TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID) {
 }
 
 bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, FleetId fleetID) {
+                  const std::string& completed, FleetId fleetID, std::string& refusal) {
     auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return false;
     access.require(t->RaceID, kRefusedRace);
     // The unit becomes a ship of that name: refused (the row unchanged) rather than cut.
+    refusal.clear();
     if (name.empty()) {
-        dialogs().message(kNoUnitName);
+        refusal = kNoUnitName;
         return false;
     }
     if (Utf8Length(name) > static_cast<std::size_t>(kMaxShipName)) {
-        dialogs().message(nameLengthMessage("unit", kMaxShipName));
+        refusal = nameLengthMessage("unit", kMaxShipName);
         return false;
     }
-    std::string why;
     const double size = t->TotalSpaces;
-    const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &why);
-    if (!r) {
-        dialogs().message(why);
-        return false;
-    }
-    const auto done = readNumberBox(completed, NumberField{"Completed spaces", 0, size, false}, &why);
-    if (!done) {
-        dialogs().message(why);
-        return false;
-    }
+    const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &refusal);
+    if (!r) return false;
+    const auto done = readNumberBox(completed, NumberField{"Completed spaces", 0, size, false}, &refusal);
+    if (!done) return false;
     // A higher rate must fit into what the complex has free for the kind (its own share back).
     if (*r > t->BuildRate && t->PlanetaryBuild == 0) {
         const auto race = rows::find<row::Race>(db(), t->RaceID);
@@ -581,7 +575,7 @@ bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& na
             const int32_t kind = t->TaskTypeID.value();
             const row::TaskType* tt = taskTypeRow(kind);
             if (d.found && tt && kind >= 1 && kind <= 12 && *r - t->BuildRate > boxValue(p.capacityBoxOf(kind)) + 1e-9) {
-                dialogs().message("The build rate exceeds the free capacity of the complex");
+                refusal = "The build rate exceeds the free capacity of the complex";
                 return false;
             }
         }

@@ -792,21 +792,21 @@ namespace {
 
 // A moon's box: empty reads 0; a number beyond the range gets the dialog's own message, a text
 // that is no number the range message (it is not out of range: "3km" is no distance).
-bool readMoonBox(const std::string& text, const NumberField& f, const char* outOfRange, double& out) {
+bool readMoonBox(Dialogs& d, const std::string& text, const NumberField& f, const char* outOfRange, double& out) {
     if (readBox(text, f.low, f.high, f.whole, out)) return true;
     double v = 0;
-    dialogs().message(parseNumber(text, v) ? std::string(outOfRange) : rangeMessage(f));
+    d.message(parseNumber(text, v) ? std::string(outOfRange) : rangeMessage(f));
     return false;
 }
 
 // The moon dialog's checks, in its order; false after the message.
 bool checkMoonEntry(const MoonEntry& e, double& dist, double& rad, EditResult& r) {
     Dialogs& d = dialogs();
-    if (!readMoonBox(e.radian, kMoonRadian, "Please pick a radian from 1 to 6", rad)) {
+    if (!readMoonBox(d, e.radian, kMoonRadian, "Please pick a radian from 1 to 6", rad)) {
         r.focus = EditField::Radian;
         return false;
     }
-    if (!readMoonBox(e.distance, kMoonDistance, "Please pick a distance from 1 to 10", dist)) {
+    if (!readMoonBox(d, e.distance, kMoonDistance, "Please pick a distance from 1 to 10", dist)) {
         r.focus = EditField::Distance;
         return false;
     }

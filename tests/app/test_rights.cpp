@@ -640,7 +640,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
-             return [k](const RaceAccess& x) { shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId()); };
+             return [k](const RaceAccess& x) { std::string refusal;
+                 shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId(), refusal); };
          }}},
         // The analysis of the race's yards.
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},

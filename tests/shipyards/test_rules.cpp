@@ -507,21 +507,22 @@ TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
 TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}});
     const RaceAccess own = test::accessFor(race);
+    std::string refusal;
     const TaskEdit e = loadTaskEdit(own, TaskId(t));
     ASSERT_TRUE(e.found);
     EXPECT_EQ(e.rate, "2");
     EXPECT_FALSE(loadTaskEdit(test::playerOf(other), TaskId(t)).found);
-    EXPECT_THROW(saveTaskEdit(test::playerOf(other), TaskId(t), "New", "3", "0", FleetId()), VtError);
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "12", "0", FleetId()));
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "abc", "0", FleetId()));
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "9", "0", FleetId()));  // beyond the capacity
-    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), "", "3", "0", FleetId()));
-    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), std::string(41, 'n'), "3", "0", FleetId()));
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of unit name is  40 characters");
+    EXPECT_THROW(saveTaskEdit(test::playerOf(other), TaskId(t), "New", "3", "0", FleetId(), refusal), VtError);
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "12", "0", FleetId(), refusal));
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "abc", "0", FleetId(), refusal));
+    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "9", "0", FleetId(), refusal));  // beyond the capacity
+    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), "", "3", "0", FleetId(), refusal));
+    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), std::string(41, 'n'), "3", "0", FleetId(), refusal));
+    EXPECT_EQ(refusal, "Maximum length of unit name is  40 characters");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
-    EXPECT_TRUE(saveTaskEdit(test::accessFor(race), TaskId(t), "New's", "3", "1.5", FleetId()));
+    EXPECT_TRUE(saveTaskEdit(test::accessFor(race), TaskId(t), "New's", "3", "1.5", FleetId(), refusal));
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
-    EXPECT_TRUE(saveTaskEdit(own, TaskId(t), std::string(40, 'n'), "3", "1.5", FleetId()));
+    EXPECT_TRUE(saveTaskEdit(own, TaskId(t), std::string(40, 'n'), "3", "1.5", FleetId(), refusal));
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
 }
 

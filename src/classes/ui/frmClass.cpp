@@ -1,4 +1,5 @@
 #include "classes/ui/frmClass.h"
+#include "core/ui/runcommand.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>

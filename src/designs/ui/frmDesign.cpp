@@ -1,4 +1,5 @@
 #include "core/ui/confirm.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "designs/ui/frmDesign.h"
 

@@ -1,4 +1,5 @@
 #include "economy/ui/frmFundTransfer.h"
+#include "core/ui/runcommand.h"
 
 #include <QCloseEvent>
 #include <QTimer>

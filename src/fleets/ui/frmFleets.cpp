@@ -992,12 +992,15 @@ void frmFleets::cmdRepairShields_Click() {
 void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
+    bool noRace = false;
     runAction("cmdSortType_Click", [&] {
-        if (!setFleetFilterType(access_, nRaceID_, type)) return;
+        noRace = !setFleetFilterType(access_, nRaceID_, type);
+        if (noRace) return;
         ui_->cmdSortType->setText(q(filterCaption(type)));
         ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
         PopulateFleetList();
     });
+    if (noRace) dialogs().message(kNoRaceForFilter);
 }
 
 void frmFleets::txtImportance_Change() {

@@ -28,12 +28,14 @@ frmEditShipyardTask::frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidg
     blockTyped(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         bool saved = false;
+        std::string refusal;
         runAction("cmdSave_Click", [&] {
             const FleetId fleet(ui_->cboFleet->currentIndex() >= 0 ? ui_->cboFleet->currentData().toInt() : 0);
             saved = shipyards::saveTaskEdit(access_, taskID_, ui_->txtName->text().toStdString(),
-                                            ui_->txtRate->text().toStdString(), ui_->txtCompleted->text().toStdString(), fleet);
+                                            ui_->txtRate->text().toStdString(), ui_->txtCompleted->text().toStdString(), fleet, refusal);
         });
         if (saved) accept();
+        else if (!refusal.empty()) dialogs().message(refusal);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }
