@@ -36,39 +36,16 @@
 #include "games/ui/frmGame.h"
 #include "maps/sidepanel.h"
 #include "racewizard/ui/frmRaceCreation.h"
-#include "support/fixture.h"
+#include "support/walkfixture.h"
 #include "support/widgets.h"
 #include "universe/links.h"
 
 namespace vt::test {
 namespace {
 
-class SixMonths : public DbTest {
+class SixMonths : public WalkTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        game() = {};
-        logon().bSM = false;
-        logon().nDefaultRaceID = {};
-        resetServices();
-        ui::installAllWindows();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        QApplication::processEvents();
-        resetServices();
-        DbTest::TearDown();
-    }
-    long long count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     double real(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toDoubleOr(0); }
-    std::string text(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toTextOr(""); }
-    static void choose(QComboBox* box, const QString& entry) {
-        const int i = box->findText(entry);
-        ASSERT_GE(i, 0) << entry.toStdString() << " not in " << box->objectName().toStdString() << ": "
-                        << items(box).join(", ").toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
     static void chooseData(QComboBox* box, long long id) {
         const int i = box->findData(QVariant::fromValue(static_cast<int>(id)));
         ASSERT_GE(i, 0) << id << " not in " << box->objectName().toStdString() << ": " << items(box).join(", ").toStdString();
@@ -91,23 +68,6 @@ protected:
         ASSERT_EQ(game().nGameTurn, turn + 1) << "the month did not run: " << dlg.lastMessage();
     }
 
-    int32_t walkWizard(ui::frmRaceCreation& w, const QString& title, const QString& shortName, const QString& home) {
-        for (int page = 0; page < 7; ++page) w.next();
-        child<QLineEdit>(w, "txtRaceName")->setText(title);
-        child<QLineEdit>(w, "txtShortName")->setText(shortName);
-        child<QLineEdit>(w, "txtPassword")->setText("secret");
-        child<QLineEdit>(w, "txtPassword2")->setText("secret");
-        w.next();
-        child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
-        child<QRadioButton>(w, "optSys3")->setChecked(true);
-        w.next();
-        child<QLineEdit>(w, "txtNewStandardName")->setText(home);
-        for (int page = 0; page < 9; ++page) w.next();
-        for (int i = 1; i <= 12; ++i) dlg.inputs.push_back(shortName.toStdString() + " Class " + std::to_string(i));
-        w.accept();
-        dlg.inputs.clear();
-        return w.createdRaceID().value();
-    }
 
     // Fast OB Creation: `n` ships of a class into a fleet.
     void fastOB(const QString& race, const QString& cls, const QString& fleet, int n) {
