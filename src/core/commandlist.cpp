@@ -9,16 +9,53 @@ namespace vt {
 
 const std::vector<CommandEntry>& commandList() {
     static const std::vector<CommandEntry> list = {
+        // Autodesign
+
         // Classes
         {"classes.deleteClass", Right::Player},
         {"classes.renumberShips", Right::Player},
+
+        // Combat
+
+        // Command
+
+        // Damage
+
         // Designs
         {"designs.deleteDesign", Right::Player},
+
         // Economy
         {"economy.makeTransfer", Right::Player},
         {"economy.endTransfer", Right::Player},
+
+        // Fleets
+
+        // Freight
+
+        // Games
+
+        // Maps
+
+        // Messages
+
+        // Ordnance
+
         // Races
         {"races.deleteRace", Right::Referee},
+
+        // Reports
+
+        // Research
+
+        // Shipyards
+
+        // Ships
+
+        // Tactical
+
+        // Turn
+
+        // Universe
     };
     return list;
 }

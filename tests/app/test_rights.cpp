@@ -1897,6 +1897,40 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t c = t.newClass();
              return [c](const RaceAccess& x) { return runAs(classes::RenumberShips{{}, ShipClassId(c), "Kite"}, x); };
          }},
+
+        // Autodesign
+
+        // Combat
+
+        // Command
+
+        // Damage
+
+        // Fleets
+
+        // Freight
+
+        // Games
+
+        // Maps
+
+        // Messages
+
+        // Ordnance
+
+        // Reports
+
+        // Research
+
+        // Shipyards
+
+        // Ships
+
+        // Tactical
+
+        // Turn
+
+        // Universe
     };
 }
 
