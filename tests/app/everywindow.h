@@ -8,7 +8,10 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "core/dialogs.h"
+#include "core/numberbox.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -21,6 +24,18 @@ public:
     std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
+    // Number and name prompts are answered with `typed` (cancelled when unset) and remembered.
+    std::optional<std::string> inputNumber(const std::string&, const std::string&, const NumberField& field) override {
+        askedNumber = field;
+        return typed;
+    }
+    std::optional<std::string> inputName(const std::string&, const std::string&, int limit) override {
+        askedName = limit;
+        return typed;
+    }
+    std::optional<std::string> typed;
+    std::optional<NumberField> askedNumber;
+    std::optional<int> askedName;
     bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
     std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
         return std::nullopt;
@@ -28,6 +43,10 @@ public:
     std::vector<std::string> messages;
     bool yes = false;
 };
+
+// Makes the choices a user makes first: the current entry of each box, the first row of each
+// list (twice over, for lists filled by a choice); stops when the window closes.
+void chooseEverything(QWidget* w);
 
 class EveryWindow : public DbTest {
 protected:
