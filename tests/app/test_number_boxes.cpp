@@ -191,7 +191,10 @@ protected:
             if (b && b->isEnabled()) {
                 answers.askedNumber.reset();
                 answers.askedName.reset();
+                answers.askedWhileWriting.clear();
                 pressClosingDialogs(b);
+                for (const std::string& text : answers.askedWhileWriting)
+                    ADD_FAILURE() << label << ": " << name.toStdString() << " asked \"" << text << "\" before its action was stored";
                 if (answers.askedNumber || answers.askedName) out.push_back({label, name, answers.askedNumber, answers.askedName});
             }
             shut(w);
