@@ -27,6 +27,11 @@ const std::vector<CommandEntry>& commandList() {
         // Economy
         {"economy.makeTransfer", Right::Player},
         {"economy.endTransfer", Right::Player},
+        {"economy.maxoutIU", Right::Player},
+        {"economy.setIUPercentage", Right::Player},
+        {"economy.setPCF", Right::Referee},
+        {"economy.buyPCF", Right::Player},
+        {"economy.upgradePCF", Right::Player},
 
         // Fleets
 

@@ -49,7 +49,7 @@ bool saveFunds(const RaceAccess& access, RaceId raceID, double missileFund, doub
 std::string toleranceText(const long raceHI[11]);
 
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
-inline const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
+inline constexpr const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
 
 // The race's row as the population window shows it.
 struct PopulationRace {

@@ -58,6 +58,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
+#include "economy/groundforces.h"
 #include "economy/iupurchase.h"
 #include "economy/ledger.h"
 #include "economy/racechoice.h"
@@ -501,51 +502,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
         // Industry bought with the race's money: the race's own.
-        {"economy::MaxoutEmpire", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::MaxoutEmpire(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::MaxoutEmpireCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::MaxoutEmpireCost(x, RaceId(t.A())); }; }}},
-        {"economy::SetToPercentage", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("10"));
-                 economy::SetToPercentage(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::PercentageCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("10"));
-                 economy::PercentageCost(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::BuyPerBelts", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("0"));
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::BuyPerBelts(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::BeltsCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("0"));
-                 economy::BeltsCost(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::MaxoutSystem", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::MaxoutSystem(x, RaceId(t.A()), "P", t.planet(), "Sol");
-             };
-         }}},
-        {"economy::MaxoutSystemCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::MaxoutSystemCost(x, RaceId(t.A()), "P", t.planet()); };
-         }}},
+        {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
+        {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
         // Occupation and figures set by hand: the referee's.
         {"economy::setOccupied", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET OccupyingRaceID = 0 WHERE PlanetID = ?", {t.planet()});
@@ -1905,6 +1863,31 @@ std::map<std::string, Sample> commandSamples() {
         // Command
 
         // Damage
+
+        // Economy
+        {"economy.maxoutIU", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) { return runAs(economy::MaxoutIU{{}, RaceId(t.A()), {}}, x); };
+         }},
+        {"economy.setIUPercentage", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) { return runAs(economy::SetIUPercentage{{}, RaceId(t.A()), 10}, x); };
+         }},
+        {"economy.setPCF", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 4.0 + ++t.made}, x);
+             };
+         }},
+        {"economy.buyPCF", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::BuyPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 2.0}, x); };
+         }},
+        {"economy.upgradePCF", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RacePCF");
+             t.add("RacePCF", {{"RaceID", t.a}, {"PCFTypeID", 1}, {"PlanetID", t.planet()}, {"NumberPCF", 6.0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, PCFTypeId(2), 2.0}, x);
+             };
+         }},
 
         // Fleets
 

@@ -294,5 +294,35 @@ TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
     EXPECT_EQ(cell(grid, 0, economy::kPopSystem), "Sol");
 }
 
+// The window asks the purchase's question (and number) before it runs, and tells what was bought.
+TEST_F(EconomyWindows, PopulationIUPurchasesAskThenBuy) {
+    ui::frmPopulation w;
+    auto iu = [&](int i) { return db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {planets[i]}).toLongOr(0); };
+    dlg.answers = {Answer::No};
+    click(w, "cmdIU");
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown.back().text, economy::kMaxoutQuestion);
+    EXPECT_EQ(iu(0), 10);
+    click(w, "cmdIUCost");
+    EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations: 15   Total Cost: 450 Mcr");
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdIU");
+    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 15   Total Cost: 450 Mcr");
+    EXPECT_EQ(iu(0), 20);
+    EXPECT_EQ(iu(1), 5);
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    EXPECT_EQ(cell(grid, 0, economy::kPopIU), "20");  // the grid shows what was bought
+
+    // A typed share that does not read is refused with its range and sells nothing.
+    dlg.inputs = {"60"};
+    click(w, "cmdIUPercent");
+    EXPECT_EQ(dlg.lastMessage(), rangeMessage(economy::kPercentField));
+    EXPECT_EQ(iu(0), 20);
+    dlg.inputs = {"10"};
+    click(w, "cmdIUPercent");
+    EXPECT_EQ(dlg.lastMessage(), "IU Sold: 20   Total Credit: 600 Mcr");
+    EXPECT_EQ(iu(0), 4);
+}
+
 }  // namespace
 }  // namespace vt::test

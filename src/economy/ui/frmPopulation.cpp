@@ -8,6 +8,8 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/services.h"
@@ -111,29 +113,23 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->cmdAmalgamated, &QPushButton::clicked, this, [this] { setStatus(true); });
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmPopulation::print);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(access_, RaceId(nRaceID_)); }, true); });
+    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { maxout(economy::IUScope{}); });
     connect(ui_->cmdIUCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(access_, RaceId(nRaceID_)); }, false); });
-    connect(ui_->cmdIUPercent, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(access_, RaceId(nRaceID_)); }, true); });
-    connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(access_, RaceId(nRaceID_)); }, false); });
-    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(access_, RaceId(nRaceID_)); }, true); });
-    connect(ui_->cmdIUAstCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(access_, RaceId(nRaceID_)); }, false); });
-    connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] {
-        const PopulationRow* r = currentRow();
-        const PopulationRow row = r ? *r : PopulationRow{};
-        iuCommand("cmdSysIU_Click", [this, row] {
-            return economy::MaxoutSystem(access_, RaceId(nRaceID_), row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
-        }, true);
+            [this] { showCost([this] { return economy::maxoutCost(access_, RaceId(nRaceID_), economy::IUScope{}); }); });
+    connect(ui_->cmdIUPercent, &QPushButton::clicked, this, &frmPopulation::setPercentage);
+    connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this, [this] {
+        const auto pct = askedPercentage();
+        if (pct) showCost([this, p = *pct] { return economy::percentageCost(access_, RaceId(nRaceID_), p); });
     });
-    connect(ui_->cmdSysIUCost, &QPushButton::clicked, this, [this] {
-        const PopulationRow* r = currentRow();
-        const PopulationRow row = r ? *r : PopulationRow{};
-        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(access_, RaceId(nRaceID_), row.cells[economy::kPopBodyType], row.bodyID); },
-                  false);
+    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] {
+        if (const auto scope = beltsScope()) maxout(*scope);
     });
+    connect(ui_->cmdIUAstCost, &QPushButton::clicked, this, [this] {
+        if (const auto scope = beltsScope()) showCost([this, sc = *scope] { return economy::maxoutCost(access_, RaceId(nRaceID_), sc); });
+    });
+    connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] { maxout(rowSystem()); });
+    connect(ui_->cmdSysIUCost, &QPushButton::clicked, this,
+            [this] { showCost([this, sc = rowSystem()] { return economy::maxoutCost(access_, RaceId(nRaceID_), sc); }); });
     installHotKeys(this);
 
     std::vector<FillItem> races;
@@ -404,12 +400,56 @@ void frmPopulation::setStatus(bool amalgamate) {
     bUpdatingRows_ = false;
 }
 
-void frmPopulation::iuCommand(const char* name, const std::function<std::optional<long long>()>& command, bool refill) {
-    std::optional<long long> count;
-    const bool committed = runAction(name, [&] { count = command(); });
-    if (!refill || !committed || !count) return;
+economy::IUScope frmPopulation::rowSystem() const {
+    economy::IUScope scope;
+    scope.kind = economy::IUScope::System;
+    if (const PopulationRow* r = currentRow()) {
+        scope.bodyType = r->cells[economy::kPopBodyType];
+        scope.bodyID = r->bodyID;
+        scope.systemName = r->cells[economy::kPopSystem];
+    }
+    return scope;
+}
+
+std::optional<economy::IUScope> frmPopulation::beltsScope() {
+    // The race first, then the count.
+    if (!mayRun(economy::MaxoutIU{access_, RaceId(nRaceID_), {}})) return std::nullopt;
+    const auto belts = askNumber(economy::kBeltsPrompt, economy::kBeltsTitle, economy::kBeltsField);
+    if (!belts) return std::nullopt;
+    economy::IUScope scope;
+    scope.kind = economy::IUScope::Belts;
+    scope.belts = static_cast<long long>(*belts);
+    return scope;
+}
+
+std::optional<double> frmPopulation::askedPercentage() {
+    if (!mayRun(economy::SetIUPercentage{access_, RaceId(nRaceID_)})) return std::nullopt;
+    return askNumber(economy::kPercentPrompt, "", economy::kPercentField);
+}
+
+void frmPopulation::maxout(const economy::IUScope& scope) {
+    economy::MaxoutIU cmd{access_, RaceId(nRaceID_), scope};
+    if (!mayRun(cmd) || !dialogs().yesNo(cmd.question()) || !runShown(cmd)) return;
+    dialogs().message(cmd.told().text, cmd.told().title);
     PopulatePlanetaryGrid();
     CalculateBalance();
+}
+
+void frmPopulation::setPercentage() {
+    const auto pct = askedPercentage();
+    if (!pct) return;
+    economy::SetIUPercentage cmd{access_, RaceId(nRaceID_), *pct};
+    if (!runShown(cmd)) return;
+    dialogs().message(cmd.told().text, cmd.told().title);
+    PopulatePlanetaryGrid();
+    CalculateBalance();
+}
+
+void frmPopulation::showCost(const std::function<economy::IUCost()>& read) {
+    economy::IUCost cost;
+    if (!runAction("IUCost", [&] { cost = read(); })) return;
+    if (cost.refusal) dialogs().message(*cost.refusal);
+    else dialogs().message(cost.told.text, cost.told.title);
 }
 
 void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "economy/iupurchase.h"
 #include "economy/popfigures.h"
 #include "economy/populations.h"
 #include "core/access.h"
@@ -42,7 +43,13 @@ private:
     void currentCellChanged();
     void modify();
     void setStatus(bool amalgamate);
-    void iuCommand(const char* name, const std::function<std::optional<long long>()>& command, bool refill);
+    // The bulk IU purchases: each asks its question (and number) here, then runs its command.
+    void maxout(const economy::IUScope& scope);
+    void setPercentage();
+    void showCost(const std::function<economy::IUCost()>& read);
+    economy::IUScope rowSystem() const;                  // the system of the current row
+    std::optional<economy::IUScope> beltsScope();        // the belt count asked
+    std::optional<double> askedPercentage();
     void switchClicked(economy::PopSwitch which, bool on);
     void print();
     const economy::PopulationRow* currentRow() const;
