@@ -32,6 +32,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.setPCF", Right::Referee},
         {"economy.buyPCF", Right::Player},
         {"economy.upgradePCF", Right::Player},
+        {"economy.setOccupied", Right::Referee},
+        {"economy.setAmalgamated", Right::Referee},
 
         // Fleets
 

@@ -505,14 +505,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
         // Occupation and figures set by hand: the referee's.
-        {"economy::setOccupied", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET OccupyingRaceID = 0 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::setOccupied(x, RaceId(t.A()), "P", t.planet(), static_cast<int32_t>(t.b), false); };
-         }}},
-        {"economy::setAmalgamated", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET AmalgamatedRaceID = 0 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::setAmalgamated(x, RaceId(t.A()), "P", t.planet(), static_cast<int32_t>(t.b)); };
-         }}},
         {"economy::saveSlotFigures", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) { economy::saveSlotFigures(x, "P", t.planet(), 3000, t.A(), {2400, 1200, 0, 0}); };
@@ -1886,6 +1878,16 @@ std::map<std::string, Sample> commandSamples() {
              t.add("RacePCF", {{"RaceID", t.a}, {"PCFTypeID", 1}, {"PlanetID", t.planet()}, {"NumberPCF", 6.0}});
              return [&t](const RaceAccess& x) {
                  return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, PCFTypeId(2), 2.0}, x);
+             };
+         }},
+        {"economy.setOccupied", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetOccupied{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"economy.setAmalgamated", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b))}, x);
              };
          }},
 

@@ -375,16 +375,20 @@ void frmPopulation::setStatus(bool amalgamate) {
     const PopulationRow* r = currentRow();
     const PopulationRow at = r ? *r : PopulationRow{};
     const int row = r ? ui_->grdPopGrid->currentIndex().row() : 0;
-    std::optional<int32_t> race;
-    if (ui_->cboOR->currentIndex() >= 0) race = ui_->cboOR->currentData().toInt();
+    std::optional<RaceId> race;
+    if (ui_->cboOR->currentIndex() >= 0) race = RaceId(ui_->cboOR->currentData().toInt());
     const bool whole = !amalgamate && ui_->chkAll->isChecked();
+    const std::string& type = at.cells[economy::kPopBodyType];
     bool done = false;
-    const bool committed = runAction(amalgamate ? "SetAmalgamatedStatus" : "cmdOccupied", [&] {
-        done = amalgamate ? economy::setAmalgamated(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID, race)
-                          : economy::setOccupied(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID, race, whole);
-    });
+    if (amalgamate) {
+        economy::SetAmalgamated cmd{access_, RaceId(nRaceID_), type, at.bodyID, race};
+        done = runShown(cmd);
+    } else {
+        economy::SetOccupied cmd{access_, RaceId(nRaceID_), type, at.bodyID, race, whole};
+        done = runShown(cmd);
+    }
     if (at.bodyID != 0 && race) {
-        if (!committed || !done) {
+        if (!done) {
             if (whole) PopulatePlanetaryGrid();
         } else if (whole) {
             PopulatePlanetaryGrid();
