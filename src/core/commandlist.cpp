@@ -34,6 +34,7 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.upgradePCF", Right::Player},
         {"economy.setOccupied", Right::Referee},
         {"economy.setAmalgamated", Right::Referee},
+        {"economy.saveSlotFigures", Right::Referee},
 
         // Fleets
 

@@ -505,11 +505,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
         // Occupation and figures set by hand: the referee's.
-        {"economy::saveSlotFigures", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::saveSlotFigures(x, "P", t.planet(), 3000, t.A(), {2400, 1200, 0, 0}); };
-         }}},
-        // Money sent by the race, its funds and display switches: the race's own.
         {"economy::saveFunds", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
@@ -1888,6 +1883,12 @@ std::map<std::string, Sample> commandSamples() {
         {"economy.setAmalgamated", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"economy.saveSlotFigures", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
              };
          }},
 
