@@ -35,6 +35,7 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.setOccupied", Right::Referee},
         {"economy.setAmalgamated", Right::Referee},
         {"economy.saveSlotFigures", Right::Referee},
+        {"economy.saveFunds", Right::Player},
 
         // Fleets
 

@@ -505,10 +505,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
         // Occupation and figures set by hand: the referee's.
-        {"economy::saveFunds", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
-         }}},
         {"economy::storeSwitch", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET MoonsOn = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { economy::storeSwitch(x, RaceId(t.A()), economy::PopSwitch::Moons, true); };
@@ -1890,6 +1886,9 @@ std::map<std::string, Sample> commandSamples() {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
              };
+         }},
+        {"economy.saveFunds", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5, {}}, x); };
          }},
 
         // Fleets

@@ -300,9 +300,8 @@ void frmPopulation::saveFunds() {
     const auto typedFighter = typedMissile ? boxNumber(ui_->txtNewFundSF) : std::nullopt;
     if (!typedFighter) return;
     const double missile = *typedMissile, fighter = *typedFighter;
-    bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(access_, RaceId(nRaceID_), missile, fighter, magazines_); });
-    if (!saved) return;
+    economy::SaveFunds cmd{access_, RaceId(nRaceID_), missile, fighter, magazines_};
+    if (!runShown(cmd)) return;
     // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.
     funds_ = economy::fundMaintenance(missile, fighter, modifier_);
     setMoney(ui_->txtFundMaint, funds_, 1);
