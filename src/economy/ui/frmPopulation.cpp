@@ -24,7 +24,7 @@
 #include "economy/occupation.h"
 #include "economy/ui/frmModifyPlanet.h"
 #include "ui_frmPopulation.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -92,7 +92,8 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
         if (i.isValid()) headerDoubleClicked(i.column());
     });
     connect(ui_->grdPopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentCellChanged(); });
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceShown(r); },
+                               [](RaceId r) { return economy::chooseRace(r, economy::kPopulationsRefused); });
     connect(ui_->chkFleet, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Maintenance, on); });
     connect(ui_->chkMoons, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Moons, on); });
     connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
@@ -135,43 +136,23 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = economy::economyRaces(); });
     ui_->cboOR->addItem("Unoccupied", 0);
-    for (const auto& r : races) {
-        ui_->cboRace->addItem(popText(r.text), r.itemData);
-        ui_->cboOR->addItem(popText(r.text), r.itemData);
-    }
-    ui_->cboRace->setCurrentIndex(-1);
+    for (const auto& r : races) ui_->cboOR->addItem(popText(r.text), r.itemData);
     ui_->cboOR->setCurrentIndex(-1);
-    if (logon().nDefaultRaceID.value() > 0) {
-        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
-        if (i >= 0) {
-            ui_->cboRace->setCurrentIndex(i);
-            cboRace_Click();
-        }
-    }
+    chooser_->fill(races);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmPopulation::~frmPopulation() = default;
 
 TableModel<PopulationRow>* frmPopulation::model() const { return static_cast<TableModel<PopulationRow>*>(ui_->grdPopGrid->model()); }
 
-void frmPopulation::RefreshWindow() { cboRace_Click(); }
+void frmPopulation::RefreshWindow() {
+    if (chooser_->race()) chooser_->choose(chooser_->race());
+}
 
-void frmPopulation::cboRace_Click() {
-    if (ui_->cboRace->currentIndex() < 0) return;
-    const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kPopulationsRefused); });
-    if (!access_.covers(RaceId(race))) {
-        // The window then shows no race: nothing of the one shown before stays for a command to act on.
-        nRaceID_ = 0;
-        raceTitle_.clear();
-        production_ = govtPool_ = fleet_ = pcf_ = funds_ = 0;
-        ui_->cboRace->setCurrentIndex(-1);
-        model()->setRows({});
-        for (QLineEdit* box : findChildren<QLineEdit*>()) box->clear();
-        return;
-    }
+void frmPopulation::raceShown(RaceId chosen) {
+    access_ = chooser_->access();
+    const int32_t race = chosen.value();
     economy::PopulationRace r;
     runAction("cboRace_Click", [&] {
         r = economy::readPopulationRace(RaceId(race));

@@ -18,6 +18,7 @@ namespace vt::ui {
 
 template <class Row>
 class TableModel;
+class RaceChooser;
 
 class frmPopulation : public QWidget {
     Q_OBJECT
@@ -31,7 +32,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void cboRace_Click();
+    void raceShown(RaceId race);
     void PopulatePlanetaryGrid();
     void UpdatePopRow(const economy::PopulationRow& at);
     void showRows(std::vector<economy::PopulationRow> rows);
@@ -58,7 +59,8 @@ private:
 
     std::unique_ptr<Ui::frmPopulation> ui_;
     int32_t nRaceID_ = 0;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
+    RaceAccess access_;  // what the race's choice was granted with (the chooser's)
     int nDynamicSort_ = 0;
     bool bDynamicSortType_ = false;
     bool bUpdatingRows_ = false;
