@@ -36,6 +36,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.setAmalgamated", Right::Referee},
         {"economy.saveSlotFigures", Right::Referee},
         {"economy.saveFunds", Right::Player},
+        {"economy.storeSwitch", Right::Player},
+        {"economy.saveSortType", Right::Player},
 
         // Fleets
 

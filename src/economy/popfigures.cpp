@@ -180,8 +180,14 @@ PopulationRace readPopulationRace(RaceId raceID) {
     return p;
 }
 
-void storeSwitch(const RaceAccess& access, RaceId raceID, PopSwitch which, bool on) {
-    access.require(raceID, kPopulationsRefused);
+RaceId StoreSwitch::race() const { return raceID && gameRace(raceID) ? raceID : RaceId(); }
+
+CommandRefusal StoreSwitch::check() const {
+    if (!race()) return kNoRaceRecord;
+    return std::nullopt;
+}
+
+void StoreSwitch::apply() {
     const char* column = which == PopSwitch::Moons ? "MoonsOn" : which == PopSwitch::Maintenance ? "MaintOn" : "TSTOnly";
     db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {L(on ? 1 : 0), L(raceID.value())});
 }

@@ -71,6 +71,16 @@ struct PopulationRace {
 PopulationRace readPopulationRace(RaceId raceID);
 // The three display switches, stored with the race.
 enum class PopSwitch { Moons, Maintenance, TSTOnly };
-void storeSwitch(const RaceAccess& access, RaceId raceID, PopSwitch which, bool on);
+struct StoreSwitch {
+    static constexpr const char* command = "economy.storeSwitch";
+    static constexpr const char* notCovered = kPopulationsRefused;
+    RaceAccess access;
+    RaceId raceID;
+    PopSwitch which = PopSwitch::Moons;
+    bool on = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::economy

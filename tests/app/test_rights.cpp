@@ -504,21 +504,12 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Industry bought with the race's money: the race's own.
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
-        // Occupation and figures set by hand: the referee's.
-        {"economy::storeSwitch", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET MoonsOn = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { economy::storeSwitch(x, RaceId(t.A()), economy::PopSwitch::Moons, true); };
-         }}},
-        // The population grid, its update and the race's own sort: the race's own.
+        // What the population window reads: the race's own.
         {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
         {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
-        {"economy::SaveSortType", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::SaveSortType(x, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0); };
-         }}},
-        // The ledger's misc lines, factory ships and machine growth are set by the referee.
         {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
@@ -1889,6 +1880,12 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.storeSwitch", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::StoreSwitch{{}, RaceId(t.A()), economy::PopSwitch::Moons, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveSortType", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
          }},
 
         // Fleets

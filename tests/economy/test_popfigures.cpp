@@ -136,9 +136,11 @@ TEST_F(PopFigures, FundsAndSwitchesRefuseAnotherRacesPlayer) {
     const long long other = build::race(db(), gameID).title("Valdari").insert();
     SaveFunds funds{test::playerOf(other), RaceId(r()), 18, 5, {}};
     EXPECT_EQ(run(funds).refusal, kPopulationsRefused);
-    EXPECT_THROW(storeSwitch(test::playerOf(other), RaceId(r()), PopSwitch::Moons, true), VtError);
+    StoreSwitch foreign{test::playerOf(other), RaceId(r()), PopSwitch::Moons, true};
+    EXPECT_EQ(run(foreign).refusal, kPopulationsRefused);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund + MoonsOn FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
-    storeSwitch(test::playerOf(race), RaceId(r()), PopSwitch::Moons, true);
+    StoreSwitch own{test::playerOf(race), RaceId(r()), PopSwitch::Moons, true};
+    ASSERT_TRUE(run(own));
     EXPECT_EQ(db().scalar("SELECT MoonsOn FROM Race WHERE RaceID = ?", {race}).toLong(), 1);
 }
 

@@ -99,7 +99,8 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
     connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
         if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-        runAction("cmdSort_Click", [&] { economy::SaveSortType(access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_); });
+        economy::SaveSortType cmd{access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_};
+        runShown(cmd);
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
@@ -438,10 +439,10 @@ void frmPopulation::showCost(const std::function<economy::IUCost()>& read) {
 
 void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-    runAction("chk_Click", [&] {
-        economy::storeSwitch(access_, RaceId(nRaceID_), which, on);
-        if (which == economy::PopSwitch::Maintenance) fleet_ = on ? economy::fleetMaintenance(RaceId(nRaceID_)) : 0;
-    });
+    economy::StoreSwitch cmd{access_, RaceId(nRaceID_), which, on};
+    if (!runShown(cmd)) return;
+    if (which == economy::PopSwitch::Maintenance)
+        runAction("chk_Click", [&] { fleet_ = on ? economy::fleetMaintenance(RaceId(nRaceID_)) : 0; });
     if (which == economy::PopSwitch::Maintenance) {
         // The balance subtracts what the box beside it shows, ticked or not.
         if (on) setMoney(ui_->txtMaint, fleet_, 2);
