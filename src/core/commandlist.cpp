@@ -27,6 +27,17 @@ const std::vector<CommandEntry>& commandList() {
         // Economy
         {"economy.makeTransfer", Right::Player},
         {"economy.endTransfer", Right::Player},
+        {"economy.maxoutIU", Right::Player},
+        {"economy.setIUPercentage", Right::Player},
+        {"economy.setPCF", Right::Referee},
+        {"economy.buyPCF", Right::Player},
+        {"economy.upgradePCF", Right::Player},
+        {"economy.setOccupied", Right::Referee},
+        {"economy.setAmalgamated", Right::Referee},
+        {"economy.saveSlotFigures", Right::Referee},
+        {"economy.saveFunds", Right::Player},
+        {"economy.storeSwitch", Right::Player},
+        {"economy.saveSortType", Right::Player},
 
         // Fleets
 

@@ -58,6 +58,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
+#include "economy/groundforces.h"
 #include "economy/iupurchase.h"
 #include "economy/ledger.h"
 #include "economy/racechoice.h"
@@ -501,83 +502,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
         // Industry bought with the race's money: the race's own.
-        {"economy::MaxoutEmpire", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::MaxoutEmpire(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::MaxoutEmpireCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::MaxoutEmpireCost(x, RaceId(t.A())); }; }}},
-        {"economy::SetToPercentage", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("10"));
-                 economy::SetToPercentage(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::PercentageCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("10"));
-                 economy::PercentageCost(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::BuyPerBelts", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("0"));
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::BuyPerBelts(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::BeltsCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("0"));
-                 economy::BeltsCost(x, RaceId(t.A()));
-             };
-         }}},
-        {"economy::MaxoutSystem", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::MaxoutSystem(x, RaceId(t.A()), "P", t.planet(), "Sol");
-             };
-         }}},
-        {"economy::MaxoutSystemCost", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::MaxoutSystemCost(x, RaceId(t.A()), "P", t.planet()); };
-         }}},
-        // Occupation and figures set by hand: the referee's.
-        {"economy::setOccupied", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET OccupyingRaceID = 0 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::setOccupied(x, RaceId(t.A()), "P", t.planet(), static_cast<int32_t>(t.b), false); };
-         }}},
-        {"economy::setAmalgamated", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET AmalgamatedRaceID = 0 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::setAmalgamated(x, RaceId(t.A()), "P", t.planet(), static_cast<int32_t>(t.b)); };
-         }}},
-        {"economy::saveSlotFigures", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { economy::saveSlotFigures(x, "P", t.planet(), 3000, t.A(), {2400, 1200, 0, 0}); };
-         }}},
-        // Money sent by the race, its funds and display switches: the race's own.
-        {"economy::saveFunds", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET MissileFund = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { economy::saveFunds(x, RaceId(t.A()), 18, 5, {}); };
-         }}},
-        {"economy::storeSwitch", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET MoonsOn = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { economy::storeSwitch(x, RaceId(t.A()), economy::PopSwitch::Moons, true); };
-         }}},
-        // The population grid, its update and the race's own sort: the race's own.
+        {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
+        {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
+        // What the population window reads: the race's own.
         {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
         {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
-        {"economy::SaveSortType", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::SaveSortType(x, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0); };
-         }}},
-        // The ledger's misc lines, factory ships and machine growth are set by the referee.
         {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
@@ -1905,6 +1837,56 @@ std::map<std::string, Sample> commandSamples() {
         // Command
 
         // Damage
+
+        // Economy
+        {"economy.maxoutIU", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) { return runAs(economy::MaxoutIU{{}, RaceId(t.A()), {}}, x); };
+         }},
+        {"economy.setIUPercentage", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) { return runAs(economy::SetIUPercentage{{}, RaceId(t.A()), 10}, x); };
+         }},
+        {"economy.setPCF", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 4.0 + ++t.made}, x);
+             };
+         }},
+        {"economy.buyPCF", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::BuyPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 2.0}, x); };
+         }},
+        {"economy.upgradePCF", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RacePCF");
+             t.add("RacePCF", {{"RaceID", t.a}, {"PCFTypeID", 1}, {"PlanetID", t.planet()}, {"NumberPCF", 6.0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, PCFTypeId(2), 2.0}, x);
+             };
+         }},
+        {"economy.setOccupied", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetOccupied{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"economy.setAmalgamated", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"economy.saveSlotFigures", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
+             };
+         }},
+        {"economy.saveFunds", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.storeSwitch", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::StoreSwitch{{}, RaceId(t.A()), economy::PopSwitch::Moons, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveSortType", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
+         }},
 
         // Fleets
 
