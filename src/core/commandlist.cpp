@@ -16,6 +16,17 @@ const std::vector<CommandEntry>& commandList() {
         {"classes.renumberShips", Right::Player},
 
         // Combat
+        {"combat.setFired", Right::Player},
+        {"combat.setFiredWithAmmo", Right::Player},
+        {"combat.setFleetFired", Right::Player},
+        {"combat.setFleetActive", Right::Player},
+        {"combat.activate", Right::Player},
+        {"combat.chooseAmmo", Right::Player},
+        {"combat.launchEDM", Right::Player},
+        {"combat.simTransit", Right::Player},
+        {"combat.burnout", Right::Player},
+        {"combat.fireIDEW", Right::Player},
+        {"combat.nextTurn", Right::Player},
 
         // Command
 

@@ -741,42 +741,18 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
-        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {s}); }; }}},
+        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {ShipId(s)}); }; }}},
         {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, RaceId(t.A())); }; }}},
         {"combat::fleetRows", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::fleetRows(x, FleetId(t.F()), {}); }; }}},
-        {"combat::setFired", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFired(x, {s}, 2); }; }}},
-        {"combat::setFiredWithAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFiredWithAmmo(x, {s}, 2); }; }}},
-        {"combat::setFleetFired", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetFired(x, FleetId(t.F()), 2); }; }}},
-        {"combat::setFleetActive", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetActive(x, FleetId(t.F()), true); }; }}},
-        {"combat::activate", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);  // without a datalink
-                 combat::activate(x, {s}, 1);
-             };
-         }}},
-        {"combat::chooseAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::chooseAmmo(x, ShipId(s), 1, 0, true); }; }}},
-        {"combat::launchEDM", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { combat::launchEDM(x, ShipId(s), FleetId(t.F()), 1, [](FleetId) { return 0; }); };
-         }}},
-        {"combat::simTransit", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::simTransit(x, {s}); }; }}},
-        {"combat::burnout", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::burnout(x, {s}, combat::kFleetOne); }; }}},
-        {"combat::fireIDEW", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [s](const RaceAccess& x) {
-                 combat::Field focus = combat::Field::None;
-                 combat::fireIDEW(x, 0, "Beam", "1", "1", {s}, combat::kFleetOne, false, focus);
-             };
-         }}},
         {"combat::setupFire", {true, [](Rights& t) -> Act {
              combat::FireInput in;
-             in.firers = {t.ship()};
-             in.targets = {t.ship()};
+             in.firers = {ShipId(t.ship())};
+             in.targets = {ShipId(t.ship())};
              in.rangeText = "1";
-             return [&t, in](const RaceAccess& x) {
-                 t.d().answers = {Answer::Yes, Answer::Yes};  // the datalink and jammer questions
-                 combat::setupFire(x, in);
+             return [in](const RaceAccess& x) {
+                 const combat::FirePreface p = combat::prepareFire(x, in);
+                 if (p.refusal) dialogs().message(*p.refusal);
+                 else combat::setupFire(x, in);
              };
          }}},
         // The race's system items.
@@ -1667,8 +1643,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t firer = t.ship(), target = t.ship();
              return [firer, target](const RaceAccess& x) {
                  combat::VolleyTarget v;
-                 v.targetShipID = target;
-                 v.firingShipID[0] = firer;
+                 v.targetShipID = ShipId(target);
+                 v.firingShipID[0] = ShipId(firer);
                  v.access = x;
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
@@ -1901,7 +1877,61 @@ std::map<std::string, Sample> commandSamples() {
         // Autodesign
 
         // Combat
-
+        {"combat.setFired", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::SetFired{{}, {s}, 2}, x); };
+         }},
+        {"combat.setFiredWithAmmo", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             t.add("ShipWeapon", {{"ShipID", s.value()}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
+             return [s](const RaceAccess& x) { return runAs(combat::SetFiredWithAmmo{{}, {s}, 2, {{s, 1}}}, x); };
+         }},
+        {"combat.setFleetFired", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(combat::SetFleetFired{{}, FleetId(t.F()), 2}, x); };
+         }},
+        {"combat.setFleetActive", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(combat::SetFleetActive{{}, FleetId(t.F()), true}, x); };
+         }},
+        {"combat.activate", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::Activate{{}, {s}, 1, {}}, x); };
+         }},
+        {"combat.chooseAmmo", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::ChooseAmmo{{}, s, 1, WeaponId(), true}, x); };
+         }},
+        {"combat.launchEDM", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::LaunchEDM{{}, s, {}, 1, {}, false}, x); };
+         }},
+        {"combat.simTransit", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::SimTransit{{}, {s}, {}}, x); };
+         }},
+        {"combat.burnout", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::Burnout{{}, {s}, combat::kFleetOne, {}}, x); };
+         }},
+        {"combat.fireIDEW", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             const WeaponId w(static_cast<int32_t>(weapon(t.data(), "Beam " + std::to_string(++t.made), ordnanceType(t.data(), "Beam"), 0, 0,
+                                                           {{"IDEW", true}, {"MaxRange", 5}})));
+             reloadRules();
+             return [s, w](const RaceAccess& x) {
+                 combat::FireIDEW c;
+                 c.weaponID = w, c.idewName = "Beam", c.range = 1, c.number = 1, c.ships = {s};
+                 return runAs(c, x);
+             };
+         }},
+        {"combat.nextTurn", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) {
+                 combat::NextTurn c;
+                 c.ships = {s}, c.turn = 1;
+                 c.otherAccess = x;
+                 return runAs(c, x);
+             };
+         }},
         // Command
 
         // Damage
