@@ -63,6 +63,13 @@ const std::vector<CommandEntry>& commandList() {
         // Ships
 
         // Tactical
+        {"tactical.newMapGroup", Right::Player},
+        {"tactical.renameMapGroup", Right::Player},
+        {"tactical.nameMainGroup", Right::Player},
+        {"tactical.deleteMapGroup", Right::Player},
+        {"tactical.moveShipsToGroup", Right::Player},
+        {"tactical.saveMapGroupPlace", Right::Player},
+        {"tactical.deleteMapGroupPlot", Right::Player},
 
         // Turn
 

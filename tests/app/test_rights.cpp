@@ -1522,52 +1522,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::groupShips(x, FleetId(t.F()), MapGroupId(g), true); };
          }}},
-        {"tactical::newMapGroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back("Van " + std::to_string(++t.made));
-                 tactical::newMapGroup(x, FleetId(t.F()), SystemId(t.S()));
-             };
-         }}},
-        {"tactical::renameMapGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 t.d().inputs.push_back("Rear " + std::to_string(++t.made));
-                 tactical::renameMapGroup(x, FleetId(t.F()), MapGroupId(g));
-             };
-         }}},
-        {"tactical::nameMainGroup", {true, [](Rights& t) -> Act {
-             t.mapGroup(true);
-             return [&t](const RaceAccess& x) { tactical::nameMainGroup(x, FleetId(t.F()), "Main " + std::to_string(++t.made)); };
-         }}},
-        {"tactical::deleteMapGroup", {true, [](Rights& t) -> Act {
-             t.mapGroup(true);
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteMapGroup(x, FleetId(t.F()), MapGroupId(g), "Van");
-             };
-         }}},
-        {"tactical::moveShipsToGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false), s = t.ship();
-             return [&t, g, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::moveShipsToGroup(x, FleetId(t.F()), MapGroupId(g), "Van", {s});
-             };
-         }}},
         {"tactical::mapGroupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
-         }}},
-        {"tactical::saveMapGroupPlace", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 tactical::saveMapGroupPlace(x, FleetId(t.F()), MapGroupId(g), true, SystemId(t.S()), 0, 0, "3", std::to_string(++t.made % 9), "0");
-             };
-         }}},
-        {"tactical::deleteMapGroupPlot", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {g});
-             return [&t, g](const RaceAccess& x) { tactical::deleteMapGroupPlot(x, FleetId(t.F()), MapGroupId(g)); };
          }}},
         {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1957,7 +1914,44 @@ std::map<std::string, Sample> commandSamples() {
         // Ships
 
         // Tactical
-
+        {"tactical.newMapGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewMapGroup{{}, FleetId(t.F()), SystemId(t.S()), "Van " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameMapGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::RenameMapGroup{{}, FleetId(t.F()), g, "Rear " + std::to_string(++t.made), false}, x);
+             };
+         }},
+        {"tactical.nameMainGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             return [&t](const RaceAccess& x) { return runAs(tactical::NameMainGroup{{}, FleetId(t.F()), "Main " + std::to_string(++t.made)}, x); };
+         }},
+        {"tactical.deleteMapGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroup{{}, FleetId(t.F()), g, false}, x); };
+         }},
+        {"tactical.moveShipsToGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const ShipId s(t.ship());
+             return [&t, g, s](const RaceAccess& x) { return runAs(tactical::MoveShipsToGroup{{}, FleetId(t.F()), g, {s}, 3, 0}, x); };
+         }},
+        {"tactical.saveMapGroupPlace", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 tactical::SaveMapGroupPlace c;
+                 c.fleetID = FleetId(t.F()), c.groupID = g, c.systemID = SystemId(t.S()), c.radian = 3, c.distance = ++t.made % 9;
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.deleteMapGroupPlot", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {Variant(g)});
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroupPlot{{}, FleetId(t.F()), g}, x); };
+         }},
         // Turn
 
         // Universe
