@@ -70,6 +70,10 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.moveShipsToGroup", Right::Player},
         {"tactical.saveMapGroupPlace", Right::Player},
         {"tactical.deleteMapGroupPlot", Right::Player},
+        {"tactical.newItemGroup", Right::Player},
+        {"tactical.renameItemGroup", Right::Player},
+        {"tactical.saveGroupPosition", Right::Player},
+        {"tactical.saveItemTotal", Right::Player},
 
         // Turn
 

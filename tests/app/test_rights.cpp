@@ -1526,22 +1526,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
          }}},
-        {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back("Pickets " + std::to_string(++t.made));
-                 tactical::newItemGroup(x, RaceId(t.A()), SystemId(t.S()));
-             };
-         }}},
         {"tactical::groupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
          }}},
-        {"tactical::saveTypedItemTotal", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));
-             };
-         }}},
-        // Relationships set by hand: the referee's.
         {"races::setPoliticalState", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
          }}},
@@ -1952,6 +1940,25 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {Variant(g)});
              return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroupPlot{{}, FleetId(t.F()), g}, x); };
          }},
+        {"tactical.newItemGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewItemGroup{{}, RaceId(t.A()), SystemId(t.S()), "Screen " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::RenameItemGroup{{}, g, "Picket " + std::to_string(++t.made), false}, x); };
+         }},
+        {"tactical.saveGroupPosition", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::SaveGroupPosition{{}, g, 0, 0, 3, double(++t.made % 9), "Alpha-A"}, x); };
+         }},
+        {"tactical.saveItemTotal", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
+             };
+         }},
+
         // Turn
 
         // Universe
