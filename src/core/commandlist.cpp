@@ -74,6 +74,7 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.renameItemGroup", Right::Player},
         {"tactical.saveGroupPosition", Right::Player},
         {"tactical.saveItemTotal", Right::Player},
+        {"tactical.deleteItemGroup", Right::Player},
 
         // Turn
 

@@ -268,10 +268,14 @@ struct RaceEntry {
     std::string RaceTitle;
 };
 std::vector<RaceEntry> battleRaces();
-// The access choosing the race's map gives: a missing race is told (kNoRaceRecord); the default
-// race and the Space Master at once; another race after its password (a refusal told,
-// kNotAuthorisedMap). Refused, it covers nothing.
-RaceAccess chooseMapRace(RaceId raceID);
+// The access choosing the race's map gives: none for a missing race (refusal kNoRaceRecord); the
+// default race and the Space Master at once; another race after its password (refused:
+// kNotAuthorisedMap). Refused, it covers nothing; the window tells the refusal.
+struct MapRaceChoice {
+    RaceAccess access;
+    std::string refusal;
+};
+MapRaceChoice chooseMapRace(RaceId raceID);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 struct StoredView {

@@ -767,14 +767,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, RaceId(t.A()), SystemId(t.S()), ItemGroupId(g), 1, 1); };
          }}},
         {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, ItemGroupId(g), 1, 1); }; }}},
-        {"tactical::deleteItemGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.itemGroup();
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteItemGroup(x, ItemGroupId(g));
-             };
-         }}},
-        // A group's order of transit, recorded in the combat log.
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
@@ -1952,6 +1944,10 @@ std::map<std::string, Sample> commandSamples() {
         {"tactical.saveGroupPosition", [](Rights& t) -> Try {
              const ItemGroupId g(t.itemGroup());
              return [&t, g](const RaceAccess& x) { return runAs(tactical::SaveGroupPosition{{}, g, 0, 0, 3, double(++t.made % 9), "Alpha-A"}, x); };
+         }},
+        {"tactical.deleteItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [g](const RaceAccess& x) { return runAs(tactical::DeleteItemGroup{{}, g, false}, x); };
          }},
         {"tactical.saveItemTotal", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {

@@ -310,11 +310,14 @@ void frmBattleMap::chooseRace(int index) {
     }
     changingRace_ = true;
     bool allowed = false;
+    std::string refusal;
     runAction("cboRace_Click", [&] {
-        RaceAccess chosen = chooseMapRace(RaceId(race));
-        allowed = chosen.covers(RaceId(race));
-        if (allowed) access_ = chosen;
+        const MapRaceChoice chosen = chooseMapRace(RaceId(race));
+        allowed = chosen.access.covers(RaceId(race));
+        if (allowed) access_ = chosen.access;
+        refusal = chosen.refusal;
     });
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!allowed) {
         ui_->cboRace->setCurrentIndex(raceIndex_);
         changingRace_ = false;

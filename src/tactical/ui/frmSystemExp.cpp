@@ -133,6 +133,7 @@ void frmSystemExp::cboRace_Click() {
     if (race <= 0) return;
     SIRaceChoice choice;
     runAction("cboRace", [&] { choice = siRaceAccess(RaceId(race)); });
+    if (!choice.refusal.empty()) dialogs().message(choice.refusal);
     if (!choice.known) return;
     {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
@@ -304,9 +305,12 @@ void frmSystemExp::move(bool intoGroup) {
 void frmSystemExp::cmdDeleteMapGroup_Click() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
-    bool deleted = false;
-    runAction("cmdDeleteMapGroup_Click", [&] { deleted = deleteItemGroup(access_, ItemGroupId(group)); });
-    if (deleted) PopulateItemGroups();
+    DeleteItemGroup cmd{access_, ItemGroupId(group), false};
+    if (!mayRun(cmd)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdDeleteMapGroup_Click", [&] { question = cmd.question(); }) || !question) return;
+    if (!dialogs().yesNo(*question)) return;
+    if (runShown(cmd) && cmd.deleted) PopulateItemGroups();
 }
 
 void frmSystemExp::saveTotal() {
