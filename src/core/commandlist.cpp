@@ -16,6 +16,17 @@ const std::vector<CommandEntry>& commandList() {
         {"classes.renumberShips", Right::Player},
 
         // Combat
+        {"combat.setFired", Right::Player},
+        {"combat.setFiredWithAmmo", Right::Player},
+        {"combat.setFleetFired", Right::Player},
+        {"combat.setFleetActive", Right::Player},
+        {"combat.activate", Right::Player},
+        {"combat.chooseAmmo", Right::Player},
+        {"combat.launchEDM", Right::Player},
+        {"combat.simTransit", Right::Player},
+        {"combat.burnout", Right::Player},
+        {"combat.fireIDEW", Right::Player},
+        {"combat.nextTurn", Right::Player},
 
         // Command
 
@@ -63,6 +74,18 @@ const std::vector<CommandEntry>& commandList() {
         // Ships
 
         // Tactical
+        {"tactical.newMapGroup", Right::Player},
+        {"tactical.renameMapGroup", Right::Player},
+        {"tactical.nameMainGroup", Right::Player},
+        {"tactical.deleteMapGroup", Right::Player},
+        {"tactical.moveShipsToGroup", Right::Player},
+        {"tactical.saveMapGroupPlace", Right::Player},
+        {"tactical.deleteMapGroupPlot", Right::Player},
+        {"tactical.newItemGroup", Right::Player},
+        {"tactical.renameItemGroup", Right::Player},
+        {"tactical.saveGroupPosition", Right::Player},
+        {"tactical.saveItemTotal", Right::Player},
+        {"tactical.deleteItemGroup", Right::Player},
 
         // Turn
 

@@ -673,42 +673,18 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
-        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {s}); }; }}},
+        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {ShipId(s)}); }; }}},
         {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, RaceId(t.A())); }; }}},
         {"combat::fleetRows", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::fleetRows(x, FleetId(t.F()), {}); }; }}},
-        {"combat::setFired", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFired(x, {s}, 2); }; }}},
-        {"combat::setFiredWithAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFiredWithAmmo(x, {s}, 2); }; }}},
-        {"combat::setFleetFired", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetFired(x, FleetId(t.F()), 2); }; }}},
-        {"combat::setFleetActive", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetActive(x, FleetId(t.F()), true); }; }}},
-        {"combat::activate", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);  // without a datalink
-                 combat::activate(x, {s}, 1);
-             };
-         }}},
-        {"combat::chooseAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::chooseAmmo(x, ShipId(s), 1, 0, true); }; }}},
-        {"combat::launchEDM", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { combat::launchEDM(x, ShipId(s), FleetId(t.F()), 1, [](FleetId) { return 0; }); };
-         }}},
-        {"combat::simTransit", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::simTransit(x, {s}); }; }}},
-        {"combat::burnout", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::burnout(x, {s}, combat::kFleetOne); }; }}},
-        {"combat::fireIDEW", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [s](const RaceAccess& x) {
-                 combat::Field focus = combat::Field::None;
-                 combat::fireIDEW(x, 0, "Beam", "1", "1", {s}, combat::kFleetOne, false, focus);
-             };
-         }}},
         {"combat::setupFire", {true, [](Rights& t) -> Act {
              combat::FireInput in;
-             in.firers = {t.ship()};
-             in.targets = {t.ship()};
+             in.firers = {ShipId(t.ship())};
+             in.targets = {ShipId(t.ship())};
              in.rangeText = "1";
-             return [&t, in](const RaceAccess& x) {
-                 t.d().answers = {Answer::Yes, Answer::Yes};  // the datalink and jammer questions
-                 combat::setupFire(x, in);
+             return [in](const RaceAccess& x) {
+                 const combat::FirePreface p = combat::prepareFire(x, in);
+                 if (p.refusal) dialogs().message(*p.refusal);
+                 else combat::setupFire(x, in);
              };
          }}},
         // The race's system items.
@@ -723,14 +699,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, RaceId(t.A()), SystemId(t.S()), ItemGroupId(g), 1, 1); };
          }}},
         {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, ItemGroupId(g), 1, 1); }; }}},
-        {"tactical::deleteItemGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.itemGroup();
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteItemGroup(x, ItemGroupId(g));
-             };
-         }}},
-        // A group's order of transit, recorded in the combat log.
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
@@ -1478,69 +1446,14 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::groupShips(x, FleetId(t.F()), MapGroupId(g), true); };
          }}},
-        {"tactical::newMapGroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back("Van " + std::to_string(++t.made));
-                 tactical::newMapGroup(x, FleetId(t.F()), SystemId(t.S()));
-             };
-         }}},
-        {"tactical::renameMapGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 t.d().inputs.push_back("Rear " + std::to_string(++t.made));
-                 tactical::renameMapGroup(x, FleetId(t.F()), MapGroupId(g));
-             };
-         }}},
-        {"tactical::nameMainGroup", {true, [](Rights& t) -> Act {
-             t.mapGroup(true);
-             return [&t](const RaceAccess& x) { tactical::nameMainGroup(x, FleetId(t.F()), "Main " + std::to_string(++t.made)); };
-         }}},
-        {"tactical::deleteMapGroup", {true, [](Rights& t) -> Act {
-             t.mapGroup(true);
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteMapGroup(x, FleetId(t.F()), MapGroupId(g), "Van");
-             };
-         }}},
-        {"tactical::moveShipsToGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false), s = t.ship();
-             return [&t, g, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::moveShipsToGroup(x, FleetId(t.F()), MapGroupId(g), "Van", {s});
-             };
-         }}},
         {"tactical::mapGroupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
-         }}},
-        {"tactical::saveMapGroupPlace", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 tactical::saveMapGroupPlace(x, FleetId(t.F()), MapGroupId(g), true, SystemId(t.S()), 0, 0, "3", std::to_string(++t.made % 9), "0");
-             };
-         }}},
-        {"tactical::deleteMapGroupPlot", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {g});
-             return [&t, g](const RaceAccess& x) { tactical::deleteMapGroupPlot(x, FleetId(t.F()), MapGroupId(g)); };
-         }}},
-        {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back("Pickets " + std::to_string(++t.made));
-                 tactical::newItemGroup(x, RaceId(t.A()), SystemId(t.S()));
-             };
          }}},
         {"tactical::groupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
          }}},
-        {"tactical::saveTypedItemTotal", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));
-             };
-         }}},
-        // Relationships set by hand: the referee's.
         {"races::setPoliticalState", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
          }}},
@@ -1599,8 +1512,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t firer = t.ship(), target = t.ship();
              return [firer, target](const RaceAccess& x) {
                  combat::VolleyTarget v;
-                 v.targetShipID = target;
-                 v.firingShipID[0] = firer;
+                 v.targetShipID = ShipId(target);
+                 v.firingShipID[0] = ShipId(firer);
                  v.access = x;
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
@@ -1833,7 +1746,61 @@ std::map<std::string, Sample> commandSamples() {
         // Autodesign
 
         // Combat
-
+        {"combat.setFired", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::SetFired{{}, {s}, 2}, x); };
+         }},
+        {"combat.setFiredWithAmmo", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             t.add("ShipWeapon", {{"ShipID", s.value()}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
+             return [s](const RaceAccess& x) { return runAs(combat::SetFiredWithAmmo{{}, {s}, 2, {{s, 1}}}, x); };
+         }},
+        {"combat.setFleetFired", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(combat::SetFleetFired{{}, FleetId(t.F()), 2}, x); };
+         }},
+        {"combat.setFleetActive", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(combat::SetFleetActive{{}, FleetId(t.F()), true}, x); };
+         }},
+        {"combat.activate", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::Activate{{}, {s}, 1, {}}, x); };
+         }},
+        {"combat.chooseAmmo", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::ChooseAmmo{{}, s, 1, WeaponId(), true}, x); };
+         }},
+        {"combat.launchEDM", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::LaunchEDM{{}, s, {}, 1, {}, false}, x); };
+         }},
+        {"combat.simTransit", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::SimTransit{{}, {s}, {}}, x); };
+         }},
+        {"combat.burnout", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::Burnout{{}, {s}, combat::kFleetOne, {}}, x); };
+         }},
+        {"combat.fireIDEW", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             const WeaponId w(static_cast<int32_t>(weapon(t.data(), "Beam " + std::to_string(++t.made), ordnanceType(t.data(), "Beam"), 0, 0,
+                                                           {{"IDEW", true}, {"MaxRange", 5}})));
+             reloadRules();
+             return [s, w](const RaceAccess& x) {
+                 combat::FireIDEW c;
+                 c.weaponID = w, c.idewName = "Beam", c.range = 1, c.number = 1, c.ships = {s};
+                 return runAs(c, x);
+             };
+         }},
+        {"combat.nextTurn", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) {
+                 combat::NextTurn c;
+                 c.ships = {s}, c.turn = 1;
+                 c.otherAccess = x;
+                 return runAs(c, x);
+             };
+         }},
         // Command
 
         // Damage
@@ -1909,6 +1876,66 @@ std::map<std::string, Sample> commandSamples() {
         // Ships
 
         // Tactical
+        {"tactical.newMapGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewMapGroup{{}, FleetId(t.F()), SystemId(t.S()), "Van " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameMapGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::RenameMapGroup{{}, FleetId(t.F()), g, "Rear " + std::to_string(++t.made), false}, x);
+             };
+         }},
+        {"tactical.nameMainGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             return [&t](const RaceAccess& x) { return runAs(tactical::NameMainGroup{{}, FleetId(t.F()), "Main " + std::to_string(++t.made)}, x); };
+         }},
+        {"tactical.deleteMapGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroup{{}, FleetId(t.F()), g, false}, x); };
+         }},
+        {"tactical.moveShipsToGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const ShipId s(t.ship());
+             return [&t, g, s](const RaceAccess& x) { return runAs(tactical::MoveShipsToGroup{{}, FleetId(t.F()), g, {s}, 3, 0}, x); };
+         }},
+        {"tactical.saveMapGroupPlace", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 tactical::SaveMapGroupPlace c;
+                 c.fleetID = FleetId(t.F()), c.groupID = g, c.systemID = SystemId(t.S()), c.radian = 3, c.distance = ++t.made % 9;
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.deleteMapGroupPlot", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {Variant(g)});
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroupPlot{{}, FleetId(t.F()), g}, x); };
+         }},
+        {"tactical.newItemGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewItemGroup{{}, RaceId(t.A()), SystemId(t.S()), "Screen " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::RenameItemGroup{{}, g, "Picket " + std::to_string(++t.made), false}, x); };
+         }},
+        {"tactical.saveGroupPosition", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::SaveGroupPosition{{}, g, 0, 0, 3, double(++t.made % 9), "Alpha-A"}, x); };
+         }},
+        {"tactical.deleteItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [g](const RaceAccess& x) { return runAs(tactical::DeleteItemGroup{{}, g, false}, x); };
+         }},
+        {"tactical.saveItemTotal", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
+             };
+         }},
 
         // Turn
 
