@@ -33,6 +33,7 @@ const std::vector<CommandEntry>& commandList() {
 
         // Designs
         {"designs.deleteDesign", Right::Player},
+        {"designs.saveComponentOrder", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},

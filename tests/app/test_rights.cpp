@@ -35,6 +35,7 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
@@ -1869,6 +1870,10 @@ std::map<std::string, Sample> commandSamples() {
         {"designs.deleteDesign", [](Rights& t) -> Try {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
+         }},
+        {"designs.saveComponentOrder", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
          }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {

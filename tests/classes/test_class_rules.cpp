@@ -467,7 +467,9 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     reports::setReportOutput(&out);
     db().execute("UPDATE ShipClass SET Notes = 'Kestrel notes', DesignTypeID = 1 WHERE ShipClassID = ?", {kestrel});
     db().execute("UPDATE ShipClass SET DesignTypeID = 1, NameAndType = 'LANCE class DD  ' WHERE ShipClassID = ?", {lance});
-    ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}};
+    // The window's question, answered by the scripted dialogs.
+    const auto ask = [] { return dialogs().yesNo(kNotesQuestion); };
+    ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}, ask};
     dlg.answers = {Answer::Yes, Answer::Yes};
     EXPECT_EQ(PrintAll(c).outcome, reports::RunOutcome::Ran);
     ASSERT_EQ(out.texts.size(), 1u);
@@ -482,7 +484,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
 
     // A refused race (selected, not shown) prints nothing.
     dlg.clear();
-    ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}};
+    ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}, ask};
     EXPECT_EQ(PrintAll(refused).outcome, reports::RunOutcome::NoRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
     EXPECT_EQ(out.texts.size(), 1u);
@@ -490,7 +492,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     // A fill that fails prints nothing and leaves no race's rows behind.
     dlg.clear();
     dlg.answers = {Answer::No};
-    ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
+    ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }, ask};
     db().execute("UPDATE ShipClass SET DesignCode = 'code' WHERE ShipClassID = ?", {kestrel});
     EXPECT_EQ(PrintAll(failing).outcome, reports::RunOutcome::FillFailed);
     EXPECT_EQ(out.texts.size(), 1u);
@@ -503,7 +505,7 @@ TEST_F(ClassTest, ClassReportRendersToPdf) {
     reports::PdfFileOutput out(pdf);
     reports::setReportOutput(&out);
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}}).code, 0);
+    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}, [] { return dialogs().yesNo(kNotesQuestion); }}).code, 0);
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);

@@ -526,6 +526,7 @@ void frmClass::cmdCR_Click() {
     c.nRaceID = nRaceID_;
     const QFontMetricsF fm(font());
     c.textWidth = [fm](const std::string& t) { return fm.horizontalAdvance(q(t)) * kTwipsPerPixel; };
+    c.askNotes = [] { return dialogs().yesNo(kNotesQuestion); };
     if (PrintAll(c).outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
 
@@ -536,16 +537,16 @@ void frmClass::cmdPrint_Click() {
     }
     std::vector<ListLine> lines;
     runAction("cmdPrint", [&] { lines = printedClassList(nRaceID_, s(ui_->cboRace->currentText()), game().nGameTurn); });
-    std::vector<PrintLine> out;
+    std::vector<DesignPrintLine> out;
     for (const auto& l : lines) {
-        PrintLine p;
+        DesignPrintLine p;
         switch (l.kind) {
             case ListLine::Kind::Heading:
-                p.style = PrintLine::Style::Title;
+                p.style = DesignPrintLine::Style::Title;
                 p.indentTwips = 1500;
                 p.items = {{1, l.text}};
                 break;
-            case ListLine::Kind::ClassName: p.style = PrintLine::Style::Heading; p.items = {{1, l.text}, {38, l.second}}; break;
+            case ListLine::Kind::ClassName: p.style = DesignPrintLine::Style::Heading; p.items = {{1, l.text}, {38, l.second}}; break;
             case ListLine::Kind::Text: p.items = {{1, l.text}}; break;
             case ListLine::Kind::Empty: p.items = {{1, ""}}; break;
         }
