@@ -34,6 +34,7 @@ const std::vector<CommandEntry>& commandList() {
         // Designs
         {"designs.deleteDesign", Right::Player},
         {"designs.saveComponentOrder", Right::Player},
+        {"designs.copyDesign", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},

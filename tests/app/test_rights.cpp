@@ -1875,6 +1875,10 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
          }},
+        {"designs.copyDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
