@@ -14,6 +14,16 @@ const std::vector<CommandEntry>& commandList() {
         // Classes
         {"classes.deleteClass", Right::Player},
         {"classes.renumberShips", Right::Player},
+        {"classes.setClassFlag", Right::Player},
+        {"classes.setLinkedClass", Right::Player},
+        {"classes.saveClass", Right::Player},
+        {"classes.setStandardSC", Right::Player},
+        {"classes.addPrefab", Right::Player},
+        {"classes.loadClassShips", Right::Referee},
+        {"classes.giveFleet", Right::Referee},
+        {"classes.amalgamate", Right::Referee},
+        {"classes.createOB", Right::Referee},
+        {"classes.saveRefitCost", Right::Player},
 
         // Combat
         {"combat.setFired", Right::Player},
@@ -34,6 +44,8 @@ const std::vector<CommandEntry>& commandList() {
 
         // Designs
         {"designs.deleteDesign", Right::Player},
+        {"designs.saveComponentOrder", Right::Player},
+        {"designs.copyDesign", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},

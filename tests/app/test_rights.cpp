@@ -22,6 +22,7 @@
 #include "research/economiclevel.h"
 #include "research/gifts.h"
 #include "classes/transfer.h"
+#include "classes/amalgamation.h"
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "combat/volley.h"
@@ -34,6 +35,7 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
@@ -773,17 +775,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::showClass", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { classes::showClass(x, RaceId(t.A()), ShipClassId(t.cls), 0, 0); };
          }}},
-        {"classes::saveClass", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 classes::ClassSettings c;
-                 c.access = x;
-                 c.classID = ShipClassId(static_cast<int32_t>(t.cls));
-                 c.raceID = RaceId(t.A());
-                 c.className = "Kestrel " + std::to_string(++t.made);
-                 c.ammo = c.ammoSF = c.mag = c.magSF = c.resupply = "0";
-                 classes::saveClass(c);
-             };
-         }}},
         // Officers, ranks and datagroups.
         {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, RaceId(t.A())); }; }}},
         {"command::addRank", {true, [](Rights& t) -> Act {
@@ -1049,12 +1040,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
              };
          }}},
-        // Fast order of battle: the race's lists, and ships from nothing for the referee.
+        // Fast order of battle: the race's lists.
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
-        {"classes::createOB", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::createOB(x, RaceId(t.A()), FleetId(t.F()), ShipClassId(t.cls), "1", false); };
-         }}},
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
@@ -1728,6 +1716,14 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
          }},
+        {"designs.saveComponentOrder", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
+         }},
+        {"designs.copyDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
@@ -1741,6 +1737,66 @@ std::map<std::string, Sample> commandSamples() {
         {"classes.renumberShips", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
              return [c](const RaceAccess& x) { return runAs(classes::RenumberShips{{}, ShipClassId(c), "Kite"}, x); };
+         }},
+        {"classes.setClassFlag", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::SetClassFlag{{}, ShipClassId(c), classes::ClassFlag::Obsolete, true}, x); };
+         }},
+        {"classes.setLinkedClass", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(classes::SetLinkedClass{{}, ShipClassId(c), ShipClassId(static_cast<int32_t>(t.cls)), true}, x);
+             };
+         }},
+        {"classes.saveClass", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [&t, c](const RaceAccess& x) {
+                 classes::SaveClass s;
+                 s.classID = ShipClassId(c);
+                 s.className = "Kestrel " + std::to_string(++t.made);
+                 return runAs(s, x);
+             };
+         }},
+        {"classes.setStandardSC", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             // Craft 1 of the rules: one takes 4 of the 8 boat-bay points.
+             return [c](const RaceAccess& x) {
+                 return runAs(classes::SetStandardSC{{}, ShipClassId(c), ExpendId(1), 1, false, {8, 6, 0}}, x);
+             };
+         }},
+        {"classes.addPrefab", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::AddPrefab{{}, ShipClassId(c), {}}, x); };
+         }},
+        {"classes.loadClassShips", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::LoadClassShips{{}, ShipClassId(c), {}}, x); };
+         }},
+        {"classes.giveFleet", [](Rights& t) -> Try {
+             const int32_t f = static_cast<int32_t>(build::fleet(t.data(), t.a).name("Gift " + std::to_string(++t.made)).insert().id);
+             return [&t, f](const RaceAccess& x) {
+                 return runAs(transfer::GiveFleet{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), FleetId(f)}, x);
+             };
+         }},
+        // Beta into Alpha inside a transaction undone afterwards, so the next attempt has Beta again.
+        {"classes.amalgamate", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.data().begin();
+                 const CommandResult r = runAs(amalgamation::Amalgamate{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {}}, x);
+                 t.data().rollback();
+                 return r;
+             };
+         }},
+        {"classes.createOB", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(classes::CreateOB{{}, RaceId(t.A()), FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
+             };
+         }},
+        {"classes.saveRefitCost", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(classes::SaveRefitCost{{}, ShipClassId(c), ShipClassId(static_cast<int32_t>(t.cls)), 12.5}, x);
+             };
          }},
 
         // Autodesign
