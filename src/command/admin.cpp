@@ -65,8 +65,10 @@ void requireCommand(const RaceAccess& access, AdminCommandId commandID, const ch
 }
 }  // namespace
 
-void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
-    if (id <= 0) return;
+namespace {
+// The owning race of a row (0 for a number out of an id's range), nullopt without the row.
+std::optional<RaceId> rowOwner(Owned kind, int32_t id) {
+    if (id <= 0) return std::nullopt;
     static const char* const owner[] = {
         "SELECT RaceID FROM Ranks WHERE RankID = ?",
         "SELECT RaceID FROM Commander WHERE CommanderID = ?",
@@ -76,9 +78,22 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
         "SELECT RaceID FROM AdminCommand WHERE AdminCommandID = ?",
     };
     const Variant race = db().scalar(owner[static_cast<int>(kind)], {Variant(id)});
-    if (race.isEmpty()) return;
+    if (race.isEmpty()) return std::nullopt;
     const long long number = race.toLongOr(0);  // a number out of an id's range is no race
-    access.require(RaceId(number > 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : 0));
+    return RaceId(number > 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : 0);
+}
+}  // namespace
+
+RaceId ownerOf(Owned kind, int32_t id) { return rowOwner(kind, id).value_or(RaceId()); }
+
+void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
+    if (const auto race = rowOwner(kind, id)) access.require(*race);
+}
+
+std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, int32_t id, const char* refusal) {
+    const auto race = rowOwner(kind, id);
+    if (race && !access.covers(*race)) return std::string(refusal);
+    return std::nullopt;
 }
 
 void requireRace(const RaceAccess& access, RaceId raceID) {

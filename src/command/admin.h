@@ -39,6 +39,16 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
 template <class Tag>
 void requireOwner(const RaceAccess& access, Owned kind, Id<Tag> id) { requireOwner(access, kind, id.value()); }
 void requireRace(const RaceAccess& access, RaceId raceID);
+// The race that owns the row (none without it), and, for a command's check, the refusal unless
+// `access` covers it (a row that is not there is left to the check).
+RaceId ownerOf(Owned kind, int32_t id);
+template <class Tag>
+RaceId ownerOf(Owned kind, Id<Tag> id) { return ownerOf(kind, id.value()); }
+std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, int32_t id, const char* refusal = kRaceNotCovered);
+template <class Tag>
+std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, Id<Tag> id, const char* refusal = kRaceNotCovered) {
+    return ownedRefusal(access, kind, id.value(), refusal);
+}
 
 inline const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
 inline constexpr int kMaxAdminName = 50;

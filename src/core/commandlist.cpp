@@ -18,6 +18,20 @@ const std::vector<CommandEntry>& commandList() {
         // Combat
 
         // Command
+        {"command.setVoices", Right::Player},
+        {"command.addRank", Right::Player},
+        {"command.deleteRank", Right::Player},
+        {"command.renameRank", Right::Player},
+        {"command.moveRank", Right::Player},
+        {"command.addThemeRanks", Right::Player},
+        {"command.addOfficer", Right::Player},
+        {"command.deleteOfficer", Right::Player},
+        {"command.moveOfficer", Right::Player},
+        {"command.promoteOfficer", Right::Player},
+        {"command.saveOfficer", Right::Player},
+        {"command.newPlaceholderRank", Right::Player},
+        {"command.updateRank", Right::Player},
+        {"command.deleteRankOnly", Right::Player},
 
         // Damage
 

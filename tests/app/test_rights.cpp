@@ -886,19 +886,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Officers, ranks and datagroups.
         {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, RaceId(t.A())); }; }}},
-        {"command::addRank", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Captain"));
-                 command::addRank(x, RaceId(t.A()));
-             };
-         }}},
-        {"command::addOfficer", {true, [](Rights& t) -> Act {
-             const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
-             return [&t, rank](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Rhee"));
-                 command::addOfficer(x, RaceId(t.A()), RankId(rank));
-             };
-         }}},
         {"command::officerRecord", {true, [](Rights& t) -> Act {
              const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
              const int32_t officer = static_cast<int32_t>(t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee"}, {"RankID", rank}, {"Seniority", 1}}));
@@ -1006,19 +993,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceFleets(x, RaceId(t.A())); }; }}},
         {"command::raceCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceCommandEntries(x, RaceId(t.A())); }; }}},
         {"command::voicesOn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::voicesOn(x, RaceId(t.A())); }; }}},
-        {"command::storeVoicesOn", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::storeVoicesOn(x, RaceId(t.A()), !command::voicesOn(spaceMaster(), RaceId(t.A()))); };
-         }}},
         {"command::rankStructure", {true, [](Rights& t) -> Act { t.rank(); return [&t](const RaceAccess& x) { command::rankStructure(x, RaceId(t.A())); }; }}},
         {"command::rankPriority", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); return [r](const RaceAccess& x) { command::rankPriority(x, RankId(r)); }; }}},
-        {"command::newPlaceholderRank", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::newPlaceholderRank(x, RaceId(t.A())); }; }}},
-        {"command::deleteRankOnly", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteRankOnly(x, RankId(r));
-             };
-         }}},
         {"command::datagroupChoices", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::datagroupChoices(x, FleetId(t.F())); }; }}},
         {"command::flagshipChoices", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::flagshipChoices(x, FleetId(t.F()), DatagroupId()); }; }}},
         {"command::fleetDatagroups", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::fleetDatagroups(x, FleetId(t.F())); }; }}},
@@ -1243,47 +1219,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { history::saveTurnNote(x, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)); };
          }}},
         // More of the officers and datagroups (questions answered Yes, typed names given).
-        {"command::deleteOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank(), o = t.officer(r);
-             return [&t, r, o](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteOfficer(x, RankId(r), CommanderId(o), "Rhee");
-             };
-         }}},
-        {"command::moveOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             t.officer(r);
-             const int32_t o = t.officer(r);
-             return [r, o](const RaceAccess& x) { command::moveOfficer(x, RankId(r), CommanderId(o), true); };
-         }}},
-        {"command::promoteOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank(), below = t.rank(), o = t.officer(below);
-             (void)r;
-             return [&t, below, o](const RaceAccess& x) { command::promoteOfficer(x, RaceId(t.A()), RankId(below), CommanderId(o), true); };
-         }}},
-        {"command::deleteRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteRank(x, RaceId(t.A()), RankId(r), "Rank");
-             };
-         }}},
-        {"command::renameRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().inputs.push_back("Renamed " + std::to_string(++t.made));
-                 command::renameRank(x, RankId(r));
-             };
-         }}},
-        {"command::moveRank", {true, [](Rights& t) -> Act {
-             t.rank();
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { command::moveRank(x, RaceId(t.A()), RankId(r), true); };
-         }}},
-        {"command::updateRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { command::updateRank(x, RankId(r), "Updated " + std::to_string(++t.made), "1"); };
-         }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
              return [&t, g](const RaceAccess& x) {
@@ -1395,11 +1330,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::spaceMasterRights", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
          }}},
-        // Officers: theme ranks, the auto-assigned datagroups and the commander report of the race.
-        {"command::addThemeRanks", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::addThemeRanks(x, RaceId(t.A())); }; }}},
-        {"command::addThemeRanksByTens", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::addThemeRanksByTens(x, RaceId(t.A())); };
-         }}},
+        // Officers: the auto-assigned datagroups and the commander report of the race.
         {"command::autoAssign", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
@@ -1410,7 +1341,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { command::printCommanderReport(x, t.A()); });
+                 outsideAction([&] { command::printCommanderReport(x, RaceId(t.A())); });
              };
          }}},
         {"research::printKnownTech", {true, [](Rights& t) -> Act {
@@ -1633,15 +1564,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  o.startSystemID = SystemId(t.S());
                  o.speedText = std::to_string(++t.made % 5);
                  fleets::saveFleetMoves(o);
-             };
-         }}},
-        {"command::saveOfficer", {true, [](Rights& t) -> Act {
-             const int32_t c = t.officer(t.rank());
-             return [&t, c](const RaceAccess& x) {
-                 command::OfficerEdit e;
-                 e.name = "Rhee " + std::to_string(++t.made);
-                 e.battles = "0";
-                 command::saveOfficer(x, RaceId(t.A()), CommanderId(c), e);
              };
          }}},
         {"ships::saveShip", {true, [](Rights& t) -> Act {
@@ -1903,6 +1825,76 @@ std::map<std::string, Sample> commandSamples() {
         // Combat
 
         // Command
+        {"command.setVoices", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::SetVoices{{}, RaceId(t.A()), true}, x); };
+         }},
+        {"command.addRank", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::AddRank{{}, RaceId(t.A()), "Captain"}, x); };
+         }},
+        {"command.deleteRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::DeleteRank{{}, RankId(r)}, x); };
+         }},
+        {"command.renameRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::RenameRank{{}, RankId(r), "Commodore"}, x); };
+         }},
+        // The newest rank is the ladder's last: it moves up.
+        {"command.moveRank", [](Rights& t) -> Try {
+             t.rank();
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::MoveRank{{}, RankId(r), true}, x); };
+         }},
+        {"command.addThemeRanks", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 game().bUseThemes = true;
+                 const CommandResult r = runAs(command::AddThemeRanks{{}, RaceId(t.A()), false}, x);
+                 game().bUseThemes = false;
+                 return r;
+             };
+         }},
+        {"command.addOfficer", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { return runAs(command::AddOfficer{{}, RaceId(t.A()), RankId(r), "Rhee"}, x); };
+         }},
+        {"command.deleteOfficer", [](Rights& t) -> Try {
+             const int32_t o = t.officer(t.rank());
+             return [o](const RaceAccess& x) { return runAs(command::DeleteOfficer{{}, CommanderId(o)}, x); };
+         }},
+        {"command.moveOfficer", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             t.officer(r);
+             const int32_t o = t.officer(r);
+             return [o](const RaceAccess& x) { return runAs(command::MoveOfficer{{}, CommanderId(o), true}, x); };
+         }},
+        {"command.promoteOfficer", [](Rights& t) -> Try {
+             t.rank();
+             const int32_t o = t.officer(t.rank());
+             return [o](const RaceAccess& x) { return runAs(command::PromoteOfficer{{}, CommanderId(o), true}, x); };
+         }},
+        {"command.saveOfficer", [](Rights& t) -> Try {
+             const int32_t o = t.officer(t.rank());
+             return [&t, o](const RaceAccess& x) {
+                 command::SaveOfficer save{{}, RaceId(t.A()), CommanderId(o)};
+                 save.edit.name = "Rhee";
+                 save.edit.battles = 2;
+                 save.edit.fleetID = FleetId(t.F());
+                 save.edit.fleetText = "First";
+                 return runAs(save, x);
+             };
+         }},
+        {"command.newPlaceholderRank", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewPlaceholderRank{{}, RaceId(t.A())}, x); };
+         }},
+        {"command.updateRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::UpdateRank{{}, RankId(r), "Squire", 3}, x); };
+         }},
+        {"command.deleteRankOnly", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::DeleteRankOnly{{}, RankId(r)}, x); };
+         }},
 
         // Damage
 
