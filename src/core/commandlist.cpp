@@ -32,6 +32,10 @@ const std::vector<CommandEntry>& commandList() {
         {"command.newPlaceholderRank", Right::Player},
         {"command.updateRank", Right::Player},
         {"command.deleteRankOnly", Right::Player},
+        {"command.newAdminCommand", Right::Player},
+        {"command.saveAdminCommand", Right::Player},
+        {"command.deleteAdminCommand", Right::Player},
+        {"command.saveSectorColour", Right::Player},
 
         // Damage
 

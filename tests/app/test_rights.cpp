@@ -448,24 +448,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t c = t.command();
              return [&t, c](const RaceAccess& x) { command::showAdminCommand(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
-        {"command::newAdminCommand", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newAdminCommand(x, RaceId(t.A()), static_cast<int32_t>(t.sys.id)); };
-         }}},
-        {"command::saveAdminCommand", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) {
-                 command::AdminCommandEdit e;
-                 e.name = "Renamed " + std::to_string(++t.made);
-                 command::saveAdminCommand(x, RaceId(t.A()), AdminCommandId(c), e);
-             };
-         }}},
-        {"command::deleteAdminCommand", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteAdminCommand(x, AdminCommandId(c));
-             };
-         }}},
         {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, RaceId(t.A())); }; }}},
         {"command::sectorView", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
@@ -493,10 +475,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              return [c](const RaceAccess& x) { command::setSectorIsolated(x, c, true); };
-         }}},
-        {"command::saveSectorColour", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::saveSectorColour(x, c, "1", "2", "3"); };
          }}},
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
@@ -1894,6 +1872,23 @@ std::map<std::string, Sample> commandSamples() {
         {"command.deleteRankOnly", [](Rights& t) -> Try {
              const int32_t r = t.rank();
              return [r](const RaceAccess& x) { return runAs(command::DeleteRankOnly{{}, RankId(r)}, x); };
+         }},
+        {"command.newAdminCommand", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewAdminCommand{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"command.saveAdminCommand", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(command::SaveAdminCommand{{}, RaceId(t.A()), AdminCommandId(c), {"Renamed " + std::to_string(++t.made)}}, x);
+             };
+         }},
+        {"command.deleteAdminCommand", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [c](const RaceAccess& x) { return runAs(command::DeleteAdminCommand{{}, AdminCommandId(c)}, x); };
+         }},
+        {"command.saveSectorColour", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [c](const RaceAccess& x) { return runAs(command::SaveSectorColour{{}, AdminCommandId(c), 1, 2, 3}, x); };
          }},
 
         // Damage

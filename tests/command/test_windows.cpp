@@ -177,6 +177,13 @@ TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     click(*w, "cmdSave");
     EXPECT_EQ(dlg.lastMessage(), "Green must be a whole number from 0 to 255");
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 0);
+    for (const char* green : {"green", "20.4", "-4"}) {  // a word, a fraction (it would be rounded)
+        dlg.clear();
+        child<QLineEdit>(*w, "txtGreen")->setText(green);
+        click(*w, "cmdSave");
+        EXPECT_EQ(dlg.lastMessage(), "Green must be a whole number from 0 to 255") << green;
+    }
+    EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 0);
     child<QLineEdit>(*w, "txtGreen")->setText("255");
     click(*w, "cmdSave");
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 255);
