@@ -36,6 +36,9 @@ const std::vector<CommandEntry>& commandList() {
         {"command.saveAdminCommand", Right::Player},
         {"command.deleteAdminCommand", Right::Player},
         {"command.saveSectorColour", Right::Player},
+        {"command.newDatagroup", Right::Player},
+        {"command.autoAssign", Right::Player},
+        {"command.saveOobSettings", Right::Player},
 
         // Damage
 

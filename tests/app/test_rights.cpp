@@ -872,9 +872,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, RaceId(t.A()), 100, true); };
          }}},
-        {"command::saveOobSettings", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::saveOobSettings(x, RaceId(t.A()), std::to_string(++t.made % 9 + 1), true); };
-         }}},
         // Rules shared by every game of the database: the referee's, whoever's race is open.
         {"designs::saveHullFields", {false, [](Rights&) -> Act {
              const int32_t hull = static_cast<int32_t>(hullEditorList().at(0).itemData);
@@ -957,9 +954,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
         {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, RaceId(t.A())); }; }}},
-        {"command::newDatagroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newDatagroup(x, FleetId(static_cast<int32_t>(t.fleet.id)), true); };
-         }}},
         {"command::setShipsDatagroup", {true, [](Rights& t) -> Act {
              const int32_t dg = static_cast<int32_t>(t.add("Datagroups", {{"FleetID", t.fleet.id}, {"DatagroupName", "DG " + std::to_string(++t.made)}}));
              t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
@@ -1309,12 +1303,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
          }}},
         // Officers: the auto-assigned datagroups and the commander report of the race.
-        {"command::autoAssign", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::autoAssign(x, FleetId(t.F()));
-             };
-         }}},
         // Reports run their own actions, as from a window's button; no preview.
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1889,6 +1877,15 @@ std::map<std::string, Sample> commandSamples() {
         {"command.saveSectorColour", [](Rights& t) -> Try {
              const int32_t c = t.command();
              return [c](const RaceAccess& x) { return runAs(command::SaveSectorColour{{}, AdminCommandId(c), 1, 2, 3}, x); };
+         }},
+        {"command.newDatagroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewDatagroup{{}, FleetId(t.F()), ""}, x); };
+         }},
+        {"command.autoAssign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::AutoAssignDatagroups{{}, FleetId(t.F())}, x); };
+         }},
+        {"command.saveOobSettings", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::SaveOobSettings{{}, RaceId(t.A()), ++t.made % 9 + 1, true}, x); };
          }},
 
         // Damage

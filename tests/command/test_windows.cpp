@@ -277,6 +277,9 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");  // no datagroup yet
     EXPECT_EQ(dlg.lastMessage(), "Please create a datagroup before assigning ships");
+    dlg.inputs.push_back(std::nullopt);  // asked the name: Cancel makes nothing
+    click(*w, "cmdNew");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Datagroups").toLongOr(-1), 0);
     child<QCheckBox>(*w, "chkAuto")->setChecked(true);
     click(*w, "cmdNew");
     EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Datagroup 01");
