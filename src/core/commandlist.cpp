@@ -39,6 +39,27 @@ const std::vector<CommandEntry>& commandList() {
         {"combat.nextTurn", Right::Player},
 
         // Command
+        {"command.setVoices", Right::Player},
+        {"command.addRank", Right::Player},
+        {"command.deleteRank", Right::Player},
+        {"command.renameRank", Right::Player},
+        {"command.moveRank", Right::Player},
+        {"command.addThemeRanks", Right::Player},
+        {"command.addOfficer", Right::Player},
+        {"command.deleteOfficer", Right::Player},
+        {"command.moveOfficer", Right::Player},
+        {"command.promoteOfficer", Right::Player},
+        {"command.saveOfficer", Right::Player},
+        {"command.newPlaceholderRank", Right::Player},
+        {"command.updateRank", Right::Player},
+        {"command.deleteRankOnly", Right::Player},
+        {"command.newAdminCommand", Right::Player},
+        {"command.saveAdminCommand", Right::Player},
+        {"command.deleteAdminCommand", Right::Player},
+        {"command.saveSectorColour", Right::Player},
+        {"command.newDatagroup", Right::Player},
+        {"command.autoAssign", Right::Player},
+        {"command.saveOobSettings", Right::Player},
 
         // Damage
 

@@ -451,24 +451,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t c = t.command();
              return [&t, c](const RaceAccess& x) { command::showAdminCommand(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
-        {"command::newAdminCommand", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newAdminCommand(x, RaceId(t.A()), static_cast<int32_t>(t.sys.id)); };
-         }}},
-        {"command::saveAdminCommand", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) {
-                 command::AdminCommandEdit e;
-                 e.name = "Renamed " + std::to_string(++t.made);
-                 command::saveAdminCommand(x, RaceId(t.A()), AdminCommandId(c), e);
-             };
-         }}},
-        {"command::deleteAdminCommand", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteAdminCommand(x, AdminCommandId(c));
-             };
-         }}},
         {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, RaceId(t.A())); }; }}},
         {"command::sectorView", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
@@ -496,10 +478,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              return [c](const RaceAccess& x) { command::setSectorIsolated(x, c, true); };
-         }}},
-        {"command::saveSectorColour", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::saveSectorColour(x, c, "1", "2", "3"); };
          }}},
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
@@ -777,19 +755,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Officers, ranks and datagroups.
         {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, RaceId(t.A())); }; }}},
-        {"command::addRank", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Captain"));
-                 command::addRank(x, RaceId(t.A()));
-             };
-         }}},
-        {"command::addOfficer", {true, [](Rights& t) -> Act {
-             const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
-             return [&t, rank](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Rhee"));
-                 command::addOfficer(x, RaceId(t.A()), RankId(rank));
-             };
-         }}},
         {"command::officerRecord", {true, [](Rights& t) -> Act {
              const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
              const int32_t officer = static_cast<int32_t>(t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee"}, {"RankID", rank}, {"Seniority", 1}}));
@@ -797,9 +762,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, RaceId(t.A()), 100, true); };
-         }}},
-        {"command::saveOobSettings", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::saveOobSettings(x, RaceId(t.A()), std::to_string(++t.made % 9 + 1), true); };
          }}},
         // Rules shared by every game of the database: the referee's, whoever's race is open.
         {"designs::saveHullFields", {false, [](Rights&) -> Act {
@@ -883,9 +845,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
         {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, RaceId(t.A())); }; }}},
-        {"command::newDatagroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newDatagroup(x, FleetId(static_cast<int32_t>(t.fleet.id)), true); };
-         }}},
         {"command::setShipsDatagroup", {true, [](Rights& t) -> Act {
              const int32_t dg = static_cast<int32_t>(t.add("Datagroups", {{"FleetID", t.fleet.id}, {"DatagroupName", "DG " + std::to_string(++t.made)}}));
              t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
@@ -897,19 +856,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceFleets(x, RaceId(t.A())); }; }}},
         {"command::raceCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceCommandEntries(x, RaceId(t.A())); }; }}},
         {"command::voicesOn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::voicesOn(x, RaceId(t.A())); }; }}},
-        {"command::storeVoicesOn", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::storeVoicesOn(x, RaceId(t.A()), !command::voicesOn(spaceMaster(), RaceId(t.A()))); };
-         }}},
         {"command::rankStructure", {true, [](Rights& t) -> Act { t.rank(); return [&t](const RaceAccess& x) { command::rankStructure(x, RaceId(t.A())); }; }}},
         {"command::rankPriority", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); return [r](const RaceAccess& x) { command::rankPriority(x, RankId(r)); }; }}},
-        {"command::newPlaceholderRank", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::newPlaceholderRank(x, RaceId(t.A())); }; }}},
-        {"command::deleteRankOnly", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteRankOnly(x, RankId(r));
-             };
-         }}},
         {"command::datagroupChoices", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::datagroupChoices(x, FleetId(t.F())); }; }}},
         {"command::flagshipChoices", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::flagshipChoices(x, FleetId(t.F()), DatagroupId()); }; }}},
         {"command::fleetDatagroups", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::fleetDatagroups(x, FleetId(t.F())); }; }}},
@@ -1131,47 +1079,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { history::saveTurnNote(x, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)); };
          }}},
         // More of the officers and datagroups (questions answered Yes, typed names given).
-        {"command::deleteOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank(), o = t.officer(r);
-             return [&t, r, o](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteOfficer(x, RankId(r), CommanderId(o), "Rhee");
-             };
-         }}},
-        {"command::moveOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             t.officer(r);
-             const int32_t o = t.officer(r);
-             return [r, o](const RaceAccess& x) { command::moveOfficer(x, RankId(r), CommanderId(o), true); };
-         }}},
-        {"command::promoteOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank(), below = t.rank(), o = t.officer(below);
-             (void)r;
-             return [&t, below, o](const RaceAccess& x) { command::promoteOfficer(x, RaceId(t.A()), RankId(below), CommanderId(o), true); };
-         }}},
-        {"command::deleteRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteRank(x, RaceId(t.A()), RankId(r), "Rank");
-             };
-         }}},
-        {"command::renameRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().inputs.push_back("Renamed " + std::to_string(++t.made));
-                 command::renameRank(x, RankId(r));
-             };
-         }}},
-        {"command::moveRank", {true, [](Rights& t) -> Act {
-             t.rank();
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { command::moveRank(x, RaceId(t.A()), RankId(r), true); };
-         }}},
-        {"command::updateRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { command::updateRank(x, RankId(r), "Updated " + std::to_string(++t.made), "1"); };
-         }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
              return [&t, g](const RaceAccess& x) {
@@ -1283,22 +1190,12 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::spaceMasterRights", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
          }}},
-        // Officers: theme ranks, the auto-assigned datagroups and the commander report of the race.
-        {"command::addThemeRanks", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::addThemeRanks(x, RaceId(t.A())); }; }}},
-        {"command::addThemeRanksByTens", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::addThemeRanksByTens(x, RaceId(t.A())); };
-         }}},
-        {"command::autoAssign", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::autoAssign(x, FleetId(t.F()));
-             };
-         }}},
+        // Officers: the auto-assigned datagroups and the commander report of the race.
         // Reports run their own actions, as from a window's button; no preview.
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { command::printCommanderReport(x, t.A()); });
+                 outsideAction([&] { command::printCommanderReport(x, RaceId(t.A())); });
              };
          }}},
         {"research::printKnownTech", {true, [](Rights& t) -> Act {
@@ -1466,15 +1363,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  o.startSystemID = SystemId(t.S());
                  o.speedText = std::to_string(++t.made % 5);
                  fleets::saveFleetMoves(o);
-             };
-         }}},
-        {"command::saveOfficer", {true, [](Rights& t) -> Act {
-             const int32_t c = t.officer(t.rank());
-             return [&t, c](const RaceAccess& x) {
-                 command::OfficerEdit e;
-                 e.name = "Rhee " + std::to_string(++t.made);
-                 e.battles = "0";
-                 command::saveOfficer(x, RaceId(t.A()), CommanderId(c), e);
              };
          }}},
         {"ships::saveShip", {true, [](Rights& t) -> Act {
@@ -1858,6 +1746,102 @@ std::map<std::string, Sample> commandSamples() {
              };
          }},
         // Command
+        {"command.setVoices", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::SetVoices{{}, RaceId(t.A()), true}, x); };
+         }},
+        {"command.addRank", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::AddRank{{}, RaceId(t.A()), "Captain"}, x); };
+         }},
+        {"command.deleteRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::DeleteRank{{}, RankId(r)}, x); };
+         }},
+        {"command.renameRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::RenameRank{{}, RankId(r), "Commodore"}, x); };
+         }},
+        // The newest rank is the ladder's last: it moves up.
+        {"command.moveRank", [](Rights& t) -> Try {
+             t.rank();
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::MoveRank{{}, RankId(r), true}, x); };
+         }},
+        {"command.addThemeRanks", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 game().bUseThemes = true;
+                 const CommandResult r = runAs(command::AddThemeRanks{{}, RaceId(t.A()), false}, x);
+                 game().bUseThemes = false;
+                 return r;
+             };
+         }},
+        {"command.addOfficer", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { return runAs(command::AddOfficer{{}, RaceId(t.A()), RankId(r), "Rhee"}, x); };
+         }},
+        {"command.deleteOfficer", [](Rights& t) -> Try {
+             const int32_t o = t.officer(t.rank());
+             return [o](const RaceAccess& x) { return runAs(command::DeleteOfficer{{}, CommanderId(o)}, x); };
+         }},
+        {"command.moveOfficer", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             t.officer(r);
+             const int32_t o = t.officer(r);
+             return [o](const RaceAccess& x) { return runAs(command::MoveOfficer{{}, CommanderId(o), true}, x); };
+         }},
+        {"command.promoteOfficer", [](Rights& t) -> Try {
+             t.rank();
+             const int32_t o = t.officer(t.rank());
+             return [o](const RaceAccess& x) { return runAs(command::PromoteOfficer{{}, CommanderId(o), true}, x); };
+         }},
+        {"command.saveOfficer", [](Rights& t) -> Try {
+             const int32_t o = t.officer(t.rank());
+             return [&t, o](const RaceAccess& x) {
+                 command::SaveOfficer save{{}, RaceId(t.A()), CommanderId(o)};
+                 save.edit.name = "Rhee";
+                 save.edit.battles = 2;
+                 save.edit.fleetID = FleetId(t.F());
+                 save.edit.fleetText = "First";
+                 return runAs(save, x);
+             };
+         }},
+        {"command.newPlaceholderRank", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewPlaceholderRank{{}, RaceId(t.A())}, x); };
+         }},
+        {"command.updateRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::UpdateRank{{}, RankId(r), "Squire", 3}, x); };
+         }},
+        {"command.deleteRankOnly", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::DeleteRankOnly{{}, RankId(r)}, x); };
+         }},
+        {"command.newAdminCommand", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewAdminCommand{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"command.saveAdminCommand", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(command::SaveAdminCommand{{}, RaceId(t.A()), AdminCommandId(c), {"Renamed " + std::to_string(++t.made)}}, x);
+             };
+         }},
+        {"command.deleteAdminCommand", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [c](const RaceAccess& x) { return runAs(command::DeleteAdminCommand{{}, AdminCommandId(c)}, x); };
+         }},
+        {"command.saveSectorColour", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [c](const RaceAccess& x) { return runAs(command::SaveSectorColour{{}, AdminCommandId(c), 1, 2, 3}, x); };
+         }},
+        {"command.newDatagroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewDatagroup{{}, FleetId(t.F()), ""}, x); };
+         }},
+        {"command.autoAssign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::AutoAssignDatagroups{{}, FleetId(t.F())}, x); };
+         }},
+        {"command.saveOobSettings", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::SaveOobSettings{{}, RaceId(t.A()), ++t.made % 9 + 1, true}, x); };
+         }},
 
         // Damage
 
