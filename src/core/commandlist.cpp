@@ -42,6 +42,13 @@ const std::vector<CommandEntry>& commandList() {
 
         // Races
         {"races.deleteRace", Right::Referee},
+        {"races.setCommunicationStatus", Right::Referee},
+        {"races.setPoliticalState", Right::Referee},
+        {"races.setRCModifier", Right::Referee},
+        {"races.toggleTrade", Right::Referee},
+        {"races.setSupplyAllowed", Right::Player},
+        {"races.communicationAttempt", Right::Referee},
+        {"races.politicalOffer", Right::Referee},
 
         // Reports
 

@@ -44,6 +44,7 @@
 #include "universe/wpchance.h"
 #include "races/logon.h"
 #include "races/npr.h"
+#include "races/diplomacy.h"
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
@@ -846,25 +847,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
-        // The pair carries the access: supply through the race's own space is its own to allow;
-        // trade and communication set by hand are the referee's.
-        {"races::setSupplyAllowed", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM Relationship");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
-             return [&t](const RaceAccess& x) { relations::setSupplyAllowed({t.A(), static_cast<int32_t>(t.b), x}, true); };
-         }}},
-        {"races::ToggleTradeRelationship", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM Relationship");
-             t.data().execute("DELETE FROM Trade");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
-             return [&t](const RaceAccess& x) { relations::ToggleTradeRelationship({t.A(), static_cast<int32_t>(t.b), x}); };
-         }}},
-        {"races::setCommunicationStatus", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 relations::setCommunicationStatus({t.A(), static_cast<int32_t>(t.b), x}, 6, "Full Communication");
-             };
-         }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
         {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, RaceId(t.A()), false); }; }}},
@@ -1608,22 +1590,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));
              };
          }}},
-        // Relationships set by hand: the referee's.
-        {"races::setPoliticalState", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
-         }}},
-        {"races::setTemporaryRC", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("2"));
-                 relations::setTemporaryRC({t.A(), static_cast<int32_t>(t.b), x});
-             };
-         }}},
-        {"races::setPermanentRC", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("-1"));
-                 relations::setPermanentRC({t.A(), static_cast<int32_t>(t.b), x});
-             };
-         }}},
         // The race's fleet moves, officers and ships, saved from their windows.
         {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1917,6 +1883,54 @@ std::map<std::string, Sample> commandSamples() {
         // Messages
 
         // Ordnance
+
+        // Races
+        // Supply through the race's own space is its own to allow; the pair's settings by hand are
+        // the referee's.
+        {"races.setSupplyAllowed", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetSupplyAllowed{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true}, x);
+             };
+         }},
+        {"races.toggleTrade", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.data().execute("DELETE FROM Trade");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
+             return [&t](const RaceAccess& x) { return runAs(relations::ToggleTrade{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
+         }},
+        {"races.setCommunicationStatus", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetCommunicationStatus{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), CommunicationStateId(6)}, x);
+             };
+         }},
+        {"races.setPoliticalState", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetPoliticalState{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(4)}, x);
+             };
+         }},
+        // Diplomacy is rolled by the referee (the roll and the answer already given).
+        {"races.communicationAttempt", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::CommunicationAttempt{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"races.politicalOffer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             for (auto [one, two] : {std::pair{t.a, t.b}, std::pair{t.b, t.a}})
+                 t.add("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"GameID", t.g}, {"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
+             };
+         }},
+        {"races.setRCModifier", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
+             };
+         }},
 
         // Reports
 
