@@ -42,6 +42,8 @@ const std::vector<CommandEntry>& commandList() {
 
         // Races
         {"races.deleteRace", Right::Referee},
+        {"races.saveRace", Right::Player},
+        {"races.createRace", Right::Referee},
         {"races.setCommunicationStatus", Right::Referee},
         {"races.setPoliticalState", Right::Referee},
         {"races.setRCModifier", Right::Referee},

@@ -169,11 +169,32 @@ struct NewRaceResult {
     std::optional<int32_t> GovTypeID;       // chosen government type (player races: 1)
 };
 
-// Creates a complete new race of the current game, asking the questions of New, and returns it.
-// Refused (before anything is asked) unless `in.access` is the Space Master's.
-// Without a current game nothing is asked or written: the no-game message is shown and the
-// result's RaceID is 0.
-NewRaceResult createRace(const NewRaceInput& in);
+// New: a complete new race of the current game, the referee's. The window asks first: the home
+// system (homeSystemQuestion, when offersHomeSystem), kPlayerRaceQuestion, kGenerateHomeQuestion
+// (when the home system is not kept and offersGeneratedHome), kDesignPhilQuestion (when
+// offersDesignPhilosophy), and shows kGenerateHomeNotice before a generated home. Refused without a
+// current game. `out` after apply.
+struct CreateRace {
+    static constexpr const char* command = "races.createRace";
+    RaceAccess access{};
+    std::optional<FillItem> homeSystem{};  // the entry selected in the home-system list
+    int themeEntries = 0;                  // entries of the theme list
+    bool useThemes = false;                // the game's theme switch
+    bool keepHome = false;                 // the answers, in the order asked
+    bool player = false;
+    bool generateHome = false;
+    bool philosophy = false;
+    NewRaceResult out{};
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
+// Whether New offers the selected system as home: never another race's home system (the list
+// still shows the home system of the race shown before New). Read in an action.
+bool offersHomeSystem(const FillItem& home);
+std::string homeSystemQuestion(const FillItem& home);
+bool offersGeneratedHome();
+bool offersDesignPhilosophy();
 
 // The survey rows a race gets for its home system, each only where the race has none yet: the
 // system's row named by the entry's text, and a row for every warp point of the system. A new
@@ -214,12 +235,30 @@ struct SaveResult {
     std::string savedTitle;
 };
 
-// Saves the race titled `shownTitle` (sRaceTitle) from `e`. `shownThemeIndex` is the theme list's
-// index when the race was shown; `warChanged` is read and cleared. `access` must cover the race;
-// a new home system needs the Space Master (asked when `access` is not his). Refused checks write
-// nothing.
-SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex,
-                    bool& warChanged);
+// Save: the race titled `shownTitle` (sRaceTitle) from `edits`; the race's player's. The window
+// shows saveNotices first, and asks for the referee's access (`homeAccess`) when the home system
+// moves to an existing system (movesHomeSystem) and its own is not his: without it the home system
+// stays. `shownThemeIndex` is the theme list's index when the race was shown; `warChanged` says
+// whether the war box changed since. `out` after apply.
+struct SaveRace {
+    static constexpr const char* command = "races.saveRace";
+    RaceAccess access{};
+    std::string shownTitle{};
+    RaceEdits edits{};
+    int shownThemeIndex = -1;
+    bool warChanged = false;
+    RaceAccess homeAccess{};
+    SaveResult out{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The box a refusal of Save sends the focus to.
+RaceFocus saveFocus(const std::string& refusal);
+// What Save says before it stores: a title cut to its length.
+std::optional<std::string> saveNotice(const RaceEdits& edits);
+// Whether Save moves the stored race's home system to another existing system. Read in an action.
+bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem>& homeSystem);
 
 // Colour component as stored: the box's whole value kept within 0 to 255.
 int32_t storedColour(const std::string& text);

@@ -1466,29 +1466,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.research(0);
              return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
-        // The race window saves and deletes the race shown with its access (the race's own player
-        // too); a deletion is undone again, so the rows after this one still have the race.
-        {"races::saveRace", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 RaceEdits e;
-                 e.title = "Alpha";
-                 e.name = "Alphans " + std::to_string(++t.made);
-                 e.techLevel = "2";
-                 e.govTypeID = Rights::kGov;
-                 bool warChanged = false;
-                 saveRace(x, "Alpha", e, -1, warChanged);
-             };
-         }}},
-        // New races are the referee's (a player race, no home system asked, nothing generated).
-        {"races::createRace", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 NewRaceInput in;
-                 in.access = x;
-                 t.d().answers = {Answer::Yes, Answer::No, Answer::No};
-                 createRace(in);
-                 t.d().answers.clear();
-             };
-         }}},
         // A hull picture chosen for the race (the file window cancelled).
         {"races::chooseRaceMedia", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1887,6 +1864,25 @@ std::map<std::string, Sample> commandSamples() {
         // Races
         // Supply through the race's own space is its own to allow; the pair's settings by hand are
         // the referee's.
+        // The race window saves the race shown with its access (the race's own player too).
+        {"races.saveRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 RaceEdits e;
+                 e.title = "Alpha";
+                 e.name = "Alphans " + std::to_string(++t.made);
+                 e.techLevel = "2";
+                 e.govTypeID = Rights::kGov;
+                 return runAs(SaveRace{{}, "Alpha", e}, x);
+             };
+         }},
+        // New races are the referee's (a player race, no home system, nothing generated).
+        {"races.createRace", [](Rights&) -> Try {
+             return [](const RaceAccess& x) {
+                 CreateRace c;
+                 c.player = true;
+                 return runAs(c, x);
+             };
+         }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");
              t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});

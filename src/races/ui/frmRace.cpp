@@ -34,6 +34,7 @@
 #include "races/logon.h"
 #include "races/npr.h"
 #include "races/race.h"
+#include "races/ui/racesave.h"
 #include "races/survey_transfer.h"
 #include "core/ui/qstrings.h"
 
@@ -375,15 +376,15 @@ void frmRace::cmdNew_Click() {
         dialogs().message(kRefereeOnly);
         return;
     }
+    runAction("cmdNew", [&] { EnableControls(); });
+    NewRaceInput in;
+    in.access = referee;
+    in.homeSystem = selectedEntry(ui_->cboHomeSystem);
+    in.themeEntries = ui_->cboThemes->count();
+    in.useThemes = game().bUseThemes;
+    const NewRaceResult r = createRaceShown(in);
+    if (r.RaceID == 0) return;  // nothing created
     runAction("cmdNew", [&] {
-        EnableControls();
-        NewRaceInput in;
-        in.access = referee;
-        in.homeSystem = selectedEntry(ui_->cboHomeSystem);
-        in.themeEntries = ui_->cboThemes->count();
-        in.useThemes = game().bUseThemes;
-        NewRaceResult r = createRace(in);
-        if (r.RaceID == 0) return;  // nothing created
         // The maker of a race gets in with its password, which is none yet.
         if (!access_.covers(RaceId(r.RaceID))) access_ = raceAccessByPassword(RaceId(r.RaceID), "");
         if (!r.homeSystemKept) ui_->cboHomeSystem->setCurrentIndex(-1);
@@ -406,9 +407,8 @@ void frmRace::cmdNew_Click() {
 }
 
 void frmRace::cmdUpdate_Click() {
-    const bool warChangedBefore = bWarChanged_;
-    const bool ok = runAction("cmdUpdate", [&] {
-        RaceEdits e;
+    RaceEdits e;
+    {
         e.title = s(ui_->cboRace->currentText());
         e.name = s(ui_->txtName->text());
         e.techLevel = s(ui_->txtLvl->text());
@@ -435,8 +435,10 @@ void frmRace::cmdUpdate_Click() {
         e.blue = s(ui_->txtBlue->text());
         e.nprExpID = selectedItemData(ui_->cboExp);
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
-
-        SaveResult r = saveRace(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
+    }
+    // A failed save has written nothing: the war mark stands.
+    const SaveResult r = saveRaceShown(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
+    runAction("cmdUpdate", [&] {
         if (r.outcome == SaveResult::Outcome::Refused) {
             switch (r.focus) {
                 case RaceFocus::Title: ui_->cboRace->setFocus(); break;
@@ -466,7 +468,6 @@ void frmRace::cmdUpdate_Click() {
         setOpener(ui_->cmdClasses, win::frmClass, true);
         bRaceReselect_ = false;
     });
-    if (!ok) bWarChanged_ = warChangedBefore;  // nothing was written, the mark stands
 }
 
 void frmRace::cmdDelete_Click() {
