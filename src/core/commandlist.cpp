@@ -44,6 +44,7 @@ const std::vector<CommandEntry>& commandList() {
         {"races.deleteRace", Right::Referee},
         {"races.saveRace", Right::Player},
         {"races.createRace", Right::Referee},
+        {"races.storeRaceMedia", Right::Player},
         {"races.setCommunicationStatus", Right::Referee},
         {"races.setPoliticalState", Right::Referee},
         {"races.setRCModifier", Right::Referee},

@@ -244,7 +244,7 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
         if (game().bNoFlags && kind != MediaKind::Hull) return std::nullopt;
         if (stored.empty()) return std::nullopt;
         auto file = findMediaFile(kind, stored);
-        if (!file) dialogs().message(missing(title, stored));
+        if (!file) out.missing.push_back(missing(title, stored));
         return file;
     };
     out.racePic = find(MediaKind::RacePicture, r.RacePic, &missingRacePictureMessage);
@@ -253,35 +253,29 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
     return out;
 }
 
-std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, RaceId raceID,
-                                           const fs::path& workingFolder) {
-    if (game().bNoFlags && kind == MediaKind::RacePicture) {
-        dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
-        return std::nullopt;
-    }
-    if (game().bNoFlags && kind == MediaKind::Flag) {
-        dialogs().message("Racial Flags are currently disabled. This can be changed on the Game window");
-        return std::nullopt;
-    }
-    if (!raceID) {
-        dialogs().message("Please select a race");
-        return std::nullopt;
-    }
-    // Only for a race the user may act for, whatever state the window's buttons are in.
-    access.require(raceID);
+CommandRefusal StoreRaceMedia::check() const {
+    if (game().bNoFlags && kind == MediaKind::RacePicture)
+        return "Racial Pictures are currently disabled. This can be changed on the Game window";
+    if (game().bNoFlags && kind == MediaKind::Flag)
+        return "Racial Flags are currently disabled. This can be changed on the Game window";
+    if (!raceID) return "Please select a race";
+    return std::nullopt;
+}
 
-    const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
-                         : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
-                         : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
-                                                        : "Theme Tunes (*.mp3)";
-    auto chosen = dialogs().chooseFile({}, filter, (workingFolder / mediaFolder(kind)).string());
-    if (!chosen) return std::nullopt;
-    if (!storeRaceMedia(RaceId(raceID), kind, *chosen)) return std::nullopt;
+const char* raceMediaFilter(MediaKind kind) {
+    return kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
+           : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
+           : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
+                                          : "Theme Tunes (*.mp3)";
+}
+
+void StoreRaceMedia::apply() {
+    if (chosen.empty() || !storeRaceMedia(raceID, kind, chosen)) return;
+    stored = true;
     if (kind == MediaKind::Tune) {
         if (!switches().bMusicOn) setSwitchOn(SwitchKind::MusicOn);
-        if (MusicPlayer* player = musicPlayer()) player->play(*chosen);
+        if (MusicPlayer* player = musicPlayer()) player->play(chosen);
     }
-    return chosen;
 }
 
 std::string initialContactNumberText(double icn, int32_t chauvanism) {

@@ -109,10 +109,12 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title);
 RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID);
 
 // The picture files to show for a race, in the order race picture, flag, hull image: nullopt
-// for an empty name, for a file that is not in its media folder (its message is shown, naming
-// the race by `title`) and, while the game's bNoFlags is set, for the race picture and the flag.
+// for an empty name, for a file that is not in its media folder (its message is in `missing`,
+// naming the race by `title`) and, while the game's bNoFlags is set, for the race picture and the
+// flag.
 struct RacePictureFiles {
     std::optional<std::filesystem::path> racePic, flag, hull;
+    std::vector<std::string> missing;
 };
 RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r);
 
@@ -125,13 +127,23 @@ std::string missingRacePictureMessage(const std::string& title, const std::strin
 std::string missingFlagMessage(const std::string& title, const std::string& stored);
 std::string missingHullMessage(const std::string& title, const std::string& stored);
 
-// The race window's picture, flag, hull and tune buttons for the race chosen there (0 = none).
-// Refused with the game's message while bNoFlags disables race pictures or flags, with "Please
-// select a race" without a race, and without access to the race. Otherwise the file is chosen
-// in the media folder under `workingFolder`, its bare name is stored, and a chosen tune switches
-// music on and plays. Returns the chosen file; nullopt when nothing was stored.
-std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, RaceId raceID,
-                                           const std::filesystem::path& workingFolder);
+// The race window's picture, flag, hull and tune buttons for the race chosen there: the race's
+// player's. Refused with the game's message while bNoFlags disables race pictures or flags, and
+// with "Please select a race" without a race. The window then lets the user choose the file
+// (raceMediaFilter, in the media folder); its bare name is stored (`stored` after apply), and a
+// chosen tune switches music on and plays.
+struct StoreRaceMedia {
+    static constexpr const char* command = "races.storeRaceMedia";
+    RaceAccess access{};
+    MediaKind kind = MediaKind::Hull;
+    RaceId raceID{};
+    std::string chosen{};  // the chosen file
+    bool stored = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+const char* raceMediaFilter(MediaKind kind);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
 

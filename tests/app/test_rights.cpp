@@ -1466,13 +1466,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.research(0);
              return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
-        // A hull picture chosen for the race (the file window cancelled).
-        {"races::chooseRaceMedia", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::nullopt);
-                 chooseRaceMedia(x, MediaKind::Hull, RaceId(t.A()), std::filesystem::current_path());
-             };
-         }}},
         // The surveying window's figures, read and saved while the game lets players survey.
         {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1882,6 +1875,9 @@ std::map<std::string, Sample> commandSamples() {
                  c.player = true;
                  return runAs(c, x);
              };
+         }},
+        {"races.storeRaceMedia", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
          }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");

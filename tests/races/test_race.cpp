@@ -785,35 +785,37 @@ TEST_F(RaceTest, PicturesToShowAndTheirMessages) {
     EXPECT_EQ(f.racePic->filename(), "Race001.bmp");
     EXPECT_FALSE(f.flag);
     EXPECT_FALSE(f.hull);  // no name: no picture and no message
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingFlagMessage("Valdari", "flag0001.jpg")});
+    EXPECT_EQ(f.missing, std::vector<std::string>{missingFlagMessage("Valdari", "flag0001.jpg")});
 
-    dlg.clear();
     game().bNoFlags = true;
     r.HullPic = "none.gif";
     f = findRacePictures("Valdari", r);
     EXPECT_FALSE(f.racePic);
     EXPECT_FALSE(f.flag);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+    EXPECT_EQ(f.missing, std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     long id = addRace("Valdari");
     logon().bSM = true;
     game().bNoFlags = true;
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::RacePicture, RaceId(id), dir));
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Flag, RaceId(id), dir));
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Hull, RaceId(), dir));
-    EXPECT_EQ(dlg.messages(),
-              (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
-                                        "Racial Flags are currently disabled. This can be changed on the Game window",
-                                        "Please select a race"}));
-    // The hull is chosen whatever the switch says, starting in the Ships folder.
-    dlg.clear();
-    dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
-    EXPECT_EQ(chooseRaceMedia(spaceMaster(), MediaKind::Hull, RaceId(id), dir), "/elsewhere/Cruiser.gif");
-    ASSERT_EQ(dlg.shown.size(), 1u);
-    EXPECT_EQ(dlg.shown[0].kind, "file");
+    auto store = [&](MediaKind kind, RaceId race, const std::string& chosen) {
+        StoreRaceMedia cmd{spaceMaster(), kind, race, chosen};
+        const CommandResult r = run(cmd);
+        return std::pair{r.refusal, cmd.stored};
+    };
+    using Out = std::pair<std::string, bool>;
+    EXPECT_EQ(store(MediaKind::RacePicture, RaceId(id), "/x/Race001.bmp"),
+              Out("Racial Pictures are currently disabled. This can be changed on the Game window", false));
+    EXPECT_EQ(store(MediaKind::Flag, RaceId(id), "/x/flag0001.jpg"),
+              Out("Racial Flags are currently disabled. This can be changed on the Game window", false));
+    EXPECT_EQ(store(MediaKind::Hull, RaceId(), "/x/Cruiser.gif"), Out("Please select a race", false));
+    // The hull is chosen whatever the switch says.
+    EXPECT_EQ(raceMediaFilter(MediaKind::Hull), std::string("Hull Designs (*.gif)"));
+    EXPECT_EQ(store(MediaKind::Hull, RaceId(id), "/elsewhere/Cruiser.gif"), Out("", true));
     EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace

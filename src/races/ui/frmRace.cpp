@@ -35,6 +35,7 @@
 #include "races/npr.h"
 #include "races/race.h"
 #include "races/ui/racesave.h"
+#include "core/ui/runcommand.h"
 #include "races/survey_transfer.h"
 #include "core/ui/qstrings.h"
 
@@ -312,6 +313,7 @@ void frmRace::showRace() {
     ui_->chkComp->setChecked(r.ChartShow != 0);
     ui_->chkSelectRace->setChecked(r.SelectRace != 0);
     const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
+    for (const std::string& m : pics.missing) dialogs().message(m);
     for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
                              std::pair{ui_->imgHull, &pics.hull}}) {
         if (*file) setPicture(img, q((*file)->string()));
@@ -617,10 +619,14 @@ void frmRace::chooseMedia(MediaKind kind) {
                             : kind == MediaKind::Hull      ? "cmdHull"
                                                            : "cmdTune";
     WorkingFolderGuard keep;  // the dialog may move the working folder; put it back whatever happens
+    const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
+    StoreRaceMedia cmd{access_, kind, RaceId(raceID)};
+    if (!mayRun(cmd)) return;
+    const auto chosen = dialogs().chooseFile({}, raceMediaFilter(kind), (keep.folder() / mediaFolder(kind)).string());
+    if (!chosen) return;
+    cmd.chosen = *chosen;
+    if (!runShown(cmd) || !cmd.stored) return;
     runAction(procedure, [&] {
-        const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
-        auto chosen = chooseRaceMedia(access_, kind, RaceId(raceID), keep.folder());
-        if (!chosen) return;
         switch (kind) {
             case MediaKind::RacePicture: setPicture(ui_->imgRacePic, q(*chosen)); break;
             case MediaKind::Flag: setPicture(ui_->imgFlag, q(*chosen)); break;

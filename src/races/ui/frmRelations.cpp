@@ -216,7 +216,9 @@ void frmRelations::cboRace_Click() {
     const int32_t id = selectedItemData(ui_->cboRace);
     if (id == 0) return;
     std::optional<relations::RaceOne> chosen;
-    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(id)); });
+    std::string refusal;
+    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(id), refusal); });
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!chosen) {
         // The box goes back to the race the grid shows, so every action acts on the pair shown.
         const int shown = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(raceOne_)));
@@ -276,6 +278,7 @@ void frmRelations::showSelection(int32_t raceTwo) {
     relations::RelationSelection shown;
     const bool music = ui_->chkMusic->isChecked();
     runAction("grdRelations_SelChange", [&] { shown = relations::selectRelation(RaceId(raceOne_), RaceId(raceTwo), music); });
+    for (const std::string& m : shown.said) dialogs().message(m);
     QPixmap picture;
     if (shown.picture) picture.load(q(shown.picture->string()));
     // A file that is there but does not read as a picture shows none.
