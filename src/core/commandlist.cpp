@@ -97,6 +97,16 @@ const std::vector<CommandEntry>& commandList() {
 
         // Races
         {"races.deleteRace", Right::Referee},
+        {"races.saveRace", Right::Player},
+        {"races.createRace", Right::Referee},
+        {"races.storeRaceMedia", Right::Player},
+        {"races.setCommunicationStatus", Right::Referee},
+        {"races.setPoliticalState", Right::Referee},
+        {"races.setRCModifier", Right::Referee},
+        {"races.toggleTrade", Right::Referee},
+        {"races.setSupplyAllowed", Right::Player},
+        {"races.communicationAttempt", Right::Referee},
+        {"races.politicalOffer", Right::Referee},
 
         // Reports
 

@@ -46,6 +46,7 @@
 #include "universe/wpchance.h"
 #include "races/logon.h"
 #include "races/npr.h"
+#include "races/diplomacy.h"
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
@@ -726,25 +727,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
-        // The pair carries the access: supply through the race's own space is its own to allow;
-        // trade and communication set by hand are the referee's.
-        {"races::setSupplyAllowed", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM Relationship");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
-             return [&t](const RaceAccess& x) { relations::setSupplyAllowed({t.A(), static_cast<int32_t>(t.b), x}, true); };
-         }}},
-        {"races::ToggleTradeRelationship", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM Relationship");
-             t.data().execute("DELETE FROM Trade");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
-             return [&t](const RaceAccess& x) { relations::ToggleTradeRelationship({t.A(), static_cast<int32_t>(t.b), x}); };
-         }}},
-        {"races::setCommunicationStatus", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 relations::setCommunicationStatus({t.A(), static_cast<int32_t>(t.b), x}, 6, "Full Communication");
-             };
-         }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
         {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, RaceId(t.A()), false); }; }}},
@@ -1269,36 +1251,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.research(0);
              return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
-        // The race window saves and deletes the race shown with its access (the race's own player
-        // too); a deletion is undone again, so the rows after this one still have the race.
-        {"races::saveRace", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 RaceEdits e;
-                 e.title = "Alpha";
-                 e.name = "Alphans " + std::to_string(++t.made);
-                 e.techLevel = "2";
-                 e.govTypeID = Rights::kGov;
-                 bool warChanged = false;
-                 saveRace(x, "Alpha", e, -1, warChanged);
-             };
-         }}},
-        // New races are the referee's (a player race, no home system asked, nothing generated).
-        {"races::createRace", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 NewRaceInput in;
-                 in.access = x;
-                 t.d().answers = {Answer::Yes, Answer::No, Answer::No};
-                 createRace(in);
-                 t.d().answers.clear();
-             };
-         }}},
-        // A hull picture chosen for the race (the file window cancelled).
-        {"races::chooseRaceMedia", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::nullopt);
-                 chooseRaceMedia(x, MediaKind::Hull, RaceId(t.A()), std::filesystem::current_path());
-             };
-         }}},
         // The surveying window's figures, read and saved while the game lets players survey.
         {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1338,21 +1290,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::groupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
-         }}},
-        {"races::setPoliticalState", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
-         }}},
-        {"races::setTemporaryRC", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("2"));
-                 relations::setTemporaryRC({t.A(), static_cast<int32_t>(t.b), x});
-             };
-         }}},
-        {"races::setPermanentRC", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("-1"));
-                 relations::setPermanentRC({t.A(), static_cast<int32_t>(t.b), x});
-             };
          }}},
         // The race's fleet moves, officers and ships, saved from their windows.
         {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
@@ -1906,6 +1843,76 @@ std::map<std::string, Sample> commandSamples() {
         // Messages
 
         // Ordnance
+
+        // Races
+        // Supply through the race's own space is its own to allow; the pair's settings by hand are
+        // the referee's.
+        // The race window saves the race shown with its access (the race's own player too).
+        {"races.saveRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 RaceEdits e;
+                 e.title = "Alpha";
+                 e.name = "Alphans " + std::to_string(++t.made);
+                 e.techLevel = "2";
+                 e.govTypeID = Rights::kGov;
+                 return runAs(SaveRace{{}, "Alpha", e}, x);
+             };
+         }},
+        // New races are the referee's (a player race, no home system, nothing generated).
+        {"races.createRace", [](Rights&) -> Try {
+             return [](const RaceAccess& x) {
+                 CreateRace c;
+                 c.player = true;
+                 return runAs(c, x);
+             };
+         }},
+        {"races.storeRaceMedia", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
+         }},
+        {"races.setSupplyAllowed", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetSupplyAllowed{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true}, x);
+             };
+         }},
+        {"races.toggleTrade", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.data().execute("DELETE FROM Trade");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
+             return [&t](const RaceAccess& x) { return runAs(relations::ToggleTrade{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
+         }},
+        {"races.setCommunicationStatus", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetCommunicationStatus{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), CommunicationStateId(6)}, x);
+             };
+         }},
+        {"races.setPoliticalState", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetPoliticalState{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(4)}, x);
+             };
+         }},
+        // Diplomacy is rolled by the referee (the roll and the answer already given).
+        {"races.communicationAttempt", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::CommunicationAttempt{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"races.politicalOffer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             for (auto [one, two] : {std::pair{t.a, t.b}, std::pair{t.b, t.a}})
+                 t.add("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"GameID", t.g}, {"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
+             };
+         }},
+        {"races.setRCModifier", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
+             };
+         }},
 
         // Reports
 
