@@ -29,6 +29,19 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.endTransfer", Right::Player},
 
         // Fleets
+        {"fleets.saveFleet", Right::Player},
+        {"fleets.newFleet", Right::Player},
+        {"fleets.copyFleet", Right::Referee},
+        {"fleets.deleteFleet", Right::Player},
+        {"fleets.deleteAllSC", Right::Player},
+        {"fleets.combineFleets", Right::Player},
+        {"fleets.destroyShips", Right::Player},
+        {"fleets.govtPool", Right::Player},
+        {"fleets.destroyFleet", Right::Player},
+        {"fleets.setAllSC", Right::Player},
+        {"fleets.saveDrills", Right::Player},
+        {"fleets.recordBattle", Right::Player},
+        {"fleets.repairShields", Right::Referee},
 
         // Freight
 
