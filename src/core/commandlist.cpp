@@ -52,6 +52,7 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
 
         // Ordnance
+        {"ordnance.transferXO", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},

@@ -63,6 +63,7 @@
 #include "economy/racechoice.h"
 #include "ordnance/ammo.h"
 #include "ordnance/smallcraft.h"
+#include "ordnance/xo.h"
 #include "races/race.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
@@ -1946,6 +1947,16 @@ std::map<std::string, Sample> commandSamples() {
         // Messages
 
         // Ordnance
+        {"ordnance.transferXO", [](Rights& t) -> Try {
+             // Rounds of an ordnance that has both launches, from the racks into the magazine.
+             const int32_t xo = static_cast<int32_t>(t.data().scalar(
+                 "SELECT x.WeaponID FROM Weapons x JOIN Weapons m ON m.OrdnanceID = x.OrdnanceID AND m.MissileModID = x.MissileModID"
+                 " AND m.FiringMode = 0 WHERE x.FiringMode = 2 ORDER BY x.WeaponID LIMIT 1").toLongOr(0));
+             t.data().execute("UPDATE ShipClass SET MagazineCapacity = 100 WHERE ShipClassID = ?", {t.cls});
+             const int32_t s = t.ship();
+             t.add("ShipXO", {{"ShipID", s}, {"WeaponID", xo}, {"Number", 2}, {"XOSize", 1}});
+             return [s, xo](const RaceAccess& x) { return runAs(ordnance::TransferXO{{}, ShipId(s), WeaponId(xo), 1, 1}, x); };
+         }},
 
         // Reports
 
