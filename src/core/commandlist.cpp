@@ -42,6 +42,7 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveDrills", Right::Player},
         {"fleets.recordBattle", Right::Player},
         {"fleets.repairShields", Right::Referee},
+        {"fleets.playImpulse", Right::Referee},
 
         // Freight
 

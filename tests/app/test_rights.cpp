@@ -72,6 +72,7 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/fleetchoices.h"
+#include "fleets/impulse.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "supply/depots.h"
@@ -1936,6 +1937,11 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
              return [s](const RaceAccess& x) { return runAs(fleets::RepairShields{{}, {ShipId(s)}}, x); };
+         }},
+        {"fleets.playImpulse", [](Rights& t) -> Try {
+             game().nGameImpulse = 1;
+             t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
+             return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},
 
         // Freight
