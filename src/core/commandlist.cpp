@@ -84,6 +84,20 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveSortType", Right::Player},
 
         // Fleets
+        {"fleets.saveFleet", Right::Player},
+        {"fleets.newFleet", Right::Player},
+        {"fleets.copyFleet", Right::Referee},
+        {"fleets.deleteFleet", Right::Player},
+        {"fleets.deleteAllSC", Right::Player},
+        {"fleets.combineFleets", Right::Player},
+        {"fleets.destroyShips", Right::Player},
+        {"fleets.govtPool", Right::Player},
+        {"fleets.destroyFleet", Right::Player},
+        {"fleets.setAllSC", Right::Player},
+        {"fleets.saveDrills", Right::Player},
+        {"fleets.recordBattle", Right::Player},
+        {"fleets.repairShields", Right::Referee},
+        {"fleets.playImpulse", Right::Referee},
 
         // Freight
 
@@ -94,6 +108,7 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
 
         // Ordnance
+        {"ordnance.transferXO", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},

@@ -67,6 +67,7 @@
 #include "economy/racechoice.h"
 #include "ordnance/ammo.h"
 #include "ordnance/smallcraft.h"
+#include "ordnance/xo.h"
 #include "races/race.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
@@ -75,6 +76,7 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/fleetchoices.h"
+#include "fleets/impulse.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "supply/depots.h"
@@ -565,29 +567,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
          }}},
         // The fleet window's commands on the race's fleets and ships.
-        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, RaceId(t.a), SystemId(t.sys.id)); }; }}},
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
              return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {ShipId(s)}, FleetId(to)); };
-         }}},
-        {"fleets::destroyShips", {true, [](Rights& t) -> Act {
-             const long s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyShips(x, RaceId(t.a), {ShipId(s)});
-             };
-         }}},
-        {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
-             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, f](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyFleet(x, RaceId(t.a), FleetId(f));
-             };
-         }}},
-        {"fleets::saveDrills", {true, [](Rights& t) -> Act {
-             const long s = t.ship();
-             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, RaceId(t.a), FleetId(t.fleet.id), {{ShipId(s), "Spare", true}}); };
          }}},
         {"fleets::assignCommander", {true, [](Rights& t) -> Act {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
@@ -875,26 +858,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::classDeployments", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::classDeployments(x, RaceId(t.A())); }; }}},
         {"command::systemDistanceTree", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::systemDistanceTree(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"command::distanceStarts", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::distanceStarts(x, RaceId(t.A()), SystemId(t.S())); }; }}},
-        // The fleet window's commands; repairing shields without cost is the referee's, a battle
-        // recorded with its grade rolls is the race's own.
-        {"fleets::govtPool", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 fleets::govtPool(x, RaceId(t.A()), {ShipId(s)});
-             };
-         }}},
-        {"fleets::recordBattle", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);  // not with the fleet's commander
-                 fleets::recordBattle(x, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made));
-             };
-         }}},
-        {"fleets::repairShields", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
-             return [s](const RaceAccess& x) { fleets::repairShields(x, {ShipId(s)}); };
+        // The fleet window's read before recording a battle: the race's own.
+        {"fleets::battleQuestions", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { fleets::battleQuestions(x, RaceId(t.A()), FleetId(t.F()), "Rigel"); };
          }}},
         {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, RaceId(t.A())); }; }}},
         {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, RaceId(t.A()), SystemId(t.S())); }; }}},
@@ -1833,6 +1799,76 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Fleets
+        {"fleets.saveFleet", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, f](const RaceAccess& x) {
+                 fleets::FleetEdits e;
+                 e.FleetID = FleetId(f);
+                 e.RaceID = RaceId(t.A());
+                 e.FleetName = "Renamed " + std::to_string(++t.made);
+                 e.SystemID = SystemId(t.S());
+                 e.readinessIndex = 2;
+                 e.obMaintText = "0";
+                 return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
+             };
+         }},
+        {"fleets.newFleet", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::NewFleet{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"fleets.copyFleet", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::CopyFleet{{}, FleetId(t.F()), true, ""}, x); };
+         }},
+        {"fleets.deleteFleet", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
+             return [f](const RaceAccess& x) { return runAs(fleets::DeleteFleet{{}, FleetId(f)}, x); };
+         }},
+        {"fleets.deleteAllSC", [](Rights& t) -> Try {
+             t.add("ShipSC", {{"ShipID", t.ship()}, {"ExpendID", 7}, {"Number", 2}});
+             return [&t](const RaceAccess& x) { return runAs(fleets::DeleteAllSC{{}, FleetId(t.F()), ExpendId(7)}, x); };
+         }},
+        {"fleets.combineFleets", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::CombineFleets{{}, FleetId(f), FleetId(t.F())}, x); };
+         }},
+        {"fleets.destroyShips", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+         }},
+        {"fleets.govtPool", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+         }},
+        {"fleets.destroyFleet", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, RaceId(t.A()), FleetId(f)}, x); };
+         }},
+        {"fleets.setAllSC", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM ClassSC");
+             t.add("ClassSC", {{"ClassID", t.cls}, {"ExpendID", 7}, {"Number", 2}});
+             return [&t](const RaceAccess& x) { return runAs(fleets::SetAllSC{{}, FleetId(t.F())}, x); };
+         }},
+        {"fleets.saveDrills", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(fleets::SaveDrills{{}, RaceId(t.A()), FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
+             };
+         }},
+        {"fleets.recordBattle", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(fleets::RecordBattle{{}, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
+             };
+         }},
+        {"fleets.repairShields", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
+             return [s](const RaceAccess& x) { return runAs(fleets::RepairShields{{}, {ShipId(s)}}, x); };
+         }},
+        {"fleets.playImpulse", [](Rights& t) -> Try {
+             game().nGameImpulse = 1;
+             t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
+             return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
+         }},
 
         // Freight
 
@@ -1843,6 +1879,16 @@ std::map<std::string, Sample> commandSamples() {
         // Messages
 
         // Ordnance
+        {"ordnance.transferXO", [](Rights& t) -> Try {
+             // Rounds of an ordnance that has both launches, from the racks into the magazine.
+             const int32_t xo = static_cast<int32_t>(t.data().scalar(
+                 "SELECT x.WeaponID FROM Weapons x JOIN Weapons m ON m.OrdnanceID = x.OrdnanceID AND m.MissileModID = x.MissileModID"
+                 " AND m.FiringMode = 0 WHERE x.FiringMode = 2 ORDER BY x.WeaponID LIMIT 1").toLongOr(0));
+             t.data().execute("UPDATE ShipClass SET MagazineCapacity = 100 WHERE ShipClassID = ?", {t.cls});
+             const int32_t s = t.ship();
+             t.add("ShipXO", {{"ShipID", s}, {"WeaponID", xo}, {"Number", 2}, {"XOSize", 1}});
+             return [s, xo](const RaceAccess& x) { return runAs(ordnance::TransferXO{{}, ShipId(s), WeaponId(xo), 1, 1}, x); };
+         }},
 
         // Races
         // Supply through the race's own space is its own to allow; the pair's settings by hand are
