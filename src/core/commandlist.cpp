@@ -48,8 +48,20 @@ const std::vector<CommandEntry>& commandList() {
         // Research
 
         // Shipyards
+        {"shipyards.addTask", Right::Player},
+        {"shipyards.changeTaskRate", Right::Player},
+        {"shipyards.deleteTask", Right::Player},
+        {"shipyards.editTask", Right::Player},
 
         // Ships
+        {"ships.newShip", Right::Referee},
+        {"ships.copyShip", Right::Referee},
+        {"ships.standardMagazine", Right::Referee},
+        {"ships.saveShip", Right::Player},
+        {"ships.deleteShip", Right::Player},
+        {"ships.deleteCarried", Right::Player},
+        {"ships.recordBattle", Right::Player},
+        {"ships.sellToCFN", Right::Player},
 
         // Tactical
 
