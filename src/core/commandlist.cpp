@@ -52,6 +52,10 @@ const std::vector<CommandEntry>& commandList() {
         {"shipyards.changeTaskRate", Right::Player},
         {"shipyards.deleteTask", Right::Player},
         {"shipyards.editTask", Right::Player},
+        {"shipyards.newComplex", Right::Referee},
+        {"shipyards.saveComplex", Right::Player},
+        {"shipyards.deleteComplex", Right::Player},
+        {"shipyards.setDefaultFleet", Right::Player},
 
         // Ships
         {"ships.newShip", Right::Referee},

@@ -68,7 +68,6 @@ struct Ticks {
 };
 
 inline constexpr const char* kRefusedRace = "You are not authorised to view the shipyard complexes of this race";
-inline const char* kNewComplexOnlySpaceMaster = "Only the Space Master may create a shipyard complex";
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline const char* kNoFacilities =
     "No construction facilities exist in this complex: add shipyard modules or a planetary yard to it, or choose another task type";
@@ -148,6 +147,62 @@ struct DeleteTask {
     void apply();
 };
 
+// ---- commands on complexes ------------------------------------------------------------------
+
+inline const char* kNoComplexToSave = "No Record of shipyard complex in cmdUpdate_click";
+inline const char* kNoComplexSelected = "No shipyard complex selected";
+
+// A complex made from nothing, named kPlaceholder, around the fleet that holds its modules. It is
+// the referee's.
+struct NewComplex {
+    static constexpr const char* command = "shipyards.newComplex";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId complexFleetID;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Save of the complex: a name unique among the race's complexes, its modules as the panel counts
+// them, the planetary tick and the fleet holding the modules.
+struct SaveComplex {
+    static constexpr const char* command = "shipyards.saveComplex";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    std::string name;
+    int32_t modules = 0, mobiles = 0, machines = 0;
+    bool planetary = false;
+    FleetId complexFleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Deletes the complex with its tasks (asked first: deleteComplexQuestions).
+struct DeleteComplex {
+    static constexpr const char* command = "shipyards.deleteComplex";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The fleet new units of the complex join unless a task names another.
+struct SetDefaultFleet {
+    static constexpr const char* command = "shipyards.setDefaultFleet";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
 class ShipyardPanel {
 public:
     // Window state, by the names the rules use.
@@ -198,9 +253,9 @@ public:
     // Shows the complex again keeping the panel's choices and the selected task (after other
     // windows changed tasks, ships or fleets).
     void refreshFigures();
-    // "&Goto System": refused (message) unless the race shown is the default race; the system
-    // to centre the maps on, 0 when refused.
-    SystemId gotoSystem() const;
+    // "&Goto System": refused (kGotoRefused in `refusal`) unless the race shown is the default
+    // race; the system to centre the maps on, 0 when refused.
+    SystemId gotoSystem(std::string& refusal) const;
 
     // The task panel.
     void PopulateTaskType();
@@ -239,12 +294,23 @@ public:
     int32_t editTask(int32_t taskID, std::string& refusal);
     void selectTask(int32_t taskID) { nTaskID = taskID; }
 
-    // Commands on complexes. A complex made from nothing is the referee's: only the Space
-    // Master's access makes one.
-    bool newComplex();
-    bool saveComplex();
-    bool deleteComplex();
-    bool setDefaultFleet();
+    // The commands on complexes, built from the panel's state; none with the refusal of a choice
+    // missing. A complex made from nothing is the referee's: only the Space Master's access makes
+    // one.
+    std::optional<NewComplex> complexToMake(std::string& refusal) const;
+    SaveComplex complexToSave() const;
+    DeleteComplex complexToDelete() const { return DeleteComplex{access, nShipyardID}; }
+    // The questions before a delete, in order.
+    std::vector<std::string> deleteComplexQuestions() const;
+    std::optional<SetDefaultFleet> defaultFleetOf(std::string& refusal) const;
+    // After a command on complexes ran (or a save was refused: `done` false).
+    void complexMade();
+    void complexSaved(bool done, const std::string& name);
+    void complexDeleted(bool done);
+
+    // What the handlers have to tell (a race refused, no facilities, no more names): the window
+    // shows each after the handler and clears them.
+    std::vector<std::string> notices;
 
 private:
     // The lists and figures of the race shown read its private rows: refused unless the access

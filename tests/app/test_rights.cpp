@@ -1875,6 +1875,23 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t k = t.task();
              return [k](const RaceAccess& x) { return runAs(shipyards::EditTask{{}, TaskId(k), "New", 1, 0, FleetId()}, x); };
          }},
+        {"shipyards.newComplex", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(shipyards::NewComplex{{}, RaceId(t.A()), FleetId(t.F())}, x); };
+         }},
+        {"shipyards.saveComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) {
+                 return runAs(shipyards::SaveComplex{{}, yard, "Yards " + std::to_string(++t.made), 1, 0, 0, false, FleetId(t.F())}, x);
+             };
+         }},
+        {"shipyards.deleteComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [yard](const RaceAccess& x) { return runAs(shipyards::DeleteComplex{{}, yard}, x); };
+         }},
+        {"shipyards.setDefaultFleet", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) { return runAs(shipyards::SetDefaultFleet{{}, yard, FleetId(t.F())}, x); };
+         }},
 
         // Ships
         // Ships made, copied or given a free magazine are the referee's; the rest the race's own.

@@ -465,26 +465,34 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
 
 TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     p.chooseRace(p.race.find(static_cast<int32_t>(other)));  // no password typed: refused
-    EXPECT_EQ(dlg.lastMessage(), kRefusedRace);
+    EXPECT_EQ(p.notices, std::vector<std::string>{kRefusedRace});
+    p.notices.clear();
     EXPECT_EQ(p.nRaceID, RaceId());
     EXPECT_TRUE(p.shipyard.items.empty());
     EXPECT_FALSE(p.shown.taskFrame);
     p.chooseRace(p.race.find(static_cast<int32_t>(race)));
     // A complex from nothing is the referee's: the race's own player is refused.
     const long long complexes = number("SELECT COUNT(*) FROM Shipyards");
-    EXPECT_THROW(p.newComplex(), VtError);
+    std::string refusal;
+    ASSERT_TRUE(p.complexToMake(refusal));
+    EXPECT_EQ(runOn(*p.complexToMake(refusal)), kRefereeOnly);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), complexes);
     logon().bSM = true;
     p.chooseRace(p.race.find(static_cast<int32_t>(race)));
-    ASSERT_TRUE(p.newComplex());
+    // The fleet holding the modules is asked for.
+    ShipyardPanel q = p;
+    q.complexFleet.current = -1;
+    EXPECT_EQ(runOn(*q.complexToMake(refusal)), "Please choose the fleet in which the complex's shipyard modules are located");
+    ASSERT_EQ(runOn(*p.complexToMake(refusal)), "");
+    p.complexMade();
     EXPECT_EQ(p.shipyardText, kPlaceholder);
     EXPECT_FALSE(p.enabled.cmdNew);
-    EXPECT_FALSE(p.saveComplex());
+    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
     p.shipyardText = "Home Yards";
-    EXPECT_FALSE(p.saveComplex());
-    EXPECT_EQ(dlg.lastMessage(), kUniqueName);
+    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
     p.shipyardText = "Outer Yards";
-    ASSERT_TRUE(p.saveComplex());
+    ASSERT_EQ(runOn(p.complexToSave()), "");
+    p.complexSaved(true, "Outer Yards");
     EXPECT_EQ(value("SELECT Modules FROM Shipyards WHERE ShipyardName = 'Outer Yards'").toLongOr(0), 3);
     EXPECT_TRUE(p.enabled.cmdNew);
 }
@@ -525,8 +533,9 @@ TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
 TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
     task(1, 1);
     p.DisplayComplexInfo();
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(p.deleteComplex());
+    EXPECT_EQ(p.deleteComplexQuestions().size(), 2u);  // the tasks are asked about again
+    ASSERT_EQ(runOn(p.complexToDelete()), "");
+    p.complexDeleted(true);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_FALSE(p.enabled.cmdDelete);

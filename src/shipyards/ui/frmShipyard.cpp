@@ -110,6 +110,9 @@ template <class F>
 void frmShipyard::act(const char* name, F&& handler) {
     if (showing_) return;
     runAction(name, [&] { handler(); });
+    // What the handler had to tell, in order.
+    const std::vector<std::string> notices = std::exchange(p_.notices, {});
+    for (const std::string& n : notices) dialogs().message(n);
     showPanel();
 }
 
@@ -196,12 +199,30 @@ void frmShipyard::connectControls() {
         ui_->grdTaskGrid->setToolTip(i.isValid() ? i.data().toString() : QString());
     });
     connect(u.cmdNew, &QPushButton::clicked, this, [this] {
-        act("cmdNew", [&] { p_.newComplex(); });
+        std::string refusal;
+        std::optional<shipyards::NewComplex> make = p_.complexToMake(refusal);
+        if (!make) dialogs().message(refusal);
+        else if (runShown(*make)) act("cmdNew", [&] { p_.complexMade(); });
         ui_->cboShipyard->setFocus();
     });
-    connect(u.cmdUpdate, &QPushButton::clicked, this, [this] { act("cmdUpdate", [&] { p_.saveComplex(); }); });
-    connect(u.cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete", [&] { p_.deleteComplex(); }); });
-    connect(u.cmdDF, &QPushButton::clicked, this, [this] { act("cmdDF", [&] { p_.setDefaultFleet(); }); });
+    connect(u.cmdUpdate, &QPushButton::clicked, this, [this] {
+        shipyards::SaveComplex save = p_.complexToSave();
+        const bool done = runShown(save);
+        act("cmdUpdate", [&] { p_.complexSaved(done, save.name); });
+    });
+    connect(u.cmdDelete, &QPushButton::clicked, this, [this] {
+        shipyards::DeleteComplex remove = p_.complexToDelete();
+        for (const std::string& question : p_.deleteComplexQuestions())
+            if (!dialogs().yesNo(question)) return;
+        const bool done = runShown(remove);
+        act("cmdDelete", [&] { p_.complexDeleted(done); });
+    });
+    connect(u.cmdDF, &QPushButton::clicked, this, [this] {
+        std::string refusal;
+        std::optional<shipyards::SetDefaultFleet> set = p_.defaultFleetOf(refusal);
+        if (!set) dialogs().message(refusal);
+        else runShown(*set);
+    });
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
         const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID);
         if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
@@ -226,7 +247,9 @@ void frmShipyard::connectControls() {
 }
 
 void frmShipyard::cmdGoto_Click() {
-    const SystemId system = p_.gotoSystem();
+    std::string refusal;
+    const SystemId system = p_.gotoSystem(refusal);
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!system) return;
     if (services().centreMap) services().centreMap(system);
     if (services().centreSystemMap) services().centreSystemMap(system, false);
