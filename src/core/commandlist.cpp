@@ -128,8 +128,24 @@ const std::vector<CommandEntry>& commandList() {
         // Research
 
         // Shipyards
+        {"shipyards.addTask", Right::Player},
+        {"shipyards.changeTaskRate", Right::Player},
+        {"shipyards.deleteTask", Right::Player},
+        {"shipyards.editTask", Right::Player},
+        {"shipyards.newComplex", Right::Referee},
+        {"shipyards.saveComplex", Right::Player},
+        {"shipyards.deleteComplex", Right::Player},
+        {"shipyards.setDefaultFleet", Right::Player},
 
         // Ships
+        {"ships.newShip", Right::Referee},
+        {"ships.copyShip", Right::Referee},
+        {"ships.standardMagazine", Right::Referee},
+        {"ships.saveShip", Right::Player},
+        {"ships.deleteShip", Right::Player},
+        {"ships.deleteCarried", Right::Player},
+        {"ships.recordBattle", Right::Player},
+        {"ships.sellToCFN", Right::Player},
 
         // Tactical
         {"tactical.newMapGroup", Right::Player},

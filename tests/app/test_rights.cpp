@@ -553,11 +553,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
              };
          }}},
-        {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
-             const int32_t k = t.task();
-             return [k](const RaceAccess& x) { std::string refusal;
-                 shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId(), refusal); };
-         }}},
         // The analysis of the race's yards.
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
@@ -962,62 +957,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::saveElPoints", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
-        // The unit window: ships made, copied or given a free magazine are the referee's; deleting
-        // and emptying them, their battles and their sale to the pools the race's own.
-        {"ships::newShip", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);  // no small craft
-                 ships::newShip(t.unit(x, 0));
-             };
-         }}},
-        {"ships::copyOne", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);
-                 ships::copyOne(t.unit(x, s));
-             };
-         }}},
-        {"ships::copyMany", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("2"));
-                 t.d().answers.push_back(Answer::No);
-                 ships::copyMany(t.unit(x, s));
-             };
-         }}},
-        {"ships::standardMagazine", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::standardMagazine(t.unit(x, s)); };
-         }}},
-        {"ships::deleteShip", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers = {Answer::Yes, Answer::Yes};
-                 ships::deleteShip(t.unit(x, s));
-             };
-         }}},
-        {"ships::deleteAllSC", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             t.add("ShipSC", {{"ShipID", s}, {"ExpendID", 1}, {"Number", 2}});
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 ships::deleteAllSC(t.unit(x, s));
-             };
-         }}},
-        {"ships::deleteAllCargo", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 ships::deleteAllCargo(t.unit(x, s));
-             };
-         }}},
+        // The unit window's first stage of a battle.
         {"ships::startShipBattle", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::startShipBattle(t.unit(x, s)); };
-         }}},
-        {"ships::recordShipBattle", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::recordShipBattle(t.unit(x, s), "Rigel " + std::to_string(++t.made), 2); };
+             return [&t, s](const RaceAccess& x) { std::string refusal; ships::startShipBattle(t.unit(x, s), refusal); };
          }}},
         // The race's notes on a turn of its history.
         {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, RaceId(t.A()), 3); }; }}},
@@ -1266,24 +1209,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  o.startSystemID = SystemId(t.S());
                  o.speedText = std::to_string(++t.made % 5);
                  fleets::saveFleetMoves(o);
-             };
-         }}},
-        {"ships::saveShip", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 ships::ShipEdits e;
-                 e.name = "Spare " + std::to_string(++t.made);
-                 e.battles = "0";
-                 e.built = "1";
-                 e.maxSupply = "0";
-                 ships::saveShip(t.unit(x, s), e, false);
-             };
-         }}},
-        {"ships::sellToCFN", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);
-                 ships::sellToCFN(t.unit(x, s), true);
              };
          }}},
         // A volley from the race's ship: its owner or the Space Master fires it.
@@ -1965,8 +1890,99 @@ std::map<std::string, Sample> commandSamples() {
         // Research
 
         // Shipyards
+        {"shipyards.addTask", [](Rights& t) -> Try {
+             shipyards::AddTask add;
+             add.shipyardID = ShipyardId(static_cast<int32_t>(
+                 t.add("Shipyards", {{"RaceID", t.a}, {"ShipyardName", "Yards " + std::to_string(++t.made)}, {"ComplexFleetID", t.fleet.id}})));
+             add.systemID = SystemId(t.S());
+             add.kind = 1;
+             add.classID = ShipClassId(static_cast<int32_t>(t.cls));
+             add.fleetID = FleetId(t.F());
+             add.unitName = "Kestrel " + std::to_string(t.made);
+             add.description = "Build Kestrel";
+             add.cost = add.spaces = 10;
+             add.rate = 1;
+             add.freeCapacity = add.constructionCapacity = 5;
+             return [add](const RaceAccess& x) { return runAs(add, x); };
+         }},
+        {"shipyards.changeTaskRate", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false, false}, x); };
+         }},
+        {"shipyards.deleteTask", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::DeleteTask{{}, TaskId(k)}, x); };
+         }},
+        {"shipyards.editTask", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::EditTask{{}, TaskId(k), "New", 1, 0, FleetId()}, x); };
+         }},
+        {"shipyards.newComplex", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(shipyards::NewComplex{{}, RaceId(t.A()), FleetId(t.F())}, x); };
+         }},
+        {"shipyards.saveComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) {
+                 return runAs(shipyards::SaveComplex{{}, yard, "Yards " + std::to_string(++t.made), 1, 0, 0, false, FleetId(t.F())}, x);
+             };
+         }},
+        {"shipyards.deleteComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [yard](const RaceAccess& x) { return runAs(shipyards::DeleteComplex{{}, yard}, x); };
+         }},
+        {"shipyards.setDefaultFleet", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) { return runAs(shipyards::SetDefaultFleet{{}, yard, FleetId(t.F())}, x); };
+         }},
 
         // Ships
+        // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
+        {"ships.newShip", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(ships::NewShip{{}, RaceId(t.A()), ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
+             };
+         }},
+        {"ships.copyShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ships::CopyShip{{}, ShipId(s), 2, true}, x); };
+         }},
+        {"ships.standardMagazine", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(ships::StandardMagazine{{}, ShipId(s), ShipClassId(static_cast<int32_t>(t.cls))}, x);
+             };
+         }},
+        {"ships.saveShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             ships::ShipEdits e;
+             e.name = "Spare " + std::to_string(++t.made);
+             e.battles = "0";
+             e.built = "1";
+             e.maxSupply = "0";
+             std::string refusal;
+             const ships::SaveShip save = *ships::shipSaveOf(t.unit(RaceAccess(), s), e, false, refusal);
+             return [save](const RaceAccess& x) { return runAs(save, x); };
+         }},
+        {"ships.deleteShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ships::DeleteShip{{}, ShipId(s)}, x); };
+         }},
+        {"ships.deleteCarried", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.add("ShipSC", {{"ShipID", s}, {"ExpendID", 1}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(ships::DeleteCarried{{}, ShipId(s), true}, x); };
+         }},
+        {"ships.recordBattle", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { return runAs(ships::RecordBattle{{}, ShipId(s), "Rigel " + std::to_string(++t.made), 2}, x); };
+         }},
+        // A freighter with spare holds handed to the government pool.
+        {"ships.sellToCFN", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             t.data().execute("UPDATE ShipClass SET AvailableHolds = 10 WHERE ShipClassID = ?", {c});
+             const int32_t s = static_cast<int32_t>(t.data().scalar("SELECT ShipID FROM Ship WHERE ShipClassID = ?", {c}).toLongOr(0));
+             return [s](const RaceAccess& x) { return runAs(ships::SellToCFN{{}, ShipId(s), false}, x); };
+         }},
 
         // Tactical
         {"tactical.newMapGroup", [](Rights& t) -> Try {

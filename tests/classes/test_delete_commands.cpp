@@ -137,13 +137,9 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     }
 
     // The unit window's Delete.
-    ships::UnitState unit;
-    unit.access = test::accessFor(races[1]);
-    unit.raceID = RaceId(races[1]);
-    unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
+    ships::DeleteShip unit{test::accessFor(races[1]), ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}))};
     ASSERT_TRUE(unit.shipID);
-    yes(1);
-    ASSERT_TRUE(ships::deleteShip(unit));
+    ASSERT_TRUE(run(unit));
     expectNoOrphans("ship");
 
     // Bodies, a warp point and a system with fleets in it.
