@@ -164,6 +164,16 @@ const std::vector<CommandEntry>& commandList() {
         // Turn
 
         // Universe
+        {"universe.addWarpPoint", Right::Referee},
+        {"universe.changeWarpPoint", Right::Referee},
+        {"universe.deleteWarpPoint", Right::Referee},
+        {"universe.linkWarpPoints", Right::Referee},
+        {"universe.breakWarpLink", Right::Referee},
+        {"universe.hideWarpLink", Right::Referee},
+        {"universe.chartWarpPoint", Right::Referee},
+        {"universe.exploreWarpLink", Right::Referee},
+        {"universe.teachStartSystem", Right::Referee},
+        {"universe.removeSystemKnowledge", Right::Referee},
     };
     return list;
 }

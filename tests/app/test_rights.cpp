@@ -50,6 +50,7 @@
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "universe/links.h"
 #include "universe/survey.h"
 #include "universe/systemstats.h"
 #include "core/access.h"
@@ -58,6 +59,7 @@
 #include "core/changes.h"
 #include "core/db/rows.h"
 #include "row/Race.h"
+#include "row/WarpPoint.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
@@ -411,6 +413,15 @@ public:
         return s;
     }
     int32_t S() const { return static_cast<int32_t>(sys.id); }
+    // A system of its own with two warp points (linked when `linked`; known and charted by race
+    // Alpha when `known`): the first one.
+    WarpPointId warpPair(bool linked, bool known = false) {
+        auto b = build::system(db(), g).number(100 + ++made).warpPoint(5, {{"Radian", 1}}).warpPoint(6, {{"Radian", 2}});
+        if (known) b.surveyedBy(a, "Far").chartedBy(a);
+        const auto s = b.insert();
+        if (linked) linkWarpPoints(db(), s.warpPoints[0], s.warpPoints[1]);
+        return WarpPointId(static_cast<int32_t>(s.warpPoints[0]));
+    }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
         return static_cast<int32_t>(insert("ShipyardTask", {{"RaceID", a}, {"ShipyardID", yard}, {"TaskTypeID", 1},
@@ -2049,6 +2060,57 @@ std::map<std::string, Sample> commandSamples() {
         // Turn
 
         // Universe
+        // Each warp network edit on a system of its own: two warp points, linked when `linked`.
+        {"universe.addWarpPoint", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).insert();
+             return [s](const RaceAccess& x) { return runAs(AddWarpPoint{{}, SystemId(static_cast<int32_t>(s.id)), {1, 3, 3}}, x); };
+         }},
+        {"universe.changeWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false);
+             return [wp](const RaceAccess& x) { return runAs(ChangeWarpPoint{{}, wp, {2, 9, 9}}, x); };
+         }},
+        {"universe.deleteWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true);
+             return [wp](const RaceAccess& x) { return runAs(DeleteWarpPoint{{}, wp}, x); };
+         }},
+        {"universe.linkWarpPoints", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false);
+             return [wp](const RaceAccess& x) { return runAs(LinkWarpPoints{{}, wp, WarpPointId(wp.value() + 1)}, x); };
+         }},
+        {"universe.breakWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true);
+             return [wp](const RaceAccess& x) { return runAs(BreakWarpLink{{}, wp}, x); };
+         }},
+        {"universe.hideWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true, true);
+             return [&t, wp](const RaceAccess& x) { return runAs(HideWarpLink{{}, RaceId(t.A()), wp}, x); };
+         }},
+        {"universe.chartWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false);
+             return [&t, wp](const RaceAccess& x) {
+                 const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 return runAs(ChartWarpPoint{{}, RaceId(t.A()), "Alpha", s, "Far", wp, "1"}, x);
+             };
+         }},
+        {"universe.exploreWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true);
+             return [&t, wp](const RaceAccess& x) {
+                 const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 return runAs(ExploreWarpLink{{}, RaceId(t.A()), "Alpha", s, "Far", wp, "1"}, x);
+             };
+         }},
+        {"universe.teachStartSystem", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).insert();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(TeachStartSystem{{}, RaceId(t.A()), "Alpha", SystemId(static_cast<int32_t>(s.id)), "Far"}, x);
+             };
+         }},
+        {"universe.removeSystemKnowledge", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).surveyedBy(t.a, "Far").insert();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(RemoveSystemKnowledge{{}, RaceId(t.A()), "Alpha", SystemId(static_cast<int32_t>(s.id))}, x);
+             };
+         }},
     };
 }
 

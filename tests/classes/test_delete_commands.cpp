@@ -154,8 +154,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     EXPECT_EQ(id("SELECT count(*) FROM Planet WHERE PlanetID = ?", {planet}), 0);
     expectNoOrphans("planet");
     const long long wp = id("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink <> 0");
-    yes(1);
-    ASSERT_TRUE(DeleteWarpPoint(static_cast<int32_t>(wp)).done);
+    DeleteWarpPoint delWP{currentAccess(), WarpPointId(static_cast<int32_t>(wp))};
+    ASSERT_TRUE(run(delWP).done);
     expectNoOrphans("warp point");
     const long long system = id("SELECT MIN(SystemID) FROM Fleet WHERE RaceID = ?", {races[1]});
     yes(2);
