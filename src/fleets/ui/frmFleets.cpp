@@ -856,7 +856,7 @@ void frmFleets::cmdCopyFleet_Click() {
     CopyFleet copy{*referee, source, false, ""};
     copy.withSC = dialogs().yesNo(kCopyWithSCQuestion);
     if (!mayRun(copy)) return;
-    copy.name = dialogs().inputText("Please enter new fleet name", "New Fleet Name").value_or("");
+    copy.name = askName("Please enter new fleet name", "New Fleet Name", "fleet", kMaxFleetName).value_or("");
     runShown(copy);
     nOpenFleetID_ = copy.made;
     runAction("PopulateFleetList", [&] { PopulateFleetList(); });
