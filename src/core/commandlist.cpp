@@ -174,6 +174,18 @@ const std::vector<CommandEntry>& commandList() {
         {"universe.exploreWarpLink", Right::Referee},
         {"universe.teachStartSystem", Right::Referee},
         {"universe.removeSystemKnowledge", Right::Referee},
+        {"universe.revealWarpPoint", Right::Referee},
+        {"universe.hideOwnWarpLink", Right::Player},
+        {"universe.setProbe", Right::Player},
+        {"universe.setNotEntered", Right::Referee},
+        {"universe.addSurveyOrder", Right::Player},
+        {"universe.removeLastSurveyOrder", Right::Player},
+        {"universe.depopulateSystem", Right::Referee},
+        {"universe.deleteSystem", Right::Referee},
+        {"universe.setControlRace", Right::Player},
+        {"universe.setSector", Right::Player},
+        {"universe.setICNStatus", Right::Player},
+        {"universe.saveSystemNotes", Right::Player},
     };
     return list;
 }

@@ -51,8 +51,11 @@
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
 #include "universe/links.h"
+#include "universe/systemedit.h"
+#include "universe/systemwindow.h"
 #include "universe/survey.h"
 #include "universe/systemstats.h"
+#include "universe/warpgrid.h"
 #include "core/access.h"
 #include "core/command.h"
 #include "core/action.h"
@@ -2109,6 +2112,64 @@ std::map<std::string, Sample> commandSamples() {
              const auto s = build::system(t.data(), t.g).number(100 + ++t.made).surveyedBy(t.a, "Far").insert();
              return [&t, s](const RaceAccess& x) {
                  return runAs(RemoveSystemKnowledge{{}, RaceId(t.A()), "Alpha", SystemId(static_cast<int32_t>(s.id))}, x);
+             };
+         }},
+        // The system window's own edits, on the race's own records of a system of its own.
+        {"universe.revealWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false, true);
+             return [&t, wp](const RaceAccess& x) {
+                 const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 const auto row = static_cast<int32_t>(t.data().scalar("SELECT RaceWPSurvey FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                                                        {t.a, wp}).toLong());
+                 return runAs(RevealWarpPoint{{}, RaceId(t.A()), s, row}, x);
+             };
+         }},
+        {"universe.hideOwnWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true, true);
+             return [&t, wp](const RaceAccess& x) { return runAs(HideOwnWarpLink{{}, RaceId(t.A()), wp, "Far"}, x); };
+         }},
+        {"universe.setProbe", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 game().bPlayerUpdate = true;  // the game lets players update their surveys
+                 const CommandResult r = runAs(SetProbe{{}, RaceId(t.A()), SystemId(t.S()), true}, x);
+                 game().bPlayerUpdate = false;
+                 return r;
+             };
+         }},
+        {"universe.setNotEntered", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetNotEntered{{}, RaceId(t.A()), SystemId(t.S()), true}, x); };
+         }},
+        {"universe.addSurveyOrder", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(AddSurveyOrder{{}, RaceId(t.A()), SystemId(t.S()), 1}, x); };
+         }},
+        {"universe.removeLastSurveyOrder", [](Rights& t) -> Try {
+             t.add("SystemSurvey", {{"RaceID", t.a}, {"SystemID", t.S()}, {"SurveyID", 2}});
+             return [&t](const RaceAccess& x) { return runAs(RemoveLastSurveyOrder{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"universe.depopulateSystem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(DepopulateSystem{{}, SystemId(t.S())}, x); };
+         }},
+        // A system of its own, deleted.
+        {"universe.deleteSystem", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("T").insert();
+             return [s](const RaceAccess& x) { return runAs(DeleteSystem{{}, SystemId(static_cast<int32_t>(s.id))}, x); };
+         }},
+        {"universe.setControlRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SetControlRace{{}, RaceId(t.A()), SystemId(t.S()), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"universe.setSector", [](Rights& t) -> Try {
+             const AdminCommandId sector(t.command());
+             return [&t, sector](const RaceAccess& x) { return runAs(SetSector{{}, RaceId(t.A()), SystemId(t.S()), sector}, x); };
+         }},
+        {"universe.setICNStatus", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetICNStatus{{}, RaceId(t.A()), SystemId(t.S()), 1}, x); };
+         }},
+        {"universe.saveSystemNotes", [](Rights& t) -> Try {
+             t.data().execute("INSERT OR IGNORE INTO SystemNotes (RaceID, SystemID, Notes) VALUES (?, ?, 'No notes')", {t.a, t.S()});
+             return [&t](const RaceAccess& x) {
+                 return runAs(SaveSystemNotes{{}, RaceId(t.A()), SystemId(t.S()), "Noted " + std::to_string(++t.made)}, x);
              };
          }},
     };
