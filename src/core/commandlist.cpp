@@ -43,6 +43,8 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.recordBattle", Right::Player},
         {"fleets.repairShields", Right::Referee},
         {"fleets.playImpulse", Right::Referee},
+        {"fleets.saveFleetMoves", Right::Player},
+        {"fleets.setSystemDefence", Right::Player},
 
         // Freight
 

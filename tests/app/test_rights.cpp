@@ -649,10 +649,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
-        {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
-             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
-         }}},
         // The fleet window's commands on the race's fleets and ships.
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
@@ -1591,16 +1587,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // The race's fleet moves, officers and ships, saved from their windows.
-        {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 fleets::MoveOrders o;
-                 o.access = x;
-                 o.fleetID = FleetId(t.F());
-                 o.startSystemID = SystemId(t.S());
-                 o.speedText = std::to_string(++t.made % 5);
-                 fleets::saveFleetMoves(o);
-             };
-         }}},
         {"command::saveOfficer", {true, [](Rights& t) -> Act {
              const int32_t c = t.officer(t.rank());
              return [&t, c](const RaceAccess& x) {
@@ -1937,6 +1923,20 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
              return [s](const RaceAccess& x) { return runAs(fleets::RepairShields{{}, {ShipId(s)}}, x); };
+         }},
+        {"fleets.saveFleetMoves", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 fleets::MoveOrders o;
+                 o.fleetID = FleetId(t.F());
+                 o.startSystemID = SystemId(t.S());
+                 o.speedText = std::to_string(++t.made % 5);
+                 o.path = {SystemId(t.S())};
+                 return runAs(fleets::SaveFleetMoves{{}, o}, x);
+             };
+         }},
+        {"fleets.setSystemDefence", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
+             return [&t](const RaceAccess& x) { return runAs(fleets::SetSystemDefence{{}, FleetId(t.F())}, x); };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
              game().nGameImpulse = 1;

@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
+#include "core/command.h"
+#include "core/ui/runcommand.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -67,8 +69,10 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     ui::numberBox(ui_->txtSpeed, speedField(), ui_->cmdSave);
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
-        bool set = false;
-        runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(access_, nFleetID_); });
+        SetSystemDefence defence{access_, nFleetID_};
+        bool moves = false;
+        const bool set = mayRun(defence) && runAction("cmdSysDefence_Click", [&] { moves = hasPlottedMoves(nFleetID_); }) &&
+                         (!moves || dialogs().yesNo(kClearMovesForSysDefence)) && runShown(defence);
         if (set) cboFleets_Click();  // the cleared path shows
         ui_->cboFleets->setFocus();
     });
@@ -255,7 +259,6 @@ void frmFleetMove::cmdSave_Click() {
         return;
     }
     MoveOrders o;
-    o.access = access_;
     o.fleetID = nFleetID_;
     o.startSystemID = nStartSystemID_;
     for (int i = 0; i < ui_->lstMove->count(); ++i) o.path.push_back(lineSystem(ui_->lstMove->item(i)));
@@ -268,9 +271,15 @@ void frmFleetMove::cmdSave_Click() {
     o.nonHab = ui_->chkNonHab->isChecked();
     o.ast = ui_->chkAst->isChecked();
     o.speedText = ui_->txtSpeed->text().toStdString();
+    SaveFleetMoves save{access_, o};
+    const CommandResult ran = run(save);
     MoveSave result = MoveSave::Saved;
-    const bool ran = runAction("cmdSave", [&] { result = saveFleetMoves(o); });
-    if (ran && result == MoveSave::Saved) {
+    if (ran.refused()) {
+        dialogs().message(ran.refusal);
+        runAction("cmdSave", [&] { result = moveRefusal(o).kind; });
+    }
+    if (!save.note.empty()) dialogs().message(save.note);
+    if (ran.done) {
         const int steps = static_cast<int>(o.path.size());
         const QString fleet = ui_->cboFleets->currentText();
         confirmStored(this, steps == 0 ? "Saved " + fleet + " with no moves"
