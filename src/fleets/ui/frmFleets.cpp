@@ -1072,6 +1072,14 @@ void frmFleets::printReport(int which) {
     fw.textWidth = [fm, this](const std::string& t) {
         return fm.horizontalAdvance(q(t)) * 1440.0 / logicalDpiX();
     };
+    fw.askListKind = []() -> std::optional<FleetListKind> {
+        const Answer a = dialogs().yesNoCancel(kDetailedFleetQuestion);
+        if (a == Answer::Cancel) return std::nullopt;
+        FleetListKind kind;
+        kind.detailed = a == Answer::Yes;
+        if (kind.detailed) kind.smallCraft = dialogs().yesNo(kFleetSmallCraftQuestion);
+        return kind;
+    };
     reports::RunResult r = which == 0 ? DetailedOOB(fw) : which == 1 ? PrintDeploy(fw) : PrintFleet(fw);
     if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
