@@ -63,6 +63,8 @@ const std::vector<CommandEntry>& commandList() {
         // Reports
 
         // Research
+        {"research.orderResearch", Right::Player},
+        {"research.stopResearch", Right::Player},
 
         // Shipyards
 

@@ -596,6 +596,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
+        {"research::orderQuestion", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::orderQuestion(x, RaceId(t.A()), TechSystemId(9002)); };
+         }}},
+        {"research::stopQuestionFor", {true, [](Rights& t) -> Act {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { research::stopQuestionFor(x, RaceId(t.A()), r); };
+         }}},
         // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
@@ -611,17 +618,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
-         }}},
-        {"research::orderResearch", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered); };
-         }}},
-        {"research::stopResearch", {true, [](Rights& t) -> Act {
-             const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::stopResearch(x, RaceId(t.A()), r);
-             };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
@@ -1967,6 +1963,16 @@ std::map<std::string, Sample> commandSamples() {
         // Reports
 
         // Research
+        {"research.orderResearch", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
+             return [&t](const RaceAccess& x) {
+                 return runAs(research::OrderResearch{{}, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered}, x);
+             };
+         }},
+        {"research.stopResearch", [](Rights& t) -> Try {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), r}, x); };
+         }},
 
         // Shipyards
 
