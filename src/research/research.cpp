@@ -278,23 +278,23 @@ std::string techNameOf(const row::RaceTech& rt) {
 }  // namespace
 
 // The row's race: a player stops only the research of their own race.
-RaceId StopResearch::race() const { return raceTechOf(raceID, raceTechID) ? raceID : RaceId(); }
+RaceId StopResearch::race() const { return raceTechOf(raceID, raceTechID.value()) ? raceID : RaceId(); }
 
 CommandRefusal StopResearch::check() const {
-    const auto rt = raceTechOf(raceID, raceTechID);
+    const auto rt = raceTechOf(raceID, raceTechID.value());
     if (!rt) return std::string("No current record.");
     if (rt->Researching == kCompleted) return completedRefusal(techNameOf(*rt));
     return std::nullopt;
 }
 
-std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, int32_t raceTechID) {
+std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID) {
     access.require(raceID, kResearchRefused);
-    const auto rt = raceTechOf(raceID, raceTechID);
+    const auto rt = raceTechOf(raceID, raceTechID.value());
     return stopQuestion(rt ? techNameOf(*rt) : std::string());
 }
 
 void StopResearch::apply() {
-    removal::removeRecord(db(), "RaceTech", raceTechID);
+    removal::removeRecord(db(), "RaceTech", raceTechID.value());
     UpdateRaceResearchCost(raceID);
 }
 

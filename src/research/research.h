@@ -147,12 +147,12 @@ struct StopResearch {
     static constexpr const char* notCovered = kResearchRefused;
     RaceAccess access;
     RaceId raceID;
-    int32_t raceTechID = 0;
+    RaceTechId raceTechID;
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };
-std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, int32_t raceTechID);
+std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID);
 // The research's next type (after the last the first); the grid's new type and cost texts.
 struct TypeChange {
     std::string type, cost;

@@ -601,7 +601,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"research::stopQuestionFor", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::stopQuestionFor(x, RaceId(t.A()), r); };
+             return [&t, r](const RaceAccess& x) { research::stopQuestionFor(x, RaceId(t.A()), RaceTechId(r)); };
          }}},
         // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
@@ -1971,7 +1971,7 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), r}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
          }},
 
         // Shipyards

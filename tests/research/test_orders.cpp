@@ -36,7 +36,7 @@ protected:
         return r.done && c.ordered;
     }
     bool stop(long long raceTechID, const RaceAccess& x) {
-        research::StopResearch c{x, raceId(), static_cast<int32_t>(raceTechID)};
+        research::StopResearch c{x, raceId(), RaceTechId(static_cast<int32_t>(raceTechID))};
         const CommandResult r = run(c);
         refusal = r.refusal;
         return r.done;
@@ -139,7 +139,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(row), "lots"); }));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
-    EXPECT_EQ(research::stopQuestionFor(test::accessFor(race), raceId(), static_cast<int32_t>(row)),
+    EXPECT_EQ(research::stopQuestionFor(test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))),
               "Are you sure you want to stop research on Alpha Array?");
     EXPECT_TRUE(stop(row, test::accessFor(race)));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);

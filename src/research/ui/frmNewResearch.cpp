@@ -265,10 +265,10 @@ void frmNewResearch::research() {
 }
 
 void frmNewResearch::stopResearch() {
-    research::StopResearch stop{access_, raceID_, selected_};
+    research::StopResearch stop{access_, raceID_, RaceTechId(selected_)};
     if (!mayRun(stop)) return;
     std::string question;
-    if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, selected_); })) return;
+    if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, RaceTechId(selected_)); })) return;
     if (!dialogs().yesNo(question) || !runShown(stop)) return;
     DisplayTechSystems();
     PopulateResearch();
