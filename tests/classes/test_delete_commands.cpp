@@ -137,13 +137,9 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     }
 
     // The unit window's Delete.
-    ships::UnitState unit;
-    unit.access = test::accessFor(races[1]);
-    unit.raceID = RaceId(races[1]);
-    unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
+    ships::DeleteShip unit{test::accessFor(races[1]), ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}))};
     ASSERT_TRUE(unit.shipID);
-    yes(1);
-    ASSERT_TRUE(ships::deleteShip(unit));
+    ASSERT_TRUE(run(unit));
     expectNoOrphans("ship");
 
     // Bodies, a warp point and a system with fleets in it.
@@ -158,8 +154,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     EXPECT_EQ(id("SELECT count(*) FROM Planet WHERE PlanetID = ?", {planet}), 0);
     expectNoOrphans("planet");
     const long long wp = id("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink <> 0");
-    yes(1);
-    ASSERT_TRUE(DeleteWarpPoint(static_cast<int32_t>(wp)).done);
+    DeleteWarpPoint delWP{currentAccess(), WarpPointId(static_cast<int32_t>(wp))};
+    ASSERT_TRUE(run(delWP).done);
     expectNoOrphans("warp point");
     const long long system = id("SELECT MIN(SystemID) FROM Fleet WHERE RaceID = ?", {races[1]});
     yes(2);

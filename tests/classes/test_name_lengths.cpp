@@ -29,12 +29,13 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
         {"class", kMaxClassName,
          [&] {
              classes::ClassSettings s;
-             s.access = currentAccess();
              s.classID = ShipClassId(static_cast<int32_t>(kestrel));
-             s.raceID = RaceId(race);
              s.className = huge;
              s.ammo = s.ammoSF = s.mag = s.magSF = s.resupply = "0";
-             EXPECT_TRUE(classes::saveClass(s));
+             auto c = classes::readSaveClass(s, nullptr);
+             ASSERT_TRUE(c);
+             c->access = currentAccess();
+             EXPECT_TRUE(run(*c).done);
          },
          "SELECT length(ClassName) FROM ShipClass WHERE ShipClassID = " + std::to_string(kestrel)},
         {"system", kMaxSystemName, [&] { EXPECT_TRUE(RenameSystem(SystemId(static_cast<int32_t>(sys.id)), huge)); },
