@@ -98,6 +98,8 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.recordBattle", Right::Player},
         {"fleets.repairShields", Right::Referee},
         {"fleets.playImpulse", Right::Referee},
+        {"fleets.saveFleetMoves", Right::Player},
+        {"fleets.setSystemDefence", Right::Player},
 
         // Freight
 
@@ -126,6 +128,8 @@ const std::vector<CommandEntry>& commandList() {
         // Reports
 
         // Research
+        {"research.orderResearch", Right::Player},
+        {"research.stopResearch", Right::Player},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},

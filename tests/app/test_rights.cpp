@@ -523,6 +523,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
+        {"research::orderQuestion", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::orderQuestion(x, RaceId(t.A()), TechSystemId(9002)); };
+         }}},
+        {"research::stopQuestionFor", {true, [](Rights& t) -> Act {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { research::stopQuestionFor(x, RaceId(t.A()), RaceTechId(r)); };
+         }}},
         // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
@@ -538,17 +545,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
-         }}},
-        {"research::orderResearch", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered); };
-         }}},
-        {"research::stopResearch", {true, [](Rights& t) -> Act {
-             const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::stopResearch(x, RaceId(t.A()), r);
-             };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
@@ -571,10 +567,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
-        {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
-             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
-         }}},
         // The fleet window's commands on the race's fleets and ships.
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
@@ -1214,17 +1206,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
          }}},
-        // The race's fleet moves, officers and ships, saved from their windows.
-        {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 fleets::MoveOrders o;
-                 o.access = x;
-                 o.fleetID = FleetId(t.F());
-                 o.startSystemID = SystemId(t.S());
-                 o.speedText = std::to_string(++t.made % 5);
-                 fleets::saveFleetMoves(o);
-             };
-         }}},
         // A volley from the race's ship: its owner or the Space Master fires it.
         {"combat::applyVolley", {true, [](Rights& t) -> Act {
              const int32_t firer = t.ship(), target = t.ship();
@@ -1803,6 +1784,20 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
              return [s](const RaceAccess& x) { return runAs(fleets::RepairShields{{}, {ShipId(s)}}, x); };
          }},
+        {"fleets.saveFleetMoves", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 fleets::MoveOrders o;
+                 o.fleetID = FleetId(t.F());
+                 o.startSystemID = SystemId(t.S());
+                 o.speedText = std::to_string(++t.made % 5);
+                 o.path = {SystemId(t.S())};
+                 return runAs(fleets::SaveFleetMoves{{}, o}, x);
+             };
+         }},
+        {"fleets.setSystemDefence", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
+             return [&t](const RaceAccess& x) { return runAs(fleets::SetSystemDefence{{}, FleetId(t.F())}, x); };
+         }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
              game().nGameImpulse = 1;
              t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
@@ -1902,6 +1897,16 @@ std::map<std::string, Sample> commandSamples() {
         // Reports
 
         // Research
+        {"research.orderResearch", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
+             return [&t](const RaceAccess& x) {
+                 return runAs(research::OrderResearch{{}, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered}, x);
+             };
+         }},
+        {"research.stopResearch", [](Rights& t) -> Try {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
+         }},
 
         // Shipyards
         {"shipyards.addTask", [](Rights& t) -> Try {
