@@ -145,10 +145,14 @@ inline const char* kRaceNotFoundLaunch = "ERROR: Race not found in LaunchSystemW
 
 // ---- Race checks of the openers ----------------------------------------------------------------
 
-// The checks and hand-over values of opening the system window for the default race: false when
-// it must not open (a message was shown). Sets windowValues().nLaunchSystemID to the race's home
-// system when no system was asked for.
-bool prepareSystemWindowLaunch(SystemId systemID);
+// The checks and hand-over values of opening the system window for the default race: `open` false
+// when it must not open; `message` what the opener shows first. Sets
+// windowValues().nLaunchSystemID to the race's home system when no system was asked for.
+struct SystemWindowLaunch {
+    bool open = false;
+    std::string message;
+};
+SystemWindowLaunch prepareSystemWindowLaunch(SystemId systemID);
 
 // ---- Print-out --------------------------------------------------------------------------------
 
