@@ -334,7 +334,7 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
         s.bSystemListClick = false;
         s.bUpdatingDisplay = false;
         out.outcome = why;
-        dialogs().message(text);
+        out.refusal = text;
         return out;
     };
     s.bSystemListClick = true;

@@ -102,6 +102,7 @@ struct SystemShown {
     int StarsPossible = 0;
     bool surveyFound = false;  // the viewing race's survey row exists
     ShowOutcome outcome = ShowOutcome::NoSystem;
+    std::string refusal;       // why it is not shown (kNoSurveyRecord, kNeverEntered): the window says it
     bool notEntered = false;   // the race never entered it (shown to the Space Master only)
     int ICNStatus = 0;
     int32_t SectorID = 0;
