@@ -407,20 +407,16 @@ bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
 
 // ---- Asteroid colonies ------------------------------------------------------------------------------
 
-std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number) {
+std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number, std::string& refusal) {
     double pop = 0, num = 0;
-    if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0) {
-        dialogs().message("Please enter a population of each colony from 0 to 16");
+    auto refuse = [&](const char* text) -> std::optional<AstColonyCounts> {
+        refusal = text;
         return std::nullopt;
-    }
-    if (pop > kMaxColonyPopulation) {
-        dialogs().message("Maximum population of an asteroid colony is sixteen");
-        return std::nullopt;
-    }
-    if (!readBox(number, 0, kMaxColonies, false, num)) {
-        dialogs().message("Please enter a number of colonies from 0 to 10000");
-        return std::nullopt;
-    }
+    };
+    if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0)
+        return refuse("Please enter a population of each colony from 0 to 16");
+    if (pop > kMaxColonyPopulation) return refuse("Maximum population of an asteroid colony is sixteen");
+    if (!readBox(number, 0, kMaxColonies, false, num)) return refuse("Please enter a number of colonies from 0 to 10000");
     return AstColonyCounts{static_cast<int32_t>(std::nearbyint(num)), static_cast<int32_t>(std::nearbyint(pop))};
 }
 
