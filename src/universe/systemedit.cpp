@@ -455,10 +455,11 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
         if (mode == Answer::No) {
             const std::string prompt = "Select system hex (1-" + NumberText(hexes) + ")";
             // Cancel is 0 (no colony); a typed text that is no whole number is out of range.
+            const NumberField hexField{"System hex", 0, 1e9, true};
             auto ask = [&] {
-                const auto text = d.inputText(prompt, "Select System Hex");
+                const auto text = d.inputNumber(prompt, "Select System Hex", hexField);
                 if (!text) return 0.0;
-                return readNumberBox(*text, NumberField{"System hex", 0, 1e9, true}).value_or(-1.0);
+                return readNumberBox(*text, hexField).value_or(-1.0);
             };
             double hex = ask();
             int32_t count = countAt(hex);
