@@ -201,12 +201,13 @@ std::optional<Right> rightOf(std::string_view command) {
     return it->right;
 }
 
-CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered) {
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered,
+                          const char* refereeOnly) {
     const auto right = rightOf(command);
     // A command missing from the list is a fault of the program, not a question of rights.
     if (!right) throw VtError(91, kProgramSource, "The command " + std::string(command) + " is not in the command list.");
     if (*right == Right::Referee) {
-        if (!access.spaceMaster()) return std::string(kRefereeOnly);
+        if (!access.spaceMaster()) return std::string(refereeOnly);
         return std::nullopt;
     }
     // Rows that are gone name no race: any live access may learn that (check() says so).
