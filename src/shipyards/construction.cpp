@@ -10,7 +10,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
+#include "row/Fleet.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -156,20 +156,38 @@ void orderSmallCraft(const ShipRecord& r, ShipyardId complexID, FleetId fleetID,
 
 }  // namespace
 
-void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<int32_t>& shipIDs) {
+namespace {
+
+// The race's first complex in the system, none without one.
+ShipyardId firstComplexIn(RaceId raceID, SystemId systemID) {
     const Variant complex = db().scalar(
         "SELECT y.ShipyardID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
         " WHERE y.RaceID = ? AND f.SystemID = ? ORDER BY y.ShipyardID LIMIT 1",
         {raceID, systemID});
-    if (complex.isNull() || complex.isEmpty()) {
-        dialogs().message(kNoComplexHere);
-        return;
-    }
-    const ShipyardId complexID(complex.toLongOr(0));
-    std::string summary;
+    return complex.isNull() || complex.isEmpty() ? ShipyardId() : ShipyardId(complex.toLongOr(0));
+}
+
+}  // namespace
+
+RaceId SendToShipyard::race() const {
+    const auto f = rows::find<row::Fleet>(db(), fleetID);
+    return f ? f->RaceID : RaceId();
+}
+
+CommandRefusal SendToShipyard::check() const {
+    const RaceId raceID = race();
+    if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
+    return std::nullopt;
+}
+
+void SendToShipyard::apply() {
+    const RaceId raceID = race();
+    const ShipyardId complexID = firstComplexIn(raceID, systemID);
+    summary.clear();
     ComplexCapacity cap;
-    for (int32_t id : shipIDs) {
-        const ShipId shipID(id);
+    for (const ShipId shipID : shipIDs) {
+        // Only the fleet's own ships go.
+        if (!rows::first<row::Ship>(db(), "WHERE ShipID = ? AND FleetID = ?", {shipID, fleetID})) continue;
         cap = GetComplexCapacity(complexID, cap);
         auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
             db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
@@ -227,7 +245,6 @@ void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, cons
         orderSmallCraft(r, complexID, fleetID, cap.construction, summary);
     }
     UpdateTurnConstruction();
-    dialogs().message(summary, kSummaryTitle);
 }
 
 }  // namespace vt::shipyards

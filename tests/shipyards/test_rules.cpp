@@ -198,11 +198,17 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     reloadRules();
     db().execute("UPDATE ShipClass SET BoatBayPoints = 10 WHERE ShipClassID = ?", {alpha});
     insertRow(db(), "ClassSC", {{"ClassID", alpha}, {"ExpendID", craft}, {"Number", 6}});
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol),
-                        {able, static_cast<int32_t>(baker)});
-    ASSERT_FALSE(dlg.shown.empty());
-    EXPECT_EQ(dlg.lastShown().title, kSummaryTitle);
-    const std::string summary = dlg.lastShown().text;
+    auto send = [&](SystemId at, std::vector<ShipId> ships, std::string* refusal = nullptr) {
+        SendToShipyard c{test::accessFor(race), FleetId(homeFleet.id), at, std::move(ships)};
+        const CommandResult r = run(c);
+        if (refusal) *refusal = r.refusal;
+        return c.summary;
+    };
+    // Another race's ship named with the fleet's is left alone.
+    const long long theirs = build::fleet(db(), other).name("Theirs").at(sol).ship(alpha, "Stray").insert().ships[0];
+    const std::string summary = send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker)), ShipId(static_cast<int32_t>(theirs))});
+    EXPECT_EQ(summary.find("Stray"), std::string::npos) << summary;
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID = ?", {theirs}), 0);
     // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
     EXPECT_NE(summary.find("Able is now under repair. Task Size: 6.2HS, Repair Rate: 4HS per Turn"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Baker is being refitted to a Beta class."), std::string::npos) << summary;
@@ -210,12 +216,13 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 9", {able}).toText(), "Construct 5x Wasp");
     EXPECT_GT(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
     // A second press finds both ships in the shipyard.
-    dlg.clear();
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol), {able});
-    EXPECT_NE(dlg.lastShown().text.find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
-    dlg.clear();
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(far), {able});
-    EXPECT_EQ(dlg.lastMessage(), kNoComplexHere);
+    EXPECT_NE(send(SystemId(sol), {ShipId(able)}).find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
+    std::string refusal;
+    send(SystemId(far), {ShipId(able)}, &refusal);
+    EXPECT_EQ(refusal, kNoComplexHere);
+    // Another race's player sends nothing.
+    SendToShipyard foreign{test::playerOf(other), FleetId(homeFleet.id), SystemId(sol), {ShipId(static_cast<int32_t>(baker))}};
+    EXPECT_FALSE(run(foreign));
 }
 
 // ---- the task panel ----------------------------------------------------------------------------
@@ -310,7 +317,8 @@ TEST_F(PanelTest, ReactivationCostsTheSameFromTheFleetWindowAndThePanel) {
     pickClass(alpha);
     EXPECT_EQ(p.box.Cost, "4.50");
     const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol), {able});
+    SendToShipyard send{test::accessFor(race), FleetId(homeFleet.id), SystemId(sol), {ShipId(able)}};
+    ASSERT_TRUE(run(send));
     EXPECT_DOUBLE_EQ(number("SELECT Cost FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 8", {able}), 4.5);
 }
 
