@@ -59,14 +59,14 @@ void UpdateTurnConstruction() {
 double reactivationCost(double maintenanceCost) { return maintenanceCost * 3; }
 
 int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, float size, float rate, double cost,
-                           FleetId fleetID, ShipClassId refitClassID, int32_t expendID, int32_t number) {
+                           FleetId fleetID, ShipClassId refitClassID, ExpendId expendID, int32_t number) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
     std::string description;
     switch (kind) {
         case kRepair: description = "Repair " + GetClassNameFromShip(shipID); break;
         case kRefit: description = "Convert " + GetClassNameFromShip(shipID); break;
         case kReactivate: description = "Reactivate " + GetClassNameFromShip(shipID); break;
-        case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID); break;
+        case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID.value()); break;
         default: break;
     }
     row::ShipyardTask t;
@@ -82,7 +82,7 @@ int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, f
     t.ClassID = ship ? ship->ShipClassID : ShipClassId();
     t.UnitName = ship ? ship->ShipName : std::string();
     t.ShipID = ShipId(shipID);
-    t.SCID = expendID;
+    t.SCID = expendID.value();
     t.Number = number;
     if (refitClassID.value() > 0) {
         t.RefitID = refitClassID.value();
@@ -149,7 +149,7 @@ void orderSmallCraft(const ShipRecord& r, ShipyardId complexID, FleetId fleetID,
         rate = static_cast<float>(RoundDown(rate, 1));
         capacity -= rate;
         CreateShipyardTask(r.ship.ShipID, complexID, kSmallCraft, size, rate, cost, fleetID, ShipClassId(),
-                           standard.ExpendID.value(), wanted);
+                           standard.ExpendID, wanted);
         summary += std::to_string(wanted) + "x " + (t ? t->Name : std::string()) + " being constructed for " + r.ship.ShipName + kEnd;
     }
 }
@@ -234,7 +234,7 @@ void SendToShipyard::apply() {
             if (s->capacity <= 0 || rate <= 0) {
                 summary += s->refused + kEnd;
             } else {
-                CreateShipyardTask(shipID, complexID, s->kind, s->size, rate, s->cost, fleetID, s->refitClass, 0, 0);
+                CreateShipyardTask(shipID, complexID, s->kind, s->size, rate, s->cost, fleetID, s->refitClass, ExpendId(), 0);
                 std::string line = s->done;
                 line.replace(line.find("%s"), 2, single(s->size));
                 line.replace(line.find("%r"), 2, single(rate));

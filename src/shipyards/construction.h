@@ -23,7 +23,7 @@ inline constexpr std::size_t kHistoryDescription = 60;
 // A task for a fleet's ship (repair 4, refit 7, reactivation 8, small craft 9) with its history
 // row: the task row first, then the history row carrying its TaskID. Returns the TaskID.
 int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, float size, float rate, double cost,
-                           FleetId fleetID, ShipClassId refitClassID, int32_t expendID, int32_t number);
+                           FleetId fleetID, ShipClassId refitClassID, ExpendId expendID, int32_t number);
 
 // The reactivation cost of one unit of a class, the one rule of the fleet window and the panel.
 double reactivationCost(double maintenanceCost);
