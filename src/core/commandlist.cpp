@@ -140,6 +140,7 @@ const std::vector<CommandEntry>& commandList() {
         {"shipyards.saveComplex", Right::Player},
         {"shipyards.deleteComplex", Right::Player},
         {"shipyards.setDefaultFleet", Right::Player},
+        {"shipyards.sendToShipyard", Right::Player},
 
         // Ships
         {"ships.newShip", Right::Referee},

@@ -95,6 +95,7 @@
 #include "research/research.h"
 #include "research/techlist.h"
 #include "ships/unit.h"
+#include "shipyards/construction.h"
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
@@ -1952,6 +1953,13 @@ std::map<std::string, Sample> commandSamples() {
         {"shipyards.setDefaultFleet", [](Rights& t) -> Try {
              const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
              return [&t, yard](const RaceAccess& x) { return runAs(shipyards::SetDefaultFleet{{}, yard, FleetId(t.F())}, x); };
+         }},
+        // The fleet's ship goes for repair to the complex in its system.
+        {"shipyards.sendToShipyard", [](Rights& t) -> Try {
+             t.task();
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET RepairCost = 2, DamagedHull = 1 WHERE ShipID = ?", {s});
+             return [&t, s](const RaceAccess& x) { return runAs(shipyards::SendToShipyard{{}, FleetId(t.F()), SystemId(t.S()), {ShipId(s)}}, x); };
          }},
 
         // Ships
