@@ -10,6 +10,7 @@ namespace vt {
 const std::vector<CommandEntry>& commandList() {
     static const std::vector<CommandEntry> list = {
         // Autodesign
+        {"autodesign.savePhilosophy", Right::Player},
 
         // Classes
         {"classes.deleteClass", Right::Player},

@@ -456,12 +456,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
-        {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 if (!autodesign::savePhilosophy(x, RaceId(t.A()), "Close in " + std::to_string(++t.made)))
-                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
-             };
-         }}},
         // Administrative commands and sectors: the race's own.
         {"command::knownSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::knownSystems(x, RaceId(t.A())); }; }}},
         {"command::adminCommands", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::adminCommands(x, RaceId(t.A())); }; }}},
@@ -1512,6 +1506,9 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Autodesign
+        {"autodesign.savePhilosophy", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };
+         }},
 
         // Combat
         {"combat.setFired", [](Rights& t) -> Try {
