@@ -6,7 +6,6 @@
 #include "damage/damage.h"
 #include "core/action.h"
 #include "core/context.h"
-#include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
@@ -102,7 +101,8 @@ int32_t MineAttack(int32_t M, std::vector<PDEntry>& entries, bool totalsOnly, st
 }
 
 MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::string& patterns, const MassMineOptions& options,
-                             const std::function<void(const std::string&)>& showRound) {
+                             const std::function<void(const std::string&)>& showRound,
+                             const std::function<void(const std::string&)>& tell) {
     MassMineResult res;
     const int32_t P = whole(boxValue(patterns));
     std::string& text = res.breakdown;
@@ -206,13 +206,13 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
                                         : damage::UpdateControlSheet(ShipId(ship.ShipID));
         const std::string report = ship.ShipText + NL + sheet;
         if (options.sheetEachPattern)
-            dialogs().message(report + NL + "After " + GetFullNumOrderName(ship.Patterns) + " mine pattern to attack the ship" +
+            tell(report + NL + "After " + GetFullNumOrderName(ship.Patterns) + " mine pattern to attack the ship" +
                               NL + "Damage from last pattern: " + std::to_string(H) +
                               "  Damage from all patterns: " + std::to_string(ship.TotalDamage));
         text += std::string(NL) + "Updated Control Sheet" + NL + sheet + NL + NL;
 
         if (damage::CheckForDestruction(ShipId(ship.ShipID))) {
-            dialogs().message(ship.ShipText + " has been destroyed by the " + GetFullNumOrderName(ship.Patterns) +
+            tell(ship.ShipText + " has been destroyed by the " + GetFullNumOrderName(ship.Patterns) +
                               " mine pattern to attack the ship");
             damage::MarkAsDestroyed(ShipId(ship.ShipID));
             ship.Destroyed = true;

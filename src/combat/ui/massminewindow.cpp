@@ -81,7 +81,8 @@ private:
         // Each round's report waits for the referee; the damage done so far is kept.
         const bool done = runAction("ResolveAttack", [&] {
             r = combat::ResolveAttack(ships_, ui.txtMines->text().toStdString(), o,
-                                      [](const std::string& text) { outsideAction([&] { showMineDamage(text); }); });
+                                      [](const std::string& text) { outsideAction([&] { showMineDamage(text); }); },
+                                      [](const std::string& text) { dialogs().message(text); });
         });
         if (!done) return;
         ui.txtDesc->setPlainText(QString::fromStdString(r.breakdown).replace("\r\n", "\n"));
