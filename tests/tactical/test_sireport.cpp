@@ -38,14 +38,14 @@ protected:
 TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
     const auto kinds = itemKinds(playerOf(a), raceA());
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0].TechSystemID, 62);
+    EXPECT_EQ(kinds[0].TechSystemID, TechSystemId(62));
     EXPECT_TRUE(itemKinds(spaceMaster(), raceB()).empty());
-    const auto rows = itemReport(playerOf(a), raceA(), {86, 62});
+    const auto rows = itemReport(playerOf(a), raceA(), {TechSystemId(86), TechSystemId(62)});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Name, "Alpha");
     EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"", "4"}));
     EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"30", "9"}));
-    EXPECT_EQ(itemReport(playerOf(a), raceA(), {86}).size(), 1u);  // Alpha holds no mines
+    EXPECT_EQ(itemReport(playerOf(a), raceA(), {TechSystemId(86)}).size(), 1u);  // Alpha holds no mines
 }
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {

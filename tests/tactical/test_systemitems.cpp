@@ -134,13 +134,17 @@ TEST_F(SystemItemsTest, MovesNeverTakeMoreThanIsThereInAnyStepSize) {
         db().execute("DELETE FROM GroupItems");
         total(mine, c.total);
         if (c.inGroup || !c.into) held(group, mine, c.inGroup);
-        const SIMove m = c.into ? moveIntoGroup(own(), RaceId(race()), SystemId(system()), ItemGroupId(group), mine, c.step) : moveOutOfGroup(own(), ItemGroupId(group), mine, c.step);
+        MoveGroupItems cmd{own(), RaceId(race()), SystemId(system()), ItemGroupId(group), ExpendId(mine), c.step, c.into, {}};
+        ASSERT_TRUE(run(cmd).done);
+        const SIMove m = cmd.result;
         EXPECT_EQ(m.moved, c.moved) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
         EXPECT_EQ(amount(group, mine), c.amountAfter) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
     }
     // A group of another race takes nothing from this race's items.
     const auto other = static_cast<int32_t>(insert("ItemGroup", {{"RaceID", b}, {"SystemID", sys}, {"ItemGroupName", "Theirs"}}));
-    EXPECT_EQ(moveIntoGroup(own(), RaceId(race()), SystemId(system()), ItemGroupId(other), mine, 5).moved, 0);
+    MoveGroupItems theirs{own(), RaceId(race()), SystemId(system()), ItemGroupId(other), ExpendId(mine), 5, true, {}};
+    ASSERT_TRUE(run(theirs).done);
+    EXPECT_EQ(theirs.result.moved, 0);
 }
 
 TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {

@@ -46,7 +46,7 @@ void frmSIReport::PopulateRaceList() {
     std::vector<tactical::ReportRace> races;
     runAction("PopulateRaceList", [&] { races = tactical::reportRaces(); });
     ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
+    for (const auto& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID.value());
     const long def = logon().nDefaultRaceID.value();
     // Without a default race only the Space Master starts on the first race (no password asked).
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def))
@@ -76,18 +76,18 @@ void frmSIReport::CreateOptionList() {
             boxes_.push_back(b);
         }
         boxes_[k]->setText(q(kinds_[k].ShortName));
-        boxes_[k]->setProperty("techSystemID", kinds_[k].TechSystemID);
+        boxes_[k]->setProperty("techSystemID", kinds_[k].TechSystemID.value());
         boxes_[k]->show();
     }
 }
 
 void frmSIReport::Search() {
     if (kinds_.empty()) return dialogs().message(tactical::kNoItemKinds);
-    std::vector<int32_t> ids;
+    std::vector<TechSystemId> ids;
     std::vector<QString> headers{"System"};
     for (std::size_t k = 0; k < kinds_.size(); ++k)
         if (boxes_[k]->isChecked()) {
-            ids.push_back(boxes_[k]->property("techSystemID").toInt());
+            ids.push_back(TechSystemId(boxes_[k]->property("techSystemID").toInt()));
             headers.push_back(boxes_[k]->text());
         }
     if (ids.empty()) return dialogs().message(tactical::kNoItemsTicked);
@@ -122,7 +122,7 @@ void frmSIReport::showRows() {
         columns.push_back({headers_[k], 80, [k](const tactical::ReportRow& r) { return q(r.cells[k - 1]); }, {}, {},
                            Qt::AlignCenter});
     auto* model = new TableModel<tactical::ReportRow>(
-        std::move(columns), [](const tactical::ReportRow& r) { return static_cast<long>(r.SystemID); }, this);
+        std::move(columns), [](const tactical::ReportRow& r) { return static_cast<long>(r.SystemID.value()); }, this);
     model->setRows(rows_);
     QAbstractItemModel* old = ui_->grdStats->model();
     showModel(ui_->grdStats, model);

@@ -49,7 +49,7 @@ void fillCounts(QListWidget* list, const std::vector<SICount>& counts) {
     list->clear();
     for (const SICount& c : counts) {
         auto* item = new QListWidgetItem(q(siLine(c)), list);
-        item->setData(Qt::UserRole, c.ExpendID);
+        item->setData(Qt::UserRole, c.ExpendID.value());
     }
 }
 
@@ -73,7 +73,7 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     totals_ = new TableModel<SICount>(
         {{"Description", kDescriptionWidth, [](const SICount& c) { return q(c.Name); }},
          {"Number", kNumberWidth, [](const SICount& c) { return QString::number(c.count); }, {}, {}, Qt::AlignCenter}},
-        [](const SICount& c) { return static_cast<long>(c.ExpendID); }, this);
+        [](const SICount& c) { return static_cast<long>(c.ExpendID.value()); }, this);
     showModel(u.grdSEGrid, totals_);
     u.grdSEGrid->verticalHeader()->hide();
     // The description takes what the count leaves, so both fit without scrolling sideways.
@@ -286,11 +286,9 @@ void frmSystemExp::move(bool intoGroup) {
     const int32_t group = chosenGroup();
     if (line < 0 || group <= 0) return;
     const int32_t expend = source->item(line)->data(Qt::UserRole).toInt();
-    SIMove m;
-    const bool done = runAction(intoGroup ? "cmdGroupRight" : "cmdGroupLeft", [&] {
-        m = intoGroup ? moveIntoGroup(access_, raceId(), systemId(), ItemGroupId(group), expend, step())
-                      : moveOutOfGroup(access_, ItemGroupId(group), expend, step());
-    });
+    MoveGroupItems cmd{access_, raceId(), systemId(), ItemGroupId(group), ExpendId(expend), step(), intoGroup, {}};
+    const bool done = runShown(cmd);
+    const SIMove m = cmd.result;
     PopulateGroupItems();
     PopulateUnassignedItems();
     if (done && m.moved < m.available && line < source->count()) {
