@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::combat {
 
 struct MineTargetShip {
-    int32_t ShipID = 0;
+    ShipId ShipID;
     std::string ShipText;
     bool MSM = false, EDM = false;
     int32_t HullSpaces = 0, Patterns = 0, Attackers = 0;

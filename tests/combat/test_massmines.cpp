@@ -14,7 +14,7 @@ namespace {
 
 MineTargetShip target(int32_t id, int32_t hull, const std::string& text = "") {
     MineTargetShip t;
-    t.ShipID = id;
+    t.ShipID = ShipId(id);
     t.HullSpaces = hull;
     t.ShipText = text.empty() ? "Ship " + std::to_string(id) : text;
     return t;
@@ -47,9 +47,9 @@ protected:
 TEST(MassMines, TableLargestFirstWithMinesPerPattern) {
     auto ships = buildMineAttackShips({target(1, 120), target(2, 30), target(3, 120), target(4, 0), target(5, 600), {}});
     ASSERT_EQ(ships.size(), 3u);  // empty records and sizes outside 1 to 500 are left out
-    EXPECT_EQ(ships[0].ShipID, 1);
-    EXPECT_EQ(ships[1].ShipID, 3);
-    EXPECT_EQ(ships[2].ShipID, 2);
+    EXPECT_EQ(ships[0].ShipID, ShipId(1));
+    EXPECT_EQ(ships[1].ShipID, ShipId(3));
+    EXPECT_EQ(ships[2].ShipID, ShipId(2));
     EXPECT_EQ(ships[0].Attackers, 30);
     EXPECT_EQ(ships[2].Attackers, 10);
     EXPECT_EQ(minesPerPattern(41), 11);

@@ -64,7 +64,7 @@ public:
         ui.lstShips->clear();
         for (size_t i = 0; i < ships_.size(); ++i) {
             auto* it = new QListWidgetItem(QString::fromStdString(combat::mineShipRow(ships_[i])), ui.lstShips);
-            it->setData(Qt::UserRole, ships_[i].ShipID);
+            it->setData(Qt::UserRole, ships_[i].ShipID.value());
             it->setSelected(chosen[i]);
         }
     }
