@@ -83,5 +83,22 @@ TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Gamma");
 }
 
+// The one race chooser: a refused race leaves the race shown, and its kinds, in place.
+TEST_F(SIReportTest, ARefusedRaceLeavesTheRaceShownAndItsKinds) {
+    logon().nDefaultRaceID = RaceId(a);
+    ui::frmSIReport w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    const QString shown = races->currentText();
+    const auto showing = [&] { return std::count_if(w.kindBoxes().begin(), w.kindBoxes().end(), [](QCheckBox* b) { return !b->isHidden(); }); };
+    ASSERT_EQ(showing(), 2);
+    dlg.passwords.push_back("wrong");
+    const int other = races->findData(static_cast<int>(b));
+    ASSERT_GE(other, 0);
+    emit races->activated(other);
+    EXPECT_TRUE(dlg.passwords.empty());
+    EXPECT_EQ(races->currentText(), shown);
+    EXPECT_EQ(showing(), 2);
+}
+
 }  // namespace
 }  // namespace vt::test
