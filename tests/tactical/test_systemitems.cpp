@@ -257,17 +257,23 @@ TEST_F(SystemItemsWindowTest, FiveOfTwelveMoveAndTheLineStaysChosen) {
     EXPECT_EQ(amount(group, kDsbXr), 4);
 }
 
+// The one race chooser: the race in hand stays, shown under its name with its figures.
 TEST_F(SystemItemsWindowTest, ARefusedRaceLeavesTheRaceInHand) {
     ui::frmSystemExp w(onSystem());
     auto* races = child<QComboBox>(w, "cboRace");
+    const QString shown = races->currentText();
+    const int locations = child<QComboBox>(w, "cboLocation")->count(), types = child<QComboBox>(w, "cboAddSC")->count();
+    const int totals = child<QTableView>(w, "grdSEGrid")->model()->rowCount();
+    ASSERT_GT(locations, 0);
     dlg.passwords.push_back("wrong");
     races->setCurrentIndex(races->findText("Bellatrix Union"));
     w.cboRace_Click();
     EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
     EXPECT_EQ(w.raceInHand(), static_cast<long>(a));
-    EXPECT_EQ(child<QComboBox>(w, "cboLocation")->count(), 0);
-    EXPECT_EQ(child<QComboBox>(w, "cboAddSC")->count(), 0);
-    EXPECT_EQ(child<QTableView>(w, "grdSEGrid")->model()->rowCount(), 0);
+    EXPECT_EQ(races->currentText(), shown);
+    EXPECT_EQ(child<QComboBox>(w, "cboLocation")->count(), locations);
+    EXPECT_EQ(child<QComboBox>(w, "cboAddSC")->count(), types);
+    EXPECT_EQ(child<QTableView>(w, "grdSEGrid")->model()->rowCount(), totals);
     EXPECT_EQ(child<QComboBox>(w, "cboGroups")->currentText(), "Pickets");
     EXPECT_EQ(child<QListWidget>(w, "lstMainGroup")->count(), 2);
 }
