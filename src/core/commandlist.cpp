@@ -166,6 +166,7 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.saveGroupPosition", Right::Player},
         {"tactical.saveItemTotal", Right::Player},
         {"tactical.deleteItemGroup", Right::Player},
+        {"tactical.moveGroupItems", Right::Player},
 
         // Turn
 

@@ -629,7 +629,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
-        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {9001}); }; }}},
+        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {TechSystemId(9001)}); }; }}},
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
@@ -654,11 +654,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, ItemGroupId(g)); }; }}},
-        {"tactical::moveIntoGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.itemGroup();
-             return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, RaceId(t.A()), SystemId(t.S()), ItemGroupId(g), 1, 1); };
-         }}},
-        {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, ItemGroupId(g), 1, 1); }; }}},
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
@@ -2063,6 +2058,13 @@ std::map<std::string, Sample> commandSamples() {
         {"tactical.deleteItemGroup", [](Rights& t) -> Try {
              const ItemGroupId g(t.itemGroup());
              return [g](const RaceAccess& x) { return runAs(tactical::DeleteItemGroup{{}, g, false}, x); };
+         }},
+        {"tactical.moveGroupItems", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             t.data().execute("INSERT INTO GroupItems (ItemGroupID, ExpendID, Amount) VALUES (?, 1, 50)", {Variant(g)});
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::MoveGroupItems{{}, RaceId(t.A()), SystemId(t.S()), g, ExpendId(1), 1, false, {}}, x);
+             };
          }},
         {"tactical.saveItemTotal", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
