@@ -947,24 +947,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              boxes.star[2] = std::to_string(++t.made);
              return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
          }}},
-        {"races::saveGovType", {false, [](Rights& t) -> Act {
-             std::array<std::string, kGovModifiers> boxes;
-             boxes.fill(std::to_string(++t.made));
-             return [boxes](const RaceAccess& x) { saveGovType(x, Rights::kGov, boxes); };
-         }}},
-        {"races::addGovType", {false, [](Rights& t) -> Act {
-             std::array<std::string, kGovModifiers> boxes;
-             boxes.fill("1");
-             return [&t, boxes](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Council"));
-                 addGovType(x, boxes);
-             };
-         }}},
-        {"races::deleteGovType", {false, [](Rights& t) -> Act {
-             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
-             reloadRules();
-             return [id](const RaceAccess& x) { deleteGovType(x, id); };
-         }}},
         {"economy::savePopChances", {false, [](Rights& t) -> Act {
              const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
              return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
@@ -1878,6 +1860,22 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"races.storeRaceMedia", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
+         }},
+        // Government types serve every game: the referee's.
+        {"races.saveGovType", [](Rights& t) -> Try {
+             GovModifiers values{};
+             values.fill(++t.made);
+             return [values](const RaceAccess& x) { return runAs(SaveGovType{{}, GovTypeId(Rights::kGov), values}, x); };
+         }},
+        {"races.addGovType", [](Rights&) -> Try {
+             GovModifiers values{};
+             values.fill(1);
+             return [values](const RaceAccess& x) { return runAs(AddGovType{{}, values, "Council"}, x); };
+         }},
+        {"races.deleteGovType", [](Rights& t) -> Try {
+             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
+             reloadRules();
+             return [id](const RaceAccess& x) { return runAs(DeleteGovType{{}, GovTypeId(id)}, x); };
          }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");
