@@ -48,6 +48,7 @@ const std::vector<CommandEntry>& commandList() {
         {"races.saveGovType", Right::Referee},
         {"races.addGovType", Right::Referee},
         {"races.deleteGovType", Right::Referee},
+        {"races.setFleetVisibility", Right::Player},
         {"races.setCommunicationStatus", Right::Referee},
         {"races.setPoliticalState", Right::Referee},
         {"races.setRCModifier", Right::Referee},

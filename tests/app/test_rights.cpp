@@ -816,13 +816,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Race SET SelectRace = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { SetSelectRace(x, RaceId(t.A()), false); };
          }}},
-        {"races::SetFleetVisibility", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 SetFleetVisibility(x, RaceId(t.A()));
-             };
-         }}},
         {"races::GiveSurveyData", {true, [](Rights& t) -> Act {
              t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
              return [&t](const RaceAccess& x) {
@@ -1876,6 +1869,10 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
              reloadRules();
              return [id](const RaceAccess& x) { return runAs(DeleteGovType{{}, GovTypeId(id)}, x); };
+         }},
+        {"races.setFleetVisibility", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(SetFleetVisibility{{}, RaceId(t.A()), true}, x); };
          }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");

@@ -586,6 +586,7 @@ void frmRace::cmdSysData_Click() {
 void frmRace::cmdWarCheck_Click() {
     runAction("cmdWarCheck_Click", [&] {
         WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), s(ui_->txtOTL->text()));
+        if (!r.message.empty()) dialogs().message(r.message);
         if (r.setOffendingToZero) ui_->txtOTL->setText("0");
         if (r.focusOffending) ui_->txtOTL->setFocus();
     });
@@ -595,14 +596,18 @@ void frmRace::cmdColonize_Click() {
     runAction("cmdColonize", [&] {
         std::optional<int32_t> mod;
         if (ui_->cboMC->currentIndex() >= 0) mod = selectedItemData(ui_->cboMC);
-        ColonizeCheck(s(ui_->txtCha->text()), mod, ui_->chkHostile->isChecked(), s(ui_->cboRace->currentText()));
+        const ColonizeResult r = ColonizeCheck(s(ui_->txtCha->text()), mod, ui_->chkHostile->isChecked(), s(ui_->cboRace->currentText()));
+        dialogs().message(r.message);
     });
 }
 
 void frmRace::cmdVisibleToAllies_Click() {
-    runAction("cmdVisibleToAllies_Click", [&] {
-        SetFleetVisibility(access_, RaceId(selectedItemData(ui_->cboRace)));
-    });
+    SetFleetVisibility cmd{access_, RaceId(selectedItemData(ui_->cboRace))};
+    if (!mayRun(cmd)) return;
+    const Answer a = dialogs().yesNoCancel(kFleetVisibilityQuestion, kFleetVisibilityTitle);
+    if (a == Answer::Cancel) return;
+    cmd.visible = a == Answer::Yes;
+    runShown(cmd);
 }
 
 void frmRace::openWindowOf(const char* formName) {
