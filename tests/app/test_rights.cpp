@@ -816,29 +816,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Race SET SelectRace = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { SetSelectRace(x, RaceId(t.A()), false); };
          }}},
-        {"races::GiveSurveyData", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 GiveSurveyData(x, t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", false);
-             };
-         }}},
-        // Knowledge of every system from nothing: the referee's.
-        {"races::GiveAllSystemData", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 GiveAllSystemData(x, RaceId(static_cast<int32_t>(t.b)));
-             };
-         }}},
-        // The access inside the transfer it is given.
-        {"races::TransferSystemKnowledge", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 TransferSystemKnowledge({t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", {static_cast<int32_t>(t.sys.id)}, true, true, x});
-             };
-         }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
@@ -1873,6 +1850,27 @@ std::map<std::string, Sample> commandSamples() {
         {"races.setFleetVisibility", [](Rights& t) -> Try {
              t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { return runAs(SetFleetVisibility{{}, RaceId(t.A()), true}, x); };
+         }},
+        // Survey knowledge handed on: the giving race's to give; all of it at once, the referee's.
+        {"races.giveSurveyData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 return runAs(GiveSurveyData{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"races.giveAllSystemData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) { return runAs(GiveAllSystemData{{}, RaceId(t.A())}, x); };
+         }},
+        {"races.transferSystemKnowledge", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 TransferSystemKnowledge c;
+                 c.giveRaceID = RaceId(t.A());
+                 c.receiveRaceID = RaceId(static_cast<int32_t>(t.b));
+                 c.systems = {SystemId(static_cast<int32_t>(t.sys.id))};
+                 return runAs(c, x);
+             };
          }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");

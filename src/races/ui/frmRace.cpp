@@ -566,21 +566,32 @@ void frmRace::cboReceiveRace_Click() {
 }
 
 void frmRace::cmdGiveData_Click() {
-    runAction("cmdGiveData_Click", [&] {
-        GiveDataResult r = GiveSurveyData(access_, selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()),
-                                          selectedItemData(ui_->cboReceiveRace), s(ui_->cboReceiveRace->currentText()),
-                                          ui_->chkImpulseData->isChecked());
-        if (r.focus == SurveyFocus::ReceiveRace) ui_->cboReceiveRace->setFocus();
-        if (r.focus == SurveyFocus::GiveRace) ui_->cboRace->setFocus();
-    });
+    GiveSurveyData cmd{access_, RaceId(selectedItemData(ui_->cboRace)), RaceId(selectedItemData(ui_->cboReceiveRace)),
+                       ui_->chkImpulseData->isChecked()};
+    CommandRefusal refused;
+    if (!runAction("cmdGiveData_Click", [&] { refused = refusalNow(cmd); })) return;
+    if (refused) {
+        dialogs().message(*refused);
+        const SurveyFocus focus = surveyFocus(*refused);
+        if (focus == SurveyFocus::ReceiveRace) ui_->cboReceiveRace->setFocus();
+        if (focus == SurveyFocus::GiveRace) ui_->cboRace->setFocus();
+        return;
+    }
+    if (!dialogs().yesNo(giveSurveyDataQuestion(s(ui_->cboRace->currentText()), s(ui_->cboReceiveRace->currentText()))))
+        return;
+    runShown(cmd);
 }
 
 void frmRace::cmdSysData_Click() {
-    runAction("cmdSysData", [&] {
-        const int32_t raceID = selectedItemData(ui_->cboRace);
-        // Without a race the action says so before any password is asked.
-        GiveAllSystemData(raceID ? askSpaceMasterAccess() : RaceAccess{}, RaceId(raceID));
-    });
+    GiveAllSystemData cmd{{}, RaceId(selectedItemData(ui_->cboRace))};
+    // Without a race the action says so before any password is asked.
+    if (!cmd.raceID) {
+        dialogs().message(kSelectARace);
+        return;
+    }
+    cmd.access = askSpaceMasterAccess();
+    if (!mayRun(cmd) || !dialogs().yesNo(kGiveAllQuestion)) return;
+    runShown(cmd);
 }
 
 void frmRace::cmdWarCheck_Click() {
