@@ -80,12 +80,12 @@ void copyWarpPoints(Database& db, int32_t give, int32_t receive) {
 
 }  // namespace
 
-void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID) {
+void CopyRaceSysData(RaceId GiveRaceID, RaceId ReceiveRaceID) {
     trap("CopyRaceSysData", [&] {
         if (GiveRaceID == ReceiveRaceID) return;  // a race knows what it knows
         Database& db = dbVeltrane();
-        copySystems(db, GiveRaceID, ReceiveRaceID);
-        copyWarpPoints(db, GiveRaceID, ReceiveRaceID);
+        copySystems(db, GiveRaceID.value(), ReceiveRaceID.value());
+        copyWarpPoints(db, GiveRaceID.value(), ReceiveRaceID.value());
     });
 }
 
@@ -118,13 +118,13 @@ void ApplySurveyTransfers() {
                              {Variant(game().nGameID)});
         for (const row::SurveyTransfer& t :
              rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {Variant(game().nGameID)}))
-            CopyRaceSysData(t.SendRaceID.value(), t.ReceiveRaceID.value());
+            CopyRaceSysData(t.SendRaceID, t.ReceiveRaceID);
     });
 }
 
-bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID) {
+bool HasSurveyTransfer(RaceId SendRaceID, RaceId ReceiveRaceID) {
     return trap("cboReceiveRace_Click", [&] {
-        if (SendRaceID == 0 || ReceiveRaceID == 0) return false;
+        if (!SendRaceID || !ReceiveRaceID) return false;
         Variant v = dbVeltrane().scalar("select count(*) from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?",
                                         {Variant(SendRaceID), Variant(ReceiveRaceID)});
         return v.toLongOr(0) > 0;
@@ -149,10 +149,9 @@ CommandRefusal GiveSurveyData::check() const {
 
 void GiveSurveyData::apply() {
     trap("cmdGiveData_Click", [&] {
-        const int32_t give = giveRaceID.value(), receive = receiveRaceID.value();
-        CopyRaceSysData(give, receive);
-        const Params pair{Variant(give), Variant(receive)};
-        const bool exists = HasSurveyTransfer(give, receive);
+        CopyRaceSysData(giveRaceID, receiveRaceID);
+        const Params pair{Variant(giveRaceID), Variant(receiveRaceID)};
+        const bool exists = HasSurveyTransfer(giveRaceID, receiveRaceID);
         if (!exists && standing)
             dbVeltrane().execute("insert into SurveyTransfer (SendRaceID, ReceiveRaceID, GameID) values (?, ?, ?)",
                                  {pair[0], pair[1], Variant(game().nGameID)});

@@ -16,7 +16,7 @@ namespace vt {
 // records: missing records are copied, shared ones keep the greater of each survey value, and a
 // system the giver controls shows as controlled by the receiver. No message, no transaction of
 // its own; errors go to the caller.
-void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID);
+void CopyRaceSysData(RaceId GiveRaceID, RaceId ReceiveRaceID);
 
 // Gives the race fully surveyed records of every system and warp point of the current game it
 // has no record of yet; records it has keep their values.
@@ -27,7 +27,7 @@ void ApplySurveyTransfers();
 
 // Whether a standing transfer from the giving to the receiving race exists (the tick of
 // "Give Data every Impulse" when a receiving race is chosen). False when either id is 0.
-bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID);
+bool HasSurveyTransfer(RaceId SendRaceID, RaceId ReceiveRaceID);
 
 // Where the window puts the focus after a refused action.
 enum class SurveyFocus { None, ReceiveRace, GiveRace };

@@ -47,7 +47,7 @@ TEST_F(SurveyTransferTest, CopyAddsWhatTheReceiverLacksAndHandsOverControl) {
                       {"DetailedPoints", 80}, {"HWPoints", 1}, {"NHWPoints", 2}, {"AstPoints", 3}, {"CHWPoints", 4},
                       {"CNHWPoints", 5}, {"CAstPoints", 6}, {"TurnDiscovered", 7}, {"LastSaved", 8},
                       {"ICNStatus", 3}, {"Xcor", 11}, {"Ycor", 12}, {"SensorNet", 1}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "Name").toText(), "Far Light");
     EXPECT_EQ(col(taker, s, "ControlRaceID").toLong(), taker);
     const std::pair<const char*, long> same[] = {{"Probe", 1},     {"RoughPoints", 120}, {"DetailedPoints", 80},
@@ -71,7 +71,7 @@ TEST_F(SurveyTransferTest, CopyMergesSharedRecordsKeepingTheGreaterValues) {
     long long h = build::system(db(), gameID).number(2).insert().id;
     survey(giver, h, {{"Probe", 1}, {"ControlRaceID", other}});
     survey(taker, h, {{"Probe", 6}, {"ControlRaceID", other}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "Name").toText(), "Own name");
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 200);
     EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 40);
@@ -91,7 +91,7 @@ TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
         survey(giver, s, {{"ICNStatus", c.given}});
         survey(taker, s, {{"ICNStatus", c.mine}});
     }
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     n = 10;
     for (const auto& c : cases) {
         long long s = db().scalar("select SystemID from System where SystemNumber = ?", {Variant(++n)}).toLong();
@@ -106,7 +106,7 @@ TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpNew}, {"Charted", 1}, {"Explored", 0}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpShared}, {"Charted", 0}, {"Explored", 1}});
     insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpShared}, {"Charted", 1}, {"Explored", 0}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     auto wp = [&](long long id, const char* c) {
         return count((std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?").c_str(),
                      {Variant(taker), Variant(id)});
@@ -117,8 +117,8 @@ TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
     EXPECT_EQ(wp(wpShared, "Explored"), 1);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
     // Giving twice adds nothing more; giving to oneself changes nothing.
-    CopyRaceSysData(giver, taker);
-    CopyRaceSysData(taker, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
+    CopyRaceSysData(RaceId(static_cast<int32_t>(taker)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
 }
 
@@ -148,8 +148,8 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     EXPECT_TRUE(giveData(currentAccess(), giver, taker, true).done);
     EXPECT_EQ(transfers(), 1);
     EXPECT_EQ(count("select GameID from SurveyTransfer"), gameID);
-    EXPECT_TRUE(HasSurveyTransfer(giver, taker));
-    EXPECT_FALSE(HasSurveyTransfer(taker, giver));
+    EXPECT_TRUE(HasSurveyTransfer(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker))));
+    EXPECT_FALSE(HasSurveyTransfer(RaceId(static_cast<int32_t>(taker)), RaceId(static_cast<int32_t>(giver))));
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 30);
     // Unticked: copied once more and the row goes.
     db().execute("update RaceSysSurvey set RoughPoints = 90 where RaceID = ?", {Variant(giver)});
@@ -161,7 +161,7 @@ TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     EXPECT_EQ(transfers(), 0);
     // The same race on both sides: a standing row, nothing copied changes.
     giveData(currentAccess(), giver, giver, true);
-    EXPECT_TRUE(HasSurveyTransfer(giver, giver));
+    EXPECT_TRUE(HasSurveyTransfer(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(giver))));
     EXPECT_TRUE(dlg.shown.empty());
 }
 
@@ -255,7 +255,7 @@ TEST_F(SurveyTransferTest, CopySkipsRecordsOfDeletedSystemsAndWarpPoints) {
     long long wp = insert("WarpPoint", {{"SystemID", s}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", 4343}, {"Charted", 1}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 40);
     EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 90);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);

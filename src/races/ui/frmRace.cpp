@@ -239,8 +239,8 @@ void frmRace::PopulateRaceList() {
     auto items = raceListItems();
     fillCombo(ui_->cboRace, items);
     fillCombo(ui_->cboReceiveRace, items);
-    if (int32_t def = preselectedRaceID(bRaceReselect_)) {
-        int i = findData(ui_->cboRace, def);
+    if (const RaceId def = preselectedRaceID(bRaceReselect_)) {
+        int i = findData(ui_->cboRace, def.value());
         if (i >= 0) selectRaceEntry(i);
     }
 }
@@ -561,7 +561,7 @@ void frmRace::cmdDefault_Click() {
 
 void frmRace::cboReceiveRace_Click() {
     runAction("cboReceiveRace_Click", [&] {
-        ui_->chkImpulseData->setChecked(HasSurveyTransfer(selectedItemData(ui_->cboRace), selectedItemData(ui_->cboReceiveRace)));
+        ui_->chkImpulseData->setChecked(HasSurveyTransfer(RaceId(selectedItemData(ui_->cboRace)), RaceId(selectedItemData(ui_->cboReceiveRace))));
     });
 }
 
