@@ -16,7 +16,7 @@ inline constexpr int32_t kFullCommunication = 6;  // the state in which politica
 inline constexpr int32_t kOfferPauseMonths = 6;   // the pause before further offers, on request
 
 // Political state 6 and every state above 7 go with a trade agreement.
-bool tradeGoesWith(int32_t politicalStateID);
+bool tradeGoesWith(PoliticalStateId politicalStateID);
 
 inline constexpr const char* kCaptionOffer = "Offer";
 inline constexpr const char* kCaptionCommunicate = "Communicate";

@@ -670,36 +670,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Race SET SelectRace = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { SetSelectRace(x, RaceId(t.A()), false); };
          }}},
-        {"races::SetFleetVisibility", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 SetFleetVisibility(x, RaceId(t.A()));
-             };
-         }}},
-        {"races::GiveSurveyData", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 GiveSurveyData(x, t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", false);
-             };
-         }}},
-        // Knowledge of every system from nothing: the referee's.
-        {"races::GiveAllSystemData", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 GiveAllSystemData(x, RaceId(static_cast<int32_t>(t.b)));
-             };
-         }}},
-        // The access inside the transfer it is given.
-        {"races::TransferSystemKnowledge", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 TransferSystemKnowledge({t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", {static_cast<int32_t>(t.sys.id)}, true, true, x});
-             };
-         }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
@@ -773,24 +743,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              WPChanceBoxes boxes = loadWPModifiers(false);
              boxes.star[2] = std::to_string(++t.made);
              return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
-         }}},
-        {"races::saveGovType", {false, [](Rights& t) -> Act {
-             std::array<std::string, kGovModifiers> boxes;
-             boxes.fill(std::to_string(++t.made));
-             return [boxes](const RaceAccess& x) { saveGovType(x, Rights::kGov, boxes); };
-         }}},
-        {"races::addGovType", {false, [](Rights& t) -> Act {
-             std::array<std::string, kGovModifiers> boxes;
-             boxes.fill("1");
-             return [&t, boxes](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Council"));
-                 addGovType(x, boxes);
-             };
-         }}},
-        {"races::deleteGovType", {false, [](Rights& t) -> Act {
-             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
-             reloadRules();
-             return [id](const RaceAccess& x) { deleteGovType(x, id); };
          }}},
         {"economy::savePopChances", {false, [](Rights& t) -> Act {
              const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
@@ -1841,6 +1793,47 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"races.storeRaceMedia", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
+         }},
+        // Government types serve every game: the referee's.
+        {"races.saveGovType", [](Rights& t) -> Try {
+             GovModifiers values{};
+             values.fill(++t.made);
+             return [values](const RaceAccess& x) { return runAs(SaveGovType{{}, GovTypeId(Rights::kGov), values}, x); };
+         }},
+        {"races.addGovType", [](Rights&) -> Try {
+             GovModifiers values{};
+             values.fill(1);
+             return [values](const RaceAccess& x) { return runAs(AddGovType{{}, values, "Council"}, x); };
+         }},
+        {"races.deleteGovType", [](Rights& t) -> Try {
+             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
+             reloadRules();
+             return [id](const RaceAccess& x) { return runAs(DeleteGovType{{}, GovTypeId(id)}, x); };
+         }},
+        {"races.setFleetVisibility", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(SetFleetVisibility{{}, RaceId(t.A()), true}, x); };
+         }},
+        // Survey knowledge handed on: the giving race's to give; all of it at once, the referee's.
+        {"races.giveSurveyData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 return runAs(GiveSurveyData{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"races.giveAllSystemData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) { return runAs(GiveAllSystemData{{}, RaceId(t.A())}, x); };
+         }},
+        {"races.transferSystemKnowledge", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 TransferSystemKnowledge c;
+                 c.giveRaceID = RaceId(t.A());
+                 c.receiveRaceID = RaceId(static_cast<int32_t>(t.b));
+                 c.systems = {SystemId(static_cast<int32_t>(t.sys.id))};
+                 return runAs(c, x);
+             };
          }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");
