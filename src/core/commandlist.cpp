@@ -35,6 +35,7 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.deleteDesign", Right::Player},
         {"designs.saveComponentOrder", Right::Player},
         {"designs.copyDesign", Right::Player},
+        {"designs.createClass", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},
