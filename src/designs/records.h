@@ -1,8 +1,8 @@
 #pragma once
 // The lasting records of a design: saving it with its components, rewriting the classes built on
 // it, creating a class from it, copying it (within its race or to another race) and deleting it.
-// Each of these is one action: everything is written or, on any failure, nothing. Questions are
-// asked through vt::dialogs() before the first write.
+// Each of these is one action: everything is written or, on any failure, nothing. Save still asks
+// its questions itself before the first write; the others are commands the window asks for.
 #include <cstdint>
 #include <optional>
 #include <string>

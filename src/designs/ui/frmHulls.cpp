@@ -69,7 +69,9 @@ void frmHulls::save() {
     f.milSpeed = ui_->txtISpeed->text().toStdString();
     f.commSpeed = ui_->txtIcSpeed->text().toStdString();
     f.jSpeed = ui_->txtJSpeed->text().toStdString();
-    runAction("cmdSave", [&] { saveHullFields(referee_->access(), shownHullID_, f); });
+    std::optional<std::string> refusal;
+    if (runAction("cmdSave", [&] { refusal = saveHullFields(referee_->access(), shownHullID_, f); }) && refusal)
+        dialogs().message(*refusal);
 }
 
 }  // namespace vt::ui
