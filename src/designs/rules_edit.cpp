@@ -39,9 +39,9 @@ std::vector<FillItem> hullEditorList() {
     });
 }
 
-std::optional<HullFields> hullFields(int32_t id) {
+std::optional<HullFields> hullFields(HullTypeId id) {
     return trap("lstHull", [&]() -> std::optional<HullFields> {
-        std::optional<HullTypeRow> found = hullType(HullTypeId(id));
+        std::optional<HullTypeRow> found = hullType(id);
         if (!found) return std::nullopt;
         const HullTypeRow& h = *found;
         const DesignTypeRow* type = rules<row::DesignType>()->find(h.DesignTypeID);
@@ -58,11 +58,11 @@ std::optional<HullFields> hullFields(int32_t id) {
     });
 }
 
-std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t id, const HullFields& f) {
+std::optional<std::string> saveHullFields(const RaceAccess& access, HullTypeId id, const HullFields& f) {
     return trap("cmdSave", [&]() -> std::optional<std::string> {
         access.requireSpaceMaster();
         Database& db = dbVeltrane();
-        std::optional<HullTypeRow> found = hullType(HullTypeId(id));
+        std::optional<HullTypeRow> found = hullType(id);
         const DesignTypeRow* type = found ? rules<row::DesignType>()->find(found->DesignTypeID) : nullptr;
         if (!type) {
             return std::string("Please choose a hull type");

@@ -25,12 +25,12 @@ struct HullFields {
     std::string size, cost, turnMode, milSpeed, commSpeed, jSpeed;
 };
 // The boxes of one hull type; nullopt when the hull or its design type has no row.
-std::optional<HullFields> hullFields(int32_t hullTypeID);
+std::optional<HullFields> hullFields(HullTypeId hullTypeID);
 
 // Checks the boxes and saves them; a speed that changed recomputes the engines reaching it
 // (and the standard engine count of that kind). Returns the refusal (the window shows it), or nullopt
 // when saved.
-std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t hullTypeID, const HullFields& f);
+std::optional<std::string> saveHullFields(const RaceAccess& access, HullTypeId hullTypeID, const HullFields& f);
 
 // ---- Maintenance --------------------------------------------------------------------------
 
