@@ -7,7 +7,6 @@
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
@@ -31,32 +30,20 @@ namespace {
 
 using shorthand::db;
 
-const NumberField kSetField{"Number of PCF", 0, 1e9, false};
-const NumberField kBuyField{"Number of PCF", 0, 1e9, false};
-
-// The typed number of units; an empty box is 0. A refusal is told and gives nullopt.
-std::optional<double> typedUnits(const std::string& text, const NumberField& field) {
-    if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;
-    std::string refusal;
-    auto v = readNumberBox(text, field, &refusal);
-    if (!v) dialogs().message(refusal);
-    return v;
-}
-
 const char* bodyColumn(bool moon) { return moon ? "MoonID" : "PlanetID"; }
 
-std::optional<row::RacePCF> findUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon) {
+std::optional<row::RacePCF> findUnits(RaceId raceID, PCFTypeId typeID, int32_t bodyID, bool moon) {
     return rows::first<row::RacePCF>(db(), std::string("WHERE RaceID = ? AND PCFTypeID = ? AND ") + bodyColumn(moon) + " = ?",
                                      {Variant(raceID), Variant(typeID), Variant(bodyID)});
 }
 
-void removeUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon) {
+void removeUnits(RaceId raceID, PCFTypeId typeID, int32_t bodyID, bool moon) {
     removal::remove(db(), "RacePCF",
                     std::string("SELECT rowid FROM RacePCF WHERE RaceID = ? AND PCFTypeID = ? AND ") + bodyColumn(moon) + " = ?",
                     {Variant(raceID), Variant(typeID), Variant(bodyID)});
 }
 
-void addUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon, double n) {
+void addUnits(RaceId raceID, PCFTypeId typeID, int32_t bodyID, bool moon, double n) {
     if (auto row = findUnits(raceID, typeID, bodyID, moon)) {
         row->NumberPCF += n;
         rows::update(db(), *row, &row::RacePCF::NumberPCF);
@@ -64,7 +51,7 @@ void addUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon, double n
     }
     row::RacePCF r;
     r.RaceID = RaceId(raceID);
-    r.PCFTypeID = PCFTypeId(typeID);
+    r.PCFTypeID = typeID;
     if (moon)
         r.MoonID = MoonId(bodyID);
     else
@@ -73,8 +60,8 @@ void addUnits(RaceId raceID, int32_t typeID, int32_t bodyID, bool moon, double n
     rows::insert(db(), r);
 }
 
-double typeCost(int32_t typeID) {
-    const row::PCF* t = rules<row::PCF>()->find(PCFTypeId(typeID));
+double typeCost(PCFTypeId typeID) {
+    const row::PCF* t = rules<row::PCF>()->find(typeID);
     return t ? t->Cost : 0;
 }
 
@@ -92,7 +79,7 @@ void charge(RaceId raceID, M member, double amount) {
 
 std::vector<PCFType> pcfTypes() {
     std::vector<PCFType> out;
-    for (const auto& t : *rules<row::PCF>()) out.push_back({t.PCFTypeID.value(), t.Description, t.Cost});
+    for (const auto& t : *rules<row::PCF>()) out.push_back({t.PCFTypeID, t.Description, t.Cost});
     return out;
 }
 
@@ -149,11 +136,11 @@ PCFCounts pcfCounts(RaceId raceID, const std::vector<PCFBody>& bodies) {
     if (!raceID) return out;
     const auto held = rows::select<row::RacePCF>(db(), "WHERE RaceID = ? ORDER BY PCFTypeID", {Variant(raceID)});
     auto types = rules<row::PCF>();
-    std::set<int32_t> typeIDs;
+    std::set<PCFTypeId> typeIDs;
     for (const auto& r : held)
-        if (types->find(r.PCFTypeID)) typeIDs.insert(r.PCFTypeID.value());
-    for (int32_t id : typeIDs) {
-        const row::PCF* t = types->find(PCFTypeId(id));
+        if (types->find(r.PCFTypeID)) typeIDs.insert(r.PCFTypeID);
+    for (PCFTypeId id : typeIDs) {
+        const row::PCF* t = types->find(id);
         out.types.push_back({id, t->Description, t->Cost});
     }
     std::map<std::pair<bool, int32_t>, size_t> index;
@@ -164,7 +151,7 @@ PCFCounts pcfCounts(RaceId raceID, const std::vector<PCFBody>& bodies) {
         if (!t) continue;
         auto it = r.MoonID ? index.find({true, r.MoonID.value()}) : index.find({false, r.PlanetID.value()});
         if (it == index.end()) continue;
-        out.counts[it->second][r.PCFTypeID.value()] = r.NumberPCF;
+        out.counts[it->second][r.PCFTypeID] = r.NumberPCF;
         total += t->Cost * r.NumberPCF;
     }
     out.maintenance = total * kPCFMaintenanceRate;
@@ -173,98 +160,103 @@ PCFCounts pcfCounts(RaceId raceID, const std::vector<PCFBody>& bodies) {
 
 std::string pcfMaintenanceText(double maintenance) { return FixedText(maintenance, 2); }
 
-bool setPCF(const PCFTarget& t, const std::string& numberText) {
-    if (!spaceMasterOnly(kSetPCFOnlySpaceMaster)) return false;
-    if (t.typeID == 0) {
-        dialogs().message(kChoosePCFType);
-        return false;
-    }
-    if (t.bodyID == 0) {
-        dialogs().message(kChoosePCFLocation);
-        return false;
-    }
-    auto n = typedUnits(numberText, kSetField);
-    if (!n || t.raceID == 0) return false;
-    auto row = findUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
-    if (*n == 0) {
-        if (!row) return false;
-        removeUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
-        return true;
+std::optional<double> pcfUnits(const std::string& text) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;
+    return readNumberBox(text, kPCFUnitsField);
+}
+
+namespace {
+
+// The race of the target when its row is there.
+RaceId targetRace(const PCFTarget& t) { return t.raceID && rows::find<row::Race>(db(), t.raceID) ? t.raceID : RaceId(); }
+
+// The units as the box gave them: a box that did not read (or a count from elsewhere out of the
+// field's range) is refused with the range.
+CommandRefusal unitsRefusal(const std::optional<double>& units) {
+    if (!units || !(*units >= kPCFUnitsField.low && *units <= kPCFUnitsField.high)) return rangeMessage(kPCFUnitsField);
+    return std::nullopt;
+}
+
+}  // namespace
+
+RaceId SetPCF::race() const { return targetRace(target); }
+
+CommandRefusal SetPCF::check() const {
+    if (!target.typeID) return kChoosePCFType;
+    if (target.bodyID == 0) return kChoosePCFLocation;
+    if (auto r = unitsRefusal(units)) return r;
+    if (!race()) return kChoosePCFRace;
+    return std::nullopt;
+}
+
+void SetPCF::apply() {
+    const PCFTarget& t = target;
+    auto row = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    changed = true;
+    if (*units == 0) {
+        if (!row) {
+            changed = false;
+            return;
+        }
+        removeUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+        return;
     }
     if (row) {
-        row->NumberPCF = *n;
+        row->NumberPCF = *units;
         rows::update(db(), *row, &row::RacePCF::NumberPCF);
     } else {
-        addUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon, *n);
+        addUnits(t.raceID, t.typeID, t.bodyID, t.moon, *units);
     }
-    return true;
 }
 
-bool buyPCF(const PCFTarget& t, const std::string& numberText) {
-    if (t.typeID == 0) {
-        dialogs().message(kChoosePCFType);
-        return false;
-    }
-    if (t.bodyID == 0) {
-        dialogs().message(kChoosePCFLocation);
-        return false;
-    }
-    auto n = typedUnits(numberText, kBuyField);
-    if (!n) return false;
-    if (*n == 0) {
-        dialogs().message(kChoosePCFNumber);
-        return false;
-    }
-    if (t.raceID == 0) return false;
-    addUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon, *n);
-    charge(RaceId(t.raceID), &row::EconomicTurns::NewPCF, *n * typeCost(t.typeID));
-    return true;
+RaceId BuyPCF::race() const { return targetRace(target); }
+
+CommandRefusal BuyPCF::check() const {
+    if (!target.typeID) return kChoosePCFType;
+    if (target.bodyID == 0) return kChoosePCFLocation;
+    if (auto r = unitsRefusal(units)) return r;
+    if (*units == 0) return kChoosePCFNumber;
+    if (!race()) return kChoosePCFRace;
+    return std::nullopt;
 }
 
-bool upgradePCF(const PCFTarget& t, int32_t newTypeID, const std::string& numberText) {
-    if (t.typeID == 0) {
-        dialogs().message(kChoosePCFType);
-        return false;
-    }
-    if (newTypeID == 0) {
-        dialogs().message(kChooseUpgradeType);
-        return false;
-    }
-    if (t.bodyID == 0) {
-        dialogs().message(kChooseUpgradeLocation);
-        return false;
-    }
-    auto n = typedUnits(numberText, kBuyField);
-    if (!n) return false;
-    if (*n == 0) {
-        dialogs().message(kChooseUpgradeNumber);
-        return false;
-    }
-    if (newTypeID == t.typeID) {
-        dialogs().message(kUpgradeToSameType);
-        return false;
-    }
-    if (t.raceID == 0) return false;
-    auto old = findUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
-    if (!old) {
-        dialogs().message(kNoPCFToUpgrade);
-        return false;
-    }
-    if (old->NumberPCF < *n) {
-        dialogs().message("There are only " + GeneralText(old->NumberPCF, 15) + " PCFs of this type available to upgrade");
-        return false;
-    }
-    if (old->NumberPCF == *n) {
-        removeUnits(RaceId(t.raceID), t.typeID, t.bodyID, t.moon);
+void BuyPCF::apply() {
+    const PCFTarget& t = target;
+    addUnits(t.raceID, t.typeID, t.bodyID, t.moon, *units);
+    charge(t.raceID, &row::EconomicTurns::NewPCF, *units * typeCost(t.typeID));
+}
+
+RaceId UpgradePCF::race() const { return targetRace(target); }
+
+CommandRefusal UpgradePCF::check() const {
+    const PCFTarget& t = target;
+    if (!t.typeID) return kChoosePCFType;
+    if (!newTypeID) return kChooseUpgradeType;
+    if (t.bodyID == 0) return kChooseUpgradeLocation;
+    if (auto r = unitsRefusal(units)) return r;
+    if (*units == 0) return kChooseUpgradeNumber;
+    if (newTypeID == t.typeID) return kUpgradeToSameType;
+    if (!race()) return kChoosePCFRace;
+    auto old = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    if (!old) return kNoPCFToUpgrade;
+    if (old->NumberPCF < *units) return "There are only " + GeneralText(old->NumberPCF, 15) + " PCFs of this type available to upgrade";
+    return std::nullopt;
+}
+
+void UpgradePCF::apply() {
+    const PCFTarget& t = target;
+    const double n = *units;
+    auto old = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    if (old->NumberPCF == n) {
+        removeUnits(t.raceID, t.typeID, t.bodyID, t.moon);
     } else {
-        old->NumberPCF -= *n;
+        old->NumberPCF -= n;
         rows::update(db(), *old, &row::RacePCF::NumberPCF);
     }
     // The old units are traded in at half their cost.
-    const auto tradeIn = static_cast<float>(*n * typeCost(t.typeID) / 2);
-    addUnits(RaceId(t.raceID), newTypeID, t.bodyID, t.moon, *n);
-    charge(RaceId(t.raceID), &row::EconomicTurns::UpgradePCF, *n * typeCost(newTypeID) - tradeIn);
-    return true;
+    const auto tradeIn = static_cast<float>(n * typeCost(t.typeID) / 2);
+    addUnits(t.raceID, newTypeID, t.bodyID, t.moon, n);
+    charge(t.raceID, &row::EconomicTurns::UpgradePCF, n * typeCost(newTypeID) - tradeIn);
 }
 
 }  // namespace vt::economy

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt::economy {
 
-inline const char* kPCFRefused = "You are not authorised to view the populations of this race";
-inline const char* kSetPCFOnlySpaceMaster = "Only the Space Master can set PCF";
+inline constexpr const char* kPCFRefused = "You are not authorised to view the populations of this race";
 inline const char* kChoosePCFType = "Please choose a PCF type";
 inline const char* kChoosePCFLocation = "Please choose a location for the PCFs";
 inline const char* kChoosePCFNumber = "Please choose a number of PCFs";
@@ -21,12 +23,15 @@ inline const char* kChooseUpgradeLocation = "Please choose a location for the PC
 inline const char* kChooseUpgradeNumber = "Please choose the number of PCFs to be upgraded";
 inline const char* kUpgradeToSameType = "Please choose a different PCF type to upgrade to";
 inline const char* kNoPCFToUpgrade = "There are no PCFs of this type to upgrade";
+inline const char* kChoosePCFRace = "Please choose a race";
+// The units box; an empty box is 0 units.
+inline const NumberField kPCFUnitsField{"Number of PCF", 0, 1e9, false};
 
 // Maintenance of ground forces: this share of their cost each month, whatever the government.
 constexpr double kPCFMaintenanceRate = 0.15;
 
 struct PCFType {
-    int32_t id = 0;
+    PCFTypeId id;
     std::string name;
     double cost = 0;
 };
@@ -51,30 +56,64 @@ std::vector<PCFBody> pcfBodies(RaceId raceID, bool moons, bool occupiedOnly);
 // the counts those of each body, and the maintenance that of the listed units only.
 struct PCFCounts {
     std::vector<PCFType> types;
-    std::vector<std::map<int32_t, double>> counts;  // per body, type id -> units
+    std::vector<std::map<PCFTypeId, double>> counts;  // per body, type -> units
     double maintenance = 0;
 };
 PCFCounts pcfCounts(RaceId raceID, const std::vector<PCFBody>& bodies);
 // The maintenance total as shown, "0.00".
 std::string pcfMaintenanceText(double maintenance);
 
-// What an action works on: the race, the type chosen (0 none) and the body of the grid's
-// current row (0 none).
+// What an action works on: the race, the type chosen (none) and the body of the grid's current
+// row (0 none).
 struct PCFTarget {
-    int32_t raceID = 0;
-    int32_t typeID = 0;
-    int32_t bodyID = 0;
+    RaceId raceID;
+    PCFTypeId typeID;
+    int32_t bodyID = 0;  // a PlanetID or, with `moon`, a MoonID
     bool moon = false;
 };
-// Sets the units of the type on the body, free of charge (Space Master only); 0 removes the
-// type from the body. True when something changed.
-bool setPCF(const PCFTarget& t, const std::string& numberText);
-// Adds units and charges their cost to the month's NewPCF, except in the race's starting turn
-// or without a ledger row. True when bought.
-bool buyPCF(const PCFTarget& t, const std::string& numberText);
+
+// The units typed into the box: an empty box is 0; nothing when the text does not read for
+// kPCFUnitsField (the commands then refuse with its range).
+std::optional<double> pcfUnits(const std::string& text);
+
+// Sets the units of the type on the body, free of charge (the Space Master's); 0 removes the type
+// from the body. `changed` says whether anything changed.
+struct SetPCF {
+    static constexpr const char* command = "economy.setPCF";
+    RaceAccess access;
+    PCFTarget target;
+    std::optional<double> units;  // pcfUnits of the box
+    bool changed = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Adds units and charges their cost to the month's NewPCF, except in the race's starting turn or
+// without a ledger row.
+struct BuyPCF {
+    static constexpr const char* command = "economy.buyPCF";
+    static constexpr const char* notCovered = kPCFRefused;
+    RaceAccess access;
+    PCFTarget target;
+    std::optional<double> units;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
 // Turns units of the type into units of `newTypeID`, charging the new type's cost less half the
 // old type's under the same rule as a purchase; a type left with no units goes from the body.
-// True when upgraded.
-bool upgradePCF(const PCFTarget& t, int32_t newTypeID, const std::string& numberText);
+struct UpgradePCF {
+    static constexpr const char* command = "economy.upgradePCF";
+    static constexpr const char* notCovered = kPCFRefused;
+    RaceAccess access;
+    PCFTarget target;
+    PCFTypeId newTypeID;
+    std::optional<double> units;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::economy

@@ -9,7 +9,6 @@
 #include "economy/popfigures.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/dialogs.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
@@ -90,26 +89,25 @@ std::string costText(long long count) {
     return std::to_string(count) + "   Total Cost: " + std::to_string(count * static_cast<long long>(kIUPrice)) + " Mcr";
 }
 
-void tellPurchase(long long count) { dialogs().message("New IU Added: " + costText(count), kPurchaseTitle); }
+std::string purchaseText(long long count) { return "New IU Added: " + costText(count); }
 
-void tellPurchaseOrSale(long long count) {
-    if (count > 0) tellPurchase(count);
-    else
-        dialogs().message("IU Sold: " + std::to_string(-count) + "   Total Credit: " + std::to_string(-count * static_cast<long long>(kIUPrice)) + " Mcr",
-                          kSaleTitle);
+IUTold purchaseOrSale(long long count) {
+    if (count > 0) return {purchaseText(count), kPurchaseTitle};
+    return {"IU Sold: " + std::to_string(-count) + "   Total Credit: " + std::to_string(-count * static_cast<long long>(kIUPrice)) + " Mcr",
+            kSaleTitle};
 }
 
-bool raceChosen(const RaceAccess& access, RaceId raceID) {
-    if (!raceID) {
-        dialogs().message(kNoSelectedRace);
-        return false;
-    }
-    access.require(raceID, kPopulationsRefused);
-    return true;
+// The race's row, when the id names one.
+RaceId raceRow(RaceId raceID) {
+    if (!raceID) return {};
+    return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
 }
 
-// The percentage asked for, 0 to 50; nothing when cancelled or refused.
-std::optional<double> askPercentage() { return askNumber(kPercentPrompt, "", kPercentField); }
+CommandRefusal raceRefusal(RaceId raceID) {
+    if (!raceID) return kNoSelectedRace;
+    if (!raceRow(raceID)) return kNoRaceRecord;
+    return std::nullopt;
+}
 
 // The target of a population at the percentage: the whole part of PU x percentage / 100, worked
 // so that a product that is whole in decimals stays whole (1 % of 100 PU is 1 IU).
@@ -124,12 +122,6 @@ long long percentageChange(RaceId raceID, double pct) {
     return count;
 }
 
-std::optional<long long> askBelts() {
-    const auto belts = askNumber(kBeltsPrompt, kBeltsTitle, kBeltsField);
-    if (!belts) return std::nullopt;
-    return static_cast<long long>(*belts);
-}
-
 std::optional<long long> systemOf(const std::string& bodyType, int32_t bodyID) {
     const bool planet = bodyType == "P" || bodyType == "P2";
     const Variant v = db().scalar(planet ? "SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.PlanetID = ?"
@@ -140,107 +132,102 @@ std::optional<long long> systemOf(const std::string& bodyType, int32_t bodyID) {
     return v.toLongOr(0);
 }
 
+// The scope with the system of its body looked up; a refusal when it names none.
+CommandRefusal resolved(const IUScope& in, Scope& out) {
+    if (in.kind == IUScope::Empire) out = {};
+    else if (in.kind == IUScope::Belts) out = {Scope::Belts, in.belts};
+    else {
+        if (in.bodyID == 0) return kNoPopulationSelected;
+        const auto system = systemOf(in.bodyType, in.bodyID);
+        if (!system) return kNoSystemFound;
+        out = {Scope::System, *system};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<long long> MaxoutEmpire(const RaceAccess& access, RaceId raceID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    if (!dialogs().yesNo(kMaxoutQuestion)) return std::nullopt;
-    const long long count = shortfall(raceID, {});
-    raiseToCap(raceID, {});
-    book(raceID, count);
-    tellPurchase(count);
-    return count;
+RaceId MaxoutIU::race() const { return raceRow(raceID); }
+
+CommandRefusal MaxoutIU::check() const {
+    if (auto r = raceRefusal(raceID)) return r;
+    Scope s;
+    return resolved(scope, s);
 }
 
-std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, RaceId raceID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    const long long count = shortfall(raceID, {});
-    dialogs().message("Total IU required to maxout all populations: " + costText(count), kMaxoutCostTitle);
-    return count;
+void MaxoutIU::apply() {
+    Scope s;
+    resolved(scope, s);
+    bought = shortfall(raceID, s);
+    raiseToCap(raceID, s);
+    book(raceID, bought);
 }
 
-std::optional<long long> SetToPercentage(const RaceAccess& access, RaceId raceID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    const auto pct = askPercentage();
-    if (!pct) return std::nullopt;
-    const long long count = percentageChange(raceID, *pct);
+std::string MaxoutIU::question() const {
+    switch (scope.kind) {
+        case IUScope::Belts:
+            return "Are you sure you want to buy maximum IU for all populations in system with " + std::to_string(scope.belts) +
+                   " or more asteroid belts?";
+        case IUScope::System: return "Are you sure you want to buy maximum IU for all populations in " + theSystem(scope.systemName);
+        case IUScope::Empire: break;
+    }
+    return kMaxoutQuestion;
+}
+
+IUTold MaxoutIU::told() const { return {purchaseText(bought), kPurchaseTitle}; }
+
+RaceId SetIUPercentage::race() const { return raceRow(raceID); }
+
+CommandRefusal SetIUPercentage::check() const {
+    if (auto r = raceRefusal(raceID)) return r;
+    // The window reads the box through kPercentField; a value from elsewhere is held to it too.
+    if (!(percentage >= kPercentField.low && percentage <= kPercentField.high)) return rangeMessage(kPercentField);
+    return std::nullopt;
+}
+
+void SetIUPercentage::apply() {
+    change = percentageChange(raceID, percentage);
     for (const IUSlot& s : kIUSlots)
         db().execute(std::string("UPDATE ") + s.table + " SET " + s.iu + " = " + target(s) + eligible(s, {}) + " AND " + s.iu + " <> " + target(s),
-                     {*pct, L(raceID.value()), *pct});
-    book(raceID, count);
-    tellPurchaseOrSale(count);
-    return count;
+                     {percentage, L(raceID.value()), percentage});
+    book(raceID, change);
 }
 
-std::optional<long long> PercentageCost(const RaceAccess& access, RaceId raceID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    const auto pct = askPercentage();
-    if (!pct) return std::nullopt;
-    const long long count = percentageChange(raceID, *pct);
-    tellPurchaseOrSale(count);
-    return count;
-}
+IUTold SetIUPercentage::told() const { return purchaseOrSale(change); }
 
-std::optional<long long> BuyPerBelts(const RaceAccess& access, RaceId raceID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    const auto typed = askBelts();
-    if (!typed) return std::nullopt;
-    const long long belts = *typed;
-    if (!dialogs().yesNo("Are you sure you want to buy maximum IU for all populations in system with " + std::to_string(belts) +
-                         " or more asteroid belts?"))
-        return std::nullopt;
-    const Scope scope{Scope::Belts, belts};
-    const long long count = shortfall(raceID, scope);
-    raiseToCap(raceID, scope);
-    book(raceID, count);
-    tellPurchase(count);
-    return count;
-}
-
-std::optional<long long> BeltsCost(const RaceAccess& access, RaceId raceID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    const auto typed = askBelts();
-    if (!typed) return std::nullopt;
-    const long long belts = *typed;
-    const long long count = shortfall(raceID, {Scope::Belts, belts});
-    dialogs().message("Number of IU required to maxout IU in systems with " + std::to_string(belts) + " or more asteroid belts: " + costText(count));
-    return count;
-}
-
-std::optional<long long> MaxoutSystem(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    if (bodyID == 0) {
-        dialogs().message(kNoPopulationSelected);
-        return std::nullopt;
+IUCost maxoutCost(const RaceAccess& access, RaceId raceID, const IUScope& scope) {
+    IUCost out;
+    if (!raceID) {
+        out.refusal = kNoSelectedRace;
+        return out;
     }
-    if (!dialogs().yesNo("Are you sure you want to buy maximum IU for all populations in " + theSystem(systemName))) return std::nullopt;
-    const auto system = systemOf(bodyType, bodyID);
-    if (!system) {
-        dialogs().message(kNoSystemFound);
-        return std::nullopt;
+    access.require(raceID, kPopulationsRefused);
+    Scope s;
+    out.refusal = resolved(scope, s);
+    if (out.refusal) return out;
+    out.count = shortfall(raceID, s);
+    switch (scope.kind) {
+        case IUScope::Empire: out.told = {"Total IU required to maxout all populations: " + costText(out.count), kMaxoutCostTitle}; break;
+        case IUScope::Belts:
+            out.told = {"Number of IU required to maxout IU in systems with " + std::to_string(scope.belts) + " or more asteroid belts: " +
+                            costText(out.count),
+                        ""};
+            break;
+        case IUScope::System: out.told = {"Total IU required to maxout all populations in system: " + costText(out.count), kSystemCostTitle}; break;
     }
-    const Scope scope{Scope::System, *system};
-    const long long count = shortfall(raceID, scope);
-    raiseToCap(raceID, scope);
-    book(raceID, count);
-    tellPurchase(count);
-    return count;
+    return out;
 }
 
-std::optional<long long> MaxoutSystemCost(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID) {
-    if (!raceChosen(access, raceID)) return std::nullopt;
-    if (bodyID == 0) {
-        dialogs().message(kNoPopulationSelected);
-        return std::nullopt;
+IUCost percentageCost(const RaceAccess& access, RaceId raceID, double percentage) {
+    IUCost out;
+    if (!raceID) {
+        out.refusal = kNoSelectedRace;
+        return out;
     }
-    const auto system = systemOf(bodyType, bodyID);
-    if (!system) {
-        dialogs().message(kNoSystemFound);
-        return std::nullopt;
-    }
-    const long long count = shortfall(raceID, {Scope::System, *system});
-    dialogs().message("Total IU required to maxout all populations in system: " + costText(count), kSystemCostTitle);
-    return count;
+    access.require(raceID, kPopulationsRefused);
+    out.count = percentageChange(raceID, percentage);
+    out.told = purchaseOrSale(out.count);
+    return out;
 }
 
 }  // namespace vt::economy

@@ -3,19 +3,19 @@
 // that is neither occupied nor amalgamated, planets and moons, both slots, in the whole empire,
 // in the systems with enough asteroid belts, or in one system. A population's IU cap is the whole
 // part of half its PU; an IU costs 30 MCr, booked as the race's industry of the month except on
-// its starting turn. Windows run these inside one action, so the populations and the ledger
-// change together. Each command gives the IU count it bought (or would buy), or nothing when it
-// stopped before reading a population (no race, a refusal, a cancelled question).
+// its starting turn. The purchases are commands (the window asks their questions and numbers
+// first); their cost twins are reads that change nothing.
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "core/numberbox.h"
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
+#include "economy/popfigures.h"  // kPopulationsRefused
 
 namespace vt::economy {
 
-// Each command below refuses, buying nothing, unless `access` covers the race.
+// The purchases refuse, and the cost reads raise a refusal, unless `access` covers the race.
 
 inline constexpr double kIUPrice = 30;
 inline const char* kNoSelectedRace = "No selected race";
@@ -31,25 +31,61 @@ inline const char* kBeltsTitle = "Asteroid Belts";
 inline const char* kNoSystemFound = "ERROR: No system found";
 inline const char* kSystemCostTitle = "Maxout System IU Cost";
 
-// "Maxout Empire": after the question, raises every population below its cap to it (IU are never
-// lowered), books the price and tells "New IU Added: ...".
-std::optional<long long> MaxoutEmpire(const RaceAccess& access, RaceId raceID);
-// "Maxout Empire Cost": tells what Maxout Empire would add and cost, changing nothing.
-std::optional<long long> MaxoutEmpireCost(const RaceAccess& access, RaceId raceID);
+// Which populations take part: the whole empire, those in systems with at least `belts` asteroid
+// belts, or those in the system of one listed body (slot code "P", "P2", "M", "M2"; its system's
+// name as the row shows it, for the question).
+struct IUScope {
+    enum Kind { Empire, Belts, System } kind = Empire;
+    long long belts = 0;
+    std::string bodyType;
+    int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
+    std::string systemName;
+};
 
-// "Set to Percentage": asks for a percentage (0 to 50) and sets every population's IU to that
-// share of its PU, buying or selling; the net price is booked. Its cost twin tells the same.
-std::optional<long long> SetToPercentage(const RaceAccess& access, RaceId raceID);
-std::optional<long long> PercentageCost(const RaceAccess& access, RaceId raceID);
+// What a purchase or a cost read tells, under its title.
+struct IUTold {
+    std::string text, title;
+};
 
-// "Buy per Ast. belts": asks for a belt count and, after the question, raises the populations in
-// systems with at least that many asteroid belts to their cap. Its cost twin tells the same.
-std::optional<long long> BuyPerBelts(const RaceAccess& access, RaceId raceID);
-std::optional<long long> BeltsCost(const RaceAccess& access, RaceId raceID);
+// "Maxout Empire", "Buy per Ast. belts", "Maxout System": raises every population of the scope
+// below its cap to it (IU are never lowered) and books the price. Asked first: question().
+struct MaxoutIU {
+    static constexpr const char* command = "economy.maxoutIU";
+    static constexpr const char* notCovered = kPopulationsRefused;
+    RaceAccess access;
+    RaceId raceID;
+    IUScope scope;
+    long long bought = 0;  // set by apply
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+    std::string question() const;
+    IUTold told() const;  // "New IU Added: ..."
+};
 
-// "Maxout System": the populations in the system of the body (slot code "P", "P2", "M", "M2")
-// raised to their cap after the question naming the system. Its cost twin tells the same.
-std::optional<long long> MaxoutSystem(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, const std::string& systemName);
-std::optional<long long> MaxoutSystemCost(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID);
+// "Set to Percentage": sets every population's IU to `percentage` (0 to 50, kPercentField) of its
+// PU, buying or selling; the net price is booked.
+struct SetIUPercentage {
+    static constexpr const char* command = "economy.setIUPercentage";
+    static constexpr const char* notCovered = kPopulationsRefused;
+    RaceAccess access;
+    RaceId raceID;
+    double percentage = 0;
+    long long change = 0;  // set by apply: bought (above 0) or sold (below)
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+    IUTold told() const;  // "New IU Added: ..." or "IU Sold: ..."
+};
+
+// The cost twins: what the purchase would add and cost, changing nothing; a refusal (no race, no
+// population, no system) instead of the figures.
+struct IUCost {
+    CommandRefusal refusal;
+    long long count = 0;
+    IUTold told;
+};
+IUCost maxoutCost(const RaceAccess& access, RaceId raceID, const IUScope& scope);
+IUCost percentageCost(const RaceAccess& access, RaceId raceID, double percentage);
 
 }  // namespace vt::economy

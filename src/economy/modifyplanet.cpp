@@ -1,11 +1,11 @@
 #include "economy/modifyplanet.h"
+#include "economy/occupation.h"
 
 #include <cmath>
 
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "economy/iupurchase.h"
@@ -67,23 +67,18 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 
 std::string maxPopulationMessage(int maxPop) { return "This planet has a maximum population of " + std::to_string(maxPop); }
 
-bool saveSlotFigures(const RaceAccess& access, const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace,
-                     const SlotFigures& typed) {
-    access.requireSpaceMaster(kFiguresOnlySpaceMaster);
-    if (typed.population > maxPop) {
-        dialogs().message(maxPopulationMessage(maxPop));
-        return false;
-    }
-    if (typed.iu > typed.population / 2) {
-        dialogs().message(kIUOverHalf);
-        return false;
-    }
-    if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) {
-        dialogs().message(kNegativeFigures);
-        return false;
-    }
+RaceId SaveSlotFigures::race() const { return ownRace; }
+
+CommandRefusal SaveSlotFigures::check() const {
+    if (typed.population > maxPop) return maxPopulationMessage(maxPop);
+    if (typed.iu > typed.population / 2) return kIUOverHalf;
+    if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) return kNegativeFigures;
+    if (!readSlot(bodyType, bodyID)) return kNoPopulationSelected;
+    return std::nullopt;
+}
+
+void SaveSlotFigures::apply() {
     const auto slot = readSlot(bodyType, bodyID);
-    if (!slot) return false;
     const long long oldIU = static_cast<long long>(std::nearbyint(slot->figures.iu));
     const double population = std::round(typed.population * 10) / 10;
     const long long newIU = static_cast<long long>(std::round(typed.iu));
@@ -92,11 +87,10 @@ bool saveSlotFigures(const RaceAccess& access, const std::string& bodyType, int3
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET Population" + sfx + " = ?, IU" + sfx + " = ?, GrowthPTU" + sfx +
                      " = ?, BonusPTU" + sfx + " = ? WHERE " + (moon ? "MoonID" : "PlanetID") + " = ?",
                  {population, L(newIU), typed.growth, typed.bonus, L(bodyID)});
-    const int32_t payer = slot->occupier > 0 ? slot->occupier : slot->amalgamated != 0 ? slot->amalgamated : ownRace;
+    const int32_t payer = slot->occupier > 0 ? slot->occupier : slot->amalgamated != 0 ? slot->amalgamated : ownRace.value();
     if (game().nGameTurn > 0 && newIU != oldIU)
         db().execute("UPDATE EconomicTurns SET Industry = Industry + ? WHERE RaceID = ? AND StartingTurn = 0",
                      {static_cast<double>(newIU - oldIU) * kIUPrice, L(payer)});
-    return true;
 }
 
 }  // namespace vt::economy

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::economy {
 
@@ -24,10 +25,18 @@ std::string maxPopulationMessage(int maxPop);
 // Checks the typed figures (population at most `maxPop`, IU at most half of it, none negative),
 // stores them (population to one decimal, IU whole, both halves away from zero) and books the IU
 // change on the paying race's ledger (the occupier, else the race it is amalgamated into, else
-// `ownRace`) from turn 1 on, outside that race's starting turn. False, with its message, when refused.
-// Setting a population's figures by hand is the referee's: only the Space Master's access does.
-inline const char* kFiguresOnlySpaceMaster = "Only the Space Master may set a population's figures";
-bool saveSlotFigures(const RaceAccess& access, const std::string& bodyType, int32_t bodyID, int maxPop, int32_t ownRace,
-                     const SlotFigures& typed);
+// `ownRace`) from turn 1 on, outside that race's starting turn. The referee's.
+struct SaveSlotFigures {
+    static constexpr const char* command = "economy.saveSlotFigures";
+    RaceAccess access;
+    std::string bodyType;
+    int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
+    int maxPop = 0;
+    RaceId ownRace;
+    SlotFigures typed;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::economy

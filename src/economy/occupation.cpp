@@ -3,7 +3,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/dialogs.h"
 #include "core/shorthand.h"
 
 namespace vt::economy {
@@ -13,63 +12,67 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::L;
 
+bool slotCode(const std::string& t) { return t == "P" || t == "P2" || t == "M" || t == "M2"; }
+
+RaceId raceRow(RaceId raceID) {
+    if (!raceID) return {};
+    return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
+}
+
+Variant systemOf(const std::string& bodyType, int32_t bodyID) {
+    const bool moon = bodyType != "P" && bodyType != "P2";
+    return db().scalar(moon ? "SELECT st.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
+                              " WHERE m.MoonID = ?"
+                            : "SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.PlanetID = ?",
+                       {L(bodyID)});
+}
+
 }  // namespace
 
-bool setOccupied(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem) {
-    access.requireSpaceMaster(kOccupationOnlySpaceMaster);
-    if (bodyID == 0) {
-        dialogs().message(kNoPopulationSelected);
-        return false;
-    }
-    if (!occupier) {
-        dialogs().message(kNoOccupierSelected);
-        return false;
-    }
-    const bool moon = bodyType != "P" && bodyType != "P2";
+RaceId SetOccupied::race() const { return raceRow(raceID); }
+
+CommandRefusal SetOccupied::check() const {
+    // A slot code the grid never gives is no population either.
+    if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
+    if (!occupier) return kNoOccupierSelected;
+    if (wholeSystem && systemOf(bodyType, bodyID).isEmpty()) return kSystemNotFound;
+    return std::nullopt;
+}
+
+void SetOccupied::apply() {
+    const int32_t by = occupier->value();
     if (!wholeSystem) {
-        if (bodyType != "P" && bodyType != "P2" && bodyType != "M" && bodyType != "M2") return false;
-        const bool second = bodyType.size() == 2;
-        const std::string sfx = second ? "2" : "";
+        const bool moon = bodyType[0] == 'M';
+        const std::string sfx = bodyType.size() == 2 ? "2" : "";
         db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET OccupyingRaceID" + sfx + " = ?, AmalgamatedRaceID" + sfx +
                          " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
-                     {L(*occupier), L(bodyID), L(raceID.value())});
-        return true;
+                     {L(by), L(bodyID), L(raceID.value())});
+        return;
     }
-    const Variant system = db().scalar(moon ? "SELECT st.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
-                                              " WHERE m.MoonID = ?"
-                                            : "SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.PlanetID = ?",
-                                       {L(bodyID)});
-    if (system.isEmpty()) {
-        dialogs().message(kSystemNotFound);
-        return false;
-    }
+    const Variant system = systemOf(bodyType, bodyID);
     const char* const planets = "StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)";
     const char* const moons = "PlanetID IN (SELECT p.PlanetID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE st.SystemID = ?)";
     for (const auto& [table, where] : {std::pair{"Planet", planets}, std::pair{"Moon", moons}})
         for (const char* sfx : {"", "2"})
             db().execute(std::string("UPDATE ") + table + " SET OccupyingRaceID" + sfx + " = ?, AmalgamatedRaceID" + sfx + " = 0 WHERE RaceID" + sfx +
                              " = ? AND " + where,
-                         {L(*occupier), L(raceID.value()), system});
-    return true;
+                         {L(by), L(raceID.value()), system});
 }
 
-bool setAmalgamated(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into) {
-    access.requireSpaceMaster(kOccupationOnlySpaceMaster);
-    if (bodyID == 0) {
-        dialogs().message(kNoPopulationSelected);
-        return false;
-    }
-    if (!into) {
-        dialogs().message(kNoAmalgamatedSelected);
-        return false;
-    }
-    if (bodyType != "P" && bodyType != "P2" && bodyType != "M" && bodyType != "M2") return false;
+RaceId SetAmalgamated::race() const { return raceRow(raceID); }
+
+CommandRefusal SetAmalgamated::check() const {
+    if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
+    if (!into) return kNoAmalgamatedSelected;
+    return std::nullopt;
+}
+
+void SetAmalgamated::apply() {
     const bool moon = bodyType[0] == 'M';
     const std::string sfx = bodyType.size() == 2 ? "2" : "";
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET AmalgamatedRaceID" + sfx + " = ?, OccupyingRaceID" + sfx +
                      " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
-                 {L(*into), L(bodyID), L(raceID.value())});
-    return true;
+                 {L(into->value()), L(bodyID), L(raceID.value())});
 }
 
 }  // namespace vt::economy

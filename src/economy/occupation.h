@@ -6,24 +6,45 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::economy {
 
 inline const char* kNoPopulationSelected = "No population selected";
 inline const char* kNoOccupierSelected = "No occupying race selected";
 inline const char* kSystemNotFound = "ERROR: system not found";
-// Occupation and amalgamation are the referee's: only the Space Master's access sets them.
-inline const char* kOccupationOnlySpaceMaster = "Only the Space Master may mark populations occupied or amalgamated";
+
+inline const char* kNoAmalgamatedSelected = "No Amalgamated race selected";
 
 // Gives the race's population in the slot ("P", "P2", "M", "M2") of the body the occupier (0:
 // unoccupied) and clears its amalgamation; with `wholeSystem`, every population of the race on the
-// planets and moons of that body's system, both slots. False, with its message, when no
-// population or no occupier was chosen or the system cannot be found.
-bool setOccupied(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> occupier, bool wholeSystem);
+// planets and moons of that body's system, both slots. Refused when no population or no occupier
+// was chosen or the system cannot be found.
+struct SetOccupied {
+    static constexpr const char* command = "economy.setOccupied";
+    RaceAccess access;
+    RaceId raceID;
+    std::string bodyType;
+    int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
+    std::optional<RaceId> occupier;  // none: no choice made
+    bool wholeSystem = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Marks the race's population in the slot amalgamated into `into` (0: none) and clears its
-// occupation; one slot only. False, with its message, when no population or no race was chosen.
-inline const char* kNoAmalgamatedSelected = "No Amalgamated race selected";
-bool setAmalgamated(const RaceAccess& access, RaceId raceID, const std::string& bodyType, int32_t bodyID, std::optional<int32_t> into);
+// occupation; one slot only. Refused when no population or no race was chosen.
+struct SetAmalgamated {
+    static constexpr const char* command = "economy.setAmalgamated";
+    RaceAccess access;
+    RaceId raceID;
+    std::string bodyType;
+    int32_t bodyID = 0;
+    std::optional<RaceId> into;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::economy

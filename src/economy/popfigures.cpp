@@ -4,7 +4,6 @@
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/action.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
@@ -139,15 +138,16 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
     return reduction ? cost * 0.3 : cost;
 }
 
-bool saveFunds(const RaceAccess& access, RaceId raceID, double missileFund, double fighterFund, const Magazines& magazines) {
-    access.require(raceID, kPopulationsRefused);
-    if (!raceID) return false;
-    if (missileFund < 0 || fighterFund < 0) {
-        dialogs().message(kNegativeFund);
-        return false;
-    }
+RaceId SaveFunds::race() const { return raceID && gameRace(raceID) ? raceID : RaceId(); }
+
+CommandRefusal SaveFunds::check() const {
+    if (!race()) return kNoRaceRecord;
+    if (missileFund < 0 || fighterFund < 0) return kNegativeFund;
+    return std::nullopt;
+}
+
+void SaveFunds::apply() {
     auto race = gameRace(raceID);
-    if (!race) return false;
     race->MissileLoadout = magazines.missile > 0 && missileFund > 0 ? missileFund / magazines.missile : 0;
     race->FighterLoadout = magazines.fighter > 0 && fighterFund > 0 ? fighterFund / magazines.fighter : 0;
     race->MissileFund = missileFund;
@@ -155,7 +155,6 @@ bool saveFunds(const RaceAccess& access, RaceId raceID, double missileFund, doub
     rows::update(db(), *race, &row::Race::MissileLoadout, &row::Race::FighterLoadout, &row::Race::MissileFund, &row::Race::FighterFund);
     db().execute("UPDATE EconomicTurns SET OldMFBalance = ?, OldFFBalance = ? WHERE RaceID = ? AND StartingTurn <> 0",
                  {missileFund, fighterFund, L(raceID.value())});
-    return true;
 }
 
 std::string toleranceText(const long raceHI[11]) {
@@ -181,8 +180,14 @@ PopulationRace readPopulationRace(RaceId raceID) {
     return p;
 }
 
-void storeSwitch(const RaceAccess& access, RaceId raceID, PopSwitch which, bool on) {
-    access.require(raceID, kPopulationsRefused);
+RaceId StoreSwitch::race() const { return raceID && gameRace(raceID) ? raceID : RaceId(); }
+
+CommandRefusal StoreSwitch::check() const {
+    if (!race()) return kNoRaceRecord;
+    return std::nullopt;
+}
+
+void StoreSwitch::apply() {
     const char* column = which == PopSwitch::Moons ? "MoonsOn" : which == PopSwitch::Maintenance ? "MaintOn" : "TSTOnly";
     db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {L(on ? 1 : 0), L(raceID.value())});
 }

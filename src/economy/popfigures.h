@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::economy {
 
@@ -40,16 +41,26 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 
 // Stores the two new funds and their loadouts (new fund / magazines; 0 without magazines) and,
 // on the race's starting turn, the month's opening fund balances. Negative funds are refused
-// with kNegativeFund. False when nothing was stored.
+// with kNegativeFund.
 inline const char* kNegativeFund = "Fund values cannot be negative";
-bool saveFunds(const RaceAccess& access, RaceId raceID, double missileFund, double fighterFund, const Magazines& magazines);
+inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
+inline constexpr const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
+struct SaveFunds {
+    static constexpr const char* command = "economy.saveFunds";
+    static constexpr const char* notCovered = kPopulationsRefused;
+    RaceAccess access;
+    RaceId raceID;
+    double missileFund = 0, fighterFund = 0;
+    Magazines magazines;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // "T (HI 1 3 )", ", ST" appended for ST worlds, " ST Worlds only" without T worlds; RaceHI of
 // the habitability state (elements 0 to 10).
 std::string toleranceText(const long raceHI[11]);
 
-inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
-inline const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
 
 // The race's row as the population window shows it.
 struct PopulationRace {
@@ -60,6 +71,16 @@ struct PopulationRace {
 PopulationRace readPopulationRace(RaceId raceID);
 // The three display switches, stored with the race.
 enum class PopSwitch { Moons, Maintenance, TSTOnly };
-void storeSwitch(const RaceAccess& access, RaceId raceID, PopSwitch which, bool on);
+struct StoreSwitch {
+    static constexpr const char* command = "economy.storeSwitch";
+    static constexpr const char* notCovered = kPopulationsRefused;
+    RaceAccess access;
+    RaceId raceID;
+    PopSwitch which = PopSwitch::Moons;
+    bool on = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::economy

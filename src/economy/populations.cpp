@@ -14,6 +14,7 @@
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "economy/income.h"
+#include "economy/popfigures.h"
 #include "row/EnvValue.h"
 #include "row/GovType.h"
 #include "row/MinContent.h"
@@ -266,8 +267,14 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
         });
 }
 
-void SaveSortType(const RaceAccess& access, RaceId raceID, int column, bool natural) {
-    access.require(raceID);
+RaceId SaveSortType::race() const { return rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
+
+CommandRefusal SaveSortType::check() const {
+    if (!race()) return kNoRaceRecord;
+    return std::nullopt;
+}
+
+void SaveSortType::apply() {
     db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
                  {L(column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::economy {
 
@@ -66,7 +67,16 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 
 // The race's own sort, stored with it and applied whenever its populations are shown (column 0
 // included); none when never saved.
-void SaveSortType(const RaceAccess& access, RaceId raceID, int column, bool natural);
+struct SaveSortType {
+    static constexpr const char* command = "economy.saveSortType";
+    RaceAccess access;
+    RaceId raceID;
+    int column = 0;
+    bool natural = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID);
 
 }  // namespace vt::economy

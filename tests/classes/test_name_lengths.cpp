@@ -49,7 +49,13 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
          },
          "SELECT length(PlanetName) FROM PlanetName WHERE PlanetID = " + std::to_string(sys.planets[0])},
         {"battle", kMaxBattleName,
-         [&] { fleets::recordBattle(currentAccess(), RaceId(race), FleetId(fleet), "Home", 2, huge); },
+         [&] {
+             // The window tells of the cut, the command stores the name cut.
+             fleets::RecordBattle battle{currentAccess(), RaceId(race), FleetId(fleet), "Home", 2, huge};
+             keepNameLength(battle.battleName, kMaxBattleName, "battle");
+             battle.battleName = huge;
+             EXPECT_TRUE(run(battle).done);
+         },
          "SELECT max(length(BattleName)) FROM Race WHERE RaceID = " + std::to_string(race)},
     };
     for (const Case& c : cases) {

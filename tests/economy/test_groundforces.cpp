@@ -4,6 +4,7 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "economy/groundforces.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -43,6 +44,16 @@ protected:
                            {race, type, body})
             .toDoubleOr(-1);
     }
+    PCFTarget at(int32_t type, int32_t body, bool onMoon = false) const { return {RaceId(race), PCFTypeId(type), body, onMoon}; }
+    // Each store as the window runs it: the typed box read through pcfUnits, the race's player.
+    CommandResult buy(const PCFTarget& t, const std::string& n) {
+        BuyPCF c{test::playerOf(race), t, pcfUnits(n)};
+        return run(c);
+    }
+    CommandResult upgrade(const PCFTarget& t, int32_t to, const std::string& n) {
+        UpgradePCF c{test::playerOf(race), t, PCFTypeId(to), pcfUnits(n)};
+        return run(c);
+    }
     double ledger(const char* column) {
         return db().scalar(std::string("SELECT ") + column + " FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble();
     }
@@ -74,26 +85,39 @@ TEST_F(GroundForces, TheRacesBodiesAreListedOnceWithItsOwnNames) {
     auto counts = pcfCounts(RaceId(race), bodies);
     ASSERT_EQ(counts.types.size(), 4u);  // every type the race holds, also off the listed bodies
     EXPECT_EQ(counts.types[0].name, "Militia");
-    EXPECT_EQ(counts.counts[0].at(4), 10);
+    EXPECT_EQ(counts.counts[0].at(PCFTypeId(4)), 10);
     EXPECT_EQ(pcfMaintenanceText(counts.maintenance), "6.90");  // (10 x 3 + 4 x 4) x 0.15
     EXPECT_EQ(pcfMaintenanceText(pcfCounts(RaceId(), {}).maintenance), "0.00");
     EXPECT_EQ(pcfRaceTechLevel(RaceId(race)), 7);
 }
 
 TEST_F(GroundForces, BuyAddsUnitsAndChargesOutsideTheStartingTurn) {
-    PCFTarget t{race, 1, p[0], false};
-    EXPECT_TRUE(buyPCF(t, "10"));
-    EXPECT_TRUE(buyPCF(t, "2.5"));
+    const PCFTarget t = at(1, p[0]);
+    EXPECT_TRUE(buy(t, "10"));
+    EXPECT_TRUE(buy(t, "2.5"));
     EXPECT_EQ(units(1, p[0]), 12.5);
     EXPECT_DOUBLE_EQ(ledger("NewPCF"), 6.25);
-    EXPECT_TRUE(buyPCF({race, 1, moon, true}, "4"));
+    EXPECT_TRUE(buy(at(1, moon, true), "4"));
     EXPECT_EQ(units(1, moon, true), 4);
     EXPECT_EQ(db().scalar("SELECT PlanetID FROM RacePCF WHERE MoonID = ?", {moon}).toLong(), 0);
 
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
-    EXPECT_TRUE(buyPCF(t, "1"));
+    EXPECT_TRUE(buy(t, "1"));
     EXPECT_DOUBLE_EQ(ledger("NewPCF"), 8.25);
     EXPECT_EQ(units(1, p[0]), 13.5);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
+// Buying and upgrading once checked no right at all: another race's player is refused now.
+TEST_F(GroundForces, BuyAndUpgradeAreTheRacesOwn) {
+    insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", 2}, {"PlanetID", p[0]}, {"NumberPCF", 6.0}});
+    BuyPCF b{test::playerOf(other), at(1, p[0]), 3.0};
+    EXPECT_EQ(run(b).refusal, kPCFRefused);
+    UpgradePCF u{test::playerOf(other), at(2, p[0]), PCFTypeId(4), 3.0};
+    EXPECT_EQ(run(u).refusal, kPCFRefused);
+    EXPECT_EQ(units(1, p[0]), -1);
+    EXPECT_EQ(units(2, p[0]), 6);
+    EXPECT_DOUBLE_EQ(ledger("NewPCF") + ledger("UpgradePCF"), 0);
 }
 
 TEST_F(GroundForces, UpgradeTradesInHalfTheOldCostAndRemovesEmptiedRows) {
@@ -101,43 +125,45 @@ TEST_F(GroundForces, UpgradeTradesInHalfTheOldCostAndRemovesEmptiedRows) {
     db().execute("UPDATE PCF SET Cost = 25 WHERE PCFTypeID = 4");
     reloadRules();
     insert("RacePCF", {{"RaceID", race}, {"PCFTypeID", 2}, {"PlanetID", p[0]}, {"NumberPCF", 6.0}});
-    PCFTarget t{race, 2, p[0], false};
-    EXPECT_TRUE(upgradePCF(t, 4, "4"));
+    const PCFTarget t = at(2, p[0]);
+    EXPECT_TRUE(upgrade(t, 4, "4"));
     EXPECT_DOUBLE_EQ(ledger("UpgradePCF"), 80);  // 4 x 25 - 4 x 10 / 2
     EXPECT_EQ(units(2, p[0]), 2);
     EXPECT_EQ(units(4, p[0]), 4);
 
-    EXPECT_FALSE(upgradePCF(t, 4, "3"));
-    EXPECT_EQ(dlg.lastMessage(), "There are only 2 PCFs of this type available to upgrade");
-    EXPECT_TRUE(upgradePCF(t, 4, "2"));
+    EXPECT_EQ(upgrade(t, 4, "3").refusal, "There are only 2 PCFs of this type available to upgrade");
+    EXPECT_TRUE(upgrade(t, 4, "2"));
     EXPECT_EQ(units(2, p[0]), -1);  // every unit upgraded: the type leaves the body
-    EXPECT_FALSE(upgradePCF(t, 4, "1"));
-    EXPECT_EQ(dlg.lastMessage(), kNoPCFToUpgrade);
-    EXPECT_FALSE(upgradePCF({race, 4, p[0], false}, 4, "1"));
-    EXPECT_EQ(dlg.lastMessage(), kUpgradeToSameType);
+    EXPECT_EQ(upgrade(t, 4, "1").refusal, kNoPCFToUpgrade);
+    EXPECT_EQ(upgrade(at(4, p[0]), 4, "1").refusal, kUpgradeToSameType);
     EXPECT_EQ(units(4, p[0]), 6);
 
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
-    EXPECT_TRUE(upgradePCF({race, 4, p[0], false}, 2, "1"));
+    EXPECT_TRUE(upgrade(at(4, p[0]), 2, "1"));
     EXPECT_DOUBLE_EQ(ledger("UpgradePCF"), 120);
 }
 
 TEST_F(GroundForces, SetNeedsTheSpaceMasterAndReplacesOrRemoves) {
-    PCFTarget t{race, 3, p[1], false};
-    EXPECT_FALSE(setPCF(t, "5"));
-    EXPECT_EQ(dlg.lastMessage(), kSetPCFOnlySpaceMaster);
-    logon().bSM = true;
-    EXPECT_TRUE(setPCF(t, "5"));
-    EXPECT_TRUE(setPCF(t, "3"));
-    EXPECT_EQ(units(3, p[1]), 3);
-    EXPECT_TRUE(setPCF(t, "0"));
+    const PCFTarget t = at(3, p[1]);
+    auto set = [&](const RaceAccess& a, const std::string& n) {
+        SetPCF c{a, t, pcfUnits(n)};
+        const CommandResult r = run(c);
+        return std::pair{r, c.changed};
+    };
+    EXPECT_EQ(set(test::playerOf(race), "5").first.refusal, kRefereeOnly);
     EXPECT_EQ(units(3, p[1]), -1);
-    EXPECT_FALSE(setPCF(t, "0"));  // nothing there: nothing changes
+    EXPECT_TRUE(set(test::spaceMaster(), "5").second);
+    EXPECT_TRUE(set(test::spaceMaster(), "3").second);
+    EXPECT_EQ(units(3, p[1]), 3);
+    EXPECT_TRUE(set(test::spaceMaster(), "0").second);
+    EXPECT_EQ(units(3, p[1]), -1);
+    const auto nothing = set(test::spaceMaster(), "0");  // nothing there: nothing changes
+    EXPECT_TRUE(nothing.first);
+    EXPECT_FALSE(nothing.second);
     EXPECT_DOUBLE_EQ(ledger("NewPCF"), 0);
 }
 
 TEST_F(GroundForces, ActionsRefuseWhatIsMissingInOrder) {
-    logon().bSM = true;
     const std::string negative = "Number of PCF must be a number from 0 to 1000000000";
     struct Case {
         int action;  // 0 set, 1 buy, 2 upgrade
@@ -146,22 +172,38 @@ TEST_F(GroundForces, ActionsRefuseWhatIsMissingInOrder) {
         std::string number, message;
     };
     for (const auto& k : std::vector<Case>{
-             {1, {race, 0, p[0], false}, 0, "1", kChoosePCFType},
-             {1, {race, 1, 0, false}, 0, "1", kChoosePCFLocation},
-             {1, {race, 1, p[0], false}, 0, "", kChoosePCFNumber},
-             {1, {race, 1, p[0], false}, 0, "-3", negative},
-             {0, {race, 1, p[0], false}, 0, "-3", negative},
-             {0, {race, 1, 0, false}, 0, "3", kChoosePCFLocation},
-             {2, {race, 1, p[0], false}, 0, "1", kChooseUpgradeType},
-             {2, {race, 1, 0, false}, 2, "1", kChooseUpgradeLocation},
-             {2, {race, 1, p[0], false}, 2, "0", kChooseUpgradeNumber},
-             {2, {race, 1, p[0], false}, 2, "-1", negative},
+             {1, at(0, p[0]), 0, "1", kChoosePCFType},
+             {1, at(1, 0), 0, "1", kChoosePCFLocation},
+             {1, at(1, 0), 0, "-3", kChoosePCFLocation},  // the location before the number
+             {1, at(1, p[0]), 0, "", kChoosePCFNumber},
+             {1, at(1, p[0]), 0, "-3", negative},
+             {1, at(1, p[0]), 0, "3 PCF", negative},
+             {0, at(1, p[0]), 0, "-3", negative},
+             {0, at(1, 0), 0, "3", kChoosePCFLocation},
+             {2, at(1, p[0]), 0, "1", kChooseUpgradeType},
+             {2, at(1, 0), 2, "1", kChooseUpgradeLocation},
+             {2, at(1, p[0]), 2, "0", kChooseUpgradeNumber},
+             {2, at(1, p[0]), 2, "-1", negative},
+             {1, {RaceId(), PCFTypeId(1), p[0], false}, 0, "1", kChoosePCFRace},
          }) {
-        const bool done = k.action == 0 ? setPCF(k.t, k.number) : k.action == 1 ? buyPCF(k.t, k.number) : upgradePCF(k.t, k.to, k.number);
-        EXPECT_FALSE(done) << k.message;
-        EXPECT_EQ(dlg.lastMessage(), k.message);
+        const RaceAccess a = test::spaceMaster();
+        const auto n = pcfUnits(k.number);
+        CommandResult r;
+        if (k.action == 0) {
+            SetPCF c{a, k.t, n};
+            r = run(c);
+        } else if (k.action == 1) {
+            BuyPCF c{a, k.t, n};
+            r = run(c);
+        } else {
+            UpgradePCF c{a, k.t, PCFTypeId(k.to), n};
+            r = run(c);
+        }
+        EXPECT_FALSE(r.done) << k.message;
+        EXPECT_EQ(r.refusal, k.message);
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RacePCF").toLong(), 0);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace

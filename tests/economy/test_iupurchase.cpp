@@ -1,4 +1,6 @@
 // Buying industrial units for a whole empire.
+#include <limits>
+
 #include "core/state.h"
 #include "economy/iupurchase.h"
 #include "economy/occupation.h"
@@ -38,11 +40,16 @@ protected:
 };
 
 TEST_F(IUPurchase, MaxoutRaisesEveryOwnFreePopulationToItsCapAndBooksThePrice) {
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(MaxoutEmpireCost(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 2 + 6);
-    EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations: 8   Total Cost: 240 Mcr");
-    EXPECT_EQ(MaxoutEmpire(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 8);
-    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 8   Total Cost: 240 Mcr");
+    const RaceId r(static_cast<int32_t>(race));
+    const IUCost cost = maxoutCost(test::playerOf(race), r, {});
+    EXPECT_EQ(cost.count, 2 + 6);
+    EXPECT_EQ(cost.told.text, "Total IU required to maxout all populations: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(cost.told.title, kMaxoutCostTitle);
+    MaxoutIU buy{test::playerOf(race), r, {}};
+    EXPECT_EQ(buy.question(), kMaxoutQuestion);
+    ASSERT_TRUE(run(buy));
+    EXPECT_EQ(buy.bought, 8);
+    EXPECT_EQ(buy.told().text, "New IU Added: 8   Total Cost: 240 Mcr");
     EXPECT_EQ(iu("Planet", "IU", p[0]), 3);
     EXPECT_EQ(iu("Planet", "IU", p[1]), 6);    // above its cap: never lowered
     EXPECT_EQ(iu("Planet", "IU2", p[1]), 0);   // the other race's slot
@@ -52,75 +59,93 @@ TEST_F(IUPurchase, MaxoutRaisesEveryOwnFreePopulationToItsCapAndBooksThePrice) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 245);
 
     // Nothing left to buy: nothing booked; on the starting turn IU come free.
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(MaxoutEmpire(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 0);
-    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 0   Total Cost: 0 Mcr");
+    MaxoutIU again{test::playerOf(race), r, {}};
+    ASSERT_TRUE(run(again));
+    EXPECT_EQ(again.bought, 0);
+    EXPECT_EQ(again.told().text, "New IU Added: 0   Total Cost: 0 Mcr");
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
     db().execute("UPDATE Moon SET Population = 40");
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(MaxoutEmpire(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 10);
+    MaxoutIU free{test::playerOf(race), r, {}};
+    ASSERT_TRUE(run(free));
+    EXPECT_EQ(free.bought, 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 245);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(IUPurchase, NoRaceOrARefusalChangesNothing) {
-    EXPECT_EQ(MaxoutEmpire(test::playerOf(race), RaceId()), std::nullopt);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSelectedRace});
-    dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(MaxoutEmpire(test::playerOf(race), RaceId(static_cast<int32_t>(race))), std::nullopt);
+    MaxoutIU none{test::playerOf(race), RaceId(), {}};
+    EXPECT_EQ(run(none).refusal, kNoSelectedRace);
+    EXPECT_EQ(maxoutCost(test::playerOf(race), RaceId(), {}).refusal, kNoSelectedRace);
+    SetIUPercentage other{test::playerOf(race), RaceId(static_cast<int32_t>(this->other)), 10};
+    EXPECT_EQ(run(other).refusal, kPopulationsRefused);
+    MaxoutIU foreign{test::playerOf(this->other), RaceId(static_cast<int32_t>(race)), {}};
+    EXPECT_EQ(run(foreign).refusal, kPopulationsRefused);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 1);
-    EXPECT_EQ(dlg.messages().size(), 1u);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(IUPurchase, PercentageBuysAndSellsAndBooksTheNetPrice) {
+    const RaceId r(static_cast<int32_t>(race));
     // 40 PU with 10 IU and 100 PU with 0 IU at 10 %: 6 sold, 10 bought.
     db().execute("UPDATE Planet SET RaceID = 0 WHERE PlanetID IN (?, ?, ?)", {p[1], p[2], p[3]});
     db().execute("UPDATE Planet SET Population = 40, IU = 10 WHERE PlanetID = ?", {p[0]});
     db().execute("UPDATE Moon SET Population = 100, IU = 0");
-    dlg.inputs.push_back("10");
-    EXPECT_EQ(PercentageCost(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 4);
+    EXPECT_EQ(percentageCost(test::playerOf(race), r, 10).count, 4);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 10);
-    dlg.inputs.push_back("10");
-    EXPECT_EQ(SetToPercentage(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 4);
-    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 4   Total Cost: 120 Mcr");
+    SetIUPercentage set{test::playerOf(race), r, 10};
+    ASSERT_TRUE(run(set));
+    EXPECT_EQ(set.change, 4);
+    EXPECT_EQ(set.told().text, "New IU Added: 4   Total Cost: 120 Mcr");
+    EXPECT_EQ(set.told().title, kPurchaseTitle);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 4);
     EXPECT_EQ(iu("Moon", "IU", moon), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 125);
 
-    // A word, a decimal comma, an empty answer and anything beyond 0 to 50 are refused with the
-    // range, and nothing is sold; 1 % of 100 PU is 1 IU, not 0.
-    for (const char* answer : {"none", "", "1,5", "12abc", "50.5", "-10", "1e309"}) {
-        dlg.inputs.push_back(answer);
-        EXPECT_EQ(SetToPercentage(test::playerOf(race), RaceId(static_cast<int32_t>(race))), std::nullopt) << answer;
-        EXPECT_EQ(dlg.lastMessage(), rangeMessage(kPercentField)) << answer;
-        EXPECT_EQ(iu("Moon", "IU", moon), 10) << answer;
+    // A share beyond 0 to 50 is refused with the range, and nothing is sold; 1 % of 100 PU is
+    // 1 IU, not 0.
+    for (double pct : {50.5, -10.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SetIUPercentage bad{test::playerOf(race), r, pct};
+        EXPECT_EQ(run(bad).refusal, rangeMessage(kPercentField)) << pct;
+        EXPECT_EQ(iu("Moon", "IU", moon), 10) << pct;
     }
-    dlg.inputs.push_back("1");
-    EXPECT_EQ(SetToPercentage(test::playerOf(race), RaceId(static_cast<int32_t>(race))), -13);
+    SetIUPercentage one{test::playerOf(race), r, 1};
+    ASSERT_TRUE(run(one));
+    EXPECT_EQ(one.change, -13);
+    EXPECT_EQ(one.told().text, "IU Sold: 13   Total Credit: 390 Mcr");
+    EXPECT_EQ(one.told().title, kSaleTitle);
     EXPECT_EQ(iu("Moon", "IU", moon), 1);
 }
 
 TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
+    const RaceId r(static_cast<int32_t>(race));
     auto far = build::system(db(), gameID).planet("T").insert();
     db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 2 WHERE PlanetID = ?", {race, far.planets[0]});
     db().execute("UPDATE System SET AsteroidBelts = 3 WHERE SystemID = ?", {far.id});
-    dlg.inputs.push_back("2.5");  // refused: a count of belts is whole
-    EXPECT_EQ(BuyPerBelts(test::playerOf(race), RaceId(static_cast<int32_t>(race))), std::nullopt);
-    EXPECT_EQ(dlg.lastMessage(), rangeMessage(kBeltsField));
-    dlg.inputs.push_back("2");
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(BuyPerBelts(test::playerOf(race), RaceId(static_cast<int32_t>(race))), 2);
-    EXPECT_EQ(dlg.shown.at(dlg.shown.size() - 2).text, "Are you sure you want to buy maximum IU for all populations in system with 2 or more asteroid belts?");
+    const IUScope belts{IUScope::Belts, 2, "", 0, ""};
+    EXPECT_EQ(maxoutCost(test::playerOf(race), r, belts).told.text,
+              "Number of IU required to maxout IU in systems with 2 or more asteroid belts: 2   Total Cost: 60 Mcr");
+    MaxoutIU buy{test::playerOf(race), r, belts};
+    EXPECT_EQ(buy.question(), "Are you sure you want to buy maximum IU for all populations in system with 2 or more asteroid belts?");
+    ASSERT_TRUE(run(buy));
+    EXPECT_EQ(buy.bought, 2);
     EXPECT_EQ(iu("Planet", "IU", far.planets[0]), 4);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 1);
 
     // The system of a moon row is its planet's.
-    EXPECT_EQ(MaxoutSystemCost(test::playerOf(race), RaceId(static_cast<int32_t>(race)), "M", static_cast<int32_t>(moon)), 8);
-    EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations in system: 8   Total Cost: 240 Mcr");
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(MaxoutSystem(test::playerOf(race), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(p[0]), "Sol"), 8);
+    const IUCost moonCost = maxoutCost(test::playerOf(race), r, {IUScope::System, 0, "M", static_cast<int32_t>(moon), "Sol"});
+    EXPECT_EQ(moonCost.count, 8);
+    EXPECT_EQ(moonCost.told.text, "Total IU required to maxout all populations in system: 8   Total Cost: 240 Mcr");
+    EXPECT_EQ(moonCost.told.title, kSystemCostTitle);
+    MaxoutIU system{test::playerOf(race), r, {IUScope::System, 0, "P", static_cast<int32_t>(p[0]), "Sol"}};
+    ASSERT_TRUE(run(system));
+    EXPECT_EQ(system.bought, 8);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 3);
-    EXPECT_EQ(MaxoutSystem(test::playerOf(race), RaceId(static_cast<int32_t>(race)), "P", 0, "Sol"), std::nullopt);
-    EXPECT_EQ(dlg.lastMessage(), kNoPopulationSelected);
+    // No row, or a body whose system is gone: refused before anything is bought.
+    MaxoutIU noRow{test::playerOf(race), r, {IUScope::System, 0, "P", 0, "Sol"}};
+    EXPECT_EQ(run(noRow).refusal, kNoPopulationSelected);
+    MaxoutIU gone{test::playerOf(race), r, {IUScope::System, 0, "P", 999999, "Sol"}};
+    EXPECT_EQ(run(gone).refusal, kNoSystemFound);
+    EXPECT_EQ(maxoutCost(test::playerOf(race), r, {IUScope::System, 0, "M", 999999, ""}).refusal, kNoSystemFound);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ protected:
         insert("EconomicTurns", {{"RaceID", occupier}, {"Industry", 0.0}});
     }
     double industry(long long r) { return db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {r}).toDouble(); }
-    bool save(const std::string& type, SlotFigures f, int maxPop = 100) {
-        return saveSlotFigures(test::spaceMaster(), type, static_cast<int32_t>(planet), maxPop, static_cast<int32_t>(race), f);
+    CommandResult save(const std::string& type, SlotFigures f, int maxPop = 100, const RaceAccess& a = test::spaceMaster()) {
+        SaveSlotFigures c{a, type, static_cast<int32_t>(planet), maxPop, RaceId(static_cast<int32_t>(race)), f};
+        return run(c);
     }
     long long gameID = 0, race = 0, occupier = 0, planet = 0;
 };
@@ -75,8 +76,7 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
                                            {{7, 4, 0, 0}, 100, kIUOverHalf},
                                            {{-5, -3, 0, 0}, 100, kNegativeFigures},
                                            {{10, 2, -1, 0}, 100, kNegativeFigures}}) {
-        EXPECT_FALSE(save("P", c.f, c.maxPop));
-        EXPECT_EQ(dlg.lastMessage(), c.message);
+        EXPECT_EQ(save("P", c.f, c.maxPop).refusal, c.message);
     }
     EXPECT_DOUBLE_EQ(readSlotFigures("P", static_cast<int32_t>(planet))->population, 40);
     EXPECT_DOUBLE_EQ(industry(race), 0);
@@ -87,13 +87,10 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
 // Setting figures by hand is the referee's: the population's own player is refused, and so is
 // the Space Master once the mode has gone off.
 TEST_F(ModifyPlanet, OnlyTheSpaceMasterSetsFigures) {
-    EXPECT_THROW(saveSlotFigures(test::playerOf(race), "P", static_cast<int32_t>(planet), 3000, static_cast<int32_t>(race),
-                                 {2400, 1200, 0, 0}),
-                 VtError);
+    EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, test::playerOf(race)).refusal, kRefereeOnly);
     const RaceAccess referee = test::spaceMaster();
     logon().bSM = false;
-    EXPECT_THROW(saveSlotFigures(referee, "P", static_cast<int32_t>(planet), 3000, static_cast<int32_t>(race), {2400, 1200, 0, 0}),
-                 VtError);
+    EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, referee).refusal, kRefereeOnly);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Population + IU FROM Planet WHERE PlanetID = ?", {planet}).toDouble(), 50);
     EXPECT_DOUBLE_EQ(industry(race), 0);
 }

@@ -38,14 +38,25 @@ protected:
     std::vector<long long> p;
 };
 
+// Each marking as the window runs it, by the Space Master unless another access is given.
+CommandResult occupy(RaceId r, const std::string& type, long long body, std::optional<long long> by, bool whole,
+                     const RaceAccess& a = test::spaceMaster()) {
+    SetOccupied c{a, r, type, static_cast<int32_t>(body), by ? std::optional(RaceId(static_cast<int32_t>(*by))) : std::nullopt, whole};
+    return run(c);
+}
+CommandResult amalgamate(RaceId r, const std::string& type, long long body, std::optional<long long> into, const RaceAccess& a = test::spaceMaster()) {
+    SetAmalgamated c{a, r, type, static_cast<int32_t>(body), into ? std::optional(RaceId(static_cast<int32_t>(*into))) : std::nullopt};
+    return run(c);
+}
+
 TEST_F(Occupation, OneSlotThenTheWholeSystem) {
-    const auto occ = static_cast<int32_t>(other), r = static_cast<int32_t>(race);
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "P2", static_cast<int32_t>(p[0]), occ, false));
+    const RaceId r(static_cast<int32_t>(race));
+    EXPECT_TRUE(occupy(r, "P2", p[0], other, false));
     EXPECT_EQ(status("Planet", p[0]), "0/" + std::to_string(other) + " " + std::to_string(other) + "/0");
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "P", static_cast<int32_t>(p[1]), occ, false));  // that slot is the other race's
+    EXPECT_TRUE(occupy(r, "P", p[1], other, false));  // that slot is the other race's
     EXPECT_EQ(status("Planet", p[1]), "0/0 0/0");
 
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "M", static_cast<int32_t>(moon), occ, true));
+    EXPECT_TRUE(occupy(r, "M", moon, other, true));
     const std::string o = std::to_string(other);
     EXPECT_EQ(status("Planet", p[0]), o + "/0 " + o + "/0");
     EXPECT_EQ(status("Planet", p[1]), "0/0 " + o + "/0");  // the other race's own slot untouched
@@ -53,24 +64,29 @@ TEST_F(Occupation, OneSlotThenTheWholeSystem) {
     EXPECT_EQ(status("Planet", far), "0/0 0/0");
 
     // "Unoccupied" ends every occupation of the system.
-    EXPECT_TRUE(setOccupied(test::spaceMaster(), RaceId(r), "P", static_cast<int32_t>(p[0]), 0, true));
+    EXPECT_TRUE(occupy(r, "P", p[0], 0, true));
     EXPECT_EQ(status("Planet", p[0]), "0/0 0/0");
     EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(Occupation, NothingChosenOrNoSystem) {
-    EXPECT_FALSE(setOccupied(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", 0, 0, false));
-    EXPECT_FALSE(setOccupied(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(p[0]), std::nullopt, false));
-    EXPECT_FALSE(setOccupied(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "M", 999999, 0, true));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kNoPopulationSelected, kNoOccupierSelected, kSystemNotFound}));
+    const RaceId r(static_cast<int32_t>(race));
+    EXPECT_EQ(occupy(r, "P", 0, 0, false).refusal, kNoPopulationSelected);
+    EXPECT_EQ(occupy(r, "P", p[0], std::nullopt, false).refusal, kNoOccupierSelected);
+    EXPECT_EQ(occupy(r, "M", 999999, 0, true).refusal, kSystemNotFound);
+    EXPECT_EQ(amalgamate(r, "P", 0, other).refusal, kNoPopulationSelected);
+    EXPECT_EQ(amalgamate(r, "P", p[0], std::nullopt).refusal, kNoAmalgamatedSelected);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(Occupation, OnlyTheSpaceMasterMarksOccupationOrAmalgamation) {
-    const auto r = static_cast<int32_t>(race), occ = static_cast<int32_t>(other);
+    const RaceId r(static_cast<int32_t>(race));
     const std::string before = status("Planet", p[0]);
-    EXPECT_THROW(setOccupied(test::playerOf(race), RaceId(r), "P2", static_cast<int32_t>(p[0]), occ, false), VtError);
-    EXPECT_THROW(setAmalgamated(test::playerOf(race), RaceId(r), "P2", static_cast<int32_t>(p[0]), occ), VtError);
+    EXPECT_EQ(occupy(r, "P2", p[0], other, false, test::playerOf(race)).refusal, kRefereeOnly);
+    EXPECT_EQ(amalgamate(r, "P2", p[0], other, test::playerOf(race)).refusal, kRefereeOnly);
     EXPECT_EQ(status("Planet", p[0]), before);
+    EXPECT_TRUE(amalgamate(r, "P2", p[0], 0));  // none: the slot is its own again
+    EXPECT_EQ(status("Planet", p[0]), "0/" + std::to_string(other) + " 0/0");
 }
 
 }  // namespace

@@ -89,15 +89,19 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
     EXPECT_NEAR(fundMaintenance(100, 50, 1.2), 27, 1e-9);
 
     insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 1}});
-    EXPECT_FALSE(saveFunds(test::playerOf(r()), RaceId(r()), -1, 5, m));
-    EXPECT_EQ(dlg.lastMessage(), kNegativeFund);
-    ASSERT_TRUE(saveFunds(test::playerOf(r()), RaceId(r()), 18, 5, m));
+    auto save = [&](double missile, double fighter, const Magazines& mags, long long as) {
+        SaveFunds c{test::playerOf(as), RaceId(r()), missile, fighter, mags};
+        return run(c);
+    };
+    EXPECT_EQ(save(-1, 5, m, race).refusal, kNegativeFund);
+    EXPECT_EQ(save(5, -0.5, m, race).refusal, kNegativeFund);
+    ASSERT_TRUE(save(18, 5, m, race));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     // Past the starting turn the month's opening balances stay.
     db().execute("UPDATE EconomicTurns SET StartingTurn = 0");
-    ASSERT_TRUE(saveFunds(test::playerOf(r()), RaceId(r()), 30, 5, {}));
+    ASSERT_TRUE(save(30, 5, {}, race));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
 }
@@ -130,10 +134,13 @@ TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
 // The funds and the display switches are the race's own: another race's player is refused.
 TEST_F(PopFigures, FundsAndSwitchesRefuseAnotherRacesPlayer) {
     const long long other = build::race(db(), gameID).title("Valdari").insert();
-    EXPECT_THROW(saveFunds(test::playerOf(other), RaceId(r()), 18, 5, {}), VtError);
-    EXPECT_THROW(storeSwitch(test::playerOf(other), RaceId(r()), PopSwitch::Moons, true), VtError);
+    SaveFunds funds{test::playerOf(other), RaceId(r()), 18, 5, {}};
+    EXPECT_EQ(run(funds).refusal, kPopulationsRefused);
+    StoreSwitch foreign{test::playerOf(other), RaceId(r()), PopSwitch::Moons, true};
+    EXPECT_EQ(run(foreign).refusal, kPopulationsRefused);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund + MoonsOn FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
-    storeSwitch(test::playerOf(race), RaceId(r()), PopSwitch::Moons, true);
+    StoreSwitch own{test::playerOf(race), RaceId(r()), PopSwitch::Moons, true};
+    ASSERT_TRUE(run(own));
     EXPECT_EQ(db().scalar("SELECT MoonsOn FROM Race WHERE RaceID = ?", {race}).toLong(), 1);
 }
 

@@ -148,9 +148,11 @@ TEST_F(Populations, SortOrdersAndTheSavedSort) {
     EXPECT_EQ(order(kPopValue), "10% 25.5% 300% ");
 
     EXPECT_FALSE(savedSort(test::spaceMaster(), RaceId(static_cast<int32_t>(race))));
-    SaveSortType(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), 0, true);  // the first column is restored like any other
+    SaveSortType first{test::spaceMaster(), RaceId(static_cast<int32_t>(race)), 0, true};  // the first column is restored like any other
+    ASSERT_TRUE(run(first));
     EXPECT_EQ(savedSort(test::spaceMaster(), RaceId(static_cast<int32_t>(race))), (std::pair{0, true}));
-    SaveSortType(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), kPopGPV, false);
+    SaveSortType gpv{test::spaceMaster(), RaceId(static_cast<int32_t>(race)), kPopGPV, false};
+    ASSERT_TRUE(run(gpv));
     EXPECT_EQ(savedSort(test::spaceMaster(), RaceId(static_cast<int32_t>(race))), (std::pair{static_cast<int>(kPopGPV), false}));
 }
 

@@ -246,7 +246,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     // Occupation is the referee's: the race's own player is refused.
     click(w, "cmdOccupied");
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), 0);
-    EXPECT_EQ(dlg.lastMessage(), economy::kOccupationOnlySpaceMaster);
+    EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
     logon().bSM = true;
     w.RefreshWindow();
     grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -292,6 +292,36 @@ TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
     EXPECT_EQ(cell(grid, 0, economy::kPopBody), "Earth");
     EXPECT_EQ(cell(grid, 0, economy::kPopIU), "15");
     EXPECT_EQ(cell(grid, 0, economy::kPopSystem), "Sol");
+}
+
+// The window asks the purchase's question (and number) before it runs, and tells what was bought.
+TEST_F(EconomyWindows, PopulationIUPurchasesAskThenBuy) {
+    ui::frmPopulation w;
+    auto iu = [&](int i) { return db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {planets[i]}).toLongOr(0); };
+    dlg.answers = {Answer::No};
+    click(w, "cmdIU");
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown.back().text, economy::kMaxoutQuestion);
+    EXPECT_EQ(iu(0), 10);
+    click(w, "cmdIUCost");
+    EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations: 15   Total Cost: 450 Mcr");
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdIU");
+    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 15   Total Cost: 450 Mcr");
+    EXPECT_EQ(iu(0), 20);
+    EXPECT_EQ(iu(1), 5);
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    EXPECT_EQ(cell(grid, 0, economy::kPopIU), "20");  // the grid shows what was bought
+
+    // A typed share that does not read is refused with its range and sells nothing.
+    dlg.inputs = {"60"};
+    click(w, "cmdIUPercent");
+    EXPECT_EQ(dlg.lastMessage(), rangeMessage(economy::kPercentField));
+    EXPECT_EQ(iu(0), 20);
+    dlg.inputs = {"10"};
+    click(w, "cmdIUPercent");
+    EXPECT_EQ(dlg.lastMessage(), "IU Sold: 20   Total Credit: 600 Mcr");
+    EXPECT_EQ(iu(0), 4);
 }
 
 }  // namespace

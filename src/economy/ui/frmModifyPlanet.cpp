@@ -8,6 +8,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/modifyplanet.h"
+#include "core/ui/runcommand.h"
 #include "ui_frmModifyPlanet.h"
 
 namespace vt::ui {
@@ -63,9 +64,8 @@ void frmModifyPlanet::save() {
         if (!v) return;
         *value = *v;
     }
-    bool saved = false;
-    const bool committed = runAction("cmdSave", [&] { saved = economy::saveSlotFigures(slot_.access, slot_.bodyType, slot_.bodyID, slot_.maxPop, slot_.raceID, typed); });
-    if (committed && saved) accept();
+    economy::SaveSlotFigures cmd{slot_.access, slot_.bodyType, slot_.bodyID, slot_.maxPop, RaceId(slot_.raceID), typed};
+    if (runShown(cmd)) accept();
 }
 
 void frmModifyPlanet::done(int r) {

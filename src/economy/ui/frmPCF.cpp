@@ -14,7 +14,8 @@
 #include "core/windowids.h"
 #include "economy/racechoice.h"
 #include "ui_frmPCF.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
+#include "core/ui/runcommand.h"
 
 namespace vt::ui {
 
@@ -33,19 +34,21 @@ long bodyKey(const economy::PCFBody& b) { return b.moon ? -static_cast<long>(b.i
 frmPCF::frmPCF(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmPCF>()) {
     ui_->setupUi(this);
     setObjectName(win::frmPCF);
-    connect(ui_->cboRace, &QComboBox::activated, this, &frmPCF::chooseRace);
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               [](RaceId r) { return economy::chooseRace(r, economy::kPCFRefused); });
     connect(ui_->chkMoons, &QCheckBox::clicked, this, &frmPCF::PopulatePlanetaryGrid);
     connect(ui_->cmdAddPCF, &QPushButton::clicked, this, [this] {
-        act("cmdAddPCF_Click", [this](const economy::PCFTarget& t) { return economy::setPCF(t, s(ui_->txtAddPCF->text())); },
-            "Set " + ui_->cboPCF->currentText() + " to " + ui_->txtAddPCF->text() + " on");
+        economy::SetPCF cmd{chooser_->access(), target(), economy::pcfUnits(s(ui_->txtAddPCF->text()))};
+        act(cmd, [&] { return cmd.changed; }, "Set " + ui_->cboPCF->currentText() + " to " + ui_->txtAddPCF->text() + " on");
     });
     connect(ui_->cmdBuy, &QPushButton::clicked, this, [this] {
-        act("cmdBuy_Click", [this](const economy::PCFTarget& t) { return economy::buyPCF(t, s(ui_->txtAddPCF->text())); },
-            "Bought " + ui_->txtAddPCF->text() + " " + ui_->cboPCF->currentText() + " for");
+        economy::BuyPCF cmd{chooser_->access(), target(), economy::pcfUnits(s(ui_->txtAddPCF->text()))};
+        act(cmd, [] { return true; }, "Bought " + ui_->txtAddPCF->text() + " " + ui_->cboPCF->currentText() + " for");
     });
     connect(ui_->cmdUpgrade, &QPushButton::clicked, this, [this] {
-        const int32_t to = ui_->cboUpgrade->currentIndex() < 0 ? 0 : ui_->cboUpgrade->currentData().toInt();
-        act("cmdUpgrade_Click", [this, to](const economy::PCFTarget& t) { return economy::upgradePCF(t, to, s(ui_->txtAddPCF->text())); },
+        const PCFTypeId to(ui_->cboUpgrade->currentIndex() < 0 ? 0 : ui_->cboUpgrade->currentData().toInt());
+        economy::UpgradePCF cmd{chooser_->access(), target(), to, economy::pcfUnits(s(ui_->txtAddPCF->text()))};
+        act(cmd, [] { return true; },
             "Upgraded " + ui_->txtAddPCF->text() + " " + ui_->cboPCF->currentText() + " to " + ui_->cboUpgrade->currentText() + " on");
     });
     connect(ui_->cmdOccupy, &QPushButton::clicked, this, [this] {
@@ -61,7 +64,6 @@ frmPCF::frmPCF(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_uni
     });
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulatePlanetaryGrid();
     PopulateRaceList();
     PopulatePCFList();
@@ -72,10 +74,7 @@ frmPCF::~frmPCF() = default;
 void frmPCF::PopulateRaceList() {
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
-    ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
-    if (ui_->cboRace->currentIndex() >= 0) chooseRace();
+    chooser_->fill(races);
 }
 
 void frmPCF::PopulatePCFList() {
@@ -84,31 +83,19 @@ void frmPCF::PopulatePCFList() {
     ui_->cboPCF->clear();
     ui_->cboUpgrade->clear();
     for (const auto& t : types) {
-        ui_->cboPCF->addItem(q(t.name), t.id);
-        ui_->cboUpgrade->addItem(q(t.name), t.id);
+        ui_->cboPCF->addItem(q(t.name), t.id.value());
+        ui_->cboUpgrade->addItem(q(t.name), t.id.value());
     }
     ui_->cboPCF->setCurrentIndex(types.empty() ? -1 : 0);
     ui_->cboUpgrade->setCurrentIndex(-1);
 }
 
-void frmPCF::chooseRace() {
-    const int index = ui_->cboRace->currentIndex();
-    if (index < 0) return;
-    const int32_t race = ui_->cboRace->currentData().toInt();
+void frmPCF::raceChosen(RaceId race) {
     std::optional<int32_t> techLevel;
-    runAction("cboRace_Click", [&] {
-        access_ = economy::chooseRace(RaceId(race), economy::kPCFRefused);
-        if (access_.covers(RaceId(race))) techLevel = economy::pcfRaceTechLevel(RaceId(race));
-    });
-    if (!techLevel) {
-        // A refused race does not stay chosen: the race shown before comes back.
-        ui_->cboRace->setCurrentIndex(previousRaceIndex_);
-        return;
-    }
-    raceID_ = race;
-    ui_->txtTL->setText(QString::number(*techLevel));
+    runAction("cboRace_Click", [&] { techLevel = economy::pcfRaceTechLevel(race); });
+    raceID_ = race.value();
+    ui_->txtTL->setText(techLevel ? QString::number(*techLevel) : QString());
     PopulatePlanetaryGrid();
-    previousRaceIndex_ = index;
 }
 
 void frmPCF::PopulatePlanetaryGrid() {
@@ -131,7 +118,7 @@ void frmPCF::RepopulateGrid() {
         {QStringLiteral("System"), 93, [](const PCFGridRow& r) { return q(r.body.system); }},
         {QStringLiteral("Planet/Moon"), 93, [](const PCFGridRow& r) { return q(r.body.name); }, {}, {}, Qt::AlignCenter}};
     for (const auto& t : types_) {
-        const int32_t id = t.id;
+        const PCFTypeId id = t.id;
         columns.push_back({q(t.name), 80,
                            [id](const PCFGridRow& r) {
                                auto it = r.counts.find(id);
@@ -173,7 +160,7 @@ void frmPCF::cellChanged() {
     if (!at.isValid()) return;
     const int typeIndex = at.column() - kFirstTypeColumn;
     if (typeIndex >= 0 && typeIndex < static_cast<int>(types_.size())) {
-        const int i = ui_->cboPCF->findData(types_[static_cast<size_t>(typeIndex)].id);
+        const int i = ui_->cboPCF->findData(types_[static_cast<size_t>(typeIndex)].id.value());
         if (i >= 0) ui_->cboPCF->setCurrentIndex(i);
         ui_->txtAddPCF->setText(at.data().toString());
     } else {
@@ -184,8 +171,8 @@ void frmPCF::cellChanged() {
 
 economy::PCFTarget frmPCF::target() const {
     economy::PCFTarget t;
-    t.raceID = raceID_;
-    t.typeID = ui_->cboPCF->currentIndex() < 0 ? 0 : ui_->cboPCF->currentData().toInt();
+    t.raceID = RaceId(raceID_);
+    t.typeID = PCFTypeId(ui_->cboPCF->currentIndex() < 0 ? 0 : ui_->cboPCF->currentData().toInt());
     const QModelIndex at = ui_->grdPopGrid->currentIndex();
     if (model_ && at.isValid()) {
         t.bodyID = model_->row(at.row()).body.id;
@@ -194,12 +181,10 @@ economy::PCFTarget frmPCF::target() const {
     return t;
 }
 
-void frmPCF::act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action, const QString& stored) {
-    const auto t = target();
+template <class C>
+void frmPCF::act(C& cmd, const std::function<bool()>& changed, const QString& stored) {
     const QString body = ui_->txtPlanet->text();  // the chosen body, named before the grid refills
-    bool changed = false;
-    runAction(procedure, [&] { changed = action(t); });
-    if (!changed) return;
+    if (!runShown(cmd) || !changed()) return;
     RepopulateGrid();
     confirmStored(this, stored + " " + body);
 }

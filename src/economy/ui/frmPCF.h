@@ -17,11 +17,12 @@ namespace vt::ui {
 
 template <class Row>
 class TableModel;
+class RaceChooser;
 
 // One row of the grid: a listed body and the race's units on it by type.
 struct PCFGridRow {
     economy::PCFBody body;
-    std::map<int32_t, double> counts;
+    std::map<PCFTypeId, double> counts;
 };
 
 class frmPCF : public QWidget {
@@ -42,19 +43,19 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the race's choice was granted with
-    void chooseRace();
+    void raceChosen(RaceId race);
     void cellChanged();
     economy::PCFTarget target() const;
     // Runs a store on the chosen body; once it changed something, the foot says `stored` of it.
-    void act(const char* procedure, const std::function<bool(const economy::PCFTarget&)>& action, const QString& stored);
+    template <class C>
+    void act(C& cmd, const std::function<bool()>& changed, const QString& stored);
 
     std::unique_ptr<Ui::frmPCF> ui_;
     TableModel<PCFGridRow>* model_ = nullptr;
     std::vector<economy::PCFBody> bodies_;
     std::vector<economy::PCFType> types_;  // the grid's type columns
     int32_t raceID_ = 0;
-    int previousRaceIndex_ = -1;
+    RaceChooser* chooser_ = nullptr;
     bool occupiedOnly_ = false;
     bool gridBusy_ = false;
 };

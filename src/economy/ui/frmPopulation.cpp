@@ -8,6 +8,8 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/services.h"
@@ -22,7 +24,7 @@
 #include "economy/occupation.h"
 #include "economy/ui/frmModifyPlanet.h"
 #include "ui_frmPopulation.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -90,13 +92,15 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
         if (i.isValid()) headerDoubleClicked(i.column());
     });
     connect(ui_->grdPopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentCellChanged(); });
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceShown(r); },
+                               [](RaceId r) { return economy::chooseRace(r, economy::kPopulationsRefused); });
     connect(ui_->chkFleet, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Maintenance, on); });
     connect(ui_->chkMoons, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::Moons, on); });
     connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
     connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
         if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-        runAction("cmdSort_Click", [&] { economy::SaveSortType(access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_); });
+        economy::SaveSortType cmd{access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_};
+        runShown(cmd);
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
@@ -111,71 +115,45 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->cmdAmalgamated, &QPushButton::clicked, this, [this] { setStatus(true); });
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmPopulation::print);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { iuCommand("cmdIU_Click", [this] { return economy::MaxoutEmpire(access_, RaceId(nRaceID_)); }, true); });
+    connect(ui_->cmdIU, &QPushButton::clicked, this, [this] { maxout(economy::IUScope{}); });
     connect(ui_->cmdIUCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUCost_Click", [this] { return economy::MaxoutEmpireCost(access_, RaceId(nRaceID_)); }, false); });
-    connect(ui_->cmdIUPercent, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercent_Click", [this] { return economy::SetToPercentage(access_, RaceId(nRaceID_)); }, true); });
-    connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUPercentCost_Click", [this] { return economy::PercentageCost(access_, RaceId(nRaceID_)); }, false); });
-    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] { iuCommand("cmdIUAst_Click", [this] { return economy::BuyPerBelts(access_, RaceId(nRaceID_)); }, true); });
-    connect(ui_->cmdIUAstCost, &QPushButton::clicked, this,
-            [this] { iuCommand("cmdIUAstCost_Click", [this] { return economy::BeltsCost(access_, RaceId(nRaceID_)); }, false); });
-    connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] {
-        const PopulationRow* r = currentRow();
-        const PopulationRow row = r ? *r : PopulationRow{};
-        iuCommand("cmdSysIU_Click", [this, row] {
-            return economy::MaxoutSystem(access_, RaceId(nRaceID_), row.cells[economy::kPopBodyType], row.bodyID, row.cells[economy::kPopSystem]);
-        }, true);
+            [this] { showCost([this] { return economy::maxoutCost(access_, RaceId(nRaceID_), economy::IUScope{}); }); });
+    connect(ui_->cmdIUPercent, &QPushButton::clicked, this, &frmPopulation::setPercentage);
+    connect(ui_->cmdIUPercentCost, &QPushButton::clicked, this, [this] {
+        const auto pct = askedPercentage();
+        if (pct) showCost([this, p = *pct] { return economy::percentageCost(access_, RaceId(nRaceID_), p); });
     });
-    connect(ui_->cmdSysIUCost, &QPushButton::clicked, this, [this] {
-        const PopulationRow* r = currentRow();
-        const PopulationRow row = r ? *r : PopulationRow{};
-        iuCommand("cmdSysIUCost_Click", [this, row] { return economy::MaxoutSystemCost(access_, RaceId(nRaceID_), row.cells[economy::kPopBodyType], row.bodyID); },
-                  false);
+    connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] {
+        if (const auto scope = beltsScope()) maxout(*scope);
     });
+    connect(ui_->cmdIUAstCost, &QPushButton::clicked, this, [this] {
+        if (const auto scope = beltsScope()) showCost([this, sc = *scope] { return economy::maxoutCost(access_, RaceId(nRaceID_), sc); });
+    });
+    connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] { maxout(rowSystem()); });
+    connect(ui_->cmdSysIUCost, &QPushButton::clicked, this,
+            [this] { showCost([this, sc = rowSystem()] { return economy::maxoutCost(access_, RaceId(nRaceID_), sc); }); });
     installHotKeys(this);
 
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = economy::economyRaces(); });
     ui_->cboOR->addItem("Unoccupied", 0);
-    for (const auto& r : races) {
-        ui_->cboRace->addItem(popText(r.text), r.itemData);
-        ui_->cboOR->addItem(popText(r.text), r.itemData);
-    }
-    ui_->cboRace->setCurrentIndex(-1);
+    for (const auto& r : races) ui_->cboOR->addItem(popText(r.text), r.itemData);
     ui_->cboOR->setCurrentIndex(-1);
-    if (logon().nDefaultRaceID.value() > 0) {
-        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
-        if (i >= 0) {
-            ui_->cboRace->setCurrentIndex(i);
-            cboRace_Click();
-        }
-    }
+    chooser_->fill(races);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmPopulation::~frmPopulation() = default;
 
 TableModel<PopulationRow>* frmPopulation::model() const { return static_cast<TableModel<PopulationRow>*>(ui_->grdPopGrid->model()); }
 
-void frmPopulation::RefreshWindow() { cboRace_Click(); }
+void frmPopulation::RefreshWindow() {
+    if (chooser_->race()) chooser_->choose(chooser_->race());
+}
 
-void frmPopulation::cboRace_Click() {
-    if (ui_->cboRace->currentIndex() < 0) return;
-    const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kPopulationsRefused); });
-    if (!access_.covers(RaceId(race))) {
-        // The window then shows no race: nothing of the one shown before stays for a command to act on.
-        nRaceID_ = 0;
-        raceTitle_.clear();
-        production_ = govtPool_ = fleet_ = pcf_ = funds_ = 0;
-        ui_->cboRace->setCurrentIndex(-1);
-        model()->setRows({});
-        for (QLineEdit* box : findChildren<QLineEdit*>()) box->clear();
-        return;
-    }
+void frmPopulation::raceShown(RaceId chosen) {
+    access_ = chooser_->access();
+    const int32_t race = chosen.value();
     economy::PopulationRace r;
     runAction("cboRace_Click", [&] {
         r = economy::readPopulationRace(RaceId(race));
@@ -304,9 +282,8 @@ void frmPopulation::saveFunds() {
     const auto typedFighter = typedMissile ? boxNumber(ui_->txtNewFundSF) : std::nullopt;
     if (!typedFighter) return;
     const double missile = *typedMissile, fighter = *typedFighter;
-    bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveFunds(access_, RaceId(nRaceID_), missile, fighter, magazines_); });
-    if (!saved) return;
+    economy::SaveFunds cmd{access_, RaceId(nRaceID_), missile, fighter, magazines_};
+    if (!runShown(cmd)) return;
     // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.
     funds_ = economy::fundMaintenance(missile, fighter, modifier_);
     setMoney(ui_->txtFundMaint, funds_, 1);
@@ -379,16 +356,20 @@ void frmPopulation::setStatus(bool amalgamate) {
     const PopulationRow* r = currentRow();
     const PopulationRow at = r ? *r : PopulationRow{};
     const int row = r ? ui_->grdPopGrid->currentIndex().row() : 0;
-    std::optional<int32_t> race;
-    if (ui_->cboOR->currentIndex() >= 0) race = ui_->cboOR->currentData().toInt();
+    std::optional<RaceId> race;
+    if (ui_->cboOR->currentIndex() >= 0) race = RaceId(ui_->cboOR->currentData().toInt());
     const bool whole = !amalgamate && ui_->chkAll->isChecked();
+    const std::string& type = at.cells[economy::kPopBodyType];
     bool done = false;
-    const bool committed = runAction(amalgamate ? "SetAmalgamatedStatus" : "cmdOccupied", [&] {
-        done = amalgamate ? economy::setAmalgamated(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID, race)
-                          : economy::setOccupied(access_, RaceId(nRaceID_), at.cells[economy::kPopBodyType], at.bodyID, race, whole);
-    });
+    if (amalgamate) {
+        economy::SetAmalgamated cmd{access_, RaceId(nRaceID_), type, at.bodyID, race};
+        done = runShown(cmd);
+    } else {
+        economy::SetOccupied cmd{access_, RaceId(nRaceID_), type, at.bodyID, race, whole};
+        done = runShown(cmd);
+    }
     if (at.bodyID != 0 && race) {
-        if (!committed || !done) {
+        if (!done) {
             if (whole) PopulatePlanetaryGrid();
         } else if (whole) {
             PopulatePlanetaryGrid();
@@ -404,20 +385,64 @@ void frmPopulation::setStatus(bool amalgamate) {
     bUpdatingRows_ = false;
 }
 
-void frmPopulation::iuCommand(const char* name, const std::function<std::optional<long long>()>& command, bool refill) {
-    std::optional<long long> count;
-    const bool committed = runAction(name, [&] { count = command(); });
-    if (!refill || !committed || !count) return;
+economy::IUScope frmPopulation::rowSystem() const {
+    economy::IUScope scope;
+    scope.kind = economy::IUScope::System;
+    if (const PopulationRow* r = currentRow()) {
+        scope.bodyType = r->cells[economy::kPopBodyType];
+        scope.bodyID = r->bodyID;
+        scope.systemName = r->cells[economy::kPopSystem];
+    }
+    return scope;
+}
+
+std::optional<economy::IUScope> frmPopulation::beltsScope() {
+    // The race first, then the count.
+    if (!mayRun(economy::MaxoutIU{access_, RaceId(nRaceID_), {}})) return std::nullopt;
+    const auto belts = askNumber(economy::kBeltsPrompt, economy::kBeltsTitle, economy::kBeltsField);
+    if (!belts) return std::nullopt;
+    economy::IUScope scope;
+    scope.kind = economy::IUScope::Belts;
+    scope.belts = static_cast<long long>(*belts);
+    return scope;
+}
+
+std::optional<double> frmPopulation::askedPercentage() {
+    if (!mayRun(economy::SetIUPercentage{access_, RaceId(nRaceID_)})) return std::nullopt;
+    return askNumber(economy::kPercentPrompt, "", economy::kPercentField);
+}
+
+void frmPopulation::maxout(const economy::IUScope& scope) {
+    economy::MaxoutIU cmd{access_, RaceId(nRaceID_), scope};
+    if (!mayRun(cmd) || !dialogs().yesNo(cmd.question()) || !runShown(cmd)) return;
+    dialogs().message(cmd.told().text, cmd.told().title);
     PopulatePlanetaryGrid();
     CalculateBalance();
 }
 
+void frmPopulation::setPercentage() {
+    const auto pct = askedPercentage();
+    if (!pct) return;
+    economy::SetIUPercentage cmd{access_, RaceId(nRaceID_), *pct};
+    if (!runShown(cmd)) return;
+    dialogs().message(cmd.told().text, cmd.told().title);
+    PopulatePlanetaryGrid();
+    CalculateBalance();
+}
+
+void frmPopulation::showCost(const std::function<economy::IUCost()>& read) {
+    economy::IUCost cost;
+    if (!runAction("IUCost", [&] { cost = read(); })) return;
+    if (cost.refusal) dialogs().message(*cost.refusal);
+    else dialogs().message(cost.told.text, cost.told.title);
+}
+
 void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
     if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-    runAction("chk_Click", [&] {
-        economy::storeSwitch(access_, RaceId(nRaceID_), which, on);
-        if (which == economy::PopSwitch::Maintenance) fleet_ = on ? economy::fleetMaintenance(RaceId(nRaceID_)) : 0;
-    });
+    economy::StoreSwitch cmd{access_, RaceId(nRaceID_), which, on};
+    if (!runShown(cmd)) return;
+    if (which == economy::PopSwitch::Maintenance)
+        runAction("chk_Click", [&] { fleet_ = on ? economy::fleetMaintenance(RaceId(nRaceID_)) : 0; });
     if (which == economy::PopSwitch::Maintenance) {
         // The balance subtracts what the box beside it shows, ticked or not.
         if (on) setMoney(ui_->txtMaint, fleet_, 2);
@@ -435,8 +460,9 @@ void frmPopulation::print() {
         rows.push_back({r.cells[kPopBody], r.cells[kPopSystem], r.cells[kPopEnvironment], r.cells[kPopValue], r.cells[kPopBelts],
                         r.cells[kPopPopulation], r.cells[kPopIU], r.cells[kPopGPV]});
     }
-    // Titled with the race whose populations are shown.
-    runAction("cmdPrint_Click", [&] { economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows); });
+    // Titled with the race whose populations are shown. The print runs its own actions, so that
+    // nothing written waits on its question.
+    economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows);
 }
 
 void frmPopulation::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "economy/iupurchase.h"
 #include "economy/popfigures.h"
 #include "economy/populations.h"
 #include "core/access.h"
@@ -17,6 +18,7 @@ namespace vt::ui {
 
 template <class Row>
 class TableModel;
+class RaceChooser;
 
 class frmPopulation : public QWidget {
     Q_OBJECT
@@ -30,7 +32,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void cboRace_Click();
+    void raceShown(RaceId race);
     void PopulatePlanetaryGrid();
     void UpdatePopRow(const economy::PopulationRow& at);
     void showRows(std::vector<economy::PopulationRow> rows);
@@ -42,7 +44,13 @@ private:
     void currentCellChanged();
     void modify();
     void setStatus(bool amalgamate);
-    void iuCommand(const char* name, const std::function<std::optional<long long>()>& command, bool refill);
+    // The bulk IU purchases: each asks its question (and number) here, then runs its command.
+    void maxout(const economy::IUScope& scope);
+    void setPercentage();
+    void showCost(const std::function<economy::IUCost()>& read);
+    economy::IUScope rowSystem() const;                  // the system of the current row
+    std::optional<economy::IUScope> beltsScope();        // the belt count asked
+    std::optional<double> askedPercentage();
     void switchClicked(economy::PopSwitch which, bool on);
     void print();
     const economy::PopulationRow* currentRow() const;
@@ -51,7 +59,8 @@ private:
 
     std::unique_ptr<Ui::frmPopulation> ui_;
     int32_t nRaceID_ = 0;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
+    RaceAccess access_;  // what the race's choice was granted with (the chooser's)
     int nDynamicSort_ = 0;
     bool bDynamicSortType_ = false;
     bool bUpdatingRows_ = false;
