@@ -62,6 +62,7 @@ const std::vector<CommandEntry>& commandList() {
         {"command.saveOobSettings", Right::Player},
 
         // Damage
+        {"damage.setNoRep", Right::Player},
 
         // Designs
         {"designs.deleteDesign", Right::Player},

@@ -1693,6 +1693,10 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Damage
+        {"damage.setNoRep", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::SetNoRep{{}, ShipId(s), true}, x); };
+         }},
 
         // Economy
         {"economy.maxoutIU", [](Rights& t) -> Try {
