@@ -63,11 +63,13 @@ const std::vector<CommandEntry>& commandList() {
         {"command.saveOobSettings", Right::Player},
 
         // Damage
+        {"damage.setNoRep", Right::Player},
 
         // Designs
         {"designs.deleteDesign", Right::Player},
         {"designs.saveComponentOrder", Right::Player},
         {"designs.copyDesign", Right::Player},
+        {"designs.createClass", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},

@@ -691,7 +691,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Rules shared by every game of the database: the referee's, whoever's race is open.
         {"designs::saveHullFields", {false, [](Rights&) -> Act {
-             const int32_t hull = static_cast<int32_t>(hullEditorList().at(0).itemData);
+             const HullTypeId hull(hullEditorList().at(0).itemData);
              HullFields f = *hullFields(hull);
              f.size = std::to_string(std::stoi(f.size) + 1);
              return [hull, f](const RaceAccess& x) { saveHullFields(x, hull, f); };
@@ -885,7 +885,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", n); };
+             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", RaceClassNameId(n)); };
          }}},
         // The race's economic level research; the head start and the points corrected are the referee's.
         {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
@@ -1377,6 +1377,16 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
          }},
+        {"designs.createClass", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 const auto w = loadDesign(ShipDesignId(d), *cat);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
+             };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
@@ -1612,6 +1622,10 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Damage
+        {"damage.setNoRep", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::SetNoRep{{}, ShipId(s), true}, x); };
+         }},
 
         // Economy
         {"economy.maxoutIU", [](Rights& t) -> Try {
