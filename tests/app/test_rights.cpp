@@ -516,17 +516,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
              };
          }}},
-        {"economy::saveFactoryShips", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::saveFactoryShips(x, RaceId(t.A()), std::to_string(10 + ++t.made), "4", "6", "0"); };
-         }}},
-        {"economy::saveMachineGrowth", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
-                 economy::saveMachineGrowth(x, RaceId(t.A()), {g, g, g, g, g});
-             };
-         }}},
-        // Research.
-        // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
          }}},
@@ -1886,6 +1875,15 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"economy.saveSortType", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveFactoryShips", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
+         }},
+        {"economy.saveMachineGrowth", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
+                 return runAs(economy::SaveMachineGrowth{{}, RaceId(t.A()), {g, g, g, g, g}}, x);
+             };
          }},
 
         // Fleets
