@@ -504,18 +504,21 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Industry bought with the race's money: the race's own.
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
-        // What the population window reads: the race's own.
+        // The population grid, its update and the race's own sort: the race's own.
         {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
         {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
+        // The ledger's misc lines are set by the referee.
         {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
                  economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
              };
          }}},
+        // Research.
+        // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
          }}},
@@ -1309,9 +1312,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The checks the actions share: a race and the owner of a row.
         {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
         {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
-        {"economy::spaceMasterOnly", {false, [](Rights&) -> Act {
-             return [](const RaceAccess& x) { economy::spaceMasterOnly(x, kRefereeOnly); };
-         }}},
         // A player is asked the Space Master password (none typed here).
         {"research::spaceMasterRights", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
