@@ -10,14 +10,14 @@
 
 namespace vt::economy {
 
-std::vector<FillItem> gameRaceList(int32_t govTypeID) {
+std::vector<FillItem> gameRaceList(GovTypeId govTypeID) {
     std::vector<FillItem> out;
     if (game().nGameID == 0) return out;
     std::string where = "WHERE GameID = ? AND \"Default\" = 0";
     Params params{Variant(static_cast<int32_t>(game().nGameID))};
-    if (govTypeID > 0) {
+    if (govTypeID.real()) {
         where += " AND GovTypeID = ?";
-        params.push_back(Variant(govTypeID));
+        params.push_back(Variant(govTypeID.value()));
     }
     for (const auto& r : rows::select<row::Race>(shorthand::db(), where + " ORDER BY RaceTitle COLLATE NATURALSORT, RaceID", params))
         out.push_back({r.RaceTitle, r.RaceID.value()});

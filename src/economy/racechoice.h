@@ -11,7 +11,7 @@ namespace vt::economy {
 
 // Races of the current game offered by lists (Default 0) by title; with `govTypeID` above 0
 // only the races of that government type. No game: none.
-std::vector<FillItem> gameRaceList(int32_t govTypeID = 0);
+std::vector<FillItem> gameRaceList(GovTypeId govTypeID = {});
 
 // The index of the entry carrying `raceID`; -1 when none does or raceID is 0.
 int indexOfRace(const std::vector<FillItem>& items, RaceId raceID);

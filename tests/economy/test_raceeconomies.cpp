@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
-    EXPECT_EQ(gameRaceList(kRUzorGovType).size(), 1u);
+    EXPECT_EQ(gameRaceList(GovTypeId(kRUzorGovType)).size(), 1u);
     EXPECT_FALSE(readFactoryShips(currentAccess(), RaceId(ruzor)));
     EXPECT_EQ(inactiveFactoryShipsText("10", "4", "7"), "-1");
     EXPECT_EQ(inactiveFactoryShipsText("12abc", "", "2.5"), "9.5");

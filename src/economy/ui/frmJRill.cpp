@@ -48,7 +48,7 @@ frmJRill::~frmJRill() = default;
 
 void frmJRill::PopulateRaceList() {
     std::vector<FillItem> races;
-    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kRUzorGovType); });
+    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(GovTypeId(economy::kRUzorGovType)); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
     ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));

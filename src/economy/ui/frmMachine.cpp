@@ -42,7 +42,7 @@ frmMachine::~frmMachine() = default;
 
 void frmMachine::PopulateRaceList() {
     std::vector<FillItem> races;
-    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kMachineGovType); });
+    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(GovTypeId(economy::kMachineGovType)); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
     ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));

@@ -75,7 +75,7 @@ void frmNPRSpend::closeEvent(QCloseEvent* e) {
 void followNPRSpend(RaceId raceID, double budget) {
     auto* w = qobject_cast<frmNPRSpend*>(findForm(q(win::frmNPRSpend)));
     if (!w) return;
-    if (w->raceID() != raceID.value()) {
+    if (w->raceID() != raceID) {
         w->DisplayAmounts(budget);
         w->ChangeRace(raceID);
     } else {
