@@ -263,27 +263,14 @@ std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
     return report;
 }
 
-std::optional<std::string> amalgamateCommand(RaceId receivingRace, RaceId givingRace, const std::string& receiverTitle,
-                                             const std::string& giverTitle) {
-    if (!receivingRace) {
-        dialogs().message(kSelectReceiver);
-        return std::nullopt;
-    }
-    if (!givingRace) {
-        dialogs().message(kSelectGiver);
-        return std::nullopt;
-    }
-    if (receivingRace == givingRace) {
-        dialogs().message(kSameRace);
-        return std::nullopt;
-    }
-    if (auto giving = rows::find<row::Race>(db(), RaceId(givingRace)); giving && giving->Amalgamated) {
-        dialogs().message(kAlreadyDone);
-        return std::nullopt;
-    }
-    if (!passGuard({GuardKind::SpaceMaster, kNoPermission})) return std::nullopt;
-    if (!dialogs().yesNo(confirmText(giverTitle, receiverTitle))) return std::nullopt;
-    return amalgamate(givingRace, receivingRace);
+CommandRefusal Amalgamate::check() const {
+    if (!receivingRace) return std::string(kSelectReceiver);
+    if (!givingRace) return std::string(kSelectGiver);
+    if (receivingRace == givingRace) return std::string(kSameRace);
+    if (auto giving = rows::find<row::Race>(db(), RaceId(givingRace)); giving && giving->Amalgamated) return std::string(kAlreadyDone);
+    return std::nullopt;
 }
+
+void Amalgamate::apply() { report = amalgamate(givingRace, receivingRace); }
 
 }  // namespace vt::amalgamation

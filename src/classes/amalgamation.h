@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::amalgamation {
@@ -47,9 +49,16 @@ void combineEconomics(RaceId givingRace, RaceId receivingRace);
 // The whole sequence; returns the report.
 std::string amalgamate(RaceId givingRace, RaceId receivingRace);
 
-// "Amalgamate": the checks, the Space Master's rights, the question, then the sequence. The
-// report, or nothing when it did not run.
-std::optional<std::string> amalgamateCommand(RaceId receivingRace, RaceId givingRace, const std::string& receiverTitle,
-                                             const std::string& giverTitle);
+// "Amalgamate" (asked first: confirmText): the referee's; the checks, then the sequence, whose
+// report it keeps.
+struct Amalgamate {
+    static constexpr const char* command = "classes.amalgamate";
+    RaceAccess access;
+    RaceId receivingRace, givingRace;
+    std::string report;
+    RaceId race() const { return givingRace; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::amalgamation

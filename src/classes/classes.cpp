@@ -63,12 +63,9 @@ bool classExists(ShipClassId classID) {
     return classID.value() > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
 }
 
-// A box that must hold a number of its field: its value, or nullopt after the range message.
-std::optional<double> numberBox(const std::string& text, const NumberField& field) {
-    std::string refusal;
-    const auto v = readNumberBox(text, field, &refusal);
-    if (!v) dialogs().message(refusal);
-    return v;
+RaceId classRaceOf(ShipClassId classID) {
+    const auto c = rows::find<row::ShipClass>(db(), classID);
+    return c ? c->RaceID : RaceId();
 }
 
 }  // namespace
@@ -125,7 +122,7 @@ RaceGrant chooseRace(RaceId raceID) {
     RaceGrant g;
     const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (!race) {
-        dialogs().message(kNoRaceRecord);
+        g.refusal = kNoRaceRecord;
         return g;
     }
     g.found = true;
@@ -146,7 +143,6 @@ long RemoveReturns() {
                       .toLongOr(0);
         db().execute("UPDATE ShipDesign SET ControlSheet = REPLACE(REPLACE(ControlSheet, char(13), ''), char(10), '')");
     });
-    dialogs().message(std::to_string(removed));
     return removed;
 }
 
@@ -213,10 +209,7 @@ std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, S
         "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
         " WHERE ShipClass.ShipClassID = ? AND ShipClass.RaceID = ?",
         {classID, raceID});
-    if (found.empty()) {
-        dialogs().message("No Record of class in cboClass_Click");
-        return std::nullopt;
-    }
+    if (found.empty()) return std::nullopt;
     ClassDisplay d;
     const auto& [shipClass, design] = found.front();
     d.row = readShipClassRow(shipClass);
@@ -236,53 +229,49 @@ std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, S
 
 // ---- Settings and flags ----------------------------------------------------------------------
 
-bool setClassFlag(ShipClassId classID, ClassFlag flag, bool on) {
-    const char* column = "Collier";
-    const char* missing = "No Record of class in chkCollier_Click";
-    switch (flag) {
-        case ClassFlag::Collier: break;
-        case ClassFlag::NoReplenishment:
-            column = "NoReplenishment";
-            missing = "No Record of class in chkNoRep_Click";
-            break;
-        case ClassFlag::Obsolete:
-            column = "Obsolete";
-            missing = kNoClassRecordSave;
-            break;
-        case ClassFlag::SupplyShip:
-            column = "SupplyShip";
-            missing = "No Record of class in chkSupply_Click";
-            break;
-    }
-    if (!classExists(classID)) {
-        dialogs().message(missing);
-        return false;
-    }
-    db().execute(std::string("UPDATE ShipClass SET ") + column + " = ? WHERE ShipClassID = ?", {on ? 1 : 0, classID});
-    return true;
-}
-
 namespace {
-bool setLinkedClass(ShipClassId classID, int32_t otherID, const char* column, const char* missing, const char* own) {
-    if (!classExists(classID)) {
-        dialogs().message(missing);
-        return false;
+const char* flagColumn(ClassFlag flag) {
+    switch (flag) {
+        case ClassFlag::Collier: return "Collier";
+        case ClassFlag::NoReplenishment: return "NoReplenishment";
+        case ClassFlag::Obsolete: return "Obsolete";
+        case ClassFlag::SupplyShip: return "SupplyShip";
     }
-    if (otherID == classID.value()) {
-        dialogs().message(own);
-        return false;
+    return "Collier";
+}
+const char* flagMissing(ClassFlag flag) {
+    switch (flag) {
+        case ClassFlag::Collier: return "No Record of class in chkCollier_Click";
+        case ClassFlag::NoReplenishment: return "No Record of class in chkNoRep_Click";
+        case ClassFlag::Obsolete: return kNoClassRecordSave;
+        case ClassFlag::SupplyShip: return "No Record of class in chkSupply_Click";
     }
-    db().execute(std::string("UPDATE ShipClass SET ") + column + " = ? WHERE ShipClassID = ?", {otherID, classID});
-    return true;
+    return kNoClassRecordSave;
 }
 }  // namespace
 
-bool setCommandClass(ShipClassId classID, int32_t commandClassID) {
-    return setLinkedClass(classID, commandClassID, "CommandClassID", "No Record of class in cboCommandClass",
-                          kOwnCommandClass);
+RaceId SetClassFlag::race() const { return classRaceOf(classID); }
+
+CommandRefusal SetClassFlag::check() const {
+    if (!classExists(classID)) return std::string(flagMissing(flag));
+    return std::nullopt;
 }
-bool setRefitClass(ShipClassId classID, int32_t refitClassID) {
-    return setLinkedClass(classID, refitClassID, "RefitClassID", "No Record of class in cboRefitClass", kOwnRefitClass);
+
+void SetClassFlag::apply() {
+    db().execute(std::string("UPDATE ShipClass SET ") + flagColumn(flag) + " = ? WHERE ShipClassID = ?", {on ? 1 : 0, classID});
+}
+
+RaceId SetLinkedClass::race() const { return classRaceOf(classID); }
+
+CommandRefusal SetLinkedClass::check() const {
+    if (!classExists(classID)) return std::string(refit ? "No Record of class in cboRefitClass" : "No Record of class in cboCommandClass");
+    if (otherID == classID) return std::string(refit ? kOwnRefitClass : kOwnCommandClass);
+    return std::nullopt;
+}
+
+void SetLinkedClass::apply() {
+    db().execute(std::string("UPDATE ShipClass SET ") + (refit ? "RefitClassID" : "CommandClassID") + " = ? WHERE ShipClassID = ?",
+                 {otherID, classID});
 }
 
 std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName) {
@@ -297,58 +286,88 @@ std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, c
     return upperAscii(newName) + " class " + hull;
 }
 
-bool saveClass(const ClassSettings& typed, bool* refusedElsewhere) {
-    if (typed.classID.value() <= 0) return false;
-    ClassSettings s = typed;
-    keepNameLength(s.className, kMaxClassName, "class");
-    if (s.className.empty() || s.className.find_first_not_of(' ') == std::string::npos) {
-        dialogs().message(kEnterClassName);
-        return false;
-    }
-    auto ammo = numberBox(s.ammo, {"The missile ammo cost", 0, 1e6, false});
-    if (!ammo) return false;
-    auto ammoSF = numberBox(s.ammoSF, {"The fighter ammo cost", 0, 1e6, false});
-    if (!ammoSF) return false;
-    auto mag = numberBox(s.mag, {"The missile magazine", 0, 1e6, false});
-    if (!mag) return false;
-    auto magSF = numberBox(s.magSF, {"The fighter magazine", 0, 1e6, false});
-    if (!magSF) return false;
-    auto resupply = numberBox(s.resupply, {"The reload priority", 0, 1000, true});
-    if (!resupply) return false;
-    bool saved = false;
-    const bool committed = runAction("cmdUpdate", [&] {
-        const auto stored = rows::find<row::ShipClass>(db(), ShipClassId(s.classID));
-        if (!stored) {
-            dialogs().message(kNoClassRecordSave);
-            return;
-        }
-        typed.access.require(stored->RaceID);
-        if (s.commandClassID == s.classID.value()) {
-            dialogs().message(kOwnCommandClass);
-            return;
-        }
-        const row::ShipClass& loaded = s.shown && s.shown->ShipClassID == stored->ShipClassID ? *s.shown : *stored;
-        row::ShipClass edited = loaded;
-        edited.ClassName = s.className;
-        edited.Notes = s.notes;
-        edited.AmmoCost = *ammo;
-        edited.AmmoCostSF = *ammoSF;
-        edited.MagazineCapacity = *mag;
-        edited.MagazineCapacitySF = *magSF;
-        edited.Resupply = *resupply;
-        if (s.nameTypeID >= 0) edited.NameTypeID = s.nameTypeID;
-        if (s.commandClassID >= 0) edited.CommandClassID = ShipClassId(s.commandClassID);
-        edited.NameAndType = rebuildNameAndType(loaded.NameAndType, !loaded.NameAndType.empty(), s.className);
-        const auto written = rows::updateEdited(db(), loaded, edited);
-        if (written.refused) {
-            dialogs().message(changedElsewhere("class", !written.stored));
-            if (refusedElsewhere) *refusedElsewhere = true;
-            return;
-        }
-        fleets::UpdateLoadoutCosts(stored->RaceID);
-        saved = true;
+std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* refusal) {
+    auto refuse = [&](const std::string& text) {
+        if (refusal) *refusal = text;
+        return std::nullopt;
+    };
+    SaveClass c;
+    c.classID = boxes.classID;
+    c.className = boxes.className;
+    keepNameLength(c.className, kMaxClassName, "class");
+    if (c.className.empty() || c.className.find_first_not_of(' ') == std::string::npos) return refuse(kEnterClassName);
+    std::string why;
+    const auto box = [&](const std::string& text, const NumberField& field) { return readNumberBox(text, field, &why); };
+    const auto ammo = box(boxes.ammo, {"The missile ammo cost", 0, 1e6, false});
+    if (!ammo) return refuse(why);
+    const auto ammoSF = box(boxes.ammoSF, {"The fighter ammo cost", 0, 1e6, false});
+    if (!ammoSF) return refuse(why);
+    const auto mag = box(boxes.mag, {"The missile magazine", 0, 1e6, false});
+    if (!mag) return refuse(why);
+    const auto magSF = box(boxes.magSF, {"The fighter magazine", 0, 1e6, false});
+    if (!magSF) return refuse(why);
+    const auto resupply = box(boxes.resupply, {"The reload priority", 0, 1000, true});
+    if (!resupply) return refuse(why);
+    c.notes = boxes.notes;
+    c.ammo = *ammo;
+    c.ammoSF = *ammoSF;
+    c.mag = *mag;
+    c.magSF = *magSF;
+    c.resupply = static_cast<int32_t>(*resupply);  // whole, within the field's range
+    c.nameTypeID = boxes.nameTypeID;
+    c.commandClass = boxes.commandClass;
+    c.shown = boxes.shown;
+    return c;
+}
+
+bool refusedAsChanged(const std::string& refusal) {
+    return refusal == changedElsewhere("class", false) || refusal == changedElsewhere("class", true);
+}
+
+namespace {
+// The row Save Class compares with and the row it writes.
+std::pair<row::ShipClass, row::ShipClass> savedRows(const SaveClass& s, const row::ShipClass& stored) {
+    const row::ShipClass& loaded = s.shown && s.shown->ShipClassID == stored.ShipClassID ? *s.shown : stored;
+    row::ShipClass edited = loaded;
+    edited.ClassName = s.className;
+    edited.Notes = s.notes;
+    edited.AmmoCost = s.ammo;
+    edited.AmmoCostSF = s.ammoSF;
+    edited.MagazineCapacity = s.mag;
+    edited.MagazineCapacitySF = s.magSF;
+    edited.Resupply = s.resupply;
+    if (s.nameTypeID >= 0) edited.NameTypeID = s.nameTypeID;
+    if (s.commandClass) edited.CommandClassID = *s.commandClass;
+    edited.NameAndType = rebuildNameAndType(loaded.NameAndType, !loaded.NameAndType.empty(), s.className);
+    return {loaded, edited};
+}
+// Another copy changed a column the user edited since the window read the row.
+bool changedMeanwhile(const row::ShipClass& loaded, const row::ShipClass& edited, const row::ShipClass& stored) {
+    bool clash = false;
+    row::ShipClass::columns([&](const char*, auto member, unsigned flags) {
+        if ((flags & col::Key) || edited.*member == loaded.*member) return;
+        if (!(stored.*member == loaded.*member)) clash = true;
     });
-    return committed ? saved : false;  // a failed action was rolled back
+    return clash;
+}
+}  // namespace
+
+RaceId SaveClass::race() const { return classRaceOf(classID); }
+
+CommandRefusal SaveClass::check() const {
+    const auto stored = rows::find<row::ShipClass>(db(), classID);
+    if (!classID.real() || !stored) return std::string(kNoClassRecordSave);
+    if (commandClass && *commandClass == classID) return std::string(kOwnCommandClass);
+    const auto [loaded, edited] = savedRows(*this, *stored);
+    if (changedMeanwhile(loaded, edited, *stored)) return changedElsewhere("class", false);
+    return std::nullopt;
+}
+
+void SaveClass::apply() {
+    const auto stored = rows::find<row::ShipClass>(db(), classID);
+    const auto [loaded, edited] = savedRows(*this, *stored);
+    rows::updateEdited(db(), loaded, edited, stored);  // checked in the same transaction
+    fleets::UpdateLoadoutCosts(stored->RaceID);
 }
 
 MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal) {
@@ -381,73 +400,93 @@ std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel) {
     return out;
 }
 
-SetSCResult setStandardSC(ShipClassId classID, int32_t expendID, const std::string& craftName,
-                          const std::string& numberText, const Capacities& caps) {
-    if (classID.value() <= 0) return SetSCResult::NothingDone;
-    if (expendID <= 0) {
-        dialogs().message(kSelectCraftType);
-        return SetSCResult::Refused;
+StandardSCPlan planStandardSC(ShipClassId classID, ExpendId expendID, const std::string& craftName,
+                              const std::string& numberText, const Capacities& caps) {
+    StandardSCPlan p;
+    p.cmd.classID = classID;
+    p.cmd.expendID = expendID;
+    p.cmd.caps = caps;
+    if (!expendID.real()) {
+        p.refusal = kSelectCraftType;
+        return p;
     }
     // Counts are whole craft: a fraction is refused rather than rounded into the whole-number column.
     // An emptied box is no craft: the delete question for a carried type, else the ask for a number.
     const bool empty = numberText.find_first_not_of(" \t") == std::string::npos;
     const auto typed = empty ? std::optional<double>(0) : readNumberBox(numberText, kCraftNumberField);
     if (!typed) {
-        dialogs().message(rangeMessage(kCraftNumberField));
-        return SetSCResult::Refused;
+        p.refusal = rangeMessage(kCraftNumberField);
+        return p;
     }
-    const double n = *typed;
-    const Variant existing =
-        db().scalar("SELECT ClassSCID FROM ClassSC WHERE ClassID = ? AND ExpendID = ? ORDER BY ClassSCID LIMIT 1",
-                    {classID, expendID});
-    if (existing.isEmpty() && n <= 0) {
-        dialogs().message(kSelectCraftNumber);
-        return SetSCResult::Refused;
+    p.cmd.number = static_cast<int32_t>(*typed);  // within the field's range
+    const bool carried =
+        !db().scalar("SELECT ClassSCID FROM ClassSC WHERE ClassID = ? AND ExpendID = ? LIMIT 1", {classID, expendID}).isEmpty();
+    if (!carried && p.cmd.number <= 0) {
+        p.refusal = kSelectCraftNumber;
+        return p;
     }
-    bool deleteIt = false;
-    if (!existing.isEmpty() && n == 0) {
-        deleteIt = dialogs().yesNo("Are you sure you want to delete all " + craftName + "s");
-        if (!deleteIt) return SetSCResult::Kept;
+    if (carried && p.cmd.number == 0) {
+        p.question = "Are you sure you want to delete all " + craftName + "s";
+        p.cmd.remove = true;
     }
-    SetSCResult result = SetSCResult::NothingDone;
-    const bool committed = runAction("cmdAddSC", [&] {
-        if (deleteIt) {
-            db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {existing});
-            result = SetSCResult::Deleted;
-            return;
-        }
-        const auto number = static_cast<int64_t>(n);  // within the field's range
-        int64_t rowID = 0;
-        int32_t oldNumber = 0;
-        if (existing.isEmpty()) {
-            db().execute("INSERT INTO ClassSC (ExpendID, ClassID, Number) VALUES (?, ?, ?)", {expendID, classID, number});
-            rowID = db().lastInsertId();
-        } else {
-            rowID = existing.toLongLong();
-            oldNumber = db().scalar("SELECT Number FROM ClassSC WHERE ClassSCID = ?", {existing}).toLongOr(0);
-            db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {number, existing});
-        }
-        const SCUsage u = ClassSCUsage(classID.value());
-        if (u.BoatBayPointsUsed <= caps.boatBayPoints && u.HangarBaysUsed <= caps.hangarBays && u.XOGRacksUsed <= caps.xogRacks) {
-            result = existing.isEmpty() ? SetSCResult::Added : SetSCResult::Changed;
-            return;
-        }
-        // Over capacity: the rows go back to what they were.
-        if (existing.isEmpty())
-            db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {rowID});
-        else
-            db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {oldNumber, rowID});
-        dialogs().message(kOverCapacity);
-        result = SetSCResult::Refused;
-    });
-    return committed ? result : SetSCResult::NothingDone;  // a failed action was rolled back
+    return p;
 }
 
-bool loadClassShips(ShipClassId classID, const std::vector<long>& shipIDs) {
-    if (!classID) return false;
-    if (!passGuard({GuardKind::SpaceMaster, kNeedSMToLoadShips})) return false;
-    ships::FillShipMagazines(shipIDs, classID);
-    return true;
+namespace {
+Variant classSCRow(ShipClassId classID, ExpendId expendID) {
+    return db().scalar("SELECT ClassSCID FROM ClassSC WHERE ClassID = ? AND ExpendID = ? ORDER BY ClassSCID LIMIT 1", {classID, expendID});
+}
+// The new number written (in a savepoint of its own when only tried): whether the class's craft
+// then fit its capacities.
+bool writeSC(const SetStandardSC& c) {
+    const Variant existing = classSCRow(c.classID, c.expendID);
+    if (existing.isEmpty())
+        db().execute("INSERT INTO ClassSC (ExpendID, ClassID, Number) VALUES (?, ?, ?)", {c.expendID, c.classID, c.number});
+    else
+        db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {c.number, existing});
+    const SCUsage u = ClassSCUsage(c.classID.value());
+    return u.BoatBayPointsUsed <= c.caps.boatBayPoints && u.HangarBaysUsed <= c.caps.hangarBays && u.XOGRacksUsed <= c.caps.xogRacks;
+}
+}  // namespace
+
+RaceId SetStandardSC::race() const { return classRaceOf(classID); }
+
+CommandRefusal SetStandardSC::check() const {
+    if (!classExists(classID)) return std::string(kNoClassSelected);
+    if (remove) return std::nullopt;
+    // Tried and undone: the room is counted with the rows as they would stand.
+    db().begin();
+    bool fits = false;
+    try {
+        fits = writeSC(*this);
+    } catch (...) {
+        db().rollback();
+        throw;
+    }
+    db().rollback();
+    if (!fits) return std::string(kOverCapacity);
+    return std::nullopt;
+}
+
+void SetStandardSC::apply() {
+    if (remove) {
+        db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {classSCRow(classID, expendID)});
+        return;
+    }
+    writeSC(*this);
+}
+
+RaceId LoadClassShips::race() const { return classRaceOf(classID); }
+
+CommandRefusal LoadClassShips::check() const {
+    if (!classExists(classID)) return std::string(kNoClassSelected);
+    return std::nullopt;
+}
+
+void LoadClassShips::apply() {
+    std::vector<long> ids;
+    for (ShipId s : shipIDs) ids.push_back(s.value());
+    ships::FillShipMagazines(ids, classID);
 }
 
 RaceLoadout raceLoadout(RaceId raceID) {

@@ -67,6 +67,7 @@ std::vector<FillItem> nameTypeEntries();
 // ---- Race access -----------------------------------------------------------------------------
 struct RaceGrant {
     bool found = false;  // the race row exists in the current game
+    std::string refusal; // why not (the window shows it)
     RaceAccess access;   // default race, Space Master mode or its password given
     int32_t techLevel = 0;
     double missileLoadout = 0, fighterLoadout = 0;
@@ -103,7 +104,8 @@ struct ClassDisplay {
 };
 // The ships of a class by name.
 std::vector<ShipEntry> classShips(ShipClassId classID);
-// The class of the race with its design; nullopt (after the missing-row message) when either is
+inline const char* kNoClassShown = "No Record of class in cboClass_Click";
+// The class of the race with its design; nullopt (the window says kNoClassShown) when either is
 // gone. `access` must cover the race.
 std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, ShipClassId classID, double missileLoadout, double fighterLoadout);
 // "2x A, 3x B" of the class's magazine loadout rows.
@@ -114,37 +116,69 @@ std::vector<FillItem> PopulateAttachedSC(ShipClassId classID);
 // The control sheet text of a class row and its loadout line.
 std::string controlSheetText(const ShipClassRow& r, const std::string& loadoutLine);
 // Strips carriage returns and line feeds from the design code (ControlSheet) of every design (of all games) and
-// shows how many characters went. A maintenance operation no window calls.
+// gives how many characters went. A maintenance operation no window calls.
 long RemoveReturns();
 // A plain number: no separators, as many decimals as the value has.
 std::string plain(double v);
 
 // ---- Settings and flags ----------------------------------------------------------------------
 enum class ClassFlag { Collier, NoReplenishment, Obsolete, SupplyShip };
-// Stores one flag of the class at once; false (after the box's message) when the row is gone.
-bool setClassFlag(ShipClassId classID, ClassFlag flag, bool on);
-// Stores the command or refit class at once; a class may not name itself.
-bool setCommandClass(ShipClassId classID, int32_t commandClassID);
-bool setRefitClass(ShipClassId classID, int32_t refitClassID);
-
-// The settings Save Class writes, as the boxes hold them.
-struct ClassSettings {
-    RaceAccess access;  // must cover the class's race
+// One flag of the class, stored at once; refused (the box's message) when the row is gone.
+struct SetClassFlag {
+    static constexpr const char* command = "classes.setClassFlag";
+    RaceAccess access;
     ShipClassId classID;
-    RaceId raceID;
+    ClassFlag flag = ClassFlag::Collier;
+    bool on = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The command or refit class, stored at once; a class may not name itself.
+struct SetLinkedClass {
+    static constexpr const char* command = "classes.setLinkedClass";
+    RaceAccess access;
+    ShipClassId classID;
+    ShipClassId otherID;  // none: "No Command Ship" / "No Refit Class"
+    bool refit = false;   // the refit class, else the command class
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The settings boxes of Save Class as they hold them.
+struct ClassSettings {
+    ShipClassId classID;
     std::string className, notes;
     std::string ammo, ammoSF, mag, magSF, resupply;
-    int32_t nameTypeID = -1;     // -1: no entry selected (kept as stored)
-    int32_t commandClassID = -1;
-    std::optional<row::ShipClass> shown;  // the row as the window read it
+    int32_t nameTypeID = -1;                 // -1: no entry selected (kept as stored)
+    std::optional<ShipClassId> commandClass; // none: no entry selected (kept as stored)
+    std::optional<row::ShipClass> shown;     // the row as the window read it
 };
 // The name-and-type text Save Class builds from the stored one and the new name.
 std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName);
-// Save Class: checks every box first (empty name, text that is no number: a message and nothing
-// written), then writes the class's settings columns and recomputes the race's loadout rates.
-// Only the columns the user changed from `shown` are written; when another copy changed one of
-// them meanwhile nothing is, and `refusedElsewhere` is set.
-bool saveClass(const ClassSettings& s, bool* refusedElsewhere = nullptr);
+// Save Class: writes the class's settings columns and recomputes the race's loadout rates. Only
+// the columns the user changed from `shown` are written; when another copy changed one of them
+// meanwhile it is refused (refusedAsChanged tells that refusal).
+struct SaveClass {
+    static constexpr const char* command = "classes.saveClass";
+    RaceAccess access;
+    ShipClassId classID;
+    std::string className, notes;
+    double ammo = 0, ammoSF = 0, mag = 0, magSF = 0;
+    int32_t resupply = 0;
+    int32_t nameTypeID = -1;
+    std::optional<ShipClassId> commandClass;
+    std::optional<row::ShipClass> shown;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The boxes read into Save Class, every box first (an empty name, a text that is no number): the
+// command, or nullopt with the first box's refusal in `refusal`. A name too long is cut (and said).
+std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* refusal);
+// Whether a refusal of Save Class says the class changed elsewhere (the window shows it anew).
+bool refusedAsChanged(const std::string& refusal);
 // The magazine boxes on leaving one: the box's text (possibly clamped) and the other box's text.
 struct MagazineSplit {
     std::string box, other;
@@ -159,15 +193,42 @@ using supply::ClassSCUsage;
 struct Capacities {
     int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
 };
-enum class SetSCResult { NothingDone, Refused, Added, Changed, Deleted, Kept };
-// Set SC for one craft type: adds, changes or (after the question) deletes its ClassSC row; a
-// change over the class's capacities is refused and leaves the rows as they were.
-SetSCResult setStandardSC(ShipClassId classID, int32_t expendID, const std::string& craftName,
-                          const std::string& numberText, const Capacities& caps);
+// Set SC for one craft type: adds, changes or deletes its ClassSC row; a change over the class's
+// capacities is refused and leaves the rows as they were.
+struct SetStandardSC {
+    static constexpr const char* command = "classes.setStandardSC";
+    RaceAccess access;
+    ShipClassId classID;
+    ExpendId expendID;
+    int32_t number = 0;
+    bool remove = false;  // the delete was asked and answered yes
+    Capacities caps;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Set SC as the window reads it, before anything is asked: the refusal of the boxes, else the
+// delete question (for a carried type set to no craft; the window asks it, "no" keeps the rows)
+// and the command.
+struct StandardSCPlan {
+    std::string refusal;
+    std::string question;
+    SetStandardSC cmd;
+};
+StandardSCPlan planStandardSC(ShipClassId classID, ExpendId expendID, const std::string& craftName,
+                              const std::string& numberText, const Capacities& caps);
 
 // ---- Prefab, delete, re-number ---------------------------------------------------------------
-// The prefabricated part class of a class; its new key, or 0 when the source is gone.
-int32_t addPrefab(ShipClassId sourceClassID);
+// The prefabricated part class of a class; `made` is its new key.
+struct AddPrefab {
+    static constexpr const char* command = "classes.addPrefab";
+    RaceAccess access;
+    ShipClassId sourceID;
+    ShipClassId made;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // Delete Class (asked first: kDeleteWithShips or kDeleteNoShips): the class, its ships and every
 // row naming it. Refused while shipyard tasks or prefabricated part classes use it.
 struct DeleteClass {
@@ -195,14 +256,25 @@ struct RenumberShips {
 std::string numberedName(const std::string& className, int32_t n);
 
 // Load Ships: fills every listed ship's magazines and racks from its class for free, so only the
-// Space Master may (the password is asked outside Space Master mode). True when filled.
+// Space Master may (the window asks the password outside Space Master mode).
 inline const char* kNeedSMToLoadShips = "Only the Space Master may fill the magazines of a class's ships for free";
-bool loadClassShips(ShipClassId classID, const std::vector<long>& shipIDs);
+struct LoadClassShips {
+    static constexpr const char* command = "classes.loadClassShips";
+    RaceAccess access;
+    ShipClassId classID;
+    std::vector<ShipId> shipIDs;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- The default race before designing -------------------------------------------------------
-// The selected race becomes the default race (asked when it is not): true when the caller may go
-// on. Closes the windows that show one race's model (system windows, maps) through `closeWindows`.
-bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID);
+// The selected race must be the race shown before designing: kChooseRace, or none.
+CommandRefusal defaultRaceRefusal(RaceId selectedRaceID, RaceId shownRaceID);
+// The question to ask before the selected race becomes the default race (none when it is it).
+std::optional<std::string> defaultRaceQuestion(RaceId selectedRaceID);
+// The selected race becomes the default race.
+void makeDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle);
 // The windows a change of default race closes.
 const std::vector<std::string>& oneRaceWindows();
 

@@ -95,7 +95,7 @@ reports::RunResult PrintAll(const ClassReportContext& c) {
     run.table = "ReportClass";
     run.control = {kClassLayout, kClassReportTitle};
     run.prepare = [&](reports::ReportControl&) {
-        withNotes = dialogs().yesNo(kNotesQuestion);
+        withNotes = c.askNotes && c.askNotes();
         return true;
     };
     run.fill = [&] { FillClassReport(c.nRaceID, c.selectedTitle, withNotes, c.textWidth); };

@@ -22,6 +22,8 @@ struct ClassReportContext {
     std::string selectedTitle;   // its text
     RaceId nRaceID;              // the race the window shows
     TextWidth textWidth;
+    // Asks kNotesQuestion once the race is known (the window's question); none: no notes.
+    std::function<bool()> askNotes;
 };
 
 // The group of a design type: 1 "BATTLE FLEET", 2 "FORTRESS COMMAND", 3 "FLEET TRAIN", 4 "INSTALLATIONS".

@@ -8,7 +8,6 @@
 #include "core/db/rows.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/rounding.h"
@@ -25,38 +24,40 @@ namespace {
 using vt::shorthand::db;
 }  // namespace
 
-int32_t addPrefab(ShipClassId sourceClassID) {
-    ShipClassId newID;
-    const bool committed = runAction("cmdPrefab", [&] {
-        auto src = loadShipClass(ShipClassId(sourceClassID));
-        if (!src) return;
-        const double cargo = src->HullSpaces * 150;
-        // Every column written: the part class's empty texts are empty, not Null.
-        row::ShipClass part;
-        part.RaceID = src->RaceID;
-        part.ClassName = "Prefab " + src->ClassName;
-        part.HullType = "Prefab Parts";
-        part.DesignID = src->DesignID;
-        part.DesignTypeID = src->DesignTypeID;
-        part.TL = src->TL;
-        part.HullSpaces = src->HullSpaces;
-        part.PrefabCargoPts = cargo;
-        part.Cost = src->Cost;
-        part.NameAndType = "Prefab " + src->ClassName;
-        part.PrefabID = src->ShipClassID.value();
-        part.DesignCode = "Cargo holds required to carry prefab parts: " + FixedText(cargo / 500, 1);
-        rows::insertAll(db(), part);
-        newID = part.ShipClassID;
-    });
-    return committed ? newID.value() : 0;  // a failed action was rolled back
-}
-
 namespace {
 RaceId classRace(ShipClassId classID) {
     const auto c = loadShipClass(classID);
     return c ? c->RaceID : RaceId();
 }
 }  // namespace
+
+RaceId AddPrefab::race() const { return classRace(sourceID); }
+
+CommandRefusal AddPrefab::check() const {
+    if (!loadShipClass(sourceID)) return kNoClassSelected;
+    return std::nullopt;
+}
+
+void AddPrefab::apply() {
+    auto src = loadShipClass(sourceID);
+    const double cargo = src->HullSpaces * 150;
+    // Every column written: the part class's empty texts are empty, not Null.
+    row::ShipClass part;
+    part.RaceID = src->RaceID;
+    part.ClassName = "Prefab " + src->ClassName;
+    part.HullType = "Prefab Parts";
+    part.DesignID = src->DesignID;
+    part.DesignTypeID = src->DesignTypeID;
+    part.TL = src->TL;
+    part.HullSpaces = src->HullSpaces;
+    part.PrefabCargoPts = cargo;
+    part.Cost = src->Cost;
+    part.NameAndType = "Prefab " + src->ClassName;
+    part.PrefabID = src->ShipClassID.value();
+    part.DesignCode = "Cargo holds required to carry prefab parts: " + FixedText(cargo / 500, 1);
+    rows::insertAll(db(), part);
+    made = part.ShipClassID;
+}
 
 RaceId DeleteClass::race() const { return classRace(classID); }
 
@@ -108,21 +109,23 @@ const std::vector<std::string>& oneRaceWindows() {
     return names;
 }
 
-bool checkDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle, RaceId shownRaceID) {
-    if (!selectedRaceID.real() || selectedRaceID != shownRaceID) {
-        dialogs().message(kChooseRace);
-        return false;
-    }
+CommandRefusal defaultRaceRefusal(RaceId selectedRaceID, RaceId shownRaceID) {
+    if (!selectedRaceID.real() || selectedRaceID != shownRaceID) return std::string(kChooseRace);
+    return std::nullopt;
+}
+
+std::optional<std::string> defaultRaceQuestion(RaceId selectedRaceID) {
+    const auto& l = logon();
+    if (!l.nDefaultRaceID) return std::string(kNoDefaultRaceQuestion);
+    if (l.nDefaultRaceID != selectedRaceID) return std::string(kOtherDefaultRaceQuestion);
+    return std::nullopt;
+}
+
+void makeDefaultRace(RaceId selectedRaceID, const std::string& selectedTitle) {
     auto& l = logon();
-    if (!l.nDefaultRaceID) {
-        if (!dialogs().yesNo(kNoDefaultRaceQuestion)) return false;
-    } else if (l.nDefaultRaceID != selectedRaceID) {
-        if (!dialogs().yesNo(kOtherDefaultRaceQuestion)) return false;
-    }
     l.nDefaultRaceID = RaceId(selectedRaceID);
     l.sDefaultRaceTitle = selectedTitle;
     SetMDICaption();
-    return true;
 }
 
 }  // namespace vt::classes

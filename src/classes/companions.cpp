@@ -9,7 +9,6 @@
 #include "row/Race.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
-#include "core/dialogs.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
@@ -50,44 +49,39 @@ std::vector<FillItem> obFleetEntries(const RaceAccess& access, RaceId raceID) {
     return readCompanionItems("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT, FleetID", {raceID});
 }
 
-OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC) {
-    OBResult r;
-    if (classID.value() <= 0) {
-        dialogs().message(kChooseClassOB);
-        r.refusal = OBRefusal::Class;
-        return r;
-    }
-    if (raceID.value() <= 0) {
-        dialogs().message(kChooseRaceOB);
-        r.refusal = OBRefusal::Race;
-        return r;
-    }
-    if (fleetID.value() <= 0) {
-        dialogs().message(kChooseFleetOB);
-        r.refusal = OBRefusal::Fleet;
-        return r;
-    }
+OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC) {
+    OBPlan p;
+    p.cmd.raceID = raceID;
+    p.cmd.fleetID = fleetID;
+    p.cmd.classID = classID;
+    p.cmd.withSC = withSC;
+    auto refuse = [&](OBRefusal r, const char* text) {
+        p.refusal = r;
+        p.message = text;
+        return p;
+    };
+    if (classID.value() <= 0) return refuse(OBRefusal::Class, kChooseClassOB);
+    if (raceID.value() <= 0) return refuse(OBRefusal::Race, kChooseRaceOB);
+    if (fleetID.value() <= 0) return refuse(OBRefusal::Fleet, kChooseFleetOB);
     double n = 0;
-    if (!parseNumber(numberText, n) || n != std::floor(n) || n < 1 || n > kMaxFastOB) {
-        dialogs().message(kFastOBNumber);
-        r.refusal = OBRefusal::Number;
-        return r;
-    }
-    if (!access.spaceMaster() && !askSpaceMasterAccess().spaceMaster()) {
-        dialogs().message(kNoSMPermission);
-        r.refusal = OBRefusal::Rights;
-        return r;
-    }
-    const int count = static_cast<int>(n);
-    runAction("cmdSave", [&] {
+    if (!parseNumber(numberText, n) || n != std::floor(n) || n < 1 || n > kMaxFastOB) return refuse(OBRefusal::Number, kFastOBNumber);
+    p.cmd.count = static_cast<int>(n);
+    return p;
+}
+
+CommandRefusal CreateOB::check() const {
+    const auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
+    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+    const bool fleetOK = !db().scalar("SELECT FleetID FROM Fleet WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID}).isEmpty();
+    if (!cls || !race || !fleetOK) return std::string(!cls ? kChooseClassOB : !race ? kChooseRaceOB : kChooseFleetOB);
+    if (count < 1 || count > kMaxFastOB) return std::string(kFastOBNumber);
+    return std::nullopt;
+}
+
+void CreateOB::apply() {
+    {
         const auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
         const auto race = rows::find<row::Race>(db(), RaceId(raceID));
-        const bool fleetOK =
-            !db().scalar("SELECT FleetID FROM Fleet WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID}).isEmpty();
-        if (!cls || !race || !fleetOK) {
-            dialogs().message(!cls ? kChooseClassOB : !race ? kChooseRaceOB : kChooseFleetOB);
-            return;
-        }
         const std::string& className = cls->ClassName;
         const int32_t first = cls->TotalNumber;
         const MapGroupId mapGroup = fleets::mainGroupID(fleetID);
@@ -113,9 +107,8 @@ OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, Ship
                              {ship.ShipID, classID});
         }
         db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {first + count, classID});
-        r.added = count;
-    });
-    return r;
+        added = count;
+    }
 }
 
 std::vector<FillItem> refitOldClasses(RaceId raceID) {
@@ -142,27 +135,39 @@ std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID) {
     return v.isEmpty() || v.isNull() ? kNoStoredCost : NumberText(v.toDouble());
 }
 
-bool saveRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText) {
-    if (oldClassID.value() <= 0) {
-        dialogs().message(kChooseOldClass);
-        return false;
-    }
-    if (newClassID.value() <= 0) {
-        dialogs().message(kChooseNewClass);
-        return false;
-    }
+std::optional<SaveRefitCost> readRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText,
+                                           std::string* refusal) {
+    auto refuse = [&](const std::string& text) {
+        if (refusal) *refusal = text;
+        return std::nullopt;
+    };
+    if (oldClassID.value() <= 0) return refuse(kChooseOldClass);
+    if (newClassID.value() <= 0) return refuse(kChooseNewClass);
     const auto typed = readNumberBox(costText, kRefitCostField);
-    if (!typed) {
-        dialogs().message(rangeMessage(kRefitCostField));
-        return false;
-    }
-    const double cost = *typed;
-    return runAction("cmdSave", [&] {
-        db().execute("INSERT INTO RefitCost (OldClassID, NewClassID, Cost) SELECT ?, ?, ? WHERE NOT EXISTS "
-                     "(SELECT 1 FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?)",
-                     {oldClassID, newClassID, cost, oldClassID, newClassID});
-        db().execute("UPDATE RefitCost SET Cost = ? WHERE OldClassID = ? AND NewClassID = ?", {cost, oldClassID, newClassID});
-    });
+    if (!typed) return refuse(rangeMessage(kRefitCostField));
+    SaveRefitCost c;
+    c.oldClassID = oldClassID;
+    c.newClassID = newClassID;
+    c.cost = *typed;
+    return c;
+}
+
+RaceId SaveRefitCost::race() const {
+    const auto c = rows::find<row::ShipClass>(db(), oldClassID);
+    return c ? c->RaceID : RaceId();
+}
+
+CommandRefusal SaveRefitCost::check() const {
+    if (!rows::find<row::ShipClass>(db(), oldClassID)) return std::string(kChooseOldClass);
+    if (!rows::find<row::ShipClass>(db(), newClassID)) return std::string(kChooseNewClass);
+    return std::nullopt;
+}
+
+void SaveRefitCost::apply() {
+    db().execute("INSERT INTO RefitCost (OldClassID, NewClassID, Cost) SELECT ?, ?, ? WHERE NOT EXISTS "
+                 "(SELECT 1 FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?)",
+                 {oldClassID, newClassID, cost, oldClassID, newClassID});
+    db().execute("UPDATE RefitCost SET Cost = ? WHERE OldClassID = ? AND NewClassID = ?", {cost, oldClassID, newClassID});
 }
 
 std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/numberbox.h"
 #include "core/fillers.h"
 
@@ -25,15 +26,30 @@ std::vector<FillItem> obRaceEntries();
 std::vector<FillItem> obClassEntries(const RaceAccess& access, RaceId raceID);
 std::vector<FillItem> obFleetEntries(const RaceAccess& access, RaceId raceID);
 enum class OBRefusal { None, Class, Race, Fleet, Number, Rights };
-struct OBResult {
-    OBRefusal refusal = OBRefusal::None;
-    int added = 0;
-};
 // Add: N new ships of the class into the fleet, named on from the class's TotalNumber, with the
-// race's base crew grade and, on request, the class's standard small craft. Needs Space Master
-// rights (it makes ships from nothing): an access that is not the Space Master's asks for the
-// Space Master password. N must be a whole number from 1 to kMaxFastOB.
-OBResult createOB(const RaceAccess& access, RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC);
+// race's base crew grade and, on request, the class's standard small craft. The referee's (it
+// makes ships from nothing). `added` is how many it made.
+struct CreateOB {
+    static constexpr const char* command = "classes.createOB";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId fleetID;
+    ShipClassId classID;
+    int count = 0;
+    bool withSC = false;
+    int added = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// Add as the window reads it, before the Space Master is asked: the command, or the first choice
+// missing (class, race, fleet, then N a whole number from 1 to kMaxFastOB) with its message.
+struct OBPlan {
+    OBRefusal refusal = OBRefusal::None;
+    std::string message;
+    CreateOB cmd;
+};
+OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC);
 
 // ---- Refit cost table --------------------------------------------------------------------------
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
@@ -48,8 +64,20 @@ std::vector<FillItem> refitOldClasses(RaceId raceID);
 std::vector<FillItem> refitNewClasses(RaceId raceID, ShipClassId oldClassID);
 // The stored cost of the pair as text, or "??".
 std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID);
-// Save: the pair's one row, added or edited. False after a refusal.
-bool saveRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText);
+// Save: the pair's one row, added or edited.
+struct SaveRefitCost {
+    static constexpr const char* command = "classes.saveRefitCost";
+    RaceAccess access;
+    ShipClassId oldClassID, newClassID;
+    double cost = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Save as the window reads it: the command, or nullopt with the refusal (old class, new class,
+// then the cost box) in `refusal`.
+std::optional<SaveRefitCost> readRefitCost(ShipClassId oldClassID, ShipClassId newClassID, const std::string& costText,
+                                           std::string* refusal);
 
 // ---- Class name picker -------------------------------------------------------------------------
 inline const char* kNoNamesAvailable = "No Names Available";

@@ -114,29 +114,17 @@ void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
     db.execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {Variant(fleetID)});
 }
 
-bool giveFleetCommand(RaceId givingRace, RaceId receivingRace, FleetId fleetID, const std::string& giverTitle,
-                      const std::string& fleetName, const std::string& receiverTitle) {
-    if (!receivingRace) {
-        dialogs().message(kSelectReceiver);
-        return false;
-    }
-    if (!givingRace) {
-        dialogs().message(kSelectGiver);
-        return false;
-    }
+CommandRefusal GiveFleet::check() const {
+    if (!receivingRace) return std::string(kSelectReceiver);
+    if (!givingRace) return std::string(kSelectGiver);
     if (!fleetID) {
         const bool none = dbVeltrane().scalar("SELECT COUNT(*) FROM Fleet WHERE RaceID = ?", {Variant(givingRace)}).toLongLong() == 0;
-        dialogs().message(none ? kNoFleetToGive : kSelectFleet);
-        return false;
+        return std::string(none ? kNoFleetToGive : kSelectFleet);
     }
-    if (givingRace == receivingRace) {
-        dialogs().message(kSameRace);
-        return false;
-    }
-    if (!passGuard({GuardKind::SpaceMaster, kNoPermission})) return false;
-    if (!dialogs().yesNo(confirmText(giverTitle, fleetName, receiverTitle))) return false;
-    giveFleet(fleetID, givingRace, receivingRace);
-    return true;
+    if (givingRace == receivingRace) return std::string(kSameRace);
+    return std::nullopt;
 }
+
+void GiveFleet::apply() { giveFleet(fleetID, givingRace, receivingRace); }
 
 }  // namespace vt::transfer

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::transfer {
 
@@ -37,9 +38,15 @@ ShipDesignId copyDesignForRace(ShipDesignId shipDesignID, RaceId raceID);
 // fleet. A fleet that is gone is left alone.
 void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace);
 
-// "Give Fleet": the checks in order, the Space Master's rights, the question, then the transfer.
-// True when the fleet was given.
-bool giveFleetCommand(RaceId givingRace, RaceId receivingRace, FleetId fleetID, const std::string& giverTitle,
-                      const std::string& fleetName, const std::string& receiverTitle);
+// "Give Fleet" (asked first: confirmText): the referee's; the checks in order, then the transfer.
+struct GiveFleet {
+    static constexpr const char* command = "classes.giveFleet";
+    RaceAccess access;
+    RaceId givingRace, receivingRace;
+    FleetId fleetID;
+    RaceId race() const { return givingRace; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::transfer

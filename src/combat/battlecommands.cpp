@@ -12,7 +12,6 @@
 #include "core/dice.h"
 #include "core/rules/kinds.h"
 #include "combat/calcinput.h"
-#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
@@ -50,22 +49,9 @@ constexpr std::size_t kSheetPiece = 95;
 
 std::string str(int64_t v) { return std::to_string(v); }
 
-void requireFleet(const RaceAccess& access, FleetId fleetID) {
+RaceId raceOfFleet(FleetId fleetID) {
     const auto f = rows::find<row::Fleet>(db(), fleetID);
-    if (f) access.require(f->RaceID, kNotYourShips);
-}
-
-// The checks every command on the attacking selection makes first.
-bool attackersChosen(const std::vector<int32_t>& ids) {
-    if (ids.empty()) {
-        dialogs().message(kSelectAttacker);
-        return false;
-    }
-    if (ids.size() > 6) {
-        dialogs().message(kSixShips);
-        return false;
-    }
-    return true;
+    return f ? f->RaceID : RaceId();
 }
 
 std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width,
@@ -85,7 +71,7 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
             if (leftOut) ++leftOut->ships, leftOut->onShakedown += s.Shakedown ? 1 : 0;
             continue;
         }
-        r.shipID = s.ShipID.value();
+        r.shipID = s.ShipID;
         const int32_t dg = s.DatagroupID.value();
         if (dg == 0 || dg != previous) {
             auto it = shortNames.find(dg);
@@ -96,8 +82,8 @@ std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row:
         r.shipName = s.ShipName;
         r.sheet = sheetCell(s.Destroyed, s.CurrentControl, edmMarker(s.EDM1, s.EDM2, s.EDM3), width, r.lines);
         r.fired = str(s.LastFired) + (s.Active ? "" : " (N)");
-        r.magazine = ordnance::ShowShipLoadout(ShipId(r.shipID));
-        r.xo = ordnance::ShowShipXOLoadout(ShipId(r.shipID));
+        r.magazine = ordnance::ShowShipLoadout(r.shipID);
+        r.xo = ordnance::ShowShipXOLoadout(r.shipID);
         r.edm = str(s.EDM1) + "," + str(s.EDM2) + "," + str(s.EDM3);
         if (r.lines == 1 && width && (width(r.className) > kNameWidthTwips || width(r.shipName) > kNameWidthTwips))
             r.lines = 2;
@@ -139,9 +125,21 @@ bool isEdm(int32_t weaponID, bool twoSpace) {
 
 // ---- Sides ---------------------------------------------------------------------------------------
 
-void requireShips(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
-    for (int32_t id : shipIDs)
-        if (const int32_t race = GetRaceIDFromShipID(ShipId(id)).value(); race != 0) access.require(RaceId(race), kNotYourShips);
+void requireShips(const RaceAccess& access, const ShipIds& shipIDs) {
+    for (ShipId id : shipIDs)
+        if (const RaceId race = GetRaceIDFromShipID(id)) access.require(race, kNotYourShips);
+}
+
+CommandRefusal shipsRefusal(const RaceAccess& access, const ShipIds& shipIDs) {
+    for (ShipId id : shipIDs)
+        if (const RaceId race = GetRaceIDFromShipID(id); race && !access.covers(race)) return std::string(kNotYourShips);
+    return std::nullopt;
+}
+
+RaceId raceOfShips(const ShipIds& shipIDs) {
+    for (ShipId id : shipIDs)
+        if (const RaceId race = GetRaceIDFromShipID(id)) return race;
+    return {};
 }
 
 std::vector<Entry> battleRaceList() {
@@ -157,12 +155,6 @@ std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID) {
     for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {raceID}))
         out.push_back({f.FleetID.value(), f.FleetName});
     return out;
-}
-
-RaceAccess openSideRace(RaceId raceID) {
-    RaceAccess access = askRaceAccess(raceID);
-    if (!access.covers(raceID)) dialogs().message(kBattleIncorrectPassword);
-    return access;
 }
 
 RememberedSides readRememberedSides() {
@@ -221,10 +213,10 @@ std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, 
     return buildRows(ships, width, leftOut);
 }
 
-std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut) {
+std::vector<BattleShipRow> shipRows(const ShipIds& shipIDs, const TextWidth& width, LeftOut* leftOut) {
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
-    for (int32_t id : shipIDs) {
-        auto s = rows::find<row::Ship>(db(), ShipId(id));
+    for (ShipId id : shipIDs) {
+        auto s = rows::find<row::Ship>(db(), id);
         if (!s) continue;
         auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
         if (c) ships.emplace_back(std::move(*s), std::move(*c));
@@ -242,12 +234,12 @@ std::string leftOutNote(Side side, const LeftOut& l) {
 
 // ---- Selection -----------------------------------------------------------------------------------
 
-bool ShipSelection::contains(int32_t shipID) const {
+bool ShipSelection::contains(ShipId shipID) const {
     return std::find(ids_.begin(), ids_.end(), shipID) != ids_.end();
 }
 
-void ShipSelection::click(int32_t shipID, const std::vector<int32_t>& order, bool ctrl, bool alt) {
-    const auto at = [&](int32_t id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+void ShipSelection::click(ShipId shipID, const ShipIds& order, bool ctrl, bool alt) {
+    const auto at = [&](ShipId id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
     const auto clicked = at(shipID);
     if (clicked >= static_cast<std::ptrdiff_t>(order.size())) return;
     if (ctrl) {
@@ -270,67 +262,67 @@ void ShipSelection::click(int32_t shipID, const std::vector<int32_t>& order, boo
     }
 }
 
-void ShipSelection::keepOnly(const std::vector<int32_t>& order) {
+void ShipSelection::keepOnly(const ShipIds& order) {
     ids_.erase(std::remove_if(ids_.begin(), ids_.end(),
-                              [&](int32_t id) { return std::find(order.begin(), order.end(), id) == order.end(); }),
+                              [&](ShipId id) { return std::find(order.begin(), order.end(), id) == order.end(); }),
                ids_.end());
 }
 
-int32_t firstSelected(const std::vector<int32_t>& shipIDs, Side side, const std::string& purpose) {
-    if (!shipIDs.empty()) return shipIDs.front();
-    dialogs().message("Please select a ship from Fleet " + sideNumber(side) + " " + purpose);
-    return 0;
+std::string selectShipText(Side side, const std::string& purpose) {
+    return "Please select a ship from Fleet " + sideNumber(side) + " " + purpose;
 }
 
-bool mineTargetsChosen(const std::vector<int32_t>& shipIDs, Side side) {
-    if (!shipIDs.empty()) return true;
-    dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by mines");
-    return false;
+std::string selectMineTargetsText(Side side) {
+    return "Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by mines";
 }
 
 // ---- Fired status and activation -----------------------------------------------------------------
 
-void markFired(const std::vector<int32_t>& shipIDs, int32_t turn) {
-    for (int32_t id : shipIDs) db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {turn, id});
+CommandRefusal attackersRefusal(const ShipIds& shipIDs) {
+    if (shipIDs.empty()) return std::string(kSelectAttacker);
+    if (shipIDs.size() > 6) return std::string(kSixShips);
+    return std::nullopt;
 }
 
-bool setFired(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn) {
-    if (!attackersChosen(shipIDs)) return false;
-    requireShips(access, shipIDs);
-    markFired(shipIDs, turn);
-    return true;
+void markFired(const ShipIds& shipIDs, int32_t turn) {
+    for (ShipId id : shipIDs) db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {turn, id});
 }
 
-bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn) {
-    if (!attackersChosen(shipIDs)) return false;
-    requireShips(access, shipIDs);
-    const NumberField shots{"Shots fired", 0, std::numeric_limits<int32_t>::max(), true};
+CommandRefusal SetFired::check() const {
+    if (CommandRefusal r = attackersRefusal(ships)) return r;
+    return shipsRefusal(access, ships);
+}
+
+void SetFired::apply() { markFired(ships, turn); }
+
+std::vector<ShotsAsked> shotsAsked(const ShipIds& shipIDs) {
+    std::vector<ShotsAsked> out;
+    for (ShipId id : shipIDs) {
+        const auto ship = rows::find<row::Ship>(db(), id);
+        if (!ship) continue;
+        if (!rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND CurrentType <> 0 ORDER BY rowid", {id})) continue;
+        out.push_back({id, "Please enter the number of shots fired by " + ship->ShipName});
+    }
+    return out;
+}
+
+CommandRefusal SetFiredWithAmmo::check() const {
+    if (CommandRefusal r = attackersRefusal(ships)) return r;
+    return shipsRefusal(access, ships);
+}
+
+void SetFiredWithAmmo::apply() {
     struct Spend {
         row::ShipWeapon row;
         int32_t shots = 0;
     };
     std::vector<Spend> spends;
-    // Every answer first: nothing is written while the user is asked.
-    for (int32_t id : shipIDs) {
-        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
-        if (!ship) continue;
-        auto current = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND CurrentType <> 0 ORDER BY rowid", {ShipId(id)});
-        if (!current) continue;
-        int32_t n = 0;
-        for (;;) {
-            const auto answer = dialogs().inputText("Please enter the number of shots fired by " + ship->ShipName,
-                                                    "Enter Ammo Expended");
-            if (!answer || answer->empty()) break;
-            std::string message;
-            if (const auto v = readNumberBox(*answer, shots, &message)) {
-                n = static_cast<int32_t>(*v);
-                break;
-            }
-            dialogs().message(message);
-        }
-        spends.push_back({*current, n});
+    for (const auto& [id, n] : shots) {
+        if (std::find(ships.begin(), ships.end(), id) == ships.end()) continue;
+        auto current = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND CurrentType <> 0 ORDER BY rowid", {id});
+        if (current) spends.push_back({*current, n});
     }
-    markFired(shipIDs, turn);
+    markFired(ships, turn);
     for (auto& s : spends) {
         if (s.row.Number > s.shots) {
             s.row.Number -= s.shots;
@@ -339,28 +331,21 @@ bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& ship
             db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {s.row.ShipWeaponID});
         }
     }
-    return true;
 }
 
-bool setFleetFired(const RaceAccess& access, FleetId fleetID, int32_t turn) {
-    requireFleet(access, fleetID);
-    ordnance::SetFleetFiredStatus(fleetID, turn);
-    return true;
-}
+RaceId SetFleetFired::race() const { return raceOfFleet(fleetID); }
+void SetFleetFired::apply() { ordnance::SetFleetFiredStatus(fleetID, turn); }
 
-bool setFleetActive(const RaceAccess& access, FleetId fleetID, bool active) {
-    requireFleet(access, fleetID);
-    ordnance::SetFleetActivationStatus(fleetID, active);
-    return true;
-}
+RaceId SetFleetActive::race() const { return raceOfFleet(fleetID); }
+void SetFleetActive::apply() { ordnance::SetFleetActivationStatus(fleetID, active); }
 
-bool CheckForDatalink(const std::vector<int32_t>& shipIDs) {
+bool CheckForDatalink(const ShipIds& shipIDs) {
     if (shipIDs.empty()) return false;
     bool allFirst = true, allSecond = true;
-    for (int32_t id : shipIDs) {
+    for (ShipId id : shipIDs) {
         bool dl = false, cdl = false;
         int32_t pd = 0;
-        ordnance::CheckForIndividualDatalink(ShipId(id), dl, cdl, pd);
+        ordnance::CheckForIndividualDatalink(id, dl, cdl, pd);
         allFirst = allFirst && dl;
         allSecond = allSecond && cdl;
     }
@@ -371,18 +356,20 @@ bool CheckForJammer(ShipId shipID) {
     return !intact(shipID, [](const row::TechSystem& t) { return t.NoteID == NoteKind::Jammer; }).empty();
 }
 
-bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn) {
-    if (!attackersChosen(shipIDs)) return false;
-    requireShips(access, shipIDs);
-    if (!CheckForDatalink(shipIDs) && !dialogs().yesNo(kNoDatalinkActivate)) return false;
+CommandRefusal Activate::check() const {
+    if (CommandRefusal r = attackersRefusal(ships)) return r;
+    return shipsRefusal(access, ships);
+}
+
+void Activate::apply() {
     const int roll = RollDice(10);
-    std::string summary = "Base Number Required for Current Turn: " + str(turn + 2) + kCrLf + kCrLf;
+    summary = "Base Number Required for Current Turn: " + str(turn + 2) + kCrLf + kCrLf;
     std::string log;
-    for (int32_t id : shipIDs) {
-        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
+    for (ShipId id : ships) {
+        const auto ship = rows::find<row::Ship>(db(), id);
         if (!ship) continue;
-        const int32_t grade = GetGradeFromShipID(ShipId(id)) - 4;
-        const int32_t base = CheckForBase(ShipId(id));
+        const int32_t grade = GetGradeFromShipID(id) - 4;
+        const int32_t base = CheckForBase(id);
         const int32_t required = turn + 2 + grade + base;
         summary += ship->ShipName + ":  ";
         if (grade < 0) summary += "Grade Modifier -" + str(-grade) + "  ";
@@ -391,15 +378,13 @@ bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int
         summary += "Required Roll = " + str(required) + kCrLf;
         if (roll <= required) {
             db().execute("UPDATE Ship SET Active = 1 WHERE ShipID = ?", {id});
-            log += GetHullAndNameFromShipID(ShipId(id)) + " activated" + kCrLf;
+            log += GetHullAndNameFromShipID(id) + " activated" + kCrLf;
         } else {
             db().execute("UPDATE Ship SET LastFired = ? WHERE ShipID = ?", {turn, id});
         }
     }
     if (!log.empty()) appendCombatLog(log + kCrLf);
     summary += std::string(kCrLf) + "Activation Roll: " + str(roll);
-    dialogs().message(summary, "Activation Roll");
-    return true;
 }
 
 // ---- Ammunition ----------------------------------------------------------------------------------
@@ -451,31 +436,36 @@ AmmoChoices ammoChoices(ShipId shipID) {
     return out;
 }
 
-bool chooseAmmo(const RaceAccess& access, ShipId shipID, int32_t launcherType, int32_t weaponID, bool wholeClass) {
+// The ships a choice of ammunition sets: the ship, or every ship of its class in its fleet.
+namespace {
+ShipIds ammoShips(ShipId shipID, bool wholeClass) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
-    if (!ship) return false;
-    std::vector<int32_t> ships{shipID.value()};
-    if (wholeClass) {
-        ships.clear();
-        for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? AND FleetID = ? ORDER BY ShipID",
-                                                          {ship->ShipClassID, ship->FleetID}))
-            ships.push_back(s.ShipID.value());
-    }
-    requireShips(access, ships);
+    if (!ship) return {};
+    if (!wholeClass) return {shipID};
+    ShipIds ships;
+    for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? AND FleetID = ? ORDER BY ShipID",
+                                                      {ship->ShipClassID, ship->FleetID}))
+        ships.push_back(s.ShipID);
+    return ships;
+}
+}  // namespace
+
+CommandRefusal ChooseAmmo::check() const { return shipsRefusal(access, ammoShips(shipID, wholeClass)); }
+
+void ChooseAmmo::apply() {
     bool sprint = false;
-    int32_t rowWeapon = weaponID;
-    if (launcherType == 1 && ordnance::GetFiringMode(weaponID) == ordnance::kSprintMode) {
+    int32_t rowWeapon = weaponID.value();
+    if (launcherType == 1 && ordnance::GetFiringMode(weaponID.value()) == ordnance::kSprintMode) {
         sprint = true;
-        rowWeapon = ordnance::GetFiringModeEquivalent(weaponID, ordnance::kMagazineLaunch);
+        rowWeapon = ordnance::GetFiringModeEquivalent(weaponID.value(), ordnance::kMagazineLaunch);
     }
-    for (int32_t id : ships) {
+    for (ShipId id : ammoShips(shipID, wholeClass)) {
         db().execute("UPDATE ShipWeapon SET CurrentType = 0, SprintMode = 0 WHERE ShipID = ? AND LauncherType = ?",
                      {id, launcherType});
         db().execute("UPDATE ShipWeapon SET CurrentType = 1, SprintMode = ? WHERE ShipWeaponID = (SELECT ShipWeaponID FROM "
                      "ShipWeapon WHERE ShipID = ? AND LauncherType = ? AND WeaponID = ? ORDER BY rowid LIMIT 1)",
                      {sprint, id, launcherType, rowWeapon});
     }
-    return true;
 }
 
 // ---- EDM launches --------------------------------------------------------------------------------
@@ -487,67 +477,71 @@ std::vector<Entry> pickerShips(FleetId fleetID) {
     return out;
 }
 
-bool launchEDM(const RaceAccess& access, ShipId shipID, FleetId fleetID, int32_t turn,
-               const std::function<int32_t(FleetId fleetID)>& pick) {
-    if (!shipID) return false;
-    requireShips(access, {shipID.value()});
-    // What would be spent is found first; the questions come before anything is written.
+namespace {
+// What a launch would spend: the first rack EDM, else (when that has no duration) the first
+// two-space magazine EDM, and the duration of the one launched.
+struct EdmStock {
     std::optional<row::ShipXO> rack;
+    std::optional<row::ShipWeapon> magazine;
+    int32_t duration = 0;
+};
+EdmStock edmStock(ShipId shipID) {
+    EdmStock e;
     for (const row::ShipXO& x : rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID}))
         if (isEdm(x.WeaponID.value(), false)) {
-            rack = x;
+            e.rack = x;
             break;
         }
-    int32_t duration = rack ? ordnance::GetWeaponDuration(rack->WeaponID.value()) : 0;
-    std::optional<row::ShipWeapon> magazine;
-    if (duration == 0)
+    e.duration = e.rack ? ordnance::GetWeaponDuration(e.rack->WeaponID.value()) : 0;
+    if (e.duration == 0)
         for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID}))
             if (isEdm(w.WeaponID.value(), true)) {
-                magazine = w;
-                duration = ordnance::GetWeaponDuration(w.WeaponID.value());
+                e.magazine = w;
+                e.duration = ordnance::GetWeaponDuration(w.WeaponID.value());
                 break;
             }
+    return e;
+}
+}  // namespace
+
+int32_t edmDuration(ShipId shipID) { return edmStock(shipID).duration; }
+
+CommandRefusal LaunchEDM::check() const { return shipsRefusal(access, {shipID}); }
+
+void LaunchEDM::apply() {
+    const EdmStock e = edmStock(shipID);
     // A rack EDM without a duration is spent for nothing, as one that cannot decoy.
-    const auto spend = [&] {
-        if (rack) spendOne("ShipXO", rack->ShipXOID.value(), rack->Number);
-        if (magazine) spendOne("ShipWeapon", magazine->ShipWeaponID.value(), magazine->Number);
-    };
-    if (duration < 1) {
-        spend();
-        dialogs().message(kNoEDMs);
-        return false;
+    if (e.rack) spendOne("ShipXO", e.rack->ShipXOID.value(), e.rack->Number);
+    if (e.magazine) spendOne("ShipWeapon", e.magazine->ShipWeaponID.value(), e.magazine->Number);
+    if (e.duration < 1) {
+        note = kNoEDMs;
+        return;
     }
-    int32_t protectedShip = shipID.value();
-    if (duration > 1 && !dialogs().yesNo(kEDMProtectLauncher, "Select EDM target")) {
-        protectedShip = pick(fleetID ? fleetID : GetFleetIDFromShip(shipID));
-        if (protectedShip == 0) return false;  // cancelled: nothing spent
-    }
-    spend();
-    auto target = rows::find<row::Ship>(db(), ShipId(protectedShip));
-    if (!target) return true;
-    const int32_t expiry = turn - 1 + duration;
+    launched = true;
+    auto target = rows::find<row::Ship>(db(), protectedShip ? protectedShip : shipID);
+    if (!target) return;
+    const int32_t expiry = turn - 1 + e.duration;
     if (target->EDM1 == 0) target->EDM1 = expiry;
     else if (target->EDM2 == 0) target->EDM2 = expiry;
     else if (target->EDM3 == 0) target->EDM3 = expiry;
     else {
-        dialogs().message(kThreeEDMs);
-        return true;
+        note = kThreeEDMs;
+        return;
     }
     rows::update(db(), *target, &row::Ship::EDM1, &row::Ship::EDM2, &row::Ship::EDM3);
-    return true;
 }
 
 // ---- Damage from outside ---------------------------------------------------------------------------
 
-bool simTransit(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
-    if (shipIDs.empty()) {
-        dialogs().message(kSelectAttacker);
-        return false;
-    }
-    requireShips(access, shipIDs);
-    std::vector<int32_t> live;
-    for (int32_t id : shipIDs)
-        if (!damage::IsDestroyed(ShipId(id))) live.push_back(id);
+CommandRefusal SimTransit::check() const {
+    if (ships.empty()) return std::string(kSelectAttacker);
+    return shipsRefusal(access, ships);
+}
+
+void SimTransit::apply() {
+    ShipIds live;
+    for (ShipId id : ships)
+        if (!damage::IsDestroyed(id)) live.push_back(id);
     const std::size_t m = live.size();
     int64_t lost = 0;
     for (std::size_t i = 0; i < m;) {
@@ -560,27 +554,22 @@ bool simTransit(const RaceAccess& access, const std::vector<int32_t>& shipIDs) {
         i += size;
     }
     const int64_t percent = m == 0 ? 0 : lost * 100 / static_cast<int64_t>(m);
-    dialogs().message(str(lost) + " out of " + str(static_cast<int64_t>(m)) + " ships (" + str(percent) +
-                          "%) have been destroyed by interpenetration",
-                      "Sim Transit Losses");
-    return true;
+    report = str(lost) + " out of " + str(static_cast<int64_t>(m)) + " ships (" + str(percent) + "%) have been destroyed by interpenetration";
 }
 
-bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side side) {
-    if (shipIDs.empty()) {
-        dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be checked for engine burnout");
-        return false;
-    }
-    requireShips(access, shipIDs);
-    std::string report;
-    for (int32_t id : shipIDs) {
-        if (damage::IsDestroyed(ShipId(id)) || RollDice(10) >= 3) continue;
+CommandRefusal Burnout::check() const {
+    if (ships.empty()) return "Please select at least one ship from Fleet " + sideNumber(side) + " to be checked for engine burnout";
+    return shipsRefusal(access, ships);
+}
+
+void Burnout::apply() {
+    report.clear();
+    for (ShipId id : ships) {
+        if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
         int32_t points = 50;
-        const std::string sheet = damage::cmdApplyDamage(ShipId(id), 5, points, 0, true, false);
-        report += GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id)) + kCrLf + sheet + kCrLf + kCrLf;
+        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false);
+        report += GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id) + kCrLf + sheet + kCrLf + kCrLf;
     }
-    if (!report.empty()) dialogs().message(report, "Affected Ships");
-    return true;
 }
 
 std::vector<Entry> idewTypes() {
@@ -590,67 +579,60 @@ std::vector<Entry> idewTypes() {
     return out;
 }
 
-std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, const std::string& idewName,
-                                    const std::string& rangeText, const std::string& numberText,
-                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, Field& focus) {
-    focus = Field::None;
-    requireShips(access, shipIDs);
-    const double range = LeadingNumber(rangeText);
-    if (range < 0 || (range > 31 && range != 41)) {
-        dialogs().message("Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.");
-        focus = Field::IDEWRange;
-        return std::nullopt;
-    }
-    const int32_t band = whole(range);
-    if (band == 0 && !dialogs().yesNo("Range is set to zero. Is this correct?")) {
-        focus = Field::IDEWRange;
-        return std::nullopt;
-    }
-    const row::Weapons* w = weaponRow(weaponID);
-    if (!w) {
-        dialogs().message("Unable to find IDEW in database");
-        return std::nullopt;
-    }
-    if (band > w->MaxRange) {
-        dialogs().message("Specified range is greater than the maximum range of this weapon");
-        focus = Field::IDEWRange;
-        return std::nullopt;
-    }
-    if (shipIDs.empty()) {
-        dialogs().message("Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by IDEW");
-        return std::nullopt;
-    }
-    // Every IDEW is rolled, so their number is held to what a referee can mean.
-    const NumberField numberField{"Number of IDEW", 0, 100000, true};
-    const int32_t number = whole(LeadingNumber(numberText));
-    if (number < numberField.low || number > numberField.high) {
-        dialogs().message(rangeMessage(numberField));
-        focus = Field::IDEWs;
-        return std::nullopt;
-    }
+namespace {
+// Every IDEW is rolled, so their number is held to what a referee can mean.
+const NumberField kIDEWNumberField{"Number of IDEW", 0, 100000, true};
+}  // namespace
 
+bool FireIDEW::zeroRange() const { return whole(range) == 0; }
+
+CommandRefusal FireIDEW::check() const {
+    focus = Field::None;
+    if (CommandRefusal r = shipsRefusal(access, ships)) return r;
+    if (range < 0 || (range > 31 && range != 41)) {
+        focus = Field::IDEWRange;
+        return std::string("Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.");
+    }
+    const row::Weapons* w = weaponRow(weaponID.value());
+    if (!w) return std::string("Unable to find IDEW in database");
+    if (whole(range) > w->MaxRange) {
+        focus = Field::IDEWRange;
+        return std::string("Specified range is greater than the maximum range of this weapon");
+    }
+    if (ships.empty()) return "Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by IDEW";
+    const int32_t n = whole(number);
+    if (n < kIDEWNumberField.low || n > kIDEWNumberField.high) {
+        focus = Field::IDEWs;
+        return rangeMessage(kIDEWNumberField);
+    }
+    return std::nullopt;
+}
+
+void FireIDEW::apply() {
+    const row::Weapons* w = weaponRow(weaponID.value());
+    const int32_t band = whole(range);
     // The live targets, largest hulls first (equal sizes in the order of selection).
     std::vector<MineTargetShip> targets;
-    for (int32_t id : shipIDs) {
-        if (damage::IsDestroyed(ShipId(id))) continue;
+    for (ShipId id : ships) {
+        if (damage::IsDestroyed(id)) continue;
         MineTargetShip t;
-        t.ShipID = id;
-        t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
-        t.HullSpaces = GetHullSpacesFromShipID(ShipId(id));
+        t.ShipID = id.value();
+        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
+        t.HullSpaces = GetHullSpacesFromShipID(id);
         targets.push_back(t);
     }
     std::vector<MineTargetShip> ordered;
     for (int32_t size = 500; size >= 1; --size)
         for (const auto& t : targets)
             if (t.HullSpaces == size) ordered.push_back(t);
-    const int64_t n = number;
+    const int64_t n = whole(number);
     const int64_t count = static_cast<int64_t>(ordered.size());
     for (int64_t i = 0; i < count; ++i)
         ordered[static_cast<std::size_t>(i)].Attackers = static_cast<int32_t>(n / count + (i < n % count ? 1 : 0));
 
     const int32_t toHit = weaponColumn(*w, "R" + str(band));
     const int32_t perHit = weaponColumn(*w, "D" + str(band));
-    std::string report = "Base Chance to hit for " + idewName + ": " + str(toHit) + kCrLf;
+    report = "Base Chance to hit for " + idewName + ": " + str(toHit) + kCrLf;
     report += "Damage per Hit: " + str(perHit) + kCrLf;
     for (const auto& t : ordered) {
         report += t.ShipText + kCrLf;
@@ -680,7 +662,6 @@ std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, 
         }
         report += t.ShipText + kCrLf + sheet + kCrLf + kCrLf;
     }
-    return report;
 }
 
 int32_t usableVsMines(ShipId shipID) {
@@ -689,15 +670,15 @@ int32_t usableVsMines(ShipId shipID) {
     return n;
 }
 
-std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs) {
+std::vector<MineTargetShip> mineTargets(const ShipIds& shipIDs) {
     std::vector<MineTargetShip> out;
-    for (int32_t id : shipIDs) {
-        if (damage::IsDestroyed(ShipId(id))) continue;
+    for (ShipId id : shipIDs) {
+        if (damage::IsDestroyed(id)) continue;
         MineTargetShip t;
-        t.ShipID = id;
-        t.ShipText = GetHullAbbrFromShipID(ShipId(id)) + " " + GetNameFromShipID(ShipId(id));
-        t.HullSpaces = GetHullSpacesFromShipID(ShipId(id));
-        t.EW = usableVsMines(ShipId(id));
+        t.ShipID = id.value();
+        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
+        t.HullSpaces = GetHullSpacesFromShipID(id);
+        t.EW = usableVsMines(id);
         out.push_back(t);
     }
     return out;
@@ -705,16 +686,22 @@ std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs) {
 
 // ---- Next turn and the combat log ----------------------------------------------------------------
 
-int32_t nextTurn(int32_t turn, const std::vector<int32_t>& shipIDs) {
-    for (int32_t id : shipIDs) {
-        auto s = rows::find<row::Ship>(db(), ShipId(id));
-        if (!s) continue;
-        for (int32_t* slot : {&s->EDM1, &s->EDM2, &s->EDM3})
-            if (*slot == turn) *slot = 0;
-        rows::update(db(), *s, &row::Ship::EDM1, &row::Ship::EDM2, &row::Ship::EDM3);
-        damage::CheckShieldRecharge(ShipId(id), turn);
-    }
-    return turn + 1;
+CommandRefusal NextTurn::check() const {
+    if (CommandRefusal r = shipsRefusal(access, ships)) return r;
+    return shipsRefusal(otherAccess, otherShips);
+}
+
+void NextTurn::apply() {
+    for (const ShipIds* side : {&ships, &otherShips})
+        for (ShipId id : *side) {
+            auto s = rows::find<row::Ship>(db(), id);
+            if (!s) continue;
+            for (int32_t* slot : {&s->EDM1, &s->EDM2, &s->EDM3})
+                if (*slot == turn) *slot = 0;
+            rows::update(db(), *s, &row::Ship::EDM1, &row::Ship::EDM2, &row::Ship::EDM3);
+            damage::CheckShieldRecharge(id, turn);
+        }
+    next = turn + 1;
 }
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }

@@ -12,6 +12,8 @@
 #include "combat/calcinput.h"
 #include "combat/massmines.h"
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt::combat {
 
@@ -44,9 +46,17 @@ inline Side otherSide(Side s) { return s == kFleetOne ? kFleetTwo : kFleetOne; }
 // "1" or "2" as the messages name a side.
 inline std::string sideNumber(Side s) { return s == kFleetOne ? "1" : "2"; }
 
+// The ships of a grid, a selection or a command, by id.
+using ShipIds = std::vector<ShipId>;
+
 // Raises the refusal kNotYourShips unless the access covers the race of every listed ship
 // (missing ones aside).
-void requireShips(const RaceAccess& access, const std::vector<int32_t>& shipIDs);
+void requireShips(const RaceAccess& access, const ShipIds& shipIDs);
+// The same as a refusal: kNotYourShips, or none.
+CommandRefusal shipsRefusal(const RaceAccess& access, const ShipIds& shipIDs);
+// The race of the first listed ship that is there (none without one): the race a command on the
+// ships acts for.
+RaceId raceOfShips(const ShipIds& shipIDs);
 
 struct Entry {
     int32_t id = 0;
@@ -55,9 +65,6 @@ struct Entry {
 // The current game's races by title, a race's fleets by name (subfleets included).
 std::vector<Entry> battleRaceList();
 std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID);
-// Opening a race's side gives the side its access: the default race and the Space Master at once,
-// another race after its password. Refused: "Incorrect Password" and an access that covers nothing.
-RaceAccess openSideRace(RaceId raceID);
 
 // The two sides as the last "Close" left them (App row); zeros without the row.
 struct RememberedSides {
@@ -75,7 +82,7 @@ void storeWindowSize(int32_t size);
 using TextWidth = std::function<int(const std::string&)>;
 
 struct BattleShipRow {
-    int32_t shipID = 0;
+    ShipId shipID;
     std::string dg, className, shipName, grade, sheet, fired, magazine, xo, edm;
     int lines = 1;  // the row's height in rows
 };
@@ -96,7 +103,7 @@ struct LeftOut {
 std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, const TextWidth& width,
                                      LeftOut* leftOut = nullptr);
 // The listed ships in the order given (the battle map's hand-over); missing ships are left out.
-std::vector<BattleShipRow> shipRows(const std::vector<int32_t>& shipIDs, const TextWidth& width, LeftOut* leftOut = nullptr);
+std::vector<BattleShipRow> shipRows(const ShipIds& shipIDs, const TextWidth& width, LeftOut* leftOut = nullptr);
 // The note of a side's left-out ships ("" when none): how many and why.
 std::string leftOutNote(Side side, const LeftOut& leftOut);
 
@@ -105,46 +112,109 @@ std::string leftOutNote(Side side, const LeftOut& leftOut);
 // The ships selected in one grid, in the order of selection, by ship id.
 class ShipSelection {
 public:
-    const std::vector<int32_t>& ids() const { return ids_; }
+    const ShipIds& ids() const { return ids_; }
     bool empty() const { return ids_.empty(); }
-    bool contains(int32_t shipID) const;
+    bool contains(ShipId shipID) const;
     // A click on the row of `shipID`; `order` is the grid's ships top to bottom. Ctrl toggles the
     // ship; Alt selects from the anchor to it; a plain click selects it alone and anchors there.
-    void click(int32_t shipID, const std::vector<int32_t>& order, bool ctrl, bool alt);
+    void click(ShipId shipID, const ShipIds& order, bool ctrl, bool alt);
     void clear() { ids_.clear(); }
     // Ships no longer in the grid leave the selection.
-    void keepOnly(const std::vector<int32_t>& order);
+    void keepOnly(const ShipIds& order);
 
 private:
-    std::vector<int32_t> ids_;
-    int32_t anchor_ = 0;
+    ShipIds ids_;
+    ShipId anchor_;
 };
 
-// The first ship of a selection, or 0 after "Please select a ship from Fleet N <purpose>"
-// ("to launch an EDM", "for ammo management").
-int32_t firstSelected(const std::vector<int32_t>& shipIDs, Side side, const std::string& purpose);
-// The minefield's selection check: false after its message when nothing is selected.
-bool mineTargetsChosen(const std::vector<int32_t>& shipIDs, Side side);
+// What the window says when a command needs one selected ship and none is: "Please select a ship
+// from Fleet N <purpose>" ("to launch an EDM", "for ammo management").
+std::string selectShipText(Side side, const std::string& purpose);
+// The minefield's: nothing selected to be attacked by mines.
+std::string selectMineTargetsText(Side side);
 
 // ---- Fired status and activation -----------------------------------------------------------------
 
-// "Fired": the ships marked with the battle turn and made active. Refusals said; false then.
-bool setFired(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
-// "Fire Ammo": as "Fired", and each ship with a current magazine row is asked for its shots
-// (a whole number from 0), taken off that row (the row goes when nothing is left). Every answer
-// is asked before anything is written.
-bool setFiredWithAmmo(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
-// The fleet-wide menu entries: the fleet's own ships only.
-bool setFleetFired(const RaceAccess& access, FleetId fleetID, int32_t turn);
-bool setFleetActive(const RaceAccess& access, FleetId fleetID, bool active);
-// The firers of a volley, marked after the resolver has fired (missing ships passed over).
-void markFired(const std::vector<int32_t>& shipIDs, int32_t turn);
+// The refusal of a command on the attacking selection: none selected, or more than six.
+CommandRefusal attackersRefusal(const ShipIds& shipIDs);
 
-// "Activate": one d10 against each ship's turn + 2 + grade modifier + base modifier. The summary
-// box is shown and " activated" lines go to the combat log. False when refused or declined.
-bool activate(const RaceAccess& access, const std::vector<int32_t>& shipIDs, int32_t turn);
+// "Fired": the ships marked with the battle turn and made active.
+struct SetFired {
+    static constexpr const char* command = "combat.setFired";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipIds ships;
+    int32_t turn = 0;
+    RaceId race() const { return raceOfShips(ships); }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The ships of a "Fire Ammo" that are asked for their shots: those with a current magazine row.
+struct ShotsAsked {
+    ShipId ship;
+    std::string question;  // "Please enter the number of shots fired by <name>"
+};
+std::vector<ShotsAsked> shotsAsked(const ShipIds& shipIDs);
+// The field of the shots box.
+inline const NumberField kShotsField{"Shots fired", 0, 2147483647.0, true};
+
+// "Fire Ammo": as "Fired", and each ship's answered shots taken off its current magazine row (the
+// row goes when nothing is left). The window asks every answer before it runs.
+struct SetFiredWithAmmo {
+    static constexpr const char* command = "combat.setFiredWithAmmo";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipIds ships;
+    int32_t turn = 0;
+    std::vector<std::pair<ShipId, int32_t>> shots;  // per ship asked; a ship not listed spends none
+    RaceId race() const { return raceOfShips(ships); }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The fleet-wide menu entries: the fleet's own ships only, their fired turn or their activation.
+struct SetFleetFired {
+    static constexpr const char* command = "combat.setFleetFired";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    FleetId fleetID;
+    int32_t turn = 0;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+struct SetFleetActive {
+    static constexpr const char* command = "combat.setFleetActive";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    FleetId fleetID;
+    bool active = true;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+// The firers of a volley, marked after the resolver has fired (missing ships passed over).
+void markFired(const ShipIds& shipIDs, int32_t turn);
+
+// "Activate": one d10 against each ship's turn + 2 + grade modifier + base modifier; " activated"
+// lines go to the combat log. Asked first when the ships lack a common datalink
+// (kNoDatalinkActivate, see CheckForDatalink). `summary` is the box the window shows after,
+// titled kActivationTitle.
+inline constexpr const char* kActivationTitle = "Activation Roll";
+struct Activate {
+    static constexpr const char* command = "combat.activate";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipIds ships;
+    int32_t turn = 0;
+    std::string summary;  // out
+    RaceId race() const { return raceOfShips(ships); }
+    CommandRefusal check() const;
+    void apply();
+};
 // Every ship has an intact datalink of one set (an empty list has none).
-bool CheckForDatalink(const std::vector<int32_t>& shipIDs);
+bool CheckForDatalink(const ShipIds& shipIDs);
 bool CheckForJammer(ShipId shipID);
 
 // ---- Ammunition ----------------------------------------------------------------------------------
@@ -164,44 +234,120 @@ AmmoChoices ammoChoices(ShipId shipID);
 // A choice in the frame: `weaponID` becomes the ship's current row of the launcher type (a sprint-
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.
-bool chooseAmmo(const RaceAccess& access, ShipId shipID, int32_t launcherType, int32_t weaponID, bool wholeClass);
+struct ChooseAmmo {
+    static constexpr const char* command = "combat.chooseAmmo";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipId shipID;
+    int32_t launcherType = 1;
+    WeaponId weaponID;
+    bool wholeClass = false;
+    RaceId race() const { return raceOfShips({shipID}); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- EDM launches --------------------------------------------------------------------------------
 
-// The defending ship launches one EDM (rack first, then magazine). `pick` is the ship picker over
-// the fleet (0 when cancelled). The expiry turn is `turn` - 1 + the duration. False when nothing
-// was launched.
-bool launchEDM(const RaceAccess& access, ShipId shipID, FleetId fleetID, int32_t turn,
-               const std::function<int32_t(FleetId fleetID)>& pick);
+// The turns the EDM a ship would launch now lasts (rack first, then magazine); 0 when it has none.
+// Above one turn the window asks kEDMProtectLauncher, and on No picks the protected ship.
+int32_t edmDuration(ShipId shipID);
+
+// The ship launches one EDM (rack first, then magazine) to protect `protectedShip` (itself when
+// none). The expiry turn is `turn` - 1 + the duration. `note` is what the window shows after:
+// kNoEDMs (a rack EDM without a duration is spent for nothing), kThreeEDMs, or "".
+struct LaunchEDM {
+    static constexpr const char* command = "combat.launchEDM";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipId shipID;
+    ShipId protectedShip;
+    int32_t turn = 0;
+    std::string note;  // out
+    bool launched = false;  // out
+    RaceId race() const { return raceOfShips({shipID}); }
+    CommandRefusal check() const;
+    void apply();
+};
 // The picker's list: the fleet's ships by name.
 std::vector<Entry> pickerShips(FleetId fleetID);
 
 // ---- Damage from outside ---------------------------------------------------------------------------
 
 // "Sim Transit": pairs (an odd tail of three) roll a d10, 1-3 destroys the group. Destroyed and
-// missing ships take no part. Shows "Sim Transit Losses".
-bool simTransit(const RaceAccess& access, const std::vector<int32_t>& shipIDs);
-// "Burnout": each live ship rolls a d10, 1-2 burns out 50 points of engines. Shows "Affected Ships".
-bool burnout(const RaceAccess& access, const std::vector<int32_t>& shipIDs, Side side);
+// missing ships take no part. `report` is shown after, titled kSimTransitTitle.
+inline constexpr const char* kSimTransitTitle = "Sim Transit Losses";
+struct SimTransit {
+    static constexpr const char* command = "combat.simTransit";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipIds ships;
+    std::string report;  // out
+    RaceId race() const { return raceOfShips(ships); }
+    CommandRefusal check() const;
+    void apply();
+};
+// "Burnout": each live ship rolls a d10, 1-2 burns out 50 points of engines. `report` (shown
+// after, titled kBurnoutTitle, unless empty) names the affected ships.
+inline constexpr const char* kBurnoutTitle = "Affected Ships";
+struct Burnout {
+    static constexpr const char* command = "combat.burnout";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    ShipIds ships;
+    Side side = kFleetOne;
+    std::string report;  // out
+    RaceId race() const { return raceOfShips(ships); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The IDEW types (Weapons marked IDEW).
 std::vector<Entry> idewTypes();
-// The IDEW fire at the selected ships. `focus` names the figure whose box takes the focus on a refusal.
-// The report on success (nullopt when refused or declined).
-std::optional<std::string> fireIDEW(const RaceAccess& access, int32_t weaponID, const std::string& idewName,
-                                    const std::string& rangeText, const std::string& numberText,
-                                    const std::vector<int32_t>& shipIDs, Side side, bool inTransit, Field& focus);
+inline constexpr const char* kIDEWZeroRange = "Range is set to zero. Is this correct?";
+// The IDEW fire at the selected ships, with the boxes' range and number as typed (read with
+// LeadingNumber). At range 0 the window asks kIDEWZeroRange first. `focus` names the box that
+// takes the focus on a refusal; `report` is the damage report shown after.
+struct FireIDEW {
+    static constexpr const char* command = "combat.fireIDEW";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;
+    WeaponId weaponID;
+    std::string idewName;
+    double range = 0;
+    double number = 0;
+    ShipIds ships;
+    Side side = kFleetOne;
+    bool inTransit = false;
+    mutable Field focus = Field::None;  // out, with the refusal
+    std::string report;                 // out
+    bool zeroRange() const;
+    RaceId race() const { return raceOfShips(ships); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The minefield's targets: the live selected ships with their hull spaces and usable systems.
-std::vector<MineTargetShip> mineTargets(const std::vector<int32_t>& shipIDs);
+std::vector<MineTargetShip> mineTargets(const ShipIds& shipIDs);
 // Systems of the ship usable against mines and intact.
 int32_t usableVsMines(ShipId shipID);
 
 // ---- Next turn and the combat log ----------------------------------------------------------------
 
 // Frees the EDM slots of turn `turn` and recharges shields on the ships of both sides (those the
-// grids show); the next turn.
-int32_t nextTurn(int32_t turn, const std::vector<int32_t>& shipIDs);
+// grids show), each side under its own access; `next` is the next turn.
+struct NextTurn {
+    static constexpr const char* command = "combat.nextTurn";
+    static constexpr const char* notCovered = kNotYourShips;
+    RaceAccess access;       // side one's
+    RaceAccess otherAccess;  // side two's
+    ShipIds ships, otherShips;
+    int32_t turn = 0;
+    int32_t next = 0;  // out
+    RaceId race() const { return raceOfShips(ships.empty() ? otherShips : ships); }
+    CommandRefusal check() const;
+    void apply();
+};
 // The current game's combat log, and appending to it (written at once).
 std::string combatLog();
 void appendCombatLog(const std::string& text);

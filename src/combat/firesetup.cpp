@@ -6,7 +6,6 @@
 #include "combat/calcinput.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/action.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
@@ -63,15 +62,15 @@ void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, c
                        std::optional<std::pair<double, double>> target, int32_t& bestFireControl, int32_t& bestEccm,
                        std::string& attackers) {
     AttackGroup& g = v.groups[static_cast<size_t>(group)];
-    g.shipID = shipID.value();
-    g.crewGradeID = GetGradeFromShipID(shipID);
+    g.shipID = shipID;
+    g.crewGradeID = CrewGradeId(GetGradeFromShipID(shipID));
     g.used = true;
     attackers += (group == 0 ? ":  " : ",  ") + GetHullAbbrFromShipID(shipID) + " " + GetNameFromShipID(shipID);
     if (in.position && target) {
         // Each firer is found in its own race's side of the map.
         auto at = in.position(GetRaceIDFromShipID(shipID), shipID);
         if (!at) {
-            dialogs().message(kShipNotOnMap);
+            v.notes.push_back(kShipNotOnMap);
             at = std::pair<double, double>{0, 0};
         }
         g.range = std::to_string(tactical::GetRangeBand(target->first, target->second, at->first, at->second));
@@ -81,7 +80,7 @@ void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, c
     const auto add = [&](int32_t weapon, int32_t count) {
         const int k = claimSlot(v, weapon);
         if (k < 0) {
-            dialogs().message(kFourWeaponTypes);
+            v.notes.push_back(kFourWeaponTypes);
             return false;
         }
         g.numbers[static_cast<size_t>(k)] += count;
@@ -107,9 +106,9 @@ void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, c
                     weapon = w.WeaponID.value();
                     break;
                 }
-            if (weapon == 0) dialogs().message(t.Name + kUnknownWeapon);
+            if (weapon == 0) v.notes.push_back(t.Name + kUnknownWeapon);
             break;
-        default: dialogs().message(kNoHBM); break;
+        default: v.notes.push_back(kNoHBM); break;
         }
         if (missiles > 0 && missiles < count) count = missiles;
         if (!add(weapon, count)) return;
@@ -123,7 +122,7 @@ void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, c
     if (!eccm.empty()) bestEccm = std::max(bestEccm, std::abs(techOf(eccm.front().first).EMBonus));
 }
 
-void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd) {
+void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd, std::vector<std::string>* notes) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship || ship->DatagroupID.value() == 0) return;
     bool dl = false, cdl = false;
@@ -154,25 +153,25 @@ void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd) {
         for (const auto& [tech, count] : intactKinds(ShipId(m.id), [](const row::TechSystem& t) { return t.WeaponType == 6; })) {
             PDCombination* slot = nullptr;
             for (size_t i = 0; i < 4 && !slot; ++i)
-                if (pd[i].techSystemID == tech && pd[i].grade == grade && pd[i].noQuarters == noQuarters) slot = &pd[i];
+                if (pd[i].techSystemID.value() == tech && pd[i].grade == grade && pd[i].noQuarters == noQuarters) slot = &pd[i];
             if (slot) {
                 slot->number += count;
                 continue;
             }
             for (size_t i = 0; i < 4 && !slot; ++i)
-                if (pd[i].techSystemID == 0) slot = &pd[i];
+                if (!pd[i].techSystemID) slot = &pd[i];
             if (!slot) {
-                dialogs().message(kDatagroupCombinations);
+                if (notes) notes->push_back(kDatagroupCombinations);
                 continue;
             }
-            *slot = {tech, grade, noQuarters, count};
+            *slot = {TechSystemId(tech), grade, noQuarters, count};
         }
     }
 }
 
-DefenceSetup SetupDefender(ShipId shipID, bool inTransit) {
+DefenceSetup SetupDefender(ShipId shipID, bool inTransit, std::vector<std::string>* notes) {
     DefenceSetup d;
-    d.shipID = shipID.value();
+    d.shipID = shipID;
     d.text = GetHullAndNameFromShipID(shipID);
     d.caption = "Defending Ship: " + d.text;
     const int32_t grade = GetGradeFromShipID(shipID) - 4;
@@ -182,8 +181,8 @@ DefenceSetup SetupDefender(ShipId shipID, bool inTransit) {
     // A sixth kind of its own finds no entry and is left out; the fifth is kept but not shown.
     for (const auto& [tech, count] :
          intactKinds(shipID, [](const row::TechSystem& t) { return t.WeaponType == 5 || t.WeaponType == 6; }))
-        if (next < pd.size()) pd[next++] = {tech, grade, noQuarters, count};
-    if (!inTransit) AddDatalinkedPD(shipID, pd);
+        if (next < pd.size()) pd[next++] = {TechSystemId(tech), grade, noQuarters, count};
+    if (!inTransit) AddDatalinkedPD(shipID, pd, notes);
 
     // The rows: best to-hit first, ties in entry order, the blank rows last.
     struct Ranked {
@@ -194,15 +193,15 @@ DefenceSetup SetupDefender(ShipId shipID, bool inTransit) {
     for (size_t i = 0; i < 4; ++i) {
         Ranked r;
         const PDCombination& c = pd[i];
-        if (c.techSystemID != 0) {
+        if (c.techSystemID) {
             r.blank = false;
             r.row.techSystemID = c.techSystemID;
-            r.row.crewGradeID = c.grade + 4;
+            r.row.crewGradeID = CrewGradeId(c.grade + 4);
             r.row.noQuarters = c.noQuarters == 1;
             r.row.number = c.number;
             for (const row::PointDefence& p : rules<row::PointDefence>()->rows())
-                if (p.TechSystemID.value() == c.techSystemID) {
-                    r.row.pointDefenceID = p.PointDefenceID.value();
+                if (p.TechSystemID == c.techSystemID) {
+                    r.row.pointDefenceID = p.PointDefenceID;
                     r.row.toHit = p.ToHit + c.grade - (c.noQuarters == 1 ? 2 : 0);
                     break;
                 }
@@ -234,53 +233,60 @@ DefenceSetup SetupDefender(ShipId shipID, bool inTransit) {
     return d;
 }
 
-std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in) {
-    const Side defending = otherSide(in.attacking);
-    if (in.targets.empty()) {
-        dialogs().message("Please select a target ship from Fleet " + sideNumber(defending));
-        return std::nullopt;
+namespace {
+
+// The target's position on the open battle map ({0, 0} with a note when it is not there).
+std::optional<std::pair<double, double>> targetPosition(const FireInput& in, std::vector<std::string>* notes) {
+    if (!in.position) return std::nullopt;
+    const ShipId targetID = in.targets.front();
+    auto target = in.position(GetRaceIDFromShipID(targetID), targetID);
+    if (!target) {
+        if (notes) notes->push_back(kShipNotOnMap);
+        target = std::pair<double, double>{0, 0};
     }
-    if (in.targets.size() > 1) {
-        dialogs().message(kOneTarget);
-        return std::nullopt;
-    }
-    if (in.firers.empty()) {
-        dialogs().message(kSelectAttacker);
-        return std::nullopt;
-    }
-    if (in.firers.size() > 6) {
-        dialogs().message(kSixShips);
-        return std::nullopt;
-    }
-    requireShips(access, in.firers);
-    const int32_t targetID = in.targets.front();
-    std::optional<std::pair<double, double>> target;
-    if (in.position) {
-        target = in.position(GetRaceIDFromShipID(ShipId(targetID)), ShipId(targetID));
-        if (!target) {
-            dialogs().message(kShipNotOnMap);
-            target = std::pair<double, double>{0, 0};
-        }
-    }
+    return target;
+}
+
+CommandRefusal fireRefusal(const RaceAccess& access, const FireInput& in) {
+    if (in.targets.empty()) return "Please select a target ship from Fleet " + sideNumber(otherSide(in.attacking));
+    if (in.targets.size() > 1) return std::string(kOneTarget);
+    if (CommandRefusal r = attackersRefusal(in.firers)) return r;
+    return shipsRefusal(access, in.firers);
+}
+
+}  // namespace
+
+FirePreface prepareFire(const RaceAccess& access, const FireInput& in) {
+    FirePreface p;
+    p.refusal = fireRefusal(access, in);
+    if (p.refusal) return p;
+    targetPosition(in, &p.notes);
     if (in.firers.size() > 1) {
-        if (!CheckForDatalink(in.firers) && !dialogs().yesNo(kNoDatalinkFire)) return std::nullopt;
-        if (boxValue(in.rangeText) < 6 && CheckForJammer(ShipId(targetID)) && !dialogs().yesNo(kJammer)) return std::nullopt;
+        if (!CheckForDatalink(in.firers)) p.questions.push_back(kNoDatalinkFire);
+        if (boxValue(in.rangeText) < 6 && CheckForJammer(in.targets.front())) p.questions.push_back(kJammer);
     }
+    return p;
+}
+
+std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in) {
+    if (fireRefusal(access, in)) return std::nullopt;
+    const ShipId targetID = in.targets.front();
+    const std::optional<std::pair<double, double>> target = targetPosition(in, nullptr);
     FireSetup v;
     v.attacking = in.attacking;
     v.attackerText = in.attacking == kFleetOne ? "Fleet One Attacking:  " : "Fleet Two Attacking:  ";
     int32_t bestFireControl = 0, bestEccm = 0;
     std::string attackers;
     for (size_t k = 0; k < in.firers.size(); ++k) {
-        const int32_t ship = in.firers[k];
+        const ShipId ship = in.firers[k];
         if (k > 0) v.attackerText += ", ";
-        v.attackerText += GetHullAndNameFromShipID(ShipId(ship));
+        v.attackerText += GetHullAndNameFromShipID(ship);
         v.firingShipIDs[k] = ship;
-        AddIndShipWeapons(v, ShipId(ship), in.attacking, static_cast<int>(k), in, target, bestFireControl, bestEccm, attackers);
+        AddIndShipWeapons(v, ship, in.attacking, static_cast<int>(k), in, target, bestFireControl, bestEccm, attackers);
     }
     v.attackerCaption = "Attacking Ships" + attackers;
     const size_t a = in.attacking == kFleetOne ? 0 : 1, d = 1 - a;
-    v.defender = SetupDefender(ShipId(targetID), in.transit[d]);
+    v.defender = SetupDefender(targetID, in.transit[d], &v.notes);
     for (AttackGroup& g : v.groups) {
         if (!g.used) continue;
         g.transit = in.transit[a];
@@ -290,7 +296,7 @@ std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in
         if (!in.position) g.range = NumberText(boxValue(in.rangeText));
     }
     for (DefenceRow& r : v.defender.pd)
-        if (r.techSystemID > 0) r.transit = in.transit[d];
+        if (r.techSystemID.real()) r.transit = in.transit[d];
     if (in.transit[d]) v.defender.ecm = v.defender.ecm4 = false, v.defender.emPoints = 0;
     return v;
 }
@@ -303,7 +309,7 @@ void fillResolver(const FireSetup& v, ResolverSetup& s, const ResolverLists& lis
         const AttackGroup& a = v.groups[g];
         if (!a.used) continue;
         GradeGroup& to = s.groups[g];
-        to.grade = a.crewGradeID > 0 ? a.crewGradeID - 1 : -1;
+        to.grade = a.crewGradeID.real() ? a.crewGradeID.value() - 1 : -1;
         to.range = a.range;
         to.fireControl = std::to_string(a.fireControl);
         to.eccm = std::to_string(a.eccm);
@@ -315,9 +321,9 @@ void fillResolver(const FireSetup& v, ResolverSetup& s, const ResolverLists& lis
     for (size_t r = 0; r < v.defender.pd.size(); ++r) {
         const DefenceRow& from = v.defender.pd[r];
         PDRow& to = s.defender.pd[r];
-        to.type = from.pointDefenceID > 0 ? from.pointDefenceID - 1 : -1;
+        to.type = from.pointDefenceID.real() ? from.pointDefenceID.value() - 1 : -1;
         to.number = std::to_string(from.number);
-        to.grade = from.crewGradeID - 1;
+        to.grade = from.crewGradeID.value() - 1;
         to.noCrewQuarters = from.noQuarters;
         to.transit = from.transit;
     }

@@ -29,8 +29,8 @@ inline constexpr const char* kDatagroupCombinations =
 // One attacking group of the resolver: one firing ship.
 struct AttackGroup {
     bool used = false;
-    int32_t shipID = 0;
-    int32_t crewGradeID = 0;  // 0: no grade chosen (a blank group shows the fourth grade)
+    ShipId shipID;
+    CrewGradeId crewGradeID;  // none: no grade chosen (a blank group shows the fourth grade)
     std::string range = "0";  // range bands as the group's box shows them
     bool noQuarters = false, transit = false, detune = false, blindSpot = false, multiple = false;
     int32_t fireControl = 0;  // the volley's best fire-control bonus
@@ -40,10 +40,10 @@ struct AttackGroup {
 
 // One point defence row of the defender: a combination of point defence, grade and quarters.
 struct DefenceRow {
-    int32_t techSystemID = 0;     // 0: a blank row
-    int32_t crewGradeID = 4;      // the ship's grade (a blank row shows the fourth grade)
+    TechSystemId techSystemID;                // none: a blank row
+    CrewGradeId crewGradeID = CrewGradeId(4);  // the ship's grade (a blank row shows the fourth grade)
     bool noQuarters = false;
-    int32_t pointDefenceID = 0;   // 0: no type
+    PointDefenceId pointDefenceID;            // none: no type
     int32_t number = 0;
     int32_t toHit = 0;
     bool transit = false;
@@ -51,11 +51,12 @@ struct DefenceRow {
 
 // A combination of the defender's point defence as the set-up gathers it.
 struct PDCombination {
-    int32_t techSystemID = 0, grade = 0, noQuarters = 0, number = 0;
+    TechSystemId techSystemID;
+    int32_t grade = 0, noQuarters = 0, number = 0;
 };
 
 struct DefenceSetup {
-    int32_t shipID = 0;
+    ShipId shipID;
     std::string text;     // hull abbreviation and name: follows "Target: " in the combat report
     std::string caption;  // "Defending Ship: " + text
     std::array<DefenceRow, 4> pd{};
@@ -70,10 +71,11 @@ struct FireSetup {
     std::array<AttackGroup, 6> groups{};
     std::array<int32_t, 4> weapons{};   // WeaponID per slot, 0 for none
     std::array<bool, 4> slotUsed{};
-    std::array<int32_t, 6> firingShipIDs{};
+    std::array<ShipId, 6> firingShipIDs{};
     std::string attackerText;     // "Fleet One Attacking:  DD Alpha, CA Beta"
     std::string attackerCaption;  // "Attacking Ships:  DD Alpha,  CA Beta"
     DefenceSetup defender;
+    std::vector<std::string> notes;  // what the window tells after the set-up, in order
 };
 
 // A ship's position on the open battle map, looked up in its own race's side; nullopt when the
@@ -83,8 +85,8 @@ using ShipPosition = std::function<std::optional<std::pair<double, double>>(Race
 // What the window's controls say for a volley.
 struct FireInput {
     Side attacking = kFleetOne;
-    std::vector<int32_t> targets;  // the defending side's selection
-    std::vector<int32_t> firers;   // the attacking side's selection
+    ShipIds targets;  // the defending side's selection
+    ShipIds firers;   // the attacking side's selection
     std::string rangeText;         // "Range"
     std::array<bool, 2> transit{}, detune{};
     bool fireXO = false;
@@ -92,8 +94,17 @@ struct FireInput {
     ShipPosition position;  // empty while the battle map is closed
 };
 
-// The whole set-up: selection checks, rights, the datalink and jammer questions, the groups and
-// the defender. nullopt when refused or declined.
+// What comes before the set-up: the refusal (selection checks, rights), else the notes the
+// window tells first (the target not on the map) and the questions it asks then (datalink,
+// jammer); a No to any of them ends the fire.
+struct FirePreface {
+    CommandRefusal refusal;
+    std::vector<std::string> notes;
+    std::vector<std::string> questions;
+};
+FirePreface prepareFire(const RaceAccess& access, const FireInput& in);
+// The whole set-up, after the preface: the groups and the defender, with the notes gathered on
+// the way. nullopt when refused.
 std::optional<FireSetup> setupFire(const RaceAccess& access, const FireInput& in);
 
 // The volley as the resolver's set-up: every grade group, weapon row and point defence row as its
@@ -105,12 +116,14 @@ VolleyTarget volleyTarget(const FireSetup& v, std::optional<int32_t> battleTurn)
 // The parts, for the set-up and its tests.
 // Adds firer `shipID` as group `group`, extending the attackers caption; `target` is the target's
 // map position while the battle map is open.
+// Its notes go into v.notes.
 void AddIndShipWeapons(FireSetup& v, ShipId shipID, Side attacking, int group, const FireInput& in,
                        std::optional<std::pair<double, double>> target, int32_t& bestFireControl, int32_t& bestEccm,
                        std::string& attackers);
-DefenceSetup SetupDefender(ShipId shipID, bool inTransit);
-// The datagroup's point defence shared with the target over a datalink.
-void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd);
+DefenceSetup SetupDefender(ShipId shipID, bool inTransit, std::vector<std::string>* notes = nullptr);
+// The datagroup's point defence shared with the target over a datalink; a combination that
+// finds no row adds kDatagroupCombinations to `notes`.
+void AddDatalinkedPD(ShipId shipID, std::array<PDCombination, 5>& pd, std::vector<std::string>* notes = nullptr);
 // Whether the ship has crew quarters: intact note-8 systems, or intact note-7 and note-6 systems.
 bool HasCrewQuarters(ShipId shipID);
 

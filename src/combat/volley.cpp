@@ -39,10 +39,10 @@ bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
 // The firing side's access covers its own ships (the Space Master's covers all); any other
 // firer needs the Space Master's password.
 bool mayFireVolley(const VolleyTarget& target) {
-    bool covered = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](int32_t id) { return id > 0; });
-    for (int32_t id : target.firingShipID) {
-        if (id <= 0) continue;
-        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
+    bool covered = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return id.real(); });
+    for (ShipId id : target.firingShipID) {
+        if (!id.real()) continue;
+        const auto ship = rows::find<row::Ship>(db(), id);
         if (!ship || !target.access.covers(ship->RaceID)) covered = false;
     }
     return covered || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
@@ -134,9 +134,9 @@ void damageXORacksOf(int32_t t, int32_t leftover) {
 }  // namespace
 
 std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
-    if (target.targetShipID == 0) return std::nullopt;
+    if (!target.targetShipID) return std::nullopt;
     for (size_t g = 0; g < kGradeGroups; ++g) {
-        const int32_t firer = target.firingShipID[g];
+        const int32_t firer = target.firingShipID[g].value();
         if (firer <= 0) continue;
         // Another race's magazine is not told here; firing it needs the Space Master (applyVolley).
         const auto ship = rows::find<row::Ship>(db(), ShipId(firer));
@@ -172,7 +172,7 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
 
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
     VolleyApplied out;
-    const int32_t t = target.targetShipID;
+    const int32_t t = target.targetShipID.value();
     if (t == 0) return out;
     VolleyApplied done;
     bool refused = false;
@@ -217,7 +217,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
 
         // One round per weapon fired, whether or not it hit.
         for (size_t g = 0; g < kGradeGroups; ++g) {
-            const int32_t firer = target.firingShipID[g];
+            const int32_t firer = target.firingShipID[g].value();
             if (firer <= 0) continue;
             for (size_t k = 0; k < kWeaponTypes; ++k) {
                 const WeaponRow& w = s.weapons[k];

@@ -16,9 +16,9 @@ namespace vt::combat {
 
 // Who is fired at and who fires: what the battle window hands over with a volley.
 struct VolleyTarget {
-    int32_t targetShipID = 0;  // 0: no target, Fire only shows the volley report
-    // The ship whose weapons stand in grade group g at index g - 1; 0 for none.
-    std::array<int32_t, kGradeGroups> firingShipID{};
+    ShipId targetShipID;  // none: no target, Fire only shows the volley report
+    // The ship whose weapons stand in grade group g at index g - 1; none for none.
+    std::array<ShipId, kGradeGroups> firingShipID{};
     std::string attackerText;  // "Fleet One Attacking:  " + the firers' hulls and names
     std::string defenderText;  // the target's hull abbreviation and name
     // The battle turn of the open battle window; nullopt when it is closed.

@@ -65,8 +65,10 @@ void requireCommand(const RaceAccess& access, AdminCommandId commandID, const ch
 }
 }  // namespace
 
-void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
-    if (id <= 0) return;
+namespace {
+// The owning race of a row (0 for a number out of an id's range), nullopt without the row.
+std::optional<RaceId> rowOwner(Owned kind, int32_t id) {
+    if (id <= 0) return std::nullopt;
     static const char* const owner[] = {
         "SELECT RaceID FROM Ranks WHERE RankID = ?",
         "SELECT RaceID FROM Commander WHERE CommanderID = ?",
@@ -76,9 +78,22 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
         "SELECT RaceID FROM AdminCommand WHERE AdminCommandID = ?",
     };
     const Variant race = db().scalar(owner[static_cast<int>(kind)], {Variant(id)});
-    if (race.isEmpty()) return;
+    if (race.isEmpty()) return std::nullopt;
     const long long number = race.toLongOr(0);  // a number out of an id's range is no race
-    access.require(RaceId(number > 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : 0));
+    return RaceId(number > 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : 0);
+}
+}  // namespace
+
+RaceId ownerOf(Owned kind, int32_t id) { return rowOwner(kind, id).value_or(RaceId()); }
+
+void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
+    if (const auto race = rowOwner(kind, id)) access.require(*race);
+}
+
+std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, int32_t id, const char* refusal) {
+    const auto race = rowOwner(kind, id);
+    if (race && !access.covers(*race)) return std::string(refusal);
+    return std::nullopt;
 }
 
 void requireRace(const RaceAccess& access, RaceId raceID) {
@@ -106,16 +121,13 @@ std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID) {
 std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID) {
     access.require(raceID, kAdminRefused);
     auto ac = rows::first<row::AdminCommand>(db(), "WHERE AdminCommandID = ? AND RaceID = ?", {commandID, raceID});
-    if (!ac) {
-        dialogs().message("No Record of Admin Command in cboAdminCommand_Click");
-        return std::nullopt;
-    }
+    if (!ac) return std::nullopt;
     AdminCommandView v;
-    v.id = ac->AdminCommandID.value();
+    v.id = ac->AdminCommandID;
     v.orders = ac->Orders;
     v.sector = ac->Sector;
-    v.systemID = ac->SystemID.value();
-    v.higherID = ac->HigherCommandID;
+    v.systemID = ac->SystemID;
+    v.higherID = AdminCommandId(ac->HigherCommandID);
     v.commander = "No commander assigned";
     auto ordinals = rules<row::NumOrder>();
     for (const row::Commander& c : rows::select<row::Commander>(db(), "WHERE ACID = ? ORDER BY CommanderID", {v.id})) {
@@ -123,96 +135,77 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceI
         const row::NumOrder* n = ordinals->find(c.Seniority);
         if (!rank || !n) continue;
         v.commander = " " + n->Full + " " + rank->RankName + " " + c.Name;
-        v.commanderID = c.CommanderID.value();
+        v.commanderID = c.CommanderID;
         break;
     }
     return v;
 }
 
-int32_t newAdminCommand(const RaceAccess& access, RaceId raceID, std::optional<int32_t> systemID) {
-    if (raceID.value() <= 0) {
-        dialogs().message("Please choose a Race");
-        return 0;
-    }
-    if (!systemID) {
-        dialogs().message("Please choose a Location");
-        return 0;
-    }
-    int32_t id = 0;
-    runAction("cmdNew_Click", [&] {
-        access.require(raceID, kAdminRefused);
-        row::AdminCommand ac;
-        ac.RaceID = raceID;
-        ac.ACDescription = kPlaceholderName;
-        ac.SystemID = SystemId(*systemID);
-        ac.Orders = kPlaceholderOrders;
-        rows::insert(db(), ac);
-        id = ac.AdminCommandID.value();
-    });
-    return id;
+CommandRefusal NewAdminCommand::check() const {
+    if (!raceID.real()) return std::string("Please choose a Race");
+    if (!systemID) return std::string("Please choose a Location");
+    return std::nullopt;
 }
 
-std::optional<std::string> saveAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID,
-                                            AdminCommandEdit edit) {
-    if (edit.name == kPlaceholderName || edit.name.empty()) {
-        dialogs().message("Please enter a unique Admin Command name");
-        return std::nullopt;
-    }
-    auto ac = rows::find<row::AdminCommand>(db(), commandID);
-    if (!ac || commandID.value() == 0) {
-        dialogs().message("No Record of Admin Command in cmdUpdate_click");
-        return std::nullopt;
-    }
-    keepNameLength(edit.name, kMaxAdminName, "admin command");
+void NewAdminCommand::apply() {
+    row::AdminCommand ac;
+    ac.RaceID = raceID;
+    ac.ACDescription = kPlaceholderName;
+    ac.SystemID = *systemID;
+    ac.Orders = kPlaceholderOrders;
+    rows::insert(db(), ac);
+    added = ac.AdminCommandID;
+}
+
+RaceId SaveAdminCommand::race() const { return commandRace(commandID); }
+
+CommandRefusal SaveAdminCommand::check() const {
+    if (edit.name == kPlaceholderName || edit.name.empty()) return std::string("Please enter a unique Admin Command name");
+    auto ac = commandID.real() ? rows::find<row::AdminCommand>(db(), commandID) : std::nullopt;
+    if (!ac) return std::string("No Record of Admin Command in cmdUpdate_click");
     // Names are unique within a race: the lists and the command tree find commands by them.
     if (rows::first<row::AdminCommand>(db(), "WHERE RaceID = ? AND ACDescription = ? AND AdminCommandID <> ?",
-                                       {ac->RaceID, edit.name, commandID})) {
-        dialogs().message("Please enter a unique Admin Command name");
-        return std::nullopt;
-    }
+                                       {ac->RaceID, edit.name, commandID}))
+        return std::string("Please enter a unique Admin Command name");
     // A command never reports to itself, directly or through a chain of higher commands.
-    if (edit.higherID && *edit.higherID) {
+    if (edit.higherID && edit.higherID->real()) {
         std::set<int32_t> seen;
-        for (int32_t h = *edit.higherID; h; ) {
-            if (h == commandID.value()) {
-                dialogs().message("A command cannot report to itself or to one of its own subordinates");
-                return std::nullopt;
-            }
+        for (int32_t h = edit.higherID->value(); h;) {
+            if (h == commandID.value()) return std::string("A command cannot report to itself or to one of its own subordinates");
             if (!seen.insert(h).second) break;
             auto up = rows::find<row::AdminCommand>(db(), AdminCommandId(h));
             h = up ? up->HigherCommandID : 0;
         }
     }
-    bool saved = runAction("cmdUpdate_Click", [&] {
-        // The command is saved where it stands: its own race, which must be the one shown.
-        access.require(ac->RaceID, kAdminRefused);
-        if (ac->RaceID != raceID) throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
-        if (edit.higherID && *edit.higherID && commandRace(AdminCommandId(*edit.higherID)) != raceID)
-            throw VtError::condition(err::AccessRefused, kProgramSource, kAdminRefused);
-        ac->ACDescription = edit.name;
-        if (edit.systemID) ac->SystemID = SystemId(*edit.systemID);
-        if (edit.higherID) ac->HigherCommandID = *edit.higherID;
-        ac->Orders = edit.orders.empty() ? "No Orders" : edit.orders;
-        ac->Sector = edit.sector;
-        rows::update(db(), *ac, &row::AdminCommand::ACDescription, &row::AdminCommand::SystemID,
-                     &row::AdminCommand::HigherCommandID, &row::AdminCommand::Orders, &row::AdminCommand::Sector);
-    });
-    if (!saved) return std::nullopt;
-    return edit.name;
+    // The command is saved where it stands: its own race, which must be the one shown, under a
+    // command of that race.
+    if (ac->RaceID != raceID) return std::string(kAdminRefused);
+    if (edit.higherID && edit.higherID->real() && commandRace(*edit.higherID) != raceID) return std::string(kAdminRefused);
+    return std::nullopt;
 }
 
-bool deleteAdminCommand(const RaceAccess& access, AdminCommandId commandID) {
-    if (!dialogs().yesNo("Are you sure you want to delete this Administrative Command")) return false;
-    if (commandID.value() == 0 || !rows::find<row::AdminCommand>(db(), commandID)) {
-        dialogs().message("No Administrative Command selected");
-        return false;
-    }
-    // Subordinates, fleets, sector systems and commanders that name it are freed with it.
-    return runAction("cmdDelete_Click", [&] {
-        requireCommand(access, commandID, kAdminRefused);
-        removal::removeOrRaise(db(), "AdminCommand", "SELECT AdminCommandID FROM AdminCommand WHERE AdminCommandID = ?",
-                               {commandID}, "this administrative command");
-    });
+void SaveAdminCommand::apply() {
+    auto ac = rows::get<row::AdminCommand>(db(), commandID);
+    ac.ACDescription = edit.name;
+    if (edit.systemID) ac.SystemID = *edit.systemID;
+    if (edit.higherID) ac.HigherCommandID = edit.higherID->value();
+    ac.Orders = edit.orders.empty() ? "No Orders" : edit.orders;
+    ac.Sector = edit.sector;
+    rows::update(db(), ac, &row::AdminCommand::ACDescription, &row::AdminCommand::SystemID, &row::AdminCommand::HigherCommandID,
+                 &row::AdminCommand::Orders, &row::AdminCommand::Sector);
+}
+
+RaceId DeleteAdminCommand::race() const { return commandRace(commandID); }
+
+CommandRefusal DeleteAdminCommand::check() const {
+    if (!commandID.real() || !rows::find<row::AdminCommand>(db(), commandID)) return std::string("No Administrative Command selected");
+    return std::nullopt;
+}
+
+// Subordinates, fleets, sector systems and commanders that name it are freed with it.
+void DeleteAdminCommand::apply() {
+    removal::removeOrRaise(db(), "AdminCommand", "SELECT AdminCommandID FROM AdminCommand WHERE AdminCommandID = ?", {commandID},
+                           "this administrative command");
 }
 
 // ---- Sectors ---------------------------------------------------------------------------------
@@ -308,28 +301,22 @@ Colour randomColour() {
     return c;
 }
 
-bool saveSectorColour(const RaceAccess& access, int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue) {
-    if (sectorID <= 0) return false;
-    int values[3] = {};
-    const std::string* texts[3] = {&red, &green, &blue};
-    for (int i = 0; i < 3; ++i) {
-        std::string why;
-        auto v = readNumberBox(*texts[i], kColourFields[i], &why);
-        if (!v) {
-            dialogs().message(why);
-            return false;
-        }
-        values[i] = static_cast<int>(std::nearbyint(*v));
-    }
-    return runAction("cmdSave_Click", [&] {
-        requireCommand(access, AdminCommandId(sectorID), kSectorRefused);
-        if (auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID))) {
-            a->Red = values[0];
-            a->Green = values[1];
-            a->Blue = values[2];
-            rows::update(db(), *a, &row::AdminCommand::Red, &row::AdminCommand::Green, &row::AdminCommand::Blue);
-        }
-    });
+RaceId SaveSectorColour::race() const { return commandRace(sectorID); }
+
+CommandRefusal SaveSectorColour::check() const {
+    const int values[3] = {red, green, blue};
+    for (int i = 0; i < 3; ++i)
+        if (values[i] < kColourFields[i].low || values[i] > kColourFields[i].high) return rangeMessage(kColourFields[i]);
+    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string("Please choose a sector");
+    return std::nullopt;
+}
+
+void SaveSectorColour::apply() {
+    auto a = rows::get<row::AdminCommand>(db(), sectorID);
+    a.Red = red;
+    a.Green = green;
+    a.Blue = blue;
+    rows::update(db(), a, &row::AdminCommand::Red, &row::AdminCommand::Green, &row::AdminCommand::Blue);
 }
 
 }  // namespace vt::command

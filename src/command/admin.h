@@ -9,6 +9,7 @@
 
 #include "core/numberbox.h"
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::command {
 
@@ -39,8 +40,18 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
 template <class Tag>
 void requireOwner(const RaceAccess& access, Owned kind, Id<Tag> id) { requireOwner(access, kind, id.value()); }
 void requireRace(const RaceAccess& access, RaceId raceID);
+// The race that owns the row (none without it), and, for a command's check, the refusal unless
+// `access` covers it (a row that is not there is left to the check).
+RaceId ownerOf(Owned kind, int32_t id);
+template <class Tag>
+RaceId ownerOf(Owned kind, Id<Tag> id) { return ownerOf(kind, id.value()); }
+std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, int32_t id, const char* refusal = kRaceNotCovered);
+template <class Tag>
+std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, Id<Tag> id, const char* refusal = kRaceNotCovered) {
+    return ownedRefusal(access, kind, id.value(), refusal);
+}
 
-inline const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
+inline constexpr const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
 inline constexpr int kMaxAdminName = 50;
 
 // The systems of the current game the race knows, by its names for them.
@@ -49,39 +60,67 @@ std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID);
 std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID);
 
 struct AdminCommandView {
-    int32_t id = 0;
+    AdminCommandId id;
     std::string orders;
     bool sector = false;
-    int32_t systemID = 0;
-    int32_t higherID = 0;
+    SystemId systemID;
+    AdminCommandId higherID;
     std::string commander;     // " 1st Admiral Vance", or "No commander assigned"
-    int32_t commanderID = 0;   // 0 without
+    CommanderId commanderID;   // none without
 };
-// The command of the race, or nullopt after "No Record of Admin Command in cboAdminCommand_Click".
+// The command of the race; none when it is not there (the window says kNoAdminCommandRecord).
+inline const char* kNoAdminCommandRecord = "No Record of Admin Command in cboAdminCommand_Click";
 std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID);
 
-// New AC: a command under the placeholder name at the headquarters. Its id, or 0 after one of
-// the refusals (no race, no location).
-int32_t newAdminCommand(const RaceAccess& access, RaceId raceID, std::optional<int32_t> systemID);
+// New AC: a command under the placeholder name at the location chosen (none: refused).
+struct NewAdminCommand {
+    static constexpr const char* command = "command.newAdminCommand";
+    static constexpr const char* notCovered = kAdminRefused;
+    RaceAccess access;
+    RaceId raceID;
+    std::optional<SystemId> systemID;
+    AdminCommandId added;  // set by apply
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 struct AdminCommandEdit {
-    std::string name;
-    std::optional<int32_t> systemID;  // nullopt: typed, not chosen (the column keeps its value)
-    std::optional<int32_t> higherID;
+    std::string name;                         // cut to kMaxAdminName by the window
+    std::optional<SystemId> systemID;         // nullopt: typed, not chosen (the column keeps its value)
+    std::optional<AdminCommandId> higherID;
     std::string orders;
     bool sector = false;
 };
-// Save AC. The name stored (cut to 50 characters), or nullopt when refused.
-std::optional<std::string> saveAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID,
-                                            AdminCommandEdit edit);
+// Save AC: a name unique within the race, and no higher command that reports to this one.
+struct SaveAdminCommand {
+    static constexpr const char* command = "command.saveAdminCommand";
+    static constexpr const char* notCovered = kAdminRefused;
+    RaceAccess access;
+    RaceId raceID;  // the race shown: the command must be one of its own
+    AdminCommandId commandID;
+    AdminCommandEdit edit;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Delete AC: asks first; frees subordinates, fleets, systems and commanders and removes the row,
-// all in one action. True when it was deleted.
-bool deleteAdminCommand(const RaceAccess& access, AdminCommandId commandID);
+// Delete AC (asked first: kDeleteAdminQuestion): frees subordinates, fleets, systems and
+// commanders and removes the row.
+inline const char* kDeleteAdminQuestion = "Are you sure you want to delete this Administrative Command";
+struct DeleteAdminCommand {
+    static constexpr const char* command = "command.deleteAdminCommand";
+    static constexpr const char* notCovered = kAdminRefused;
+    RaceAccess access;
+    AdminCommandId commandID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Sectors ---------------------------------------------------------------------------------
 
-inline const char* kSectorRefused = "You are not authorised to view the sector information for this race";
+inline constexpr const char* kSectorRefused = "You are not authorised to view the sector information for this race";
 inline const char* kGotoDefaultOnly = "This function will only work if the selected race is the current default race";
 
 struct SectorView {
@@ -110,6 +149,16 @@ struct Colour {
 Colour randomColour();
 // "Save": the three boxes through the number box (whole, 0 to 255) into the sector's colour.
 inline const NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
-bool saveSectorColour(const RaceAccess& access, int32_t sectorID, const std::string& red, const std::string& green, const std::string& blue);
+// "Save": the three boxes, read by the window through kColourFields, into the sector's colour.
+struct SaveSectorColour {
+    static constexpr const char* command = "command.saveSectorColour";
+    static constexpr const char* notCovered = kSectorRefused;
+    RaceAccess access;
+    AdminCommandId sectorID;
+    int red = 0, green = 0, blue = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::command

@@ -142,19 +142,14 @@ int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize)
     return d.DatagroupID.value();
 }
 
-int32_t newDatagroup(const RaceAccess& access, FleetId fleetID, bool autoNaming) {
-    requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID.value() <= 0 || !rows::find<row::Fleet>(db(), fleetID)) return 0;
-    std::string name;
-    if (!autoNaming) {
-        auto answer = dialogs().inputText("Please select a name for the new datagroup", "Datagroup Name");
-        if (!answer) return 0;  // Cancel makes nothing; an empty answer takes the numbered name
-        name = *answer;
-    }
-    int32_t id = 0;
-    runAction("cmdNew_Click", [&] { id = addDatagroup(fleetID, name, 0); });
-    return id;
+RaceId NewDatagroup::race() const { return ownerOf(Owned::Fleet, fleetID); }
+
+CommandRefusal NewDatagroup::check() const {
+    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string("Fleet not found");
+    return std::nullopt;
 }
+
+void NewDatagroup::apply() { added = DatagroupId(addDatagroup(fleetID, name, 0)); }
 
 bool saveDatagroupNames(const RaceAccess& access, DatagroupId datagroupID, const std::string& longName, const std::string& shortName) {
     requireOwner(access, Owned::Datagroup, datagroupID);
@@ -405,22 +400,25 @@ private:
 
 }  // namespace
 
-std::optional<int32_t> autoAssign(const RaceAccess& access, FleetId fleetID) {
+std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId fleetID) {
     requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID.value() <= 0 || !rows::find<row::Fleet>(db(), fleetID)) return std::nullopt;
-    if (!rows::select<row::Datagroups>(db(), "WHERE FleetID = ? LIMIT 1", {fleetID}).empty() &&
-        !dialogs().yesNo("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?"))
-        return std::nullopt;
-    int32_t last = 0;
-    if (!runAction("cmdAssign_Click", [&] { last = AutoAssign(fleetID.value()).run(); })) return std::nullopt;
-    return last;
+    if (rows::select<row::Datagroups>(db(), "WHERE FleetID = ? LIMIT 1", {fleetID}).empty()) return std::nullopt;
+    return std::string("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?");
 }
+
+RaceId AutoAssignDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
+
+CommandRefusal AutoAssignDatagroups::check() const {
+    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string("Fleet not found");
+    return std::nullopt;
+}
+
+void AutoAssignDatagroups::apply() { last = DatagroupId(AutoAssign(fleetID.value()).run()); }
 
 std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
     std::vector<Entry> out;
     for (const fleets::ListEntry& e : fleets::unassignedCommanders(access, raceID)) out.push_back({e.text, static_cast<int32_t>(e.value)});
-    if (out.empty()) dialogs().message("No unassigned commanders. Please create a new commander on the Commander Window (F3)");
     return out;
 }
 

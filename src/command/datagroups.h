@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/admin.h"
+#include "core/command.h"
 
 namespace vt::command {
 
@@ -31,8 +32,20 @@ std::string numberedShortName(int n);
 // Makes a datagroup numbered on from the fleet's count (raised by one); `name` empty gives the
 // numbered long name. Runs inside the caller's action. The new DatagroupID.
 int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize);
-// "&New Datagroup": the name asked unless auto-naming; Cancel makes nothing. The new id or 0.
-int32_t newDatagroup(const RaceAccess& access, FleetId fleetID, bool autoNaming);
+// "&New Datagroup": the name the window asked unless auto-naming (Cancel makes nothing; an empty
+// name takes the numbered one).
+inline const char* kDatagroupNamePrompt = "Please select a name for the new datagroup";
+inline const char* kDatagroupNameTitle = "Datagroup Name";
+struct NewDatagroup {
+    static constexpr const char* command = "command.newDatagroup";
+    RaceAccess access;
+    FleetId fleetID;
+    std::string name;
+    DatagroupId added;  // set by apply
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 bool saveDatagroupNames(const RaceAccess& access, DatagroupId datagroupID, const std::string& longName, const std::string& shortName);
 // Relieves every commander of the datagroup, frees its ships and deletes it.
 bool deleteDatagroup(const RaceAccess& access, DatagroupId datagroupID);
@@ -55,12 +68,22 @@ struct GroupSpace {
 };
 GroupSpace CheckDGForSpace(DatagroupId datagroupID);
 
-// "Auto Assign": asks first, then rebuilds every datagroup of the fleet in one action. The
-// datagroup made last, 0 when none; nullopt when not run.
-std::optional<int32_t> autoAssign(const RaceAccess& access, FleetId fleetID);
+// "Auto Assign" rebuilds every datagroup of the fleet (asked first when it has any:
+// autoAssignQuestion). `last`: the datagroup made last, none when it made none.
+std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId fleetID);
+struct AutoAssignDatagroups {
+    static constexpr const char* command = "command.autoAssign";
+    RaceAccess access;
+    FleetId fleetID;
+    DatagroupId last;  // set by apply
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// The race's officers without fleet or command, most senior first; with none, the message
-// "No unassigned commanders. Please create a new commander on the Commander Window (F3)".
+// The race's officers without fleet or command, most senior first; with none the window says
+// kNoUnassignedCommanders.
+inline const char* kNoUnassignedCommanders = "No unassigned commanders. Please create a new commander on the Commander Window (F3)";
 std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID);
 // "Select Cmdr" / "Save": the officer becomes the datagroup's only commander.
 bool selectDatagroupCommander(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID, CommanderId commanderID, const std::string& datagroupName,

@@ -9,6 +9,7 @@
 #include "core/lookups.h"
 #include "core/shorthand.h"
 #include "core/context.h"
+#include "core/command.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/media.h"
@@ -61,39 +62,33 @@ void numberOfficers(std::vector<row::Commander>& list) {
         }
 }
 
-// A name typed at a prompt, held to `limit` characters like the boxes of the rank editor.
-std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
-    auto answer = dialogs().inputText(prompt, title);
-    if (!answer || answer->empty()) return std::nullopt;  // Cancel adds nothing
-    keepNameLength(*answer, limit, thing);
-    return answer;
+// The theme checks both rank editors share.
+CommandRefusal themeRefusal(RaceId raceID) {
+    if (!game().bUseThemes) return std::string("Themes are not selected for this game. This may be changed on the Game window");
+    auto race = rows::find<row::Race>(db(), raceID);
+    if (!race || raceID.value() <= 0) return "ERROR: Race not found. Report this error to " + ctx().settings.contactAddress;
+    if (race->ThemeID.value() == 1) return std::string("This race has no selected Theme. A Theme may be chosen on the Race window");
+    return std::nullopt;
 }
 
-// The theme checks both rank editors share; the theme's rank names in order, or nullopt.
-std::optional<std::vector<std::string>> themeRankNames(RaceId raceID) {
-    if (!game().bUseThemes) {
-        dialogs().message("Themes are not selected for this game. This may be changed on the Game window");
-        return std::nullopt;
-    }
-    auto race = rows::find<row::Race>(db(), raceID);
-    if (!race || raceID.value() <= 0) {
-        dialogs().message("ERROR: Race not found. Report this error to " + ctx().settings.contactAddress);
-        return std::nullopt;
-    }
-    if (race->ThemeID.value() == 1) {
-        dialogs().message("This race has no selected Theme. A Theme may be chosen on the Race window");
-        return std::nullopt;
-    }
-    if (!dialogs().yesNo("Are you sure you want to add the Themed ranks. You may delete or modify them once created"))
-        return std::nullopt;
+// The theme's rank names in order.
+std::vector<std::string> themeRankNames(RaceId raceID) {
+    const auto race = rows::get<row::Race>(db(), raceID);
     std::vector<row::ThemeRank> names;
     for (const row::ThemeRank& t : *rules<row::ThemeRank>())
-        if (t.ThemeID == race->ThemeID) names.push_back(t);
+        if (t.ThemeID == race.ThemeID) names.push_back(t);
     std::stable_sort(names.begin(), names.end(),
                      [](const auto& a, const auto& b) { return a.ThemeRankID.value() < b.ThemeRankID.value(); });
     std::vector<std::string> out;
     for (const auto& t : names) out.push_back(t.RankName);
     return out;
+}
+
+// The race of a rank, of an officer (none when the row is gone).
+RaceId rankRace(RankId rankID) { return ownerOf(Owned::Rank, rankID); }
+RaceId officerRace(CommanderId commanderID) { return ownerOf(Owned::Officer, commanderID); }
+std::optional<row::Commander> officerRow(CommanderId commanderID) {
+    return commanderID.real() ? rows::find<row::Commander>(db(), commanderID) : std::nullopt;
 }
 
 int32_t insertRank(RaceId raceID, const std::string& name, int32_t priority) {
@@ -188,133 +183,130 @@ bool voicesOn(const RaceAccess& access, RaceId raceID) {
     return r && r->CmdrVoiceOn == 1;
 }
 
-void storeVoicesOn(const RaceAccess& access, RaceId raceID, bool on) {
-    requireRace(access, raceID);
-    if (raceID.value() <= 0) return;
-    runAction("chkVoice_Click", [&] {
-        if (auto r = rows::find<row::Race>(db(), raceID)) {
-            r->CmdrVoiceOn = on ? 1 : 0;
-            rows::update(db(), *r, &row::Race::CmdrVoiceOn);
-        }
-    });
+CommandRefusal SetVoices::check() const { return std::nullopt; }
+
+void SetVoices::apply() {
+    if (auto r = rows::find<row::Race>(db(), raceID)) {
+        r->CmdrVoiceOn = on ? 1 : 0;
+        rows::update(db(), *r, &row::Race::CmdrVoiceOn);
+    }
 }
 
 // ---- Rank ladder -----------------------------------------------------------------------------
 
-int32_t addRank(const RaceAccess& access, RaceId raceID) {
-    requireRace(access, raceID);
-    if (raceID.value() <= 0) return 0;
-    auto name = askName("Please type in the name of the new rank", "Add New Rank", "rank", kMaxRankName);
-    if (!name) return 0;
-    int32_t id = 0;
-    runAction("cmdRank_Click", [&] {
-        auto all = ladder(raceID);
-        int32_t top = 0;
-        for (const auto& r : all) top = std::max(top, r.Priority);
-        id = insertRank(raceID, *name, top + 1);
-    });
-    return id;
+CommandRefusal AddRank::check() const {
+    if (!raceID.real()) return std::string("Please choose a Race");
+    return std::nullopt;
 }
 
-bool deleteRank(const RaceAccess& access, RaceId raceID, RankId rankID, const std::string& entryText) {
-    requireRace(access, raceID);
-    requireOwner(access, Owned::Rank, rankID);
-    if (rankID.value() <= 0) {
-        dialogs().message("Please select a rank before pressing delete");
-        return false;
+void AddRank::apply() {
+    int32_t top = 0;
+    for (const auto& r : ladder(raceID)) top = std::max(top, r.Priority);
+    added = RankId(insertRank(raceID, name, top + 1));
+}
+
+std::string deleteRankQuestion(const std::string& entryText) {
+    return "Are you sure you want to delete <" + entryText + "> ? This will also delete any commanders with that rank.";
+}
+
+RaceId DeleteRank::race() const { return rankRace(rankID); }
+
+CommandRefusal DeleteRank::check() const {
+    if (!rankID.real()) return std::string("Please select a rank before pressing delete");
+    return std::nullopt;
+}
+
+void DeleteRank::apply() {
+    const RaceId raceID = rankRace(rankID);
+    removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
+    auto rest = ladder(raceID);
+    numberLadder(rest);
+}
+
+RaceId RenameRank::race() const { return rankRace(rankID); }
+
+CommandRefusal RenameRank::check() const {
+    if (!rankID.real()) return std::string("Please select a rank before pressing rename");
+    return std::nullopt;
+}
+
+void RenameRank::apply() {
+    if (auto r = rows::find<row::Ranks>(db(), rankID)) {
+        r->RankName = name;
+        rows::update(db(), *r, &row::Ranks::RankName);
     }
-    if (!dialogs().yesNo("Are you sure you want to delete <" + entryText +
-                         "> ? This will also delete any commanders with that rank."))
-        return false;
-    return runAction("cmdDelete_Click", [&] {
-        removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
-        auto rest = ladder(raceID);
-        numberLadder(rest);
-    });
 }
 
-bool renameRank(const RaceAccess& access, RankId rankID) {
-    requireOwner(access, Owned::Rank, rankID);
-    if (rankID.value() <= 0) {
-        dialogs().message("Please select a rank before pressing rename");
-        return false;
-    }
-    auto name = askName("Please type in the new name of the rank", "Rename Rank", "rank", kMaxRankName);
-    if (!name) return false;
-    return runAction("cmdRename_Click", [&] {
-        if (auto r = rows::find<row::Ranks>(db(), rankID)) {
-            r->RankName = *name;
-            rows::update(db(), *r, &row::Ranks::RankName);
-        }
-    });
-}
-
-int moveRank(const RaceAccess& access, RaceId raceID, RankId rankID, bool up) {
-    requireRace(access, raceID);
-    requireOwner(access, Owned::Rank, rankID);
-    if (rankID.value() <= 0) return -1;
-    auto all = ladder(raceID);
+namespace {
+// The place of the rank in its race's ladder, or -1.
+int ladderPlace(const std::vector<row::Ranks>& all, RankId rankID) {
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID == rankID; });
-    if (it == all.end()) return -1;
-    const int pos = static_cast<int>(it - all.begin());
-    if (up && pos == 0) {
-        dialogs().message("This rank is already the most senior");
-        return -1;
-    }
-    if (!up && pos + 1 == static_cast<int>(all.size())) {
-        dialogs().message("This rank is already the most junior");
-        return -1;
-    }
-    const int to = up ? pos - 1 : pos + 1;
-    std::swap(all[pos], all[to]);
-    if (!runAction(up ? "cmdUp_Click" : "cmdDown_Click", [&] { numberLadder(all); })) return -1;
-    return to;
+    return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+}
+}  // namespace
+
+RaceId MoveRank::race() const { return rankRace(rankID); }
+
+CommandRefusal MoveRank::check() const {
+    const auto all = ladder(rankRace(rankID));
+    const int pos = ladderPlace(all, rankID);
+    if (pos < 0) return std::string("Please select a rank");
+    if (up && pos == 0) return std::string("This rank is already the most senior");
+    if (!up && pos + 1 == static_cast<int>(all.size())) return std::string("This rank is already the most junior");
+    return std::nullopt;
 }
 
-bool addThemeRanks(const RaceAccess& access, RaceId raceID) {
-    requireRace(access, raceID);
-    auto names = themeRankNames(raceID);
-    if (!names) return false;
-    return runAction("cmdTheme_Click", [&] {
-        int32_t top = 0;
-        for (const auto& r : ladder(raceID)) top = std::max(top, r.Priority);
-        for (const auto& n : *names) insertRank(raceID, n, ++top);
-    });
+void MoveRank::apply() {
+    auto all = ladder(rankRace(rankID));
+    const int pos = ladderPlace(all, rankID);
+    to = up ? pos - 1 : pos + 1;
+    std::swap(all[pos], all[to]);
+    numberLadder(all);
+}
+
+CommandRefusal AddThemeRanks::check() const { return themeRefusal(raceID); }
+
+void AddThemeRanks::apply() {
+    const auto names = themeRankNames(raceID);
+    int32_t p = 0;
+    if (!byTens)
+        for (const auto& r : ladder(raceID)) p = std::max(p, r.Priority);
+    for (const auto& n : names) insertRank(raceID, n, byTens ? p += 10 : ++p);
 }
 
 // ---- Officers --------------------------------------------------------------------------------
 
-int32_t addOfficer(const RaceAccess& access, RaceId raceID, RankId rankID) {
-    requireRace(access, raceID);
-    requireOwner(access, Owned::Rank, rankID);
-    if (rankID.value() <= 0) {
-        dialogs().message("Please create a rank before assigning officers");
-        return 0;
+// The rank's race when it has one, else the race the window shows.
+RaceId AddOfficer::race() const {
+    const RaceId owner = rankRace(rankID);
+    return owner.real() ? owner : raceID;
+}
+
+CommandRefusal AddOfficer::check() const {
+    if (!rankID.real()) return std::string("Please create a rank before assigning officers");
+    if (!raceID.real()) return std::string("Please choose a Race");
+    if (const RaceId owner = rankRace(rankID); owner.real() && owner != raceID) return std::string(kOfficersRefused);
+    return std::nullopt;
+}
+
+void AddOfficer::apply() {
+    row::Commander c;
+    auto rank = rows::find<row::Ranks>(db(), rankID);
+    c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
+    if (auto r = rows::find<row::Race>(db(), raceID)) {
+        // The grade one below the race's base grade, held within the grade table.
+        c.GradeID = crewGradeWithin(r->BaseGradeID - 1);
     }
-    if (raceID.value() <= 0) return 0;
-    auto name = askName("Please type in the name of the new officer", "Add New Officer", "officer", kMaxOfficerName);
-    if (!name) return 0;
-    int32_t id = 0;
-    runAction("cmdOfficer_Click", [&] {
-        row::Commander c;
-        auto rank = rows::find<row::Ranks>(db(), rankID);
-        c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
-        if (auto race = rows::find<row::Race>(db(), raceID)) {
-            // The grade one below the race's base grade, held within the grade table.
-            c.GradeID = crewGradeWithin(race->BaseGradeID - 1);
-        }
-        c.RankID = rankID;
-        c.RaceID = raceID;
-        int32_t last = 0;
-        for (const auto& o : rows::select<row::Commander>(db(), "WHERE RaceID = ? AND RankID = ?", {raceID, rankID}))
-            last = std::max(last, o.Seniority);
-        c.Seniority = last + 1;
-        c.Name = *name;
-        c.DatePromoted = game().nGameTurn;
-        rows::insert(db(), c);
-        id = c.CommanderID.value();
-    });
-    return id;
+    c.RankID = rankID;
+    c.RaceID = raceID;
+    int32_t last = 0;
+    for (const auto& o : rows::select<row::Commander>(db(), "WHERE RaceID = ? AND RankID = ?", {raceID, rankID}))
+        last = std::max(last, o.Seniority);
+    c.Seniority = last + 1;
+    c.Name = name;
+    c.DatePromoted = game().nGameTurn;
+    rows::insert(db(), c);
+    added = c.CommanderID;
 }
 
 void reorderSeniority(RankId rankID) {
@@ -322,78 +314,77 @@ void reorderSeniority(RankId rankID) {
     numberOfficers(list);
 }
 
-bool deleteOfficer(const RaceAccess& access, RankId rankID, CommanderId commanderID, const std::string& entryText) {
-    requireOwner(access, Owned::Rank, rankID);
-    requireOwner(access, Owned::Officer, commanderID);
-    if (commanderID.value() <= 0) {
-        dialogs().message("Please select an officer before pressing delete");
-        return false;
-    }
-    if (!dialogs().yesNo("Are you sure you want to delete <" + entryText + "> ?")) return false;
-    return runAction("cmdDelCmdr_Click", [&] {
-        removal::removeOrRaise(db(), "Commander", "SELECT CommanderID FROM Commander WHERE CommanderID = ?", {commanderID}, "this officer");
-        reorderSeniority(rankID);
-    });
+std::string deleteOfficerQuestion(const std::string& entryText) { return "Are you sure you want to delete <" + entryText + "> ?"; }
+
+RaceId DeleteOfficer::race() const { return officerRace(commanderID); }
+
+CommandRefusal DeleteOfficer::check() const {
+    if (!commanderID.real()) return std::string("Please select an officer before pressing delete");
+    return std::nullopt;
 }
 
-int moveOfficer(const RaceAccess& access, RankId rankID, CommanderId commanderID, bool up) {
-    requireOwner(access, Owned::Rank, rankID);
-    requireOwner(access, Owned::Officer, commanderID);
-    if (commanderID.value() <= 0) return -1;
-    auto list = officers(rankID);
+void DeleteOfficer::apply() {
+    const auto c = officerRow(commanderID);
+    removal::removeOrRaise(db(), "Commander", "SELECT CommanderID FROM Commander WHERE CommanderID = ?", {commanderID}, "this officer");
+    if (c) reorderSeniority(c->RankID);
+}
+
+namespace {
+// The officer's place among his rank's officers, or -1.
+int seniorityPlace(const std::vector<row::Commander>& list, CommanderId commanderID) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.CommanderID == commanderID; });
-    if (it == list.end()) return -1;
-    const int pos = static_cast<int>(it - list.begin());
-    if (up && pos == 0) {
-        dialogs().message("This Commander is already the most senior");
-        return -1;
-    }
-    if (!up && pos + 1 == static_cast<int>(list.size())) {
-        dialogs().message("This Commander is already the most junior");
-        return -1;
-    }
-    const int to = up ? pos - 1 : pos + 1;
-    std::swap(list[pos], list[to]);
-    if (!runAction(up ? "cmdCmdrUp_Click" : "cmdCmdrDown_Click", [&] { numberOfficers(list); })) return -1;
-    return to;
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+}  // namespace
+
+RaceId MoveOfficer::race() const { return officerRace(commanderID); }
+
+CommandRefusal MoveOfficer::check() const {
+    const auto c = officerRow(commanderID);
+    if (!c) return std::string("Please select an officer");
+    const auto list = officers(c->RankID);
+    const int pos = seniorityPlace(list, commanderID);
+    if (up && pos == 0) return std::string("This Commander is already the most senior");
+    if (!up && pos + 1 == static_cast<int>(list.size())) return std::string("This Commander is already the most junior");
+    return std::nullopt;
 }
 
-int32_t promoteOfficer(const RaceAccess& access, RaceId raceID, RankId rankID, CommanderId commanderID, bool up) {
-    requireRace(access, raceID);
-    requireOwner(access, Owned::Rank, rankID);
-    requireOwner(access, Owned::Officer, commanderID);
-    if (commanderID.value() <= 0) {
-        dialogs().message(up ? "Please select a commander before attempting promotion"
-                             : "Please select a commander before attempting demotion");
-        return 0;
-    }
-    auto all = ladder(raceID);
-    auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.RankID == rankID; });
-    if (it == all.end()) return 0;
-    const std::size_t pos = static_cast<std::size_t>(it - all.begin());
-    if (up && pos == 0) {
-        dialogs().message("This officer is already at the highest available rank");
-        return 0;
-    }
-    if (!up && pos + 1 == all.size()) {
-        dialogs().message("This officer is already at the lowest available rank");
-        return 0;
-    }
-    const row::Ranks& to = all[up ? pos - 1 : pos + 1];
-    bool ok = runAction(up ? "cmdPromote_Click" : "cmdDemote_Click", [&] {
-        if (auto c = rows::find<row::Commander>(db(), commanderID)) {
-            int32_t last = 0;
-            for (const auto& o : officers(RankId(to.RankID.value()))) last = std::max(last, o.Seniority);
-            c->RankID = to.RankID;
-            c->DatePromoted = game().nGameTurn;
-            c->Seniority = last + 1;
-            appendNote(*c, (up ? "Promoted to " : "Demoted to ") + to.RankName + " on Turn " + turnText());
-            rows::update(db(), *c, &row::Commander::RankID, &row::Commander::DatePromoted, &row::Commander::Seniority,
-                         &row::Commander::Notes);
-        }
-        reorderSeniority(rankID);
-    });
-    return ok ? to.RankID.value() : 0;
+void MoveOfficer::apply() {
+    auto list = officers(officerRow(commanderID)->RankID);
+    const int pos = seniorityPlace(list, commanderID);
+    to = up ? pos - 1 : pos + 1;
+    std::swap(list[pos], list[to]);
+    numberOfficers(list);
+}
+
+RaceId PromoteOfficer::race() const { return officerRace(commanderID); }
+
+CommandRefusal PromoteOfficer::check() const {
+    const auto c = commanderID.real() ? officerRow(commanderID) : std::nullopt;
+    if (!c) return std::string(up ? "Please select a commander before attempting promotion" : "Please select a commander before attempting demotion");
+    const auto all = ladder(rankRace(c->RankID));
+    const int pos = ladderPlace(all, c->RankID);
+    if (pos < 0) return std::string("This officer holds no rank of the ladder");
+    if (up && pos == 0) return std::string("This officer is already at the highest available rank");
+    if (!up && pos + 1 == static_cast<int>(all.size())) return std::string("This officer is already at the lowest available rank");
+    return std::nullopt;
+}
+
+void PromoteOfficer::apply() {
+    row::Commander c = *officerRow(commanderID);
+    const RankId from = c.RankID;
+    const auto all = ladder(rankRace(from));
+    const int pos = ladderPlace(all, from);
+    const row::Ranks& next = all[static_cast<std::size_t>(up ? pos - 1 : pos + 1)];
+    int32_t last = 0;
+    for (const auto& o : officers(next.RankID)) last = std::max(last, o.Seniority);
+    c.RankID = next.RankID;
+    c.DatePromoted = game().nGameTurn;
+    c.Seniority = last + 1;
+    appendNote(c, (up ? "Promoted to " : "Demoted to ") + next.RankName + " on Turn " + turnText());
+    rows::update(db(), c, &row::Commander::RankID, &row::Commander::DatePromoted, &row::Commander::Seniority, &row::Commander::Notes);
+    reorderSeniority(from);
+    to = next.RankID;
 }
 
 // ---- An officer's record ---------------------------------------------------------------------
@@ -401,23 +392,20 @@ int32_t promoteOfficer(const RaceAccess& access, RaceId raceID, RankId rankID, C
 std::optional<OfficerRecord> officerRecord(const RaceAccess& access, CommanderId commanderID) {
     requireOwner(access, Owned::Officer, commanderID);
     auto c = rows::find<row::Commander>(db(), commanderID);
-    if (!c) {
-        dialogs().message("No Record of Name in lstCommanders_Click");
-        return std::nullopt;
-    }
+    if (!c) return std::nullopt;
     OfficerRecord r;
-    r.id = c->CommanderID.value();
+    r.id = c->CommanderID;
     r.name = c->Name;
     r.battles = std::to_string(c->Battles);
     r.datePromoted = std::to_string(c->DatePromoted);
     r.orders = c->Orders.empty() ? "No orders" : c->Orders;
     r.notes = c->Notes.empty() ? "No Notes" : c->Notes;
     r.wavFile = c->WavFile;
-    r.fleetID = c->FleetID.value();
-    r.datagroupID = c->DatagroupID.value();
-    r.acID = c->ACID;
+    r.fleetID = c->FleetID;
+    r.datagroupID = c->DatagroupID;
+    r.acID = AdminCommandId(c->ACID);
     r.gradeID = c->GradeID;
-    r.flagshipID = c->FlagshipID;
+    r.flagshipID = ShipId(c->FlagshipID);
     return r;
 }
 
@@ -454,105 +442,111 @@ std::vector<Entry> flagshipChoices(const RaceAccess& access, FleetId fleetID, Da
     return out;
 }
 
-bool saveOfficer(const RaceAccess& access, RaceId raceID, CommanderId commanderID, const OfficerEdit& edit) {
-    requireRace(access, raceID);
+namespace {
+// Who holds what the edit assigns now: the fleet's (or datagroup's) commander when the officer
+// does not hold it already, and the administrative command's holder when it changes.
+struct Holders {
+    bool fleetChanges = false;  // a fleet is chosen that the officer does not command yet
+    std::optional<row::Commander> fleet, command;
+};
+Holders holdersOf(const row::Commander& officer, const OfficerEdit& edit) {
+    Holders h;
+    if (edit.fleetID.real() && !(officer.FleetID == edit.fleetID && officer.DatagroupID == edit.datagroupID)) {
+        h.fleetChanges = true;
+        h.fleet = rows::first<row::Commander>(db(), "WHERE FleetID = ? AND DatagroupID = ? AND CommanderID <> ? ORDER BY CommanderID",
+                                              {edit.fleetID, edit.datagroupID, officer.CommanderID});
+    }
+    if (edit.acID.value() != officer.ACID && edit.acID.real())
+        h.command = rows::first<row::Commander>(db(), "WHERE ACID = ? AND CommanderID <> ? ORDER BY CommanderID", {edit.acID, officer.CommanderID});
+    return h;
+}
+}  // namespace
+
+OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId commanderID, const OfficerEdit& edit) {
     requireOwner(access, Owned::Officer, commanderID);
+    OfficerSaveQuestions q;
+    const auto row = officerRow(commanderID);
+    if (!row) return q;
+    const Holders h = holdersOf(*row, edit);
+    if (h.fleet) {
+        const std::string& what = edit.datagroupID.real() ? edit.datagroupText : edit.fleetText;
+        q.fleet = h.fleet->Name + " is currently the commander of " + what + ". Do you wish to replace him?";
+    }
+    if (h.command) q.command = h.command->Name + " is currently the commander of " + edit.acText + ". Do you wish to replace him?";
+    return q;
+}
+
+RaceId SaveOfficer::race() const { return officerRace(commanderID); }
+
+CommandRefusal SaveOfficer::check() const {
+    if (!commanderID.real()) return std::string("Please select an officer before trying to save changes");
+    if (!officerRow(commanderID)) return std::string("No record of Commander in cmdSave");
     // Only to the race's own fleets, commands and ships.
-    requireOwner(access, Owned::Fleet, edit.fleetID);
-    requireOwner(access, Owned::Datagroup, edit.datagroupID);
-    requireOwner(access, Owned::Command, edit.acID);
-    requireOwner(access, Owned::Ship, edit.flagshipID);
-    if (commanderID.value() <= 0) {
-        dialogs().message("Please select an officer before trying to save changes");
-        return false;
-    }
-    auto row = rows::find<row::Commander>(db(), commanderID);
-    if (!row) {
-        dialogs().message("No record of Commander in cmdSave");
-        return false;
-    }
-    std::string why;
-    auto battles = readNumberBox(edit.battles, {"Battles", 0, 32767, true}, &why);
-    if (!battles) {
-        dialogs().message(why);
-        return false;
-    }
-    const int32_t F = edit.fleetID, D = edit.datagroupID, A = edit.acID;
-    // Every question comes before the first write.
+    if (auto r = raceID.real() && !access.covers(raceID) ? CommandRefusal(kOfficersRefused) : std::nullopt) return r;
+    for (auto r : {ownedRefusal(access, Owned::Fleet, edit.fleetID, kOfficersRefused),
+                   ownedRefusal(access, Owned::Datagroup, edit.datagroupID, kOfficersRefused),
+                   ownedRefusal(access, Owned::Command, edit.acID, kOfficersRefused),
+                   ownedRefusal(access, Owned::Ship, edit.flagshipID, kOfficersRefused)})
+        if (r) return r;
+    if (!(edit.battles >= kBattlesField.low && edit.battles <= kBattlesField.high)) return rangeMessage(kBattlesField);
+    return std::nullopt;
+}
+
+void SaveOfficer::apply() {
+    row::Commander c = *officerRow(commanderID);
+    const Holders h = holdersOf(c, edit);
+    const bool D = edit.datagroupID.real();
     enum class Fleet { Keep, Clear, Assign } fleetChange = Fleet::Keep;
-    bool refused = false;
-    int32_t fleetHolder = 0;
-    if (F == 0) {
-        fleetChange = Fleet::Clear;
-    } else if (!(row->FleetID.value() == F && row->DatagroupID.value() == D)) {
-        auto holder = rows::first<row::Commander>(
-            db(), "WHERE FleetID = ? AND DatagroupID = ? AND CommanderID <> ? ORDER BY CommanderID", {F, D, commanderID});
-        const std::string what = D == 0 ? edit.fleetText : edit.datagroupText;
-        if (!holder || dialogs().yesNo(holder->Name + " is currently the commander of " + what + ". Do you wish to replace him?")) {
-            fleetChange = Fleet::Assign;
-            fleetHolder = holder ? holder->CommanderID.value() : 0;
-        } else {
-            refused = true;
-        }
-    }
+    bool keptFleetHolder = false;
+    if (!edit.fleetID.real()) fleetChange = Fleet::Clear;
+    else if (h.fleetChanges && (!h.fleet || replaceFleetHolder)) fleetChange = Fleet::Assign;
+    else if (h.fleetChanges) keptFleetHolder = true;
     bool acAssign = false, acClear = false;
-    int32_t acHolder = 0;
-    if (A != row->ACID) {
-        if (A == 0) {
-            acClear = true;
-        } else {
-            auto holder = rows::first<row::Commander>(db(), "WHERE ACID = ? AND CommanderID <> ? ORDER BY CommanderID", {A, commanderID});
-            if (!holder ||
-                dialogs().yesNo(holder->Name + " is currently the commander of " + edit.acText + ". Do you wish to replace him?")) {
-                acAssign = true;
-                acHolder = holder ? holder->CommanderID.value() : 0;
-            }
-        }
+    if (edit.acID.value() != c.ACID) {
+        if (!edit.acID.real()) acClear = true;
+        else acAssign = !h.command || replaceCommandHolder;
     }
     const std::string turn = turnText();
-    bool ok = runAction("cmdSave_Click", [&] {
-        if (fleetChange == Fleet::Assign && fleetHolder) {
-            auto h = rows::get<row::Commander>(db(), CommanderId(fleetHolder));
-            h.FleetID = FleetId(0);
-            h.DatagroupID = DatagroupId(0);
-            appendNote(h, std::string(D == 0 ? "Relieved of fleet command on Turn " : "Relieved of datagroup command on Turn ") + turn);
-            rows::update(db(), h, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
-        }
-        if (acAssign && acHolder) {
-            auto h = rows::get<row::Commander>(db(), CommanderId(acHolder));
-            h.ACID = 0;
-            appendNote(h, "Relieved of administrative command on Turn " + turn);
-            rows::update(db(), h, &row::Commander::ACID, &row::Commander::Notes);
-        }
-        row::Commander c = rows::get<row::Commander>(db(), commanderID);
-        c.Name = edit.name;
-        c.Battles = static_cast<int32_t>(*battles);
-        if (edit.gradeID) c.GradeID = *edit.gradeID;
-        c.Notes = edit.notes;
-        if (raceID.value() > 0) c.RaceID = raceID;
-        c.Orders = edit.orders.empty() ? "No Orders" : edit.orders;
-        c.WavFile = edit.wavFile == kNoSoundFile ? std::string() : bareMediaName(edit.wavFile);
-        if (fleetChange == Fleet::Clear) {
-            c.FleetID = FleetId(0);
-            c.DatagroupID = DatagroupId(0);
-        } else if (fleetChange == Fleet::Assign) {
-            c.FleetID = FleetId(F);
-            c.DatagroupID = DatagroupId(D);
-            appendNote(c, D == 0 ? "Assigned to " + edit.fleetText + " on Turn " + turn
-                                 : "Assigned to " + edit.datagroupText + " (" + edit.fleetText + ") on Turn " + turn);
-        }
-        if (acClear) c.ACID = 0;
-        if (acAssign) {
-            c.ACID = A;
-            appendNote(c, "Assigned to " + edit.acText + " on Turn " + turn);
-        }
-        if (edit.flagshipID && !refused && edit.flagshipID != c.FlagshipID) {
-            c.FlagshipID = edit.flagshipID;
-            appendNote(c, "Flagship changed to " + edit.flagshipText + " on Turn " + turn);
-        }
-        rows::update(db(), c);
-    });
-    return ok;
+    if (fleetChange == Fleet::Assign && h.fleet) {
+        row::Commander holder = *h.fleet;
+        holder.FleetID = FleetId(0);
+        holder.DatagroupID = DatagroupId(0);
+        appendNote(holder, std::string(D ? "Relieved of datagroup command on Turn " : "Relieved of fleet command on Turn ") + turn);
+        rows::update(db(), holder, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
+    }
+    if (acAssign && h.command) {
+        row::Commander holder = *h.command;
+        holder.ACID = 0;
+        appendNote(holder, "Relieved of administrative command on Turn " + turn);
+        rows::update(db(), holder, &row::Commander::ACID, &row::Commander::Notes);
+    }
+    c = rows::get<row::Commander>(db(), commanderID);
+    c.Name = edit.name;
+    c.Battles = edit.battles;
+    if (edit.gradeID) c.GradeID = *edit.gradeID;
+    c.Notes = edit.notes;
+    if (raceID.real()) c.RaceID = raceID;
+    c.Orders = edit.orders.empty() ? "No Orders" : edit.orders;
+    c.WavFile = edit.wavFile == kNoSoundFile ? std::string() : bareMediaName(edit.wavFile);
+    if (fleetChange == Fleet::Clear) {
+        c.FleetID = FleetId(0);
+        c.DatagroupID = DatagroupId(0);
+    } else if (fleetChange == Fleet::Assign) {
+        c.FleetID = edit.fleetID;
+        c.DatagroupID = edit.datagroupID;
+        appendNote(c, !D ? "Assigned to " + edit.fleetText + " on Turn " + turn
+                         : "Assigned to " + edit.datagroupText + " (" + edit.fleetText + ") on Turn " + turn);
+    }
+    if (acClear) c.ACID = 0;
+    if (acAssign) {
+        c.ACID = edit.acID.value();
+        appendNote(c, "Assigned to " + edit.acText + " on Turn " + turn);
+    }
+    if (edit.flagshipID.real() && !keptFleetHolder && edit.flagshipID.value() != c.FlagshipID) {
+        c.FlagshipID = edit.flagshipID.value();
+        appendNote(c, "Flagship changed to " + edit.flagshipText + " on Turn " + turn);
+    }
+    rows::update(db(), c);
 }
 
 // ---- Report ----------------------------------------------------------------------------------
@@ -577,15 +571,15 @@ void fillCommanderReport(RaceId raceID) {
     }
 }
 
-void printCommanderReport(const RaceAccess& access, int32_t raceShown) {
-    requireRace(access, RaceId(raceShown));
+void printCommanderReport(const RaceAccess& access, RaceId raceShown) {
+    requireRace(access, raceShown);
     reports::ReportRun run;
     run.procedure = "cmdCR_Click";
     run.table = "ReportCommander";
     run.control.layoutFile = "report-commander.rpt";
     run.control.title = "Commander Report";
-    run.fill = [raceShown] { fillCommanderReport(RaceId(raceShown)); };
-    reports::runReport(raceShown > 0, std::move(run));
+    run.fill = [raceShown] { fillCommanderReport(raceShown); };
+    reports::runReport(raceShown.real(), std::move(run));
 }
 
 // ---- The simpler rank editor -----------------------------------------------------------------
@@ -603,64 +597,38 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID) {
     return r ? r->Priority : 0;
 }
 
-int32_t newPlaceholderRank(const RaceAccess& access, RaceId raceID) {
-    requireRace(access, raceID);
-    if (raceID.value() <= 0) {
-        dialogs().message("Please choose a Race");
-        return 0;
-    }
-    int32_t id = 0;
-    runAction("cmdNew_Click", [&] { id = insertRank(raceID, "Enter Rank Name", 0); });
-    return id;
+CommandRefusal NewPlaceholderRank::check() const {
+    if (!raceID.real()) return std::string("Please choose a Race");
+    return std::nullopt;
 }
 
-bool updateRank(const RaceAccess& access, RankId rankID, std::string name, const std::string& seniorityText) {
-    requireOwner(access, Owned::Rank, rankID);
-    if (name == "Enter Rank Name" || name.empty()) {
-        dialogs().message("Please enter a unique rank name");
-        return false;
-    }
-    std::string why;
-    auto seniority = readNumberBox(seniorityText, {"Seniority", 1, 32767, true}, &why);
-    if (!seniority) {
-        dialogs().message(why);
-        return false;
-    }
-    auto r = rows::find<row::Ranks>(db(), rankID);
-    if (!r || rankID.value() <= 0) {
-        dialogs().message("No record of rank in cmdUpdate_click");
-        return false;
-    }
-    keepNameLength(name, kMaxRankName, "rank");
-    return runAction("cmdUpdate_Click", [&] {
-        r->RankName = name;
-        r->Priority = static_cast<int32_t>(*seniority);
-        rows::update(db(), *r, &row::Ranks::RankName, &row::Ranks::Priority);
-    });
+void NewPlaceholderRank::apply() { added = RankId(insertRank(raceID, "Enter Rank Name", 0)); }
+
+RaceId UpdateRank::race() const { return rankRace(rankID); }
+
+CommandRefusal UpdateRank::check() const {
+    if (name == "Enter Rank Name" || name.empty()) return std::string("Please enter a unique rank name");
+    if (!rankID.real() || !rows::find<row::Ranks>(db(), rankID)) return std::string("No record of rank in cmdUpdate_click");
+    if (!(seniority >= kRankSeniorityField.low && seniority <= kRankSeniorityField.high)) return rangeMessage(kRankSeniorityField);
+    return std::nullopt;
 }
 
-bool deleteRankOnly(const RaceAccess& access, RankId rankID) {
-    requireOwner(access, Owned::Rank, rankID);
-    if (rankID.value() <= 0) return false;
-    if (!dialogs().yesNo("Are you sure you want to delete this rank. This will also delete any commanders of this rank"))
-        return false;
-    if (!rows::find<row::Ranks>(db(), rankID)) {
-        dialogs().message("No rank selected");
-        return false;
-    }
-    return runAction("cmdDelete_Click", [&] {
-        removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
-    });
+void UpdateRank::apply() {
+    auto r = rows::get<row::Ranks>(db(), rankID);
+    r.RankName = name;
+    r.Priority = seniority;
+    rows::update(db(), r, &row::Ranks::RankName, &row::Ranks::Priority);
 }
 
-bool addThemeRanksByTens(const RaceAccess& access, RaceId raceID) {
-    requireRace(access, raceID);
-    auto names = themeRankNames(raceID);
-    if (!names) return false;
-    return runAction("cmdTheme_Click", [&] {
-        int32_t p = 0;
-        for (const auto& n : *names) insertRank(raceID, n, p += 10);
-    });
+RaceId DeleteRankOnly::race() const { return rankRace(rankID); }
+
+CommandRefusal DeleteRankOnly::check() const {
+    if (!rankID.real() || !rows::find<row::Ranks>(db(), rankID)) return std::string("No rank selected");
+    return std::nullopt;
+}
+
+void DeleteRankOnly::apply() {
+    removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
 }
 
 }  // namespace vt::command

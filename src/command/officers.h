@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "command/admin.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt::command {
 
 // What the rank and officer names keep (the officer window's name box holds 50).
 inline constexpr int kMaxRankName = 50;
 inline constexpr int kMaxOfficerName = 50;
-inline const char* kOfficersRefused = "You are not authorised to view the officers of this race";
+inline constexpr const char* kOfficersRefused = "You are not authorised to view the officers of this race";
 inline const char* kNoAssignment = "No Assignment";
 inline const char* kOverallFleetCommand = "Overall Fleet Command";
 inline const char* kNoSoundFile = "(No Sound File)";
@@ -35,41 +37,166 @@ std::vector<std::string> voiceFiles(const std::filesystem::path& workingFolder =
 std::optional<std::filesystem::path> voicePath(const std::string& stored, const std::filesystem::path& workingFolder = {});
 
 bool voicesOn(const RaceAccess& access, RaceId raceID);
-void storeVoicesOn(const RaceAccess& access, RaceId raceID, bool on);
+
+// The voice check box: the race's commanders speak when chosen.
+struct SetVoices {
+    static constexpr const char* command = "command.setVoices";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RaceId raceID;
+    bool on = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Rank ladder (the Officer Corps window keeps it numbered 1 to n) ---------------------------
 
-// Add: asks the name; Cancel adds nothing. The new RankID, or 0.
-int32_t addRank(const RaceAccess& access, RaceId raceID);
-// Delete with its officers, then the ladder numbered 1 to n. True when deleted.
-bool deleteRank(const RaceAccess& access, RaceId raceID, RankId rankID, const std::string& entryText);
-// Rename: asks the name; Cancel or an empty name changes nothing.
-bool renameRank(const RaceAccess& access, RankId rankID);
+// What the prompts of the ladder ask (the window asks; Cancel or an empty name changes nothing).
+inline const char* kNewRankPrompt = "Please type in the name of the new rank";
+inline const char* kNewRankTitle = "Add New Rank";
+inline const char* kRenameRankPrompt = "Please type in the new name of the rank";
+inline const char* kRenameRankTitle = "Rename Rank";
+inline const char* kNewOfficerPrompt = "Please type in the name of the new officer";
+inline const char* kNewOfficerTitle = "Add New Officer";
+
+// Add: the rank (its name cut to kMaxRankName by the window) at the bottom of the ladder.
+struct AddRank {
+    static constexpr const char* command = "command.addRank";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RaceId raceID;
+    std::string name;
+    RankId added;  // set by apply
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Delete with its officers, then the ladder numbered 1 to n (asked first: deleteRankQuestion).
+std::string deleteRankQuestion(const std::string& entryText);
+struct DeleteRank {
+    static constexpr const char* command = "command.deleteRank";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RankId rankID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Rename: the new name, cut to kMaxRankName by the window.
+struct RenameRank {
+    static constexpr const char* command = "command.renameRank";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RankId rankID;
+    std::string name;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
 // Moves the rank one place up or down the ladder, whatever its numbering, and numbers the ladder
-// 1 to n. The rank's new list position (0-based), or -1 when refused.
-int moveRank(const RaceAccess& access, RaceId raceID, RankId rankID, bool up);
-// Appends the ranks of the race's naming theme below its ladder. True when added.
-bool addThemeRanks(const RaceAccess& access, RaceId raceID);
+// 1 to n. `to`: the rank's new list position (0-based), set by apply.
+struct MoveRank {
+    static constexpr const char* command = "command.moveRank";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RankId rankID;
+    bool up = true;
+    int to = -1;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Adds the ranks of the race's naming theme (asked first: kThemeRanksQuestion): below the ladder
+// numbered on from its last rank, or, for the simpler rank editor (`byTens`), numbered 10, 20, ...
+inline const char* kThemeRanksQuestion = "Are you sure you want to add the Themed ranks. You may delete or modify them once created";
+struct AddThemeRanks {
+    static constexpr const char* command = "command.addThemeRanks";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RaceId raceID;
+    bool byTens = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Officers --------------------------------------------------------------------------------
 
-int32_t addOfficer(const RaceAccess& access, RaceId raceID, RankId rankID);
-bool deleteOfficer(const RaceAccess& access, RankId rankID, CommanderId commanderID, const std::string& entryText);
-// Moves the officer one place within his rank; his new position (0-based) or -1.
-int moveOfficer(const RaceAccess& access, RankId rankID, CommanderId commanderID, bool up);
+// A new officer of the rank (his name cut to kMaxOfficerName by the window), last in it. The
+// window runs mayRun before it asks the name.
+struct AddOfficer {
+    static constexpr const char* command = "command.addOfficer";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RaceId raceID;
+    RankId rankID;
+    std::string name;
+    CommanderId added;  // set by apply
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Asked first: deleteOfficerQuestion. His rank closes up.
+std::string deleteOfficerQuestion(const std::string& entryText);
+struct DeleteOfficer {
+    static constexpr const char* command = "command.deleteOfficer";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    CommanderId commanderID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Moves the officer one place within his rank; `to`: his new position (0-based).
+struct MoveOfficer {
+    static constexpr const char* command = "command.moveOfficer";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    CommanderId commanderID;
+    bool up = true;
+    int to = -1;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
 // Numbers the rank's officers 1 to n in their order.
 void reorderSeniority(RankId rankID);
-// Promote (up) or demote to the neighbouring rank of the ladder: last in the new rank, the turn
-// and a history line recorded, the old rank closed up. The new RankID, or 0 when refused.
-int32_t promoteOfficer(const RaceAccess& access, RaceId raceID, RankId rankID, CommanderId commanderID, bool up);
+
+// Promote (up) or demote to the neighbouring rank of his race's ladder: last in the new rank, the
+// turn and a history line recorded, the old rank closed up. `to`: the new rank, set by apply.
+struct PromoteOfficer {
+    static constexpr const char* command = "command.promoteOfficer";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    CommanderId commanderID;
+    bool up = true;
+    RankId to;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- An officer's record ---------------------------------------------------------------------
 
+inline const char* kNoOfficerRecord = "No Record of Name in lstCommanders_Click";
 struct OfficerRecord {
-    int32_t id = 0;
+    CommanderId id;
     std::string name, battles, datePromoted, orders, notes, wavFile;
-    int32_t fleetID = 0, datagroupID = 0, acID = 0, gradeID = 0, flagshipID = 0;
+    FleetId fleetID;
+    DatagroupId datagroupID;
+    AdminCommandId acID;
+    int32_t gradeID = 0;
+    ShipId flagshipID;
 };
+// The officer's record; none when his row is gone (the window says kNoOfficerRecord).
 std::optional<OfficerRecord> officerRecord(const RaceAccess& access, CommanderId commanderID);
 // "Overall Fleet Command" (0) and the fleet's datagroups.
 std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID);
@@ -77,17 +204,44 @@ std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID);
 // Destroyed ships are left out.
 std::vector<Entry> flagshipChoices(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID);
 
+inline const NumberField kBattlesField{"Battles", 0, 32767, true};
+
 struct OfficerEdit {
-    std::string name, battles, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
+    std::string name, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
+    int32_t battles = 0;                       // read through kBattlesField
     std::optional<int32_t> gradeID;
-    int32_t fleetID = 0, datagroupID = 0, acID = 0, flagshipID = 0;
+    FleetId fleetID;
+    DatagroupId datagroupID;
+    AdminCommandId acID;
+    ShipId flagshipID;
     std::string fleetText, datagroupText, acText, flagshipText;
 };
-// "&Save Changes": the questions first, then the relieved holders and the officer in one action.
-bool saveOfficer(const RaceAccess& access, RaceId raceID, CommanderId commanderID, const OfficerEdit& edit);
+
+// The questions "&Save Changes" asks before it writes, in their order: replacing the commander
+// of the fleet (or datagroup), then the holder of the administrative command. Read by the window
+// before it asks them.
+struct OfficerSaveQuestions {
+    std::optional<std::string> fleet, command;
+};
+OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId commanderID, const OfficerEdit& edit);
+
+// "&Save Changes": the relieved holders and the officer. A holder answered No keeps his command
+// (and, for the fleet, the officer's flagship stays as it was).
+struct SaveOfficer {
+    static constexpr const char* command = "command.saveOfficer";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RaceId raceID;  // the race shown
+    CommanderId commanderID;
+    OfficerEdit edit;
+    bool replaceFleetHolder = true, replaceCommandHolder = true;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The commander report of the race shown (0: "Please choose a race").
-void printCommanderReport(const RaceAccess& access, int32_t raceShown);
+void printCommanderReport(const RaceAccess& access, RaceId raceShown);
 // Fills ReportCommander (already emptied) with the race's officers.
 void fillCommanderReport(RaceId raceID);
 
@@ -96,9 +250,44 @@ void fillCommanderReport(RaceId raceID);
 // The race's ranks by Priority, with their own names.
 std::vector<Entry> rankStructure(const RaceAccess& access, RaceId raceID);
 int32_t rankPriority(const RaceAccess& access, RankId rankID);
-int32_t newPlaceholderRank(const RaceAccess& access, RaceId raceID);
-bool updateRank(const RaceAccess& access, RankId rankID, std::string name, const std::string& seniorityText);
-bool deleteRankOnly(const RaceAccess& access, RankId rankID);
-bool addThemeRanksByTens(const RaceAccess& access, RaceId raceID);
+// New: a rank "Enter Rank Name" at the top, numbered 0. `added`: set by apply.
+struct NewPlaceholderRank {
+    static constexpr const char* command = "command.newPlaceholderRank";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RaceId raceID;
+    RankId added;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Update: the name (cut to kMaxRankName by the window) and the seniority, read through
+// kRankSeniorityField.
+inline const NumberField kRankSeniorityField{"Seniority", 1, 32767, true};
+struct UpdateRank {
+    static constexpr const char* command = "command.updateRank";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RankId rankID;
+    std::string name;
+    int32_t seniority = 1;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Delete the rank and its officers (asked first: kDeleteRankOnlyQuestion); the rest keep their
+// numbers.
+inline const char* kDeleteRankOnlyQuestion = "Are you sure you want to delete this rank. This will also delete any commanders of this rank";
+struct DeleteRankOnly {
+    static constexpr const char* command = "command.deleteRankOnly";
+    static constexpr const char* notCovered = kOfficersRefused;
+    RaceAccess access;
+    RankId rankID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::command

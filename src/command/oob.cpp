@@ -85,18 +85,15 @@ int32_t tagSystem(const std::string& tag) {
     return static_cast<int32_t>(v);
 }
 
-std::optional<int32_t> fleetSystem(FleetId fleetID) {
+std::optional<SystemId> fleetSystem(FleetId fleetID) {
     auto f = rows::find<row::Fleet>(db(), fleetID);
-    if (!f) {
-        dialogs().message("Fleet not found");
-        return std::nullopt;
-    }
-    return f->SystemID.value();
+    if (!f) return std::nullopt;
+    return f->SystemID;
 }
 
 // ---- Settings --------------------------------------------------------------------------------
 
-int32_t settingsRace(int32_t defaultRaceID, int32_t treeRaceID) { return defaultRaceID > 0 ? defaultRaceID : treeRaceID; }
+RaceId settingsRace(RaceId defaultRaceID, RaceId treeRaceID) { return defaultRaceID.real() ? defaultRaceID : treeRaceID; }
 
 OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID) {
     requireRace(access, raceID);
@@ -110,25 +107,19 @@ OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID) {
     return s;
 }
 
-std::optional<int32_t> saveOobSettings(const RaceAccess& access, RaceId raceID, const std::string& importanceText, bool displayGrade) {
-    requireRace(access, raceID);
-    if (raceID.value() <= 0) return std::nullopt;
-    std::string why;
-    const auto value = readNumberBox(importanceText, {"Minimum importance", -32768, 32767, false}, &why);
-    if (!value) {
-        dialogs().message(why);
-        return std::nullopt;
-    }
-    std::optional<int32_t> out;
-    runAction("cmdImp_Click", [&] {
-        auto r = rows::find<row::Race>(db(), raceID);
-        if (!r) return;
-        r->FleetImportance = static_cast<int32_t>(roundEven(*value));
-        r->DisplayGrade = displayGrade;
-        rows::update(db(), *r, &row::Race::FleetImportance, &row::Race::DisplayGrade);
-        out = static_cast<int32_t>(roundEven(*value));
-    });
-    return out;
+int32_t importanceFilter(double typed) { return static_cast<int32_t>(roundEven(typed)); }
+
+CommandRefusal SaveOobSettings::check() const {
+    if (!raceID.real() || !rows::find<row::Race>(db(), raceID)) return std::string("Please choose a Race");
+    if (minImportance < kImportanceField.low || minImportance > kImportanceField.high) return rangeMessage(kImportanceField);
+    return std::nullopt;
+}
+
+void SaveOobSettings::apply() {
+    auto r = rows::get<row::Race>(db(), raceID);
+    r.FleetImportance = minImportance;
+    r.DisplayGrade = displayGrade;
+    rows::update(db(), r, &row::Race::FleetImportance, &row::Race::DisplayGrade);
 }
 
 // ---- Fleets ----------------------------------------------------------------------------------

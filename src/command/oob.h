@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "core/command.h"
+#include "core/numberbox.h"
 #include "core/access.h"
 
 namespace vt::command {
@@ -41,8 +43,9 @@ Tag parseTag(const std::string& tag);
 // The leading digits of a tag as a system (the distance tree's tags); 0 when it has none.
 int32_t tagSystem(const std::string& tag);
 
-// The system a fleet lies in; nullopt after "Fleet not found".
-std::optional<int32_t> fleetSystem(FleetId fleetID);
+// The system a fleet lies in; none when the fleet is gone (the window says kFleetNotFound).
+inline const char* kFleetNotFound = "Fleet not found";
+std::optional<SystemId> fleetSystem(FleetId fleetID);
 
 // ---- View 1: fleets ------------------------------------------------------------------------
 
@@ -53,11 +56,22 @@ struct OobSettings {
     bool displayGrade = false;
 };
 // The race whose row keeps the settings: the logged-on race, else the race shown.
-int32_t settingsRace(int32_t defaultRaceID, int32_t treeRaceID);
+RaceId settingsRace(RaceId defaultRaceID, RaceId treeRaceID);
 OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID);
-// "Save and Display": the importance text through the number box and the switch, stored in
-// the race's row as one action. The filter to show by, or nullopt when nothing was stored.
-std::optional<int32_t> saveOobSettings(const RaceAccess& access, RaceId raceID, const std::string& importanceText, bool displayGrade);
+// "Save and Display": the importance box (read through kImportanceField, the filter rounded half
+// to even by importanceFilter) and the switch, stored in the race's row.
+inline const NumberField kImportanceField{"Minimum importance", -32768, 32767, false};
+int32_t importanceFilter(double typed);
+struct SaveOobSettings {
+    static constexpr const char* command = "command.saveOobSettings";
+    RaceAccess access;
+    RaceId raceID;
+    int32_t minImportance = 0;
+    bool displayGrade = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The fleets of the race whose importance is at most `minImportance`, with their ships grouped
 // by class, small craft and cargo.

@@ -14,15 +14,59 @@ const std::vector<CommandEntry>& commandList() {
         // Classes
         {"classes.deleteClass", Right::Player},
         {"classes.renumberShips", Right::Player},
+        {"classes.setClassFlag", Right::Player},
+        {"classes.setLinkedClass", Right::Player},
+        {"classes.saveClass", Right::Player},
+        {"classes.setStandardSC", Right::Player},
+        {"classes.addPrefab", Right::Player},
+        {"classes.loadClassShips", Right::Referee},
+        {"classes.giveFleet", Right::Referee},
+        {"classes.amalgamate", Right::Referee},
+        {"classes.createOB", Right::Referee},
+        {"classes.saveRefitCost", Right::Player},
 
         // Combat
+        {"combat.setFired", Right::Player},
+        {"combat.setFiredWithAmmo", Right::Player},
+        {"combat.setFleetFired", Right::Player},
+        {"combat.setFleetActive", Right::Player},
+        {"combat.activate", Right::Player},
+        {"combat.chooseAmmo", Right::Player},
+        {"combat.launchEDM", Right::Player},
+        {"combat.simTransit", Right::Player},
+        {"combat.burnout", Right::Player},
+        {"combat.fireIDEW", Right::Player},
+        {"combat.nextTurn", Right::Player},
 
         // Command
+        {"command.setVoices", Right::Player},
+        {"command.addRank", Right::Player},
+        {"command.deleteRank", Right::Player},
+        {"command.renameRank", Right::Player},
+        {"command.moveRank", Right::Player},
+        {"command.addThemeRanks", Right::Player},
+        {"command.addOfficer", Right::Player},
+        {"command.deleteOfficer", Right::Player},
+        {"command.moveOfficer", Right::Player},
+        {"command.promoteOfficer", Right::Player},
+        {"command.saveOfficer", Right::Player},
+        {"command.newPlaceholderRank", Right::Player},
+        {"command.updateRank", Right::Player},
+        {"command.deleteRankOnly", Right::Player},
+        {"command.newAdminCommand", Right::Player},
+        {"command.saveAdminCommand", Right::Player},
+        {"command.deleteAdminCommand", Right::Player},
+        {"command.saveSectorColour", Right::Player},
+        {"command.newDatagroup", Right::Player},
+        {"command.autoAssign", Right::Player},
+        {"command.saveOobSettings", Right::Player},
 
         // Damage
 
         // Designs
         {"designs.deleteDesign", Right::Player},
+        {"designs.saveComponentOrder", Right::Player},
+        {"designs.copyDesign", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},
@@ -42,6 +86,20 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveMachineGrowth", Right::Referee},
 
         // Fleets
+        {"fleets.saveFleet", Right::Player},
+        {"fleets.newFleet", Right::Player},
+        {"fleets.copyFleet", Right::Referee},
+        {"fleets.deleteFleet", Right::Player},
+        {"fleets.deleteAllSC", Right::Player},
+        {"fleets.combineFleets", Right::Player},
+        {"fleets.destroyShips", Right::Player},
+        {"fleets.govtPool", Right::Player},
+        {"fleets.destroyFleet", Right::Player},
+        {"fleets.setAllSC", Right::Player},
+        {"fleets.saveDrills", Right::Player},
+        {"fleets.recordBattle", Right::Player},
+        {"fleets.repairShields", Right::Referee},
+        {"fleets.playImpulse", Right::Referee},
 
         // Freight
 
@@ -52,23 +110,72 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
 
         // Ordnance
+        {"ordnance.transferXO", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},
+        {"races.saveRace", Right::Player},
+        {"races.createRace", Right::Referee},
+        {"races.storeRaceMedia", Right::Player},
+        {"races.setCommunicationStatus", Right::Referee},
+        {"races.setPoliticalState", Right::Referee},
+        {"races.setRCModifier", Right::Referee},
+        {"races.toggleTrade", Right::Referee},
+        {"races.setSupplyAllowed", Right::Player},
+        {"races.communicationAttempt", Right::Referee},
+        {"races.politicalOffer", Right::Referee},
 
         // Reports
 
         // Research
 
         // Shipyards
+        {"shipyards.addTask", Right::Player},
+        {"shipyards.changeTaskRate", Right::Player},
+        {"shipyards.deleteTask", Right::Player},
+        {"shipyards.editTask", Right::Player},
+        {"shipyards.newComplex", Right::Referee},
+        {"shipyards.saveComplex", Right::Player},
+        {"shipyards.deleteComplex", Right::Player},
+        {"shipyards.setDefaultFleet", Right::Player},
 
         // Ships
+        {"ships.newShip", Right::Referee},
+        {"ships.copyShip", Right::Referee},
+        {"ships.standardMagazine", Right::Referee},
+        {"ships.saveShip", Right::Player},
+        {"ships.deleteShip", Right::Player},
+        {"ships.deleteCarried", Right::Player},
+        {"ships.recordBattle", Right::Player},
+        {"ships.sellToCFN", Right::Player},
 
         // Tactical
+        {"tactical.newMapGroup", Right::Player},
+        {"tactical.renameMapGroup", Right::Player},
+        {"tactical.nameMainGroup", Right::Player},
+        {"tactical.deleteMapGroup", Right::Player},
+        {"tactical.moveShipsToGroup", Right::Player},
+        {"tactical.saveMapGroupPlace", Right::Player},
+        {"tactical.deleteMapGroupPlot", Right::Player},
+        {"tactical.newItemGroup", Right::Player},
+        {"tactical.renameItemGroup", Right::Player},
+        {"tactical.saveGroupPosition", Right::Player},
+        {"tactical.saveItemTotal", Right::Player},
+        {"tactical.deleteItemGroup", Right::Player},
 
         // Turn
 
         // Universe
+        {"universe.addWarpPoint", Right::Referee},
+        {"universe.changeWarpPoint", Right::Referee},
+        {"universe.deleteWarpPoint", Right::Referee},
+        {"universe.linkWarpPoints", Right::Referee},
+        {"universe.breakWarpLink", Right::Referee},
+        {"universe.hideWarpLink", Right::Referee},
+        {"universe.chartWarpPoint", Right::Referee},
+        {"universe.exploreWarpLink", Right::Referee},
+        {"universe.teachStartSystem", Right::Referee},
+        {"universe.removeSystemKnowledge", Right::Referee},
     };
     return list;
 }

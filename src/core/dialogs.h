@@ -7,6 +7,8 @@
 
 namespace vt {
 
+struct NumberField;
+
 enum class Answer { Yes, No, Cancel };
 
 class Dialogs {
@@ -20,6 +22,17 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<std::string> inputText(const std::string& prompt, const std::string& title = {},
                                                  const std::string& initial = {}) = 0;
+    // An input box for a number of `field` or a name of at most `limit` characters: the same
+    // box (askNumber and askName read the answer), told what it asks so a scripted answer can type
+    // the field's edges.
+    virtual std::optional<std::string> inputNumber(const std::string& prompt, const std::string& title, const NumberField& field) {
+        (void)field;
+        return inputText(prompt, title);
+    }
+    virtual std::optional<std::string> inputName(const std::string& prompt, const std::string& title, int limit) {
+        (void)limit;
+        return inputText(prompt, title);
+    }
     // The password window: the user types until `accept` takes an entry (true) or cancels (false).
     // `accept` is called with each entry; the window tells the user when it refuses one.
     virtual bool passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) = 0;

@@ -2,6 +2,7 @@
 // The length a name box keeps. A longer name is cut to the limit after the message
 // "Maximum length of <thing> name is  <limit> characters" (two blanks: the limit is written with
 // the place of its sign), and the save goes on with the cut name.
+#include <optional>
 #include <string>
 
 namespace vt {
@@ -9,6 +10,9 @@ namespace vt {
 std::string nameLengthMessage(const std::string& thing, int limit);
 // Cuts `name` (characters, not bytes) and shows the message when it is longer; true when cut.
 bool keepNameLength(std::string& name, int limit, const std::string& thing);
+// Asks for a name in an input window, held to `limit` characters as above: nothing when cancelled
+// or left empty.
+std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit);
 
 // The limits of the names the windows edit.
 inline constexpr int kMaxClassName = 40;

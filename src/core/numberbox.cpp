@@ -29,7 +29,7 @@ std::optional<double> typedNumber(std::string_view text, const NumberField& f) {
 }
 
 std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f) {
-    const auto answer = dialogs().inputText(prompt, title);
+    const auto answer = dialogs().inputNumber(prompt, title, f);
     if (!answer) return std::nullopt;
     return typedNumber(*answer, f);
 }

@@ -50,7 +50,11 @@ std::optional<std::string> saveFullOrder(const WorkingDesign& d, const TechCatal
     order.load(d, hull, {});
     order.selectedOrder = -1;
     for (const AvailEntry& e : order.available()) order.addTech(e.techSystemID, e.count);
-    return saveComponentOrder(d.designID, order, d);
+    // A design just made has no class yet: the save asks nothing, and the generator holds the rights.
+    SaveComponentOrder save = saveOrderCommand(d.designID, order);
+    if (save.check()) return std::nullopt;
+    save.apply();
+    return save.controlSheet;
 }
 
 }  // namespace

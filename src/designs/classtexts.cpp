@@ -234,10 +234,10 @@ std::string wrapDesignCode(const std::string& code) {
     return t;
 }
 
-std::vector<PrintLine> designPrintOut(const WorkingDesign& d, const DesignStats& s, const std::string& hullAbbr,
+std::vector<DesignPrintLine> designPrintOut(const WorkingDesign& d, const DesignStats& s, const std::string& hullAbbr,
                                       const TechCatalogue& cat) {
-    using Style = PrintLine::Style;
-    std::vector<PrintLine> out;
+    using Style = DesignPrintLine::Style;
+    std::vector<DesignPrintLine> out;
     out.push_back({Style::Title, 2500, {{1, d.name}}});
     out.push_back({Style::Normal, 0, {}});
     std::string mods = std::string(d.mods.AC ? "(AC) " : "") + (d.mods.AM ? "AM" : "") + (d.mods.AM2 ? "AM2" : "") +
@@ -246,7 +246,7 @@ std::vector<PrintLine> designPrintOut(const WorkingDesign& d, const DesignStats&
     std::string racks;
     if (xo > 0) racks += NumberText(xo) + " XO   ";
     if (xog > 0) racks += NumberText(xog) + " XOg";
-    PrintLine classLine{Style::Normal, 0, {{1, d.name + " Class " + hullAbbr}}};
+    DesignPrintLine classLine{Style::Normal, 0, {{1, d.name + " Class " + hullAbbr}}};
     if (!mods.empty()) classLine.items.push_back({40, mods});
     if (!racks.empty()) classLine.items.push_back({60, racks});
     classLine.items.push_back({85, "TL " + s.txtTL});

@@ -62,12 +62,12 @@ std::string controlSheetText(const std::vector<OrderLine>& lines, const TechCata
 
 // The design print-out, line by line; a tab character separates the columns a line is set in,
 // each item preceded by its column ("\t40\t" = column 40). The printer helper lays them out.
-struct PrintLine {
+struct DesignPrintLine {
     enum class Style { Title, Normal, Heading } style = Style::Normal;
     int indentTwips = 0;
     std::vector<std::pair<int, std::string>> items;  // tab column (1 = the left edge) and text
 };
-std::vector<PrintLine> designPrintOut(const WorkingDesign& d, const DesignStats& s, const std::string& hullAbbr,
+std::vector<DesignPrintLine> designPrintOut(const WorkingDesign& d, const DesignStats& s, const std::string& hullAbbr,
                                       const TechCatalogue& cat);
 // The design code wrapped as the print-out wraps it (70, then 68 a line, at most six lines).
 std::string wrapDesignCode(const std::string& code);

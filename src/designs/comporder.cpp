@@ -1,4 +1,5 @@
 #include "designs/comporder.h"
+#include "designs/records.h"
 
 #include <algorithm>
 #include <map>
@@ -12,6 +13,7 @@
 #include "row/DesignCompOrder.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
+#include "row/ShipDesign.h"
 #include "supply/controlsheet.h"
 
 namespace vt {
@@ -87,7 +89,7 @@ void ComponentOrder::setStartingSystems() {
         }
     int32_t engines = engine ? design_.number(engine->TechSystemID.value()) : 0;
     if (!hull_) {
-        dialogs().message(kHullNotFound);
+        say(kHullNotFound);
         return;
     }
     int32_t regular = 0, alternate = 0, maximum = 0;
@@ -189,7 +191,7 @@ void ComponentOrder::load(const WorkingDesign& d, const std::optional<HullTypeRo
             int32_t n = design_.number(r.TechSystemID.value());
             if (n <= 0 || !(r.Engine || r.TechSystemID.value() == techid::Tuner)) continue;
             if (totals[r.TechSystemID.value()] != n) {
-                dialogs().message("The number of " + r.Name +
+                say("The number of " + r.Name +
                                   "s in the design and the component order do not match. The component order will "
                                   "have to be re-entered");
                 fresh = true;
@@ -210,7 +212,7 @@ void ComponentOrder::load(const WorkingDesign& d, const std::optional<HullTypeRo
     setupNoBrainers();
     // An order begun afresh is reported by the message above; its stored rows go at the next save.
     std::string excess = fresh ? std::string() : excessReport(design_, cat_, stored);
-    if (!excess.empty()) dialogs().message(excess, "Mismatch between Design and Component Order");
+    if (!excess.empty()) say(excess, "Mismatch between Design and Component Order");
 }
 
 void ComponentOrder::clear() {
@@ -233,11 +235,11 @@ void ComponentOrder::addTech(int32_t tech, int32_t items) {
     }
     const TechSystemRow* r = row(tech);
     if (!r) {
-        dialogs().message(kTechNotFound);
+        say(kTechNotFound);
         return;
     }
     if (r->TechSystemID.value() == techid::Tuner) {
-        dialogs().message(kTunerNotAddable);
+        say(kTunerNotAddable);
         return;
     }
     int32_t n = items;
@@ -287,7 +289,7 @@ void ComponentOrder::addTech(int32_t tech, int32_t items) {
 void ComponentOrder::repeat2() {
     int s = selectedOrder;
     if (s < 1 || s + 1 >= static_cast<int>(order_.size())) {
-        dialogs().message(kNotAvailable);
+        say(kNotAvailable);
         return;
     }
     int32_t a = order_[s].techSystemID, b = order_[s + 1].techSystemID;
@@ -300,7 +302,7 @@ void ComponentOrder::repeat2() {
         return true;
     };
     if (!clampTo(a, na) || !clampTo(b, nb)) {
-        dialogs().message(kNotAvailable);
+        say(kNotAvailable);
         return;
     }
     selectedOrder = s + 1;
@@ -313,9 +315,9 @@ void ComponentOrder::removeSelected() {
     int s = selectedOrder;
     if (s <= 0 || s >= static_cast<int>(order_.size())) return;
     const TechSystemRow* r = row(order_[s].techSystemID);
-    if (!r) return dialogs().message(kTechNotFound);
-    if (r->Engine) return dialogs().message(kEngineNotDeletable);
-    if (r->TechSystemID.value() == techid::Tuner) return dialogs().message(kTunerNotDeletable);
+    if (!r) return say(kTechNotFound);
+    if (r->Engine) return say(kEngineNotDeletable);
+    if (r->TechSystemID.value() == techid::Tuner) return say(kTunerNotDeletable);
     int32_t count = order_[s].count;
     int32_t take = multiplier == 1 ? 1 : std::min<int32_t>(multiplier, count);
     avail_[r->TechSystemID.value()] = numberAvail(r->TechSystemID.value()) + take;
@@ -331,9 +333,9 @@ void ComponentOrder::moveUp() {
     int s = selectedOrder;
     if (s < 2 || s >= static_cast<int>(order_.size())) return;
     const TechSystemRow* r = row(order_[s].techSystemID);
-    if (!r) return dialogs().message(kTechNotFound);
-    if (r->Engine) return dialogs().message(kEngineNotMovable);
-    if (r->TechSystemID.value() == techid::Tuner) return dialogs().message(kTunerNotMovable);
+    if (!r) return say(kTechNotFound);
+    if (r->Engine) return say(kEngineNotMovable);
+    if (r->TechSystemID.value() == techid::Tuner) return say(kTunerNotMovable);
     OrderEntry e = order_[s];
     order_.erase(order_.begin() + s);
     int at = order_[s - 1].techSystemID == techid::Tuner ? std::max(1, s - 2) : s - 1;
@@ -347,9 +349,9 @@ void ComponentOrder::moveDown() {
     int last = static_cast<int>(order_.size()) - 1;
     if (s < 0 || s >= last) return;
     const TechSystemRow* r = row(order_[s].techSystemID);
-    if (!r) return dialogs().message(kTechNotFound);
-    if (r->Engine) return dialogs().message(kEngineNotMovable);
-    if (r->TechSystemID.value() == techid::Tuner) return dialogs().message(kTunerNotMovable);
+    if (!r) return say(kTechNotFound);
+    if (r->Engine) return say(kEngineNotMovable);
+    if (r->TechSystemID.value() == techid::Tuner) return say(kTunerNotMovable);
     bool pastTuner = s + 2 <= last && order_[s + 2].techSystemID == techid::Tuner;
     OrderEntry e = order_[s];
     order_.erase(order_.begin() + s);
@@ -389,6 +391,12 @@ void ComponentOrder::selectionDown() {
     if (selectedOrder < static_cast<int>(order_.size()) - 1) ++selectedOrder;
 }
 
+std::vector<OrderNotice> ComponentOrder::takeNotices() {
+    std::vector<OrderNotice> out;
+    out.swap(notices_);
+    return out;
+}
+
 // ---- Stored order -------------------------------------------------------------------------
 
 std::vector<OrderLine> storedOrder(ShipDesignId designID) {
@@ -421,28 +429,45 @@ std::string damagedKeptText(int64_t kept, bool rebuilt) {
     return std::to_string(kept) + (one ? " damaged ship keeps its own control sheet" : " damaged ships keep their own control sheets");
 }
 
-std::optional<std::string> saveComponentOrder(ShipDesignId designID, const ComponentOrder& order, const WorkingDesign& d,
-                                              int64_t* damagedKept) {
-    return trap("cmdSave", [&]() -> std::optional<std::string> {
-        Dialogs& ui = dialogs();
-        if (designID.value() <= 0) return std::nullopt;
-        if (!order.available().empty()) {
-            ui.message(kAssignAll);
-            return std::nullopt;
-        }
+SaveComponentOrder saveOrderCommand(ShipDesignId designID, const ComponentOrder& order) {
+    SaveComponentOrder c;
+    c.designID = designID;
+    c.lines = order.lines();
+    c.controlSheet = order.controlSheet();
+    c.allPlaced = order.available().empty();
+    return c;
+}
+
+std::optional<std::string> orderClassName(ShipDesignId designID) {
+    const Variant first = dbVeltrane().scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID", {Variant(designID)});
+    if (first.isEmpty()) return std::nullopt;
+    return first.toTextOr("");
+}
+
+std::string orderSaveQuestion(const std::string& className) {
+    return "Saving this component list will update the " + className +
+           " class which is based on this design. Do you still wish to save any changes?";
+}
+
+std::string orderShipsQuestion(const std::string& className) {
+    return "Do you want to update the control sheets of all ships of the " + className + " class?";
+}
+
+RaceId SaveComponentOrder::race() const {
+    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
+    return d ? d->RaceID : RaceId();
+}
+
+CommandRefusal SaveComponentOrder::check() const {
+    if (!rows::find<row::ShipDesign>(dbVeltrane(), designID)) return std::string(kNoDesignRecord);
+    if (!allPlaced) return std::string(kAssignAll);
+    return std::nullopt;
+}
+
+void SaveComponentOrder::apply() {
+    {
         Database& db = dbVeltrane();
-        bool updateShips = false;
-        Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
-                                  {Variant(designID)});
-        if (!first.isEmpty()) {
-            std::string name = first.toTextOr("");
-            if (!ui.yesNo("Saving this component list will update the " + name +
-                          " class which is based on this design. Do you still wish to save any changes?"))
-                return std::nullopt;
-            updateShips = ui.yesNo("Do you want to update the control sheets of all ships of the " + name + " class?");
-        }
-        std::string text = order.controlSheet();
-        Transaction tx(db);
+        const std::string& text = controlSheet;
 
         // The old rows, to carry the damage records over: the k-th line of a system becomes the
         // k-th new line of that system (its last one when the order now has fewer).
@@ -451,7 +476,6 @@ std::optional<std::string> saveComponentOrder(ShipDesignId designID, const Compo
              rows::select<row::DesignCompOrder>(db, "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {Variant(designID)}))
             old.push_back({o.DesignCompOrderID.value(), o.TechSystemID.value()});
         db.execute("delete from DesignCompOrder where ShipDesignID = ?", {Variant(designID)});
-        std::vector<OrderLine> lines = order.lines();
         std::map<int32_t, std::vector<int64_t>> newIDs;
         if (!lines.empty()) {
             std::string values;
@@ -511,13 +535,8 @@ std::optional<std::string> saveComponentOrder(ShipDesignId designID, const Compo
                 supply::UpdateDamageAndSheets(damaged);
             }
         }
-        if (damagedKept) *damagedKept = kept;
-        tx.commit();
-
-        std::string excess = excessReport(d, order.catalogue(), lines);
-        if (!excess.empty()) ui.message(excess, "Mismatch between Design and Component Order");
-        return text;
-    });
+        damagedKept = kept;
+    }
 }
 
 }  // namespace vt

@@ -12,6 +12,8 @@
 #include "designs/catalogue.h"
 #include "designs/classtexts.h"
 #include "designs/design.h"
+#include "core/access.h"
+#include "core/command.h"
 
 namespace vt {
 
@@ -33,6 +35,12 @@ struct OrderEntry {
     int32_t count = 0;
     std::string label;  // the text from the first "x" on ("x Armour"); the header's whole text
     std::string text() const;
+};
+
+// What an edit of the order has to say (the window shows each, in order).
+struct OrderNotice {
+    std::string text;
+    std::string title;  // empty: the plain untitled box
 };
 
 struct AvailEntry {
@@ -73,8 +81,11 @@ public:
     // Hot keys Q and W.
     void selectionUp();
     void selectionDown();
+    // What the edits since the last call had to say (a refusal, a mismatch reported), oldest first.
+    std::vector<OrderNotice> takeNotices();
 
 private:
+    void say(const std::string& text, const std::string& title = {}) { notices_.push_back({text, title}); }
     void resetNumbers();
     void addShipMods();
     void setStartingSystems();
@@ -90,6 +101,7 @@ private:
     std::optional<HullTypeRow> hull_;
     std::map<int32_t, int32_t> avail_;
     std::vector<OrderEntry> order_{{0, 0, kOrderHeader}};
+    std::vector<OrderNotice> notices_;
 };
 
 // The stored order of a design, in ascending identifiers.
@@ -97,14 +109,32 @@ std::vector<OrderLine> storedOrder(ShipDesignId shipDesignID);
 // "Reduce number of ..." lines for systems the stored order holds more of than the design.
 std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored);
 
-// Save: refuses while components are still to be placed; asks before rewriting the classes of
-// the design (No stops with nothing written). Replaces the stored order (damage records follow
-// their lines to the new rows), sets the design's control sheet and the classes' standard
-// control sheets, and, on request, the control sheets of their ships: an undamaged ship takes its
-// class's, a damaged one's is rebuilt in the new order with its marks (`damagedKept` counts them).
-// Returns the control-sheet text saved, or nullopt when refused or stopped.
-std::optional<std::string> saveComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order,
-                                              const WorkingDesign& d, int64_t* damagedKept = nullptr);
+// Save (asked first, when the design has classes: orderSaveQuestion, then orderShipsQuestion):
+// refused while components are still to be placed. Replaces the stored order (damage records
+// follow their lines to the new rows), sets the design's control sheet and the classes' standard
+// control sheets, and, when `updateShips`, the control sheets of their ships: an undamaged ship
+// takes its class's, a damaged one's is rebuilt in the new order with its marks (`damagedKept`
+// counts them).
+struct SaveComponentOrder {
+    static constexpr const char* command = "designs.saveComponentOrder";
+    RaceAccess access;
+    ShipDesignId designID;
+    std::vector<OrderLine> lines;
+    std::string controlSheet;  // the text saved
+    bool allPlaced = true;     // no component is left to place
+    bool updateShips = false;
+    int64_t damagedKept = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The save of the order as the window holds it.
+SaveComponentOrder saveOrderCommand(ShipDesignId designID, const ComponentOrder& order);
+// The first class of the design (whose name the questions use); none when it has no class.
+std::optional<std::string> orderClassName(ShipDesignId designID);
+std::string orderSaveQuestion(const std::string& className);
+std::string orderShipsQuestion(const std::string& className);
+
 // What a save says of the damaged ships whose sheets did not become their class's ("" for none):
 // they kept their own, or, `rebuilt`, were rebuilt with their marks.
 std::string damagedKeptText(int64_t kept, bool rebuilt);

@@ -524,24 +524,21 @@ std::string storedDesignName(ShipDesignId id) {
     return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {id}).toTextOr("");
 }
 
-std::optional<ShipDesignId> copyDesign(ShipDesignId id, bool designChanged) {
-    return trap("cmdCopy", [&]() -> std::optional<ShipDesignId> {
-        Dialogs& ui = dialogs();
-        if (designChanged && !ui.yesNo(kUnsavedCopyQuestion)) return std::nullopt;
-        Database& db = dbVeltrane();
-        if (!designExists(db, id)) {
-            ui.message(kNoDesignRecord);
-            return std::nullopt;
-        }
-        bool classes = ui.yesNo(kCopyClassesQuestion, kCopyClassesTitle);
-        Transaction tx(db);
-        const ShipDesignId newID = CopyShipDesign(id);
-        if (classes)
-            for (const row::ShipClass& c : rows::select<row::ShipClass>(db, "WHERE DesignID = ? ORDER BY ShipClassID", {id}))
-                CopyClass(c.ShipClassID, newID);
-        tx.commit();
-        return newID;
-    });
+RaceId CopyDesign::race() const {
+    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
+    return d ? d->RaceID : RaceId();
+}
+
+CommandRefusal CopyDesign::check() const {
+    if (!designExists(dbVeltrane(), designID)) return std::string(kNoDesignRecord);
+    return std::nullopt;
+}
+
+void CopyDesign::apply() {
+    made = CopyShipDesign(designID);
+    if (withClasses)
+        for (const row::ShipClass& c : rows::select<row::ShipClass>(dbVeltrane(), "WHERE DesignID = ? ORDER BY ShipClassID", {designID}))
+            CopyClass(c.ShipClassID, made);
 }
 
 // ---- Delete ---------------------------------------------------------------------------------

@@ -129,9 +129,18 @@ ShipDesignId CopyShipDesign(ShipDesignId shipDesignID);
 ShipDesignId raceCopyDesign(ShipDesignId shipDesignID, RaceId targetRaceID);
 // A copy of a class linked to another design, with its standard small craft and ordnance.
 ShipClassId CopyClass(ShipClassId shipClassID, ShipDesignId shipDesignID);
-// Copy: asks about unsaved changes (when `designChanged`) and whether to copy the classes too;
-// nullopt when the user says No to the first question.
-std::optional<ShipDesignId> copyDesign(ShipDesignId shipDesignID, bool designChanged);
+// Copy (asked first: kUnsavedCopyQuestion when the design has changed, then kCopyClassesQuestion
+// titled kCopyClassesTitle): the design, with its classes when `withClasses`; `made` is the copy.
+struct CopyDesign {
+    static constexpr const char* command = "designs.copyDesign";
+    RaceAccess access;
+    ShipDesignId designID;
+    bool withClasses = false;
+    ShipDesignId made;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The name a design is stored under (empty when there is none).
 std::string storedDesignName(ShipDesignId shipDesignID);
 

@@ -29,7 +29,7 @@ void DesignSession::recompute() {
     stats_ = computeStats(design_, cat_, type_, hull_, prices_, options);
     design_.xoText = stats_.xoText;
     design_.xogText = stats_.xogText;
-    for (const std::string& w : stats_.warnings) dialogs().message(w);
+    for (const std::string& w : stats_.warnings) notices_.push_back(w);
     unsaved_ = true;
 }
 
@@ -62,7 +62,7 @@ void DesignSession::chooseType(DesignTypeId id) {
 void DesignSession::chooseHull(HullTypeId id) {
     auto it = std::find_if(hulls_.begin(), hulls_.end(), [&](const HullTypeRow& h) { return h.HullTypeID == id; });
     if (it == hulls_.end()) {
-        dialogs().message(kNoHullRecord);
+        notices_.push_back(kNoHullRecord);
         return;
     }
     hull_ = *it;
@@ -82,8 +82,7 @@ void DesignSession::setRacks(const std::string& xo, const std::string& xog) {
 }
 
 void DesignSession::add(int32_t tech) {
-    if (auto notice = addComponent(design_, cat_, tech, stepFor(x10, x100), type_.Maintenance))
-        dialogs().message(*notice);
+    if (auto notice = addComponent(design_, cat_, tech, stepFor(x10, x100), type_.Maintenance)) notices_.push_back(*notice);
     recompute();
 }
 
@@ -131,8 +130,18 @@ bool DesignSession::load(ShipDesignId id) {
     return true;
 }
 
+std::optional<std::string> DesignSession::newDesignQuestion() const {
+    if (unsaved_) return std::string(kUnsavedNewQuestion);
+    return std::nullopt;
+}
+
+std::vector<std::string> DesignSession::takeNotices() {
+    std::vector<std::string> out;
+    out.swap(notices_);
+    return out;
+}
+
 bool DesignSession::newDesign() {
-    if (unsaved_ && !dialogs().yesNo(kUnsavedNewQuestion)) return false;
     design_.numbers.clear();
     options.noWarnings = true;
     applyType(type_);
@@ -149,7 +158,10 @@ bool DesignSession::newDesign() {
     return true;
 }
 
-bool DesignSession::mayClose() const { return !unsaved_ || dialogs().yesNo(kUnsavedQuitQuestion); }
+std::optional<std::string> DesignSession::closeQuestion() const {
+    if (unsaved_) return std::string(kUnsavedQuitQuestion);
+    return std::nullopt;
+}
 
 std::optional<ShipDesignId> DesignSession::save() {
     DesignContext c{cat_, type_, hull_, prices_};

@@ -1,7 +1,7 @@
 #pragma once
 // One design window's state without the window: the design in progress, the chosen type and
 // hull, the last recompute, and whether the design has changed since it was opened, loaded or
-// saved. Every change ends in one recompute, whose warnings go through vt::dialogs().
+// saved. Every change ends in one recompute, whose warnings the window takes (takeNotices) and shows.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,10 +67,13 @@ public:
 
     // Loads a saved design of the race; false (design unchanged) when it has no row.
     bool load(ShipDesignId shipDesignID);
-    // New: asks first when the design has changed; false when the user keeps it.
+    // New (the window asks newDesignQuestion first, when there is one). True when begun.
     bool newDesign();
-    // Close: asks first when the design has changed.
-    bool mayClose() const;
+    std::optional<std::string> newDesignQuestion() const;
+    // Close: the question to ask first when the design has changed.
+    std::optional<std::string> closeQuestion() const;
+    // What the changes since the last call had to say (warnings, refusals), oldest first.
+    std::vector<std::string> takeNotices();
 
     // Save, then load the saved design back. The saved ShipDesignID, or nullopt.
     std::optional<ShipDesignId> save();
@@ -93,6 +96,7 @@ private:
     DesignStats stats_;
     bool unsaved_ = false;
     int64_t damagedKept_ = 0;
+    std::vector<std::string> notices_;
 };
 
 }  // namespace vt

@@ -76,10 +76,11 @@ void sendArrival(FleetId fleet, RaceId race, const std::string& fleetName, const
 
 // The race's name of a system for an arrival message; the message names an unknown system so
 // when the race has no record of it.
-std::string arrivalSystemName(RaceId raceID, SystemId systemID) {
+using Notes = std::vector<std::string>;
+std::string arrivalSystemName(RaceId raceID, SystemId systemID, Notes& notes) {
     auto name = dbVeltrane().scalar("SELECT coalesce(Name, '') FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
     if (name.isEmpty()) {
-        dialogs().message(kArrivalNameMissing);
+        notes.push_back(kArrivalNameMissing);
         return "unknown";
     }
     return name.toText();
@@ -116,7 +117,7 @@ void renumberPath(Database& db, FleetId fleetID) {
 }
 
 // The plain step of every plain fleet of one selection, a handful of statements over all of them.
-int plainSteps(Database& db, const std::string& due) {
+int plainSteps(Database& db, const std::string& due, Notes& notes) {
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseStep (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER, "
                "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER)");
     db.execute("DELETE FROM temp.ImpulseStep");
@@ -156,7 +157,7 @@ int plainSteps(Database& db, const std::string& due) {
     const auto arrivals = rows::join<row::Fleet>(db, "temp.ImpulseStep s JOIN Fleet ON Fleet.FleetID = s.FleetID "
                                                      "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY Fleet.FleetID");
     for (const auto& [a] : arrivals)
-        sendArrival(a.FleetID, a.RaceID, a.FleetName, arrivalSystemName(a.RaceID, a.SystemID));
+        sendArrival(a.FleetID, a.RaceID, a.FleetName, arrivalSystemName(a.RaceID, a.SystemID, notes));
     return steps;
 }
 
@@ -176,7 +177,7 @@ std::vector<PlanRow> planRows(RaceId raceID, SystemId systemID) {
 // One survey step of one fleet (one entry of the due-fleet list).
 class SurveyStep {
 public:
-    explicit SurveyStep(const FleetOrders& f) : f_(f), db_(dbVeltrane()) {}
+    SurveyStep(const FleetOrders& f, Notes& notes) : f_(f), db_(dbVeltrane()), notes_(notes) {}
 
     void run() {
         SystemId current = f_.SystemID;
@@ -202,7 +203,7 @@ public:
             }
         }
         if (!known) {
-            dialogs().message(kNoSurveyRecord);
+            notes_.push_back(kNoSurveyRecord);
             return;
         }
         systemID_ = current;
@@ -267,7 +268,7 @@ private:
         db_.execute("DELETE FROM FleetMove WHERE FleetID = ? AND MoveOrder = ?", {f_.FleetID, order});
         // As for any fleet: the notice comes at the end of the path when the fleet asked for it.
         if (switchOn(f_.ArrivalMessage) && count == 1)
-            sendArrival(f_.FleetID, f_.RaceID, f_.FleetName, arrivalSystemName(f_.RaceID, moved ? *moved : f_.SystemID));
+            sendArrival(f_.FleetID, f_.RaceID, f_.FleetName, arrivalSystemName(f_.RaceID, moved ? *moved : f_.SystemID, notes_));
         return moved;
     }
 
@@ -284,7 +285,7 @@ private:
 
     void chart(int16_t limit) {
         const int missing = WPSurveyComplete(limit, systemID_, f_.RaceID);
-        for (int i = 0; i < missing; ++i) dialogs().message(kWPRecordMissing);
+        for (int i = 0; i < missing; ++i) notes_.push_back(kWPRecordMissing);
     }
 
     // Both warp point stages as far as the pools go. A completed rough stage hands what is left
@@ -355,6 +356,7 @@ private:
 
     FleetOrders f_;
     Database& db_;
+    Notes& notes_;
     SurveyPools pools_;
     int32_t craft_ = 0;
     SystemId systemID_;
@@ -388,14 +390,14 @@ struct StalledFleet {
 
 // A held fleet with a path: its commander says why, once for each impulse in which it would
 // have moved.
-void reportStalled(Database& db) {
+void reportStalled(Database& db, Notes& notes) {
     const auto held = rows::query<StalledFleet>(
         db, "SELECT f.FleetID, f.RaceID, f.SystemID, coalesce(f.FleetName, '') AS FleetName, h.ShipName FROM temp.HeldFleet h "
             "CROSS JOIN Fleet f ON f.FleetID = h.FleetID WHERE EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) ORDER BY f.FleetID",
         {});
     for (const StalledFleet& f : held) {
         const std::string title = GetFullCommanderName(f.FleetID, true);
-        const std::string text = std::string("Sir,") + kCrLf + kCrLf + stalledFleetText(f.FleetName + " at " + arrivalSystemName(f.RaceID, f.SystemID), f.ShipName) +
+        const std::string text = std::string("Sir,") + kCrLf + kCrLf + stalledFleetText(f.FleetName + " at " + arrivalSystemName(f.RaceID, f.SystemID, notes), f.ShipName) +
                                  kCrLf + kCrLf + "Respectfully, " + kCrLf + title;
         AddRaceMessage(f.RaceID, msgtype::FleetArrivals, title, "Fleet Cannot Move", text, impulseTimeText(),
                        static_cast<int16_t>(game().nGameTurn));
@@ -403,11 +405,11 @@ void reportStalled(Database& db) {
 }
 
 // The survey fleets of one selection, one after another.
-int surveySteps(Database& db, const std::string& due) {
+int surveySteps(Database& db, const std::string& due, Notes& notes) {
     const auto fleets =
         rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + kDueFrom + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
     for (const ImpulseFleet& id : fleets)
-        if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f).run();
+        if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f, notes).run();
     return static_cast<int>(fleets.size());
 }
 
@@ -427,11 +429,11 @@ ImpulseResult playImpulse() {
         if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
         Database& db = dbVeltrane();
         findHeldFleets(db, column);
-        reportStalled(db);
+        reportStalled(db, r.notes);
         for (bool second : {false, true}) {
             const std::string due = dueConditions(column, second);
-            r.fleetSteps += plainSteps(db, due);
-            r.fleetSteps += surveySteps(db, due);
+            r.fleetSteps += plainSteps(db, due, r.notes);
+            r.fleetSteps += surveySteps(db, due, r.notes);
         }
         r.showInteractions = CompareFleetLocations().popUp;
         db.execute("UPDATE Game SET GameImpulse = ? WHERE GameID = ?", {game().nGameImpulse + 1, game().nGameID});
@@ -441,21 +443,12 @@ ImpulseResult playImpulse() {
     });
 }
 
-ImpulseResult NextImpulse() {
-    if (game().nGameTurn == 0) {
-        dialogs().message(kNoImpulseTurn0);
-        return {};
-    }
-    if (game().nGameImpulse >= 7) {
-        dialogs().message(kImpulsesDone);
-        return {};
-    }
-    if (!logon().bSM && !askSpaceMasterPassword()) {
-        dialogs().message(kNoMovePermission);
-        return {};
-    }
-    if (!dialogs().yesNo(kAskEndImpulse)) return {};
-    return playImpulse();
+std::optional<std::string> impulseRefusal() {
+    if (game().nGameTurn == 0) return std::string(kNoImpulseTurn0);
+    if (game().nGameImpulse >= 7) return std::string(kImpulsesDone);
+    return std::nullopt;
 }
+
+void PlayImpulse::apply() { result = playImpulse(); }
 
 }  // namespace vt::fleets

@@ -5,7 +5,12 @@
 // the interaction report, and the game's impulse counter moves on. All of it is one action: a
 // failure anywhere leaves every fleet where it was.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "core/access.h"
+#include "core/command.h"
 
 namespace vt::fleets {
 
@@ -27,12 +32,23 @@ struct ImpulseResult {
     bool played = false;              // the impulse ran (false: refused or not confirmed)
     bool showInteractions = false;    // the interaction window should open when it is not open
     int fleetSteps = 0;               // due-list entries worked
+    std::vector<std::string> notes{};  // records found missing on the way, for the window to show
 };
 
-// The checks (turn 0, all six played, the Space Master password outside Space Master mode), the
-// question, then the impulse. Runs inside the caller's action; raises the game's impulse counter
-// (row and settings) when it has played.
-ImpulseResult NextImpulse();
+// Why no impulse may be played now (turn 0, all six played), or none.
+std::optional<std::string> impulseRefusal();
+
+// Next Impulse: the referee's (the window asks the Space Master password outside Space Master
+// mode, then kAskEndImpulse). Runs the impulse in its action and raises the game's impulse
+// counter (row and settings).
+struct PlayImpulse {
+    static constexpr const char* command = "fleets.playImpulse";
+    RaceAccess access;
+    ImpulseResult result{};
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const { return impulseRefusal(); }
+    void apply();
+};
 
 // The impulse itself without checks or question: for tests and benchmarks.
 ImpulseResult playImpulse();

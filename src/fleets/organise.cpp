@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/namelength.h"
+#include "core/text.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/dice.h"
@@ -131,110 +132,118 @@ void moveMapGroupsWithFleet(FleetId fleetID, SystemId systemID) {
     db().execute("UPDATE MapGroup SET SystemID = ?1 WHERE FleetID = ?2 AND SystemID <> ?1", {systemID, fleetID});
 }
 
-SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedSystemID) {
-    SaveResult r;
-    Dialogs& d = dialogs();
-    if (e.FleetName.empty() || e.FleetName == kNewFleetName) {
-        d.message(kEnterUniqueName);
-        return r;
-    }
-    if (e.readinessIndex < 0) {
-        d.message("Please choose a readiness state from the list");
-        return r;
-    }
-    // A bad figure would be stored and booked as a change in the race's maintenance: refused.
-    std::string refusal;
-    const auto obMaintBox = readNumberBox(e.obMaintText, {"The onboard maintenance", 0, 1e6, false}, &refusal);
-    const auto importanceBox = readNumberBox(e.importanceText, {"The fleet importance", 0, 99, true}, &refusal);
-    if (!obMaintBox || !importanceBox) {
-        d.message(refusal);
-        return r;
-    }
-    const double obMaint = *obMaintBox, importance = *importanceBox;
-    const bool committed = runAction("cmdUpdate_Click", [&] {
-        const FleetRow stored = loadFleet(e.FleetID);  // History as shown, entries included
-        if (!stored.FleetID || stored.RaceID != e.RaceID) {
-            d.message("No Record of fleet in cmdUpdate_click");
-            return;
-        }
-        std::string name = e.FleetName;
-        if (charCount(name) > static_cast<size_t>(kMaxFleetName)) {
-            d.message("Maximum length of fleet name is  50 characters");
-            name = firstChars(name, kMaxFleetName);
-        }
-        // The fleet as the window read it: only what the user changed from it is written.
-        FleetRow loaded = stored;
-        if (e.shown && e.shown->FleetID == stored.FleetID) {
-            loaded = *e.shown;
-        } else {
-            loaded.OBMaint = loadedOBMaint;
-            loaded.SystemID = loadedSystemID;
-        }
-        FleetRow edited = loaded;
-        edited.FleetName = name;
-        edited.HigherFleetID = e.HigherFleetID;
-        edited.HigherCommandID = static_cast<int32_t>(e.HigherCommandID);
-        edited.SystemID = e.SystemID;
-        edited.Importance = importance;
-        edited.Visible = e.visible ? 1 : 0;
-        edited.History = e.History;
-        edited.Orders = e.Orders.empty() ? "No Orders" : e.Orders;
-        edited.ReadinessID = ReadinessId(e.readinessIndex + 1);
-        edited.OBMaint = obMaint;
-        const auto saved = rows::updateEdited(db(), loaded, edited, std::optional<FleetRow>(stored));
-        if (saved.refused) {
-            d.message(changedElsewhere("fleet", !saved.stored));
-            r.changedElsewhere = true;
-            return;
-        }
-        // The box held the whole text, entries included.
-        if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID.value());
-        const bool moved = edited.SystemID != loaded.SystemID;
-        const SystemId systemNow = (moved ? edited : stored).SystemID;
-        const std::string nameNow = edited.FleetName != loaded.FleetName ? name : stored.FleetName;
-        moveMapGroupsWithFleet(e.FleetID, systemNow);
-        createMainGroup(e.FleetID, systemNow, nameNow);
-        if (edited.OBMaint != loaded.OBMaint)
-            db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?",
-                         {edited.OBMaint - loaded.OBMaint, e.RaceID});
-        if (moved) {
-            Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
-            if (!sys.isNull())
-                appendText(db(), TextLog::FleetHistory, e.FleetID.value(),
-                           "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
-                               ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
-        }
-        r.saved = true;
-        r.name = name;
-        r.OBMaint = (edited.OBMaint != loaded.OBMaint ? edited : stored).OBMaint;
-        r.SystemID = systemNow;
-    });
-    return committed ? r : SaveResult{};  // a failed action was rolled back
+namespace {
+
+// The fleet row's race (none when the fleet is gone).
+RaceId raceOfFleet(FleetId fleetID) {
+    if (!fleetID) return RaceId();
+    return RaceId(static_cast<int32_t>(db().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0)));
+}
+// The race, when its row is there.
+RaceId raceIfThere(RaceId raceID) { return raceID && rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
+
+struct FleetFigures {
+    double obMaint = 0, importance = 0;
+};
+// The two number boxes of the fleet, or the refusal of the last one refused. A bad figure would be
+// stored and booked as a change in the race's maintenance.
+std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refusal) {
+    const auto obMaint = readNumberBox(e.obMaintText, {"The onboard maintenance", 0, 1e6, false}, refusal);
+    const auto importance = readNumberBox(e.importanceText, {"The fleet importance", 0, 99, true}, refusal);
+    if (!obMaint || !importance) return std::nullopt;
+    return FleetFigures{*obMaint, *importance};
 }
 
-FleetId newFleet(const RaceAccess& access, RaceId raceID, SystemId systemID) {
-    if (!raceID) {
-        dialogs().message("Please choose a Race");
-        return FleetId();
+}  // namespace
+
+RaceId SaveFleet::race() const { return raceOfFleet(edits.FleetID); }
+
+CommandRefusal SaveFleet::check() const {
+    const FleetEdits& e = edits;
+    if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
+    if (e.readinessIndex < 0) return std::string("Please choose a readiness state from the list");
+    std::string refusal;
+    if (!fleetFigures(e, &refusal)) return refusal;
+    if (!e.FleetID || race() != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
+    return std::nullopt;
+}
+
+void SaveFleet::apply() {
+    const FleetEdits& e = edits;
+    SaveResult r;
+    const FleetFigures figures = fleetFigures(e, nullptr).value_or(FleetFigures{});
+    const FleetRow stored = loadFleet(e.FleetID);  // History as shown, entries included
+    // The window has told of a longer name already.
+    std::string name = e.FleetName;
+    if (charCount(name) > static_cast<size_t>(kMaxFleetName)) name = firstChars(name, kMaxFleetName);
+    // The fleet as the window read it: only what the user changed from it is written.
+    FleetRow loaded = stored;
+    if (e.shown && e.shown->FleetID == stored.FleetID) {
+        loaded = *e.shown;
+    } else {
+        loaded.OBMaint = loadedOBMaint;
+        loaded.SystemID = loadedSystemID;
     }
-    if (!systemID) {
-        dialogs().message("Please choose a Location");
-        return FleetId();
+    FleetRow edited = loaded;
+    edited.FleetName = name;
+    edited.HigherFleetID = e.HigherFleetID;
+    edited.HigherCommandID = static_cast<int32_t>(e.HigherCommandID);
+    edited.SystemID = e.SystemID;
+    edited.Importance = figures.importance;
+    edited.Visible = e.visible ? 1 : 0;
+    edited.History = e.History;
+    edited.Orders = e.Orders.empty() ? "No Orders" : e.Orders;
+    edited.ReadinessID = ReadinessId(e.readinessIndex + 1);
+    edited.OBMaint = figures.obMaint;
+    const auto saved = rows::updateEdited(db(), loaded, edited, std::optional<FleetRow>(stored));
+    if (saved.refused) {
+        r.note = changedElsewhere("fleet", !saved.stored);
+        r.changedElsewhere = true;
+        result = r;
+        return;
     }
-    FleetId id;
-    const bool committed = runAction("cmdNew_Click", [&] {
-        access.require(raceID);
-        row::Fleet f;
-        f.RaceID = raceID;
-        f.FleetName = kNewFleetName;
-        f.SystemID = systemID;
-        f.Orders = "Enter Fleet Orders";
-        f.History = createdLine();
-        f.ReadinessID = ReadinessId(3);
-        rows::insert(db(), f);
-        id = f.FleetID;
-    });
-    return committed ? id : FleetId();  // a failed action was rolled back
+    // The box held the whole text, entries included.
+    if (edited.History != loaded.History) clearEntries(db(), TextLog::FleetHistory, e.FleetID.value());
+    const bool moved = edited.SystemID != loaded.SystemID;
+    const SystemId systemNow = (moved ? edited : stored).SystemID;
+    const std::string nameNow = edited.FleetName != loaded.FleetName ? name : stored.FleetName;
+    moveMapGroupsWithFleet(e.FleetID, systemNow);
+    createMainGroup(e.FleetID, systemNow, nameNow);
+    if (edited.OBMaint != loaded.OBMaint)
+        db().execute("UPDATE EconomicTurns SET Maintenance = Maintenance + ? WHERE RaceID = ?",
+                     {edited.OBMaint - loaded.OBMaint, e.RaceID});
+    if (moved) {
+        Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
+        if (!sys.isNull())
+            appendText(db(), TextLog::FleetHistory, e.FleetID.value(),
+                       "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                           ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
+    }
+    r.saved = true;
+    r.name = name;
+    r.OBMaint = (edited.OBMaint != loaded.OBMaint ? edited : stored).OBMaint;
+    r.SystemID = systemNow;
+    result = r;
+}
+
+RaceId NewFleet::race() const { return raceIfThere(raceID); }
+
+CommandRefusal NewFleet::check() const {
+    if (!race()) return std::string(kChooseRace);
+    if (!systemID) return std::string("Please choose a Location");
+    return std::nullopt;
+}
+
+void NewFleet::apply() {
+    row::Fleet f;
+    f.RaceID = raceID;
+    f.FleetName = kNewFleetName;
+    f.SystemID = systemID;
+    f.Orders = "Enter Fleet Orders";
+    f.History = createdLine();
+    f.ReadinessID = ReadinessId(3);
+    rows::insert(db(), f);
+    made = f.FleetID;
 }
 
 namespace {
@@ -247,95 +256,91 @@ std::string numbered(const std::string& className, long n) {
 
 }  // namespace
 
-FleetId copyFleet(FleetId sourceFleetID) {
-    Dialogs& d = dialogs();
-    FleetId newID;
-    const bool committed = runAction("cmdCopyFleet_Click", [&] {
-        // Copies make ships out of nothing, as the unit window's copies do.
-        if (!passGuard({GuardKind::SpaceMaster, kNeedSMForFleetCopy})) return;
-        const bool withSC = d.yesNo("Do you want the ships in the new fleet to include the class standard small craft and/or fighters");
-        FleetRow src = loadFleet(sourceFleetID);
-        if (!src.FleetID) return;
-        std::string name = d.inputText("Please enter new fleet name", "New Fleet Name").value_or("");
-        if (name.empty()) name = "Copy of " + src.FleetName;
-        if (charCount(name) > static_cast<size_t>(kMaxFleetName)) name = firstChars(name, kMaxFleetName);
-        // The fleet's standing settings go with it; its patrol, maintenance and groups do not.
-        row::Fleet copyOf;
-        copyOf.FleetName = name;
-        copyOf.RaceID = src.RaceID;
-        copyOf.SystemID = src.SystemID;
-        copyOf.HigherCommandID = src.HigherCommandID;
-        copyOf.HigherFleetID = src.HigherFleetID;
-        copyOf.Orders = src.Orders;
-        copyOf.ReadinessID = src.ReadinessID;
-        copyOf.Speed = src.Speed;
-        copyOf.Importance = src.Importance;
-        copyOf.Visible = src.Visible;
-        copyOf.AutoSurveyWP = src.AutoSurveyWP;
-        copyOf.AutoSurveyHab = src.AutoSurveyHab;
-        copyOf.AutoSurveyNonHab = src.AutoSurveyNonHab;
-        copyOf.AutoSurveyAst = src.AutoSurveyAst;
-        copyOf.OutOfSupply = src.OutOfSupply;
-        copyOf.ArrivalMessage = src.ArrivalMessage;
-        copyOf.ShowFleet = src.ShowFleet;
-        copyOf.History = createdLine();
-        rows::insert(db(), copyOf);
-        newID = copyOf.FleetID;
-        createMainGroup(newID, src.SystemID, name);
-        const MapGroupId group = mainGroupID(newID);
-        // Ships whose class is gone are not copied: there is no class to number or build from.
-        for (const row::Ship& s : rows::select<row::Ship>(
-                 db(), "WHERE FleetID = ? AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) ORDER BY ShipID",
-                 {sourceFleetID})) {
-            row::ShipClass c = rows::get<row::ShipClass>(db(), s.ShipClassID);
-            ++c.TotalNumber;
-            row::Ship copy;
-            copy.ShipName = numbered(c.ClassName, c.TotalNumber);
-            copy.ShipClassID = s.ShipClassID;
-            copy.RaceID = s.RaceID;
-            copy.FleetID = newID;
-            copy.MapGroupID = group;
-            copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID)));
-            copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
-            copy.Constructed = game().nGameTurn;
-            copy.Magazine = s.Magazine;
-            copy.Details = "Additional Details";
-            rows::insert(db(), copy);
-            if (withSC)
-                db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
-                             {copy.ShipID, s.ShipClassID});
-            rows::update(db(), c, &row::ShipClass::TotalNumber);
-        }
-    });
-    return committed ? newID : FleetId();  // a failed action was rolled back
+RaceId CopyFleet::race() const { return raceOfFleet(sourceFleetID); }
+
+CommandRefusal CopyFleet::check() const {
+    if (!race()) return std::string(kChooseFleetToCopy);
+    return std::nullopt;
 }
 
-bool deleteFleet(FleetId fleetID, bool shipsListed) {
-    Dialogs& d = dialogs();
-    bool deleted = false;
-    const bool committed = runAction("cmdDelete_Click", [&] {
-        if (hasYardTask("FleetID", fleetID)) {
-            d.message("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
-            return;
-        }
-        if (!d.yesNo(shipsListed ? "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted"
-                                 : "Are you sure you want to delete this fleet"))
-            return;
-        if (!loadFleet(fleetID).FleetID) {
-            d.message("No fleet selected");
-            return;
-        }
-        removeFleet(fleetID);
-        deleted = true;
-    });
-    return committed ? deleted : false;  // a failed action was rolled back
+void CopyFleet::apply() {
+    const FleetRow src = loadFleet(sourceFleetID);
+    std::string copyName = name.empty() ? "Copy of " + src.FleetName : name;
+    if (charCount(copyName) > static_cast<size_t>(kMaxFleetName)) copyName = firstChars(copyName, kMaxFleetName);
+    // The fleet's standing settings go with it; its patrol, maintenance and groups do not.
+    row::Fleet copyOf;
+    copyOf.FleetName = copyName;
+    copyOf.RaceID = src.RaceID;
+    copyOf.SystemID = src.SystemID;
+    copyOf.HigherCommandID = src.HigherCommandID;
+    copyOf.HigherFleetID = src.HigherFleetID;
+    copyOf.Orders = src.Orders;
+    copyOf.ReadinessID = src.ReadinessID;
+    copyOf.Speed = src.Speed;
+    copyOf.Importance = src.Importance;
+    copyOf.Visible = src.Visible;
+    copyOf.AutoSurveyWP = src.AutoSurveyWP;
+    copyOf.AutoSurveyHab = src.AutoSurveyHab;
+    copyOf.AutoSurveyNonHab = src.AutoSurveyNonHab;
+    copyOf.AutoSurveyAst = src.AutoSurveyAst;
+    copyOf.OutOfSupply = src.OutOfSupply;
+    copyOf.ArrivalMessage = src.ArrivalMessage;
+    copyOf.ShowFleet = src.ShowFleet;
+    copyOf.History = createdLine();
+    rows::insert(db(), copyOf);
+    made = copyOf.FleetID;
+    createMainGroup(made, src.SystemID, copyName);
+    const MapGroupId group = mainGroupID(made);
+    // Ships whose class is gone are not copied: there is no class to number or build from.
+    for (const row::Ship& s : rows::select<row::Ship>(
+             db(), "WHERE FleetID = ? AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID) ORDER BY ShipID",
+             {sourceFleetID})) {
+        row::ShipClass c = rows::get<row::ShipClass>(db(), s.ShipClassID);
+        ++c.TotalNumber;
+        row::Ship copy;
+        copy.ShipName = numbered(c.ClassName, c.TotalNumber);
+        copy.ShipClassID = s.ShipClassID;
+        copy.RaceID = s.RaceID;
+        copy.FleetID = made;
+        copy.MapGroupID = group;
+        copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID)));
+        copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
+        copy.Constructed = game().nGameTurn;
+        copy.Magazine = s.Magazine;
+        copy.Details = "Additional Details";
+        rows::insert(db(), copy);
+        if (withSC)
+            db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
+                         {copy.ShipID, s.ShipClassID});
+        rows::update(db(), c, &row::ShipClass::TotalNumber);
+    }
 }
 
-void deleteAllSC(FleetId fleetID, ExpendId expendID) {
-    if (!expendID) return;
-    runAction("cmdDeleteAll_Click", [&] {
-        db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
-    });
+std::string deleteFleetQuestion(bool shipsListed) {
+    return shipsListed ? "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted"
+                       : "Are you sure you want to delete this fleet";
+}
+
+RaceId DeleteFleet::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal DeleteFleet::check() const {
+    if (hasYardTask("FleetID", fleetID)) return std::string("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+    if (!race()) return std::string("No fleet selected");
+    return std::nullopt;
+}
+
+void DeleteFleet::apply() { removeFleet(fleetID); }
+
+RaceId DeleteAllSC::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal DeleteAllSC::check() const {
+    if (!race()) return std::string("Please choose a fleet");
+    return std::nullopt;
+}
+
+void DeleteAllSC::apply() {
+    if (!expendID) return;  // no type chosen: nothing to remove
+    db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
 }
 
 void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
@@ -372,160 +377,136 @@ std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) 
     return out;
 }
 
-bool combineFleets(FleetId fleetID, FleetId targetFleetID) {
-    Dialogs& d = dialogs();
-    if (!fleetID || !targetFleetID) {
-        d.message("Please choose the fleet to combine with");
-        return false;
-    }
-    if (fleetID == targetFleetID) {
-        d.message("A fleet cannot be combined with itself");
-        return false;
-    }
-    bool done = false;
-    const bool committed = runAction("cmdSaveCombine_Click", [&] {
-        FleetRow target = loadFleet(targetFleetID), source = loadFleet(fleetID);
-        if (!target.FleetID || !source.FleetID || target.RaceID != source.RaceID) {
-            d.message("Please choose a fleet of the same race to combine with");
-            return;
-        }
-        if (!d.yesNo("Combine " + source.FleetName + " into " + target.FleetName + "?")) return;
-        db().execute("UPDATE Ship SET FleetID = ?, MapGroupID = ? WHERE FleetID = ?", {targetFleetID, mainGroupID(targetFleetID), fleetID});
-        db().execute("UPDATE Datagroups SET FleetID = ? WHERE FleetID = ?", {targetFleetID, fleetID});
-        if (hasYardTask("FleetID", fleetID)) {
-            d.message("Original fleet will not be deleted as there are related Shipyard Tasks");
-        } else {
-            // Datagroup commanders keep their datagroup, now in the target, but belong to no fleet.
-            db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID <> 0", {fleetID});
-            removeFleet(fleetID);
-        }
-        done = true;
-    });
-    return committed ? done : false;  // a failed action was rolled back
+RaceId CombineFleets::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal CombineFleets::check() const {
+    if (!fleetID || !targetFleetID) return std::string("Please choose the fleet to combine with");
+    if (fleetID == targetFleetID) return std::string("A fleet cannot be combined with itself");
+    const RaceId source = race();
+    if (!source || raceOfFleet(targetFleetID) != source) return std::string("Please choose a fleet of the same race to combine with");
+    return std::nullopt;
 }
 
-std::vector<ShipId> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs) {
-    Dialogs& d = dialogs();
-    std::vector<ShipId> gone;
-    const bool committed = runAction("cmdDestShips_Click", [&] {
-        access.require(raceID);
-        if (!d.yesNo("Are you sure you want to destroy the selected ships")) return;
-        const row::Race race = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
-        const double ml = race.MissileLoadout, fl = race.FighterLoadout;
-        std::vector<ShipId> take;
-        for (ShipId id : shipIDs) {
-            const auto s = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {id, raceID});
-            if (!s) continue;
-            if (hasYardTask("ShipID", id)) {
-                d.message("Cannot destroy '" + s->ShipName + "' as there is an associated Shipyard Task - Sorry");
-                continue;
-            }
-            take.push_back(id);
-        }
-        // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
-        inParts(take, [&](const std::vector<ShipId>& part, const std::string& in) {
-            const Params ps = ids(part);
-            Params sumPs{ml, fl};
-            sumPs.insert(sumPs.end(), ps.begin(), ps.end());
-            const FundShares sums = rows::queryFirst<FundShares>(
-                                        db(),
-                                        "SELECT COALESCE(SUM(? * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
-                                        " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
-                                        " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
-                                        sumPs)
-                                        .value_or(FundShares{});
-            const double m = sums.M, f = sums.F;
-            db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
-            if (game().nGameTurn >= 1)
-                db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
-                             {m, f, raceID});
-            deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
-        });
-        gone = take;
-        UpdateLoadoutCosts(raceID);
-    });
-    return committed ? gone : std::vector<ShipId>{};  // a failed action was rolled back
+std::string combineQuestion(FleetId fleetID, FleetId targetFleetID) {
+    return "Combine " + loadFleet(fleetID).FleetName + " into " + loadFleet(targetFleetID).FleetName + "?";
 }
 
-std::vector<ShipId> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs) {
-    Dialogs& d = dialogs();
-    std::vector<ShipId> moved;
-    const bool committed = runAction("cmdGovt_Click", [&] {
-        access.require(raceID);
-        if (!d.yesNo("Are you sure you want to transfer the selected ships to the government pool?")) return;
-        if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0)) {
-            d.message("ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress);
-            return;
-        }
-        for (ShipId id : shipIDs) {
-            const auto found = rows::join<row::Ship, row::ShipClass>(
-                db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
-                {id, raceID});
-            if (found.empty()) continue;
-            const auto& [ship, shipClass] = found.front();
-            const std::string name = ship.ShipName;
-            if (hasYardTask("ShipID", id)) {
-                d.message("Cannot transfer " + name + " to the CFN Government Pool as there are related Shipyard Tasks");
-                continue;
-            }
-            const double holds = shipClass.AvailableHolds, quarters = shipClass.AvailableQuarters;
-            if (holds == 0 && quarters == 0) {
-                d.message(name + " has no spare holds or quarters and will not add anything to the CFN Government Pool");
-                continue;
-            }
-            const ShipClassId cls = ship.ShipClassID;
-            db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
-            appendText(db(), TextLog::RaceHistory, raceID.value(),
-                       shipClass.ClassName + " class Freighter transferred to CFN Government Pool\r\n");
-            db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
-            if (db().changes() == 0)
-                db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
-            deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
-            moved.push_back(id);
-        }
-        CalculateCFNIncome(raceID);
-    });
-    return committed ? moved : std::vector<ShipId>{};  // a failed action was rolled back
-}
-
-bool destroyFleet(const RaceAccess& access, RaceId raceID, FleetId fleetID) {
-    Dialogs& d = dialogs();
-    // Only the fleet shown, of the race shown.
-    FleetRow f = loadFleet(fleetID);
-    if (!fleetID || !raceID || !f.FleetID || f.RaceID != raceID) {
-        d.message("Please choose a fleet");
-        return false;
+void CombineFleets::apply() {
+    db().execute("UPDATE Ship SET FleetID = ?, MapGroupID = ? WHERE FleetID = ?", {targetFleetID, mainGroupID(targetFleetID), fleetID});
+    db().execute("UPDATE Datagroups SET FleetID = ? WHERE FleetID = ?", {targetFleetID, fleetID});
+    if (hasYardTask("FleetID", fleetID)) {
+        note = "Original fleet will not be deleted as there are related Shipyard Tasks";
+    } else {
+        // Datagroup commanders keep their datagroup, now in the target, but belong to no fleet.
+        db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID <> 0", {fleetID});
+        removeFleet(fleetID);
     }
-    bool destroyed = false;
-    const bool committed = runAction("cmdDestroy", [&] {
-        access.require(raceID);
-        if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE "
-                        "FleetID = ?))",
-                        {fleetID})
-                .toLongOr(0)) {
-            d.message("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
-            return;
+}
+
+RaceId DestroyShips::race() const { return raceIfThere(raceID); }
+
+CommandRefusal DestroyShips::check() const { return std::nullopt; }
+
+void DestroyShips::apply() {
+    const row::Race shipsRace = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
+    const double ml = shipsRace.MissileLoadout, fl = shipsRace.FighterLoadout;
+    std::vector<ShipId> take;
+    for (ShipId id : shipIDs) {
+        const auto s = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {id, raceID});
+        if (!s) continue;
+        if (hasYardTask("ShipID", id)) {
+            notes.push_back("Cannot destroy '" + s->ShipName + "' as there is an associated Shipyard Task - Sorry");
+            continue;
         }
-        if (!d.yesNo("Are you sure you want to destroy this fleet")) return;
-        // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
+        take.push_back(id);
+    }
+    // The ordnance fund shares of the ships' magazines, at the loadouts from before the command.
+    inParts(take, [&](const std::vector<ShipId>& part, const std::string& in) {
+        const Params ps = ids(part);
+        Params sumPs{ml, fl};
+        sumPs.insert(sumPs.end(), ps.begin(), ps.end());
         const FundShares sums = rows::queryFirst<FundShares>(
                                     db(),
-                                    "SELECT COALESCE(SUM(r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
-                                    " COALESCE(SUM(r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
-                                    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = ?"
-                                    " WHERE s.FleetID = ?",
-                                    {raceID, fleetID})
+                                    "SELECT COALESCE(SUM(? * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+                                    " COALESCE(SUM(? * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+                                    " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
+                                    sumPs)
                                     .value_or(FundShares{});
-        const double m = sums.M, fi = sums.F;
-        db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
+        const double m = sums.M, f = sums.F;
+        db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
         if (game().nGameTurn >= 1)
             db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
-                         {m, fi, raceID});
-        removeFleet(fleetID);
-        UpdateLoadoutCosts(raceID);
-        destroyed = true;
+                         {m, f, raceID});
+        deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
     });
-    return committed ? destroyed : false;  // a failed action was rolled back
+    gone = take;
+    UpdateLoadoutCosts(raceID);
+}
+
+RaceId GovtPool::race() const { return raceIfThere(raceID); }
+
+CommandRefusal GovtPool::check() const {
+    if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0))
+        return "ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress;
+    return std::nullopt;
+}
+
+void GovtPool::apply() {
+    for (ShipId id : shipIDs) {
+        const auto found = rows::join<row::Ship, row::ShipClass>(
+            db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
+            {id, raceID});
+        if (found.empty()) continue;
+        const auto& [ship, shipClass] = found.front();
+        const std::string name = ship.ShipName;
+        if (hasYardTask("ShipID", id)) {
+            notes.push_back("Cannot transfer " + name + " to the CFN Government Pool as there are related Shipyard Tasks");
+            continue;
+        }
+        const double holds = shipClass.AvailableHolds, quarters = shipClass.AvailableQuarters;
+        if (holds == 0 && quarters == 0) {
+            notes.push_back(name + " has no spare holds or quarters and will not add anything to the CFN Government Pool");
+            continue;
+        }
+        const ShipClassId cls = ship.ShipClassID;
+        db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
+        appendText(db(), TextLog::RaceHistory, raceID.value(), shipClass.ClassName + " class Freighter transferred to CFN Government Pool\r\n");
+        db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
+        if (db().changes() == 0) db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
+        deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
+        moved.push_back(id);
+    }
+    CalculateCFNIncome(raceID);
+}
+
+RaceId DestroyFleet::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal DestroyFleet::check() const {
+    // Only the fleet shown, of the race shown.
+    if (!fleetID || !raceID || race() != raceID) return std::string("Please choose a fleet");
+    if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?))", {fleetID})
+            .toLongOr(0))
+        return std::string("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
+    return std::nullopt;
+}
+
+void DestroyFleet::apply() {
+    // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
+    const FundShares sums = rows::queryFirst<FundShares>(
+                                db(),
+                                "SELECT COALESCE(SUM(r.MissileLoadout * c.MagazineCapacity * c.AmmoCost / 100.0), 0) AS M,"
+                                " COALESCE(SUM(r.FighterLoadout * c.MagazineCapacitySF * c.AmmoCostSF / 100.0), 0) AS F"
+                                " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN Race r ON r.RaceID = ?"
+                                " WHERE s.FleetID = ?",
+                                {raceID, fleetID})
+                                .value_or(FundShares{});
+    const double m = sums.M, fi = sums.F;
+    db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
+    if (game().nGameTurn >= 1)
+        db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
+                     {m, fi, raceID});
+    removeFleet(fleetID);
+    UpdateLoadoutCosts(raceID);
 }
 
 LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
@@ -575,17 +556,30 @@ void CalculateCFNIncome(RaceId raceID) {
     db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
 
-void setAllSC(FleetId fleetID) {
-    runAction("cmdSetAllSC_Click", [&] {
-        db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});
-        db().execute(
-            "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT s.ShipID, c.ExpendID, c.Number FROM Ship s"
-            " JOIN ClassSC c ON c.ClassID = s.ShipClassID WHERE s.FleetID = ?",
-            {fleetID});
-    });
+RaceId SetAllSC::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal SetAllSC::check() const {
+    if (!race()) return std::string("Please choose a fleet");
+    return std::nullopt;
 }
 
-std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetId fleetID, std::vector<ShipLine> entries) {
+void SetAllSC::apply() {
+    db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});
+    db().execute(
+        "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT s.ShipID, c.ExpendID, c.Number FROM Ship s"
+        " JOIN ClassSC c ON c.ClassID = s.ShipClassID WHERE s.FleetID = ?",
+        {fleetID});
+}
+
+// The fleet's race, so a player drills only the ships of a fleet of their own.
+RaceId SaveDrills::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal SaveDrills::check() const {
+    if (!raceID || race() != raceID) return std::string("Please choose a fleet");
+    return std::nullopt;
+}
+
+void SaveDrills::apply() {
     int ticked = 0;
     std::vector<ShipId> on, off;
     for (ShipLine& e : entries) {
@@ -598,110 +592,112 @@ std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetI
         else
             on.push_back(e.shipID);
     }
-    runAction("cmdSaveDrillChanges_Click", [&] {
-        access.require(raceID);
-        const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
-        inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
-            Params ps{fleetID};
-            ps.insert(ps.end(), part.begin(), part.end());
-            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID" + in, ps);
-        });
-        inParts(off, [&](const std::vector<ShipId>& part, const std::string& in) {
-            Params ps{peace, fleetID};
-            ps.insert(ps.end(), part.begin(), part.end());
-            db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID" + in, ps);
-        });
-        if (ticked > 10)
-            dialogs().message(
-                "A maximum of ten ships may be selected to be drilled by the fleet commander. Any ships beyond that number have been "
-                "deselected");
+    capped = ticked > 10;
+    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
+    inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
+        Params ps{fleetID};
+        ps.insert(ps.end(), part.begin(), part.end());
+        db().execute("UPDATE Ship SET CrewGradeAdvanceID = 3 WHERE FleetID = ? AND ShipID" + in, ps);
     });
-    return entries;
+    inParts(off, [&](const std::vector<ShipId>& part, const std::string& in) {
+        Params ps{peace, fleetID};
+        ps.insert(ps.end(), part.begin(), part.end());
+        db().execute("UPDATE Ship SET CrewGradeAdvanceID = ? WHERE FleetID = ? AND CrewGradeAdvanceID = 3 AND ShipID" + in, ps);
+    });
 }
 
-BattleResult recordBattle(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, int difficulty, const std::string& typedBattleName) {
-    Dialogs& d = dialogs();
+namespace {
+
+long fleetCommanderID(FleetId fleetID) {
+    return db().scalar("SELECT CommanderID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 ORDER BY CommanderID LIMIT 1", {fleetID})
+        .toLongOr(0);
+}
+
+}  // namespace
+
+BattleQuestions battleQuestions(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& battleName) {
+    access.require(raceID);
+    BattleQuestions q;
+    const auto race = rows::find<row::Race>(db(), raceID);
+    if (!race) return q;
+    const bool battleNamed = db().scalar("SELECT BattleName IS NOT NULL FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) != 0;
+    if (battleNamed && race->BattleName == battleName)
+        q.again = "The battle \"" + battleName + "\" has already been recorded for this race. Record it again?";
+    q.commander = fleetCommanderID(fleetID) != 0;
+    return q;
+}
+
+// The fleet's race: a player records battles only for a fleet of their own.
+RaceId RecordBattle::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal RecordBattle::check() const {
+    if (!raceID || race() != raceID) return std::string("Please choose a fleet");
+    const auto r = rows::find<row::Race>(db(), raceID);
+    const row::GovType* govType = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
+    if (govType && govType->StaticGradeID > 0)
+        return std::string("This race has a static grade and cannot increase grade through combat experience");
+    return std::nullopt;
+}
+
+void RecordBattle::apply() {
     BattleResult out;
-    std::string battleName = typedBattleName;
-    keepNameLength(battleName, kMaxBattleName, "battle");
-    if (difficulty < 0 || difficulty > 4) difficulty = 2;
-    runAction("cmdGrade_Click", [&] {
-        access.require(raceID);
-        const auto race = rows::find<row::Race>(db(), raceID);
-        if (!race) return;
-        const auto govTypes = rules<row::GovType>();
-        const row::GovType* govType = govTypes->find(race->GovTypeID);
-        if (govType && govType->StaticGradeID > 0) {
-            d.message("This race has a static grade and cannot increase grade through combat experience");
-            return;
-        }
-        // Every question comes before the first write.
-        const bool battleNamed = db().scalar("SELECT BattleName IS NOT NULL FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) != 0;
-        if (battleNamed && race->BattleName == battleName &&
-            !d.yesNo("The battle \"" + battleName + "\" has already been recorded for this race. Record it again?"))
-            return;
-        const long commanderID = db().scalar(
-                                         "SELECT CommanderID FROM Commander WHERE FleetID = ? AND DatagroupID = 0 "
-                                         "ORDER BY CommanderID LIMIT 1",
-                                         {fleetID})
-                                     .toLongOr(0);
-        const bool creditCommander =
-            commanderID && d.yesNo("Do you want to add this battle to the history of the fleet commander and adjust his grade if required?",
-                                   "Fleet Commander");
-        const long base = race->BaseGradeID;
-        const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
-        std::map<long, std::string> grades;
-        for (const row::CrewGrade& g : *rules<row::CrewGrade>()) grades[g.CrewGradeID.value()] = g.CrewGrade_;
-        std::string rises;
-        // Each ship's grade changes only its own row, so all are read first.
-        const auto ships = rows::select<row::Ship>(db(), "WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID});
-        for (const row::Ship& s : ships) {
-            const long id = s.ShipID.value();
-            const bool shake = s.Shakedown, newShake = s.NewShakedown;
-            long grade = s.CrewGradeID.value(), mod = s.GradeMod;
-            const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
-            const int32_t chance = gradeAdvanceChance(counted - base + 4, difficulty);
-            std::string details = line;
-            const int roll = RollDice(100);
-            if (roll <= chance) {
-                grade = std::min<long>(grade + 1, 7);
-                if (shake && newShake) mod = 0;
-                const long shown = shake && !newShake ? grade + mod : grade;
-                if (auto g = grades.find(shown); g != grades.end()) {
-                    details += " - Grade increased to " + g->second;
-                    rises += s.ShipName + " has increased grade to " + g->second + "\r\n";
-                }
-            }
-            details += "\r\n";
-            appendReplacingPlaceholder(db(), TextLog::ShipDetails, id, kNewShipDetails, details);
-            db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, id});
-        }
-        if (!ships.empty()) {
-            db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, raceID});
-            appendText(db(), TextLog::RaceHistory, raceID.value(), rises);
-        }
-        if (creditCommander) {
-            const long battles =
-                db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
-            const long r = GetRacialGrade(raceID);
-            const long gradeID = crewGradeWithin(battles == 1 ? r - 1 : battles <= 3 ? r : battles <= 5 ? r + 1 : r + 2);
-            const std::string note = "\r\nCommanded " + fleetName + " in " + battleName + " on Turn " + std::to_string(game().nGameTurn);
-            db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
-                         {battles, gradeID, note, commanderID});
-            if (auto g = grades.find(gradeID); g != grades.end()) {
-                db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
-                const std::string fought = battles == 1 ? " has now fought one battle and is "
-                                                        : " has now fought " + std::to_string(battles) + " battles and is ";
-                d.message(GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update");
+    const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
+    // The window has told of a longer name already.
+    const std::string name = Utf8Left(battleName, static_cast<std::size_t>(kMaxBattleName));
+    const row::Race r = rows::get<row::Race>(db(), raceID);
+    const long commanderID = creditCommander ? fleetCommanderID(fleetID) : 0;
+    const long base = r.BaseGradeID;
+    const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + name;
+    std::map<long, std::string> grades;
+    for (const row::CrewGrade& g : *rules<row::CrewGrade>()) grades[g.CrewGradeID.value()] = g.CrewGrade_;
+    std::string rises;
+    // Each ship's grade changes only its own row, so all are read first.
+    const auto ships = rows::select<row::Ship>(db(), "WHERE FleetID = ? AND Prefab = 0 ORDER BY ShipID", {fleetID});
+    for (const row::Ship& s : ships) {
+        const long id = s.ShipID.value();
+        const bool shake = s.Shakedown, newShake = s.NewShakedown;
+        long grade = s.CrewGradeID.value(), mod = s.GradeMod;
+        const long counted = [&] { return shake && !newShake ? grade + mod : grade; }();
+        const int32_t chance = gradeAdvanceChance(counted - base + 4, level);
+        std::string details = line;
+        const int roll = RollDice(100);
+        if (roll <= chance) {
+            grade = std::min<long>(grade + 1, 7);
+            if (shake && newShake) mod = 0;
+            const long shown = shake && !newShake ? grade + mod : grade;
+            if (auto g = grades.find(shown); g != grades.end()) {
+                details += " - Grade increased to " + g->second;
+                rises += s.ShipName + " has increased grade to " + g->second + "\r\n";
             }
         }
-        out.recorded = true;
-        if (rises.empty())
-            d.message("No ships have increased crew grade");
-        else
-            out.notes = fleetName + " Crew Upgrades:\r\n" + rises + "\r\n";
-    });
-    return out;
+        details += "\r\n";
+        appendReplacingPlaceholder(db(), TextLog::ShipDetails, id, kNewShipDetails, details);
+        db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, id});
+    }
+    if (!ships.empty()) {
+        db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {name, raceID});
+        appendText(db(), TextLog::RaceHistory, raceID.value(), rises);
+    }
+    if (commanderID) {
+        const long battles = db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
+        const long racial = GetRacialGrade(raceID);
+        const long gradeID = crewGradeWithin(battles == 1 ? racial - 1 : battles <= 3 ? racial : battles <= 5 ? racial + 1 : racial + 2);
+        const std::string note = "\r\nCommanded " + fleetName + " in " + name + " on Turn " + std::to_string(game().nGameTurn);
+        db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
+                     {battles, gradeID, note, commanderID});
+        if (auto g = grades.find(gradeID); g != grades.end()) {
+            db().execute("UPDATE Commander SET Grade = ? WHERE CommanderID = ?", {g->second, commanderID});
+            const std::string fought =
+                battles == 1 ? " has now fought one battle and is " : " has now fought " + std::to_string(battles) + " battles and is ";
+            out.messages.push_back({GetFullCommanderName(fleetID, false) + fought + g->second + ". \r\n", "Commander update"});
+        }
+    }
+    out.recorded = true;
+    if (rises.empty())
+        out.messages.push_back({"No ships have increased crew grade", ""});
+    else
+        out.notes = fleetName + " Crew Upgrades:\r\n" + rises + "\r\n";
+    result = out;
 }
 
 int32_t gradeAdvanceChance(long effectiveGrade, int difficulty) {
@@ -745,13 +741,15 @@ void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, c
     });
 }
 
-bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs) {
-    if (!access.spaceMaster()) {
-        dialogs().message("Only the Space Master may repair shields without cost");
-        return false;
-    }
-    if (shipIDs.empty()) return true;
-    return runAction("cmdRepairShields_Click", [&] { inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
+RaceId RepairShields::race() const {
+    if (shipIDs.empty()) return RaceId();
+    return RaceId(static_cast<int32_t>(db().scalar("SELECT RaceID FROM Ship WHERE ShipID = ?", {shipIDs.front()}).toLongOr(0)));
+}
+
+CommandRefusal RepairShields::check() const { return std::nullopt; }
+
+void RepairShields::apply() {
+    inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         const Params ps = ids(part);
         Params withShields = ps;
         std::string shields;
@@ -761,8 +759,7 @@ bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs)
                 withShields.push_back(t.TechSystemID);
             }
         if (shields.empty()) shields = "NULL";
-        db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in + " AND ComponentID IN (" + shields + ")",
-                     withShields);
+        db().execute("DELETE FROM DamagedComponent WHERE ShipID" + in + " AND ComponentID IN (" + shields + ")", withShields);
         db().execute("DELETE FROM DamagedDesignComp WHERE ShipID" + in +
                          " AND DesignCompOrderID IN (SELECT o.DesignCompOrderID FROM DesignCompOrder o"
                          " WHERE o.TechSystemID IN (" + shields + "))",
@@ -774,7 +771,7 @@ bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs)
                  db(), "WHERE ShipID" + in + " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
                        " AND EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)", ps))
             supply::UpdateControlSheet(s.ShipID);
-    }); });
+    });
 }
 
 }  // namespace vt::fleets

@@ -1,12 +1,13 @@
 #pragma once
-// The fleet window's commands on fleets and ships. Each is one action: it asks what it must ask
-// before writing, writes in one transaction and reports refusals with the program's messages.
+// The fleet window's commands on fleets and ships. The window asks their questions and runs them;
+// each refuses with the program's messages.
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/db/variant.h"
 #include "fleets/fleetdata.h"
 
@@ -35,15 +36,30 @@ struct SaveResult {
     std::string name;  // the name stored (cut to 50)
     double OBMaint = 0;  // the onboard maintenance and location now stored: what a later save
     SystemId SystemID;   // measures its changes against, whether or not the list shows the fleet
-    bool changedElsewhere = false;  // refused: the window is to show the fleet as stored now
+    bool changedElsewhere = false;  // nothing written: the window is to show the fleet as stored now
+    std::string note;               // the message saying so
 };
-// Checks the name (empty or placeholder refused; longer than 50 cut after the message), refuses
-// a typed-over readiness, writes the row, moves the map groups (or makes the main one), books an onboard
-// maintenance change against `loadedOBMaint` in the month's ledger and adds the manual move line
-// when the location differs from `loadedSystemID`. Only what the user changed from `e.shown` (or,
-// without it, the stored row with those two loaded values) is written; when another copy changed
-// one of those columns meanwhile, nothing is.
-SaveResult saveFleet(const FleetEdits& e, double loadedOBMaint, SystemId loadedSystemID);
+// The fleet name box's field: a longer name is cut (the window tells so before it saves).
+inline const char* kFleetNameThing = "fleet";
+
+// Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
+// maintenance or importance and a fleet that is gone; writes the row (the name cut to 50), moves
+// the map groups (or makes the main one), books an onboard maintenance change against
+// `loadedOBMaint` in the month's ledger and adds the manual move line when the location differs
+// from `loadedSystemID`. Only what the user changed from `edits.shown` (or, without it, the stored
+// row with those two loaded values) is written; when another copy changed one of those columns
+// meanwhile, nothing is (`result.changedElsewhere`).
+struct SaveFleet {
+    static constexpr const char* command = "fleets.saveFleet";
+    RaceAccess access;
+    FleetEdits edits;
+    double loadedOBMaint = 0;
+    SystemId loadedSystemID;
+    SaveResult result{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The fleet's main map group, made at the system when it has none.
 void createMainGroup(FleetId fleetID, SystemId systemID, const std::string& name);
@@ -52,45 +68,127 @@ MapGroupId mainGroupID(FleetId fleetID);
 // (a move, a survey step, a changed location) its groups go too.
 void moveMapGroupsWithFleet(FleetId fleetID, SystemId systemID);
 
-// New Fleet: an empty fleet at the system; its id (0 when refused).
-FleetId newFleet(const RaceAccess& access, RaceId raceID, SystemId systemID);
+// New Fleet: an empty fleet of the race at the system (`made`).
+inline const char* kChooseRace = "Please choose a Race";
+struct NewFleet {
+    static constexpr const char* command = "fleets.newFleet";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    FleetId made{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Copy Fleet: Space Master rights (or the password) checked as it acts, then asks about small
-// craft and the name and builds the copy; its id (0 when refused or the source is gone).
+// Copy Fleet: the referee's (copies make ships out of nothing). The copy (`made`) takes the
+// source's standing settings and a new ship of each of its ships' classes, with the classes'
+// standard small craft when `withSC`; `name` empty names it "Copy of ...".
 inline const char* kNeedSMForFleetCopy = "Only the Space Master may copy fleets and their ships";
-FleetId copyFleet(FleetId sourceFleetID);
+inline const char* kCopyWithSCQuestion = "Do you want the ships in the new fleet to include the class standard small craft and/or fighters";
+inline const char* kChooseFleetToCopy = "Please choose a fleet to copy";
+struct CopyFleet {
+    static constexpr const char* command = "fleets.copyFleet";
+    RaceAccess access;
+    FleetId sourceFleetID;
+    bool withSC = false;
+    std::string name;
+    FleetId made{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Delete Fleet after the question (the longer one when `shipsListed`). Removes the fleet, its
-// ships and every row that depends on them; subordinate fleets and commanders are kept, unlinked.
-bool deleteFleet(FleetId fleetID, bool shipsListed);
+// Delete Fleet (asked first: deleteFleetQuestion, the longer question when ships are listed).
+// Removes the fleet, its ships and every row that depends on them; subordinate fleets and
+// commanders are kept, unlinked. Refused while the fleet has shipyard tasks.
+std::string deleteFleetQuestion(bool shipsListed);
+struct DeleteFleet {
+    static constexpr const char* command = "fleets.deleteFleet";
+    RaceAccess access;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Removes every small craft of type `expendID` from the fleet's ships (0: nothing).
-void deleteAllSC(FleetId fleetID, ExpendId expendID);
+// Removes every small craft of type `expendID` from the fleet's ships.
+struct DeleteAllSC {
+    static constexpr const char* command = "fleets.deleteAllSC";
+    RaceAccess access;
+    FleetId fleetID;
+    ExpendId expendID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Moves the ships (of the race) to `toFleetID` (a fleet of the same race), out of their datagroups,
 // into its main group.
 void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID);
 
-// Combine: moves the fleet's ships and datagroups into the target and deletes the emptied fleet
-// unless it has shipyard tasks. A fleet combined with itself or with none is refused. True when
-// anything was moved.
-bool combineFleets(FleetId fleetID, FleetId targetFleetID);
+// Combine (asked first: combineQuestion): moves the fleet's ships and datagroups into the target
+// and deletes the emptied fleet unless it has shipyard tasks (`note` then says so). A fleet
+// combined with itself, with none or with another race's fleet is refused.
+struct CombineFleets {
+    static constexpr const char* command = "fleets.combineFleets";
+    RaceAccess access;
+    FleetId fleetID, targetFleetID;
+    std::string note{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::string combineQuestion(FleetId fleetID, FleetId targetFleetID);
 
-// Destroy Ships after the question; each refused ship is named. Returns the ships removed.
-std::vector<ShipId> destroyShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs);
+// Destroy Ships (asked first: kDestroyShipsQuestion): the ships of the race without a yard task
+// go (`gone`), each taking its share of the ordnance funds; `notes` names each refused ship.
+inline const char* kDestroyShipsQuestion = "Are you sure you want to destroy the selected ships";
+struct DestroyShips {
+    static constexpr const char* command = "fleets.destroyShips";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<ShipId> shipIDs;
+    std::vector<ShipId> gone{};
+    std::vector<std::string> notes{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Govt Pool after the question: each ship (of the race, without yard task, whose class has spare
-// holds or quarters) leaves the game into the race's government pool, adding its class's spare
-// holds and quarters to the month's ledger and a line to the race's history. Returns the ships
-// transferred. The race's CFN income is recomputed by the economy when it exists.
-std::vector<ShipId> govtPool(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs);
+// Govt Pool (asked first: kGovtPoolQuestion): each ship (of the race, without yard task, whose
+// class has spare holds or quarters) leaves the game into the race's government pool, adding its
+// class's spare holds and quarters to the month's ledger and a line to the race's history
+// (`moved`; `notes` names each ship left out). The race's CFN income is worked out again. Refused
+// without the race's ledger row.
+inline const char* kGovtPoolQuestion = "Are you sure you want to transfer the selected ships to the government pool?";
+struct GovtPool {
+    static constexpr const char* command = "fleets.govtPool";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<ShipId> shipIDs;
+    std::vector<ShipId> moved{};
+    std::vector<std::string> notes{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Destroy Fleet: the fleet (of the race) and its ships are lost as in battle. Refused while a ship
-// of it has a shipyard task; asks first. Each ship takes its share of its race's missile and fighter
-// funds (at the loadouts from before the command), the ledger's old fund balances follow from turn
-// 1 on, the loadouts are worked out again, subordinate fleets and commanders are set free, and the
-// fleet, its ships and what depends on them are removed. True when the fleet went.
-bool destroyFleet(const RaceAccess& access, RaceId raceID, FleetId fleetID);
+// Destroy Fleet (asked first: kDestroyFleetQuestion): the fleet (of the race) and its ships are
+// lost as in battle. Refused while a ship of it has a shipyard task. Each ship takes its share of
+// its race's missile and fighter funds (at the loadouts from before the command), the ledger's old
+// fund balances follow from turn 1 on, the loadouts are worked out again, subordinate fleets and
+// commanders are set free, and the fleet, its ships and what depends on them are removed.
+inline const char* kDestroyFleetQuestion = "Are you sure you want to destroy this fleet";
+struct DestroyFleet {
+    static constexpr const char* command = "fleets.destroyFleet";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // A race's magazine costs (ships in fleets that are not mothballed) and the loadouts its funds
 // pay for, stored in its Race row. `stored` is false when the race has no row.
@@ -115,27 +213,71 @@ void CalculateCFNIncome(RaceId raceID);
 std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs);
 
 // Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
-void setAllSC(FleetId fleetID);
+struct SetAllSC {
+    static constexpr const char* command = "fleets.setAllSC";
+    RaceAccess access;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Save Changes of the drill list: at most ten ticked ships drill. Returns the entries as stored
-// (ticks past the tenth cleared).
-std::vector<ShipLine> saveDrills(const RaceAccess& access, RaceId raceID, FleetId fleetID, std::vector<ShipLine> entries);
+// Save Changes of the drill list: at most ten ticked ships drill. `entries` end as stored (ticks
+// past the tenth cleared, `capped` then set: the window says so with kDrillCap).
+inline const char* kDrillCap =
+    "A maximum of ten ships may be selected to be drilled by the fleet commander. Any ships beyond that number have been deselected";
+struct SaveDrills {
+    static constexpr const char* command = "fleets.saveDrills";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId fleetID;
+    std::vector<ShipLine> entries;
+    bool capped = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Record Battle for the fleet's own ships (prefabricated ones excepted): the battle in each
 // ship's details, one roll per ship for a crew grade rise at the difficulty's chance (grade 7 at
-// most), advance kind 4, the rises in the race's history, and, when the user agrees, the battle
-// in the fleet commander's record. A race with a static grade is refused; a battle of the race's
-// last recorded name is recorded again only when the user says so. `notes` is the report for the
-// notes window, empty when no crew rose.
+// most), advance kind 4, the rises in the race's history, and, with `creditCommander`, the battle
+// in the fleet commander's record. A race with a static grade is refused. The window asks first
+// what battleQuestions gives (and cuts the name to kMaxBattleName). `result.notes` is the report
+// for the notes window, empty when no crew rose (`result.messages` then says so).
 struct BattleResult {
     bool recorded = false;
     std::string notes;
+    struct Shown {
+        std::string text, title;
+    };
+    std::vector<Shown> messages;  // for the window to show, in order
 };
 inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
 // The chance in percent that a crew of the effective grade (its grade less the race's base grade,
 // plus 4) rises after a battle of the difficulty (an index into kBattleDifficulties); 0 without a row.
 int32_t gradeAdvanceChance(long effectiveGrade, int difficulty);
-BattleResult recordBattle(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, int difficulty, const std::string& battleName);
+struct BattleQuestions {
+    std::optional<std::string> again;  // the battle was the race's last recorded one
+    bool commander = false;            // the fleet has a commander to credit (kCreditCommander)
+};
+inline const char* kCreditCommanderQuestion =
+    "Do you want to add this battle to the history of the fleet commander and adjust his grade if required?";
+inline const char* kCreditCommanderTitle = "Fleet Commander";
+BattleQuestions battleQuestions(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& battleName);
+struct RecordBattle {
+    static constexpr const char* command = "fleets.recordBattle";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId fleetID;
+    std::string fleetName;
+    int difficulty = 2;
+    std::string battleName;
+    bool creditCommander = false;
+    BattleResult result{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The race's commanders without fleet or command, by rank priority and seniority.
 std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId raceID);
@@ -143,9 +285,16 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
 // released and its datagroups keep theirs. A note goes into the commander's record.
 void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, CommanderId commanderID);
 
-// Rep. Shields: Space Master only. Removes shield damage of the ships; a ship left without damage
+// Rep. Shields: the referee's. Removes shield damage of the ships; a ship left without damage
 // gets its class's control sheet back.
-bool repairShields(const RaceAccess& access, const std::vector<ShipId>& shipIDs);
+struct RepairShields {
+    static constexpr const char* command = "fleets.repairShields";
+    RaceAccess access;
+    std::vector<ShipId> shipIDs;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Removes the ships (a sub-select on bound values) with everything that names them; a yard task
 // still naming one raises a plain condition, so callers check those first.

@@ -12,6 +12,7 @@
 #include "core/db/rows.h"
 #include "ordnance/loadouttexts.h"
 #include "ordnance/lookups.h"
+#include "row/Ship.h"
 #include "row/ShipWeapon.h"
 #include "row/ShipXO.h"
 
@@ -40,19 +41,61 @@ bool lessNoCase(const std::string& a, const std::string& b) {
                                         [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
-// The whole rounds that fit `free` at `size` each, said when fewer than asked; 0 when not even one.
-int32_t fitting(int32_t asked, float size, float free, const char* room) {
-    if (free < size) {
-        dialogs().message(std::string("The ship does not have sufficient ") + room + " capacity to take even one of this type of ordnance.");
-        return 0;
+// What a move can do: the rounds that fit, the other launch's weapon, a refusal or the note of a cut.
+struct XOPlan {
+    CommandRefusal refusal;
+    int32_t n = 0;
+    int32_t weapon = 0;  // the receiving row's weapon
+    float size = 0;      // rack space (onto the racks) or magazine space (into the magazine) per round
+    std::string note;
+    row::ShipXO xo;          // onto the racks: the new row's figures
+    row::ShipWeapon magazine;  // into the magazine: the new row's figures
+};
+
+// The whole rounds that fit `free` at `size` each, said when fewer than asked; refused when not
+// even one.
+void fitting(XOPlan& p, int32_t asked, float free, const char* room) {
+    if (free < p.size) {
+        p.refusal = std::string("The ship does not have sufficient ") + room + " capacity to take even one of this type of ordnance.";
+        return;
     }
-    if (size > 0 && static_cast<float>(size * asked) > free) {
-        const int32_t n = static_cast<int32_t>(std::floor(free / size));
-        dialogs().message(std::string("The ship only has sufficient ") + room + " capacity to take " + std::to_string(n) +
-                          " of this type of ordnance.");
-        return n;
+    p.n = asked;
+    if (p.size > 0 && static_cast<float>(p.size * asked) > free) {
+        p.n = static_cast<int32_t>(std::floor(free / p.size));
+        p.note = std::string("The ship only has sufficient ") + room + " capacity to take " + std::to_string(p.n) + " of this type of ordnance.";
     }
-    return asked;
+}
+
+XOPlan planXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
+    XOPlan p;
+    if (rounds < 1) {
+        p.refusal = std::string("The number of rounds to move must be at least 1");
+        return p;
+    }
+    if (fromList == 0) {  // magazine -> racks
+        p.weapon = GetFiringModeEquivalent(weaponID, kXOLaunch);
+        if (!p.weapon) {
+            p.refusal = std::string(kNoXOLaunch);
+            return p;
+        }
+        const auto giving = rowOf<row::ShipWeapon>(shipID, weaponID);
+        if (!giving) return p;
+        p.size = static_cast<float>(GetWeaponXOInfo(p.weapon, p.xo.OrdnanceName, p.xo.Cost, p.xo.Defensive));
+        fitting(p, std::min(rounds, giving->Number), static_cast<float>(GetAvailableXOSpace(shipID)), "XO");
+        return p;
+    }
+    // racks -> magazine
+    p.weapon = GetFiringModeEquivalent(weaponID, kMagazineLaunch);
+    if (!p.weapon) {
+        p.refusal = std::string(kNoMagazineLaunch);
+        return p;
+    }
+    const auto giving = rowOf<row::ShipXO>(shipID, weaponID);
+    if (!giving) return p;
+    p.size = static_cast<float>(GetWeaponInfo(p.weapon, p.magazine.OrdnanceName, p.magazine.Cost, p.magazine.LauncherType));
+    const float free = static_cast<float>(shipMagazineCapacity(shipID).value_or(0) - GetAmmoCapacityUsed(shipID));
+    fitting(p, std::min(rounds, giving->Number), free, "magazine");
+    return p;
 }
 
 }  // namespace
@@ -80,66 +123,50 @@ double GetAvailableXOSpace(ShipId shipID) {
     return static_cast<float>(racks - used);
 }
 
-int32_t transferXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
-    if (rounds < 1) {
-        dialogs().message("The number of rounds to move must be at least 1");
-        return 0;
-    }
-    int32_t moved = 0;
-    runAction("TransferItems", [&] {
-        if (fromList == 0) {  // magazine -> racks
-            const int32_t xoWeapon = GetFiringModeEquivalent(weaponID, kXOLaunch);
-            if (!xoWeapon) {
-                dialogs().message(kNoXOLaunch);
-                return;
-            }
-            auto giving = rowOf<row::ShipWeapon>(shipID, weaponID);
-            if (!giving) return;
-            row::ShipXO added;
-            const float size = static_cast<float>(GetWeaponXOInfo(xoWeapon, added.OrdnanceName, added.Cost, added.Defensive));
-            const int32_t n = fitting(std::min(rounds, giving->Number), size, static_cast<float>(GetAvailableXOSpace(shipID)), "XO");
-            if (n < 1) return;
-            if (auto racks = rowOf<row::ShipXO>(shipID, xoWeapon)) {
-                racks->Number += n;
-                rows::update(db(), *racks, &row::ShipXO::Number);
-            } else {
-                added.ShipID = shipID;
-                added.WeaponID = WeaponId(xoWeapon);
-                added.Number = n;
-                added.XOSize = size;
-                rows::insert(db(), added);
-            }
-            lower(*giving, n);
-            moved = n;
-            return;
+RaceId shipRaceOf(ShipId shipID) {
+    const auto s = rows::find<row::Ship>(db(), shipID);
+    return s ? s->RaceID : RaceId();
+}
+
+RaceId TransferXO::race() const { return shipRaceOf(shipID); }
+
+CommandRefusal TransferXO::check() const {
+    if (!race()) return std::string("Please choose a ship");
+    return planXO(shipID, weaponID.value(), rounds, fromList).refusal;
+}
+
+void TransferXO::apply() {
+    XOPlan p = planXO(shipID, weaponID.value(), rounds, fromList);
+    note = p.note;
+    if (p.n < 1) return;
+    if (fromList == 0) {  // magazine -> racks
+        if (auto racks = rowOf<row::ShipXO>(shipID, p.weapon)) {
+            racks->Number += p.n;
+            rows::update(db(), *racks, &row::ShipXO::Number);
+        } else {
+            p.xo.ShipID = shipID;
+            p.xo.WeaponID = WeaponId(p.weapon);
+            p.xo.Number = p.n;
+            p.xo.XOSize = p.size;
+            rows::insert(db(), p.xo);
         }
-        // racks -> magazine
-        const int32_t mgWeapon = GetFiringModeEquivalent(weaponID, kMagazineLaunch);
-        if (!mgWeapon) {
-            dialogs().message(kNoMagazineLaunch);
-            return;
-        }
-        auto giving = rowOf<row::ShipXO>(shipID, weaponID);
-        if (!giving) return;
-        row::ShipWeapon added;
-        const float space = static_cast<float>(GetWeaponInfo(mgWeapon, added.OrdnanceName, added.Cost, added.LauncherType));
-        const float free = static_cast<float>(shipMagazineCapacity(shipID).value_or(0) - GetAmmoCapacityUsed(shipID));
-        const int32_t n = fitting(std::min(rounds, giving->Number), space, free, "magazine");
-        if (n < 1) return;
-        if (auto magazine = rowOf<row::ShipWeapon>(shipID, mgWeapon)) {
-            magazine->Number += n;
+        auto giving = rowOf<row::ShipWeapon>(shipID, weaponID.value());
+        lower(*giving, p.n);
+    } else {  // racks -> magazine
+        if (auto magazine = rowOf<row::ShipWeapon>(shipID, p.weapon)) {
+            magazine->Number += p.n;
             rows::update(db(), *magazine, &row::ShipWeapon::Number);
         } else {
-            added.ShipID = shipID;
-            added.WeaponID = WeaponId(mgWeapon);
-            added.Number = n;
-            added.MgSpace = space;
-            rows::insert(db(), added);
+            p.magazine.ShipID = shipID;
+            p.magazine.WeaponID = WeaponId(p.weapon);
+            p.magazine.Number = p.n;
+            p.magazine.MgSpace = p.size;
+            rows::insert(db(), p.magazine);
         }
-        lower(*giving, n);
-        moved = n;
-    });
-    return moved;
+        auto giving = rowOf<row::ShipXO>(shipID, weaponID.value());
+        lower(*giving, p.n);
+    }
+    moved = p.n;
 }
 
 }  // namespace vt::ordnance

@@ -3,8 +3,11 @@
 // ordnance between them. A magazine row names the magazine-launch weapon and a rack row the
 // XO-launch weapon of the same ordnance and modification; every move converts one into the other.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "ordnance/ammo.h"
 #include "row/ids.h"
 
@@ -23,9 +26,24 @@ std::vector<ListEntry> xoRackList(ShipId shipID);
 double GetAvailableXOSpace(ShipId shipID);
 
 // A double-click on `weaponID` in list `fromList` (0 the magazine, 1 the racks) asking for
-// `rounds`. One action: the receiving row is raised and the giving row lowered together, never
-// beyond what the giving row holds, the free rack space (onto the racks) or the free magazine
-// space (into the magazine), each refusal or cut said with its message. Returns the rounds moved.
-int32_t transferXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList);
+// `rounds`: the receiving row is raised and the giving row lowered together, never beyond what the
+// giving row holds, the free rack space (onto the racks) or the free magazine space (into the
+// magazine). Refused when not even one round fits or the other launch is unknown; a cut is said
+// in `note`. `moved` holds the rounds moved.
+// The ship's race (none when the ship is gone).
+RaceId shipRaceOf(ShipId shipID);
+struct TransferXO {
+    static constexpr const char* command = "ordnance.transferXO";
+    RaceAccess access;
+    ShipId shipID;
+    WeaponId weaponID;
+    int32_t rounds = 0;
+    int fromList = 0;
+    int32_t moved = 0;
+    std::string note{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::ordnance

@@ -31,19 +31,8 @@ int64_t wholeHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v))
 
 std::string raceMissing(RaceId raceID) { return "No record of race " + std::to_string(raceID.value()); }
 
-// Reads the race, or says it is missing.
-std::optional<row::Race> raceRow(RaceId raceID) {
-    auto r = rows::find<row::Race>(db(), RaceId(raceID));
-    if (!r) dialogs().message(raceMissing(raceID));
-    return r;
-}
-
-const row::GovType* govTypeOf(const row::Race& race) {
-    const row::GovType* g = rules<row::GovType>()->find(race.GovTypeID);
-    if (!g)
-        dialogs().message("The government type " + std::to_string(race.GovTypeID.value()) + " of " + race.RaceTitle +
-                          " is missing");
-    return g;
+std::string govMissing(const row::Race& race) {
+    return "The government type " + std::to_string(race.GovTypeID.value()) + " of " + race.RaceTitle + " is missing";
 }
 
 // ---- communication attempt ----
@@ -92,55 +81,66 @@ std::optional<row::Relationship> pairWithState(int32_t one, int32_t two) {
     return r;
 }
 
-void attempt(int32_t contacting, int32_t contacted, const CommunicationModifiers& m, Outcome& out) {
-    if (contacting == 0 || contacted == 0 || contacting == contacted) return;
-    auto one = raceRow(RaceId(contacting));
-    if (!one) return;
-    auto two = raceRow(RaceId(contacted));
-    if (!two) return;
-    const row::GovType* gov = govTypeOf(*two);
-    if (!gov) return;
-    if (rules<row::CommunicationState>()->size() == 0) {
-        dialogs().message(kNoCommunicationStates);
-        return;
-    }
-    std::string refusal;
-    const auto ships = readNumberBox(NumberText(LeadingNumber(m.ships)), NumberField{kShipsField, 0, kMaxShips, false},
-                                     &refusal);
-    if (!ships) {
-        dialogs().message(refusal);
-        return;
-    }
-
+// What an attempt rolls with, read from the rows.
+struct Attempt {
+    row::Race one, two;
     AttemptFigures f;
+    int32_t current = 0;
+    bool rejected = false, impossible = false;
+};
+
+bool pairChosen(RaceId a, RaceId b) { return a.real() && b.real() && a != b; }
+
+// The attempt's rows and figures, or the refusal that stands in the way.
+std::optional<Attempt> prepare(const CommunicationAttempt& cmd, std::string* refusal) {
+    auto say = [&](std::string text) {
+        if (refusal) *refusal = std::move(text);
+        return std::nullopt;
+    };
+    auto one = rows::find<row::Race>(db(), cmd.contacting);
+    if (!one) return say(raceMissing(cmd.contacting));
+    auto two = rows::find<row::Race>(db(), cmd.contacted);
+    if (!two) return say(raceMissing(cmd.contacted));
+    const row::GovType* gov = rules<row::GovType>()->find(two->GovTypeID);
+    if (!gov) return say(govMissing(*two));
+    if (rules<row::CommunicationState>()->size() == 0) return say(kNoCommunicationStates);
+    if (!(cmd.ships >= kShipsBox.low && cmd.ships <= kShipsBox.high)) return say(rangeMessage(kShipsBox));
+
+    Attempt at{*one, *two, {}, 0, false, false};
+    AttemptFigures& f = at.f;
     f.initialContact = gov->ICN > 1 ? wholeHalfEven(gov->ICN)
                                     : static_cast<int64_t>(std::floor(gov->ICN * two->Chauvanism));
     f.previousContacts = std::min<int64_t>(2 * (int64_t{one->Contacts} + two->Contacts), 10);
     f.techLevel = std::min<int64_t>(2 * (int64_t{one->TechLevel} + two->TechLevel), 10);
+    const CommunicationModifiers& m = cmd.modifiers;
     int64_t boxes = 0;
     if (m.nprMeeting) boxes = 10;
     if (m.treatyCancelled) boxes += 20;
     if (m.ownedWarpPoint) boxes -= 5;
     if (m.treatyViolated) boxes -= 10;
 
-    const auto found = pairWithState(contacting, contacted);
-    int32_t current = 0;
-    bool rejected = false, impossible = false;
-    if (found) {
+    if (const auto found = pairWithState(cmd.contacting.value(), cmd.contacted.value())) {
         f.monthsInContact = 5 * int64_t{found->MonthsInContact};
         f.existingState = rules<row::CommunicationState>()->find(found->CommunicationStateID)->Modifier;
-        current = found->CommunicationStateID.value();
-        rejected = found->NegotiationsRejected;
-        impossible = found->CommunicationImpossible;
+        at.current = found->CommunicationStateID.value();
+        at.rejected = found->NegotiationsRejected;
+        at.impossible = found->CommunicationImpossible;
     }
     const int64_t wholePart = f.previousContacts + f.techLevel - f.initialContact + f.monthsInContact + boxes;
-    f.total = wholeHalfEven(static_cast<double>(wholePart) - *ships + static_cast<double>(f.existingState));
-    f.onScreen = static_cast<double>(boxes) - *ships;
+    f.total = wholeHalfEven(static_cast<double>(wholePart) - cmd.ships + static_cast<double>(f.existingState));
+    f.onScreen = static_cast<double>(boxes) - cmd.ships;
+    return at;
+}
 
-    if (logon().bSM) dialogs().message(summaryText(f), kSummaryTitle);
+void attempt(CommunicationAttempt& cmd) {
+    const int32_t contacting = cmd.contacting.value(), contacted = cmd.contacted.value();
+    auto at = prepare(cmd, nullptr);
+    if (!at) return;
+    const AttemptFigures& f = at->f;
+    const int32_t current = at->current;
 
     auto rolled = [&] { return *stateForRoll(RollDice(100) + f.total); };
-    int32_t result = impossible ? kCommImpossible : rolled();
+    int32_t result = at->impossible ? kCommImpossible : rolled();
     if (current > kNoFallAbove) {
         for (int32_t rerolls = 0; result < current; ++rerolls) {
             if (rerolls == kMaxRerolls) {
@@ -153,20 +153,20 @@ void attempt(int32_t contacting, int32_t contacted, const CommunicationModifiers
 
     bool war = false;
     if (result == kCommImpossible) {
-        if (rejected) {
-            dialogs().message(kWarDeclared);
+        if (at->rejected) {
+            cmd.said.push_back(kWarDeclared);
             war = true;
         } else {
-            dialogs().message(kWarCheck);
+            cmd.said.push_back(kWarCheck);
         }
     }
 
     if (result == kFullCommunication) {
-        for (auto* race : {&*one, &*two}) {
+        for (auto* race : {&at->one, &at->two}) {
             race->Contacts += 1;
             rows::update(db(), *race, &row::Race::Contacts);
         }
-        out.caption = kCaptionOffer;
+        cmd.out.caption = kCaptionOffer;
     }
 
     // Both rows get the same values. A row missing while its partner exists is made from the
@@ -202,7 +202,7 @@ void attempt(int32_t contacting, int32_t contacted, const CommunicationModifiers
         else
             rows::update(db(), *r);
     }
-    out.changed = true;
+    cmd.out.changed = true;
 }
 
 // ---- political offer ----
@@ -223,6 +223,7 @@ int32_t acceptedMonths(int32_t state) { return state == kPartnership ? 12 : 6; }
 struct Exchange {
     row::Relationship& fwd;
     row::Relationship& rev;
+    std::vector<std::string>& said;
     std::optional<bool> trade;
 
     void accept(int32_t state, int32_t months) {
@@ -242,21 +243,12 @@ struct Exchange {
 };
 
 // No offer while an accepted one, an irritation or a blunder runs: the month it may come again.
-bool offerMayBeMade(const row::Relationship& fwd) {
+CommandRefusal waitingPeriod(const row::Relationship& fwd) {
     const int turn = game().nGameTurn;
-    if (fwd.OfferAccepted > 0) {
-        dialogs().message(kWaitAccepted + std::to_string(turn + fwd.OfferAccepted));
-        return false;
-    }
-    if (fwd.Irritation > 0) {
-        dialogs().message(kWaitIrritated + std::to_string(turn + fwd.Irritation));
-        return false;
-    }
-    if (fwd.SocialBlunder > 0) {
-        dialogs().message(kWaitBlunder + std::to_string(turn + fwd.SocialBlunder));
-        return false;
-    }
-    return true;
+    if (fwd.OfferAccepted > 0) return kWaitAccepted + std::to_string(turn + fwd.OfferAccepted);
+    if (fwd.Irritation > 0) return kWaitIrritated + std::to_string(turn + fwd.Irritation);
+    if (fwd.SocialBlunder > 0) return kWaitBlunder + std::to_string(turn + fwd.SocialBlunder);
+    return std::nullopt;
 }
 
 // What the roll must beat above the receiver's chauvinism: the relationship's modifiers, the
@@ -286,10 +278,10 @@ void socialSlur(Exchange& x, const row::Race& taker, const row::Race& giver) {
     const int32_t h = hostilityOf(taker, giver);
     x.trade = false;
     if (RollDice(100) > h) {
-        dialogs().message(kSlurWar);
+        x.said.push_back(kSlurWar);
         x.both(kWar);
     } else {
-        dialogs().message(kSlurCancelled);
+        x.said.push_back(kSlurCancelled);
         x.both(kNoTreaty);
     }
 }
@@ -297,7 +289,7 @@ void socialSlur(Exchange& x, const row::Race& taker, const row::Race& giver) {
 // A roll of 2: a blunder that drops the relationship a level.
 void blunderDrop(Exchange& x, int32_t before) {
     x.fwd.TemporaryRCMod += 10;
-    dialogs().message(kBlunderDrop);
+    x.said.push_back(kBlunderDrop);
     if (before == 8) {
         x.both(6);
     } else {
@@ -312,24 +304,24 @@ void rejectOffer(Exchange& x, const row::Race& taker, const row::Race& giver, in
     x.fwd.TemporaryRCMod += 5;
     x.fwd.OfferMade = true;
     if (x.fwd.TemporaryRCMod + x.fwd.PermanentRCMod + taker.Chauvanism <= 100) {
-        dialogs().message(kRejected);
+        x.said.push_back(kRejected);
     } else if (before >= 3 && before <= 5) {
         if (RollDice(100) > hostilityOf(taker, giver)) {
-            dialogs().message(kIrritatedNonIntercourse);
+            x.said.push_back(kIrritatedNonIntercourse);
             x.both(kNonIntercourse);
             x.fwd.Irritation = 6;
             x.rev.Irritation = 6;
         } else {
-            dialogs().message(kIrritatedWar);
+            x.said.push_back(kIrritatedWar);
             x.both(kWar);
         }
     } else {
         x.fwd.Irritation = 6;
         x.rev.Irritation = 6;
         if (RollDice(100) > taker.Chauvanism / 2.0) {
-            dialogs().message(kIrritatedSuspend);
+            x.said.push_back(kIrritatedSuspend);
         } else {
-            dialogs().message(kIrritatedReduce);
+            x.said.push_back(kIrritatedReduce);
             if (before == 8) {
                 x.both(6);
             } else if (before == 6 || before == 7 || before == 9) {
@@ -342,30 +334,30 @@ void rejectOffer(Exchange& x, const row::Race& taker, const row::Race& giver, in
 
 // What the roll of the offer brings: the rolls of 1 to 3 and 98 to 100 are events of their own.
 void settleOffer(Exchange& x, int roll, int64_t target, int32_t offered, int32_t before, const row::Race& taker,
-                 const row::Race& giver) {
+                 const row::Race& giver, bool acceptCounter) {
     const auto political = rules<row::PoliticalState>();
     if (roll == 1) {
         socialSlur(x, taker, giver);
     } else if (roll == 2) {
         blunderDrop(x, before);
     } else if (roll == 3) {
-        dialogs().message(kBlunderSuspend);
+        x.said.push_back(kBlunderSuspend);
         x.fwd.SocialBlunder = 3;
     } else if (roll == 98) {
-        dialogs().message(kBrilliant);
+        x.said.push_back(kBrilliant);
         x.fwd.BonusToOffer = 2;
         x.accept(offered, acceptedMonths(offered));
     } else if (roll == 99) {
         const int32_t higher = offered == 6 ? 8 : offered + 1;
         // With no higher state in the rules there is no counter-offer: the offer stands as made.
-        const bool counter = political->find(PoliticalStateId(higher)) && dialogs().yesNo(kRiskyQuestion);
+        const bool counter = political->find(PoliticalStateId(higher)) && acceptCounter;
         x.accept(counter ? higher : offered, acceptedMonths(before));
     } else if (roll == 100) {
         int32_t state = kPartnership;
         if (offered < kPartnership) {
-            if (!dialogs().yesNo(kCommonQuestion)) state = offered;
+            if (!acceptCounter) state = offered;
         } else {
-            dialogs().message(kCommonAccepted);
+            x.said.push_back(kCommonAccepted);
         }
         x.accept(state, acceptedMonths(before));
     } else if (roll > target) {
@@ -375,44 +367,57 @@ void settleOffer(Exchange& x, int roll, int64_t target, int32_t offered, int32_t
     }
 }
 
-void offer(int32_t offering, int32_t receiving, int32_t offered, Outcome& out) {
-    if (offering == 0 || receiving == 0) return;
+// The offer's rows, or the refusal that stands in the way.
+struct OfferRows {
+    row::Relationship fwd, rev;
+    row::Race giver, taker;
+    const row::PoliticalState* offeredRow;
+    const row::PoliticalState* currentRow;
+    const row::GovType* gov;
+};
+
+std::optional<OfferRows> offerRows(const PoliticalOffer& cmd, std::string* refusal) {
+    auto say = [&](std::string text) {
+        if (refusal) *refusal = std::move(text);
+        return std::nullopt;
+    };
+    const int32_t offering = cmd.offering.value(), receiving = cmd.receiving.value();
     const auto political = rules<row::PoliticalState>();
-    const row::PoliticalState* offeredRow = offered ? political->find(PoliticalStateId(offered)) : nullptr;
-    if (!offeredRow) {
-        dialogs().message(kSelectOffer);
-        out.focusOffer = true;
-        return;
-    }
+    const row::PoliticalState* offeredRow = cmd.offered ? political->find(cmd.offered) : nullptr;
+    if (!offeredRow) return say(kSelectOffer);
     auto fwd = rows::find<row::Relationship>(db(), offering, receiving);
     const row::PoliticalState* currentRow = fwd ? political->find(fwd->PoliticalStateID) : nullptr;
     auto rev = rows::find<row::Relationship>(db(), receiving, offering);
-    if (!currentRow || !rev || offering == receiving) {
-        dialogs().message(kNoRelationship);
-        return;
-    }
-    if (!offerMayBeMade(*fwd)) return;
-    auto giver = raceRow(RaceId(offering));
-    if (!giver) return;
-    auto taker = raceRow(RaceId(receiving));
-    if (!taker) return;
-    const row::GovType* gov = govTypeOf(*taker);
-    if (!gov) return;
+    if (!currentRow || !rev || offering == receiving) return say(kNoRelationship);
+    if (auto wait = waitingPeriod(*fwd)) return say(*wait);
+    auto giver = rows::find<row::Race>(db(), cmd.offering);
+    if (!giver) return say(raceMissing(cmd.offering));
+    auto taker = rows::find<row::Race>(db(), cmd.receiving);
+    if (!taker) return say(raceMissing(cmd.receiving));
+    const row::GovType* gov = rules<row::GovType>()->find(taker->GovTypeID);
+    if (!gov) return say(govMissing(*taker));
+    return OfferRows{*fwd, *rev, *giver, *taker, offeredRow, currentRow, gov};
+}
 
-    const int64_t modifier = offerModifier(*fwd, *offeredRow, *currentRow, *gov, offered);
-    const int64_t target = taker->Chauvanism + modifier;
-    const int roll = RollDice(100);
-    const int32_t before = fwd->PoliticalStateID.value();
+void offer(PoliticalOffer& cmd) {
+    auto o = offerRows(cmd, nullptr);
+    if (!o) return;
+    const int32_t offered = cmd.offered.value();
+    const int64_t modifier = offerModifier(o->fwd, *o->offeredRow, *o->currentRow, *o->gov, offered);
+    const int64_t target = o->taker.Chauvanism + modifier;
+    if (cmd.roll == 0) cmd.roll = RollDice(100);
+    const int roll = cmd.roll;
+    const int32_t before = o->fwd.PoliticalStateID.value();
 
-    fwd->InteractionThisMonth = true;
-    rev->InteractionThisMonth = true;
-    Exchange x{*fwd, *rev, std::nullopt};
-    settleOffer(x, roll, target, offered, before, *taker, *giver);
+    o->fwd.InteractionThisMonth = true;
+    o->rev.InteractionThisMonth = true;
+    Exchange x{o->fwd, o->rev, cmd.said, std::nullopt};
+    settleOffer(x, roll, target, offered, before, o->taker, o->giver, cmd.acceptCounter);
 
-    rows::update(db(), *fwd);
-    rows::update(db(), *rev);
-    if (x.trade) relations::SetTradeRelationship(RaceId(offering), RaceId(receiving), *x.trade);
-    out.changed = true;
+    rows::update(db(), o->fwd);
+    rows::update(db(), o->rev);
+    if (x.trade) relations::SetTradeRelationship(cmd.offering, cmd.receiving, *x.trade);
+    cmd.out.changed = true;
 }
 
 }  // namespace
@@ -423,22 +428,57 @@ int32_t hostilityNumber(int32_t chauvanism, int32_t militancy, int32_t techLevel
     return static_cast<int32_t>(std::clamp(std::floor(h), -1e9, 1e9));
 }
 
-Outcome MakeCommunicationAttempt(int32_t contacting, int32_t contacted, const CommunicationModifiers& modifiers) {
-    Outcome out;
-    if (!runAction("cmdComm", [&] { attempt(contacting, contacted, modifiers, out); })) return {};
-    return out;
+std::optional<double> readShips(const std::string& text, std::string* refusal) {
+    return readNumberBox(NumberText(LeadingNumber(text)), kShipsBox, refusal);
 }
 
-Outcome MakePoliticalOffer(int32_t offering, int32_t receiving, int32_t offeredState) {
-    Outcome out;
-    if (!runAction("cmdComm", [&] { offer(offering, receiving, offeredState, out); })) return {};
-    return out;
+CommandRefusal CommunicationAttempt::check() const {
+    if (!pairChosen(contacting, contacted)) return std::nullopt;
+    std::string refusal;
+    if (!prepare(*this, &refusal)) return refusal;
+    return std::nullopt;
 }
 
-Outcome runCommButton(const std::string& caption, int32_t raceOne, int32_t raceTwo,
-                      const CommunicationModifiers& modifiers, int32_t offeredState) {
-    if (caption == kCaptionCommunicate) return MakeCommunicationAttempt(raceOne, raceTwo, modifiers);
-    return MakePoliticalOffer(raceOne, raceTwo, offeredState);
+void CommunicationAttempt::apply() {
+    if (pairChosen(contacting, contacted)) attempt(*this);
 }
+
+std::optional<std::string> attemptSummary(RaceId contacting, RaceId contacted, const CommunicationModifiers& modifiers,
+                                          double ships) {
+    if (!pairChosen(contacting, contacted)) return std::nullopt;
+    CommunicationAttempt figures{{}, contacting, contacted, modifiers, ships};
+    const auto at = prepare(figures, nullptr);
+    if (!at) return std::nullopt;
+    return summaryText(at->f);
+}
+
+int rollOffer() { return RollDice(100); }
+
+CommandRefusal PoliticalOffer::check() const {
+    if (!offering.real() || !receiving.real()) return std::nullopt;
+    std::string refusal;
+    if (!offerRows(*this, &refusal)) return refusal;
+    // The window rolls once the offer may be made (0: not rolled yet).
+    if (roll < 0 || roll > 100) return std::string("The roll of an offer is from 1 to 100");
+    return std::nullopt;
+}
+
+void PoliticalOffer::apply() {
+    if (offering.real() && receiving.real()) offer(*this);
+}
+
+std::optional<std::string> offerQuestion(PoliticalStateId offeredState, int roll) {
+    const int32_t offered = offeredState.value();
+    if (roll == 99) {
+        const int32_t higher = offered == 6 ? 8 : offered + 1;
+        // With no higher state in the rules there is no counter-offer: the offer stands as made.
+        if (rules<row::PoliticalState>()->find(PoliticalStateId(higher))) return std::string(kRiskyQuestion);
+    } else if (roll == 100 && offered < kPartnership) {
+        return std::string(kCommonQuestion);
+    }
+    return std::nullopt;
+}
+
+bool buttonCommunicates(const std::string& caption) { return caption == kCaptionCommunicate; }
 
 }  // namespace vt::diplomacy

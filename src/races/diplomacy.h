@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
+#include "row/ids.h"
 
 namespace vt::diplomacy {
 
@@ -104,18 +110,58 @@ struct Outcome {
     bool focusOffer = false;
 };
 
-// The communication attempt of `contacting` towards `contacted`, one action: the summary of the
-// modifiers (Space Master mode only), the d100 against the communication states, the war
-// messages, the successful contacts, both relationship rows (made at the first attempt).
-Outcome MakeCommunicationAttempt(int32_t contacting, int32_t contacted, const CommunicationModifiers& modifiers);
+// The ship count box, read before the attempt.
+inline const NumberField kShipsBox{kShipsField, 0, kMaxShips, false};
+// The box's text as the attempt reads it: its leading number; nullopt (and `refusal`) outside
+// the field.
+std::optional<double> readShips(const std::string& text, std::string* refusal);
 
-// The political offer of `offeredState` (0: none chosen) from `offering` to `receiving`, one
-// action: refused while a waiting period runs, else rolled against the target number.
-Outcome MakePoliticalOffer(int32_t offering, int32_t receiving, int32_t offeredState);
+// The communication attempt of `contacting` towards `contacted`, the referee's: the d100 against
+// the communication states, the war messages, the successful contacts, both relationship rows
+// (made at the first attempt). Asks nothing: the window shows attemptSummary first, then `said`
+// after apply. A pair of one race, or with no race, is left alone.
+struct CommunicationAttempt {
+    static constexpr const char* command = "races.communicationAttempt";
+    RaceAccess access{};
+    RaceId contacting{}, contacted{};
+    CommunicationModifiers modifiers{};  // its ships read with readShips into `ships`
+    double ships = 0;
+    Outcome out{};                  // after apply
+    std::vector<std::string> said{};  // after apply: what the roll brought, in order
+    RaceId race() const { return contacting; }
+    CommandRefusal check() const;
+    void apply();
+};
+// The summary of the modifiers an attempt rolls with, shown to the referee (titled kSummaryTitle)
+// before the roll; none for a pair the attempt leaves alone. Read in an action.
+std::optional<std::string> attemptSummary(RaceId contacting, RaceId contacted, const CommunicationModifiers& modifiers,
+                                          double ships);
 
-// The action button: the attempt while its caption is exactly "Communicate", the offer otherwise.
-Outcome runCommButton(const std::string& caption, int32_t raceOne, int32_t raceTwo,
-                      const CommunicationModifiers& modifiers, int32_t offeredState);
+// The political offer of `offered` from `offering` to `receiving`, the referee's: refused while a
+// waiting period runs, else `roll` (rollOffer, rolled once the offer may be made) against the
+// target number. The roll's question (offerQuestion), if any, is asked first and its answer is
+// `acceptCounter`; `said` holds what the roll brought.
+struct PoliticalOffer {
+    static constexpr const char* command = "races.politicalOffer";
+    RaceAccess access{};
+    RaceId offering{}, receiving{};
+    PoliticalStateId offered{};  // none: nothing chosen
+    int roll = 0;              // 1 to 100; 0: apply rolls it (and no question is answered)
+    bool acceptCounter = false;
+    Outcome out{};
+    std::vector<std::string> said{};
+    RaceId race() const { return offering; }
+    CommandRefusal check() const;
+    void apply();
+};
+// The d100 of an offer.
+int rollOffer();
+// The question an offer's roll asks (a counter-offer), if any; read in an action.
+std::optional<std::string> offerQuestion(PoliticalStateId offered, int roll);
+
+// Which of the two the action button runs: the attempt while its caption is exactly "Communicate",
+// the offer otherwise.
+bool buttonCommunicates(const std::string& caption);
 
 // The hostility number of a receiving race towards an offering race of tech level
 // `offeringTechLevel`: 0 when that level is 0.

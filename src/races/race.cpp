@@ -244,7 +244,7 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
         if (game().bNoFlags && kind != MediaKind::Hull) return std::nullopt;
         if (stored.empty()) return std::nullopt;
         auto file = findMediaFile(kind, stored);
-        if (!file) dialogs().message(missing(title, stored));
+        if (!file) out.missing.push_back(missing(title, stored));
         return file;
     };
     out.racePic = find(MediaKind::RacePicture, r.RacePic, &missingRacePictureMessage);
@@ -253,35 +253,29 @@ RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r)
     return out;
 }
 
-std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, RaceId raceID,
-                                           const fs::path& workingFolder) {
-    if (game().bNoFlags && kind == MediaKind::RacePicture) {
-        dialogs().message("Racial Pictures are currently disabled. This can be changed on the Game window");
-        return std::nullopt;
-    }
-    if (game().bNoFlags && kind == MediaKind::Flag) {
-        dialogs().message("Racial Flags are currently disabled. This can be changed on the Game window");
-        return std::nullopt;
-    }
-    if (!raceID) {
-        dialogs().message("Please select a race");
-        return std::nullopt;
-    }
-    // Only for a race the user may act for, whatever state the window's buttons are in.
-    access.require(raceID);
+CommandRefusal StoreRaceMedia::check() const {
+    if (game().bNoFlags && kind == MediaKind::RacePicture)
+        return "Racial Pictures are currently disabled. This can be changed on the Game window";
+    if (game().bNoFlags && kind == MediaKind::Flag)
+        return "Racial Flags are currently disabled. This can be changed on the Game window";
+    if (!raceID) return "Please select a race";
+    return std::nullopt;
+}
 
-    const char* filter = kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
-                         : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
-                         : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
-                                                        : "Theme Tunes (*.mp3)";
-    auto chosen = dialogs().chooseFile({}, filter, (workingFolder / mediaFolder(kind)).string());
-    if (!chosen) return std::nullopt;
-    if (!storeRaceMedia(RaceId(raceID), kind, *chosen)) return std::nullopt;
+const char* raceMediaFilter(MediaKind kind) {
+    return kind == MediaKind::RacePicture ? "Race Pictures (Race***.bmp)"
+           : kind == MediaKind::Flag      ? "Flags (flag***.jpg)"
+           : kind == MediaKind::Hull      ? "Hull Designs (*.gif)"
+                                          : "Theme Tunes (*.mp3)";
+}
+
+void StoreRaceMedia::apply() {
+    if (chosen.empty() || !storeRaceMedia(raceID, kind, chosen)) return;
+    stored = true;
     if (kind == MediaKind::Tune) {
         if (!switches().bMusicOn) setSwitchOn(SwitchKind::MusicOn);
-        if (MusicPlayer* player = musicPlayer()) player->play(*chosen);
+        if (MusicPlayer* player = musicPlayer()) player->play(chosen);
     }
-    return chosen;
 }
 
 std::string initialContactNumberText(double icn, int32_t chauvanism) {
@@ -384,30 +378,36 @@ void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
     }
 }
 
-NewRaceResult createRace(const NewRaceInput& in) {
-    return trap("cmdNew", [&] {
+namespace {
+bool othersHome(const FillItem& home) {
+    return !dbVeltrane()
+                .scalar("select 1 from Race where GameID = ? and SystemID = ?", {Variant(game().nGameID), Variant(home.itemData)})
+                .isEmpty();
+}
+}  // namespace
+
+bool offersHomeSystem(const FillItem& home) { return !othersHome(home); }
+
+std::string homeSystemQuestion(const FillItem& home) { return "Do you wish to have " + home.text + " as the Home System"; }
+
+bool offersGeneratedHome() { return static_cast<bool>(services().generateHomeSystem); }
+
+bool offersDesignPhilosophy() { return static_cast<bool>(services().rollDesignPhilosophy); }
+
+CommandRefusal CreateRace::check() const {
+    // A race belongs to a game: without one nothing is created.
+    if (game().nGameID == 0) return kNoGameSelected;
+    return std::nullopt;
+}
+
+void CreateRace::apply() {
+    out = trap("cmdNew", [&] {
         NewRaceResult out;
-        in.access.requireSpaceMaster();
-        if (game().nGameID == 0) {
-            // A race belongs to a game: without one nothing is created.
-            dialogs().message(kNoGameSelected);
-            return out;
-        }
         auto& l = logon();
         Database& db = dbVeltrane();
 
-        // An existing system as home system needs the Space Master. Another race's home system is
-        // never offered: the list still shows the home system of the race shown before New.
-        bool confirmed = false;
-        const bool othersHome =
-            in.homeSystem && !db.scalar("select 1 from Race where GameID = ? and SystemID = ?",
-                                        {Variant(game().nGameID), Variant(in.homeSystem->itemData)})
-                                  .isEmpty();
-        if (in.homeSystem && !othersHome) {
-            if (dialogs().yesNo("Do you wish to have " + in.homeSystem->text + " as the Home System")) {
-                confirmed = true;  // the Space Master's access was required above
-            }
-        }
+        // An existing system as home system is the referee's (the command is his).
+        const bool confirmed = keepHome && homeSystem && !othersHome(*homeSystem);
         out.homeSystemKept = confirmed;
 
         const int mil = RollDice(100);
@@ -416,11 +416,10 @@ NewRaceResult createRace(const NewRaceInput& in) {
         const int red = RollDice(256) - 1;
         const int green = RollDice(256) - 1;
         const int blue = RollDice(256) - 1;
-        out.ThemeID = in.useThemes ? 1 + RollDice(in.themeEntries - 1) : 0;
+        out.ThemeID = useThemes ? 1 + RollDice(themeEntries - 1) : 0;
 
         std::optional<GovChoice> gov;
         int32_t nprExp = 0;
-        const bool player = dialogs().yesNo(kPlayerRaceQuestion);
         if (player) {
             out.GovTypeID = 1;
         } else {
@@ -429,9 +428,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
             nprExp = SelectNPRExploration(static_cast<int16_t>(cha), PercentRounding::WholePart);
         }
 
-        // Asked before anything is written, so no question is open over unsaved rows.
-        const bool generateHome =
-            !confirmed && services().generateHomeSystem && dialogs().yesNo(kGenerateHomeQuestion);
+        const bool generate = !confirmed && generateHome && services().generateHomeSystem;
 
         std::string racePic;
         for (int tries = 0; tries < 101 && racePic.empty(); ++tries) {
@@ -441,8 +438,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         std::string flagPic = flagFileName(RollDice(182) - 1);
         if (!findMediaFile(MediaKind::Flag, flagPic)) flagPic.clear();
 
-        const bool wantPhilosophy = services().rollDesignPhilosophy && dialogs().yesNo(kDesignPhilQuestion);
-
+        const bool wantPhilosophy = philosophy && services().rollDesignPhilosophy;
         // The new row starts from the table's defaults; only New's own columns are set.
         row::Race added;
         RaceRecord r = readRaceRecord(added);
@@ -459,7 +455,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
         r.Red = red;
         r.Green = green;
         r.Blue = blue;
-        r.SystemID = confirmed ? in.homeSystem->itemData : 0;
+        r.SystemID = confirmed ? homeSystem->itemData : 0;
         r.ThemeID = out.ThemeID;
         if (player) {
             r.GovTypeID = 1;
@@ -486,11 +482,10 @@ NewRaceResult createRace(const NewRaceInput& in) {
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
         // A new system as home system, through the system window once it is part of the program.
-        if (generateHome) {
+        if (generate) {
             l.nDefaultRaceID = RaceId(out.RaceID);
             l.sDefaultRaceTitle = kRaceTitlePlaceholder;
             windowValues().bNewRaceHomeSystem = true;
-            dialogs().message(kGenerateHomeNotice);
             int32_t generated = 0;
             try {
                 // The system window saves on its own; the race stays stored whatever it does.
@@ -508,7 +503,7 @@ NewRaceResult createRace(const NewRaceInput& in) {
             SetMDICaption();
         }
 
-        if (confirmed) addHomeSystemSurvey(RaceId(out.RaceID), *in.homeSystem, HomeSurvey::NewRace);
+        if (confirmed) addHomeSystemSurvey(RaceId(out.RaceID), *homeSystem, HomeSurvey::NewRace);
 
         if (wantPhilosophy) {
             std::string text = services().rollDesignPhilosophy(RaceId(out.RaceID));
@@ -522,46 +517,64 @@ NewRaceResult createRace(const NewRaceInput& in) {
 
 int32_t storedColour(const std::string& text) { return std::clamp(wholeValue(text), 0, 255); }
 
-SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex,
-                    bool& warChanged) {
-    return trap("cmdUpdate", [&] {
-        SaveResult out;
+namespace {
+std::optional<row::Race> storedRace(const std::string& shownTitle) {
+    return rows::first<row::Race>(dbVeltrane(), "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
+                                  {Variant(game().nGameID), Variant(shownTitle)});
+}
+}  // namespace
+
+RaceFocus saveFocus(const std::string& refusal) {
+    if (refusal == kUniqueRaceTitle) return RaceFocus::Title;
+    if (refusal == kUniqueRaceName) return RaceFocus::Name;
+    if (refusal == kEnterTechLevel) return RaceFocus::TechLevel;
+    if (refusal == kChooseGovType) return RaceFocus::GovType;
+    return RaceFocus::None;
+}
+
+std::optional<std::string> saveNotice(const RaceEdits& e) {
+    if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) return raceTitleTooLongMessage();
+    return std::nullopt;
+}
+
+bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem>& homeSystem) {
+    if (!homeSystem) return false;
+    const auto stored = storedRace(shownTitle);
+    return stored && homeSystem->itemData != stored->SystemID.value();
+}
+
+RaceId SaveRace::race() const {
+    const auto stored = storedRace(shownTitle);
+    return stored ? stored->RaceID : RaceId();
+}
+
+CommandRefusal SaveRace::check() const {
+    // Nothing is written when one fails. Placeholder comparisons are exact.
+    const RaceEdits& e = edits;
+    if (e.title.empty() || e.title == kRaceTitlePlaceholder) return kUniqueRaceTitle;
+    if (e.name.empty() || e.name == kRaceNamePlaceholder) return kUniqueRaceName;
+    if (e.techLevel.empty()) return kEnterTechLevel;
+    const std::string title = Utf8Left(e.title, kMaxRaceTitleLength);
+    const auto other = dbVeltrane().scalar(
+        "select count(*) from Race where GameID = ? and RaceTitle = ? COLLATE NOCASE and RaceID not in "
+        "(select RaceID from Race where GameID = ? and RaceTitle = ? order by RaceID limit 1)",
+        {Variant(game().nGameID), Variant(title), Variant(game().nGameID), Variant(shownTitle)});
+    if (other.toLong() > 0) return kUniqueRaceTitle;
+    // A race without a government type could never be shown again.
+    if (e.govTypeID == 0) return kChooseGovType;
+    if (!race()) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
+    return std::nullopt;
+}
+
+void SaveRace::apply() {
+    trap("cmdUpdate", [&] {
         Database& db = dbVeltrane();
-        auto refuse = [&](const char* text, RaceFocus focus) {
-            dialogs().message(text);
-            out.outcome = SaveResult::Outcome::Refused;
-            out.focus = focus;
-            return out;
-        };
-
-        // Checks: nothing is written when one fails. Placeholder comparisons are exact.
-        if (e.title.empty() || e.title == kRaceTitlePlaceholder) return refuse(kUniqueRaceTitle, RaceFocus::Title);
-        if (e.name.empty() || e.name == kRaceNamePlaceholder) return refuse(kUniqueRaceName, RaceFocus::Name);
-        if (e.techLevel.empty()) return refuse(kEnterTechLevel, RaceFocus::TechLevel);
-        const std::string title = Utf8Left(e.title, kMaxRaceTitleLength);
-        {
-            auto other = db.scalar(
-                "select count(*) from Race where GameID = ? and RaceTitle = ? COLLATE NOCASE and RaceID not in "
-                "(select RaceID from Race where GameID = ? and RaceTitle = ? order by RaceID limit 1)",
-                {Variant(game().nGameID), Variant(title), Variant(game().nGameID), Variant(shownTitle)});
-            if (other.toLong() > 0) return refuse(kUniqueRaceTitle, RaceFocus::Title);
-        }
-        // A race without a government type could never be shown again.
-        if (e.govTypeID == 0) return refuse(kChooseGovType, RaceFocus::GovType);
-
-        auto stored = rows::first<row::Race>(db, "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
-                                             {Variant(game().nGameID), Variant(shownTitle)});
-        if (!stored) {
-            dialogs().message("No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress);
-            out.outcome = SaveResult::Outcome::NotFound;
-            return out;
-        }
+        const RaceEdits& e = edits;
+        auto stored = storedRace(shownTitle);
         RaceRecord r = readRaceRecord(*stored);
         const int32_t raceID = r.RaceID;
         out.RaceID = raceID;
-        access.require(RaceId(raceID));
-
-        if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) dialogs().message(raceTitleTooLongMessage());
+        const std::string title = Utf8Left(e.title, kMaxRaceTitleLength);
 
         r.TechLevel = wholeValue(e.techLevel);
         r.RaceTitle = title;
@@ -584,7 +597,6 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
         if (warChanged) {
             db.execute("update Ship set CrewGradeAdvanceID = ? where RaceID = ? and CrewGradeAdvanceID < 3",
                        {Variant(e.atWar ? 2 : 1), Variant(raceID)});
-            warChanged = false;
         }
 
         for (int i = 0; i < 11; ++i) r.HI[i] = e.hi[i] ? 1 : 0;
@@ -608,17 +620,10 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
 
         if (!e.homeSystem) {
             r.SystemID = 0;
-        } else if (e.homeSystem->itemData != r.SystemID) {
-            bool allowed = access.spaceMaster();
-            if (!allowed) {
-                dialogs().message(kSMForHomeSystem);
-                allowed = askSpaceMasterAccess().spaceMaster();
-                if (!allowed) dialogs().message(kNoSMForHomeSystem);
-            }
-            if (allowed) {
-                r.SystemID = e.homeSystem->itemData;
-                addHomeSystemSurvey(RaceId(raceID), *e.homeSystem, HomeSurvey::Changed);
-            }
+        } else if (e.homeSystem->itemData != r.SystemID && (access.spaceMaster() || homeAccess.spaceMaster())) {
+            // Another existing system as home: the referee's alone.
+            r.SystemID = e.homeSystem->itemData;
+            addHomeSystemSurvey(RaceId(raceID), *e.homeSystem, HomeSurvey::Changed);
         }
         updateRaceRecord(db, r);
         if (!e.password.empty()) {
@@ -634,7 +639,6 @@ SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, con
             SetMDICaption();  // the main caption names the default race by its saved title
         }
         out.outcome = SaveResult::Outcome::Saved;
-        return out;
     });
 }
 

@@ -109,10 +109,12 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title);
 RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID);
 
 // The picture files to show for a race, in the order race picture, flag, hull image: nullopt
-// for an empty name, for a file that is not in its media folder (its message is shown, naming
-// the race by `title`) and, while the game's bNoFlags is set, for the race picture and the flag.
+// for an empty name, for a file that is not in its media folder (its message is in `missing`,
+// naming the race by `title`) and, while the game's bNoFlags is set, for the race picture and the
+// flag.
 struct RacePictureFiles {
     std::optional<std::filesystem::path> racePic, flag, hull;
+    std::vector<std::string> missing;
 };
 RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r);
 
@@ -125,13 +127,23 @@ std::string missingRacePictureMessage(const std::string& title, const std::strin
 std::string missingFlagMessage(const std::string& title, const std::string& stored);
 std::string missingHullMessage(const std::string& title, const std::string& stored);
 
-// The race window's picture, flag, hull and tune buttons for the race chosen there (0 = none).
-// Refused with the game's message while bNoFlags disables race pictures or flags, with "Please
-// select a race" without a race, and without access to the race. Otherwise the file is chosen
-// in the media folder under `workingFolder`, its bare name is stored, and a chosen tune switches
-// music on and plays. Returns the chosen file; nullopt when nothing was stored.
-std::optional<std::string> chooseRaceMedia(const RaceAccess& access, MediaKind kind, RaceId raceID,
-                                           const std::filesystem::path& workingFolder);
+// The race window's picture, flag, hull and tune buttons for the race chosen there: the race's
+// player's. Refused with the game's message while bNoFlags disables race pictures or flags, and
+// with "Please select a race" without a race. The window then lets the user choose the file
+// (raceMediaFilter, in the media folder); its bare name is stored (`stored` after apply), and a
+// chosen tune switches music on and plays.
+struct StoreRaceMedia {
+    static constexpr const char* command = "races.storeRaceMedia";
+    RaceAccess access{};
+    MediaKind kind = MediaKind::Hull;
+    RaceId raceID{};
+    std::string chosen{};  // the chosen file
+    bool stored = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+const char* raceMediaFilter(MediaKind kind);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
 
@@ -169,11 +181,32 @@ struct NewRaceResult {
     std::optional<int32_t> GovTypeID;       // chosen government type (player races: 1)
 };
 
-// Creates a complete new race of the current game, asking the questions of New, and returns it.
-// Refused (before anything is asked) unless `in.access` is the Space Master's.
-// Without a current game nothing is asked or written: the no-game message is shown and the
-// result's RaceID is 0.
-NewRaceResult createRace(const NewRaceInput& in);
+// New: a complete new race of the current game, the referee's. The window asks first: the home
+// system (homeSystemQuestion, when offersHomeSystem), kPlayerRaceQuestion, kGenerateHomeQuestion
+// (when the home system is not kept and offersGeneratedHome), kDesignPhilQuestion (when
+// offersDesignPhilosophy), and shows kGenerateHomeNotice before a generated home. Refused without a
+// current game. `out` after apply.
+struct CreateRace {
+    static constexpr const char* command = "races.createRace";
+    RaceAccess access{};
+    std::optional<FillItem> homeSystem{};  // the entry selected in the home-system list
+    int themeEntries = 0;                  // entries of the theme list
+    bool useThemes = false;                // the game's theme switch
+    bool keepHome = false;                 // the answers, in the order asked
+    bool player = false;
+    bool generateHome = false;
+    bool philosophy = false;
+    NewRaceResult out{};
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
+// Whether New offers the selected system as home: never another race's home system (the list
+// still shows the home system of the race shown before New). Read in an action.
+bool offersHomeSystem(const FillItem& home);
+std::string homeSystemQuestion(const FillItem& home);
+bool offersGeneratedHome();
+bool offersDesignPhilosophy();
 
 // The survey rows a race gets for its home system, each only where the race has none yet: the
 // system's row named by the entry's text, and a row for every warp point of the system. A new
@@ -214,12 +247,30 @@ struct SaveResult {
     std::string savedTitle;
 };
 
-// Saves the race titled `shownTitle` (sRaceTitle) from `e`. `shownThemeIndex` is the theme list's
-// index when the race was shown; `warChanged` is read and cleared. `access` must cover the race;
-// a new home system needs the Space Master (asked when `access` is not his). Refused checks write
-// nothing.
-SaveResult saveRace(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& e, int shownThemeIndex,
-                    bool& warChanged);
+// Save: the race titled `shownTitle` (sRaceTitle) from `edits`; the race's player's. The window
+// shows saveNotices first, and asks for the referee's access (`homeAccess`) when the home system
+// moves to an existing system (movesHomeSystem) and its own is not his: without it the home system
+// stays. `shownThemeIndex` is the theme list's index when the race was shown; `warChanged` says
+// whether the war box changed since. `out` after apply.
+struct SaveRace {
+    static constexpr const char* command = "races.saveRace";
+    RaceAccess access{};
+    std::string shownTitle{};
+    RaceEdits edits{};
+    int shownThemeIndex = -1;
+    bool warChanged = false;
+    RaceAccess homeAccess{};
+    SaveResult out{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The box a refusal of Save sends the focus to.
+RaceFocus saveFocus(const std::string& refusal);
+// What Save says before it stores: a title cut to its length.
+std::optional<std::string> saveNotice(const RaceEdits& edits);
+// Whether Save moves the stored race's home system to another existing system. Read in an action.
+bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem>& homeSystem);
 
 // Colour component as stored: the box's whole value kept within 0 to 255.
 int32_t storedColour(const std::string& text);

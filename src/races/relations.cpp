@@ -1,5 +1,6 @@
 #include "races/relations.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/action.h"
@@ -18,12 +19,6 @@ namespace {
 
 // A hand-set modifier beyond a d100 roll's reach means nothing more.
 constexpr double kRCModifierLimit = 100;
-
-bool spaceMaster(const RaceAccess& access, const char* refusal) {
-    if (access.spaceMaster()) return true;
-    dialogs().message(refusal);
-    return false;
-}
 
 // The row from `one` to `two`, made with only its game and races when missing.
 row::Relationship relationshipRow(int32_t one, int32_t two) {
@@ -52,78 +47,88 @@ void addTrade(int32_t one, int32_t two) {
     rows::insert(db(), t);
 }
 
-bool setRC(Pair pair, const char* prompt, const char* title, const NumberField& field, bool temporary) {
-    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForRelations)) return false;
-    auto typed = dialogs().inputText(prompt, title);
-    if (!typed || typed->empty()) return false;
-    // Blanks count for nothing in a typed modifier ("- 3" is -3).
-    std::erase_if(*typed, [](char c) { return c == ' ' || c == '\t'; });
-    std::string message;
-    const auto value = readNumberBox(*typed, field, &message);
-    if (!value) {
-        dialogs().message(message);
-        return false;
-    }
-    if (auto r = rows::find<row::Relationship>(db(), pair.raceOne, pair.raceTwo)) {
-        if (temporary) {
-            r->TemporaryRCMod = static_cast<int32_t>(*value);
-            rows::update(db(), *r, &row::Relationship::TemporaryRCMod);
-        } else {
-            r->PermanentRCMod = *value;
-            rows::update(db(), *r, &row::Relationship::PermanentRCMod);
-        }
-    }
-    return true;
-}
+bool chosen(RaceId one, RaceId two) { return one.real() && two.real(); }
 
 }  // namespace
 
 bool tradeGoesWith(int32_t politicalStateID) { return politicalStateID == 6 || politicalStateID > 7; }
 
-std::optional<std::string> setCommunicationStatus(Pair pair, int32_t stateID, const std::string& stateText) {
-    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForRelations)) return std::nullopt;
-    if (stateID == 0) {
-        dialogs().message("Please select a commuication status");
-        return std::nullopt;
-    }
-    if (!dialogs().yesNo("Are you sure you want to automatically set communication status to " + stateText + "?"))
-        return std::nullopt;
-    for (auto [one, two] : {std::pair{pair.raceOne, pair.raceTwo}, std::pair{pair.raceTwo, pair.raceOne}}) {
-        auto r = relationshipRow(one, two);
-        r.CommunicationStateID = CommunicationStateId(stateID);
-        rows::update(db(), r, &row::Relationship::CommunicationStateID);
-    }
-    return std::string(stateID == kFullCommunication ? kCaptionOffer : kCaptionCommunicate);
+std::string communicationStatusQuestion(const std::string& stateText) {
+    return "Are you sure you want to automatically set communication status to " + stateText + "?";
 }
 
-std::optional<std::string> setPoliticalState(Pair pair, int32_t stateID, const std::string& stateText) {
-    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForRelations)) return std::nullopt;
-    if (stateID == 0) {
-        dialogs().message("Please select a political state");
-        return std::nullopt;
+CommandRefusal SetCommunicationStatus::check() const {
+    if (!state) return "Please select a commuication status";
+    return std::nullopt;
+}
+
+void SetCommunicationStatus::apply() {
+    if (!chosen(raceOne, raceTwo)) return;
+    for (auto [one, two] : {std::pair{raceOne, raceTwo}, std::pair{raceTwo, raceOne}}) {
+        auto r = relationshipRow(one.value(), two.value());
+        r.CommunicationStateID = state;
+        rows::update(db(), r, &row::Relationship::CommunicationStateID);
     }
-    if (!dialogs().yesNo("Are you sure you want to automatically set a " + stateText + " Relationship?")) return std::nullopt;
-    const bool pause = dialogs().yesNo("Do you want a six month period before future offers can be made?");
-    for (auto [one, two] : {std::pair{pair.raceOne, pair.raceTwo}, std::pair{pair.raceTwo, pair.raceOne}}) {
-        auto r = relationshipRow(one, two);
+    caption = state.value() == kFullCommunication ? kCaptionOffer : kCaptionCommunicate;
+}
+
+std::string politicalStateQuestion(const std::string& stateText) {
+    return "Are you sure you want to automatically set a " + stateText + " Relationship?";
+}
+
+CommandRefusal SetPoliticalState::check() const {
+    if (!state) return "Please select a political state";
+    return std::nullopt;
+}
+
+void SetPoliticalState::apply() {
+    if (!chosen(raceOne, raceTwo)) return;
+    for (auto [one, two] : {std::pair{raceOne, raceTwo}, std::pair{raceTwo, raceOne}}) {
+        auto r = relationshipRow(one.value(), two.value());
         if (pause) r.OfferAccepted = kOfferPauseMonths;
         r.TemporaryRCMod = 0;
-        r.PoliticalStateID = PoliticalStateId(stateID);
+        r.PoliticalStateID = state;
         rows::update(db(), r, &row::Relationship::OfferAccepted, &row::Relationship::TemporaryRCMod,
                      &row::Relationship::PoliticalStateID);
     }
-    if (tradeGoesWith(stateID)) SetTradeRelationship(RaceId(pair.raceOne), RaceId(pair.raceTwo), true);
-    return std::string(kCaptionOffer);
+    if (tradeGoesWith(state.value())) SetTradeRelationship(raceOne, raceTwo, true);
 }
 
-bool setTemporaryRC(Pair pair) {
-    return setRC(pair, "Please enter the new temporary RC modifier or press cancel to abort", "New Temporary RC Modifier",
-                 NumberField{"Temporary RC modifier", -kRCModifierLimit, kRCModifierLimit, true}, true);
+RCPrompt rcPrompt(bool temporary) {
+    if (temporary) return {"Please enter the new temporary RC modifier or press cancel to abort", "New Temporary RC Modifier"};
+    return {"Please enter the new permanent RC modifier or press cancel to abort", "New Permanent RC Modifier"};
 }
 
-bool setPermanentRC(Pair pair) {
-    return setRC(pair, "Please enter the new permanent RC modifier or press cancel to abort", "New Permanent RC Modifier",
-                 NumberField{"Permanent RC modifier", -kRCModifierLimit, kRCModifierLimit, false}, false);
+NumberField rcField(bool temporary) {
+    // The temporary column holds whole numbers.
+    if (temporary) return NumberField{"Temporary RC modifier", -kRCModifierLimit, kRCModifierLimit, true};
+    return NumberField{"Permanent RC modifier", -kRCModifierLimit, kRCModifierLimit, false};
+}
+
+std::optional<std::string> rcTyped(std::optional<std::string> typed) {
+    if (!typed || typed->empty()) return std::nullopt;
+    std::erase_if(*typed, [](char c) { return c == ' ' || c == '\t'; });
+    return typed;
+}
+
+CommandRefusal SetRCModifier::check() const {
+    // The window read the value with the field; a command built otherwise meets the same range.
+    const NumberField f = rcField(temporary);
+    if (!(value >= f.low && value <= f.high) || (f.whole && value != std::floor(value))) return rangeMessage(f);
+    return std::nullopt;
+}
+
+void SetRCModifier::apply() {
+    if (!chosen(raceOne, raceTwo)) return;
+    if (auto r = rows::find<row::Relationship>(db(), raceOne.value(), raceTwo.value())) {
+        if (temporary) {
+            r->TemporaryRCMod = static_cast<int32_t>(value);
+            rows::update(db(), *r, &row::Relationship::TemporaryRCMod);
+        } else {
+            r->PermanentRCMod = value;
+            rows::update(db(), *r, &row::Relationship::PermanentRCMod);
+        }
+    }
 }
 
 bool tradePartners(RaceId raceOneID, RaceId raceTwoID) { return tradeRow(raceOneID.value(), raceTwoID.value()).has_value(); }
@@ -137,36 +142,32 @@ void SetTradeRelationship(RaceId raceOneID, RaceId raceTwoID, bool on) {
     }
 }
 
-bool ToggleTradeRelationship(Pair pair) {
-    const int32_t raceOneID = pair.raceOne, raceTwoID = pair.raceTwo;
-    if (!pair.chosen() || !spaceMaster(pair.access, kNeedSMForTrade)) return false;
-    if (auto t = tradeRow(raceOneID, raceTwoID)) {
-        deleteTrade(*t);
-        dialogs().message("Trade ended");
-        return true;
-    }
-    if (raceOneID == raceTwoID) {
-        dialogs().message("Sorry, no Trade with yourself, but not a bad idea!");
-        return false;
-    }
-    const auto r = rows::find<row::Relationship>(db(), raceOneID, raceTwoID);
-    if (!r || !tradeGoesWith(r->PoliticalStateID.value())) {
-        dialogs().message(kTradeNeedsTreaty);
-        return false;
-    }
-    addTrade(raceOneID, raceTwoID);
-    dialogs().message("Trade now active");
-    return true;
+CommandRefusal ToggleTrade::check() const {
+    if (!chosen(raceOne, raceTwo) || tradePartners(raceOne, raceTwo)) return std::nullopt;  // ending needs no treaty
+    if (raceOne == raceTwo) return "Sorry, no Trade with yourself, but not a bad idea!";
+    const auto r = rows::find<row::Relationship>(db(), raceOne.value(), raceTwo.value());
+    if (!r || !tradeGoesWith(r->PoliticalStateID.value())) return kTradeNeedsTreaty;
+    return std::nullopt;
 }
 
-bool setSupplyAllowed(Pair pair, bool allowed) {
-    if (!pair.chosen()) return false;
-    pair.access.require(RaceId(pair.raceOne));
-    auto r = rows::find<row::Relationship>(db(), pair.raceOne, pair.raceTwo);
-    if (!r) return false;
+void ToggleTrade::apply() {
+    if (!chosen(raceOne, raceTwo)) return;
+    if (auto t = tradeRow(raceOne.value(), raceTwo.value())) {
+        deleteTrade(*t);
+        said = "Trade ended";
+        return;
+    }
+    addTrade(raceOne.value(), raceTwo.value());
+    said = "Trade now active";
+}
+
+void SetSupplyAllowed::apply() {
+    if (!chosen(raceOne, raceTwo)) return;
+    auto r = rows::find<row::Relationship>(db(), raceOne.value(), raceTwo.value());
+    if (!r) return;
     r->AllowSupply = allowed ? 1 : 0;
     rows::update(db(), *r, &row::Relationship::AllowSupply);
-    return true;
+    stored = true;
 }
 
 }  // namespace vt::relations

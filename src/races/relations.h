@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
+#include "row/ids.h"
 
 namespace vt::relations {
 
@@ -15,44 +18,91 @@ inline constexpr int32_t kOfferPauseMonths = 6;   // the pause before further of
 // Political state 6 and every state above 7 go with a trade agreement.
 bool tradeGoesWith(int32_t politicalStateID);
 
-struct Pair {
-    int32_t raceOne = 0;
-    int32_t raceTwo = 0;
-    RaceAccess access;  // the hand settings need the Space Master's; supply, race one's
-    bool chosen() const { return raceOne != 0 && raceTwo != 0; }
-};
-
 inline constexpr const char* kCaptionOffer = "Offer";
 inline constexpr const char* kCaptionCommunicate = "Communicate";
 inline constexpr const char* kNeedSMForRelations = "Only the Space Master may set relationships by hand";
 inline constexpr const char* kNeedSMForTrade = "Only the Space Master may switch trade";
 inline constexpr const char* kTradeNeedsTreaty = "Trade can only be on if a trade treaty is in place";
 
-// Comm Status: the communication state `stateID` (0 = none chosen; `stateText` as listed) in both
-// rows of the pair, each made when missing. The caption of the action button afterwards, or
-// nullopt when nothing was written (nothing chosen, the question answered No, no rights).
-std::optional<std::string> setCommunicationStatus(Pair pair, int32_t stateID, const std::string& stateText);
+// Comm Status (asked first: communicationStatusQuestion): the communication state in both rows
+// of the pair, each made when missing; the referee's.
+struct SetCommunicationStatus {
+    static constexpr const char* command = "races.setCommunicationStatus";
+    RaceAccess access{};
+    RaceId raceOne{}, raceTwo{};
+    CommunicationStateId state{};  // none: nothing chosen
+    std::string caption{};       // after apply: the action button's caption
+    RaceId race() const { return raceOne; }
+    CommandRefusal check() const;
+    void apply();
+};
+std::string communicationStatusQuestion(const std::string& stateText);
 
-// Set Relationship: the political state in both rows, the temporary RC modifier back to 0, on
-// request the pause before further offers, and a trade agreement for states that go with one.
-std::optional<std::string> setPoliticalState(Pair pair, int32_t stateID, const std::string& stateText);
+// Set Relationship (asked first: politicalStateQuestion, then kOfferPauseQuestion): the political
+// state in both rows, the temporary RC modifier back to 0, on request the pause before further
+// offers, and a trade agreement for states that go with one; the referee's.
+inline constexpr const char* kOfferPauseQuestion = "Do you want a six month period before future offers can be made?";
+struct SetPoliticalState {
+    static constexpr const char* command = "races.setPoliticalState";
+    RaceAccess access{};
+    RaceId raceOne{}, raceTwo{};
+    PoliticalStateId state{};  // none: nothing chosen
+    bool pause = false;      // the answer to kOfferPauseQuestion
+    RaceId race() const { return raceOne; }
+    CommandRefusal check() const;
+    void apply();
+};
+std::string politicalStateQuestion(const std::string& stateText);
 
-// Set Temp RC / Set Perm RC: asks for the modifier and writes it into the forward row when there is
-// one. False when nothing is to be shown again (Cancel, an empty or refused entry, no rights).
-bool setTemporaryRC(Pair pair);
-bool setPermanentRC(Pair pair);
+// Set Temp RC / Set Perm RC: the modifier typed into the prompt (rcPrompt, read with rcField) goes
+// into the forward row when there is one; the referee's.
+struct RCPrompt {
+    const char* prompt;
+    const char* title;
+};
+RCPrompt rcPrompt(bool temporary);
+NumberField rcField(bool temporary);
+// The typed modifier without its blanks ("- 3" is -3); nullopt for Cancel or an empty entry.
+std::optional<std::string> rcTyped(std::optional<std::string> typed);
+struct SetRCModifier {
+    static constexpr const char* command = "races.setRCModifier";
+    RaceAccess access{};
+    RaceId raceOne{}, raceTwo{};
+    bool temporary = true;
+    double value = 0;  // read with rcField(temporary)
+    RaceId race() const { return raceOne; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The pair's trade partnership (a Trade row in either order): on makes it when missing and the
 // races differ, off deletes it. No message.
 void SetTradeRelationship(RaceId raceOneID, RaceId raceTwoID, bool on);
 bool tradePartners(RaceId raceOneID, RaceId raceTwoID);
 
-// Toggle Trade: ends the partnership or starts it (only under a treaty that goes with trade) and
-// says which; the Space Master's access only. True when the pair's trade changed.
-bool ToggleTradeRelationship(Pair pair);
+// Toggle Trade: ends the partnership or starts it (only under a treaty that goes with trade); the
+// referee's. `said` tells which after apply.
+struct ToggleTrade {
+    static constexpr const char* command = "races.toggleTrade";
+    RaceAccess access{};
+    RaceId raceOne{}, raceTwo{};
+    std::string said{};
+    RaceId race() const { return raceOne; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Whether race one lets race two trace supply lines through its territory; stored only when the
-// forward row exists; the pair's access must cover race one. True when it was stored.
-bool setSupplyAllowed(Pair pair, bool allowed);
+// forward row exists (`stored` after apply); race one's player's.
+struct SetSupplyAllowed {
+    static constexpr const char* command = "races.setSupplyAllowed";
+    RaceAccess access{};
+    RaceId raceOne{}, raceTwo{};
+    bool allowed = false;
+    bool stored = false;
+    RaceId race() const { return raceOne; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 }  // namespace vt::relations

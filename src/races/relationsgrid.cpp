@@ -116,15 +116,15 @@ std::string actionCaption(const std::string& commText) {
     return commText == kFullCommunicationText ? kCaptionOffer : kCaptionCommunicate;
 }
 
-std::optional<RaceOne> acceptRaceOne(RaceId raceID) {
+std::optional<RaceOne> acceptRaceOne(RaceId raceID, std::string& refusal) {
     const auto race = raceRow(raceID);
     if (!race) {
-        dialogs().message(kNoRaceRecord);
+        refusal = kNoRaceRecord;
         return std::nullopt;
     }
     RaceAccess access = askRaceAccess(raceID);
     if (!access.covers(raceID)) {
-        dialogs().message(kNotAuthorised);
+        refusal = kNotAuthorised;
         return std::nullopt;
     }
     return RaceOne{access, race->Contacts};
@@ -150,7 +150,7 @@ RelationSelection selectRelation(RaceId raceOneID, RaceId raceTwoID, bool music)
     if (!race) return out;
     if (!game().bNoFlags && !race->RacePic.empty()) {
         out.picture = findMediaFile(MediaKind::RacePicture, race->RacePic);
-        if (!out.picture) dialogs().message(missingMediaMessage("race picture", race->RacePic));
+        if (!out.picture) out.said.push_back(missingMediaMessage("race picture", race->RacePic));
     }
     if (music) {
         if (race->ThemeTune == "blank") {
@@ -159,7 +159,7 @@ RelationSelection selectRelation(RaceId raceOneID, RaceId raceTwoID, bool music)
             if (MusicPlayer* player = musicPlayer()) player->play(tune->string());
         } else {
             stopMusic();
-            dialogs().message(missingMediaMessage("theme tune", race->ThemeTune));
+            out.said.push_back(missingMediaMessage("theme tune", race->ThemeTune));
         }
     }
     const auto forward = rows::find<row::Relationship>(db(), raceOneID, raceTwoID);

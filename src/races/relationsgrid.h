@@ -44,24 +44,26 @@ std::vector<RelationLine> relationLines(const RaceAccess& access, RaceId raceOne
 std::string actionCaption(const std::string& commText);
 
 // Race one chosen in the Race box: its successful contacts and the access it was shown with (the
-// default race, the Space Master, or the race's password asked now), else nullopt after saying why.
+// default race, the Space Master, or the race's password asked now), else nullopt and `refusal`
+// says why.
 struct RaceOne {
     RaceAccess access;
     int32_t contacts = 0;
 };
-std::optional<RaceOne> acceptRaceOne(RaceId raceID);
+std::optional<RaceOne> acceptRaceOne(RaceId raceID, std::string& refusal);
 
 // The two lists of the hand settings, in the rules tables' order.
 std::vector<FillItem> communicationStateItems();
 std::vector<FillItem> politicalStateItems();
 
 // Selecting race two's line: the race picture to show (none while pictures are off, for an empty
-// name, or for a missing file, which is said), the theme tune started or stopped when `music`
-// (a missing file stops it and is said; "blank" stops it), and the supply box: ticked only when
+// name, or for a missing file, which `said` names), the theme tune started or stopped when `music`
+// (a missing file stops it and is named; "blank" stops it), and the supply box: ticked only when
 // the forward row allows supply.
 struct RelationSelection {
     std::optional<std::filesystem::path> picture;
     bool supplyTicked = false;
+    std::vector<std::string> said;
 };
 RelationSelection selectRelation(RaceId raceOneID, RaceId raceTwoID, bool music);
 

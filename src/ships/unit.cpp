@@ -15,6 +15,9 @@
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "core/db/row.h"
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
@@ -70,25 +73,6 @@ size_t byteOfChar(const std::string& s, size_t n) {
     return i;
 }
 
-// Ships made, copied or refitted from nothing are the referee's: the window's access if it is the
-// Space Master's, otherwise the Space Master password now.
-bool spaceMaster(const UnitState& s) {
-    if (s.access.spaceMaster() || askSpaceMasterAccess().spaceMaster()) return true;
-    dialogs().message(kNeedSMForUnits);
-    return false;
-}
-
-// The commands act only for a race the window's access covers.
-bool mayAct(const UnitState& s) {
-    if (s.access.covers(s.raceID)) return true;
-    dialogs().message(kNotAuthorised);
-    return false;
-}
-
-bool shipOfRace(ShipId shipID, RaceId raceID) {
-    return shipID.value() > 0 &&
-           db().scalar("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?", {shipID, raceID}).toLongOr(0) > 0;
-}
 
 bool hasYardTask(ShipId shipID) {
     return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
@@ -100,6 +84,20 @@ long raceAdvance(RaceId raceID) {
 }
 
 void removeShip(ShipId shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
+
+RaceId raceOfShip(ShipId shipID) {
+    const auto s = rows::find<row::Ship>(db(), shipID);
+    return s ? s->RaceID : RaceId();
+}
+
+const char* kStaticGrade = "This race has a static grade and cannot increase grade through combat experience";
+
+// A race whose government holds its crews' grades.
+bool staticGrade(RaceId raceID) {
+    const auto race = rows::find<row::Race>(db(), raceID);
+    const row::GovType* gov = race ? rules<row::GovType>()->find(race->GovTypeID) : nullptr;
+    return gov && gov->StaticGradeID > 0;
+}
 
 }  // namespace
 
@@ -145,10 +143,7 @@ std::vector<Entry> advanceEntries() {
 RaceChoice chooseRace(RaceId raceID) {
     RaceChoice c;
     const auto found = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
-    if (!found) {
-        dialogs().message("No Record of Race in cboRace_Click");
-        return c;
-    }
+    if (!found) return c;
     const row::Race& race = *found;
     // A government type without a row has no static grade.
     const auto govTypes = rules<row::GovType>();
@@ -171,10 +166,7 @@ ClassChoice readClassChoice(const RaceAccess& access, ShipClassId classID, RaceI
     access.require(raceID);
     ClassChoice c;
     auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
-    if (!cls) {
-        dialogs().message("No Record of Class in cboClass_Click");
-        return c;
-    }
+    if (!cls) return c;
     c.found = true;
     c.ShipClassID = cls->ShipClassID;
     c.NameTypeID = cls->NameTypeID;
@@ -188,10 +180,7 @@ FleetChoice readFleetChoice(const RaceAccess& access, FleetId fleetID, RaceId ra
     access.require(raceID);
     FleetChoice c;
     auto fleet = rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID});
-    if (!fleet) {
-        dialogs().message("No Record of Fleet in cboFleet_Click");
-        return c;
-    }
+    if (!fleet) return c;
     c.found = true;
     c.FleetID = fleet->FleetID;
     c.SystemID = fleet->SystemID;
@@ -307,44 +296,53 @@ std::optional<int> parseCopyCount(const std::string& typed) {
     return static_cast<int>(v);
 }
 
-ShipId newShip(const UnitState& s) {
-    if (!mayAct(s)) return {};
-    ShipId id;
-    const bool committed = runAction("cmdNew_Click", [&] {
-        if (!s.raceID || !s.classID || !s.fleetID) return;
-        if (!spaceMaster(s)) return;
-        if (s.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
-        const bool withSC = dialogs().yesNo("Do you want to add the default small craft or fighters to the new ship");
-        row::Ship ship;
-        ship.ShipName = kPlaceholderName;
-        ship.ShipClassID = s.classID;
-        ship.RaceID = s.raceID;
-        ship.FleetID = s.fleetID;
-        ship.MapGroupID = fleets::mainGroupID(s.fleetID);
-        ship.CrewGradeID = CrewGradeId(crewGradeWithin(s.baseGradeID));
-        ship.CrewGradeAdvanceID = CrewGradeAdvanceId(s.atWar + 1);
-        ship.Details = "Additional Details";
-        ship.Constructed = game().nGameTurn;
-        if (const auto cls = rows::find<row::ShipClass>(db(), ship.ShipClassID)) ship.CurrentControl = cls->DesignCode;
-        rows::insert(db(), ship);
-        id = ship.ShipID;
-        db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = ?", {s.classID});
-        if (withSC)
-            db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
-                         {id, s.classID});
-    });
-    return committed ? id : ShipId();  // a failed action was rolled back
+std::string copyManyQuestion(int count) { return "Are you sure you wish to create " + std::to_string(count) + " ships?"; }
+
+RaceId NewShip::race() const {
+    const auto c = rows::find<row::ShipClass>(db(), classID);
+    return c ? c->RaceID : RaceId();
 }
 
-ShipId copyOne(const UnitState& s) {
-    if (!mayAct(s)) return {};
-    ShipId id;
-    const bool committed = runAction("cmdCopy_Click", [&] {
-        if (!shipOfRace(s.shipID, s.raceID)) return;
-        if (!spaceMaster(s)) return;
-        const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
+CommandRefusal NewShip::check() const {
+    if (!rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID})) return kNoClassRecord;
+    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID})) return kNoFleetRecord;
+    return std::nullopt;
+}
+
+void NewShip::apply() {
+    const auto race = rows::get<row::Race>(db(), raceID);
+    row::Ship ship;
+    ship.ShipName = kPlaceholderName;
+    ship.ShipClassID = classID;
+    ship.RaceID = raceID;
+    ship.FleetID = fleetID;
+    ship.MapGroupID = fleets::mainGroupID(fleetID);
+    ship.CrewGradeID = CrewGradeId(crewGradeWithin(race.BaseGradeID));
+    ship.CrewGradeAdvanceID = CrewGradeAdvanceId(race.AtWar + 1);
+    ship.Details = "Additional Details";
+    ship.Constructed = game().nGameTurn;
+    if (const auto cls = rows::find<row::ShipClass>(db(), ship.ShipClassID)) ship.CurrentControl = cls->DesignCode;
+    rows::insert(db(), ship);
+    made = ship.ShipID;
+    db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = ?", {classID});
+    if (withSC)
+        db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
+                     {made, classID});
+}
+
+RaceId CopyShip::race() const { return raceOfShip(shipID); }
+
+CommandRefusal CopyShip::check() const {
+    if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
+    if (count < 1 || count > 32767) return kCopyCountRefused;
+    return std::nullopt;
+}
+
+void CopyShip::apply() {
+    const row::Ship from = rows::get<row::Ship>(db(), shipID);
+    const RaceId raceID = from.RaceID;
+    if (!many) {
         // The copy takes the ship's class, place, crew, battles, magazine, details and sheet.
-        const row::Ship from = rows::get<row::Ship>(db(), s.shipID);
         row::Ship copy;
         copy.ShipName = kPlaceholderName;
         copy.ShipClassID = from.ShipClassID;
@@ -352,333 +350,334 @@ ShipId copyOne(const UnitState& s) {
         copy.FleetID = from.FleetID;
         copy.MapGroupID = from.MapGroupID;
         copy.CrewGradeID = from.CrewGradeID;
-        copy.CrewGradeAdvanceID = CrewGradeAdvanceId(raceAdvance(s.raceID));
+        copy.CrewGradeAdvanceID = CrewGradeAdvanceId(raceAdvance(raceID));
         copy.Battles = from.Battles;
         copy.Magazine = from.Magazine;
-        copy.Details = shownText(db(), TextLog::ShipDetails, s.shipID.value());
+        copy.Details = shownText(db(), TextLog::ShipDetails, shipID.value());
         copy.Constructed = game().nGameTurn;
         copy.CurrentControl = from.CurrentControl;
         rows::insert(db(), copy);
-        id = copy.ShipID;
+        made = copy.ShipID;
         db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + 1 WHERE ShipClassID = (SELECT ShipClassID FROM Ship WHERE ShipID = ?)",
-                     {s.shipID});
+                     {shipID});
         if (withSC)
             db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ShipSC WHERE ShipID = ?",
-                         {id, s.shipID});
-    });
-    return committed ? id : ShipId();  // a failed action was rolled back
-}
-
-int copyMany(const UnitState& s) {
-    if (!mayAct(s)) return {};
-    int made = 0;
-    const bool committed = runAction("cmdCopyMany_Click", [&] {
-        if (!shipOfRace(s.shipID, s.raceID)) return;
-        if (!spaceMaster(s)) return;
-        const auto typed = dialogs().inputText("Please enter number of ships you wish to create");
-        if (!typed) return;
-        const auto count = parseCopyCount(*typed);
-        if (!count) {
-            dialogs().message("Please enter a whole number of ships from 1 to 32767");
-            return;
-        }
-        if (*count > 50 && !dialogs().yesNo("Are you sure you wish to create " + std::to_string(*count) + " ships?")) return;
-        const bool withSC = dialogs().yesNo("Do you wish to copy all attached small craft and/or fighters");
-        const auto src = rows::join<row::ShipClass>(
-            db(), "Ship s JOIN ShipClass ON ShipClass.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {s.shipID});
-        if (src.empty()) return;
-        const row::ShipClass& srcClass = std::get<0>(src.front());
-        const ShipClassId cls = srcClass.ShipClassID;
-        const long first = srcClass.TotalNumber + 1;
-        const long before = db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship").toLongOr(0);
-        // All copies in one statement; AUTOINCREMENT hands them keys above every earlier ship.
-        db().execute(
-            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?)"
-            " INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, "
-            "Battles, Magazine,"
-            " Details, Constructed, CurrentControl)"
-            " SELECT ? || CASE WHEN ? + i < 10 THEN ' 00' WHEN ? + i < 100 THEN ' 0' ELSE ' ' END || (? + i),"
-            " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, ?, ?, "
-            "s.CurrentControl"
-            " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
-            {*count, srcClass.ClassName, first, first, first, raceAdvance(s.raceID),
-             shownText(db(), TextLog::ShipDetails, s.shipID.value()), game().nGameTurn, s.shipID});
-        if (withSC)
-            db().execute(
-                "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT n.ShipID, x.ExpendID, x.Number FROM Ship n, ShipSC x"
-                " WHERE n.ShipID > ? AND x.ShipID = ? ORDER BY n.ShipID, x.ShipSCID",
-                {before, s.shipID});
-        db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + ? WHERE ShipClassID = ?", {*count, cls});
-        made = *count;
-    });
-    return committed ? made : 0;  // a failed action was rolled back
-}
-
-SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave) {
-    if (!mayAct(s)) return {};
-    SaveOutcome out;
-    out.mothballed = s.mothballed;
-    Dialogs& d = dialogs();
-    if (e.name.empty() || e.name == kPlaceholderName) {
-        d.message("Please enter a unique ship name");
-        return out;
+                         {made, shipID});
+        return;
     }
-    const bool committed = runAction("cmdUpdate_Click", [&] {
-        auto found = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {s.shipID, s.raceID});
-        if (s.shipID.value() <= 0 || !found) {
-            d.message("No Record of ship in cmdUpdate_click");
-            return;
-        }
-        // The details as shown: the column with its entries.
-        found->Details = loggedText(db(), TextLog::ShipDetails, s.shipID.value(), found->Details);
-        // The row as the window read it: what the user changed is told from it, and only that
-        // is written; a value another copy stored meanwhile in a box left alone stays.
-        const row::Ship loaded = s.shown && s.shown->ShipID == s.shipID ? *s.shown : *found;
-        if ((e.gradeID.value() > 0 && e.gradeID != loaded.CrewGradeID) ||
-            (e.advanceID.value() > 0 && e.advanceID != loaded.CrewGradeAdvanceID))
-            s.access.requireSpaceMaster(kGradeOnlySpaceMaster);
-        const ShipClassId oldClass = loaded.ShipClassID, classID = s.classID ? s.classID : oldClass;
-        const FleetId oldFleet = loaded.FleetID, fleetID = s.fleetID ? s.fleetID : oldFleet;
-        if (classID != oldClass && !spaceMaster(s)) return;
-        double battles = 0;
-        if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
-            d.message("Please enter the number of battles as a whole number");
-            return;
-        }
-        // Every box is read whole and in range before anything is written.
-        std::string refusal;
-        const auto built = readNumberBox(e.built, kTurnConstructed, &refusal);
-        const auto maxSupply = built ? readNumberBox(e.maxSupply, kMaxSupplies, &refusal) : std::nullopt;
-        if (!built || !maxSupply) {
-            d.message(refusal);
-            return;
-        }
-        std::string name = e.name;
-        if (charCount(name) > static_cast<size_t>(kMaxShipName)) {
-            d.message("Maximum length of ship name is " + std::to_string(kMaxShipName) + " characters");
-            name = name.substr(0, byteOfChar(name, kMaxShipName));
-        }
-        row::Ship edited = loaded;
-        if (firstSave) {
-            const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
-            edited.CurrentControl = code.isNull() || code.isEmpty() ? found->CurrentControl : code.toText();
-        } else {
-            edited.CurrentControl = supply::storedControlSheet(e.currentControl);
-        }
-        edited.ShipName = name;
-        edited.Battles = static_cast<int32_t>(battles);
-        if (e.gradeID.value() > 0) edited.CrewGradeID = e.gradeID;
-        if (e.advanceID.value() > 0) edited.CrewGradeAdvanceID = e.advanceID;
-        edited.Magazine = e.magazine;
-        edited.Constructed = static_cast<int32_t>(*built);
-        edited.MaxSupply = *maxSupply;
-        if (s.prefabClass) edited.Prefab = true;
-        edited.MapGroupID = fleets::mainGroupID(fleetID);
-        if (fleetID != oldFleet) edited.DatagroupID = DatagroupId();
-        edited.FleetID = fleetID;
-        edited.ShipClassID = classID;
-        edited.Details = e.details;  // the whole text, entries included
-        // The window shows a new ship's placeholder as an empty box: left empty, it stays stored.
-        if (e.details.empty() && loaded.Details == kNewShipDetails) edited.Details = loaded.Details;
-        const auto saved = rows::updateEdited(db(), loaded, edited, found);
-        if (saved.refused) {
-            d.message(changedElsewhere("ship", !saved.stored));
-            out.changedElsewhere = true;
-            return;
-        }
-        const bool detailsEdited = edited.Details != loaded.Details;
-        CheckShipName(name, s.raceID);
-        if (detailsEdited) clearEntries(db(), TextLog::ShipDetails, s.shipID.value());
-        if (const auto f = rows::find<row::Fleet>(db(), fleetID)) {
-            const bool nowMothballed = f->ReadinessID == ReadinessId(1);
-            if (!s.mothballed && nowMothballed)
-                d.message("Warning. By changing assigned fleet, you have just placed this ship into mothballs");
-            if (s.mothballed && !nowMothballed)
-                d.message("Warning. By changing assigned fleet, you have just taken this ship out of mothballs");
-            out.mothballed = nowMothballed;
-        }
-        out.saved = true;
-        out.name = name;
-    });
-    if (!out.saved) out.mothballed = s.mothballed;
-    if (!committed) return SaveOutcome{};  // a failed action was rolled back
-    return out;  // a failed action was rolled back
+    const auto src = rows::join<row::ShipClass>(
+        db(), "Ship s JOIN ShipClass ON ShipClass.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID});
+    if (src.empty()) return;
+    const row::ShipClass& srcClass = std::get<0>(src.front());
+    const ShipClassId cls = srcClass.ShipClassID;
+    const long first = srcClass.TotalNumber + 1;
+    const long before = db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship").toLongOr(0);
+    // All copies in one statement; AUTOINCREMENT hands them keys above every earlier ship.
+    db().execute(
+        "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?)"
+        " INSERT INTO Ship (ShipName, ShipClassID, RaceID, FleetID, MapGroupID, CrewGradeID, CrewGradeAdvanceID, "
+        "Battles, Magazine,"
+        " Details, Constructed, CurrentControl)"
+        " SELECT ? || CASE WHEN ? + i < 10 THEN ' 00' WHEN ? + i < 100 THEN ' 0' ELSE ' ' END || (? + i),"
+        " s.ShipClassID, s.RaceID, s.FleetID, s.MapGroupID, s.CrewGradeID, ?, s.Battles, s.Magazine, ?, ?, "
+        "s.CurrentControl"
+        " FROM k, Ship s WHERE s.ShipID = ? ORDER BY i",
+        {count, srcClass.ClassName, first, first, first, raceAdvance(raceID), shownText(db(), TextLog::ShipDetails, shipID.value()),
+         game().nGameTurn, shipID});
+    if (withSC)
+        db().execute(
+            "INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT n.ShipID, x.ExpendID, x.Number FROM Ship n, ShipSC x"
+            " WHERE n.ShipID > ? AND x.ShipID = ? ORDER BY n.ShipID, x.ShipSCID",
+            {before, shipID});
+    db().execute("UPDATE ShipClass SET TotalNumber = TotalNumber + ? WHERE ShipClassID = ?", {count, cls});
 }
 
-bool deleteShip(const UnitState& s) {
-    if (!mayAct(s)) return {};
-    bool deleted = false;
-    const bool committed = runAction("cmdDelete_Click", [&] {
-        if (!shipOfRace(s.shipID, s.raceID)) {
-            dialogs().message("No ship selected");
-            return;
-        }
-        if (hasYardTask(s.shipID)) {
-            dialogs().message("Cannot delete this ship as there are related Shipyard Tasks - Sorry");
-            return;
-        }
-        if (!dialogs().yesNo("Are you sure you want to delete this ship")) return;
-        removeShip(s.shipID);
-        UpdateLoadoutCosts(s.raceID);
-        deleted = true;
-    });
-    return committed ? deleted : false;  // a failed action was rolled back
+std::optional<SaveShip> shipSaveOf(const UnitState& s, const ShipEdits& e, bool firstSave, std::string& refusal) {
+    refusal.clear();
+    if (e.name.empty() || e.name == kPlaceholderName) {
+        refusal = "Please enter a unique ship name";
+        return std::nullopt;
+    }
+    double battles = 0;
+    if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
+        refusal = "Please enter the number of battles as a whole number";
+        return std::nullopt;
+    }
+    // Every box is read whole and in range before anything is written.
+    const auto built = readNumberBox(e.built, kTurnConstructed, &refusal);
+    if (!built) return std::nullopt;
+    const auto maxSupply = readNumberBox(e.maxSupply, kMaxSupplies, &refusal);
+    if (!maxSupply) return std::nullopt;
+    SaveShip out{s.access};
+    out.shipID = s.shipID;
+    out.classID = s.classID;
+    out.fleetID = s.fleetID;
+    out.prefabClass = s.prefabClass;
+    out.mothballed = s.mothballed;
+    out.shown = s.shown;
+    out.edits = e;
+    out.name = e.name;
+    out.nameCut = charCount(out.name) > static_cast<size_t>(kMaxShipName);
+    if (out.nameCut) out.name = out.name.substr(0, byteOfChar(out.name, kMaxShipName));
+    out.battles = static_cast<int32_t>(battles);
+    out.built = static_cast<int32_t>(*built);
+    out.maxSupply = *maxSupply;
+    out.firstSave = firstSave;
+    return out;
 }
 
 namespace {
 
-bool deleteAllOf(const UnitState& s, const char* question, const char* table, const char* procedure) {
-    if (!mayAct(s)) return {};
-    bool done = false;
-    const bool committed = runAction(procedure, [&] {
-        if (!shipOfRace(s.shipID, s.raceID)) return;
-        if (!dialogs().yesNo(question)) return;
-        db().execute(std::string("DELETE FROM ") + table + " WHERE ShipID = ?", {s.shipID});
-        done = true;
-    });
-    return committed ? done : false;  // a failed action was rolled back
+// The ship as stored now (details with their entries), the row the window read, and the row with
+// the edits; none when the ship is gone.
+struct ShipSaveRows {
+    row::Ship found, loaded, edited;
+};
+
+std::optional<ShipSaveRows> shipSaveRows(const SaveShip& c) {
+    auto found = rows::find<row::Ship>(db(), c.shipID);
+    if (c.shipID.value() <= 0 || !found) return std::nullopt;
+    ShipSaveRows r;
+    // The details as shown: the column with its entries.
+    found->Details = loggedText(db(), TextLog::ShipDetails, c.shipID.value(), found->Details);
+    r.found = *found;
+    // The row as the window read it: what the user changed is told from it, and only that is
+    // written; a value another copy stored meanwhile in a box left alone stays.
+    r.loaded = c.shown && c.shown->ShipID == c.shipID ? *c.shown : *found;
+    const row::Ship& loaded = r.loaded;
+    const ShipEdits& e = c.edits;
+    const ShipClassId classID = c.classID ? c.classID : loaded.ShipClassID;
+    const FleetId fleetID = c.fleetID ? c.fleetID : loaded.FleetID;
+    row::Ship edited = loaded;
+    if (c.firstSave) {
+        const Variant code = db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {classID});
+        edited.CurrentControl = code.isNull() || code.isEmpty() ? found->CurrentControl : code.toText();
+    } else {
+        edited.CurrentControl = supply::storedControlSheet(e.currentControl);
+    }
+    edited.ShipName = c.name;
+    edited.Battles = c.battles;
+    if (e.gradeID.value() > 0) edited.CrewGradeID = e.gradeID;
+    if (e.advanceID.value() > 0) edited.CrewGradeAdvanceID = e.advanceID;
+    edited.Magazine = e.magazine;
+    edited.Constructed = c.built;
+    edited.MaxSupply = c.maxSupply;
+    if (c.prefabClass) edited.Prefab = true;
+    edited.MapGroupID = fleets::mainGroupID(fleetID);
+    if (fleetID != loaded.FleetID) edited.DatagroupID = DatagroupId();
+    edited.FleetID = fleetID;
+    edited.ShipClassID = classID;
+    edited.Details = e.details;  // the whole text, entries included
+    // The window shows a new ship's placeholder as an empty box: left empty, it stays stored.
+    if (e.details.empty() && loaded.Details == kNewShipDetails) edited.Details = loaded.Details;
+    r.edited = edited;
+    return r;
 }
 
 }  // namespace
 
-bool deleteAllSC(const UnitState& s) {
-    return deleteAllOf(s, "Are you sure you want to delete all small craft?", "ShipSC", "cmdDelSC_Click");
+RaceId SaveShip::race() const { return raceOfShip(shipID); }
+
+CommandRefusal SaveShip::check() const {
+    const auto r = shipSaveRows(*this);
+    if (!r) return "No Record of ship in cmdUpdate_click";
+    const ShipEdits& e = edits;
+    if ((e.gradeID.value() > 0 && e.gradeID != r->loaded.CrewGradeID) ||
+        (e.advanceID.value() > 0 && e.advanceID != r->loaded.CrewGradeAdvanceID)) {
+        if (!access.spaceMaster()) return kGradeOnlySpaceMaster;
+    }
+    if (r->edited.ShipClassID != r->loaded.ShipClassID && !access.spaceMaster()) return kNeedSMForUnits;
+    if (r->edited.FleetID != r->loaded.FleetID &&
+        !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {r->edited.FleetID, r->found.RaceID}))
+        return kNoFleetRecord;
+    if (r->edited.ShipClassID != r->loaded.ShipClassID &&
+        !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {r->edited.ShipClassID, r->found.RaceID}))
+        return kNoClassRecord;
+    // A value another copy stored meanwhile in a column to be written refuses the save.
+    bool clash = false;
+    row::Ship::columns([&](const char*, auto member, unsigned flags) {
+        if ((flags & col::Key) || r->edited.*member == r->loaded.*member) return;
+        if (!(r->found.*member == r->loaded.*member)) clash = true;
+    });
+    if (clash) return changedElsewhere("ship");
+    return std::nullopt;
 }
 
-bool deleteAllCargo(const UnitState& s) {
-    return deleteAllOf(s, "Are you sure you want to delete all cargo?", "ShipItem", "cmdDelCargo_Click");
+void SaveShip::apply() {
+    const auto r = shipSaveRows(*this);
+    if (!r) return;
+    const auto saved = rows::updateEdited(db(), r->loaded, r->edited, std::optional<row::Ship>(r->found));
+    if (saved.refused) throw VtError(91, kProgramSource, changedElsewhere("ship", !saved.stored));
+    const RaceId raceID = r->found.RaceID;
+    const bool detailsEdited = r->edited.Details != r->loaded.Details;
+    CheckShipName(name, raceID);
+    if (detailsEdited) clearEntries(db(), TextLog::ShipDetails, shipID.value());
+    nowMothballed = mothballed;
+    notices.clear();
+    if (const auto f = rows::find<row::Fleet>(db(), r->edited.FleetID)) {
+        nowMothballed = f->ReadinessID == ReadinessId(1);
+        if (!mothballed && nowMothballed) notices.push_back("Warning. By changing assigned fleet, you have just placed this ship into mothballs");
+        if (mothballed && !nowMothballed)
+            notices.push_back("Warning. By changing assigned fleet, you have just taken this ship out of mothballs");
+    }
 }
 
-namespace {
-const char* kStaticGrade = "This race has a static grade and cannot increase grade through combat experience";
+RaceId DeleteShip::race() const { return raceOfShip(shipID); }
+
+CommandRefusal DeleteShip::check() const {
+    if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
+    if (hasYardTask(shipID)) return "Cannot delete this ship as there are related Shipyard Tasks - Sorry";
+    return std::nullopt;
 }
 
-std::optional<std::string> startShipBattle(const UnitState& s) {
-    if (!mayAct(s)) return {};
+void DeleteShip::apply() {
+    const RaceId raceID = race();
+    removeShip(shipID);
+    UpdateLoadoutCosts(raceID);
+}
+
+const char* DeleteCarried::question() const {
+    return smallCraft ? "Are you sure you want to delete all small craft?" : "Are you sure you want to delete all cargo?";
+}
+
+RaceId DeleteCarried::race() const { return raceOfShip(shipID); }
+
+CommandRefusal DeleteCarried::check() const {
+    if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
+    return std::nullopt;
+}
+
+void DeleteCarried::apply() { db().execute(smallCraft ? "DELETE FROM ShipSC WHERE ShipID = ?" : "DELETE FROM ShipItem WHERE ShipID = ?", {shipID}); }
+
+std::optional<std::string> startShipBattle(const UnitState& s, std::string& refusal) {
+    s.access.require(s.raceID, kNotAuthorised);
+    refusal.clear();
     if (s.staticGrade) {
-        dialogs().message(kStaticGrade);
+        refusal = kStaticGrade;
         return std::nullopt;
     }
     return db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}).toTextOr("");
 }
 
-bool recordShipBattle(const UnitState& s, const std::string& typedBattleName, int difficulty) {
-    if (!mayAct(s)) return {};
-    if (s.staticGrade) {
-        dialogs().message(kStaticGrade);
-        return false;
-    }
-    std::string battleName = typedBattleName;
-    keepNameLength(battleName, kMaxBattleName, "battle");
-    if (difficulty < 0 || difficulty > 4) difficulty = 2;
-    bool stored = false;
-    const bool committed = runAction("cmdBattle_Click", [&] {
-        const auto ship = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {s.shipID, s.raceID});
-        if (s.shipID.value() <= 0 || !ship) return;
-        const bool shake = ship->Shakedown, newShake = ship->NewShakedown;
-        long grade = ship->CrewGradeID.value(), mod = ship->GradeMod;
-        const long effective = (shake && !newShake ? grade + mod : grade) - s.baseGradeID + 4;
-        const long chance = fleets::gradeAdvanceChance(effective, difficulty);
-        std::string details = "Turn " + std::to_string(game().nGameTurn) + ": " + battleName;
-        std::string raceLine;
-        if (RollDice(100) <= chance) {
-            grade = std::min<long>(grade + 1, 7);
-            if (shake && newShake) mod = 0;
-            const long named = shake && !newShake ? grade + mod : grade;
-            const auto grades = rules<row::CrewGrade>();
-            const row::CrewGrade* g = grades->find(CrewGradeId(named));
-            const std::string gradeName = g ? g->CrewGrade_ : std::string();
-            details += " - Grade increased to " + gradeName;
-            raceLine = ship->ShipName + " has increased grade to " + gradeName + "\r\n";
-        }
-        details += "\r\n";
-        db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battleName, s.raceID});
-        appendText(db(), TextLog::RaceHistory, s.raceID.value(), raceLine);
-        appendReplacingPlaceholder(db(), TextLog::ShipDetails, s.shipID.value(), kNewShipDetails, details);
-        db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, s.shipID});
-        stored = true;
-    });
-    return committed ? stored : false;  // a failed action was rolled back
+RaceId RecordBattle::race() const { return raceOfShip(shipID); }
+
+CommandRefusal RecordBattle::check() const {
+    if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
+    if (staticGrade(race())) return kStaticGrade;
+    return std::nullopt;
 }
 
-bool sellToCFN(const UnitState& s, bool extra) {
-    if (!mayAct(s)) return {};
-    Dialogs& d = dialogs();
-    if (s.shipID.value() <= 0) {
-        d.message("Please select a ship");
-        return false;
+void RecordBattle::apply() {
+    const auto ship = rows::get<row::Ship>(db(), shipID);
+    const RaceId raceID = ship.RaceID;
+    const long baseGradeID = rows::get<row::Race>(db(), raceID).BaseGradeID;
+    const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
+    const std::string battle = Utf8Left(battleName, static_cast<std::size_t>(kMaxBattleName));
+    const bool shake = ship.Shakedown, newShake = ship.NewShakedown;
+    long grade = ship.CrewGradeID.value(), mod = ship.GradeMod;
+    const long effective = (shake && !newShake ? grade + mod : grade) - baseGradeID + 4;
+    const long chance = fleets::gradeAdvanceChance(effective, level);
+    std::string details = "Turn " + std::to_string(game().nGameTurn) + ": " + battle;
+    std::string raceLine;
+    if (RollDice(100) <= chance) {
+        grade = std::min<long>(grade + 1, 7);
+        if (shake && newShake) mod = 0;
+        const long named = shake && !newShake ? grade + mod : grade;
+        const auto grades = rules<row::CrewGrade>();
+        const row::CrewGrade* g = grades->find(CrewGradeId(named));
+        const std::string gradeName = g ? g->CrewGrade_ : std::string();
+        details += " - Grade increased to " + gradeName;
+        raceLine = ship.ShipName + " has increased grade to " + gradeName + "\r\n";
     }
-    bool done = false;
-    const bool committed = runAction(extra ? "cmdCFN_Click" : "cmdGovt_Click", [&] {
-        if (!d.yesNo(extra ? "Are you sure you want to sell this freighter to the CFN Extra Pool"
-                           : "Are you sure you want to transfer this freighter to the CFN Government Pool"))
-            return;
-        if (hasYardTask(s.shipID)) {
-            d.message(extra ? "Cannot sell this ship to the CFN Extra Pool as there are related Shipyard Tasks - Sorry"
-                            : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry");
-            return;
-        }
-        const auto ledger = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {s.raceID});
-        if (!ledger) {
-            d.message("ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress);
-            return;
-        }
-        const auto found = rows::join<row::Ship, row::ShipClass>(
-            db(), "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
-            {s.shipID, s.raceID});
-        const auto [ship, shipClass] = found.empty() ? std::tuple<row::Ship, row::ShipClass>{} : found.front();
-        const double holds = shipClass.AvailableHolds, quarters = shipClass.AvailableQuarters;
-        if (holds == 0 && quarters == 0) {
-            d.message(extra ? "This ship has no spare holds or quarters and will not add anything to the CFN Extra Pool"
-                            : "This ship has no spare holds or quarters and will not add anything to the CFN Government Pool");
-            return;
-        }
-        const std::string className = shipClass.ClassName;
-        if (extra) {
-            const double base = ledger->BaseCFN;
-            if (holds + ledger->ExtraCFNH > base * 0.75) {
-                d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
-                return;
-            }
-            if (quarters + ledger->ExtraCFNQ > base * 0.75 / 2) {
-                d.message("CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
-                return;
-            }
-            const double amount = shipClass.Cost * 0.9;
-            db().execute("UPDATE EconomicTurns SET ExtraCFNH = ExtraCFNH + ?, ExtraCFNQ = ExtraCFNQ + ?, CFNSales = CFNSales + ? WHERE RaceID = ?",
-                         {holds, quarters, amount, s.raceID});
-            db().execute(
-                "INSERT INTO CFNSales (RaceID, GameTurn, SellingAmount, ShipClassName) VALUES (?, ?, ?, ?)",
-                {s.raceID, game().nGameTurn, amount, ship.ShipName + " (" + className + " class)"});
-        } else {
-            const ShipClassId cls = ship.ShipClassID;
-            db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?",
-                         {holds, quarters, s.raceID});
-            db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {s.raceID, cls});
-            if (db().changes() == 0)
-                db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {s.raceID, cls});
-        }
-        appendText(db(), TextLog::RaceHistory, s.raceID.value(),
-                   className + (extra ? " class Freighter added to CFN Extra Pool\r\n"
-                                      : " class Freighter transferred to CFN Government Pool\r\n"));
-        removeShip(s.shipID);
-        UpdateLoadoutCosts(s.raceID);
-        fleets::CalculateCFNIncome(s.raceID);  // the pools feed the freight income
-        done = true;
-    });
-    return committed ? done : false;  // a failed action was rolled back
+    details += "\r\n";
+    db().execute("UPDATE Race SET BattleName = ? WHERE RaceID = ?", {battle, raceID});
+    appendText(db(), TextLog::RaceHistory, raceID.value(), raceLine);
+    appendReplacingPlaceholder(db(), TextLog::ShipDetails, shipID.value(), kNewShipDetails, details);
+    db().execute("UPDATE Ship SET CrewGradeAdvanceID = 4, CrewGradeID = ?, GradeMod = ? WHERE ShipID = ?", {grade, mod, shipID});
 }
 
-bool standardMagazine(const UnitState& s) {
-    if (!mayAct(s)) return {};
-    bool done = false;
-    const bool committed = runAction("cmdMg_Click", [&] {
-        if (!shipOfRace(s.shipID, s.raceID) || !s.classID) return;
-        if (!spaceMaster(s)) return;
-        FillShipMagazine(s.shipID, s.classID);
-        done = true;
-    });
-    return committed ? done : false;  // a failed action was rolled back
+const char* SellToCFN::question() const {
+    return extraPool ? "Are you sure you want to sell this freighter to the CFN Extra Pool"
+                     : "Are you sure you want to transfer this freighter to the CFN Government Pool";
 }
+
+RaceId SellToCFN::race() const { return raceOfShip(shipID); }
+
+namespace {
+
+struct CFNSale {
+    row::Ship ship;
+    row::ShipClass shipClass;
+    row::EconomicTurns ledger;
+};
+
+std::optional<CFNSale> cfnSale(ShipId shipID) {
+    const auto found = rows::join<row::Ship, row::ShipClass>(
+        db(), "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ?", {shipID});
+    if (found.empty()) return std::nullopt;
+    const auto& [ship, shipClass] = found.front();
+    const auto ledger = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {ship.RaceID});
+    return CFNSale{ship, shipClass, ledger ? *ledger : row::EconomicTurns{}};
+}
+
+}  // namespace
+
+CommandRefusal SellToCFN::check() const {
+    const bool extra = extraPool;
+    if (shipID.value() <= 0 || !rows::find<row::Ship>(db(), shipID)) return "Please select a ship";
+    if (hasYardTask(shipID))
+        return extra ? "Cannot sell this ship to the CFN Extra Pool as there are related Shipyard Tasks - Sorry"
+                     : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry";
+    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {race()}))
+        return "ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress;
+    const auto sale = cfnSale(shipID);
+    const double holds = sale ? sale->shipClass.AvailableHolds : 0, quarters = sale ? sale->shipClass.AvailableQuarters : 0;
+    if (holds == 0 && quarters == 0)
+        return extra ? "This ship has no spare holds or quarters and will not add anything to the CFN Extra Pool"
+                     : "This ship has no spare holds or quarters and will not add anything to the CFN Government Pool";
+    if (extra) {
+        const double base = sale->ledger.BaseCFN;
+        if (holds + sale->ledger.ExtraCFNH > base * 0.75) return "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity";
+        if (quarters + sale->ledger.ExtraCFNQ > base * 0.75 / 2)
+            return "CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity";
+    }
+    return std::nullopt;
+}
+
+void SellToCFN::apply() {
+    const CFNSale sale = *cfnSale(shipID);
+    const row::Ship& ship = sale.ship;
+    const row::ShipClass& shipClass = sale.shipClass;
+    const RaceId raceID = ship.RaceID;
+    const double holds = shipClass.AvailableHolds, quarters = shipClass.AvailableQuarters;
+    const std::string className = shipClass.ClassName;
+    if (extraPool) {
+        const double amount = shipClass.Cost * 0.9;
+        db().execute("UPDATE EconomicTurns SET ExtraCFNH = ExtraCFNH + ?, ExtraCFNQ = ExtraCFNQ + ?, CFNSales = CFNSales + ? WHERE RaceID = ?",
+                     {holds, quarters, amount, raceID});
+        db().execute("INSERT INTO CFNSales (RaceID, GameTurn, SellingAmount, ShipClassName) VALUES (?, ?, ?, ?)",
+                     {raceID, game().nGameTurn, amount, ship.ShipName + " (" + className + " class)"});
+    } else {
+        const ShipClassId cls = ship.ShipClassID;
+        db().execute("UPDATE EconomicTurns SET GovtCFNH = GovtCFNH + ?, GovtCFNQ = GovtCFNQ + ? WHERE RaceID = ?", {holds, quarters, raceID});
+        db().execute("UPDATE GovtPool SET NumShips = NumShips + 1 WHERE RaceID = ? AND ShipClassID = ?", {raceID, cls});
+        if (db().changes() == 0) db().execute("INSERT INTO GovtPool (RaceID, ShipClassID, NumShips) VALUES (?, ?, 1)", {raceID, cls});
+    }
+    appendText(db(), TextLog::RaceHistory, raceID.value(),
+               className + (extraPool ? " class Freighter added to CFN Extra Pool\r\n" : " class Freighter transferred to CFN Government Pool\r\n"));
+    removeShip(shipID);
+    UpdateLoadoutCosts(raceID);
+    fleets::CalculateCFNIncome(raceID);  // the pools feed the freight income
+}
+
+RaceId StandardMagazine::race() const { return raceOfShip(shipID); }
+
+CommandRefusal StandardMagazine::check() const {
+    if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
+    if (!rows::find<row::ShipClass>(db(), classID)) return kNoClassRecord;
+    return std::nullopt;
+}
+
+void StandardMagazine::apply() { FillShipMagazine(shipID, classID); }
 
 }  // namespace vt::ships

@@ -11,6 +11,7 @@
 #include "row/Ship.h"
 #include "row/ids.h"
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::ships {
 
@@ -26,14 +27,14 @@ inline const int kControlSheetLine = 110;
 inline const NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};
 inline const NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, false};
 inline const char* kAccessAuthorised = "Access authorised";
-inline const char* kNotAuthorised = "You are not authorised to view the classes of this race";
+inline constexpr const char* kNotAuthorised = "You are not authorised to view the classes of this race";
 // A crew grade is the referee's to set: only the Space Master's access changes it by hand.
 inline const char* kGradeOnlySpaceMaster = "Only the Space Master may change a ship's crew grade";
 // New Ship for a race that has no base crew grade yet (one made in the race window).
 inline const char* kRaceWithoutCrewGrade =
     "This race has no base crew grade yet, so the new ship's crew starts at the lowest grade. The race window gives "
     "the race its base crew grade with its government type.";
-inline const char* kNeedSMForUnits = "Only the Space Master may create, copy or re-class units, or fill magazines for free";
+inline constexpr const char* kNeedSMForUnits = "Only the Space Master may create, copy or re-class units, or fill magazines for free";
 inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
 
 // The lists of the window, each in its query's order.
@@ -63,14 +64,18 @@ struct ClassChoice {
     std::string HullType;
     bool prefab = false;
 };
-ClassChoice readClassChoice(const RaceAccess& access, ShipClassId classID, RaceId raceID);  // says "No Record of Class ..." when missing
+// Not found: the window says kNoClassRecord.
+inline const char* kNoClassRecord = "No Record of Class in cboClass_Click";
+ClassChoice readClassChoice(const RaceAccess& access, ShipClassId classID, RaceId raceID);
 
 struct FleetChoice {
     bool found = false;
     FleetId FleetID;
     SystemId SystemID;
 };
-FleetChoice readFleetChoice(const RaceAccess& access, FleetId fleetID, RaceId raceID);  // says "No Record of Fleet ..." when missing
+// Not found: the window says kNoFleetRecord.
+inline const char* kNoFleetRecord = "No Record of Fleet in cboFleet_Click";
+FleetChoice readFleetChoice(const RaceAccess& access, FleetId fleetID, RaceId raceID);
 
 // The window state the commands act on. shipID is 0 while no ship is shown.
 // Every command refuses, writing nothing, unless `access` covers raceID.
@@ -118,13 +123,44 @@ std::vector<Entry> attachedSC(ShipId shipID);
 std::vector<Entry> attachedCargo(ShipId shipID);
 std::vector<std::string> loadoutLines(ShipId shipID);
 
-// New Ship: Space Master only; asks about the class's small craft. The new ship's id, 0 when
-// refused or answered off.
-ShipId newShip(const UnitState& s);
-// Copy One of the shown ship (Space Master only). The copy's id or 0.
-ShipId copyOne(const UnitState& s);
-// Copy Many of the shown ship (Space Master only). How many were made.
-int copyMany(const UnitState& s);
+// Ships made, copied or refitted from nothing are the referee's: the window asks the Space
+// Master's password (askSpaceMasterAccess) when its access is not the Space Master's, and says
+// kNeedSMForUnits when refused.
+
+// New Ship of the class in the fleet (asked first: kNewShipQuestion; told first
+// kRaceWithoutCrewGrade when the race has no base grade). `made` is the new ship.
+inline const char* kNewShipQuestion = "Do you want to add the default small craft or fighters to the new ship";
+struct NewShip {
+    static constexpr const char* command = "ships.newShip";
+    RaceAccess access;
+    RaceId raceID;
+    ShipClassId classID;
+    FleetId fleetID;
+    bool withSC = false;
+    ShipId made;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Copy One or Copy Many of a ship (asked first: kCopySCQuestion, and for more than 50
+// copyManyQuestion). `made` is the copy (Copy One).
+inline const char* kCopySCQuestion = "Do you wish to copy all attached small craft and/or fighters";
+inline const char* kCopyCountPrompt = "Please enter number of ships you wish to create";
+inline const char* kCopyCountRefused = "Please enter a whole number of ships from 1 to 32767";
+std::string copyManyQuestion(int count);
+struct CopyShip {
+    static constexpr const char* command = "ships.copyShip";
+    RaceAccess access;
+    ShipId shipID;
+    int count = 1;  // 1: Copy One (named as a new ship); more: Copy Many (numbered on)
+    bool many = false;
+    bool withSC = false;
+    ShipId made;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // Parses the count typed for Copy Many: a whole number from 1 to 32767; nullopt otherwise.
 std::optional<int> parseCopyCount(const std::string& typed);
 // The name Copy Many gives copy number n of a class: "Name 009", "Name 100", "Name 1000".
@@ -136,31 +172,107 @@ struct ShipEdits {
     CrewGradeId gradeID;  // 0: no entry chosen, the stored value stays
     CrewGradeAdvanceId advanceID;
 };
-struct SaveOutcome {
-    bool saved = false;
-    std::string name;       // as stored (cut to 40)
-    bool mothballed = false;
-    bool changedElsewhere = false;  // refused: the window is to show the ship as stored now
+// Save Ship of the shown ship with the boxes' values, read from the window's state: the class and
+// fleet chosen, the row as the window read it (only what the user changed from it is written; a
+// value another copy stored meanwhile in a changed column refuses the save with
+// changedElsewhere("ship")). `firstSave`: the ship was made by New Ship or Copy One and is saved
+// for the first time; its current control sheet becomes its class's. A crew grade is the
+// referee's to change, and so is a new class (kNeedSMForUnits).
+struct SaveShip {
+    static constexpr const char* command = "ships.saveShip";
+    static constexpr const char* notCovered = kNotAuthorised;
+    RaceAccess access;
+    ShipId shipID;
+    ShipClassId classID;
+    FleetId fleetID;
+    bool prefabClass = false;
+    bool mothballed = false;  // as the window shows the ship
+    std::optional<row::Ship> shown;
+    ShipEdits edits;
+    std::string name;    // the name box, cut to 40 (the window says kShipNameCut)
+    bool nameCut = false;
+    int32_t battles = 0, built = 0;
+    double maxSupply = 0;
+    bool firstSave = false;
+    // Set by apply(): the warnings to show (mothballs), and whether the ship is in mothballs now.
+    std::vector<std::string> notices;
+    bool nowMothballed = false;
+    // The class chosen differs from the shown ship's: the save needs the referee.
+    bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
 };
-// `firstSave`: the ship was made by New Ship or Copy One and is saved for the first time; its
-// current control sheet becomes its class's.
-SaveOutcome saveShip(const UnitState& s, const ShipEdits& e, bool firstSave);
+inline const char* kShipNameCut = "Maximum length of ship name is 40 characters";
+// The boxes of Save Ship read in the window's order (the name, the battles, the turn, the
+// supplies), cut names said; none with the refusal.
+std::optional<SaveShip> shipSaveOf(const UnitState& s, const ShipEdits& e, bool firstSave, std::string& refusal);
 
-// Delete Ship after the question, with everything that names the ship. True when deleted.
-bool deleteShip(const UnitState& s);
-bool deleteAllSC(const UnitState& s);
-bool deleteAllCargo(const UnitState& s);
+// Delete Ship (asked first: kDeleteShipQuestion) with everything that names the ship.
+inline const char* kDeleteShipQuestion = "Are you sure you want to delete this ship";
+struct DeleteShip {
+    static constexpr const char* command = "ships.deleteShip";
+    static constexpr const char* notCovered = kNotAuthorised;
+    RaceAccess access;
+    ShipId shipID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Battle, second stage: records the battle for the shown ship. `difficulty` indexes
-// kBattleDifficulties. True when stored.
-bool recordShipBattle(const UnitState& s, const std::string& battleName, int difficulty);
-// The first stage's name box: the race's last battle name. Refuses a static-grade race (false).
-std::optional<std::string> startShipBattle(const UnitState& s);
+// Deletes all small craft or all cargo of the ship (asked first: its question).
+struct DeleteCarried {
+    static constexpr const char* command = "ships.deleteCarried";
+    static constexpr const char* notCovered = kNotAuthorised;
+    RaceAccess access;
+    ShipId shipID;
+    bool smallCraft = true;
+    const char* question() const;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Extra CFN (sale to the extra pool) or Govt. CFN (transfer to the government pool).
-bool sellToCFN(const UnitState& s, bool extraPool);
+// Battle, first stage: the name box's text, the race's last battle name; a static-grade race is
+// refused in `refusal`.
+std::optional<std::string> startShipBattle(const UnitState& s, std::string& refusal);
+// Battle, second stage: records the battle for the ship (its name cut to 50 by the window).
+// `difficulty` indexes kBattleDifficulties.
+struct RecordBattle {
+    static constexpr const char* command = "ships.recordBattle";
+    static constexpr const char* notCovered = kNotAuthorised;
+    RaceAccess access;
+    ShipId shipID;
+    std::string battleName;
+    int difficulty = 2;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Stand. Mg: the shown ship's magazine and racks to the chosen class's loadout (Space Master only).
-bool standardMagazine(const UnitState& s);
+// Extra CFN (sale to the extra pool) or Govt. CFN (transfer to the government pool), asked first
+// (question()).
+struct SellToCFN {
+    static constexpr const char* command = "ships.sellToCFN";
+    static constexpr const char* notCovered = kNotAuthorised;
+    RaceAccess access;
+    ShipId shipID;
+    bool extraPool = true;
+    const char* question() const;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Stand. Mg: the ship's magazine and racks to the chosen class's loadout (the referee's).
+struct StandardMagazine {
+    static constexpr const char* command = "ships.standardMagazine";
+    RaceAccess access;
+    ShipId shipID;
+    ShipClassId classID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::ships

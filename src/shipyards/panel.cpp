@@ -11,7 +11,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/numberbox.h"
 #include "core/passwords.h"
@@ -91,10 +90,10 @@ void ShipyardPanel::chooseRace(int index) {
     const auto r = rows::find<row::Race>(db(), RaceId(race.id()));
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
     if (!r || !gov || r->GameID.value() != game().nGameID) {
-        dialogs().message(kNoRaceRecord);
+        notices.push_back(kNoRaceRecord);
     } else if (!(access = askRaceAccess(r->RaceID)).covers(r->RaceID)) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
-        dialogs().message(kRefusedRace);
+        notices.push_back(kRefusedRace);
         nRaceID = RaceId();
         nShipyardID = ShipyardId();
         shipyard.clear();
@@ -270,9 +269,10 @@ void ShipyardPanel::BlankFields() {
     setNumber("");
 }
 
-SystemId ShipyardPanel::gotoSystem() const {
+SystemId ShipyardPanel::gotoSystem(std::string& refusal) const {
+    refusal.clear();
     if (!race.chosen() || race.id() != logon().nDefaultRaceID.value()) {
-        dialogs().message(kGotoRefused);
+        refusal = kGotoRefused;
         return SystemId();
     }
     return nSystemID;
@@ -312,7 +312,7 @@ void ShipyardPanel::applyTaskType(int32_t kind) {
         case kBuild: case kBuildStation: case kPrefab: case kBuildPDC: {
             const bool facilities = num(box.SY) > 0 || num(box.SYM) > 0 || bPlanetary;
             if (!facilities) {
-                dialogs().message(kNoFacilities);
+                notices.push_back(kNoFacilities);
                 set(false, false, false, false, false, false, false, false, false, false, false, false, false, false, false);
             } else if (kind == kBuild) {
                 set(true, true, false, true, true, false, false, true, false, false, false, true, true, true, true);
@@ -484,102 +484,150 @@ void ShipyardPanel::requireRace() const {
     }
 }
 
-bool ShipyardPanel::newComplex() {
+std::optional<NewComplex> ShipyardPanel::complexToMake(std::string& refusal) const {
+    refusal.clear();
     if (!race.chosen() || !nRaceID) {
-        dialogs().message("Please Choose a Race");
-        return false;
+        refusal = "Please Choose a Race";
+        return std::nullopt;
     }
-    access.requireSpaceMaster(kNewComplexOnlySpaceMaster);
-    if (!complexFleet.chosen()) {
-        dialogs().message("Please choose the fleet in which the complex's shipyard modules are located");
-        return false;
-    }
+    return NewComplex{access, nRaceID, complexFleet.chosen() ? FleetId(complexFleet.id()) : FleetId()};
+}
+
+CommandRefusal NewComplex::check() const {
+    if (!complexFleetID) return "Please choose the fleet in which the complex's shipyard modules are located";
+    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {complexFleetID, raceID})) return kRefusedRace;
+    return std::nullopt;
+}
+
+void NewComplex::apply() {
     row::Shipyards y;
-    y.RaceID = nRaceID;
+    y.RaceID = raceID;
     y.ShipyardName = kPlaceholder;
-    y.ComplexFleetID = FleetId(complexFleet.id());
+    y.ComplexFleetID = complexFleetID;
     rows::insert(db(), y);
+}
+
+void ShipyardPanel::complexMade() {
     PopulateShipyards();
     selectShipyardByText(kPlaceholder);
     enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = false;
     enabled.cmdUpdate = enabled.cmdDelete = true;
-    return true;
 }
 
-bool ShipyardPanel::saveComplex() {
-    requireRace();
-    const std::string name = shipyardText;
-    const bool taken = nRaceID.value() > 0 &&
-        db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
-                    {nRaceID, name, nShipyardID})
-            .toLongOr(0);
-    if (name == kPlaceholder || Trim(name).empty() || taken) {
-        dialogs().message(kUniqueName);
-        return false;
-    }
-    if (!complexFleet.chosen()) {
-        dialogs().message("Please select a fleet which contains those units with shipyard modules which will form the shipyard complex");
-        return false;
-    }
-    auto y = rows::find<row::Shipyards>(db(), nShipyardID);
-    if (!y || !nShipyardID) {
-        dialogs().message("No Record of shipyard complex in cmdUpdate_click");
-        enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
-        return false;
-    }
-    y->ShipyardName = name;
-    y->Modules = static_cast<int32_t>(num(box.SY));
-    y->Mobiles = static_cast<int32_t>(num(box.SYM));
-    y->Machines = static_cast<int32_t>(num(box.MS));
-    y->PlanetaryBuild = tick.planet ? 1 : 0;
-    y->ComplexFleetID = FleetId(complexFleet.id());
-    rows::update(db(), *y, &row::Shipyards::ShipyardName, &row::Shipyards::Modules, &row::Shipyards::Mobiles,
+SaveComplex ShipyardPanel::complexToSave() const {
+    return SaveComplex{access,
+                       nShipyardID,
+                       shipyardText,
+                       static_cast<int32_t>(num(box.SY)),
+                       static_cast<int32_t>(num(box.SYM)),
+                       static_cast<int32_t>(num(box.MS)),
+                       tick.planet,
+                       complexFleet.chosen() ? FleetId(complexFleet.id()) : FleetId()};
+}
+
+namespace {
+
+RaceId raceOfComplex(ShipyardId yardID) {
+    const auto y = rows::find<row::Shipyards>(db(), yardID);
+    return y ? y->RaceID : RaceId();
+}
+
+}  // namespace
+
+RaceId SaveComplex::race() const { return raceOfComplex(shipyardID); }
+
+CommandRefusal SaveComplex::check() const {
+    const RaceId owner = race();
+    const bool taken = owner && db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
+                                            {owner, name, shipyardID})
+                                    .toLongOr(0);
+    if (name == kPlaceholder || Trim(name).empty() || taken) return kUniqueName;
+    if (!complexFleetID) return "Please select a fleet which contains those units with shipyard modules which will form the shipyard complex";
+    if (!owner) return kNoComplexToSave;
+    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {complexFleetID, owner})) return kRefusedRace;
+    return std::nullopt;
+}
+
+void SaveComplex::apply() {
+    auto y = rows::get<row::Shipyards>(db(), shipyardID);
+    y.ShipyardName = name;
+    y.Modules = modules;
+    y.Mobiles = mobiles;
+    y.Machines = machines;
+    y.PlanetaryBuild = planetary ? 1 : 0;
+    y.ComplexFleetID = complexFleetID;
+    rows::update(db(), y, &row::Shipyards::ShipyardName, &row::Shipyards::Modules, &row::Shipyards::Mobiles,
                  &row::Shipyards::Machines, &row::Shipyards::PlanetaryBuild, &row::Shipyards::ComplexFleetID);
-    PopulateShipyards();
-    selectShipyardByText(name);
-    enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
-    return true;
 }
 
-bool ShipyardPanel::deleteComplex() {
-    if (!dialogs().yesNo("Are you sure you want to delete this shipyard complex?")) return false;
-    if (!tasks.empty() &&
-        !dialogs().yesNo("There are outstanding shipyard tasks. Are you REALLY sure you want to delete this shipyard complex?"))
-        return false;
-    requireRace();
-    if (!nShipyardID || !rows::find<row::Shipyards>(db(), nShipyardID)) {
-        dialogs().message("No shipyard complex selected");
-        enabled.cmdNew = enabled.cmdClose = true;
-        return false;
+void ShipyardPanel::complexSaved(bool done, const std::string& name) {
+    if (done) {
+        PopulateShipyards();
+        selectShipyardByText(name);
+        enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
+    } else if (!nShipyardID || !rows::find<row::Shipyards>(db(), nShipyardID)) {
+        // The complex is gone: the window may make another or close.
+        enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
     }
+}
+
+std::vector<std::string> ShipyardPanel::deleteComplexQuestions() const {
+    std::vector<std::string> out{"Are you sure you want to delete this shipyard complex?"};
+    if (!tasks.empty()) out.push_back("There are outstanding shipyard tasks. Are you REALLY sure you want to delete this shipyard complex?");
+    return out;
+}
+
+RaceId DeleteComplex::race() const { return raceOfComplex(shipyardID); }
+
+CommandRefusal DeleteComplex::check() const {
+    if (!shipyardID || !rows::find<row::Shipyards>(db(), shipyardID)) return kNoComplexSelected;
+    return std::nullopt;
+}
+
+void DeleteComplex::apply() {
     // The complex goes with its tasks, so no task is left working for a complex that is gone.
-    removal::removeOrRaise(db(), "Shipyards", "SELECT ?", {nShipyardID}, "the shipyard complex");
+    removal::removeOrRaise(db(), "Shipyards", "SELECT ?", {shipyardID}, "the shipyard complex");
     UpdateTurnConstruction();
-    PopulateShipyards();
-    if (shipyard.items.empty()) {
-        nShipyardID = ShipyardId();
-        BlankFields();
-        enabled.cmdUpdate = enabled.cmdDelete = false;
+}
+
+void ShipyardPanel::complexDeleted(bool done) {
+    if (done) {
+        PopulateShipyards();
+        if (shipyard.items.empty()) {
+            nShipyardID = ShipyardId();
+            BlankFields();
+            enabled.cmdUpdate = enabled.cmdDelete = false;
+        }
     }
     enabled.cmdNew = enabled.cmdClose = true;
-    return true;
 }
 
-bool ShipyardPanel::setDefaultFleet() {
-    requireRace();
+std::optional<SetDefaultFleet> ShipyardPanel::defaultFleetOf(std::string& refusal) const {
+    refusal.clear();
     if (!fleet.chosen()) {
-        dialogs().message("Please choose a fleet");
-        return false;
+        refusal = "Please choose a fleet";
+        return std::nullopt;
     }
     if (!shown.fleet || !shown.taskFrame) {
-        dialogs().message("Cannot select a default fleet when this task type is active");
-        return false;
+        refusal = "Cannot select a default fleet when this task type is active";
+        return std::nullopt;
     }
-    auto y = rows::find<row::Shipyards>(db(), nShipyardID);
-    if (!y) return false;
-    y->FleetID = FleetId(fleet.id());
-    rows::update(db(), *y, &row::Shipyards::FleetID);
-    return true;
+    return SetDefaultFleet{access, nShipyardID, FleetId(fleet.id())};
+}
+
+RaceId SetDefaultFleet::race() const { return raceOfComplex(shipyardID); }
+
+CommandRefusal SetDefaultFleet::check() const {
+    const RaceId owner = race();
+    if (!owner) return kNoComplexSelected;
+    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, owner})) return kRefusedRace;
+    return std::nullopt;
+}
+
+void SetDefaultFleet::apply() {
+    auto y = rows::get<row::Shipyards>(db(), shipyardID);
+    y.FleetID = fleetID;
+    rows::update(db(), y, &row::Shipyards::FleetID);
 }
 
 }  // namespace vt::shipyards

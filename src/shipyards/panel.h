@@ -11,6 +11,7 @@
 
 #include "core/fillers.h"
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::row {
 struct ShipyardTask;
@@ -66,8 +67,7 @@ struct Ticks {
     bool first = false, hull = false, sc = false, missiles = false, names = false, planet = false;
 };
 
-inline const char* kRefusedRace = "You are not authorised to view the shipyard complexes of this race";
-inline const char* kNewComplexOnlySpaceMaster = "Only the Space Master may create a shipyard complex";
+inline constexpr const char* kRefusedRace = "You are not authorised to view the shipyard complexes of this race";
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline const char* kNoFacilities =
     "No construction facilities exist in this complex: add shipyard modules or a planetary yard to it, or choose another task type";
@@ -80,6 +80,128 @@ inline const char* kBelowZero = "Build rate cannot be reduced below zero";
 inline const char* kNotEditable = "This task type cannot be edited";
 inline const char* kNoUnitName = "No unit name chosen";
 inline const char* kInsufficientSupply = "There is insufficient supply available in this system to create this task";
+
+// ---- commands on tasks ----------------------------------------------------------------------
+
+// A new task as the panel's choices describe it (ShipyardPanel::taskToAdd reads them, refusing a
+// missing choice or an unreadable figure first). The window asks addTaskQuestions() before it
+// runs it. check() refuses a rate beyond the free capacity the panel shows, a cost beyond the
+// system's supply, and craft or stores that do not fit the ship; apply() draws the supply, counts
+// the class's new unit, stores the task, its child tasks and its history.
+struct AddTask {
+    static constexpr const char* command = "shipyards.addTask";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    SystemId systemID;
+    std::string shipyardName;
+    int32_t kind = 0;
+    bool toSystem = false;     // small craft or stores for the system, not a ship
+    bool planetary = false;    // built on planetary industry (no yard capacity bound)
+    bool planetTick = false;   // what the complex remembers for its next tasks
+    ShipClassId classID;       // none for a kind without a class
+    int32_t refitID = 0;       // the class a refit converts to
+    FleetId fleetID;           // none for a kind without a fleet choice
+    ShipId shipID;             // none for a kind without a ship, or for the system
+    int32_t expendID = 0;      // the craft or stores built
+    int32_t number = 0;        // how many craft or stores
+    std::string unitName, description;
+    double cost = 0, spaces = 0, rate = 0;
+    // The figures the panel shows: the system's supply available, the free capacity of the
+    // task's kind and the free construction capacity.
+    double available = 0, freeCapacity = 0, constructionCapacity = 0;
+    bool firstInClass = false, withSC = false, withMissiles = false;
+    std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The questions Add Task asks, in order (a fleet or ship away from the yard, the first of a class
+// without First in Class ticked); each must be answered Yes.
+std::vector<std::string> addTaskQuestions(const AddTask& add);
+
+// One step up or down the build rate ladder (tenths below 1, whole units above); up refuses a
+// step beyond the free capacity of the task's kind unless the panel builds on planetary industry.
+struct ChangeTaskRate {
+    static constexpr const char* command = "shipyards.changeTaskRate";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    TaskId taskID;
+    bool up = true;
+    bool planetary = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Deletes a task (asked first: kDeleteTaskQuestion) with its child tasks; this month's history of
+// each goes with it, and the supply it drew comes back.
+inline const char* kDeleteTaskQuestion = "Are you sure you want to delete this task?";
+struct DeleteTask {
+    static constexpr const char* command = "shipyards.deleteTask";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    TaskId taskID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// ---- commands on complexes ------------------------------------------------------------------
+
+inline const char* kNoComplexToSave = "No Record of shipyard complex in cmdUpdate_click";
+inline const char* kNoComplexSelected = "No shipyard complex selected";
+
+// A complex made from nothing, named kPlaceholder, around the fleet that holds its modules. It is
+// the referee's.
+struct NewComplex {
+    static constexpr const char* command = "shipyards.newComplex";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId complexFleetID;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Save of the complex: a name unique among the race's complexes, its modules as the panel counts
+// them, the planetary tick and the fleet holding the modules.
+struct SaveComplex {
+    static constexpr const char* command = "shipyards.saveComplex";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    std::string name;
+    int32_t modules = 0, mobiles = 0, machines = 0;
+    bool planetary = false;
+    FleetId complexFleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Deletes the complex with its tasks (asked first: deleteComplexQuestions).
+struct DeleteComplex {
+    static constexpr const char* command = "shipyards.deleteComplex";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The fleet new units of the complex join unless a task names another.
+struct SetDefaultFleet {
+    static constexpr const char* command = "shipyards.setDefaultFleet";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    ShipyardId shipyardID;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 class ShipyardPanel {
 public:
@@ -131,9 +253,9 @@ public:
     // Shows the complex again keeping the panel's choices and the selected task (after other
     // windows changed tasks, ships or fleets).
     void refreshFigures();
-    // "&Goto System": refused (message) unless the race shown is the default race; the system
-    // to centre the maps on, 0 when refused.
-    SystemId gotoSystem() const;
+    // "&Goto System": refused (kGotoRefused in `refusal`) unless the race shown is the default
+    // race; the system to centre the maps on, 0 when refused.
+    SystemId gotoSystem(std::string& refusal) const;
 
     // The task panel.
     void PopulateTaskType();
@@ -158,23 +280,37 @@ public:
     // The free capacity box that a task of the kind is checked against ("" for none).
     std::string capacityBoxOf(int32_t kind) const;
 
-    // Commands on tasks: each true when it changed the database.
-    bool addTask();
-    std::string addedTask;  // what the last Add Task stored ("Build Pioneer (PI)"), for the foot line
-    bool rateUp();
-    bool rateDown();
-    bool deleteTask();
-    // The task to open in the task editor, or 0 (with "This task type cannot be edited" when its
-    // kind may not be edited).
-    int32_t editTask(int32_t taskID);
+    // The commands on tasks, built from the panel's state. taskToAdd refuses (in `refusal`) the
+    // first choice missing or figure unreadable.
+    std::optional<AddTask> taskToAdd(std::string& refusal) const;
+    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, TaskId(nTaskID), up, bPlanetary}; }
+    DeleteTask taskToDelete() const { return DeleteTask{access, TaskId(nTaskID)}; }
+    // After a command on tasks ran: the figures and grid again, the task kept selected (none
+    // after a delete), the next unit's name after an add.
+    void taskAdded(const std::string& nextName);
+    void taskChanged(bool deleted);
+    // The task to open in the task editor, or 0 with the refusal ("This task type cannot be
+    // edited" when its kind may not be edited).
+    int32_t editTask(int32_t taskID, std::string& refusal);
     void selectTask(int32_t taskID) { nTaskID = taskID; }
 
-    // Commands on complexes. A complex made from nothing is the referee's: only the Space
-    // Master's access makes one.
-    bool newComplex();
-    bool saveComplex();
-    bool deleteComplex();
-    bool setDefaultFleet();
+    // The commands on complexes, built from the panel's state; none with the refusal of a choice
+    // missing. A complex made from nothing is the referee's: only the Space Master's access makes
+    // one.
+    std::optional<NewComplex> complexToMake(std::string& refusal) const;
+    SaveComplex complexToSave() const;
+    DeleteComplex complexToDelete() const { return DeleteComplex{access, nShipyardID}; }
+    // The questions before a delete, in order.
+    std::vector<std::string> deleteComplexQuestions() const;
+    std::optional<SetDefaultFleet> defaultFleetOf(std::string& refusal) const;
+    // After a command on complexes ran (or a save was refused: `done` false).
+    void complexMade();
+    void complexSaved(bool done, const std::string& name);
+    void complexDeleted(bool done);
+
+    // What the handlers have to tell (a race refused, no facilities, no more names): the window
+    // shows each after the handler and clears them.
+    std::vector<std::string> notices;
 
 private:
     // The lists and figures of the race shown read its private rows: refused unless the access
@@ -186,21 +322,9 @@ private:
     void numberChanged();
     void selectShipyardByText(const std::string& text);
 
-    // The steps of adding a task: the checks (each refusing with its message, or asking), then
-    // the writes.
-    struct TaskFigures;
-    bool taskChoicesMade(int32_t kind, bool toSystem);
-    std::optional<TaskFigures> readTaskFigures();
-    bool taskWithinSupplyAndCapacity(int32_t kind, const TaskFigures& figures);
-    bool confirmTaskAwayFromYard(int32_t kind, bool toSystem);
-    bool confirmFirstOfClass(int32_t kind);
-    bool taskFitsShip(int32_t kind, int32_t n, bool toSystem);
-    std::string countBuiltAndNextName(int32_t kind);
+    // The choices the task type asks for: the refusal at the first one missing.
+    CommandRefusal taskChoicesMade(int32_t kind, bool toSystem) const;
     std::string taskDescription(int32_t kind, int32_t n) const;
-    row::ShipyardTask storeTask(int32_t kind, const TaskFigures& figures, int32_t n, bool toSystem,
-                                const std::string& description, double drawn);
-    void storeTaskHistory(int32_t kind, int32_t taskID, const std::string& text, double amount, bool parent);
-    void storeChildTasks(int32_t kind, const row::ShipyardTask& t);
 };
 
 // The task editor: one task's unit name, build rate, completed spaces and fleet.
@@ -212,11 +336,25 @@ struct TaskEdit {
 };
 // Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
 TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
-// Saves the editor's values: the rate from 0 to the task's size and within the capacity of its
-// kind (planetary tasks aside), completed spaces from 0 to the size, a unit name of 1 to 40
-// characters, a fleet of the race. A refused value writes nothing and says why in `refusal` (the
-// window shows it). True when saved.
-bool saveTaskEdit(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
-                  const std::string& completed, FleetId fleetID, std::string& refusal);
+
+// Saves the editor's values: a unit name of 1 to 40 characters, the rate from 0 to the task's
+// size and within the free capacity of its kind (planetary tasks aside), completed spaces from 0
+// to the size, a fleet of the race (none keeps the stored one).
+struct EditTask {
+    static constexpr const char* command = "shipyards.editTask";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    TaskId taskID;
+    std::string name;
+    double rate = 0, completed = 0;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The editor's boxes as a command: the name's refusal first, then each number read within the
+// task's size; none with the refusal.
+std::optional<EditTask> taskEditOf(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
+                                   const std::string& completed, FleetId fleetID, std::string& refusal);
 
 }  // namespace vt::shipyards

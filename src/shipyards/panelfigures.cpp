@@ -13,7 +13,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/numberbox.h"
 #include "core/passwords.h"
@@ -189,7 +188,7 @@ void ShipyardPanel::classFigures() {
         const std::string name = GetNextShipName(nameType, nRaceID);
         if (name == kNoMoreNames) {
             // The pool's end is said, never offered as a name.
-            dialogs().message(kNoMoreNames);
+            notices.push_back(kNoMoreNames);
             box.Ship.clear();
         } else {
             box.Ship = name;

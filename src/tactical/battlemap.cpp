@@ -283,14 +283,15 @@ std::vector<RaceEntry> battleRaces() {
     return out;
 }
 
-RaceAccess chooseMapRace(RaceId raceID) {
+MapRaceChoice chooseMapRace(RaceId raceID) {
+    MapRaceChoice out;
     if (!rows::find<row::Race>(db(), RaceId(raceID))) {
-        dialogs().message(kNoRaceRecord);
-        return {};
+        out.refusal = kNoRaceRecord;
+        return out;
     }
-    RaceAccess access = askRaceAccess(raceID);
-    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedMap);
-    return access;
+    out.access = askRaceAccess(raceID);
+    if (!out.access.covers(raceID)) out.refusal = kNotAuthorisedMap;
+    return out;
 }
 
 std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID) {

@@ -216,12 +216,26 @@ inline constexpr const char* kSplitTitle = "Group Split";
 
 // Whether the viewer may order the group: its own race's group.
 bool mayOrder(const BattleMap& m, const MapGroup& g);
-// Speed orders: 1 faster, -1 slower, 0 the fastest ship's speed. Questions and the names of split
-// groups are asked before anything is written. False when refused or declined.
-bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType);
-bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rateOfTurn, int32_t newCourse);
-// Moves a ship between two groups of a side, asking to slow the receiver for a slower ship.
-// False when declined. All or nothing: a failure leaves both groups and the receiver's speed.
+// What an order on a group asks before anything is written: its refusal (shown; the order does
+// nothing), the question of a split (titled kSplitTitle; No ends the order) and, in order, the
+// prompts for the names of the groups split off (titled kSplitNameTitle; Cancel names one "").
+inline constexpr const char* kSplitNameTitle = "Task Group Name";
+struct OrderQuestions {
+    std::string refusal;
+    std::string question;
+    std::vector<std::string> namePrompts;
+};
+// Speed orders: 1 faster, -1 slower, 0 the fastest ship's speed.
+OrderQuestions speedOrderQuestions(const MapGroup& g, int32_t speedType);
+OrderQuestions courseOrderQuestions(const MapGroup& g, int32_t rateOfTurn);
+// The orders once answered: `names` for the prompts, in their order. False when refused.
+bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType, const std::vector<std::string>& names);
+bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rateOfTurn, int32_t newCourse, const std::vector<std::string>& names);
+// The question before a ship moves into a faster group, which slows the group to it; none when the
+// ship keeps up.
+std::optional<std::string> transferQuestion(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID);
+// Moves a ship between two groups of a side (asked first: transferQuestion), slowing the receiver
+// for a slower ship. All or nothing: a failure leaves both groups and the receiver's speed.
 bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID);
 
 // ---- The clock -----------------------------------------------------------------------------------
@@ -254,10 +268,14 @@ struct RaceEntry {
     std::string RaceTitle;
 };
 std::vector<RaceEntry> battleRaces();
-// The access choosing the race's map gives: a missing race is told (kNoRaceRecord); the default
-// race and the Space Master at once; another race after its password (a refusal told,
-// kNotAuthorisedMap). Refused, it covers nothing.
-RaceAccess chooseMapRace(RaceId raceID);
+// The access choosing the race's map gives: none for a missing race (refusal kNoRaceRecord); the
+// default race and the Space Master at once; another race after its password (refused:
+// kNotAuthorisedMap). Refused, it covers nothing; the window tells the refusal.
+struct MapRaceChoice {
+    RaceAccess access;
+    std::string refusal;
+};
+MapRaceChoice chooseMapRace(RaceId raceID);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 struct StoredView {

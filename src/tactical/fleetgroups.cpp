@@ -29,10 +29,6 @@ using vt::shorthand::db;
 
 constexpr int32_t kFastestGroup = 20;
 
-const NumberField kGroupRadian{"Radian", 1, 12, false};
-const NumberField kGroupDistance{"Distance", 0, 1e6, false};
-const NumberField kGroupSpeed{"Set speed", 0, 1e4, true};
-
 // The fleet's race must be covered; a fleet that is gone has nothing to guard.
 void requireFleetsRace(const RaceAccess& access, FleetId fleetID) {
     if (const auto f = rows::find<row::Fleet>(db(), fleetID)) access.require(f->RaceID);
@@ -55,33 +51,19 @@ std::vector<ShipLine> fgShipLines(const std::string& where, const Params& params
         if (!grade) continue;
         std::string text = ship.ShipName + "  (" + cls.ClassName;
         text += withGrade ? " class) - " + grade->CrewGrade_ : std::string(" class) ");
-        out.push_back({ship.ShipID.value(), std::move(text)});
+        out.push_back({ship.ShipID, std::move(text)});
     }
     return out;
 }
 
-// The name typed for a group of the fleet, or nullopt after Cancel, an empty name or one another
-// group of the fleet has.
-std::optional<std::string> fgAskName(FleetId fleetID, MapGroupId exceptGroup, const char* prompt) {
-    const auto name = dialogs().inputText(prompt, kMapGroupNameTitle);
+// The refusal of a name typed for a group of the fleet: empty, or one another group of the fleet has.
+CommandRefusal nameRefusal(FleetId fleetID, MapGroupId exceptGroup, const std::optional<std::string>& name) {
     if (!name) return std::nullopt;
-    if (name->empty()) {
-        dialogs().message(kEmptyMapGroupName);
-        return std::nullopt;
-    }
+    if (name->empty()) return std::string(kEmptyMapGroupName);
     if (rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MapGroupName = ? AND MapGroupID <> ?",
-                                   {fleetID, *name, exceptGroup})) {
-        dialogs().message(kDuplicateMapGroupName);
-        return std::nullopt;
-    }
-    return name;
-}
-
-std::optional<double> fgRead(const std::string& text, const NumberField& f) {
-    std::string why;
-    const auto v = readNumberBox(text, f, &why);
-    if (!v) dialogs().message(why);
-    return v;
+                                   {fleetID, *name, exceptGroup}))
+        return std::string(kDuplicateMapGroupName);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -91,10 +73,10 @@ FleetGroupList fleetMapGroups(const RaceAccess& access, FleetId fleetID) {
     FleetGroupList out;
     for (const row::MapGroup& g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {fleetID})) {
         if (g.MainGroup) {
-            out.mainGroupID = g.MapGroupID.value();
+            out.mainGroupID = g.MapGroupID;
             out.mainName = g.MapGroupName;
         } else {
-            out.additional.push_back({g.MapGroupID.value(), g.MapGroupName});
+            out.additional.push_back({g.MapGroupID, g.MapGroupName});
         }
     }
     return out;
@@ -132,87 +114,93 @@ int32_t GetBestGroupSpeed(MapGroupId groupID) {
     return best;
 }
 
-int32_t newMapGroup(const RaceAccess& access, FleetId fleetID, SystemId locationSystemID) {
-    requireFleetsRace(access, fleetID);
-    if (fleetID.value() <= 0) return 0;
-    const auto name = fgAskName(fleetID, MapGroupId(), kNewMapGroupPrompt);
-    if (!name) return 0;
+RaceId raceOfFleet(FleetId fleetID) {
+    const auto f = rows::find<row::Fleet>(db(), fleetID);
+    return f ? f->RaceID : RaceId();
+}
+
+CommandRefusal NewMapGroup::check() const { return nameRefusal(fleetID, MapGroupId(), name); }
+
+void NewMapGroup::apply() {
+    if (!name || fleetID.value() <= 0 || !rows::find<row::Fleet>(db(), fleetID)) return;
     row::MapGroup g;
     g.FleetID = fleetID;
     g.SystemID = locationSystemID;
     g.MapGroupName = *name;
     rows::insert(db(), g);
-    return g.MapGroupID.value();
+    made = g.MapGroupID;
 }
 
-std::string renameMapGroup(const RaceAccess& access, FleetId fleetID, MapGroupId groupID) {
-    requireFleetsRace(access, fleetID);
+CommandRefusal RenameMapGroup::check() const { return nameRefusal(fleetID, groupID, name); }
+
+void RenameMapGroup::apply() {
     auto g = fleetGroup(fleetID, groupID);
-    if (!g || g->MainGroup) return "";
-    const auto name = fgAskName(fleetID, groupID, kRenameMapGroupPrompt);
-    if (!name) return "";
+    if (!name || !g || g->MainGroup) return;
     g->MapGroupName = *name;
     rows::update(db(), *g, &row::MapGroup::MapGroupName);
-    return *name;
+    renamed = true;
 }
 
-void nameMainGroup(const RaceAccess& access, FleetId fleetID, const std::string& name) {
-    requireFleetsRace(access, fleetID);
+void NameMainGroup::apply() {
     auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {fleetID});
     if (!g || fleetID.value() <= 0 || g->MapGroupName == name) return;
     g->MapGroupName = name;
     rows::update(db(), *g, &row::MapGroup::MapGroupName);
 }
 
-bool deleteMapGroup(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, const std::string& name) {
-    requireFleetsRace(access, fleetID);
+std::string deleteMapGroupQuestion(const std::string& name) { return "Are you sure you want to delete " + name; }
+
+CommandRefusal DeleteMapGroup::check() const {
     const auto g = fleetGroup(fleetID, groupID);
-    if (!g || g->MainGroup) return false;
-    const FleetGroupList groups = fleetMapGroups(access, fleetID);
-    if (groups.mainGroupID <= 0) {
-        dialogs().message(kNoPrimaryGroup);
-        return false;
-    }
-    if (!dialogs().yesNo("Are you sure you want to delete " + name, kDeleteGroupTitle)) return false;
-    db().execute("UPDATE Ship SET MapGroupID = ? WHERE MapGroupID = ?",
-                 {Variant(static_cast<long>(groups.mainGroupID)), Variant(groupID)});
-    removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(groupID)}, "this map group");
-    return true;
+    if (!g || g->MainGroup) return std::nullopt;
+    if (!fleetMapGroups(access, fleetID).mainGroupID.real()) return std::string(kNoPrimaryGroup);
+    return std::nullopt;
 }
 
-int32_t moveShipsToGroup(const RaceAccess& access, FleetId fleetID, MapGroupId receiving, const std::string& name, const std::vector<int32_t>& shipIDs) {
+void DeleteMapGroup::apply() {
+    const auto g = fleetGroup(fleetID, groupID);
+    if (!g || g->MainGroup) return;
+    const FleetGroupList groups = fleetMapGroups(access, fleetID);
+    db().execute("UPDATE Ship SET MapGroupID = ? WHERE MapGroupID = ?", {Variant(groups.mainGroupID), Variant(groupID)});
+    removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(groupID)}, "this map group");
+    deleted = true;
+}
+
+MovePlan planMove(const RaceAccess& access, FleetId fleetID, MapGroupId receiving, const std::vector<ShipId>& shipIDs) {
     requireFleetsRace(access, fleetID);
-    if (!fleetGroup(fleetID, receiving)) return 0;
-    int32_t s = GetCurrentGroupSpeed(receiving);
-    const int32_t before = s;
-    std::vector<ShipId> moving;
-    for (int32_t id : shipIDs) {
-        const auto ship = rows::find<row::Ship>(db(), ShipId(id));
+    MovePlan out;
+    if (!fleetGroup(fleetID, receiving)) return out;
+    out.groupSpeed = GetCurrentGroupSpeed(receiving);
+    for (ShipId id : shipIDs) {
+        const auto ship = rows::find<row::Ship>(db(), id);
         if (!ship || ship->FleetID != fleetID || ship->MapGroupID == receiving) continue;
-        const int32_t v = supply::speedOf(ship->CurrentControl);
-        if (v < s) {
-            const std::string question = "The maximum speed of " + ship->ShipName + " is " + std::to_string(v) +
-                                         ". The current speed of " + name + " is " + std::to_string(s) + ". \r\n\r\n" +
-                                         "Do you wish to reduce group speed to accomodate " + ship->ShipName + "?" +
-                                         " A No answer will abort the transfer of this ship but others may be "
-                                         "transferred if their speed is sufficient";
-            if (!dialogs().yesNo(question)) continue;
-            s = v;
-        }
-        moving.push_back(ship->ShipID);
+        out.candidates.push_back({ship->ShipID, ship->ShipName, supply::speedOf(ship->CurrentControl)});
     }
-    // Every answer is in: write the move as one.
-    if (s != before) {
-        auto g = rows::get<row::MapGroup>(db(), receiving);
-        g.Speed = s;
-        rows::update(db(), g, &row::MapGroup::Speed);
+    return out;
+}
+
+std::optional<std::string> lowerSpeedQuestion(const MoveCandidate& c, int32_t speedSoFar, const std::string& groupName) {
+    if (c.speed >= speedSoFar) return std::nullopt;
+    return "The maximum speed of " + c.name + " is " + std::to_string(c.speed) + ". The current speed of " + groupName + " is " +
+           std::to_string(speedSoFar) + ". \r\n\r\n" + "Do you wish to reduce group speed to accomodate " + c.name + "?" +
+           " A No answer will abort the transfer of this ship but others may be transferred if their speed is sufficient";
+}
+
+void MoveShipsToGroup::apply() {
+    moved = 0;
+    auto g = fleetGroup(fleetID, receiving);
+    if (!g) return;
+    if (g->Speed != speed) {
+        g->Speed = speed;
+        rows::update(db(), *g, &row::MapGroup::Speed);
     }
-    for (ShipId id : moving) {
-        auto ship = rows::get<row::Ship>(db(), id);
-        ship.MapGroupID = receiving;
-        rows::update(db(), ship, &row::Ship::MapGroupID);
+    for (ShipId id : ships) {
+        auto ship = rows::find<row::Ship>(db(), id);
+        if (!ship || ship->FleetID != fleetID || ship->MapGroupID == receiving) continue;
+        ship->MapGroupID = receiving;
+        rows::update(db(), *ship, &row::Ship::MapGroupID);
+        ++moved;
     }
-    return static_cast<int32_t>(moving.size());
 }
 
 bool hasDestination(int32_t x, int32_t y, int32_t destX, int32_t destY) {
@@ -254,25 +242,17 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
     return v && *v > maxSpeed ? std::to_string(maxSpeed) : text;
 }
 
-bool saveMapGroupPlace(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, bool position, SystemId systemID, int32_t bodyX, int32_t bodyY,
-                       const std::string& radian, const std::string& distance, const std::string& speed) {
-    requireFleetsRace(access, fleetID);
+CommandRefusal SaveMapGroupPlace::check() const {
+    if (!position && (!speed || *speed <= 0)) return std::string(kSpeedForDestination);
+    return std::nullopt;
+}
+
+void SaveMapGroupPlace::apply() {
+    saved = false;
     auto g = fleetGroup(fleetID, groupID);
-    if (!g) return false;
-    std::optional<double> setSpeed;
-    if (!position) {
-        setSpeed = readNumberBox(speed, kGroupSpeed);
-        if (!setSpeed || *setSpeed <= 0) {
-            dialogs().message(kSpeedForDestination);
-            return false;
-        }
-    }
-    const auto r = fgRead(radian, kGroupRadian);
-    if (!r) return false;
-    const auto d = fgRead(distance, kGroupDistance);
-    if (!d) return false;
+    if (!g) return;
     double dx = 0, dy = 0;
-    GetOffsetFromRadian(roundEven(*d * kHexUnits), roundEven(*r), dx, dy);
+    GetOffsetFromRadian(roundEven(distance * kHexUnits), roundEven(radian), dx, dy);
     const int32_t x = roundEven(bodyX + dx), y = roundEven(bodyY + dy);
     g->DestX = x;
     g->DestY = y;
@@ -283,14 +263,13 @@ bool saveMapGroupPlace(const RaceAccess& access, FleetId fleetID, MapGroupId gro
         rows::update(db(), *g, &row::MapGroup::SystemID, &row::MapGroup::Xcor, &row::MapGroup::Ycor, &row::MapGroup::DestX,
                      &row::MapGroup::DestY);
     } else {
-        g->Speed = static_cast<int32_t>(*setSpeed);
+        g->Speed = static_cast<int32_t>(*speed);
         rows::update(db(), *g, &row::MapGroup::Speed, &row::MapGroup::DestX, &row::MapGroup::DestY);
     }
-    return true;
+    saved = true;
 }
 
-void deleteMapGroupPlot(const RaceAccess& access, FleetId fleetID, MapGroupId groupID) {
-    requireFleetsRace(access, fleetID);
+void DeleteMapGroupPlot::apply() {
     auto g = fleetGroup(fleetID, groupID);
     if (!g) return;
     g->DestX = 0;

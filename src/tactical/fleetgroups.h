@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt::tactical {
 
-// Every function below that names a fleet or a group refuses unless `access` covers the race that
-// owns it.
+// Every function and command below that names a fleet or a group refuses unless `access` covers
+// the race that owns it.
 
 inline constexpr const char* kCreateMapGroupFirst = "Please create a Map Group before assigning ships";
 inline constexpr const char* kSelectGroupToRename = "Please select a group to rename";
@@ -27,18 +31,18 @@ inline constexpr const char* kPlottingNotAvailable = "Plotting functionality not
 inline constexpr const char* kNoPrimaryGroup = "This fleet has no primary map group yet: save the fleet first";
 
 struct FleetGroupEntry {
-    int32_t MapGroupID = 0;
+    MapGroupId MapGroupID;
     std::string Name;
 };
 struct FleetGroupList {
-    int32_t mainGroupID = 0;  // 0 when the fleet has none
+    MapGroupId mainGroupID;  // none when the fleet has none
     std::string mainName;
     std::vector<FleetGroupEntry> additional;
 };
 FleetGroupList fleetMapGroups(const RaceAccess& access, FleetId fleetID);
 
 struct ShipLine {
-    int32_t ShipID = 0;
+    ShipId ShipID;
     std::string text;  // "Name  (Class class) " or, with the crew grade, "Name  (Class class) - Green"
 };
 // The fleet's ships in its primary group, and in one of its groups.
@@ -52,21 +56,88 @@ int32_t mapGroupSystem(MapGroupId groupID);
 int32_t GetCurrentGroupSpeed(MapGroupId groupID);
 int32_t GetBestGroupSpeed(MapGroupId groupID);
 
-// Adds an additional group of the fleet at its location, after asking its name (Cancel, an empty
-// name or one the fleet's groups already have add nothing). The new MapGroupID, or 0.
-int32_t newMapGroup(const RaceAccess& access, FleetId fleetID, SystemId locationSystemID);
-// Asks a new name for an additional group of the fleet; the same refusals. The name, or "".
-std::string renameMapGroup(const RaceAccess& access, FleetId fleetID, MapGroupId groupID);
+// The race that owns the fleet (none without the row): the race the commands below act for.
+RaceId raceOfFleet(FleetId fleetID);
+
+// Adds an additional group of the fleet at its location under the name the window asked
+// (kNewMapGroupPrompt; Cancel adds nothing). Refuses an empty name or one the fleet's groups
+// already have. `name` is none while the window has not asked yet (mayRun checks the rights).
+struct NewMapGroup {
+    static constexpr const char* command = "tactical.newMapGroup";
+    RaceAccess access;
+    FleetId fleetID;
+    SystemId locationSystemID;
+    std::optional<std::string> name;
+    MapGroupId made;  // out
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const;
+    void apply();
+};
+// Renames an additional group of the fleet (asked: kRenameMapGroupPrompt); the same refusals.
+struct RenameMapGroup {
+    static constexpr const char* command = "tactical.renameMapGroup";
+    RaceAccess access;
+    FleetId fleetID;
+    MapGroupId groupID;
+    std::optional<std::string> name;
+    bool renamed = false;  // out
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const;
+    void apply();
+};
 // Stores the primary group's name.
-void nameMainGroup(const RaceAccess& access, FleetId fleetID, const std::string& name);
-// Asks, then moves the group's ships to the fleet's primary group and deletes the group. A fleet
-// without a primary group keeps its groups (said so). True when deleted.
-bool deleteMapGroup(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, const std::string& name);
-// Moves the fleet's ships given (in list order) into its group `receiving`, named `name` in the
-// question: a ship slower than the group's speed so far moves only after Yes to lowering the
-// group's speed to it. Every question is asked before anything is written, so a move that fails
-// changes nothing. The ships moved.
-int32_t moveShipsToGroup(const RaceAccess& access, FleetId fleetID, MapGroupId receiving, const std::string& name, const std::vector<int32_t>& shipIDs);
+struct NameMainGroup {
+    static constexpr const char* command = "tactical.nameMainGroup";
+    RaceAccess access;
+    FleetId fleetID;
+    std::string name;
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+// Moves the group's ships to the fleet's primary group and deletes the group, asked first
+// (deleteMapGroupQuestion, titled kDeleteGroupTitle). A fleet without a primary group keeps its
+// groups (refused: kNoPrimaryGroup). `deleted` is set when it was one of the fleet's additional groups.
+std::string deleteMapGroupQuestion(const std::string& name);
+struct DeleteMapGroup {
+    static constexpr const char* command = "tactical.deleteMapGroup";
+    RaceAccess access;
+    FleetId fleetID;
+    MapGroupId groupID;
+    bool deleted = false;  // out
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Moving the fleet's ships given (in list order) into its group `receiving`: the ships that may
+// move (the fleet's, not in the group already) with their speeds, and the group's speed so far.
+struct MoveCandidate {
+    ShipId ship;
+    std::string name;
+    int32_t speed = 0;
+};
+struct MovePlan {
+    int32_t groupSpeed = 0;
+    std::vector<MoveCandidate> candidates;
+};
+MovePlan planMove(const RaceAccess& access, FleetId fleetID, MapGroupId receiving, const std::vector<ShipId>& shipIDs);
+// The question asked before a ship slower than the group's speed so far (`speedSoFar`, lowered by
+// each Yes to that ship's speed) moves; none when it is not slower. A No leaves the ship out.
+std::optional<std::string> lowerSpeedQuestion(const MoveCandidate& c, int32_t speedSoFar, const std::string& groupName);
+// The move once every answer is in: the ships into the group at `speed`, as one.
+struct MoveShipsToGroup {
+    static constexpr const char* command = "tactical.moveShipsToGroup";
+    RaceAccess access;
+    FleetId fleetID;
+    MapGroupId receiving;
+    std::vector<ShipId> ships;
+    int32_t speed = 0;
+    int32_t moved = 0;  // out
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // The three status texts of a group: from its system's primary, from the nearest of the bodies of
 // `bodiesSystemID` as the race knows them, and its destination ("None set" without one).
@@ -81,12 +152,39 @@ bool hasDestination(int32_t x, int32_t y, int32_t destX, int32_t destY);
 std::string clampRadianText(const std::string& text);
 // The set speed box when it loses the focus: above the maximum it takes the maximum's text.
 std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed);
+// The boxes of a group's place.
+inline const NumberField kGroupRadian{"Radian", 1, 12, false};
+inline const NumberField kGroupDistance{"Distance", 0, 1e6, false};
+inline const NumberField kGroupSpeed{"Set speed", 0, 1e4, true};
+
 // Saves a group of the fleet at a clock position (1 to 12) and distance (tactical hexes, 0 or
 // more) from a body's point: with `position` its system and place (and the same destination, so
-// it has none), else its destination and the speed typed (above 0). False when nothing was written.
-bool saveMapGroupPlace(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, bool position, SystemId systemID, int32_t bodyX, int32_t bodyY,
-                       const std::string& radian, const std::string& distance, const std::string& speed);
+// it has none), else its destination and the speed typed (refused unless above 0:
+// kSpeedForDestination). `saved` is false when the group is not the fleet's.
+struct SaveMapGroupPlace {
+    static constexpr const char* command = "tactical.saveMapGroupPlace";
+    RaceAccess access;
+    FleetId fleetID;
+    MapGroupId groupID;
+    bool position = true;
+    SystemId systemID;
+    int32_t bodyX = 0, bodyY = 0;
+    double radian = 1, distance = 0;
+    std::optional<double> speed;  // as read from its box (none: not a number of its field)
+    bool saved = false;  // out
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const;
+    void apply();
+};
 // Clears the destination of a group of the fleet.
-void deleteMapGroupPlot(const RaceAccess& access, FleetId fleetID, MapGroupId groupID);
+struct DeleteMapGroupPlot {
+    static constexpr const char* command = "tactical.deleteMapGroupPlot";
+    RaceAccess access;
+    FleetId fleetID;
+    MapGroupId groupID;
+    RaceId race() const { return raceOfFleet(fleetID); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 }  // namespace vt::tactical

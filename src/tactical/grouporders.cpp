@@ -55,10 +55,6 @@ std::string splitPrompt(bool bySpeed, int32_t v) {
            (bySpeed ? "speed" : "turn rate") + " of " + std::to_string(v) + ".";
 }
 
-std::string askName(bool bySpeed, int32_t v) {
-    return dialogs().inputText(splitPrompt(bySpeed, v), "Task Group Name").value_or("");
-}
-
 void storeSpeed(const MapGroup& g) {
     db().execute("UPDATE MapGroup SET Speed = ? WHERE MapGroupID = ?",
                  {Variant(static_cast<long>(g.Speed)), Variant(static_cast<long>(g.MapGroupID))});
@@ -66,61 +62,88 @@ void storeSpeed(const MapGroup& g) {
 
 }  // namespace
 
-bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType) {
+OrderQuestions speedOrderQuestions(const MapGroup& g, int32_t speedType) {
+    OrderQuestions q;
     if (speedType == 1) {
         const int32_t best = g.GetBestSpeed(), worst = g.GetWorstSpeed();
         if (g.Speed + 1 > best) {
-            dialogs().message(kNoFasterShip);
-            return false;
+            q.refusal = kNoFasterShip;
+            return q;
         }
-        if (g.Speed + 1 > worst &&
-            !dialogs().yesNo("This speed increase will cause the group to split into two as the slower ships will be "
-                             "unable to keep up. Do you wish to proceed with the increase?",
-                             kSplitTitle))
-            return false;
-        if (g.CheckForSetMaxSpeed(g.Speed)) {
-            const std::string name = askName(true, g.Speed);
-            splitOff(m, g, name, g.Speed, true, g.Speed, 0, 0);
-        }
+        if (g.Speed + 1 > worst)
+            q.question = "This speed increase will cause the group to split into two as the slower ships will be "
+                         "unable to keep up. Do you wish to proceed with the increase?";
+        if (g.CheckForSetMaxSpeed(g.Speed)) q.namePrompts.push_back(splitPrompt(true, g.Speed));
+    } else if (speedType == 0) {
+        const int32_t best = g.GetBestSpeed(), worst = g.GetWorstSpeed();
+        if (worst < best)
+            q.question = "This speed increase will cause the group to split into two or more parts as the slower "
+                         "ships will be unable to keep up. Do you wish to proceed with the increase?";
+        for (int32_t n = 1; n < best; ++n)
+            if (g.CheckForSetMaxSpeed(n)) q.namePrompts.push_back(splitPrompt(true, n));
+    }
+    return q;
+}
+
+OrderQuestions courseOrderQuestions(const MapGroup& g, int32_t rot) {
+    OrderQuestions q;
+    const int32_t best = g.GetBestROT(), worst = g.GetWorstROT();
+    if (rot > best) {
+        q.refusal = kNoTurnRate;
+        return q;
+    }
+    if (rot > worst)
+        q.question = "This turn rate will cause the group to split into two or more parts as the slower-turning "
+                     "ships will be unable to keep up. Do you wish to proceed with the turn rate change?";
+    for (int32_t n = 1; n < rot; ++n)
+        if (g.CheckForSpecifiedTurnRate(n)) q.namePrompts.push_back(splitPrompt(false, n));
+    return q;
+}
+
+namespace {
+std::string nameAt(const std::vector<std::string>& names, std::size_t i) { return i < names.size() ? names[i] : std::string(); }
+}  // namespace
+
+bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType, const std::vector<std::string>& names) {
+    if (!speedOrderQuestions(g, speedType).refusal.empty()) return false;
+    if (speedType == 1) {
+        if (g.CheckForSetMaxSpeed(g.Speed)) splitOff(m, g, nameAt(names, 0), g.Speed, true, g.Speed, 0, 0);
         g.Speed += 1;
     } else if (speedType == -1) {
         if (g.Speed > 1) g.Speed -= 1;
     } else if (speedType == 0) {
-        const int32_t best = g.GetBestSpeed(), worst = g.GetWorstSpeed();
-        if (worst < best &&
-            !dialogs().yesNo("This speed increase will cause the group to split into two or more parts as the slower "
-                             "ships will be unable to keep up. Do you wish to proceed with the increase?",
-                             kSplitTitle))
-            return false;
-        // Every name is asked before anything is written.
-        std::vector<std::pair<int32_t, std::string>> splits;
+        const int32_t best = g.GetBestSpeed();
+        std::vector<int32_t> splits;
         for (int32_t n = 1; n < best; ++n)
-            if (g.CheckForSetMaxSpeed(n)) splits.emplace_back(n, askName(true, n));
-        for (const auto& [n, name] : splits) splitOff(m, g, name, n, true, n, 0, 0);
+            if (g.CheckForSetMaxSpeed(n)) splits.push_back(n);
+        for (std::size_t i = 0; i < splits.size(); ++i) splitOff(m, g, nameAt(names, i), splits[i], true, splits[i], 0, 0);
         g.Speed = best;
     }
     storeSpeed(g);
     return true;
 }
 
-bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rot, int32_t newCourse) {
-    const int32_t best = g.GetBestROT(), worst = g.GetWorstROT();
-    if (rot > best) {
-        dialogs().message(kNoTurnRate);
-        return false;
-    }
-    if (rot > worst &&
-        !dialogs().yesNo("This turn rate will cause the group to split into two or more parts as the slower-turning "
-                         "ships will be unable to keep up. Do you wish to proceed with the turn rate change?",
-                         kSplitTitle))
-        return false;
+bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rot, int32_t newCourse, const std::vector<std::string>& names) {
+    if (!courseOrderQuestions(g, rot).refusal.empty()) return false;
     g.NewCourse = newCourse;
-    std::vector<std::pair<int32_t, std::string>> splits;
+    std::vector<int32_t> splits;
     for (int32_t n = 1; n < rot; ++n)
-        if (g.CheckForSpecifiedTurnRate(n)) splits.emplace_back(n, askName(false, n));
-    for (const auto& [n, name] : splits) splitOff(m, g, name, n, false, g.Speed, g.NewCourse, n);
+        if (g.CheckForSpecifiedTurnRate(n)) splits.push_back(n);
+    for (std::size_t i = 0; i < splits.size(); ++i) splitOff(m, g, nameAt(names, i), splits[i], false, g.Speed, g.NewCourse, splits[i]);
     g.SetTurnRate = rot;
     return true;
+}
+
+std::optional<std::string> transferQuestion(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID) {
+    if (sendID == receiveID) return std::nullopt;
+    const MapGroup& sender = side.item(idKey(sendID));
+    const MapGroup& receiver = side.item(idKey(receiveID));
+    const Ship& moving = sender.item(idKey(shipID));
+    if (receiver.Speed <= moving.MaxSpeed) return std::nullopt;
+    return "The maximum speed of " + moving.ShipName + " is " + std::to_string(moving.MaxSpeed) + ". The speed of " +
+           receiver.GroupName + " is " + std::to_string(receiver.Speed) +
+           ". \r\n\r\nDo you wish to reduce group speed to accomodate " + moving.ShipName +
+           "? A No answer will abort the transfer of this ship but others may be transferred if their speed is sufficient";
 }
 
 bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID) {
@@ -128,16 +151,7 @@ bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, S
     MapGroup& sender = side.item(idKey(sendID));
     MapGroup& receiver = side.item(idKey(receiveID));
     const Ship& moving = sender.item(idKey(shipID));
-    bool slow = false;
-    if (receiver.Speed > moving.MaxSpeed) {
-        if (!dialogs().yesNo("The maximum speed of " + moving.ShipName + " is " + std::to_string(moving.MaxSpeed) +
-                             ". The speed of " + receiver.GroupName + " is " + std::to_string(receiver.Speed) +
-                             ". \r\n\r\nDo you wish to reduce group speed to accomodate " + moving.ShipName +
-                             "? A No answer will abort the transfer of this ship but others may be transferred if "
-                             "their speed is sufficient"))
-            return false;
-        slow = true;
-    }
+    const bool slow = receiver.Speed > moving.MaxSpeed;
     // Everything that can fail comes first; the groups change only once it has all worked.
     Ship copy;
     copy.ShipName = moving.ShipName, copy.ShipClassName = moving.ShipClassName;

@@ -19,50 +19,54 @@ namespace {
 
 using vt::shorthand::db;
 
-// The name typed, or nullopt (after saying why) when it is cancelled, empty or already taken by
-// another group of the race in the system.
-std::optional<std::string> askGroupName(const std::string& prompt, const std::string& title, RaceId raceID,
-                                        SystemId systemID, ItemGroupId exceptGroup) {
-    const std::optional<std::string> name = dialogs().inputText(prompt, title);
+// The refusal of a name for a group of the race in the system: empty, or another group's.
+CommandRefusal nameRefusal(const std::optional<std::string>& name, RaceId raceID, SystemId systemID, ItemGroupId exceptGroup) {
     if (!name) return std::nullopt;
-    if (name->empty()) {
-        dialogs().message(kEmptyGroupName);
-        return std::nullopt;
-    }
+    if (name->empty()) return std::string(kEmptyGroupName);
     if (rows::first<row::ItemGroup>(db(), "WHERE RaceID = ? AND SystemID = ? AND ItemGroupName = ? AND ItemGroupID <> ?",
-                                    {raceID, systemID, *name, exceptGroup})) {
-        dialogs().message(kDuplicateGroupName);
-        return std::nullopt;
-    }
-    return name;
+                                    {raceID, systemID, *name, exceptGroup}))
+        return std::string(kDuplicateGroupName);
+    return std::nullopt;
+}
+
+std::optional<row::SystemItem> heldTotal(const SaveItemTotal& c) {
+    return rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ?", {c.systemID, c.expendID, c.raceID});
 }
 
 }  // namespace
 
-std::optional<int32_t> newItemGroup(const RaceAccess& access, RaceId raceID, SystemId systemID) {
-    access.require(raceID);
-    const auto name = askGroupName(kNewGroupPrompt, kNewGroupTitle, raceID, systemID, ItemGroupId());
-    if (!name) return std::nullopt;
+RaceId raceOfItemGroup(ItemGroupId groupID) {
+    const auto g = rows::find<row::ItemGroup>(db(), groupID);
+    return g ? g->RaceID : RaceId();
+}
+
+CommandRefusal NewItemGroup::check() const { return nameRefusal(name, raceID, systemID, ItemGroupId()); }
+
+void NewItemGroup::apply() {
+    if (!name) return;
     row::ItemGroup g;
     g.RaceID = raceID;
     g.SystemID = systemID;
     g.ItemGroupName = *name;
     rows::insert(db(), g);
-    return g.ItemGroupID.value();
+    made = g.ItemGroupID;
 }
 
-bool renameItemGroup(ItemGroupId groupID) {
+CommandRefusal RenameItemGroup::check() const {
+    const auto g = rows::find<row::ItemGroup>(db(), groupID);
+    if (!g) return std::nullopt;
+    return nameRefusal(name, g->RaceID, g->SystemID, groupID);
+}
+
+void RenameItemGroup::apply() {
     auto g = rows::find<row::ItemGroup>(db(), groupID);
-    if (!g) return false;
-    const auto name = askGroupName(kRenamePrompt, "", g->RaceID, g->SystemID, groupID);
-    if (!name) return false;
+    if (!g || !name) return;
     g->ItemGroupName = *name;
     rows::update(db(), *g, &row::ItemGroup::ItemGroupName);
-    return true;
+    renamed = true;
 }
 
-void saveGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, double radian, double distance,
-                       const std::string& bodyName) {
+void SaveGroupPosition::apply() {
     auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return;
     double dx = 0, dy = 0;
@@ -85,84 +89,40 @@ GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId ra
     return s;
 }
 
-bool saveItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName, double number) {
-    if (expendID <= 0) {
-        dialogs().message(kSelectItemType);
-        return false;
-    }
-    if (systemID.value() <= 0) {
-        dialogs().message(kSelectSystem);
-        return false;
-    }
-    if (number < 0 || number != std::floor(number)) {
-        dialogs().message(kSelectNumber);
-        return false;
-    }
-    auto row = rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ?",
-                                            {systemID, ExpendId(expendID), raceID});
-    const int32_t n = static_cast<int32_t>(number);
+CommandRefusal SaveItemTotal::check() const {
+    if (expendID.value() <= 0) return std::string(kSelectItemType);
+    if (systemID.value() <= 0) return std::string(kSelectSystem);
+    std::string why;
+    const auto n = readNumberBox(numberText, kItemNumber, &why);
+    if (!n) return why;
+    if (*n == 0 && !heldTotal(*this)) return std::string(kSelectNumber);
+    return std::nullopt;
+}
+
+std::optional<std::string> SaveItemTotal::question() const {
+    const auto n = readNumberBox(numberText, kItemNumber);
+    if (!n || *n != 0 || !heldTotal(*this)) return std::nullopt;
+    return "Are you sure you want to delete all " + typeName + "s";
+}
+
+void SaveItemTotal::apply() {
+    const int32_t n = static_cast<int32_t>(*readNumberBox(numberText, kItemNumber));
+    auto row = heldTotal(*this);
     if (!row) {
-        if (n <= 0) {
-            dialogs().message(kSelectNumber);
-            return false;
-        }
         row::SystemItem r;
         r.SystemID = systemID;
-        r.ExpendID = ExpendId(expendID);
+        r.ExpendID = expendID;
         r.RaceID = raceID;
         r.NumExpend = n;
         rows::insert(db(), r);
-        return true;
+        return;
     }
     if (n != 0) {
         row->NumExpend = n;
         rows::update(db(), *row, &row::SystemItem::NumExpend);
-        return true;
+        return;
     }
-    if (!dialogs().yesNo("Are you sure you want to delete all " + typeName + "s")) return false;
-    removal::removeOrRaise(db(), "SystemItem", "SELECT ?", {Variant(static_cast<long>(row->SystemItemID.value()))},
-                           "this item total");
-    return true;
-}
-
-namespace {
-
-const NumberField kItemNumber{"Number", 0, 1e9, true};
-const NumberField kClockPosition{"Clock position", 0, 12, true};
-const NumberField kQuarterLS{"Distance", 0, 1e7, false};
-
-std::optional<double> readBox(const std::string& text, const NumberField& f) {
-    std::string why;
-    const auto v = readNumberBox(text, f, &why);
-    if (!v) dialogs().message(why);
-    return v;
-}
-
-}  // namespace
-
-bool saveTypedItemTotal(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
-                        const std::string& number) {
-    access.require(raceID);
-    if (expendID <= 0) {
-        dialogs().message(kSelectItemType);
-        return false;
-    }
-    if (systemID.value() <= 0) {
-        dialogs().message(kSelectSystem);
-        return false;
-    }
-    const auto n = readBox(number, kItemNumber);
-    return n && saveItemTotal(raceID, systemID, expendID, typeName, *n);
-}
-
-bool saveTypedGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
-                            const std::string& distance, const std::string& bodyName) {
-    const auto d = readBox(distance, kQuarterLS);
-    if (!d) return false;
-    const auto r = readBox(radian, kClockPosition);
-    if (!r) return false;
-    saveGroupPosition(groupID, bodyX, bodyY, *r, *d, bodyName);
-    return true;
+    removal::removeOrRaise(db(), "SystemItem", "SELECT ?", {Variant(static_cast<long>(row->SystemItemID.value()))}, "this item total");
 }
 
 }  // namespace vt::tactical

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt::tactical {
@@ -19,33 +21,77 @@ inline constexpr const char* kSelectItemType = "Please select item type";
 inline constexpr const char* kSelectSystem = "Please select system";
 inline constexpr const char* kSelectNumber = "Select number of items to add";
 
-// Asks the new group's name and adds the group; Cancel, an empty name or a name the race already
-// uses in the system add nothing. The new ItemGroupID, or nullopt.
-std::optional<int32_t> newItemGroup(const RaceAccess& access, RaceId raceID, SystemId systemID);
-// Asks a new name for the group: Cancel or the same refusals leave it. True when renamed.
-bool renameItemGroup(ItemGroupId groupID);
+// The race that owns the item group (none without the row).
+RaceId raceOfItemGroup(ItemGroupId groupID);
+
+// Adds a group of the race in the system under the name the window asked (kNewGroupPrompt);
+// refuses an empty name or one the race already uses in the system. `name` is none until asked
+// (mayRun checks the rights).
+struct NewItemGroup {
+    static constexpr const char* command = "tactical.newItemGroup";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    std::optional<std::string> name;
+    ItemGroupId made;  // out
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// Renames the group (asked: kRenamePrompt); the same refusals.
+struct RenameItemGroup {
+    static constexpr const char* command = "tactical.renameItemGroup";
+    RaceAccess access;
+    ItemGroupId groupID;
+    std::optional<std::string> name;
+    bool renamed = false;  // out
+    RaceId race() const { return raceOfItemGroup(groupID); }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The boxes of a group's place: the clock position and the distance in quarter light-seconds.
+inline const NumberField kClockPosition{"Clock position", 0, 12, true};
+inline const NumberField kQuarterLS{"Distance", 0, 1e7, false};
 // Places the group at a clock position (1 to 12; any other puts it on the body) and distance (in
 // quarter light-seconds, 0 or more) from a body's point, under the body's name.
-void saveGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, double radian, double distance,
-                       const std::string& bodyName);
+struct SaveGroupPosition {
+    static constexpr const char* command = "tactical.saveGroupPosition";
+    RaceAccess access;
+    ItemGroupId groupID;
+    int32_t bodyX = 0, bodyY = 0;
+    double radian = 0, distance = 0;
+    std::string bodyName;
+    RaceId race() const { return raceOfItemGroup(groupID); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 // The group's place from the primary star and from the nearest body of the system as the race
 // knows it.
 struct GroupStatus {
     std::string fromPrimary, fromNearest;
 };
 GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId raceID);
-// Sets the race's total of the item type in the system: a positive number replaces it (adding the
-// row when there is none), 0 asks before deleting a held total; a negative number is refused.
-// False when nothing was written.
-bool saveItemTotal(RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName, double number);
 
-// The window's boxes: the total typed (a whole number from 0), the clock position (0 to 12) and
-// the distance in quarter light-seconds (0 or more) as typed. A box that does not read says its
-// range and writes nothing; false when nothing was written.
-// `access` must cover the race.
-bool saveTypedItemTotal(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t expendID, const std::string& typeName,
-                        const std::string& number);
-bool saveTypedGroupPosition(ItemGroupId groupID, int32_t bodyX, int32_t bodyY, const std::string& radian,
-                            const std::string& distance, const std::string& bodyName);
+// The total box: a whole number from 0.
+inline const NumberField kItemNumber{"Number", 0, 1e9, true};
+// Sets the race's total of the item type in the system to the number typed: a positive number
+// replaces it (adding the row when there is none), 0 deletes a held total after the window asked
+// (question()). Refused in this order: no type, no system, a box that does not read (its
+// range), 0 without a held total (kSelectNumber).
+struct SaveItemTotal {
+    static constexpr const char* command = "tactical.saveItemTotal";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    ExpendId expendID;
+    std::string typeName;
+    std::string numberText;  // as typed, read with kItemNumber
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+    // The question before a total of 0 deletes the held one; none when nothing is deleted.
+    std::optional<std::string> question() const;
+};
 
 }  // namespace vt::tactical

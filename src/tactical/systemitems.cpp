@@ -87,12 +87,12 @@ std::vector<SIEntry> siRaces() {
 SIRaceChoice siRaceAccess(RaceId raceID) {
     SIRaceChoice out;
     if (!rows::find<row::Race>(db(), raceID)) {
-        dialogs().message(kNoRaceRecord);
+        out.refusal = kNoRaceRecord;
         return out;
     }
     out.known = true;
     out.access = askRaceAccess(raceID);
-    if (!out.access.covers(raceID)) dialogs().message(kNotAuthorisedItems);
+    if (!out.access.covers(raceID)) out.refusal = kNotAuthorisedItems;
     return out;
 }
 
@@ -217,15 +217,21 @@ SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t exp
     return m;
 }
 
-bool deleteItemGroup(const RaceAccess& access, ItemGroupId groupID) {
-    requireGroup(access, groupID);
-    auto g = rows::find<row::ItemGroup>(db(), groupID);
-    if (!g) return false;
-    if (!dialogs().yesNo("Are you sure you want to delete the item group " + g->ItemGroupName +
-                         "? Its items become unassigned."))
-        return false;
+RaceId DeleteItemGroup::race() const {
+    const auto g = rows::find<row::ItemGroup>(db(), groupID);
+    return g ? g->RaceID : RaceId();
+}
+
+std::optional<std::string> DeleteItemGroup::question() const {
+    const auto g = rows::find<row::ItemGroup>(db(), groupID);
+    if (!g) return std::nullopt;
+    return "Are you sure you want to delete the item group " + g->ItemGroupName + "? Its items become unassigned.";
+}
+
+void DeleteItemGroup::apply() {
+    if (!rows::find<row::ItemGroup>(db(), groupID)) return;
     removal::removeOrRaise(db(), "ItemGroup", "SELECT ?", {Variant(groupID)}, "this item group");
-    return true;
+    deleted = true;
 }
 
 }  // namespace vt::tactical

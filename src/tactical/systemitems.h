@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::tactical {
 
@@ -33,6 +36,7 @@ std::vector<SIEntry> siRaces();
 struct SIRaceChoice {
     bool known = false;
     RaceAccess access;
+    std::string refusal;  // what the window tells: kNoRaceRecord, kNotAuthorisedItems, or ""
 };
 SIRaceChoice siRaceAccess(RaceId raceID);
 // The systems of the current game the race knows, under its own names, by name.
@@ -73,7 +77,19 @@ SIMove moveIntoGroup(const RaceAccess& access, RaceId raceID, SystemId systemID,
                      int32_t step);
 // Moves up to `step` of the item type out of the group; a row left at 0 (or below) goes.
 SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t expendID, int32_t step);
-// Asks, then deletes the group with its contents. True when deleted.
-bool deleteItemGroup(const RaceAccess& access, ItemGroupId groupID);
+// Deletes the group with its contents (asked first: question()).
+struct DeleteItemGroup {
+    static constexpr const char* command = "tactical.deleteItemGroup";
+    static constexpr const char* notCovered = kNotAuthorisedItems;
+    RaceAccess access;
+    ItemGroupId groupID;
+    bool deleted = false;  // out
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+    // "Are you sure you want to delete the item group <name>? Its items become unassigned."; none
+    // without the group.
+    std::optional<std::string> question() const;
+};
 
 }  // namespace vt::tactical

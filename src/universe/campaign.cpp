@@ -177,10 +177,11 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
     services().generateHomeSystem = nullptr;
     std::vector<std::deque<int32_t>> queues(static_cast<size_t>(size.races));
     for (int i = 0; i < size.races; ++i) {
-        NewRaceResult made;
-        NewRaceInput referee;
-        referee.access = currentAccess();  // Space Master mode is on
-        if (!runAction("cmdNew", [&] { made = createRace(referee); }) || made.RaceID == 0)
+        CreateRace create{currentAccess()};  // Space Master mode is on
+        create.player = true;
+        const CommandResult created = run(create);
+        const NewRaceResult& made = create.out;
+        if (!created.done || made.RaceID == 0)
             fail("Race " + std::to_string(i + 1) + " could not be created", answers);
         const std::string title = "Race " + std::to_string(i + 1);
         runAction("cmdUpdate", [&] {

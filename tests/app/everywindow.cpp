@@ -1,6 +1,10 @@
 #include "everywindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/installall.h"
@@ -43,6 +47,28 @@ std::vector<QString> EveryWindow::installedWindows() {
     for (const auto& [name, maker] : services().windows)
         if (maker) names.push_back(QString::fromStdString(name));
     return names;
+}
+
+// Boxes first, in the order they were built, as a user fills a window from the top.
+void chooseEverything(QWidget* w) {
+    for (int pass = 0; pass < 2 && w; ++pass) {
+        for (QPointer<QComboBox> c : w->findChildren<QComboBox*>()) {
+            if (!c || !c->isEnabled() || !c->isVisibleTo(w) || c->count() == 0) continue;
+            const int i = std::max(0, c->currentIndex());
+            c->setCurrentIndex(i);
+            if (c) emit c->activated(i);
+            QApplication::processEvents();
+            if (!w) return;
+        }
+        for (QPointer<QAbstractItemView> v : w->findChildren<QAbstractItemView*>()) {
+            if (!v || !v->isVisibleTo(w) || !v->model() || v->model()->rowCount() == 0 || !v->selectionModel()) continue;
+            const QModelIndex first = v->model()->index(0, 0);
+            v->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (v) emit v->clicked(first);
+            QApplication::processEvents();
+            if (!w) return;
+        }
+    }
 }
 
 }  // namespace vt::test

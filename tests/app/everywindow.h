@@ -8,18 +8,43 @@
 
 #include <QString>
 
+class QWidget;
+
+#include "core/action.h"
 #include "core/dialogs.h"
+#include "core/numberbox.h"
 #include "support/fixture.h"
 
 namespace vt::test {
 
 class AnswerNo : public Dialogs {
 public:
-    void message(const std::string& text, const std::string&) override { messages.push_back(text); }
-    bool yesNo(const std::string&, const std::string&) override { return yes; }
-    Answer yesNoCancel(const std::string&, const std::string&) override { return yes ? Answer::Yes : Answer::No; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
+    void message(const std::string& text, const std::string&) override {
+        messages.push_back(text);
+        note(text);
+    }
+    bool yesNo(const std::string& text, const std::string&) override {
+        note(text);
+        return yes;
+    }
+    Answer yesNoCancel(const std::string& text, const std::string&) override {
+        note(text);
+        return yes ? Answer::Yes : Answer::No;
+    }
+    std::optional<std::string> inputText(const std::string& prompt, const std::string&, const std::string&) override {
+        note(prompt);
         return std::nullopt;
+    }
+    // Number and name prompts are answered with `typed` (cancelled when unset) and remembered.
+    std::optional<std::string> inputNumber(const std::string& prompt, const std::string&, const NumberField& field) override {
+        note(prompt);
+        askedNumber = field;
+        return typed;
+    }
+    std::optional<std::string> inputName(const std::string& prompt, const std::string&, int limit) override {
+        note(prompt);
+        askedName = limit;
+        return typed;
     }
     bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
     std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
@@ -27,7 +52,22 @@ public:
     }
     std::vector<std::string> messages;
     bool yes = false;
+    std::optional<std::string> typed;
+    std::optional<NumberField> askedNumber;
+    std::optional<int> askedName;
+    // What was asked or told while an action held changes it had not stored: the user could
+    // leave the program with half an action written.
+    std::vector<std::string> askedWhileWriting;
+
+private:
+    void note(const std::string& text) {
+        if (transactionHeld()) askedWhileWriting.push_back(text);
+    }
 };
+
+// Makes the choices a user makes first: the current entry of each box, the first row of each
+// list (twice over, for lists filled by a choice); stops when the window closes.
+void chooseEverything(QWidget* w);
 
 class EveryWindow : public DbTest {
 protected:

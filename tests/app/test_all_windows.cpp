@@ -60,6 +60,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "everywindow.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -163,29 +164,6 @@ protected:
         EXPECT_LE(w->frameGeometry().height(), kScreen.height()) << name.toStdString() << " " << state;
     }
 };
-
-// The states a window grows into: a choice made in each box and list (boxes first, in the order
-// they were built, as a user fills a window from the top), then each of its size options.
-void chooseEverything(QWidget* w) {
-    for (int pass = 0; pass < 2 && w; ++pass) {
-        for (QPointer<QComboBox> c : w->findChildren<QComboBox*>()) {
-            if (!c || !c->isEnabled() || !c->isVisibleTo(w) || c->count() == 0) continue;
-            const int i = std::max(0, c->currentIndex());
-            c->setCurrentIndex(i);
-            if (c) emit c->activated(i);
-            QApplication::processEvents();
-            if (!w) return;
-        }
-        for (QPointer<QAbstractItemView> v : w->findChildren<QAbstractItemView*>()) {
-            if (!v || !v->isVisibleTo(w) || !v->model() || v->model()->rowCount() == 0 || !v->selectionModel()) continue;
-            const QModelIndex first = v->model()->index(0, 0);
-            v->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            if (v) emit v->clicked(first);
-            QApplication::processEvents();
-            if (!w) return;
-        }
-    }
-}
 
 TEST_F(AllWindows, EveryWindowFitsASmallScreenInEveryStateItGrowsInto) {
     const std::vector<QString> names = installedWindows();

@@ -1,16 +1,22 @@
 // Every number box of every window, found on the windows of the window table (and on the dialogs
 // other windows open), typed with what a box must refuse or keep exactly: each value is either
-// refused with the message naming the box's range, with nothing written, or stored as typed.
+// refused with the message naming the box's range, with nothing written, or stored as typed. The
+// same for every prompt a window's button asks, found by pressing each button once.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWizard>
 #include <cmath>
+#include <iostream>
+#include <map>
 
 #include "core/changes.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
+#include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/ui/boxes.h"
@@ -103,17 +109,14 @@ protected:
                 }
                 if (!counted) ++reached, counted = true, reachedBoxes += label + ":" + name.toStdString() + " ";
                 const NumberField field = *ui::numberFieldOf(box);
-                answers.messages.clear();
-                Changes written;
-                const int token = listenForChanges(tables, [&](const Changes& c) { written.merge(c); });
-                box->setText(QString::fromStdString(value));
-                commit->click();
-                QApplication::processEvents();
-                stopListening(token);
+                const Changes written = pressWriting([&] {
+                    box->setText(QString::fromStdString(value));
+                    commit->click();
+                });
                 const std::string where = label + ": " + name.toStdString() + " typed \"" + value.substr(0, 20) + "\"";
                 const auto typed = readNumberBox(value, field);
                 if (!typed) {
-                    EXPECT_NE(std::find(answers.messages.begin(), answers.messages.end(), rangeMessage(field)), answers.messages.end())
+                    EXPECT_TRUE(shown(rangeMessage(field)))
                         << where << ": no message naming the range"
                         << (answers.messages.empty() ? std::string(" (none)") : " but \"" + answers.messages.back() + "\"");
                     EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
@@ -124,6 +127,134 @@ protected:
             }
         }
         return reached;
+    }
+
+    // What a press wrote while `press` ran, and the messages it showed.
+    Changes pressWriting(const std::function<void()>& press) {
+        answers.messages.clear();
+        Changes written;
+        const int token = listenForChanges(tables, [&](const Changes& c) { written.merge(c); });
+        press();
+        QApplication::processEvents();
+        stopListening(token);
+        return written;
+    }
+    bool shown(const std::string& message) const {
+        return std::find(answers.messages.begin(), answers.messages.end(), message) != answers.messages.end();
+    }
+
+    // A press whose window opens a dialog of its own (a picker, an editor) would wait on it: it is
+    // closed as soon as it shows, so the walk goes on.
+    static void pressClosingDialogs(QAbstractButton* b) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else if (m) m->close();
+        });
+        closer.start(5);
+        b->click();
+        QApplication::processEvents();
+    }
+
+    struct PromptButton {
+        std::string window;
+        QString button;
+        std::optional<NumberField> number;
+        std::optional<int> nameLimit;
+    };
+    // Presses each enabled button of the window `make` builds once (its lists chosen first, its
+    // questions answered No, its prompts cancelled), and keeps those that asked for a number or a
+    // name at a prompt.
+    std::vector<PromptButton> promptButtons(const std::string& label, const std::function<QWidget*()>& make) {
+        std::vector<PromptButton> out;
+        const bool yes = answers.yes;
+        answers.yes = false;
+        answers.typed.reset();
+        std::vector<QString> names;
+        {
+            QPointer<QWidget> w = make();
+            if (!w) return out;
+            w->show();
+            chooseEverything(w);
+            if (w)
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (!b->objectName().isEmpty() && b->isEnabled() && b->isVisibleTo(w)) names.push_back(b->objectName());
+            shut(w);
+        }
+        for (const QString& name : names) {
+            QPointer<QWidget> w = make();
+            if (!w) break;
+            w->show();
+            chooseEverything(w);
+            QAbstractButton* b = w ? w->findChild<QAbstractButton*>(name) : nullptr;
+            if (b && b->isEnabled()) {
+                answers.askedNumber.reset();
+                answers.askedName.reset();
+                answers.askedWhileWriting.clear();
+                pressClosingDialogs(b);
+                for (const std::string& text : answers.askedWhileWriting)
+                    ADD_FAILURE() << label << ": " << name.toStdString() << " asked \"" << text << "\" before its action was stored";
+                if (answers.askedNumber || answers.askedName) out.push_back({label, name, answers.askedNumber, answers.askedName});
+            }
+            shut(w);
+        }
+        answers.yes = yes;
+        return out;
+    }
+
+    // Answers the prompt of each button with what a box must refuse or keep exactly, and the
+    // edges of the prompt's range; a name prompt with a name over its limit.
+    void typeIntoEveryPrompt(const PromptButton& p, const std::function<QWidget*()>& make) {
+        std::vector<std::string> values;
+        if (p.number) {
+            values = typedValues();
+            const NumberField& f = *p.number;
+            for (double v : {f.low, f.high, f.low - 1, f.high + 1}) values.push_back(NumberText(v));
+            if (f.whole && f.high > f.low) values.push_back(NumberText(f.low + 0.5));
+        } else {
+            values = {std::string(static_cast<std::size_t>(*p.nameLimit) + 260, 'n')};
+        }
+        for (const std::string& value : values) {
+            QPointer<QWidget> w = make();
+            if (!w) return;
+            w->show();
+            chooseEverything(w);
+            QAbstractButton* b = w ? w->findChild<QAbstractButton*>(p.button) : nullptr;
+            if (!b) {
+                shut(w);
+                return;
+            }
+            answers.typed = value;
+            const Changes written = pressWriting([&] { pressClosingDialogs(b); });
+            answers.typed.reset();
+            const std::string where = p.window + ": " + p.button.toStdString() + " answered \"" + value.substr(0, 20) + "\"";
+            if (p.number) {
+                const auto typed = readNumberBox(value, *p.number);
+                if (!typed) {
+                    EXPECT_TRUE(shown(rangeMessage(*p.number))) << where << ": no message naming the range";
+                    EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
+                } else if (!written.empty()) {
+                    EXPECT_TRUE(storedExactly(written, *typed)) << where << ": not stored as typed";
+                }
+            } else {
+                EXPECT_FALSE(storedLongerThan(written, *p.nameLimit)) << where << ": stored a name over " << *p.nameLimit << " characters";
+            }
+            shut(w);
+        }
+    }
+
+    // Some row the press wrote holds a text longer than `limit`.
+    bool storedLongerThan(const Changes& written, int limit) {
+        for (const std::string& table : written.tables())
+            for (int64_t id : written.ids(table)) {
+                Recordset r = db().openRecordset("select * from \"" + table + "\" where rowid = ?", {Variant(static_cast<long long>(id))},
+                                                 RecordsetType::Snapshot);
+                if (r.eof()) continue;
+                for (int c = 0; c < r.fieldCount(); ++c)
+                    if (r.field(c).toTextOr("").size() > static_cast<std::size_t>(limit)) return true;
+            }
+        return false;
     }
 
     // Some row the press wrote holds the value exactly.
@@ -177,6 +308,22 @@ TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
     // The boxes this campaign reaches (others wait behind a choice: a loadout row, a wizard page
     // after the names).
     EXPECT_GE(reached, 26) << reachedBoxes;
+}
+
+TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
+    std::vector<PromptButton> prompts;
+    std::map<std::string, std::function<QWidget*()>> makers;
+    for (const QString& name : installedWindows()) {
+        makers[name.toStdString()] = [this, name] { return ui::openWindow(name, campaignArgs()); };
+        for (PromptButton& p : promptButtons(name.toStdString(), makers[name.toStdString()])) prompts.push_back(std::move(p));
+    }
+    std::string reached;
+    for (const PromptButton& p : prompts) {
+        reached += p.window + ":" + p.button.toStdString() + " ";
+        typeIntoEveryPrompt(p, makers[p.window]);
+    }
+    // The prompts this campaign reaches (others wait behind a question or a row it lacks).
+    std::cerr << "prompts reached: " << prompts.size() << " " << reached << "\n";
 }
 
 }  // namespace

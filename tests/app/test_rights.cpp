@@ -22,6 +22,7 @@
 #include "research/economiclevel.h"
 #include "research/gifts.h"
 #include "classes/transfer.h"
+#include "classes/amalgamation.h"
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "combat/volley.h"
@@ -34,6 +35,7 @@
 #include "classes/classes.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
+#include "designs/comporder.h"
 #include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "races/govtypes_edit.h"
@@ -44,9 +46,11 @@
 #include "universe/wpchance.h"
 #include "races/logon.h"
 #include "races/npr.h"
+#include "races/diplomacy.h"
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "universe/links.h"
 #include "universe/survey.h"
 #include "universe/systemstats.h"
 #include "core/access.h"
@@ -55,6 +59,7 @@
 #include "core/changes.h"
 #include "core/db/rows.h"
 #include "row/Race.h"
+#include "row/WarpPoint.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "damage/repair.h"
@@ -64,6 +69,7 @@
 #include "economy/racechoice.h"
 #include "ordnance/ammo.h"
 #include "ordnance/smallcraft.h"
+#include "ordnance/xo.h"
 #include "races/race.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
@@ -72,6 +78,7 @@
 #include "economy/popfigures.h"
 #include "economy/transfers.h"
 #include "fleets/fleetchoices.h"
+#include "fleets/impulse.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "supply/depots.h"
@@ -406,6 +413,15 @@ public:
         return s;
     }
     int32_t S() const { return static_cast<int32_t>(sys.id); }
+    // A system of its own with two warp points (linked when `linked`; known and charted by race
+    // Alpha when `known`): the first one.
+    WarpPointId warpPair(bool linked, bool known = false) {
+        auto b = build::system(db(), g).number(100 + ++made).warpPoint(5, {{"Radian", 1}}).warpPoint(6, {{"Radian", 2}});
+        if (known) b.surveyedBy(a, "Far").chartedBy(a);
+        const auto s = b.insert();
+        if (linked) linkWarpPoints(db(), s.warpPoints[0], s.warpPoints[1]);
+        return WarpPointId(static_cast<int32_t>(s.warpPoints[0]));
+    }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
         return static_cast<int32_t>(insert("ShipyardTask", {{"RaceID", a}, {"ShipyardID", yard}, {"TaskTypeID", 1},
@@ -449,24 +465,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t c = t.command();
              return [&t, c](const RaceAccess& x) { command::showAdminCommand(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
-        {"command::newAdminCommand", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newAdminCommand(x, RaceId(t.A()), static_cast<int32_t>(t.sys.id)); };
-         }}},
-        {"command::saveAdminCommand", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) {
-                 command::AdminCommandEdit e;
-                 e.name = "Renamed " + std::to_string(++t.made);
-                 command::saveAdminCommand(x, RaceId(t.A()), AdminCommandId(c), e);
-             };
-         }}},
-        {"command::deleteAdminCommand", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteAdminCommand(x, AdminCommandId(c));
-             };
-         }}},
         {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, RaceId(t.A())); }; }}},
         {"command::sectorView", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
@@ -494,10 +492,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              return [c](const RaceAccess& x) { command::setSectorIsolated(x, c, true); };
-         }}},
-        {"command::saveSectorColour", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::saveSectorColour(x, c, "1", "2", "3"); };
          }}},
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
@@ -562,11 +556,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
              };
          }}},
-        {"shipyards::saveTaskEdit", {true, [](Rights& t) -> Act {
-             const int32_t k = t.task();
-             return [k](const RaceAccess& x) { std::string refusal;
-                 shipyards::saveTaskEdit(x, TaskId(k), "New", "1", "0", FleetId(), refusal); };
-         }}},
         // The analysis of the race's yards.
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
@@ -576,29 +565,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
          }}},
         // The fleet window's commands on the race's fleets and ships.
-        {"fleets::newFleet", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::newFleet(x, RaceId(t.a), SystemId(t.sys.id)); }; }}},
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
              return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {ShipId(s)}, FleetId(to)); };
-         }}},
-        {"fleets::destroyShips", {true, [](Rights& t) -> Act {
-             const long s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyShips(x, RaceId(t.a), {ShipId(s)});
-             };
-         }}},
-        {"fleets::destroyFleet", {true, [](Rights& t) -> Act {
-             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, f](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 fleets::destroyFleet(x, RaceId(t.a), FleetId(f));
-             };
-         }}},
-        {"fleets::saveDrills", {true, [](Rights& t) -> Act {
-             const long s = t.ship();
-             return [&t, s](const RaceAccess& x) { fleets::saveDrills(x, RaceId(t.a), FleetId(t.fleet.id), {{ShipId(s), "Spare", true}}); };
          }}},
         {"fleets::assignCommander", {true, [](Rights& t) -> Act {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
@@ -665,42 +635,18 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
-        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {s}); }; }}},
+        {"combat::requireShips", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::requireShips(x, {ShipId(s)}); }; }}},
         {"combat::battleFleetList", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::battleFleetList(x, RaceId(t.A())); }; }}},
         {"combat::fleetRows", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::fleetRows(x, FleetId(t.F()), {}); }; }}},
-        {"combat::setFired", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFired(x, {s}, 2); }; }}},
-        {"combat::setFiredWithAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::setFiredWithAmmo(x, {s}, 2); }; }}},
-        {"combat::setFleetFired", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetFired(x, FleetId(t.F()), 2); }; }}},
-        {"combat::setFleetActive", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { combat::setFleetActive(x, FleetId(t.F()), true); }; }}},
-        {"combat::activate", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);  // without a datalink
-                 combat::activate(x, {s}, 1);
-             };
-         }}},
-        {"combat::chooseAmmo", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::chooseAmmo(x, ShipId(s), 1, 0, true); }; }}},
-        {"combat::launchEDM", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { combat::launchEDM(x, ShipId(s), FleetId(t.F()), 1, [](FleetId) { return 0; }); };
-         }}},
-        {"combat::simTransit", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::simTransit(x, {s}); }; }}},
-        {"combat::burnout", {true, [](Rights& t) -> Act { const int32_t s = t.ship(); return [s](const RaceAccess& x) { combat::burnout(x, {s}, combat::kFleetOne); }; }}},
-        {"combat::fireIDEW", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [s](const RaceAccess& x) {
-                 combat::Field focus = combat::Field::None;
-                 combat::fireIDEW(x, 0, "Beam", "1", "1", {s}, combat::kFleetOne, false, focus);
-             };
-         }}},
         {"combat::setupFire", {true, [](Rights& t) -> Act {
              combat::FireInput in;
-             in.firers = {t.ship()};
-             in.targets = {t.ship()};
+             in.firers = {ShipId(t.ship())};
+             in.targets = {ShipId(t.ship())};
              in.rangeText = "1";
-             return [&t, in](const RaceAccess& x) {
-                 t.d().answers = {Answer::Yes, Answer::Yes};  // the datalink and jammer questions
-                 combat::setupFire(x, in);
+             return [in](const RaceAccess& x) {
+                 const combat::FirePreface p = combat::prepareFire(x, in);
+                 if (p.refusal) dialogs().message(*p.refusal);
+                 else combat::setupFire(x, in);
              };
          }}},
         // The race's system items.
@@ -715,14 +661,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, RaceId(t.A()), SystemId(t.S()), ItemGroupId(g), 1, 1); };
          }}},
         {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, ItemGroupId(g), 1, 1); }; }}},
-        {"tactical::deleteItemGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.itemGroup();
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteItemGroup(x, ItemGroupId(g));
-             };
-         }}},
-        // A group's order of transit, recorded in the combat log.
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
@@ -770,25 +708,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
-        // The pair carries the access: supply through the race's own space is its own to allow;
-        // trade and communication set by hand are the referee's.
-        {"races::setSupplyAllowed", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM Relationship");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
-             return [&t](const RaceAccess& x) { relations::setSupplyAllowed({t.A(), static_cast<int32_t>(t.b), x}, true); };
-         }}},
-        {"races::ToggleTradeRelationship", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM Relationship");
-             t.data().execute("DELETE FROM Trade");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
-             return [&t](const RaceAccess& x) { relations::ToggleTradeRelationship({t.A(), static_cast<int32_t>(t.b), x}); };
-         }}},
-        {"races::setCommunicationStatus", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 relations::setCommunicationStatus({t.A(), static_cast<int32_t>(t.b), x}, 6, "Full Communication");
-             };
-         }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
         {"economy::availableColonies", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::availableColonies(x, RaceId(t.A()), false); }; }}},
@@ -797,32 +716,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::showClass", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { classes::showClass(x, RaceId(t.A()), ShipClassId(t.cls), 0, 0); };
          }}},
-        {"classes::saveClass", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 classes::ClassSettings c;
-                 c.access = x;
-                 c.classID = ShipClassId(static_cast<int32_t>(t.cls));
-                 c.raceID = RaceId(t.A());
-                 c.className = "Kestrel " + std::to_string(++t.made);
-                 c.ammo = c.ammoSF = c.mag = c.magSF = c.resupply = "0";
-                 classes::saveClass(c);
-             };
-         }}},
         // Officers, ranks and datagroups.
         {"command::rankLadder", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::rankLadder(x, RaceId(t.A())); }; }}},
-        {"command::addRank", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Captain"));
-                 command::addRank(x, RaceId(t.A()));
-             };
-         }}},
-        {"command::addOfficer", {true, [](Rights& t) -> Act {
-             const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
-             return [&t, rank](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Rhee"));
-                 command::addOfficer(x, RaceId(t.A()), RankId(rank));
-             };
-         }}},
         {"command::officerRecord", {true, [](Rights& t) -> Act {
              const int32_t rank = static_cast<int32_t>(t.add("Ranks", {{"RaceID", t.a}, {"RankName", "Captain"}, {"Priority", 1}}));
              const int32_t officer = static_cast<int32_t>(t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee"}, {"RankID", rank}, {"Seniority", 1}}));
@@ -830,9 +725,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, RaceId(t.A()), 100, true); };
-         }}},
-        {"command::saveOobSettings", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::saveOobSettings(x, RaceId(t.A()), std::to_string(++t.made % 9 + 1), true); };
          }}},
         // Rules shared by every game of the database: the referee's, whoever's race is open.
         {"designs::saveHullFields", {false, [](Rights&) -> Act {
@@ -916,9 +808,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
         {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, RaceId(t.A())); }; }}},
-        {"command::newDatagroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::newDatagroup(x, FleetId(static_cast<int32_t>(t.fleet.id)), true); };
-         }}},
         {"command::setShipsDatagroup", {true, [](Rights& t) -> Act {
              const int32_t dg = static_cast<int32_t>(t.add("Datagroups", {{"FleetID", t.fleet.id}, {"DatagroupName", "DG " + std::to_string(++t.made)}}));
              t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
@@ -930,19 +819,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceFleets(x, RaceId(t.A())); }; }}},
         {"command::raceCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::raceCommandEntries(x, RaceId(t.A())); }; }}},
         {"command::voicesOn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::voicesOn(x, RaceId(t.A())); }; }}},
-        {"command::storeVoicesOn", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::storeVoicesOn(x, RaceId(t.A()), !command::voicesOn(spaceMaster(), RaceId(t.A()))); };
-         }}},
         {"command::rankStructure", {true, [](Rights& t) -> Act { t.rank(); return [&t](const RaceAccess& x) { command::rankStructure(x, RaceId(t.A())); }; }}},
         {"command::rankPriority", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); return [r](const RaceAccess& x) { command::rankPriority(x, RankId(r)); }; }}},
-        {"command::newPlaceholderRank", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::newPlaceholderRank(x, RaceId(t.A())); }; }}},
-        {"command::deleteRankOnly", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteRankOnly(x, RankId(r));
-             };
-         }}},
         {"command::datagroupChoices", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::datagroupChoices(x, FleetId(t.F())); }; }}},
         {"command::flagshipChoices", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::flagshipChoices(x, FleetId(t.F()), DatagroupId()); }; }}},
         {"command::fleetDatagroups", {true, [](Rights& t) -> Act { t.datagroup(); return [&t](const RaceAccess& x) { command::fleetDatagroups(x, FleetId(t.F())); }; }}},
@@ -978,26 +856,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::classDeployments", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::classDeployments(x, RaceId(t.A())); }; }}},
         {"command::systemDistanceTree", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::systemDistanceTree(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"command::distanceStarts", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::distanceStarts(x, RaceId(t.A()), SystemId(t.S())); }; }}},
-        // The fleet window's commands; repairing shields without cost is the referee's, a battle
-        // recorded with its grade rolls is the race's own.
-        {"fleets::govtPool", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 fleets::govtPool(x, RaceId(t.A()), {ShipId(s)});
-             };
-         }}},
-        {"fleets::recordBattle", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);  // not with the fleet's commander
-                 fleets::recordBattle(x, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made));
-             };
-         }}},
-        {"fleets::repairShields", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
-             return [s](const RaceAccess& x) { fleets::repairShields(x, {ShipId(s)}); };
+        // The fleet window's read before recording a battle: the race's own.
+        {"fleets::battleQuestions", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { fleets::battleQuestions(x, RaceId(t.A()), FleetId(t.F()), "Rigel"); };
          }}},
         {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, RaceId(t.A())); }; }}},
         {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, RaceId(t.A()), SystemId(t.S())); }; }}},
@@ -1073,12 +934,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
              };
          }}},
-        // Fast order of battle: the race's lists, and ships from nothing for the referee.
+        // Fast order of battle: the race's lists.
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
-        {"classes::createOB", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { classes::createOB(x, RaceId(t.A()), FleetId(t.F()), ShipClassId(t.cls), "1", false); };
-         }}},
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
@@ -1102,62 +960,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::saveElPoints", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
-        // The unit window: ships made, copied or given a free magazine are the referee's; deleting
-        // and emptying them, their battles and their sale to the pools the race's own.
-        {"ships::newShip", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);  // no small craft
-                 ships::newShip(t.unit(x, 0));
-             };
-         }}},
-        {"ships::copyOne", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);
-                 ships::copyOne(t.unit(x, s));
-             };
-         }}},
-        {"ships::copyMany", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("2"));
-                 t.d().answers.push_back(Answer::No);
-                 ships::copyMany(t.unit(x, s));
-             };
-         }}},
-        {"ships::standardMagazine", {false, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::standardMagazine(t.unit(x, s)); };
-         }}},
-        {"ships::deleteShip", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers = {Answer::Yes, Answer::Yes};
-                 ships::deleteShip(t.unit(x, s));
-             };
-         }}},
-        {"ships::deleteAllSC", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             t.add("ShipSC", {{"ShipID", s}, {"ExpendID", 1}, {"Number", 2}});
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 ships::deleteAllSC(t.unit(x, s));
-             };
-         }}},
-        {"ships::deleteAllCargo", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 ships::deleteAllCargo(t.unit(x, s));
-             };
-         }}},
+        // The unit window's first stage of a battle.
         {"ships::startShipBattle", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::startShipBattle(t.unit(x, s)); };
-         }}},
-        {"ships::recordShipBattle", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { ships::recordShipBattle(t.unit(x, s), "Rigel " + std::to_string(++t.made), 2); };
+             return [&t, s](const RaceAccess& x) { std::string refusal; ships::startShipBattle(t.unit(x, s), refusal); };
          }}},
         // The race's notes on a turn of its history.
         {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, RaceId(t.A()), 3); }; }}},
@@ -1167,47 +973,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { history::saveTurnNote(x, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)); };
          }}},
         // More of the officers and datagroups (questions answered Yes, typed names given).
-        {"command::deleteOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank(), o = t.officer(r);
-             return [&t, r, o](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteOfficer(x, RankId(r), CommanderId(o), "Rhee");
-             };
-         }}},
-        {"command::moveOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             t.officer(r);
-             const int32_t o = t.officer(r);
-             return [r, o](const RaceAccess& x) { command::moveOfficer(x, RankId(r), CommanderId(o), true); };
-         }}},
-        {"command::promoteOfficer", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank(), below = t.rank(), o = t.officer(below);
-             (void)r;
-             return [&t, below, o](const RaceAccess& x) { command::promoteOfficer(x, RaceId(t.A()), RankId(below), CommanderId(o), true); };
-         }}},
-        {"command::deleteRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteRank(x, RaceId(t.A()), RankId(r), "Rank");
-             };
-         }}},
-        {"command::renameRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().inputs.push_back("Renamed " + std::to_string(++t.made));
-                 command::renameRank(x, RankId(r));
-             };
-         }}},
-        {"command::moveRank", {true, [](Rights& t) -> Act {
-             t.rank();
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { command::moveRank(x, RaceId(t.A()), RankId(r), true); };
-         }}},
-        {"command::updateRank", {true, [](Rights& t) -> Act {
-             const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { command::updateRank(x, RankId(r), "Updated " + std::to_string(++t.made), "1"); };
-         }}},
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
              return [&t, g](const RaceAccess& x) {
@@ -1316,22 +1081,12 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::spaceMasterRights", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
          }}},
-        // Officers: theme ranks, the auto-assigned datagroups and the commander report of the race.
-        {"command::addThemeRanks", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::addThemeRanks(x, RaceId(t.A())); }; }}},
-        {"command::addThemeRanksByTens", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { command::addThemeRanksByTens(x, RaceId(t.A())); };
-         }}},
-        {"command::autoAssign", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::autoAssign(x, FleetId(t.F()));
-             };
-         }}},
+        // Officers: the auto-assigned datagroups and the commander report of the race.
         // Reports run their own actions, as from a window's button; no preview.
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { command::printCommanderReport(x, t.A()); });
+                 outsideAction([&] { command::printCommanderReport(x, RaceId(t.A())); });
              };
          }}},
         {"research::printKnownTech", {true, [](Rights& t) -> Act {
@@ -1405,36 +1160,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.research(0);
              return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
-        // The race window saves and deletes the race shown with its access (the race's own player
-        // too); a deletion is undone again, so the rows after this one still have the race.
-        {"races::saveRace", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 RaceEdits e;
-                 e.title = "Alpha";
-                 e.name = "Alphans " + std::to_string(++t.made);
-                 e.techLevel = "2";
-                 e.govTypeID = Rights::kGov;
-                 bool warChanged = false;
-                 saveRace(x, "Alpha", e, -1, warChanged);
-             };
-         }}},
-        // New races are the referee's (a player race, no home system asked, nothing generated).
-        {"races::createRace", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 NewRaceInput in;
-                 in.access = x;
-                 t.d().answers = {Answer::Yes, Answer::No, Answer::No};
-                 createRace(in);
-                 t.d().answers.clear();
-             };
-         }}},
-        // A hull picture chosen for the race (the file window cancelled).
-        {"races::chooseRaceMedia", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::nullopt);
-                 chooseRaceMedia(x, MediaKind::Hull, RaceId(t.A()), std::filesystem::current_path());
-             };
-         }}},
         // The surveying window's figures, read and saved while the game lets players survey.
         {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
@@ -1467,83 +1192,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::groupShips(x, FleetId(t.F()), MapGroupId(g), true); };
          }}},
-        {"tactical::newMapGroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back("Van " + std::to_string(++t.made));
-                 tactical::newMapGroup(x, FleetId(t.F()), SystemId(t.S()));
-             };
-         }}},
-        {"tactical::renameMapGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 t.d().inputs.push_back("Rear " + std::to_string(++t.made));
-                 tactical::renameMapGroup(x, FleetId(t.F()), MapGroupId(g));
-             };
-         }}},
-        {"tactical::nameMainGroup", {true, [](Rights& t) -> Act {
-             t.mapGroup(true);
-             return [&t](const RaceAccess& x) { tactical::nameMainGroup(x, FleetId(t.F()), "Main " + std::to_string(++t.made)); };
-         }}},
-        {"tactical::deleteMapGroup", {true, [](Rights& t) -> Act {
-             t.mapGroup(true);
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::deleteMapGroup(x, FleetId(t.F()), MapGroupId(g), "Van");
-             };
-         }}},
-        {"tactical::moveShipsToGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false), s = t.ship();
-             return [&t, g, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 tactical::moveShipsToGroup(x, FleetId(t.F()), MapGroupId(g), "Van", {s});
-             };
-         }}},
         {"tactical::mapGroupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.mapGroup(false);
              return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
          }}},
-        {"tactical::saveMapGroupPlace", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             return [&t, g](const RaceAccess& x) {
-                 tactical::saveMapGroupPlace(x, FleetId(t.F()), MapGroupId(g), true, SystemId(t.S()), 0, 0, "3", std::to_string(++t.made % 9), "0");
-             };
-         }}},
-        {"tactical::deleteMapGroupPlot", {true, [](Rights& t) -> Act {
-             const int32_t g = t.mapGroup(false);
-             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {g});
-             return [&t, g](const RaceAccess& x) { tactical::deleteMapGroupPlot(x, FleetId(t.F()), MapGroupId(g)); };
-         }}},
-        {"tactical::newItemGroup", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back("Pickets " + std::to_string(++t.made));
-                 tactical::newItemGroup(x, RaceId(t.A()), SystemId(t.S()));
-             };
-         }}},
         {"tactical::groupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
-         }}},
-        {"tactical::saveTypedItemTotal", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 tactical::saveTypedItemTotal(x, RaceId(t.A()), SystemId(t.S()), 1, "Buoy", std::to_string(1 + ++t.made % 9));
-             };
-         }}},
-        // Relationships set by hand: the referee's.
-        {"races::setPoliticalState", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { relations::setPoliticalState({t.A(), static_cast<int32_t>(t.b), x}, 0, "Peace"); };
-         }}},
-        {"races::setTemporaryRC", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("2"));
-                 relations::setTemporaryRC({t.A(), static_cast<int32_t>(t.b), x});
-             };
-         }}},
-        {"races::setPermanentRC", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("-1"));
-                 relations::setPermanentRC({t.A(), static_cast<int32_t>(t.b), x});
-             };
          }}},
         // The race's fleet moves, officers and ships, saved from their windows.
         {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
@@ -1556,40 +1211,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  fleets::saveFleetMoves(o);
              };
          }}},
-        {"command::saveOfficer", {true, [](Rights& t) -> Act {
-             const int32_t c = t.officer(t.rank());
-             return [&t, c](const RaceAccess& x) {
-                 command::OfficerEdit e;
-                 e.name = "Rhee " + std::to_string(++t.made);
-                 e.battles = "0";
-                 command::saveOfficer(x, RaceId(t.A()), CommanderId(c), e);
-             };
-         }}},
-        {"ships::saveShip", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 ships::ShipEdits e;
-                 e.name = "Spare " + std::to_string(++t.made);
-                 e.battles = "0";
-                 e.built = "1";
-                 e.maxSupply = "0";
-                 ships::saveShip(t.unit(x, s), e, false);
-             };
-         }}},
-        {"ships::sellToCFN", {true, [](Rights& t) -> Act {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::No);
-                 ships::sellToCFN(t.unit(x, s), true);
-             };
-         }}},
         // A volley from the race's ship: its owner or the Space Master fires it.
         {"combat::applyVolley", {true, [](Rights& t) -> Act {
              const int32_t firer = t.ship(), target = t.ship();
              return [firer, target](const RaceAccess& x) {
                  combat::VolleyTarget v;
-                 v.targetShipID = target;
-                 v.firingShipID[0] = firer;
+                 v.targetShipID = ShipId(target);
+                 v.firingShipID[0] = ShipId(firer);
                  v.access = x;
                  combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
              };
@@ -1804,6 +1432,14 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
          }},
+        {"designs.saveComponentOrder", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
+         }},
+        {"designs.copyDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
@@ -1818,12 +1454,222 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t c = t.newClass();
              return [c](const RaceAccess& x) { return runAs(classes::RenumberShips{{}, ShipClassId(c), "Kite"}, x); };
          }},
+        {"classes.setClassFlag", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::SetClassFlag{{}, ShipClassId(c), classes::ClassFlag::Obsolete, true}, x); };
+         }},
+        {"classes.setLinkedClass", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(classes::SetLinkedClass{{}, ShipClassId(c), ShipClassId(static_cast<int32_t>(t.cls)), true}, x);
+             };
+         }},
+        {"classes.saveClass", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [&t, c](const RaceAccess& x) {
+                 classes::SaveClass s;
+                 s.classID = ShipClassId(c);
+                 s.className = "Kestrel " + std::to_string(++t.made);
+                 return runAs(s, x);
+             };
+         }},
+        {"classes.setStandardSC", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             // Craft 1 of the rules: one takes 4 of the 8 boat-bay points.
+             return [c](const RaceAccess& x) {
+                 return runAs(classes::SetStandardSC{{}, ShipClassId(c), ExpendId(1), 1, false, {8, 6, 0}}, x);
+             };
+         }},
+        {"classes.addPrefab", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::AddPrefab{{}, ShipClassId(c), {}}, x); };
+         }},
+        {"classes.loadClassShips", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [c](const RaceAccess& x) { return runAs(classes::LoadClassShips{{}, ShipClassId(c), {}}, x); };
+         }},
+        {"classes.giveFleet", [](Rights& t) -> Try {
+             const int32_t f = static_cast<int32_t>(build::fleet(t.data(), t.a).name("Gift " + std::to_string(++t.made)).insert().id);
+             return [&t, f](const RaceAccess& x) {
+                 return runAs(transfer::GiveFleet{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), FleetId(f)}, x);
+             };
+         }},
+        // Beta into Alpha inside a transaction undone afterwards, so the next attempt has Beta again.
+        {"classes.amalgamate", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.data().begin();
+                 const CommandResult r = runAs(amalgamation::Amalgamate{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {}}, x);
+                 t.data().rollback();
+                 return r;
+             };
+         }},
+        {"classes.createOB", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(classes::CreateOB{{}, RaceId(t.A()), FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
+             };
+         }},
+        {"classes.saveRefitCost", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(classes::SaveRefitCost{{}, ShipClassId(c), ShipClassId(static_cast<int32_t>(t.cls)), 12.5}, x);
+             };
+         }},
 
         // Autodesign
 
         // Combat
-
+        {"combat.setFired", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::SetFired{{}, {s}, 2}, x); };
+         }},
+        {"combat.setFiredWithAmmo", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             t.add("ShipWeapon", {{"ShipID", s.value()}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
+             return [s](const RaceAccess& x) { return runAs(combat::SetFiredWithAmmo{{}, {s}, 2, {{s, 1}}}, x); };
+         }},
+        {"combat.setFleetFired", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(combat::SetFleetFired{{}, FleetId(t.F()), 2}, x); };
+         }},
+        {"combat.setFleetActive", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(combat::SetFleetActive{{}, FleetId(t.F()), true}, x); };
+         }},
+        {"combat.activate", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::Activate{{}, {s}, 1, {}}, x); };
+         }},
+        {"combat.chooseAmmo", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::ChooseAmmo{{}, s, 1, WeaponId(), true}, x); };
+         }},
+        {"combat.launchEDM", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::LaunchEDM{{}, s, {}, 1, {}, false}, x); };
+         }},
+        {"combat.simTransit", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::SimTransit{{}, {s}, {}}, x); };
+         }},
+        {"combat.burnout", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) { return runAs(combat::Burnout{{}, {s}, combat::kFleetOne, {}}, x); };
+         }},
+        {"combat.fireIDEW", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             const WeaponId w(static_cast<int32_t>(weapon(t.data(), "Beam " + std::to_string(++t.made), ordnanceType(t.data(), "Beam"), 0, 0,
+                                                           {{"IDEW", true}, {"MaxRange", 5}})));
+             reloadRules();
+             return [s, w](const RaceAccess& x) {
+                 combat::FireIDEW c;
+                 c.weaponID = w, c.idewName = "Beam", c.range = 1, c.number = 1, c.ships = {s};
+                 return runAs(c, x);
+             };
+         }},
+        {"combat.nextTurn", [](Rights& t) -> Try {
+             const ShipId s(t.ship());
+             return [s](const RaceAccess& x) {
+                 combat::NextTurn c;
+                 c.ships = {s}, c.turn = 1;
+                 c.otherAccess = x;
+                 return runAs(c, x);
+             };
+         }},
         // Command
+        {"command.setVoices", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::SetVoices{{}, RaceId(t.A()), true}, x); };
+         }},
+        {"command.addRank", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::AddRank{{}, RaceId(t.A()), "Captain"}, x); };
+         }},
+        {"command.deleteRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::DeleteRank{{}, RankId(r)}, x); };
+         }},
+        {"command.renameRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::RenameRank{{}, RankId(r), "Commodore"}, x); };
+         }},
+        // The newest rank is the ladder's last: it moves up.
+        {"command.moveRank", [](Rights& t) -> Try {
+             t.rank();
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::MoveRank{{}, RankId(r), true}, x); };
+         }},
+        {"command.addThemeRanks", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 game().bUseThemes = true;
+                 const CommandResult r = runAs(command::AddThemeRanks{{}, RaceId(t.A()), false}, x);
+                 game().bUseThemes = false;
+                 return r;
+             };
+         }},
+        {"command.addOfficer", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [&t, r](const RaceAccess& x) { return runAs(command::AddOfficer{{}, RaceId(t.A()), RankId(r), "Rhee"}, x); };
+         }},
+        {"command.deleteOfficer", [](Rights& t) -> Try {
+             const int32_t o = t.officer(t.rank());
+             return [o](const RaceAccess& x) { return runAs(command::DeleteOfficer{{}, CommanderId(o)}, x); };
+         }},
+        {"command.moveOfficer", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             t.officer(r);
+             const int32_t o = t.officer(r);
+             return [o](const RaceAccess& x) { return runAs(command::MoveOfficer{{}, CommanderId(o), true}, x); };
+         }},
+        {"command.promoteOfficer", [](Rights& t) -> Try {
+             t.rank();
+             const int32_t o = t.officer(t.rank());
+             return [o](const RaceAccess& x) { return runAs(command::PromoteOfficer{{}, CommanderId(o), true}, x); };
+         }},
+        {"command.saveOfficer", [](Rights& t) -> Try {
+             const int32_t o = t.officer(t.rank());
+             return [&t, o](const RaceAccess& x) {
+                 command::SaveOfficer save{{}, RaceId(t.A()), CommanderId(o)};
+                 save.edit.name = "Rhee";
+                 save.edit.battles = 2;
+                 save.edit.fleetID = FleetId(t.F());
+                 save.edit.fleetText = "First";
+                 return runAs(save, x);
+             };
+         }},
+        {"command.newPlaceholderRank", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewPlaceholderRank{{}, RaceId(t.A())}, x); };
+         }},
+        {"command.updateRank", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::UpdateRank{{}, RankId(r), "Squire", 3}, x); };
+         }},
+        {"command.deleteRankOnly", [](Rights& t) -> Try {
+             const int32_t r = t.rank();
+             return [r](const RaceAccess& x) { return runAs(command::DeleteRankOnly{{}, RankId(r)}, x); };
+         }},
+        {"command.newAdminCommand", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewAdminCommand{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"command.saveAdminCommand", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(command::SaveAdminCommand{{}, RaceId(t.A()), AdminCommandId(c), {"Renamed " + std::to_string(++t.made)}}, x);
+             };
+         }},
+        {"command.deleteAdminCommand", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [c](const RaceAccess& x) { return runAs(command::DeleteAdminCommand{{}, AdminCommandId(c)}, x); };
+         }},
+        {"command.saveSectorColour", [](Rights& t) -> Try {
+             const int32_t c = t.command();
+             return [c](const RaceAccess& x) { return runAs(command::SaveSectorColour{{}, AdminCommandId(c), 1, 2, 3}, x); };
+         }},
+        {"command.newDatagroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::NewDatagroup{{}, FleetId(t.F()), ""}, x); };
+         }},
+        {"command.autoAssign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::AutoAssignDatagroups{{}, FleetId(t.F())}, x); };
+         }},
+        {"command.saveOobSettings", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(command::SaveOobSettings{{}, RaceId(t.A()), ++t.made % 9 + 1, true}, x); };
+         }},
 
         // Damage
 
@@ -1887,6 +1733,76 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Fleets
+        {"fleets.saveFleet", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, f](const RaceAccess& x) {
+                 fleets::FleetEdits e;
+                 e.FleetID = FleetId(f);
+                 e.RaceID = RaceId(t.A());
+                 e.FleetName = "Renamed " + std::to_string(++t.made);
+                 e.SystemID = SystemId(t.S());
+                 e.readinessIndex = 2;
+                 e.obMaintText = "0";
+                 return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
+             };
+         }},
+        {"fleets.newFleet", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::NewFleet{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"fleets.copyFleet", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::CopyFleet{{}, FleetId(t.F()), true, ""}, x); };
+         }},
+        {"fleets.deleteFleet", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
+             return [f](const RaceAccess& x) { return runAs(fleets::DeleteFleet{{}, FleetId(f)}, x); };
+         }},
+        {"fleets.deleteAllSC", [](Rights& t) -> Try {
+             t.add("ShipSC", {{"ShipID", t.ship()}, {"ExpendID", 7}, {"Number", 2}});
+             return [&t](const RaceAccess& x) { return runAs(fleets::DeleteAllSC{{}, FleetId(t.F()), ExpendId(7)}, x); };
+         }},
+        {"fleets.combineFleets", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::CombineFleets{{}, FleetId(f), FleetId(t.F())}, x); };
+         }},
+        {"fleets.destroyShips", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+         }},
+        {"fleets.govtPool", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+         }},
+        {"fleets.destroyFleet", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, RaceId(t.A()), FleetId(f)}, x); };
+         }},
+        {"fleets.setAllSC", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM ClassSC");
+             t.add("ClassSC", {{"ClassID", t.cls}, {"ExpendID", 7}, {"Number", 2}});
+             return [&t](const RaceAccess& x) { return runAs(fleets::SetAllSC{{}, FleetId(t.F())}, x); };
+         }},
+        {"fleets.saveDrills", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(fleets::SaveDrills{{}, RaceId(t.A()), FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
+             };
+         }},
+        {"fleets.recordBattle", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(fleets::RecordBattle{{}, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
+             };
+         }},
+        {"fleets.repairShields", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
+             return [s](const RaceAccess& x) { return runAs(fleets::RepairShields{{}, {ShipId(s)}}, x); };
+         }},
+        {"fleets.playImpulse", [](Rights& t) -> Try {
+             game().nGameImpulse = 1;
+             t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
+             return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
+         }},
 
         // Freight
 
@@ -1897,20 +1813,302 @@ std::map<std::string, Sample> commandSamples() {
         // Messages
 
         // Ordnance
+        {"ordnance.transferXO", [](Rights& t) -> Try {
+             // Rounds of an ordnance that has both launches, from the racks into the magazine.
+             const int32_t xo = static_cast<int32_t>(t.data().scalar(
+                 "SELECT x.WeaponID FROM Weapons x JOIN Weapons m ON m.OrdnanceID = x.OrdnanceID AND m.MissileModID = x.MissileModID"
+                 " AND m.FiringMode = 0 WHERE x.FiringMode = 2 ORDER BY x.WeaponID LIMIT 1").toLongOr(0));
+             t.data().execute("UPDATE ShipClass SET MagazineCapacity = 100 WHERE ShipClassID = ?", {t.cls});
+             const int32_t s = t.ship();
+             t.add("ShipXO", {{"ShipID", s}, {"WeaponID", xo}, {"Number", 2}, {"XOSize", 1}});
+             return [s, xo](const RaceAccess& x) { return runAs(ordnance::TransferXO{{}, ShipId(s), WeaponId(xo), 1, 1}, x); };
+         }},
+
+        // Races
+        // Supply through the race's own space is its own to allow; the pair's settings by hand are
+        // the referee's.
+        // The race window saves the race shown with its access (the race's own player too).
+        {"races.saveRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 RaceEdits e;
+                 e.title = "Alpha";
+                 e.name = "Alphans " + std::to_string(++t.made);
+                 e.techLevel = "2";
+                 e.govTypeID = Rights::kGov;
+                 return runAs(SaveRace{{}, "Alpha", e}, x);
+             };
+         }},
+        // New races are the referee's (a player race, no home system, nothing generated).
+        {"races.createRace", [](Rights&) -> Try {
+             return [](const RaceAccess& x) {
+                 CreateRace c;
+                 c.player = true;
+                 return runAs(c, x);
+             };
+         }},
+        {"races.storeRaceMedia", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
+         }},
+        {"races.setSupplyAllowed", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetSupplyAllowed{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true}, x);
+             };
+         }},
+        {"races.toggleTrade", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.data().execute("DELETE FROM Trade");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
+             return [&t](const RaceAccess& x) { return runAs(relations::ToggleTrade{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
+         }},
+        {"races.setCommunicationStatus", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetCommunicationStatus{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), CommunicationStateId(6)}, x);
+             };
+         }},
+        {"races.setPoliticalState", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetPoliticalState{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(4)}, x);
+             };
+         }},
+        // Diplomacy is rolled by the referee (the roll and the answer already given).
+        {"races.communicationAttempt", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::CommunicationAttempt{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"races.politicalOffer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             for (auto [one, two] : {std::pair{t.a, t.b}, std::pair{t.b, t.a}})
+                 t.add("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"GameID", t.g}, {"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
+             };
+         }},
+        {"races.setRCModifier", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
+             };
+         }},
 
         // Reports
 
         // Research
 
         // Shipyards
+        {"shipyards.addTask", [](Rights& t) -> Try {
+             shipyards::AddTask add;
+             add.shipyardID = ShipyardId(static_cast<int32_t>(
+                 t.add("Shipyards", {{"RaceID", t.a}, {"ShipyardName", "Yards " + std::to_string(++t.made)}, {"ComplexFleetID", t.fleet.id}})));
+             add.systemID = SystemId(t.S());
+             add.kind = 1;
+             add.classID = ShipClassId(static_cast<int32_t>(t.cls));
+             add.fleetID = FleetId(t.F());
+             add.unitName = "Kestrel " + std::to_string(t.made);
+             add.description = "Build Kestrel";
+             add.cost = add.spaces = 10;
+             add.rate = 1;
+             add.freeCapacity = add.constructionCapacity = 5;
+             return [add](const RaceAccess& x) { return runAs(add, x); };
+         }},
+        {"shipyards.changeTaskRate", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false, false}, x); };
+         }},
+        {"shipyards.deleteTask", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::DeleteTask{{}, TaskId(k)}, x); };
+         }},
+        {"shipyards.editTask", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::EditTask{{}, TaskId(k), "New", 1, 0, FleetId()}, x); };
+         }},
+        {"shipyards.newComplex", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(shipyards::NewComplex{{}, RaceId(t.A()), FleetId(t.F())}, x); };
+         }},
+        {"shipyards.saveComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) {
+                 return runAs(shipyards::SaveComplex{{}, yard, "Yards " + std::to_string(++t.made), 1, 0, 0, false, FleetId(t.F())}, x);
+             };
+         }},
+        {"shipyards.deleteComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [yard](const RaceAccess& x) { return runAs(shipyards::DeleteComplex{{}, yard}, x); };
+         }},
+        {"shipyards.setDefaultFleet", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) { return runAs(shipyards::SetDefaultFleet{{}, yard, FleetId(t.F())}, x); };
+         }},
 
         // Ships
+        // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
+        {"ships.newShip", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(ships::NewShip{{}, RaceId(t.A()), ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
+             };
+         }},
+        {"ships.copyShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ships::CopyShip{{}, ShipId(s), 2, true}, x); };
+         }},
+        {"ships.standardMagazine", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(ships::StandardMagazine{{}, ShipId(s), ShipClassId(static_cast<int32_t>(t.cls))}, x);
+             };
+         }},
+        {"ships.saveShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             ships::ShipEdits e;
+             e.name = "Spare " + std::to_string(++t.made);
+             e.battles = "0";
+             e.built = "1";
+             e.maxSupply = "0";
+             std::string refusal;
+             const ships::SaveShip save = *ships::shipSaveOf(t.unit(RaceAccess(), s), e, false, refusal);
+             return [save](const RaceAccess& x) { return runAs(save, x); };
+         }},
+        {"ships.deleteShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ships::DeleteShip{{}, ShipId(s)}, x); };
+         }},
+        {"ships.deleteCarried", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.add("ShipSC", {{"ShipID", s}, {"ExpendID", 1}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(ships::DeleteCarried{{}, ShipId(s), true}, x); };
+         }},
+        {"ships.recordBattle", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { return runAs(ships::RecordBattle{{}, ShipId(s), "Rigel " + std::to_string(++t.made), 2}, x); };
+         }},
+        // A freighter with spare holds handed to the government pool.
+        {"ships.sellToCFN", [](Rights& t) -> Try {
+             const int32_t c = t.newClass();
+             t.data().execute("UPDATE ShipClass SET AvailableHolds = 10 WHERE ShipClassID = ?", {c});
+             const int32_t s = static_cast<int32_t>(t.data().scalar("SELECT ShipID FROM Ship WHERE ShipClassID = ?", {c}).toLongOr(0));
+             return [s](const RaceAccess& x) { return runAs(ships::SellToCFN{{}, ShipId(s), false}, x); };
+         }},
 
         // Tactical
+        {"tactical.newMapGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewMapGroup{{}, FleetId(t.F()), SystemId(t.S()), "Van " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameMapGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::RenameMapGroup{{}, FleetId(t.F()), g, "Rear " + std::to_string(++t.made), false}, x);
+             };
+         }},
+        {"tactical.nameMainGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             return [&t](const RaceAccess& x) { return runAs(tactical::NameMainGroup{{}, FleetId(t.F()), "Main " + std::to_string(++t.made)}, x); };
+         }},
+        {"tactical.deleteMapGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroup{{}, FleetId(t.F()), g, false}, x); };
+         }},
+        {"tactical.moveShipsToGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const ShipId s(t.ship());
+             return [&t, g, s](const RaceAccess& x) { return runAs(tactical::MoveShipsToGroup{{}, FleetId(t.F()), g, {s}, 3, 0}, x); };
+         }},
+        {"tactical.saveMapGroupPlace", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 tactical::SaveMapGroupPlace c;
+                 c.fleetID = FleetId(t.F()), c.groupID = g, c.systemID = SystemId(t.S()), c.radian = 3, c.distance = ++t.made % 9;
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.deleteMapGroupPlot", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {Variant(g)});
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroupPlot{{}, FleetId(t.F()), g}, x); };
+         }},
+        {"tactical.newItemGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewItemGroup{{}, RaceId(t.A()), SystemId(t.S()), "Screen " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::RenameItemGroup{{}, g, "Picket " + std::to_string(++t.made), false}, x); };
+         }},
+        {"tactical.saveGroupPosition", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::SaveGroupPosition{{}, g, 0, 0, 3, double(++t.made % 9), "Alpha-A"}, x); };
+         }},
+        {"tactical.deleteItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [g](const RaceAccess& x) { return runAs(tactical::DeleteItemGroup{{}, g, false}, x); };
+         }},
+        {"tactical.saveItemTotal", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
+             };
+         }},
 
         // Turn
 
         // Universe
+        // Each warp network edit on a system of its own: two warp points, linked when `linked`.
+        {"universe.addWarpPoint", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).insert();
+             return [s](const RaceAccess& x) { return runAs(AddWarpPoint{{}, SystemId(static_cast<int32_t>(s.id)), {1, 3, 3}}, x); };
+         }},
+        {"universe.changeWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false);
+             return [wp](const RaceAccess& x) { return runAs(ChangeWarpPoint{{}, wp, {2, 9, 9}}, x); };
+         }},
+        {"universe.deleteWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true);
+             return [wp](const RaceAccess& x) { return runAs(DeleteWarpPoint{{}, wp}, x); };
+         }},
+        {"universe.linkWarpPoints", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false);
+             return [wp](const RaceAccess& x) { return runAs(LinkWarpPoints{{}, wp, WarpPointId(wp.value() + 1)}, x); };
+         }},
+        {"universe.breakWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true);
+             return [wp](const RaceAccess& x) { return runAs(BreakWarpLink{{}, wp}, x); };
+         }},
+        {"universe.hideWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true, true);
+             return [&t, wp](const RaceAccess& x) { return runAs(HideWarpLink{{}, RaceId(t.A()), wp}, x); };
+         }},
+        {"universe.chartWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false);
+             return [&t, wp](const RaceAccess& x) {
+                 const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 return runAs(ChartWarpPoint{{}, RaceId(t.A()), "Alpha", s, "Far", wp, "1"}, x);
+             };
+         }},
+        {"universe.exploreWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true);
+             return [&t, wp](const RaceAccess& x) {
+                 const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 return runAs(ExploreWarpLink{{}, RaceId(t.A()), "Alpha", s, "Far", wp, "1"}, x);
+             };
+         }},
+        {"universe.teachStartSystem", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).insert();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(TeachStartSystem{{}, RaceId(t.A()), "Alpha", SystemId(static_cast<int32_t>(s.id)), "Far"}, x);
+             };
+         }},
+        {"universe.removeSystemKnowledge", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).surveyedBy(t.a, "Far").insert();
+             return [&t, s](const RaceAccess& x) {
+                 return runAs(RemoveSystemKnowledge{{}, RaceId(t.A()), "Alpha", SystemId(static_cast<int32_t>(s.id))}, x);
+             };
+         }},
     };
 }
 

@@ -8,6 +8,7 @@
 #include "classes/ui/frmAmalgamation.h"
 #include "class_fixture.h"
 #include "support/widgets.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -141,12 +142,13 @@ TEST_F(AmalgamationTest, TheSequenceCombinesTheRacesOnceAndReports) {
     EXPECT_TRUE(report.ends_with("Political relationships and commnication status is a complex area which is best done "
                                  "manually\r\n\r\n"));
 
-    // A second run, or a race into itself, is refused before anything is asked.
-    logon().bSM = true;
-    EXPECT_FALSE(amalgamateCommand(RaceId(race), RaceId(other), "Terrans", "Zeth"));
-    EXPECT_TRUE(dlg.sawText(amalgamation::kAlreadyDone));
-    EXPECT_FALSE(amalgamateCommand(RaceId(race), RaceId(race), "Terrans", "Terrans"));
-    EXPECT_TRUE(dlg.sawText(amalgamation::kSameRace));
+    // A second run, or a race into itself, is refused; and only the Space Master may.
+    Amalgamate again{spaceMaster(), RaceId(race), RaceId(other), {}};
+    EXPECT_EQ(run(again).refusal, amalgamation::kAlreadyDone);
+    Amalgamate itself{spaceMaster(), RaceId(race), RaceId(race), {}};
+    EXPECT_EQ(run(itself).refusal, amalgamation::kSameRace);
+    Amalgamate player{playerOf(race), RaceId(race), RaceId(other), {}};
+    EXPECT_EQ(run(player).refusal, kRefereeOnly);
 }
 
 TEST_F(AmalgamationTest, TheWindowChecksItsChoicesAndAsksFirst) {

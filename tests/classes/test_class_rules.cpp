@@ -10,6 +10,8 @@
 #include "classes/class_fixture.h"
 #include "core/textlog.h"
 #include "support/access.h"
+#include "core/db/rows.h"
+#include "row/ShipClass.h"
 
 namespace vt::classes {
 namespace {
@@ -89,11 +91,9 @@ TEST_F(ClassTest, MagazineSplitClampsAndFillsTheOtherBox) {
     }
 }
 
-ClassSettings settings(long long classID, long long raceID) {
+ClassSettings settings(long long classID) {
     ClassSettings s;
-    s.access = test::accessFor(raceID);
     s.classID = ShipClassId(static_cast<int32_t>(classID));
-    s.raceID = RaceId(raceID);
     s.className = "Valiant";
     s.notes = "Fast escort";
     s.ammo = "50";
@@ -102,16 +102,28 @@ ClassSettings settings(long long classID, long long raceID) {
     s.magSF = "1.5";
     s.resupply = "3";
     s.nameTypeID = 2;
-    s.commandClassID = 0;
+    s.commandClass = ShipClassId();
     return s;
+}
+
+// Save Class as the window runs it: the boxes read, then the command for the race's player.
+CommandResult save(const ClassSettings& boxes, long long raceID, std::string* refusal = nullptr) {
+    std::string why;
+    auto c = readSaveClass(boxes, &why);
+    if (!c) {
+        if (refusal) *refusal = why;
+        return {};
+    }
+    c->access = test::accessFor(raceID);
+    return run(*c);
 }
 
 TEST_F(ClassTest, SaveClassWritesItsColumnsAndRecomputesTheLoadoutRates) {
     db().execute("UPDATE ShipClass SET RefitClassID = ?, Collier = 1 WHERE ShipClassID = ?", {lance, kestrel});
     db().execute("UPDATE Race SET MissileFund = 100, FighterFund = 30 WHERE RaceID = ?", {race});
-    ClassSettings s = settings(kestrel, race);
-    s.commandClassID = static_cast<int32_t>(lance);
-    ASSERT_TRUE(saveClass(s));
+    ClassSettings s = settings(kestrel);
+    s.commandClass = ShipClassId(static_cast<int32_t>(lance));
+    ASSERT_TRUE(save(s, race).done);
     auto r = loadShipClass(ShipClassId(kestrel));
     EXPECT_EQ(r->ClassName, "Valiant");
     EXPECT_EQ(r->Notes, "Fast escort");
@@ -129,6 +141,7 @@ TEST_F(ClassTest, SaveClassWritesItsColumnsAndRecomputesTheLoadoutRates) {
     // Two ships in a fleet at readiness 3: missile sum 2 x 2.5 x 0.5 = 2.5, fighter 2 x 1.5 x 0.2 = 0.6.
     EXPECT_DOUBLE_EQ(value("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 40);
     EXPECT_DOUBLE_EQ(value("SELECT FighterLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 50);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
@@ -143,30 +156,46 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
                  {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000"},
                  {"resupply", "high", "The reload priority must be a whole number from 0 to 1000"}};
     for (const auto& c : cases) {
-        dlg.clear();
-        ClassSettings s = settings(kestrel, race);
+        ClassSettings s = settings(kestrel);
         std::string f = c.field;
         (f == "name" ? s.className : f == "mag" ? s.mag : f == "magSF" ? s.magSF : f == "ammo" ? s.ammo : s.resupply) = c.text;
-        EXPECT_FALSE(saveClass(s)) << c.field;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.field;
+        std::string refusal;
+        EXPECT_FALSE(save(s, race, &refusal)) << c.field;
+        EXPECT_EQ(refusal, c.message) << c.field;
         EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
     }
-    ClassSettings own = settings(kestrel, race);
-    own.commandClassID = static_cast<int32_t>(kestrel);
-    EXPECT_FALSE(saveClass(own));
+    ClassSettings own = settings(kestrel);
+    own.commandClass = ShipClassId(static_cast<int32_t>(kestrel));
+    EXPECT_EQ(save(own, race).refusal, kOwnCommandClass);
+    EXPECT_EQ(save(settings(99999), race).refusal, kNoClassRecordSave);
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
 }
 
+// The window read the row, another copy changed an edited column: refused, nothing written.
+TEST_F(ClassTest, SaveClassRefusesWhatChangedElsewhere) {
+    ClassSettings s = settings(kestrel);
+    s.shown = rows::find<row::ShipClass>(db(), ShipClassId(static_cast<int32_t>(kestrel)));
+    db().execute("UPDATE ShipClass SET Notes = 'Elsewhere' WHERE ShipClassID = ?", {kestrel});
+    const CommandResult r = save(s, race);
+    EXPECT_TRUE(refusedAsChanged(r.refusal)) << r.refusal;
+    EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
+    EXPECT_EQ(value("SELECT Notes FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Elsewhere");
+}
+
 TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
-    EXPECT_TRUE(setClassFlag(ShipClassId(kestrel), ClassFlag::SupplyShip, true));
+    const auto x = test::accessFor(race);
+    const ShipClassId k(static_cast<int32_t>(kestrel)), l(static_cast<int32_t>(lance));
+    SetClassFlag supply{x, k, ClassFlag::SupplyShip, true};
+    EXPECT_TRUE(run(supply).done);
     EXPECT_EQ(value("SELECT SupplyShip FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
-    EXPECT_FALSE(setClassFlag(ShipClassId(), ClassFlag::NoReplenishment, true));
-    EXPECT_EQ(dlg.lastMessage(), "No Record of class in chkNoRep_Click");
-    EXPECT_TRUE(setRefitClass(ShipClassId(kestrel), static_cast<int32_t>(lance)));
-    EXPECT_FALSE(setRefitClass(ShipClassId(kestrel), static_cast<int32_t>(kestrel)));
-    EXPECT_EQ(dlg.lastMessage(), kOwnRefitClass);
-    EXPECT_FALSE(setCommandClass(ShipClassId(lance), static_cast<int32_t>(lance)));
-    EXPECT_EQ(dlg.lastMessage(), kOwnCommandClass);
+    SetClassFlag gone{x, ShipClassId(), ClassFlag::NoReplenishment, true};
+    EXPECT_EQ(run(gone).refusal, "No Record of class in chkNoRep_Click");
+    SetLinkedClass refit{x, k, l, true};
+    EXPECT_TRUE(run(refit).done);
+    SetLinkedClass ownRefit{x, k, k, true};
+    EXPECT_EQ(run(ownRefit).refusal, kOwnRefitClass);
+    SetLinkedClass ownCommand{x, l, l, false};
+    EXPECT_EQ(run(ownCommand).refusal, kOwnCommandClass);
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
     EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
 }
@@ -190,55 +219,56 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
     EXPECT_FALSE(showClass(test::accessFor(race), RaceId(race), ShipClassId(zethClass), 0, 0));
     db().execute("DELETE FROM ShipDesign WHERE ShipDesignID = ?", {design});
     EXPECT_FALSE(showClass(test::accessFor(race), RaceId(race), ShipClassId(lance), 0, 0));
-    EXPECT_EQ(dlg.lastMessage(), "No Record of class in cboClass_Click");
 }
 
 TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     // ExpendID 1: small craft of 4 boat-bay points; ExpendID 2: fighters. The class has 8 points, 6 bays.
-    const auto k = static_cast<int32_t>(kestrel);
+    const ShipClassId k(static_cast<int32_t>(kestrel));
     const Capacities caps{8, 6, 0};
     auto rows = [&] { return count("ClassSC", "ClassID = ?", {kestrel}); };
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 0, "", "2", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kSelectCraftType);
+    auto plan = [&](int expend, const char* name, const char* typed) { return planStandardSC(k, ExpendId(expend), name, typed, caps); };
+    // Set SC as the window runs it once the question (if any) is answered yes.
+    auto set = [&](int expend, const char* name, const char* typed) {
+        StandardSCPlan p = plan(expend, name, typed);
+        if (!p.refusal.empty()) return p.refusal;
+        p.cmd.access = test::accessFor(race);
+        const CommandResult r = run(p.cmd);
+        return r.done ? std::string("done") : r.refusal;
+    };
+    EXPECT_EQ(plan(0, "", "2").refusal, kSelectCraftType);
     // No craft, typed or an emptied box, for a type the class does not carry: asked for a number.
-    for (const char* none : {"0", "", "  "}) {
-        EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", none, caps), SetSCResult::Refused) << none;
-        EXPECT_EQ(dlg.lastMessage(), kSelectCraftNumber) << none;
-    }
+    for (const char* none : {"0", "", "  "}) EXPECT_EQ(plan(1, "Shuttle", none).refusal, kSelectCraftNumber) << none;
     // Huge, negative, letters and fractions store nothing, with the range named.
-    for (const char* bad : {"abc", "-2", "1.5", "1,5", "3000000000"}) {
-        EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", bad, caps), SetSCResult::Refused) << bad;
-        EXPECT_EQ(dlg.lastMessage(), "The number of craft must be a whole number from 0 to 100000") << bad;
-    }
+    for (const char* bad : {"abc", "-2", "1.5", "1,5", "3000000000"})
+        EXPECT_EQ(plan(1, "Shuttle", bad).refusal, "The number of craft must be a whole number from 0 to 100000") << bad;
     EXPECT_EQ(rows(), 0);
 
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "2", caps), SetSCResult::Added);  // 8 of 8 points: exactly full
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 1, "Shuttle", "3", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
+    EXPECT_EQ(set(1, "Shuttle", "2"), "done");  // 8 of 8 points: exactly full
+    EXPECT_EQ(set(1, "Shuttle", "3"), kOverCapacity);
     EXPECT_EQ(number(1).toLong(), 2);
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "7", caps), SetSCResult::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kOverCapacity);
+    EXPECT_EQ(set(2, "Fighter", "7"), kOverCapacity);
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "6", caps), SetSCResult::Added);
-    EXPECT_EQ(PopulateAttachedSC(ShipClassId(k)).size(), 2u);
+    EXPECT_EQ(set(2, "Fighter", "6"), "done");
+    EXPECT_EQ(PopulateAttachedSC(k).size(), 2u);
 
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Kept);
+    // A carried type set to no craft (typed or emptied) asks first; the rows stay until answered yes.
+    for (const char* none : {"0", ""}) {
+        const StandardSCPlan p = plan(2, "Fighter", none);
+        EXPECT_EQ(p.question, "Are you sure you want to delete all Fighters") << none;
+        EXPECT_TRUE(p.refusal.empty()) << none;
+    }
     EXPECT_EQ(rows(), 2);
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "", caps), SetSCResult::Kept);  // an emptied box asks too
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(setStandardSC(ShipClassId(k), 2, "Fighter", "0", caps), SetSCResult::Deleted);
-    EXPECT_TRUE(dlg.sawText("Are you sure you want to delete all Fighters"));
+    EXPECT_EQ(set(2, "Fighter", "0"), "done");
     EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(ClassTest, PrefabClassStandsForItsSource) {
     db().execute("UPDATE ShipClass SET HullSpaces = 20, Cost = 100 WHERE ShipClassID = ?", {kestrel});
-    const int32_t id = addPrefab(ShipClassId(kestrel));
-    ASSERT_GT(id, 0);
-    auto p = loadShipClass(ShipClassId(id));
+    AddPrefab add{test::accessFor(race), ShipClassId(static_cast<int32_t>(kestrel)), {}};
+    ASSERT_TRUE(run(add).done);
+    auto p = loadShipClass(add.made);
     EXPECT_EQ(p->ClassName, "Prefab Kestrel");
     EXPECT_EQ(p->NameAndType, "Prefab Kestrel");
     EXPECT_EQ(p->HullType, "Prefab Parts");
@@ -246,7 +276,8 @@ TEST_F(ClassTest, PrefabClassStandsForItsSource) {
     EXPECT_DOUBLE_EQ(p->Cost, 100);
     EXPECT_EQ(p->PrefabID, kestrel);
     EXPECT_EQ(p->DesignCode, "Cargo holds required to carry prefab parts: 6.0");
-    EXPECT_EQ(addPrefab(ShipClassId(99999)), 0);
+    AddPrefab gone{test::accessFor(race), ShipClassId(99999), {}};
+    EXPECT_EQ(run(gone).refusal, kNoClassSelected);
 }
 
 TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) {
@@ -294,9 +325,11 @@ TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
     logon().bSM = true;
     insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 2}});
     db().execute("UPDATE Race SET BaseGradeID = 4, AtWar = 1 WHERE RaceID = ?", {race});
-    const OBResult r = createOB(currentAccess(), RaceId(race), FleetId(fleet), ShipClassId(kestrel), "3", true);
-    EXPECT_EQ(r.refusal, OBRefusal::None);
-    EXPECT_EQ(r.added, 3);
+    OBPlan p = planOB(RaceId(race), FleetId(fleet), ShipClassId(kestrel), "3", true);
+    EXPECT_EQ(p.refusal, OBRefusal::None);
+    p.cmd.access = currentAccess();
+    ASSERT_TRUE(run(p.cmd).done);
+    EXPECT_EQ(p.cmd.added, 3);
     auto rs = db().openRecordset("SELECT ShipName, CrewGradeID, CrewGradeAdvanceID, Constructed, Magazine, Details, Grade, "
                                  "(SELECT COUNT(*) FROM ShipSC WHERE ShipSC.ShipID = Ship.ShipID) AS SC FROM Ship "
                                  "WHERE ShipName LIKE 'Kestrel 0%' ORDER BY ShipName", {}, RecordsetType::Snapshot);
@@ -333,14 +366,19 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
                  {1, 1, 1, "501", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "99999999999999999999", OBRefusal::Number, kFastOBNumber}};
     for (const auto& c : cases) {
-        dlg.clear();
         const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;
-        EXPECT_EQ(createOB(currentAccess(), RaceId(r), FleetId(f), ShipClassId(k), c.number, false).refusal, c.refusal) << c.number;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.number;
+        const OBPlan p = planOB(RaceId(r), FleetId(f), ShipClassId(k), c.number, false);
+        EXPECT_EQ(p.refusal, c.refusal) << c.number;
+        EXPECT_EQ(p.message, c.message) << c.number;
     }
-    // A player without the Space Master's password makes no ships, for any race.
+    // Another race's fleet, or a player's access: no ships.
+    OBPlan p = planOB(RaceId(race), FleetId(fleet), ShipClassId(static_cast<int32_t>(zethClass)), "1", false);
+    p.cmd.access = currentAccess();
+    EXPECT_EQ(run(p.cmd).refusal, kChooseClassOB);
     logon().bSM = false;
-    EXPECT_EQ(createOB(currentAccess(), RaceId(race), FleetId(fleet), ShipClassId(kestrel), "1", false).refusal, OBRefusal::Rights);
+    p = planOB(RaceId(race), FleetId(fleet), ShipClassId(kestrel), "1", false);
+    p.cmd.access = currentAccess();
+    EXPECT_EQ(run(p.cmd).refusal, kRefereeOnly);
     EXPECT_EQ(count("Ship", "1 = 1", {}), before);
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 8);
 }
@@ -355,16 +393,21 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     EXPECT_EQ(news[0].itemData, lance);
     EXPECT_TRUE(refitNewClasses(RaceId(race), ShipClassId(cruiser)).empty());
     EXPECT_EQ(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), "??");
-    for (const char* bad : {"lots", "", "-5", "1,5", "1e300"}) {
-        EXPECT_FALSE(saveRefitCost(ShipClassId(kestrel), ShipClassId(lance), bad)) << bad;
-        EXPECT_EQ(dlg.lastMessage(), "The cost of refit must be a number from 0 to 1000000") << bad;
-    }
-    EXPECT_FALSE(saveRefitCost(ShipClassId(), ShipClassId(lance), "1"));
-    EXPECT_EQ(dlg.lastMessage(), kChooseOldClass);
-    EXPECT_FALSE(saveRefitCost(ShipClassId(kestrel), ShipClassId(), "1"));
-    EXPECT_EQ(dlg.lastMessage(), kChooseNewClass);
-    EXPECT_TRUE(saveRefitCost(ShipClassId(kestrel), ShipClassId(lance), "1500"));
-    EXPECT_TRUE(saveRefitCost(ShipClassId(kestrel), ShipClassId(lance), "2.5"));
+    auto refusal = [&](long long from, long long to, const char* typed) {
+        std::string why;
+        auto c = readRefitCost(ShipClassId(static_cast<int32_t>(from)), ShipClassId(static_cast<int32_t>(to)), typed, &why);
+        if (!c) return why;
+        c->access = test::accessFor(race);
+        const CommandResult r = run(*c);
+        return r.done ? std::string() : r.refusal;
+    };
+    for (const char* bad : {"lots", "", "-5", "1,5", "1e300"})
+        EXPECT_EQ(refusal(kestrel, lance, bad), "The cost of refit must be a number from 0 to 1000000") << bad;
+    EXPECT_EQ(refusal(0, lance, "1"), kChooseOldClass);
+    EXPECT_EQ(refusal(kestrel, 0, "1"), kChooseNewClass);
+    EXPECT_EQ(refusal(zethClass, lance, "1"), kRaceNotCovered);  // another race's class
+    EXPECT_EQ(refusal(kestrel, lance, "1500"), "");
+    EXPECT_EQ(refusal(kestrel, lance, "2.5"), "");
     EXPECT_EQ(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), "2.5");
     EXPECT_EQ(refitCostText(ShipClassId(lance), ShipClassId(kestrel)), "??");
     EXPECT_EQ(count("RefitCost", "1 = 1", {}), 1);
@@ -424,7 +467,9 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     reports::setReportOutput(&out);
     db().execute("UPDATE ShipClass SET Notes = 'Kestrel notes', DesignTypeID = 1 WHERE ShipClassID = ?", {kestrel});
     db().execute("UPDATE ShipClass SET DesignTypeID = 1, NameAndType = 'LANCE class DD  ' WHERE ShipClassID = ?", {lance});
-    ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}};
+    // The window's question, answered by the scripted dialogs.
+    const auto ask = [] { return dialogs().yesNo(kNotesQuestion); };
+    ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}, ask};
     dlg.answers = {Answer::Yes, Answer::Yes};
     EXPECT_EQ(PrintAll(c).outcome, reports::RunOutcome::Ran);
     ASSERT_EQ(out.texts.size(), 1u);
@@ -439,7 +484,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
 
     // A refused race (selected, not shown) prints nothing.
     dlg.clear();
-    ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}};
+    ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}, ask};
     EXPECT_EQ(PrintAll(refused).outcome, reports::RunOutcome::NoRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
     EXPECT_EQ(out.texts.size(), 1u);
@@ -447,7 +492,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     // A fill that fails prints nothing and leaves no race's rows behind.
     dlg.clear();
     dlg.answers = {Answer::No};
-    ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }};
+    ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }, ask};
     db().execute("UPDATE ShipClass SET DesignCode = 'code' WHERE ShipClassID = ?", {kestrel});
     EXPECT_EQ(PrintAll(failing).outcome, reports::RunOutcome::FillFailed);
     EXPECT_EQ(out.texts.size(), 1u);
@@ -460,7 +505,7 @@ TEST_F(ClassTest, ClassReportRendersToPdf) {
     reports::PdfFileOutput out(pdf);
     reports::setReportOutput(&out);
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}}).code, 0);
+    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}, [] { return dialogs().yesNo(kNotesQuestion); }}).code, 0);
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
@@ -471,7 +516,6 @@ TEST_F(ClassTest, RemoveReturnsStripsLineBreaksFromEveryControlSheet) {
     db().execute("UPDATE ShipDesign SET ControlSheet = char(10) || char(10) || 'C' WHERE ShipDesignID <> ?", {design});
     EXPECT_EQ(RemoveReturns(), 4);
     EXPECT_EQ(value("SELECT ControlSheet FROM ShipDesign WHERE ShipDesignID = ?", {design}).toText(), "AB");
-    EXPECT_EQ(dlg.lastMessage(), "4");
 }
 
 TEST_F(ClassTest, ReportGroupsFollowDesignTypes) {

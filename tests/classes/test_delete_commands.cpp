@@ -111,38 +111,35 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                     "ORDER BY FleetID LIMIT 1 OFFSET ?",
                                     {race, nth}));
     };
-    yes(1);
-    ASSERT_TRUE(fleets::deleteFleet(FleetId(fleetOf(races[2], 0)), true));
+    fleets::DeleteFleet delFleet{spaceMaster(), FleetId(fleetOf(races[2], 0))};
+    ASSERT_TRUE(run(delFleet).done);
     expectNoOrphans("fleet");
-    yes(1);
-    ASSERT_TRUE(fleets::destroyFleet(currentAccess(), RaceId(races[2]), FleetId(fleetOf(races[2], 0))));
+    fleets::DestroyFleet destroyFleet{currentAccess(), RaceId(races[2]), FleetId(fleetOf(races[2], 0))};
+    ASSERT_TRUE(run(destroyFleet).done);
     expectNoOrphans("destroyed fleet");
     const long a = fleetOf(races[0], 0), b = fleetOf(races[0], 1);
     ASSERT_TRUE(a && b);
-    yes(1);
-    ASSERT_TRUE(fleets::combineFleets(FleetId(a), FleetId(b)));
+    fleets::CombineFleets combine{currentAccess(), FleetId(a), FleetId(b)};
+    ASSERT_TRUE(run(combine).done);
     expectNoOrphans("combined fleet");
     const long ship = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[0]}));
-    yes(1);
-    EXPECT_EQ(fleets::destroyShips(currentAccess(), RaceId(races[0]), {ShipId(ship)}).size(), 1u);
+    fleets::DestroyShips destroyShips{currentAccess(), RaceId(races[0]), {ShipId(ship)}};
+    ASSERT_TRUE(run(destroyShips).done);
+    EXPECT_EQ(destroyShips.gone.size(), 1u);
     expectNoOrphans("destroyed ships");
     const long pooled = static_cast<long>(id("SELECT MIN(s.ShipID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = "
                                              "s.ShipClassID WHERE s.RaceID = ? AND c.AvailableHolds > 0",
                                              {races[0]}));
     if (pooled) {
-        yes(1);
-        fleets::govtPool(currentAccess(), RaceId(races[0]), {ShipId(pooled)});
+        fleets::GovtPool pool{currentAccess(), RaceId(races[0]), {ShipId(pooled)}};
+        ASSERT_TRUE(run(pool).done);
         expectNoOrphans("government pool");
     }
 
     // The unit window's Delete.
-    ships::UnitState unit;
-    unit.access = test::accessFor(races[1]);
-    unit.raceID = RaceId(races[1]);
-    unit.shipID = ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}));
+    ships::DeleteShip unit{test::accessFor(races[1]), ShipId(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[1]}))};
     ASSERT_TRUE(unit.shipID);
-    yes(1);
-    ASSERT_TRUE(ships::deleteShip(unit));
+    ASSERT_TRUE(run(unit));
     expectNoOrphans("ship");
 
     // Bodies, a warp point and a system with fleets in it.
@@ -157,8 +154,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     EXPECT_EQ(id("SELECT count(*) FROM Planet WHERE PlanetID = ?", {planet}), 0);
     expectNoOrphans("planet");
     const long long wp = id("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink <> 0");
-    yes(1);
-    ASSERT_TRUE(DeleteWarpPoint(static_cast<int32_t>(wp)).done);
+    DeleteWarpPoint delWP{currentAccess(), WarpPointId(static_cast<int32_t>(wp))};
+    ASSERT_TRUE(run(delWP).done);
     expectNoOrphans("warp point");
     const long long system = id("SELECT MIN(SystemID) FROM Fleet WHERE RaceID = ?", {races[1]});
     yes(2);

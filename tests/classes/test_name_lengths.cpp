@@ -29,12 +29,13 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
         {"class", kMaxClassName,
          [&] {
              classes::ClassSettings s;
-             s.access = currentAccess();
              s.classID = ShipClassId(static_cast<int32_t>(kestrel));
-             s.raceID = RaceId(race);
              s.className = huge;
              s.ammo = s.ammoSF = s.mag = s.magSF = s.resupply = "0";
-             EXPECT_TRUE(classes::saveClass(s));
+             auto c = classes::readSaveClass(s, nullptr);
+             ASSERT_TRUE(c);
+             c->access = currentAccess();
+             EXPECT_TRUE(run(*c).done);
          },
          "SELECT length(ClassName) FROM ShipClass WHERE ShipClassID = " + std::to_string(kestrel)},
         {"system", kMaxSystemName, [&] { EXPECT_TRUE(RenameSystem(SystemId(static_cast<int32_t>(sys.id)), huge)); },
@@ -48,7 +49,13 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
          },
          "SELECT length(PlanetName) FROM PlanetName WHERE PlanetID = " + std::to_string(sys.planets[0])},
         {"battle", kMaxBattleName,
-         [&] { fleets::recordBattle(currentAccess(), RaceId(race), FleetId(fleet), "Home", 2, huge); },
+         [&] {
+             // The window tells of the cut, the command stores the name cut.
+             fleets::RecordBattle battle{currentAccess(), RaceId(race), FleetId(fleet), "Home", 2, huge};
+             keepNameLength(battle.battleName, kMaxBattleName, "battle");
+             battle.battleName = huge;
+             EXPECT_TRUE(run(battle).done);
+         },
          "SELECT max(length(BattleName)) FROM Race WHERE RaceID = " + std::to_string(race)},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "class_fixture.h"
 #include "support/widgets.h"
 #include "core/menuguards.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -82,29 +83,39 @@ TEST_F(TransferTest, LaterTransfersReuseTheMappingBackAndForthButNotForAThirdRac
     giveFleet(FleetId(999999), RaceId(race), RaceId(other));  // a fleet that is gone: nothing
 }
 
-TEST_F(TransferTest, GiveFleetChecksAsksAndNeedsTheSpaceMaster) {
-    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(), FleetId(given), "Terrans", "Strike", ""));
-    EXPECT_FALSE(giveFleetCommand(RaceId(), RaceId(other), FleetId(given), "", "Strike", "Zeth"));
-    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(), "Terrans", "", "Zeth"));
-    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(race), FleetId(given), "Terrans", "Strike", "Terrans"));
-    std::vector<std::string> texts;
-    for (const auto& s : dlg.shown) texts.push_back(s.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{transfer::kSelectReceiver, transfer::kSelectGiver, transfer::kSelectFleet, transfer::kSameRace}));
+TEST_F(TransferTest, GiveFleetChecksInOrderAndNeedsTheSpaceMaster) {
+    auto refusal = [&](long long giver, long long receiver, long long fleet, const RaceAccess& x) {
+        GiveFleet c{x, RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(receiver)), FleetId(fleet)};
+        return run(c).refusal;
+    };
+    const RaceAccess sm = spaceMaster();
+    EXPECT_EQ(refusal(race, 0, given, sm), transfer::kSelectReceiver);
+    EXPECT_EQ(refusal(0, other, given, sm), transfer::kSelectGiver);
+    EXPECT_EQ(refusal(race, other, 0, sm), transfer::kSelectFleet);
+    EXPECT_EQ(refusal(race, race, given, sm), transfer::kSameRace);
     // A giver with no fleet at all is told how to get one, not to pick from an empty list.
-    EXPECT_FALSE(giveFleetCommand(RaceId(third), RaceId(other), FleetId(), "Vorn", "", "Zeth"));
-    EXPECT_EQ(dlg.shown.back().text, transfer::kNoFleetToGive);
+    EXPECT_EQ(refusal(third, other, 0, sm), transfer::kNoFleetToGive);
+    EXPECT_EQ(refusal(race, other, given, playerOf(race)), kRefereeOnly);
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), race);
+    EXPECT_EQ(refusal(race, other, given, spaceMaster()), "");
+    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
+    EXPECT_TRUE(dlg.shown.empty());
+}
 
-    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(given), "Terrans", "Strike", "Zeth"));  // no password typed
-    EXPECT_TRUE(dlg.sawText(transfer::kNoPermission));
-
+// The window refuses before it asks, and asks before it gives.
+TEST_F(TransferTest, TheWindowRefusesThenAsksFirst) {
+    OpenArgs a;
+    a.fleetID = FleetId(given);
     logon().bSM = true;
+    ui::frmGiveFleet w(a);
+    click(w, "cmdAmalgamate");  // Terrans to Terrans
+    EXPECT_EQ(dlg.lastMessage(), transfer::kSameRace);
+    auto* receiver = child<QComboBox>(w, "cboReceiveRace");
+    receiver->setCurrentIndex(receiver->findText("Zeth"));
     dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(given), "Terrans", "Strike", "Zeth"));
+    click(w, "cmdAmalgamate");
     EXPECT_TRUE(dlg.sawText("Are you really sure you want the Terrans to give Strike to the Zeth"));
     EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), race);
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(giveFleetCommand(RaceId(race), RaceId(other), FleetId(given), "Terrans", "Strike", "Zeth"));
-    EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(given)}).toLongLong(), other);
 }
 
 // Every race's fleets show here: without the Space Master's access the window lists none.

@@ -99,7 +99,7 @@ TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
     ASSERT_EQ(rows(*w, "grdFleet2"), 2);
     w->clickShip(combat::kFleetTwo, ShipId(static_cast<int32_t>(fleets[2].ships[1])), false, false);
-    EXPECT_EQ(w->selection(combat::kFleetTwo).ids(), (std::vector<int32_t>{static_cast<int32_t>(fleets[2].ships[1])}));
+    EXPECT_EQ(w->selection(combat::kFleetTwo).ids(), (combat::ShipIds{ShipId(static_cast<int32_t>(fleets[2].ships[1]))}));
     logon().bSM = false;
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");  // the password window is cancelled
     EXPECT_TRUE(dlg.sawText("Incorrect Password"));
@@ -115,7 +115,7 @@ TEST_F(BattleWindowTest, FiredMarksTheSelectedShipsWithTheTurnAndTheGridFollows)
     const auto first = static_cast<int32_t>(fleets[0].ships[0]), second = static_cast<int32_t>(fleets[0].ships[1]);
     w->clickShip(combat::kFleetOne, ShipId(second), false, false);
     w->clickShip(combat::kFleetOne, ShipId(first), true, false);
-    EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (std::vector<int32_t>{second, first}));
+    EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (combat::ShipIds{ShipId(second), ShipId(first)}));
     click(*w, "UpDown1Up");
     click(*w, "cmdSetFired");
     refreshWindows();
@@ -124,7 +124,27 @@ TEST_F(BattleWindowTest, FiredMarksTheSelectedShipsWithTheTurnAndTheGridFollows)
     EXPECT_EQ(model->index(0, 5).data().toString(), "2");
     EXPECT_EQ(model->index(0, 0).data().toString(), " -");
     // The selection follows the ships after the grid was read again.
-    EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (std::vector<int32_t>{second, first}));
+    EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (combat::ShipIds{ShipId(second), ShipId(first)}));
+}
+
+// "Fire Ammo" asks each ship with a current magazine row for its shots, again after a bad answer.
+TEST_F(BattleWindowTest, FireAmmoAsksTheShotsAgainUntilAWholeNumberFromNought) {
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    const long long ship = fleets[0].ships[0];
+    insert("ShipWeapon", {{"ShipID", ship}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
+    w->clickShip(combat::kFleetOne, ShipId(static_cast<int32_t>(ship)), false, false);
+    dlg.clear();
+    dlg.inputs = {std::string("-2"), std::string("abc"), std::string("3")};
+    click(*w, "cmdSetFiredAmmo");
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>(2, rangeMessage(combat::kShotsField))));
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(), 7);
+    // A cancelled answer spends nothing, and the ship is still marked.
+    dlg.inputs = {std::nullopt};
+    click(*w, "cmdSetFiredAmmo");
+    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(), 7);
+    EXPECT_EQ(db().scalar("SELECT Active FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(), 1);
 }
 
 // The window keeps to a small screen in each state it grows into: sides chosen, a ship with a

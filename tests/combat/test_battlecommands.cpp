@@ -57,7 +57,11 @@ protected:
         }
         return f.insert();
     }
-    std::vector<int32_t> ids(const BuiltFleet& f) { return {f.ships.begin(), f.ships.end()}; }
+    ShipIds ids(const BuiltFleet& f) {
+        ShipIds out;
+        for (long long s : f.ships) out.push_back(ShipId(static_cast<int32_t>(s)));
+        return out;
+    }
     int32_t shipInt(long long ship, const char* column) {
         return static_cast<int32_t>(db().scalar(std::string("SELECT ") + column + " FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong());
     }
@@ -66,6 +70,13 @@ protected:
 };
 
 const TextWidth wide = [](const std::string& t) { return static_cast<int>(t.size()) * 100; };
+
+ShipIds shipIds(std::initializer_list<int32_t> v) {
+    ShipIds out;
+    for (int32_t id : v) out.push_back(ShipId(id));
+    return out;
+}
+ShipId sid(long long id) { return ShipId(static_cast<int32_t>(id)); }
 
 }  // namespace
 
@@ -95,64 +106,70 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
 }
 
 TEST(BattleSelection, CtrlToggleAltRangesFromTheAnchorAndKeepsOnlyShownShips) {
-    const std::vector<int32_t> order{11, 12, 13, 14, 15, 16, 17, 18};
+    const ShipIds order = shipIds({11, 12, 13, 14, 15, 16, 17, 18});
     ShipSelection s;
-    for (int32_t id : {13, 17, 15}) s.click(id, order, true, false);
-    EXPECT_EQ(s.ids(), (std::vector<int32_t>{13, 17, 15}));
-    s.click(17, order, true, false);
-    EXPECT_EQ(s.ids(), (std::vector<int32_t>{13, 15}));
-    s.click(15, order, false, false);  // plain click: alone, and the anchor
-    s.click(12, order, false, true);
-    EXPECT_EQ(s.ids(), (std::vector<int32_t>{15, 14, 13, 12}));
-    s.click(18, order, false, true);
-    EXPECT_EQ(s.ids(), (std::vector<int32_t>{15, 16, 17, 18}));
-    s.click(15, order, true, true);  // Ctrl wins over Alt
-    EXPECT_EQ(s.ids(), (std::vector<int32_t>{16, 17, 18}));
-    s.keepOnly({16, 18});
-    EXPECT_EQ(s.ids(), (std::vector<int32_t>{16, 18}));
+    for (int32_t id : {13, 17, 15}) s.click(ShipId(id), order, true, false);
+    EXPECT_EQ(s.ids(), shipIds({13, 17, 15}));
+    s.click(ShipId(17), order, true, false);
+    EXPECT_EQ(s.ids(), shipIds({13, 15}));
+    s.click(ShipId(15), order, false, false);  // plain click: alone, and the anchor
+    s.click(ShipId(12), order, false, true);
+    EXPECT_EQ(s.ids(), shipIds({15, 14, 13, 12}));
+    s.click(ShipId(18), order, false, true);
+    EXPECT_EQ(s.ids(), shipIds({15, 16, 17, 18}));
+    s.click(ShipId(15), order, true, true);  // Ctrl wins over Alt
+    EXPECT_EQ(s.ids(), shipIds({16, 17, 18}));
+    s.keepOnly(shipIds({16, 18}));
+    EXPECT_EQ(s.ids(), shipIds({16, 18}));
 }
 
-TEST_F(BattleTest, FiredAndFireAmmoRefuseBadSelectionsOtherRacesAndBadShotCounts) {
+TEST_F(BattleTest, FiredAndFireAmmoRefuseBadSelectionsOtherRacesAndSpendTheAnsweredShots) {
     auto f = fleet(a, cls(a), {{}, {}, {}, {}, {}, {}, {}});
     auto all = ids(f);
-    EXPECT_FALSE(setFired(mine, {}, 2));
-    EXPECT_FALSE(setFired(mine, all, 2));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kSelectAttacker, kSixShips}));
+    SetFired none{mine, {}, 2}, seven{mine, all, 2};
+    EXPECT_EQ(run(none).refusal, kSelectAttacker);
+    EXPECT_EQ(run(seven).refusal, kSixShips);
     EXPECT_EQ(shipInt(f.ships[0], "LastFired"), 0);
 
     auto theirs = fleet(b, cls(b), {{}});
-    EXPECT_FALSE(runAction("test", [&] { setFired(mine, ids(theirs), 2); }));
-    EXPECT_EQ(dlg.lastMessage(), kNotYourShips);
+    SetFired other{mine, ids(theirs), 2};
+    EXPECT_EQ(run(other).refusal, kNotYourShips);
+    // Ships of two races: the second one's race is refused too.
+    SetFired mixed{mine, {all[0], ids(theirs)[0]}, 2};
+    EXPECT_EQ(run(mixed).refusal, kNotYourShips);
+    EXPECT_EQ(shipInt(f.ships[0], "LastFired"), 0);
 
     const long long ship = f.ships[0];
     insert("ShipWeapon", {{"ShipID", ship}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
+    // Only the ship with a current magazine row is asked.
+    const auto asked = shotsAsked({sid(ship), sid(f.ships[1])});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].ship, sid(ship));
+    EXPECT_EQ(asked[0].question, "Please enter the number of shots fired by Ship 1");
     const auto rounds = [&] { return db().scalar("SELECT COALESCE(SUM(Number), -1) FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(); };
     struct Case {
-        std::vector<std::optional<std::string>> typed;
+        int32_t shots;
         long left;
     };
-    for (const Case& c : {Case{{"3"}, 7}, Case{{"-2", "abc", "0"}, 7}, Case{{std::nullopt}, 7}, Case{{"12"}, -1}}) {
-        dlg.clear();
-        for (const auto& t : c.typed) dlg.inputs.push_back(t);
-        EXPECT_TRUE(setFiredWithAmmo(mine, {static_cast<int32_t>(ship)}, 4));
-        EXPECT_EQ(rounds(), c.left);
+    for (const Case& c : {Case{3, 7}, Case{0, 7}, Case{12, -1}}) {
+        SetFiredWithAmmo cmd{mine, {sid(ship)}, 4, {{sid(ship), c.shots}}};
+        EXPECT_TRUE(run(cmd).done);
+        EXPECT_EQ(rounds(), c.left) << c.shots;
         EXPECT_EQ(shipInt(ship, "LastFired"), 4);
         EXPECT_TRUE(shipInt(ship, "Active"));
     }
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(BattleTest, ActivationAtTurnOneGradeFourNeedsThreeAndLogsTheActivated) {
     auto f = fleet(a, cls(a), {{}, {{"CrewGradeID", 2}}});
     const auto all = ids(f);
-    dlg.answers.push_back(Answer::Yes);  // no datalinks
+    EXPECT_FALSE(CheckForDatalink(all));  // the window asks kNoDatalinkActivate
     dice::script({3});
-    ASSERT_TRUE(activate(mine, all, 1));
-    EXPECT_TRUE(dlg.sawText("One or more ships does not have datalink. Do you wish to continue with the attempted activation?"));
-    const Shown* box = dlg.last();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->title, "Activation Roll");
-    EXPECT_EQ(box->text, "Base Number Required for Current Turn: 3\r\n\r\nShip 1:  Required Roll = 3\r\n"
-                         "Ship 2:  Grade Modifier -2  Required Roll = 1\r\n\r\nActivation Roll: 3");
+    Activate cmd{mine, all, 1, {}};
+    ASSERT_TRUE(run(cmd).done);
+    EXPECT_EQ(cmd.summary, "Base Number Required for Current Turn: 3\r\n\r\nShip 1:  Required Roll = 3\r\n"
+                           "Ship 2:  Grade Modifier -2  Required Roll = 1\r\n\r\nActivation Roll: 3");
     EXPECT_TRUE(shipInt(f.ships[0], "Active"));
     EXPECT_FALSE(shipInt(f.ships[1], "Active"));
     EXPECT_EQ(shipInt(f.ships[1], "LastFired"), 1);
@@ -164,47 +181,67 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
     const long long rackEdm = weapon(db(), "Decoy XO", ord, 0, 2, {{"WeaponTypeID", 23}, {"Duration", 3}});
     const long long magEdm = weapon(db(), "Decoy", ord, 0, 0, {{"WeaponTypeID", 23}, {"Duration", 1}, {"TwoSpaceMissile", true}});
     auto f = fleet(a, cls(a), {{}, {{"EDM1", 5}, {"EDM3", 7}}});
-    const auto launcher = static_cast<int32_t>(f.ships[0]);
-    insert("ShipXO", {{"ShipID", launcher}, {"WeaponID", rackEdm}, {"Number", 1}});
-    insert("ShipWeapon", {{"ShipID", launcher}, {"WeaponID", magEdm}, {"Number", 3}, {"LauncherType", 2}});
-    int picked = 0;
-    const auto pick = [&](FleetId) { ++picked; return static_cast<int32_t>(f.ships[1]); };
+    const ShipId launcher = sid(f.ships[0]);
+    insert("ShipXO", {{"ShipID", launcher.value()}, {"WeaponID", rackEdm}, {"Number", 1}});
+    insert("ShipWeapon", {{"ShipID", launcher.value()}, {"WeaponID", magEdm}, {"Number", 3}, {"LauncherType", 2}});
 
-    // A three-turn rack decoy onto the other ship on turn 6: its free middle slot takes 8.
-    dlg.answers.push_back(Answer::No);
-    ASSERT_TRUE(launchEDM(mine, ShipId(launcher), FleetId(static_cast<int32_t>(f.id)), 6, pick));
-    EXPECT_EQ(picked, 1);
+    // A three-turn rack decoy (so the window asks whom it protects) onto the other ship on turn 6:
+    // its free middle slot takes 8.
+    EXPECT_EQ(edmDuration(launcher), 3);
+    LaunchEDM rack{mine, launcher, sid(f.ships[1]), 6, {}, false};
+    ASSERT_TRUE(run(rack).done);
+    EXPECT_TRUE(rack.launched);
+    EXPECT_EQ(rack.note, "");
     EXPECT_EQ(shipInt(f.ships[1], "EDM2"), 8);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipXO").toLong(), 0);
-    // The next press takes a one-turn magazine decoy onto the launcher without asking.
-    dlg.clear();
-    ASSERT_TRUE(launchEDM(mine, ShipId(launcher), FleetId(static_cast<int32_t>(f.id)), 1, pick));
-    EXPECT_TRUE(dlg.shown.empty());
-    EXPECT_EQ(shipInt(launcher, "EDM1"), 1);
+    // The next is a one-turn magazine decoy (no question): onto the launcher.
+    EXPECT_EQ(edmDuration(launcher), 1);
+    LaunchEDM magazine{mine, launcher, {}, 1, {}, false};
+    ASSERT_TRUE(run(magazine).done);
+    EXPECT_EQ(shipInt(launcher.value(), "EDM1"), 1);
     EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].sheet, "[2] ABC  (EDM)");
     // A ship without decoys says so and changes nothing.
-    EXPECT_FALSE(launchEDM(mine, ShipId(static_cast<int32_t>(f.ships[1])), FleetId(0), 1, pick));
-    EXPECT_EQ(dlg.lastMessage(), kNoEDMs);
+    EXPECT_EQ(edmDuration(sid(f.ships[1])), 0);
+    LaunchEDM none{mine, sid(f.ships[1]), {}, 1, {}, false};
+    run(none);
+    EXPECT_FALSE(none.launched);
+    EXPECT_EQ(none.note, kNoEDMs);
     EXPECT_EQ(shipInt(f.ships[1], "EDM1"), 5);
+    // A ship whose three slots are taken keeps them, and says so.
+    db().execute("UPDATE Ship SET EDM1 = 4, EDM2 = 4, EDM3 = 4 WHERE ShipID = ?", {Variant(static_cast<long>(launcher.value()))});
+    insert("ShipWeapon", {{"ShipID", launcher.value()}, {"WeaponID", magEdm}, {"Number", 1}, {"LauncherType", 2}});
+    LaunchEDM full{mine, launcher, {}, 2, {}, false};
+    ASSERT_TRUE(run(full).done);
+    EXPECT_EQ(full.note, kThreeEDMs);
+    EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].edm, "4,4,4");
 
-    db().execute("UPDATE Ship SET EDM1 = 3, EDM2 = 5, EDM3 = 0 WHERE ShipID = ?", {Variant(static_cast<long>(launcher))});
-    EXPECT_EQ(nextTurn(3, ids(f)), 4);
+    db().execute("UPDATE Ship SET EDM1 = 3, EDM2 = 5, EDM3 = 0 WHERE ShipID = ?", {Variant(static_cast<long>(launcher.value()))});
+    NextTurn next;
+    next.access = mine, next.ships = ids(f), next.turn = 3;
+    ASSERT_TRUE(run(next).done);
+    EXPECT_EQ(next.next, 4);
     EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].edm, "0,5,0");
-    EXPECT_EQ(nextTurn(4, ids(f)), 5);  // a slot of an earlier turn stays
+    next.turn = 4;
+    ASSERT_TRUE(run(next).done);  // a slot of an earlier turn stays
     EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].edm, "0,5,0");
+    // The other side's ships under an access that does not cover them: nothing moves.
+    auto theirs = fleet(b, cls(b), {{{"EDM1", 4}}});
+    next.otherShips = ids(theirs), next.otherAccess = mine;
+    EXPECT_EQ(run(next).refusal, kNotYourShips);
+    EXPECT_EQ(shipInt(theirs.ships[0], "EDM1"), 4);
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {
     auto f = fleet(a, cls(a), {{}, {}, {}, {}, {}, {}, {}, {{"Destroyed", true}}});
     dice::script({2, 7, 9});  // the first pair is lost; the pair and the last three survive
-    ASSERT_TRUE(simTransit(mine, ids(f)));
-    EXPECT_EQ(dlg.last()->text, "2 out of 7 ships (28%) have been destroyed by interpenetration");
-    EXPECT_EQ(dlg.last()->title, "Sim Transit Losses");
+    SimTransit cmd{mine, ids(f), {}};
+    ASSERT_TRUE(run(cmd).done);
+    EXPECT_EQ(cmd.report, "2 out of 7 ships (28%) have been destroyed by interpenetration");
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_TRUE(shipInt(f.ships[1], "Destroyed"));
     EXPECT_FALSE(shipInt(f.ships[2], "Destroyed"));
-    EXPECT_FALSE(simTransit(mine, {}));
-    EXPECT_EQ(dlg.lastMessage(), kSelectAttacker);
+    SimTransit none{mine, {}, {}};
+    EXPECT_EQ(run(none).refusal, kSelectAttacker);
 }
 
 TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
@@ -221,30 +258,38 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
 
     FireInput in;
     in.rangeText = "4";
-    std::optional<FireSetup> v;
-    v = setupFire(mine, in);
+    std::vector<std::string> refusals;
+    const auto refuse = [&] {
+        const FirePreface p = prepareFire(mine, in);
+        refusals.push_back(p.refusal.value_or("none"));
+        EXPECT_FALSE(setupFire(mine, in));
+    };
+    refuse();
     in.targets = ids(theirs);
-    if (!v) v = setupFire(mine, in);
-    in.targets = {static_cast<int32_t>(theirs.ships[0])};
-    if (!v) v = setupFire(mine, in);
+    refuse();
+    in.targets = {sid(theirs.ships[0])};
+    refuse();
     in.firers = ids(ours);
-    if (!v) v = setupFire(mine, in);
-    in.firers = {static_cast<int32_t>(theirs.ships[1])};  // the other race's ship
-    if (!v) {
-        EXPECT_FALSE(runAction("test", [&] { v = setupFire(mine, in); }));
-    }
-    EXPECT_FALSE(v);
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select a target ship from Fleet 2", kOneTarget, kSelectAttacker,
-                                                        kSixShips, kNotYourShips}));
+    refuse();
+    in.firers = {sid(theirs.ships[1])};  // the other race's ship
+    refuse();
+    EXPECT_EQ(refusals, (std::vector<std::string>{"Please select a target ship from Fleet 2", kOneTarget, kSelectAttacker,
+                                                  kSixShips, kNotYourShips}));
 
     // Two firers without datalinks at range 4 against a jammer: both questions, then the volley.
-    dlg.clear();
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    in.firers = {static_cast<int32_t>(ours.ships[0]), static_cast<int32_t>(ours.ships[1])};
-    v = setupFire(mine, in);
+    in.firers = {sid(ours.ships[0]), sid(ours.ships[1])};
+    const FirePreface p = prepareFire(mine, in);
+    EXPECT_FALSE(p.refusal);
+    EXPECT_TRUE(p.notes.empty());
+    EXPECT_EQ(p.questions, (std::vector<std::string>{kNoDatalinkFire, kJammer}));
+    // One firer is asked nothing.
+    in.firers = {sid(ours.ships[0])};
+    EXPECT_TRUE(prepareFire(mine, in).questions.empty());
+    in.firers = {sid(ours.ships[0]), sid(ours.ships[1])};
+    const auto v = setupFire(mine, in);
     ASSERT_TRUE(v);
-    EXPECT_TRUE(dlg.sawText(kNoDatalinkFire));
-    EXPECT_TRUE(dlg.sawText(kJammer));
+    EXPECT_TRUE(v->notes.empty());
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(v->weapons[0], laser);  // one slot for both ships' lasers
     EXPECT_EQ(v->groups[0].numbers[0], 3);
     EXPECT_EQ(v->groups[1].numbers[0], 2);
@@ -256,14 +301,14 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     EXPECT_NE(v->attackerText.find(" Ship 1, "), std::string::npos);
     EXPECT_EQ(v->attackerCaption.rfind("Attacking Ships:  ", 0), 0u);
     EXPECT_NE(v->attackerCaption.find(" Ship 1,  "), std::string::npos);
-    EXPECT_EQ(v->firingShipIDs[1], ours.ships[1]);
+    EXPECT_EQ(v->firingShipIDs[1], sid(ours.ships[1]));
     // The target of grade 6 without quarters: to-hit 6 + 2 - 2, its box ticked, grade 6.
-    EXPECT_EQ(v->defender.pd[0].pointDefenceID, pd);
+    EXPECT_EQ(v->defender.pd[0].pointDefenceID.value(), pd);
     EXPECT_EQ(v->defender.pd[0].number, 4);
     EXPECT_EQ(v->defender.pd[0].toHit, 6);
     EXPECT_TRUE(v->defender.pd[0].noQuarters);
-    EXPECT_EQ(v->defender.pd[0].crewGradeID, 6);
-    EXPECT_EQ(v->defender.pd[1].techSystemID, 0);
+    EXPECT_EQ(v->defender.pd[0].crewGradeID.value(), 6);
+    EXPECT_FALSE(v->defender.pd[1].techSystemID);
 
     // The resolver's boxes: list positions and texts, the unused groups cleared.
     const ResolverLists lists = readResolverLists();
@@ -280,8 +325,8 @@ TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {
     EXPECT_EQ(r.defender.pd[0].grade, 5);
     EXPECT_EQ(r.defender.pd[0].number, "4");
     const VolleyTarget t = volleyTarget(*v, 3);
-    EXPECT_EQ(t.targetShipID, theirs.ships[0]);
-    EXPECT_EQ(t.firingShipID[1], ours.ships[1]);
+    EXPECT_EQ(t.targetShipID, sid(theirs.ships[0]));
+    EXPECT_EQ(t.firingShipID[1], sid(ours.ships[1]));
     EXPECT_EQ(t.battleTurn, 3);
 }
 
@@ -294,21 +339,32 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
         const long long c = build::shipClass(db(), d.insert()).set("HullSpaces", hull).insert();
         ships.push_back(fleet(a, c, {{}}).ships[0]);
     }
-    const std::vector<int32_t> ids{static_cast<int32_t>(ships[0]), static_cast<int32_t>(ships[1]), static_cast<int32_t>(ships[2])};
-    Field focus = Field::None;
-    const auto fire = [&](const std::string& range, const std::vector<int32_t>& targets) {
-        return fireIDEW(mine, static_cast<int32_t>(idew), "Beam", range, "2", targets, kFleetOne, true, focus);
+    const ShipIds ids{sid(ships[0]), sid(ships[1]), sid(ships[2])};
+    const auto fire = [&](double range, const ShipIds& targets, double number = 2) {
+        FireIDEW c;
+        c.access = mine, c.weaponID = WeaponId(static_cast<int32_t>(idew)), c.idewName = "Beam";
+        c.range = range, c.number = number, c.ships = targets, c.side = kFleetOne, c.inTransit = true;
+        return c;
     };
-    EXPECT_FALSE(fire("32", ids));
-    EXPECT_EQ(focus, Field::IDEWRange);
-    EXPECT_FALSE(fire("41", {}));  // a valid band beyond the weapon's reach, before the selection
-    EXPECT_FALSE(fire("2.5", {}));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.",
-                                                        "Specified range is greater than the maximum range of this weapon",
-                                                        "Please select at least one ship from Fleet 1 to be attacked by IDEW"}));
+    struct Refused {
+        FireIDEW cmd;
+        std::string refusal;
+        Field focus;
+    };
+    for (Refused r : {Refused{fire(32, ids), "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.", Field::IDEWRange},
+                      // a valid band beyond the weapon's reach, before the selection
+                      Refused{fire(41, {}), "Specified range is greater than the maximum range of this weapon", Field::IDEWRange},
+                      Refused{fire(2.5, {}), "Please select at least one ship from Fleet 1 to be attacked by IDEW", Field::None},
+                      Refused{fire(2, ids, 100001), "Number of IDEW must be a whole number from 0 to 100000", Field::IDEWs}}) {
+        EXPECT_EQ(run(r.cmd).refusal, r.refusal);
+        EXPECT_EQ(r.cmd.focus, r.focus) << r.refusal;
+    }
+    EXPECT_TRUE(fire(0.5, ids).zeroRange());  // the window asks kIDEWZeroRange
+    EXPECT_FALSE(fire(2.5, ids).zeroRange());
     dice::script({1, 10});  // the 120 is hit, the 90 missed
-    const auto report = fire("2.5", ids);
-    ASSERT_TRUE(report);
+    FireIDEW hit = fire(2.5, ids);
+    ASSERT_TRUE(run(hit).done);
+    const std::string* report = &hit.report;
     EXPECT_EQ(report->rfind("Base Chance to hit for Beam: 7\r\nDamage per Hit: 4\r\n", 0), 0u);
     EXPECT_EQ(report->find("EW Effects"), std::string::npos);  // in transit
     const auto at = [&](const std::string& t) { return report->find(t); };
@@ -321,14 +377,12 @@ TEST_F(BattleTest, BurnoutRollsLiveShipsOnlyAndReportsThoseBurntOut) {
     techSystem(db(), 9201, "M", {{"Name", Variant("Engine")}, {"Engine", true}});
     auto f = fleet(a, cls(a, {{9001, 2}, {9201, 2}}), {{}, {}, {{"Destroyed", true}}});
     dice::script({1, 5});  // the destroyed third ship rolls nothing
-    ASSERT_TRUE(burnout(mine, ids(f), kFleetOne));
+    Burnout cmd{mine, ids(f), kFleetOne, {}};
+    ASSERT_TRUE(run(cmd).done);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
-    ASSERT_TRUE(dlg.last());
-    EXPECT_EQ(dlg.last()->title, "Affected Ships");
-    EXPECT_NE(dlg.last()->text.find(" Ship 1\r\n"), std::string::npos);
-    EXPECT_EQ(dlg.last()->text.find(" Ship 2\r\n"), std::string::npos);
+    EXPECT_NE(cmd.report.find(" Ship 1\r\n"), std::string::npos);
+    EXPECT_EQ(cmd.report.find(" Ship 2\r\n"), std::string::npos);
     EXPECT_GT(db().scalar("SELECT COUNT(*) FROM DamagedDesignComp").toLong(), 0);
-    dlg.clear();
-    EXPECT_FALSE(burnout(mine, {}, kFleetTwo));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select at least one ship from Fleet 2 to be checked for engine burnout"}));
+    Burnout none{mine, {}, kFleetTwo, {}};
+    EXPECT_EQ(run(none).refusal, "Please select at least one ship from Fleet 2 to be checked for engine burnout");
 }

@@ -464,8 +464,8 @@ protected:
         game().nGameID = static_cast<long>(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
         insert("ShipWeapon", {{"ShipID", Variant(firer.ship)}, {"WeaponID", Variant(weaponID)}, {"Number", Variant(rounds)},
                               {"OrdnanceName", Variant("Shell")}});
-        to.targetShipID = static_cast<int32_t>(target.ship);
-        to.firingShipID[0] = static_cast<int32_t>(firer.ship);
+        to.targetShipID = ShipId(static_cast<int32_t>(target.ship));
+        to.firingShipID[0] = ShipId(static_cast<int32_t>(firer.ship));
         to.attackerText = "Fleet One Attacking:  CA Firer";
         to.defenderText = "BB Target";
         to.battleTurn = 3;

@@ -164,8 +164,8 @@ TEST_F(ResolverWindowTest, ASalvoWithoutTheRoundsSaysWhyAndShowsNoResult) {
         weapon(db(), "Test Missile", ordnanceType(db(), "Missile"), 0, 0, {{"R3", Variant(20)}, {"D3", Variant(4)}, {"MaxRange", Variant(9)}}));
     insert("ShipWeapon", {{"ShipID", f.ships[0]}, {"WeaponID", missile}, {"Number", 1}, {"OrdnanceName", "Test Missile"}, {"LauncherType", 1}});
     combat::VolleyTarget target;
-    target.targetShipID = static_cast<int32_t>(f.ships[1]);
-    target.firingShipID[0] = static_cast<int32_t>(f.ships[0]);
+    target.targetShipID = ShipId(static_cast<int32_t>(f.ships[1]));
+    target.firingShipID[0] = ShipId(static_cast<int32_t>(f.ships[0]));
     target.access = currentAccess();
     handOverVolley(target, [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) {
         combat::clearAttackGrid(s);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/passwords.h"
 #include "support.h"
 
@@ -18,6 +19,20 @@ protected:
     int32_t race() const { return static_cast<int32_t>(r); }
     // The logged-on race's own access.
     RaceAccess own() const { return currentAccess(); }
+    // Runs the command under `access` (the race's own by default); its refusal, "" when stored.
+    template <class C>
+    std::string refusalOf(C& c, const RaceAccess& access) {
+        c.access = access;
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused()) << C::command << " failed";
+        return r.refusal;
+    }
+    template <class C>
+    std::string refusalOf(C& c) { return refusalOf(c, own()); }
+    std::string save(int32_t id, const AdminCommandEdit& e) {
+        SaveAdminCommand cmd{{}, RaceId(race()), AdminCommandId(id), e};
+        return refusalOf(cmd);
+    }
 };
 
 TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) {
@@ -29,13 +44,8 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
     db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE SystemID = ?", {hq, sol.id});
     const long long vance = officer("Vance", rank("Admiral", 1), 1, {{"ACID", hq}});
 
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteAdminCommand(own(), AdminCommandId(static_cast<int32_t>(hq))));
-    EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 3);
-
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteAdminCommand(own(), AdminCommandId(static_cast<int32_t>(hq))));
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this Administrative Command");
+    DeleteAdminCommand del{{}, AdminCommandId(static_cast<int32_t>(hq))};
+    EXPECT_EQ(refusalOf(del), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand WHERE AdminCommandID = ?", {hq}), 0);
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {sub}), 0);
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {subsub}), sub);
@@ -43,43 +53,40 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
     EXPECT_EQ(number("SELECT SectorID FROM RaceSysSurvey WHERE SystemID = ?", {sol.id}), 0);
     EXPECT_EQ(number("SELECT ACID FROM Commander WHERE CommanderID = ?", {vance}), 0);
 
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_FALSE(deleteAdminCommand(own(), AdminCommandId(static_cast<int32_t>(hq))));
-    EXPECT_EQ(dlg.lastMessage(), "No Administrative Command selected");
+    EXPECT_EQ(refusalOf(del), "No Administrative Command selected");
 }
 
 TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
-    EXPECT_EQ(newAdminCommand(own(), RaceId(race()), std::nullopt), 0);
-    EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
-    EXPECT_EQ(newAdminCommand(own(), RaceId(0), static_cast<int32_t>(sol.id)), 0);
-    EXPECT_EQ(dlg.lastMessage(), "Please choose a Race");
-    const int32_t id = newAdminCommand(own(), RaceId(race()), static_cast<int32_t>(sol.id));
+    NewAdminCommand nowhere{{}, RaceId(race()), std::nullopt};
+    EXPECT_EQ(refusalOf(nowhere), "Please choose a Location");
+    NewAdminCommand noRace{{}, RaceId(0), SystemId(sol.id)};
+    EXPECT_EQ(refusalOf(noRace), "Please choose a Race");
+    NewAdminCommand add{{}, RaceId(race()), SystemId(sol.id)};
+    EXPECT_EQ(refusalOf(add), "");
+    const int32_t id = add.added.value();
     ASSERT_GT(id, 0);
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {id}), "Enter Admininstrative Command Orders");
     EXPECT_EQ(adminCommands(own(), RaceId(race())), (std::vector<Entry>{{"Enter Admin Command Name", id}}));
 
     AdminCommandEdit e;
     e.name = "Enter Admin Command Name";
-    EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e));
-    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Admin Command name");
+    EXPECT_EQ(save(id, e), "Please enter a unique Admin Command name");
     e.name = "";
-    EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e));
+    EXPECT_EQ(save(id, e), "Please enter a unique Admin Command name");
+    EXPECT_EQ(save(id + 100, AdminCommandEdit{"Gone"}), "No Record of Admin Command in cmdUpdate_click");
 
-    e.name = std::string(60, 'x');
-    e.higherID = 0;
+    e.name = std::string(50, 'x');
+    e.higherID = AdminCommandId(0);
     e.sector = true;
-    auto saved = saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e);
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, std::string(50, 'x'));
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of admin command name is  50 characters");
+    EXPECT_EQ(save(id, e), "");
     EXPECT_EQ(text("SELECT ACDescription FROM AdminCommand WHERE AdminCommandID = ?", {id}), std::string(50, 'x'));
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {id}), "No Orders");
     EXPECT_EQ(number("SELECT Sector FROM AdminCommand WHERE AdminCommandID = ?", {id}), 1);
     EXPECT_EQ(number("SELECT SystemID FROM AdminCommand WHERE AdminCommandID = ?", {id}), sol.id);  // not chosen: kept
 
     e.name = "enter admin command name";  // another letter case is a name of its own
-    EXPECT_TRUE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(id), e));
+    EXPECT_EQ(save(id, e), "");
 }
 
 TEST_F(AdminTest, NamesAreUniquePerRaceAndNoCommandReportsToItself) {
@@ -89,17 +96,16 @@ TEST_F(AdminTest, NamesAreUniquePerRaceAndNoCommandReportsToItself) {
     AdminCommandEdit e;
     e.name = "Northern Area";
     e.orders = "Hold";
-    EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(low)), e));
-    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique Admin Command name");
+    EXPECT_EQ(save(static_cast<int32_t>(low), e), "Please enter a unique Admin Command name");
 
     e.name = "Fleet HQ";
     for (long long higher : {top, low}) {  // itself, or through the chain below it
-        e.higherID = static_cast<int32_t>(higher);
-        EXPECT_FALSE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(top)), e)) << higher;
+        e.higherID = AdminCommandId(higher);
+        EXPECT_EQ(save(static_cast<int32_t>(top), e), "A command cannot report to itself or to one of its own subordinates") << higher;
     }
     EXPECT_EQ(number("SELECT HigherCommandID FROM AdminCommand WHERE AdminCommandID = ?", {top}), 0);
-    e.higherID = 0;
-    EXPECT_TRUE(saveAdminCommand(own(), RaceId(race()), AdminCommandId(static_cast<int32_t>(top)), e));
+    e.higherID = AdminCommandId(0);
+    EXPECT_EQ(save(static_cast<int32_t>(top), e), "");
     EXPECT_EQ(text("SELECT Orders FROM AdminCommand WHERE AdminCommandID = ?", {top}), "Hold");
 }
 
@@ -112,7 +118,6 @@ TEST_F(AdminTest, ShowingACommandNamesItsCommander) {
     EXPECT_EQ(v->orders, "Hold the line");
     logon().bSM = true;  // any race may be asked for; the command is not another race's
     EXPECT_FALSE(showAdminCommand(own(), RaceId(race() + 1), AdminCommandId(static_cast<int32_t>(hq))));
-    EXPECT_EQ(dlg.lastMessage(), "No Record of Admin Command in cboAdminCommand_Click");
 }
 
 TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
@@ -148,16 +153,16 @@ TEST(SectorColour, Preview) {
 
 TEST_F(AdminTest, SavingTheColourTakesNumbersFromZeroTo255) {
     const int32_t core = static_cast<int32_t>(command("Core", 0, {{"Sector", 1}}));
-    EXPECT_TRUE(saveSectorColour(own(), core, "10", "20", "255"));
+    SaveSectorColour colour{{}, AdminCommandId(core), 10, 20, 255};
+    EXPECT_EQ(refusalOf(colour), "");
     auto v = sectorView(own(), core);
     EXPECT_EQ(v->red, 10);
     EXPECT_EQ(v->green, 20);
     EXPECT_EQ(v->blue, 255);
-    // Refused with the range, nothing stored: a word, a fraction (it would be rounded), beyond 255.
-    for (const char* green : {"green", "20.4", "256", "-4"}) {
-        dlg.clear();
-        EXPECT_FALSE(saveSectorColour(own(), core, "11", green, "3")) << green;
-        EXPECT_EQ(dlg.lastMessage(), rangeMessage(kColourFields[1])) << green;
+    // Refused with the range, nothing stored.
+    for (int green : {256, -4}) {
+        SaveSectorColour out{{}, AdminCommandId(core), 11, green, 3};
+        EXPECT_EQ(refusalOf(out), rangeMessage(kColourFields[1])) << green;
         EXPECT_EQ(sectorView(own(), core)->red, 10);
     }
     const Colour c = randomColour();
@@ -182,16 +187,20 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
         EXPECT_GT(dlg.shown.size(), before) << what;
         EXPECT_TRUE(dlg.lastShown().text.find("not authorised") != std::string::npos) << what << dlg.lastShown().text;
     };
-    refused("new", [&] { EXPECT_EQ(newAdminCommand(theirs, RaceId(race()), system), 0); });
-    AdminCommandEdit e;
-    e.name = "Taken";
-    refused("save", [&] { EXPECT_FALSE(saveAdminCommand(theirs, RaceId(race()), AdminCommandId(hq), e)); });
-    dlg.answers.push_back(Answer::Yes);
-    refused("delete", [&] { EXPECT_FALSE(deleteAdminCommand(theirs, AdminCommandId(hq))); });
+    NewAdminCommand add{{}, RaceId(race()), SystemId(system)};
+    EXPECT_EQ(refusalOf(add, theirs), kAdminRefused);
+    SaveAdminCommand saveIt{{}, RaceId(race()), AdminCommandId(hq), AdminCommandEdit{"Taken"}};
+    EXPECT_EQ(refusalOf(saveIt, theirs), kAdminRefused);
+    // Their own race's id does not save another race's command either.
+    SaveAdminCommand asTheirs{{}, RaceId(static_cast<int32_t>(other)), AdminCommandId(hq), AdminCommandEdit{"Taken"}};
+    EXPECT_EQ(refusalOf(asTheirs, theirs), kAdminRefused);
+    DeleteAdminCommand del{{}, AdminCommandId(hq)};
+    EXPECT_EQ(refusalOf(del, theirs), kAdminRefused);
     refused("move in", [&] { moveIntoSector(theirs, RaceId(race()), hq, {system}); });
     refused("double click", [&] { setSystemSector(theirs, RaceId(race()), SystemId(system), hq); });
     refused("isolated", [&] { setSectorIsolated(theirs, hq, true); });
-    refused("colour", [&] { EXPECT_FALSE(saveSectorColour(theirs, hq, "1", "2", "3")); });
+    SaveSectorColour colour{{}, AdminCommandId(hq), 1, 2, 3};
+    EXPECT_EQ(refusalOf(colour, theirs), kSectorRefused);
     // Their own race's id does not open another race's sector either.
     refused("foreign sector", [&] { moveIntoSector(theirs, RaceId(static_cast<int32_t>(other)), hq, {system}); });
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 1);

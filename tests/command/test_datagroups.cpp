@@ -2,6 +2,7 @@
 // datalink tests and the automatic assignment.
 #include "core/access.h"
 #include "command/datagroups.h"
+#include "core/command.h"
 #include "support.h"
 
 namespace vt::test {
@@ -22,6 +23,16 @@ protected:
     long long ship(long long cls, const std::string& name, int grade = 4) {
         return insertRow(db(), "Ship", {{"RaceID", r}, {"FleetID", fleet}, {"ShipClassID", cls}, {"ShipName", name}, {"CrewGradeID", grade}});
     }
+    // A new datagroup of the fleet under `name` ("" : numbered); its id, 0 when refused.
+    int32_t newDatagroup(FleetId fleetID, const std::string& name = {}) {
+        NewDatagroup add{currentAccess(), fleetID, name};
+        return run(add).done ? add.added.value() : 0;
+    }
+    std::optional<int32_t> autoAssign(FleetId fleetID) {
+        AutoAssignDatagroups assign{currentAccess(), fleetID};
+        if (!run(assign).done) return std::nullopt;
+        return assign.last.value();
+    }
     std::vector<std::string> groups() {
         std::vector<std::string> out;
         for (const Entry& e : fleetDatagroups(currentAccess(), FleetId(f()))) out.push_back(e.text + "/" + datagroupShortName(currentAccess(), DatagroupId(e.id)));
@@ -36,29 +47,25 @@ TEST_F(DatagroupTest, NewDatagroupsAreNumberedOnFromTheFleetsCount) {
     EXPECT_EQ(numberedLongName(10), "Datagroup 10");
     EXPECT_EQ(numberedShortName(100), "DG 100");
 
-    ASSERT_GT(newDatagroup(currentAccess(), FleetId(f()), true), 0);
+    ASSERT_GT(newDatagroup(FleetId(f())), 0);
     db().execute("UPDATE Fleet SET TotalDatagroups = 3 WHERE FleetID = ?", {fleet});
-    dlg.inputs.push_back(std::string("Alpha"));
-    ASSERT_GT(newDatagroup(currentAccess(), FleetId(f()), false), 0);
-    dlg.inputs.push_back(std::nullopt);  // Cancel makes nothing
-    EXPECT_EQ(newDatagroup(currentAccess(), FleetId(f()), false), 0);
-    dlg.inputs.push_back(std::string());  // an empty name takes the numbered one
-    const int32_t fifth = newDatagroup(currentAccess(), FleetId(f()), false);
+    ASSERT_GT(newDatagroup(FleetId(f()), "Alpha"), 0);
+    const int32_t fifth = newDatagroup(FleetId(f()), "");  // an empty name takes the numbered one
     EXPECT_EQ(groups(), (std::vector<std::string>{"Datagroup 01/DG 01", "Alpha/DG 04", "Datagroup 05/DG 05"}));
 
     EXPECT_TRUE(deleteDatagroup(currentAccess(), DatagroupId(fifth)));
     EXPECT_EQ(fleetDatagroupCount(FleetId(f())), 5);  // single deletions never lower the count
     EXPECT_TRUE(deleteAllDatagroups(currentAccess(), FleetId(f())));
     EXPECT_TRUE(fleetDatagroups(currentAccess(), FleetId(f())).empty());
-    ASSERT_GT(newDatagroup(currentAccess(), FleetId(f()), true), 0);
+    ASSERT_GT(newDatagroup(FleetId(f())), 0);
     EXPECT_EQ(groups(), std::vector<std::string>{"Datagroup 01/DG 01"});
 
-    EXPECT_EQ(newDatagroup(currentAccess(), FleetId(0), true), 0);  // no datagroup for fleet 0
+    EXPECT_EQ(newDatagroup(FleetId(0)), 0);  // no datagroup for fleet 0
     EXPECT_EQ(number("SELECT COUNT(*) FROM Datagroups WHERE FleetID = 0"), 0);
 }
 
 TEST_F(DatagroupTest, DeletingADatagroupRelievesEveryCommanderAndFreesItsShips) {
-    const int32_t dg = newDatagroup(currentAccess(), FleetId(f()), true);
+    const int32_t dg = newDatagroup(FleetId(f()));
     const long long a = ship(plain, "A"), b = ship(plain, "B");
     setShipsDatagroup(currentAccess(), {static_cast<int32_t>(a), static_cast<int32_t>(b)}, DatagroupId(dg));
     EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dg), false).size(), 2u);
@@ -85,7 +92,7 @@ TEST_F(DatagroupTest, ShipListsShowClassAndGradeAndLeaveOutDestroyedShips) {
 
 TEST_F(DatagroupTest, TheDatalinkTestCountsWorkingSystemsOnly) {
     const long long linked = shipClass("Picket", {{kDatalink, 1}});
-    const int32_t dg = newDatagroup(currentAccess(), FleetId(f()), true);
+    const int32_t dg = newDatagroup(FleetId(f()));
     EXPECT_EQ(CheckDGForSpace(DatagroupId(dg)).ships, 0);
     EXPECT_TRUE(CheckDGForSpace(DatagroupId(dg)).allDatalink);
     const long long good = ship(linked, "Good"), bare = ship(plain, "Bare");
@@ -107,16 +114,13 @@ TEST_F(DatagroupTest, AutoAssignBuildsClassGroupsThenFitsAndOpensVariousGroups) 
     ship(picket, "P1");
     ship(picket, "P2");
     ship(plain, "Freighter");
-    const int32_t old = newDatagroup(currentAccess(), FleetId(f()), true);
+    const int32_t old = newDatagroup(FleetId(f()));
     const long long captain = rank("Captain", 1);
     const long long cmdr = officer("Old", captain, 1, {{"FleetID", fleet}, {"DatagroupID", old}});
 
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(autoAssign(currentAccess(), FleetId(f())));  // asked first; No keeps every datagroup
-    EXPECT_EQ(fleetDatagroups(currentAccess(), FleetId(f())).size(), 1u);
-
-    dlg.answers.push_back(Answer::Yes);
-    auto last = autoAssign(currentAccess(), FleetId(f()));
+    // Asked first: the fleet has datagroups to replace.
+    EXPECT_EQ(autoAssignQuestion(currentAccess(), FleetId(f())), "Auto Assign replaces every datagroup of this fleet. Do you wish to go on?");
+    auto last = autoAssign(FleetId(f()));
     ASSERT_TRUE(last);
     EXPECT_EQ(groups(), (std::vector<std::string>{"DG Warden 01/DG 01", "DG Picket 01/DG 02", "DG Various 01/DG 03"}));
     auto dgs = fleetDatagroups(currentAccess(), FleetId(f()));
@@ -135,7 +139,8 @@ TEST_F(DatagroupTest, ACommandShipLeadsItsClassGroup) {
     db().execute("UPDATE ShipClass SET CommandClassID = ? WHERE ShipClassID = ?", {flag, escort});
     const long long lead = ship(flag, "Lead");
     ship(escort, "E1");
-    auto last = autoAssign(currentAccess(), FleetId(f()));  // no datagroups yet: nothing to ask
+    EXPECT_FALSE(autoAssignQuestion(currentAccess(), FleetId(f())));  // no datagroups yet: nothing to ask
+    auto last = autoAssign(FleetId(f()));
     ASSERT_TRUE(last);
     EXPECT_TRUE(dlg.shown.empty());
     auto dgs = fleetDatagroups(currentAccess(), FleetId(f()));
@@ -146,7 +151,7 @@ TEST_F(DatagroupTest, ACommandShipLeadsItsClassGroup) {
 }
 
 TEST_F(DatagroupTest, ChoosingACommanderRelievesTheOldOneAndNotesTheAssignment) {
-    const int32_t dg = newDatagroup(currentAccess(), FleetId(f()), true);
+    const int32_t dg = newDatagroup(FleetId(f()));
     const long long captain = rank("Captain", 1);
     const long long old = officer("Old", captain, 1, {{"FleetID", fleet}, {"DatagroupID", dg}});
     const long long fresh = officer("Fresh", captain, 2);

@@ -2,6 +2,9 @@
 // and its save with the replace question, flagship choices and the commander report.
 #include "core/access.h"
 #include "command/officers.h"
+#include "core/command.h"
+#include "core/rules/catalogue.h"
+#include "row/ThemeRank.h"
 #include "support.h"
 
 namespace vt::test {
@@ -17,6 +20,30 @@ protected:
         for (const Entry& e : rankStructure(currentAccess(), RaceId(race()))) out.push_back(number("SELECT Priority FROM Ranks WHERE RankID = ?", {e.id}));
         return out;
     }
+    // Runs the command as the logged-on race's player; its refusal, or "" when it was stored.
+    template <class C>
+    std::string refusalOf(C& c) {
+        c.access = currentAccess();
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused()) << C::command << " failed";
+        return r.refusal;
+    }
+    RankId addRank(const std::string& name) {
+        AddRank add{{}, RaceId(race()), name};
+        EXPECT_EQ(refusalOf(add), "");
+        return add.added;
+    }
+    CommanderId addOfficer(const std::string& name, long long rankID) {
+        AddOfficer add{{}, RaceId(race()), RankId(static_cast<int32_t>(rankID)), name};
+        EXPECT_EQ(refusalOf(add), "");
+        return add.added;
+    }
+    std::string promote(long long commanderID, bool up, RankId* to = nullptr) {
+        PromoteOfficer p{{}, CommanderId(static_cast<int32_t>(commanderID)), up};
+        std::string why = refusalOf(p);
+        if (to) *to = p.to;
+        return why;
+    }
     std::vector<std::string> names(const std::vector<Entry>& es) {
         std::vector<std::string> out;
         for (const Entry& e : es) out.push_back(e.text);
@@ -25,107 +52,116 @@ protected:
 };
 
 TEST_F(OfficerTest, TheLadderAddsAtTheBottomDeletesWithRenumberingAndMovesOnAnyNumbering) {
-    dlg.inputs.push_back(std::nullopt);  // Cancel adds nothing
-    EXPECT_EQ(addRank(currentAccess(), RaceId(race())), 0);
-    EXPECT_TRUE(rankLadder(currentAccess(), RaceId(race())).empty());
-    for (const char* n : {"Admiral", "Commodore", "Captain", "Commander", "Lieutenant"}) {
-        dlg.inputs.push_back(std::string(n));
-        EXPECT_GT(addRank(currentAccess(), RaceId(race())), 0);
-    }
+    for (const char* n : {"Admiral", "Commodore", "Captain", "Commander", "Lieutenant"}) EXPECT_TRUE(addRank(n).real());
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4, 5}));
     auto ladder = rankLadder(currentAccess(), RaceId(race()));
     EXPECT_EQ(ladder[2].text, "3. Captain");
     officer("Hale", ladder[2].id, 1);
 
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteRank(currentAccess(), RaceId(race()), RankId(ladder[2].id), ladder[2].text));
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete <3. Captain> ? This will also delete any commanders with that rank.");
+    EXPECT_EQ(deleteRankQuestion(ladder[2].text), "Are you sure you want to delete <3. Captain> ? This will also delete any commanders with that rank.");
+    DeleteRank del{{}, RankId(ladder[2].id)};
+    EXPECT_EQ(refusalOf(del), "");
     EXPECT_EQ(names(rankLadder(currentAccess(), RaceId(race()))), (std::vector<std::string>{"1. Admiral", "2. Commodore", "3. Commander", "4. Lieutenant"}));
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander"), 0);  // the rank's officers went with it
+    DeleteRank none{{}, RankId(0)};
+    EXPECT_EQ(refusalOf(none), "Please select a rank before pressing delete");
 
     // A ladder numbered 3, 7, 9 still moves by its order.
     db().execute("UPDATE Ranks SET Priority = Priority * 3");
     ladder = rankLadder(currentAccess(), RaceId(race()));
-    EXPECT_EQ(moveRank(currentAccess(), RaceId(race()), RankId(ladder[1].id), true), 0);
+    MoveRank up{{}, RankId(ladder[1].id), true};
+    EXPECT_EQ(refusalOf(up), "");
+    EXPECT_EQ(up.to, 0);
     EXPECT_EQ(names(rankLadder(currentAccess(), RaceId(race()))), (std::vector<std::string>{"1. Commodore", "2. Admiral", "3. Commander", "4. Lieutenant"}));
     EXPECT_EQ(priorities(), (std::vector<long long>{1, 2, 3, 4}));
-    EXPECT_EQ(moveRank(currentAccess(), RaceId(race()), RankId(ladder[1].id), true), -1);
-    EXPECT_EQ(dlg.lastMessage(), "This rank is already the most senior");
-    EXPECT_EQ(moveRank(currentAccess(), RaceId(race()), RankId(ladder[3].id), false), -1);
-    EXPECT_EQ(dlg.lastMessage(), "This rank is already the most junior");
+    MoveRank top{{}, RankId(ladder[1].id), true}, bottom{{}, RankId(ladder[3].id), false};
+    EXPECT_EQ(refusalOf(top), "This rank is already the most senior");
+    EXPECT_EQ(refusalOf(bottom), "This rank is already the most junior");
 
-    logon().nDefaultRaceID = RaceId(0);
-    EXPECT_EQ(addRank(currentAccess(), RaceId(0)), 0);  // nothing is stored for race 0
+    RenameRank rename{{}, RankId(ladder[0].id), "Grand Admiral"};
+    EXPECT_EQ(refusalOf(rename), "");
+    EXPECT_EQ(rankLadder(currentAccess(), RaceId(race()))[1].text, "2. Grand Admiral");
+    RenameRank noRank{{}, RankId(0), "Nobody"};
+    EXPECT_EQ(refusalOf(noRank), "Please select a rank before pressing rename");
+
+    AddRank noRace{{}, RaceId(0), "Ensign"};  // nothing is stored for race 0
+    EXPECT_EQ(refusalOf(noRace), "Please choose a Race");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Ranks"), 4);
 }
 
-// A name typed at a prompt keeps what the editors' boxes keep.
-TEST_F(OfficerTest, PromptedNamesAreHeldToTheirLength) {
-    const std::string tooLong(300, 'n');
-    dlg.inputs.push_back(tooLong);
-    const int32_t added = addRank(currentAccess(), RaceId(race()));
-    ASSERT_GT(added, 0);
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
-    dlg.inputs.push_back(tooLong + "m");
-    ASSERT_TRUE(renameRank(currentAccess(), RankId(added)));
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
-    dlg.inputs.push_back(tooLong);
-    ASSERT_GT(addOfficer(currentAccess(), RaceId(race()), RankId(added)), 0);
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of officer name is  50 characters");
-    EXPECT_EQ(number("SELECT length(RankName) FROM Ranks"), 50);
-    EXPECT_EQ(number("SELECT length(Name) FROM Commander"), 50);
-    // The rank editor's priority box takes whole numbers only.
-    EXPECT_FALSE(updateRank(currentAccess(), RankId(added), "Admiral", "1,5"));
-    EXPECT_EQ(dlg.lastMessage(), "Seniority must be a whole number from 1 to 32767");
+// A rank or officer of another race is not acted on through the race's player.
+TEST_F(OfficerTest, AnotherRacesRanksAndOfficersAreRefused) {
+    const long long other = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
+    const long long theirs = rank("Theirs", 1, other);
+    const long long ours = rank("Ours", 1);
+    AddOfficer intoTheirs{{}, RaceId(race()), RankId(static_cast<int32_t>(theirs)), "Spy"};
+    EXPECT_EQ(refusalOf(intoTheirs), kOfficersRefused);
+    // Our officer saved onto their fleet.
+    auto fleet = build::fleet(db(), other).name("Their Fleet").insert();
+    const long long mine = officer("Rhee", ours, 1);
+    SaveOfficer save{{}, RaceId(race()), CommanderId(static_cast<int32_t>(mine))};
+    save.edit.name = "Rhee";
+    save.edit.fleetID = FleetId(fleet.id);
+    EXPECT_EQ(refusalOf(save), kOfficersRefused);
+    EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {mine}), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Commander"), 1);
 }
 
 TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
     const long long captain = rank("Captain", 1);
-    EXPECT_EQ(addOfficer(currentAccess(), RaceId(race()), RankId(0)), 0);
-    EXPECT_EQ(dlg.lastMessage(), "Please create a rank before assigning officers");
+    AddOfficer noRank{{}, RaceId(race()), RankId(0), "Abel"};
+    EXPECT_EQ(refusalOf(noRank), "Please create a rank before assigning officers");
     db().execute("UPDATE Race SET BaseGradeID = 0 WHERE RaceID = ?", {r});  // below the grade table
-    std::vector<int32_t> ids;
-    for (const char* n : {"Abel", "Brand", "Cole", "Dane"}) {
-        dlg.inputs.push_back(std::string(n));
-        ids.push_back(addOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(captain))));
-    }
+    std::vector<CommanderId> ids;
+    for (const char* n : {"Abel", "Brand", "Cole", "Dane"}) ids.push_back(addOfficer(n, captain));
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {ids[3]}), 4);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {ids[0]}), "Promoted to Captain on Turn 10");
     EXPECT_EQ(number("SELECT DatePromoted FROM Commander WHERE CommanderID = ?", {ids[0]}), 10);
     EXPECT_EQ(number("SELECT GradeID FROM Commander WHERE CommanderID = ?", {ids[0]}), 1);  // held within the table
 
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteOfficer(currentAccess(), RankId(static_cast<int32_t>(captain)), CommanderId(ids[1]), "2. Brand"));
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete <2. Brand> ?");
-    EXPECT_EQ(names(officersOfRank(currentAccess(), RankId(static_cast<int32_t>(captain)))), (std::vector<std::string>{"1. Abel", "2. Cole", "3. Dane"}));
+    EXPECT_EQ(deleteOfficerQuestion("2. Brand"), "Are you sure you want to delete <2. Brand> ?");
+    DeleteOfficer del{{}, ids[1]};
+    EXPECT_EQ(refusalOf(del), "");
+    const RankId cap(static_cast<int32_t>(captain));
+    EXPECT_EQ(names(officersOfRank(currentAccess(), cap)), (std::vector<std::string>{"1. Abel", "2. Cole", "3. Dane"}));
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {ids[3]}), 3);
+    DeleteOfficer none{{}, CommanderId(0)};
+    EXPECT_EQ(refusalOf(none), "Please select an officer before pressing delete");
 
-    EXPECT_EQ(moveOfficer(currentAccess(), RankId(static_cast<int32_t>(captain)), CommanderId(ids[3]), true), 1);
-    EXPECT_EQ(names(officersOfRank(currentAccess(), RankId(static_cast<int32_t>(captain)))), (std::vector<std::string>{"1. Abel", "2. Dane", "3. Cole"}));
-    EXPECT_EQ(moveOfficer(currentAccess(), RankId(static_cast<int32_t>(captain)), CommanderId(ids[0]), true), -1);
-    EXPECT_EQ(dlg.lastMessage(), "This Commander is already the most senior");
+    MoveOfficer up{{}, ids[3], true};
+    EXPECT_EQ(refusalOf(up), "");
+    EXPECT_EQ(up.to, 1);
+    EXPECT_EQ(names(officersOfRank(currentAccess(), cap)), (std::vector<std::string>{"1. Abel", "2. Dane", "3. Cole"}));
+    MoveOfficer senior{{}, ids[0], true}, junior{{}, ids[2], false};
+    EXPECT_EQ(refusalOf(senior), "This Commander is already the most senior");
+    EXPECT_EQ(refusalOf(junior), "This Commander is already the most junior");
 }
 
 TEST_F(OfficerTest, PromotionPutsTheOfficerLastInTheNewRankWithAHistoryLine) {
     const long long commodore = rank("Commodore", 1);
     const long long captain = rank("Captain", 2);
-    for (int i = 1; i <= 3; ++i) officer("Senior " + std::to_string(i), commodore, i);
+    std::vector<long long> seniors;
+    for (int i = 1; i <= 3; ++i) seniors.push_back(officer("Senior " + std::to_string(i), commodore, i));
     std::vector<long long> caps;
     for (int i = 1; i <= 5; ++i) caps.push_back(officer("Cap " + std::to_string(i), captain, i));
 
-    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(commodore)), CommanderId(static_cast<int32_t>(caps[0])), true), 0);
-    EXPECT_EQ(dlg.lastMessage(), "This officer is already at the highest available rank");
-    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(captain)), CommanderId(0), true), 0);
-    EXPECT_EQ(dlg.lastMessage(), "Please select a commander before attempting promotion");
+    EXPECT_EQ(promote(seniors[0], true), "This officer is already at the highest available rank");
+    EXPECT_EQ(promote(caps[0], false), "This officer is already at the lowest available rank");
+    EXPECT_EQ(promote(0, true), "Please select a commander before attempting promotion");
+    EXPECT_EQ(promote(0, false), "Please select a commander before attempting demotion");
 
-    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(captain)), CommanderId(static_cast<int32_t>(caps[2])), true), commodore);
+    RankId to;
+    EXPECT_EQ(promote(caps[2], true, &to), "");
+    EXPECT_EQ(to.value(), commodore);
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {caps[2]}), 4);
     EXPECT_EQ(number("SELECT RankID FROM Commander WHERE CommanderID = ?", {caps[2]}), commodore);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {caps[2]}), "\r\nPromoted to Commodore on Turn 10");
     EXPECT_EQ(names(officersOfRank(currentAccess(), RankId(static_cast<int32_t>(captain)))),
               (std::vector<std::string>{"1. Cap 1", "2. Cap 2", "3. Cap 4", "4. Cap 5"}));
 
-    EXPECT_EQ(promoteOfficer(currentAccess(), RaceId(race()), RankId(static_cast<int32_t>(commodore)), CommanderId(static_cast<int32_t>(caps[2])), false), captain);
+    EXPECT_EQ(promote(caps[2], false, &to), "");
+    EXPECT_EQ(to.value(), captain);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {caps[2]}),
               "\r\nPromoted to Commodore on Turn 10\r\nDemoted to Captain on Turn 10");
     EXPECT_EQ(number("SELECT Seniority FROM Commander WHERE CommanderID = ?", {caps[2]}), 5);
@@ -136,43 +172,55 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     auto home = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil").insert();
     const long long vance = officer("Vance", admiral, 1, {{"FleetID", home.id}});
     const long long rhee = officer("Rhee", admiral, 2);
+    const long long kell = officer("Kell", admiral, 3);
     const long long hq = command("Fleet HQ");
+    db().execute("UPDATE Commander SET ACID = ? WHERE CommanderID = ?", {hq, kell});
 
-    OfficerEdit e;
+    SaveOfficer save{{}, RaceId(race()), CommanderId(static_cast<int32_t>(rhee))};
+    OfficerEdit& e = save.edit;
     e.name = "Rhee";
-    e.battles = "3";
+    e.battles = 3;
     e.notes = "Old record";
-    e.fleetID = static_cast<int32_t>(home.id);
+    e.fleetID = FleetId(home.id);
     e.fleetText = "Home Fleet";
-    e.flagshipID = static_cast<int32_t>(home.ships[0]);
+    e.flagshipID = ShipId(home.ships[0]);
     e.flagshipText = "Vigil";
-    e.acID = static_cast<int32_t>(hq);
+    e.acID = AdminCommandId(hq);
     e.acText = "Fleet HQ";
 
-    dlg.answers.push_back(Answer::No);  // keep Vance: the flagship stays too, the rest is saved
-    ASSERT_TRUE(saveOfficer(currentAccess(), RaceId(race()), CommanderId(static_cast<int32_t>(rhee)), e));
-    EXPECT_EQ(dlg.shown[0].text, "Vance is currently the commander of Home Fleet. Do you wish to replace him?");
+    // Both questions, in their order, before anything is written.
+    const OfficerSaveQuestions q = officerSaveQuestions(currentAccess(), save.commanderID, e);
+    EXPECT_EQ(q.fleet, "Vance is currently the commander of Home Fleet. Do you wish to replace him?");
+    EXPECT_EQ(q.command, "Kell is currently the commander of Fleet HQ. Do you wish to replace him?");
+
+    save.replaceFleetHolder = false;  // keep Vance: the flagship stays too, the rest is saved
+    save.replaceCommandHolder = true;
+    EXPECT_EQ(refusalOf(save), "");
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {rhee}), 0);
     EXPECT_EQ(number("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {rhee}), 0);
     EXPECT_EQ(number("SELECT ACID FROM Commander WHERE CommanderID = ?", {rhee}), hq);
+    EXPECT_EQ(number("SELECT ACID FROM Commander WHERE CommanderID = ?", {kell}), 0);
+    EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {kell}), "\r\nRelieved of administrative command on Turn 10");
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {rhee}), "Old record\r\nAssigned to Fleet HQ on Turn 10");
     EXPECT_EQ(text("SELECT Orders FROM Commander WHERE CommanderID = ?", {rhee}), "No Orders");
     EXPECT_EQ(number("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}), 3);
 
-    e.notes = "Old record";
-    e.acID = static_cast<int32_t>(hq);
-    dlg.answers.push_back(Answer::Yes);
-    ASSERT_TRUE(saveOfficer(currentAccess(), RaceId(race()), CommanderId(static_cast<int32_t>(rhee)), e));
+    save.replaceFleetHolder = true;
+    EXPECT_FALSE(officerSaveQuestions(currentAccess(), save.commanderID, e).command);  // he holds it now
+    EXPECT_EQ(refusalOf(save), "");
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {rhee}), home.id);
     EXPECT_EQ(number("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {rhee}), home.ships[0]);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {rhee}),
               "Old record\r\nAssigned to Home Fleet on Turn 10\r\nFlagship changed to Vigil on Turn 10");
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {vance}), 0);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {vance}), "\r\nRelieved of fleet command on Turn 10");
+    EXPECT_FALSE(officerSaveQuestions(currentAccess(), save.commanderID, e).fleet);
 
-    e.battles = "many";  // refused before anything is written
-    EXPECT_FALSE(saveOfficer(currentAccess(), RaceId(race()), CommanderId(static_cast<int32_t>(rhee)), e));
+    save.edit.battles = 40000;  // refused before anything is written
+    EXPECT_EQ(refusalOf(save), "Battles must be a whole number from 0 to 32767");
     EXPECT_EQ(number("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}), 3);
+    SaveOfficer none{{}, RaceId(race()), CommanderId(0)};
+    EXPECT_EQ(refusalOf(none), "Please select an officer before trying to save changes");
 }
 
 TEST_F(OfficerTest, FlagshipsOfAWholeFleetWalkItsSubordinatesDepthFirstWithoutDestroyedShips) {
@@ -209,19 +257,47 @@ TEST_F(OfficerTest, TheCommanderReportListsEveryOfficerByRankAndSeniority) {
 TEST_F(OfficerTest, TheSimpleRankEditorKeepsItsOwnNumbering) {
     rank("Lord", 5);
     rank("Knight", 15);
-    const int32_t placeholder = newPlaceholderRank(currentAccess(), RaceId(race()));
+    NewPlaceholderRank add{{}, RaceId(race())};
+    EXPECT_EQ(refusalOf(add), "");
     EXPECT_EQ(rankStructure(currentAccess(), RaceId(race())).front().text, "Enter Rank Name");
-    EXPECT_FALSE(updateRank(currentAccess(), RankId(placeholder), "Enter Rank Name", "3"));
-    EXPECT_EQ(dlg.lastMessage(), "Please enter a unique rank name");
-    EXPECT_FALSE(updateRank(currentAccess(), RankId(placeholder), "Squire", "0.5"));
-    EXPECT_TRUE(updateRank(currentAccess(), RankId(placeholder), std::string(51, 'q'), "25"));
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
-    EXPECT_EQ(rankStructure(currentAccess(), RaceId(race())).back().text, std::string(50, 'q'));
-    EXPECT_EQ(rankPriority(currentAccess(), RankId(placeholder)), 25);
+    UpdateRank placeholder{{}, add.added, "Enter Rank Name", 3};
+    EXPECT_EQ(refusalOf(placeholder), "Please enter a unique rank name");
+    UpdateRank outOfRange{{}, add.added, "Squire", 0};
+    EXPECT_EQ(refusalOf(outOfRange), "Seniority must be a whole number from 1 to 32767");
+    UpdateRank update{{}, add.added, "Squire", 25};
+    EXPECT_EQ(refusalOf(update), "");
+    EXPECT_EQ(rankStructure(currentAccess(), RaceId(race())).back().text, "Squire");
+    EXPECT_EQ(rankPriority(currentAccess(), add.added), 25);
 
+    DeleteRankOnly del{{}, add.added};
+    EXPECT_EQ(refusalOf(del), "");
+    EXPECT_EQ(refusalOf(del), "No rank selected");  // gone now
+    EXPECT_EQ(priorities(), (std::vector<long long>{5, 15}));  // the rest keep their numbers
+    NewPlaceholderRank noRace{{}, RaceId(0)};
+    EXPECT_EQ(refusalOf(noRace), "Please choose a Race");
+}
+
+// Both editors' theme ranks: refused without themes or a theme, added after the ladder or by tens.
+TEST_F(OfficerTest, ThemeRanksNeedAThemeAndFollowTheEditorsNumbering) {
     game().bUseThemes = false;
-    EXPECT_FALSE(addThemeRanksByTens(currentAccess(), RaceId(race())));
-    EXPECT_EQ(dlg.lastMessage(), "Themes are not selected for this game. This may be changed on the Game window");
+    AddThemeRanks theme{{}, RaceId(race()), false};
+    EXPECT_EQ(refusalOf(theme), "Themes are not selected for this game. This may be changed on the Game window");
+    game().bUseThemes = true;
+    db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {r});
+    EXPECT_EQ(refusalOf(theme), "This race has no selected Theme. A Theme may be chosen on the Race window");
+    db().execute("UPDATE Race SET ThemeID = 2 WHERE RaceID = ?", {r});
+    long long n = 0;
+    for (const row::ThemeRank& t : *rules<row::ThemeRank>()) n += t.ThemeID.value() == 2;
+    ASSERT_GE(n, 2);
+    rank("Lord", 7);
+    EXPECT_EQ(refusalOf(theme), "");
+    EXPECT_EQ(priorities().size(), static_cast<std::size_t>(n + 1));
+    EXPECT_EQ(priorities()[1], 8);  // on from the ladder's last rank
+    db().execute("DELETE FROM Ranks");
+    AddThemeRanks byTens{{}, RaceId(race()), true};
+    EXPECT_EQ(refusalOf(byTens), "");
+    EXPECT_EQ(priorities()[0], 10);
+    EXPECT_EQ(priorities()[1], 20);
 }
 
 }  // namespace

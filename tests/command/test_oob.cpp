@@ -1,6 +1,7 @@
 // The order of battle trees: fleets with ships, small craft and cargo under the importance
 // filter; the command structure; class deployments; system distances and travel times.
 #include "command/oob.h"
+#include "core/command.h"
 #include "support.h"
 #include "core/access.h"
 
@@ -55,18 +56,21 @@ TEST_F(OobTest, FleetTreeShowsLocationMothballsClassCountsGradesAndTransit) {
 }
 
 TEST_F(OobTest, SaveAndDisplayRoundsTheFilterHalfToEvenAndStoresItForTheSettingsRace) {
-    for (auto [typed, filter] : std::vector<std::pair<std::string, int>>{{"2.5", 2}, {"3.5", 4}, {"7", 7}}) {
-        EXPECT_EQ(saveOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)), typed, true), filter) << typed;
+    for (auto [typed, filter] : std::vector<std::pair<double, int>>{{2.5, 2}, {3.5, 4}, {7, 7}}) {
+        SaveOobSettings save{currentAccess(), RaceId(static_cast<int32_t>(r)), importanceFilter(typed), true};
+        EXPECT_EQ(save.minImportance, filter) << typed;
+        EXPECT_TRUE(run(save).done) << typed;
         const OobSettings s = loadOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)));
         EXPECT_EQ(s.minImportance, filter);
         EXPECT_TRUE(s.displayGrade);
     }
-    EXPECT_FALSE(saveOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)), "many", false));  // refused, nothing stored
+    SaveOobSettings outOfRange{currentAccess(), RaceId(static_cast<int32_t>(r)), 40000, false};
+    EXPECT_EQ(run(outOfRange).refusal, "Minimum importance must be a number from -32768 to 32767");  // refused, nothing stored
     EXPECT_EQ(loadOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r))).minImportance, 7);
-    EXPECT_FALSE(dlg.messages().empty());
+    EXPECT_FALSE(readNumberBox("many", kImportanceField));  // the window's box refuses a word
     // Without a logged-on race the settings are the race shown's.
-    EXPECT_EQ(settingsRace(0, 12), 12);
-    EXPECT_EQ(settingsRace(5, 12), 5);
+    EXPECT_EQ(settingsRace(RaceId(0), RaceId(12)), RaceId(12));
+    EXPECT_EQ(settingsRace(RaceId(5), RaceId(12)), RaceId(5));
 }
 
 TEST_F(OobTest, CommandStructureNestsCommandsBeforeFleetsAndNamesCommanders) {

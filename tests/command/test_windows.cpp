@@ -177,6 +177,13 @@ TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     click(*w, "cmdSave");
     EXPECT_EQ(dlg.lastMessage(), "Green must be a whole number from 0 to 255");
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 0);
+    for (const char* green : {"green", "20.4", "-4"}) {  // a word, a fraction (it would be rounded)
+        dlg.clear();
+        child<QLineEdit>(*w, "txtGreen")->setText(green);
+        click(*w, "cmdSave");
+        EXPECT_EQ(dlg.lastMessage(), "Green must be a whole number from 0 to 255") << green;
+    }
+    EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 0);
     child<QLineEdit>(*w, "txtGreen")->setText("255");
     click(*w, "cmdSave");
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 255);
@@ -202,6 +209,62 @@ TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
     EXPECT_EQ(db().scalar("SELECT RankID FROM Commander WHERE CommanderID = ?", {cole}).toLongOr(0), admiral);
 }
 
+// The window asks the names and holds them to what the editors' boxes keep; the rank editor's
+// priority box takes whole numbers only.
+TEST_F(CommandWindowTest, PromptedNamesAreHeldToTheirLength) {
+    const std::string tooLong(300, 'n');
+    auto w = std::make_unique<ui::frmOfficers>(OpenArgs{});
+    dlg.inputs.push_back(std::nullopt);  // Cancel adds nothing
+    click(*w, "cmdRank");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ranks").toLongOr(-1), 0);
+    dlg.inputs.push_back(tooLong);
+    click(*w, "cmdRank");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstRanks")), QStringList{"1. " + QString(50, 'n')});
+    dlg.inputs.push_back(tooLong + "m");
+    click(*w, "cmdRename");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of rank name is  50 characters");
+    dlg.inputs.push_back(tooLong);
+    click(*w, "cmdOfficer");
+    EXPECT_EQ(dlg.lastMessage(), "Maximum length of officer name is  50 characters");
+    EXPECT_EQ(db().scalar("SELECT length(RankName) FROM Ranks").toLongOr(0), 50);
+    EXPECT_EQ(db().scalar("SELECT length(Name) FROM Commander").toLongOr(0), 50);
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstCommanders")), QStringList{"1. " + QString(50, 'n')});
+
+    auto ranks = std::make_unique<ui::frmRanks>();
+    auto* box = child<QComboBox>(*ranks, "cboRank");
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    box->setEditText("Admiral");
+    child<QLineEdit>(*ranks, "txtPriority")->setText("1,5");
+    click(*ranks, "cmdUpdate");
+    EXPECT_EQ(dlg.lastMessage(), "Seniority must be a whole number from 1 to 32767");
+    EXPECT_EQ(db().scalar("SELECT length(RankName) FROM Ranks").toLongOr(0), 50);
+}
+
+// Saving asks its replace question before it writes, and a refused number stores nothing.
+TEST_F(CommandWindowTest, TheOfficerSaveAsksBeforeItWrites) {
+    const long long admiral = rank("Admiral", 1);
+    auto home = build::fleet(db(), r).name("Home Fleet").insert();
+    officer("Vance", admiral, 1, {{"FleetID", home.id}});
+    const long long rhee = officer("Rhee", admiral, 2);
+    OpenArgs a;
+    a.commanderID = CommanderId(rhee);
+    auto w = std::make_unique<ui::frmOfficers>(a);
+    ASSERT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Rhee");
+    auto* fleet = child<QComboBox>(*w, "cboFleet");
+    fleet->setCurrentIndex(fleet->findText("Home Fleet"));
+    child<QLineEdit>(*w, "txtBattles")->setText("many");
+    click(*w, "cmdSave");
+    EXPECT_EQ(dlg.lastMessage(), "Battles must be a whole number from 0 to 32767");
+    child<QLineEdit>(*w, "txtBattles")->setText("2");
+    dlg.answers.push_back(Answer::No);
+    click(*w, "cmdSave");
+    EXPECT_EQ(dlg.lastShown().text, "Vance is currently the commander of Home Fleet. Do you wish to replace him?");
+    EXPECT_EQ(db().scalar("SELECT FleetID FROM Commander WHERE CommanderID = ?", {rhee}).toLongOr(-1), 0);
+    EXPECT_EQ(db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}).toLongOr(-1), 2);
+}
+
 TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
     OpenArgs a;
@@ -214,6 +277,9 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");  // no datagroup yet
     EXPECT_EQ(dlg.lastMessage(), "Please create a datagroup before assigning ships");
+    dlg.inputs.push_back(std::nullopt);  // asked the name: Cancel makes nothing
+    click(*w, "cmdNew");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Datagroups").toLongOr(-1), 0);
     child<QCheckBox>(*w, "chkAuto")->setChecked(true);
     click(*w, "cmdNew");
     EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Datagroup 01");

@@ -29,6 +29,13 @@ protected:
     }
 };
 
+// The texts the order has to say since it was last asked.
+std::vector<std::string> said(ComponentOrder& o) {
+    std::vector<std::string> out;
+    for (const OrderNotice& n : o.takeNotices()) out.push_back(n.text);
+    return out;
+}
+
 TEST_F(OrderTest, EngineRoomsAndTunersArePlacedFirst) {
     ComponentOrder o(cat);
     o.load(design(1, 22, {{22, 14}, {74, 2}, {124, 3}}), roomyHull(), {});
@@ -82,9 +89,9 @@ TEST_F(OrderTest, AddingByMultiplierAndPlacement) {
     EXPECT_EQ(o.entries()[1].text(), "3x Missile Launcher");
     EXPECT_TRUE(o.available().empty());
     EXPECT_EQ(o.selectedAvail, -1);
-    dlg.clear();
+    o.takeNotices();
     o.addTech(74, 1);
-    EXPECT_EQ(dlg.lastMessage(), kTunerNotAddable);
+    EXPECT_EQ(said(o), std::vector<std::string>{kTunerNotAddable});
 }
 
 TEST_F(OrderTest, RemovingAndFixedLines) {
@@ -109,8 +116,8 @@ TEST_F(OrderTest, RemovingAndFixedLines) {
         EXPECT_EQ(texts(o), before);
     }
     // Up on the first line under the header does nothing at all.
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kEngineNotDeletable, kEngineNotMovable, kTunerNotDeletable,
-                                                         kTunerNotMovable, kTunerNotMovable}));
+    EXPECT_EQ(said(o), (std::vector<std::string>{kEngineNotDeletable, kEngineNotMovable, kTunerNotDeletable,
+                                                  kTunerNotMovable, kTunerNotMovable}));
     o.selectedOrder = 0;
     o.removeSelected();  // the header: nothing
     o.multiplier = 1000;
@@ -164,20 +171,29 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
 
     ComponentOrder o(cat);
     o.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
-    std::optional<std::string> saved;
-    runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d); });
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(dlg.lastMessage(), kAssignAll);
+    // Saved as the window saves it, both questions answered yes.
+    auto save = [&](int64_t* kept = nullptr) -> CommandResult {
+        SaveComponentOrder c = saveOrderCommand(d.designID, o);
+        c.access = currentAccess();
+        std::optional<std::string> name;
+        runAction("cmdSave", [&] { name = orderClassName(d.designID); });
+        EXPECT_EQ(name.value_or(""), "Alpha");
+        c.updateShips = true;
+        const CommandResult r = run(c);
+        if (kept) *kept = c.damagedKept;
+        return r;
+    };
+    EXPECT_EQ(orderSaveQuestion("Alpha"), "Saving this component list will update the Alpha class which is based on this design. "
+                                          "Do you still wish to save any changes?");
+    EXPECT_EQ(save().refusal, kAssignAll);
 
     o.selectedOrder = 2;
     o.selectedAvail = 0;
     o.multiplier = 1;
     o.addTech();
     o.addTech();
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d); });
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, "(IIII-It)LL");
+    ASSERT_TRUE(save().done);
+    EXPECT_EQ(saveOrderCommand(d.designID, o).controlSheet, "(IIII-It)LL");
     auto stored = storedOrder(d.designID);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].techSystemID, 22);
@@ -196,9 +212,8 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
                           {d.designID});
     insert("DamagedDesignComp", {{"ShipID", hurt}, {"DesignCompOrderID", laserRow}, {"NumberDamaged", 3}});
     db().execute("update Ship set CurrentControl = 'marked' where ShipID = ?", {hurt});
-    dlg.answers = {Answer::Yes, Answer::Yes};
     int64_t kept = 0;
-    runAction("cmdSave", [&] { saved = saveComponentOrder(d.designID, o, d, &kept); });
+    ASSERT_TRUE(save(&kept).done);
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(damagedKeptText(kept, true), "1 damaged ship keeps its damage marks");
     long newLaserRow = count("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ? and TechSystemID = 124",
@@ -220,19 +235,22 @@ TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 124}, {"NumberOfSystems", 12}});
     ComponentOrder o(cat);
     o.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
-    EXPECT_TRUE(dlg.sawText("The number of Military Drives in the design and the component order do not match. "
-                            "The component order will have to be re-entered"));
+    const auto said = o.takeNotices();
+    ASSERT_EQ(said.size(), 1u);  // begun afresh: no surplus reported besides
+    EXPECT_EQ(said[0].text, "The number of Military Drives in the design and the component order do not match. "
+                            "The component order will have to be re-entered");
+    EXPECT_TRUE(o.takeNotices().empty());
     EXPECT_EQ(storedOrder(d.designID).size(), 2u);
     EXPECT_EQ(texts(o)[1], "4x Military Drive (Engine Room)");
-    EXPECT_FALSE(dlg.sawText("Reduce number of"));
 
     // Engines that match: the surplus of another system is reported, and it is not offered.
     db().execute("update DesignCompOrder set NumberOfSystems = 4 where TechSystemID = 22");
-    dlg.clear();
     ComponentOrder surplus(cat);
     surplus.load(d, *hullType(HullTypeId(15)), storedOrder(d.designID));
-    EXPECT_EQ(dlg.lastShown().title, "Mismatch between Design and Component Order");
-    EXPECT_EQ(dlg.lastShown().text, "Reduce number of Laser from 12 to 10\r\n");
+    const auto surplusSaid = surplus.takeNotices();
+    ASSERT_EQ(surplusSaid.size(), 1u);
+    EXPECT_EQ(surplusSaid[0].title, "Mismatch between Design and Component Order");
+    EXPECT_EQ(surplusSaid[0].text, "Reduce number of Laser from 12 to 10\r\n");
     EXPECT_EQ(texts(surplus)[2], "12x Laser");
     EXPECT_TRUE(surplus.available().empty());
 
@@ -266,9 +284,11 @@ TEST_F(OrderTest, RepeatTwoAlternatesAPair) {
                                                   "10x Laminate Armour", "10x Composite Armour",
                                                   "6x Laminate Armour"}));
     EXPECT_EQ(o.selectedOrder, 5);
-    dlg.clear();
+    o.takeNotices();
     o.repeat2();
-    EXPECT_EQ(dlg.lastMessage(), kNotAvailable);
+    const auto said = o.takeNotices();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, kNotAvailable);
 }
 
 }  // namespace

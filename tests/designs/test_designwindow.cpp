@@ -265,11 +265,11 @@ TEST_F(DesignWindowTest, PrintsWhatTheWindowShows) {
 }
 
 TEST_F(DesignWindowTest, PrintItemsPastTheirColumnStartANewLine) {
-    PrintLine line{PrintLine::Style::Normal, 0, {{1, std::string(80, 'W')}, {40, "HTK 3"}}};
+    DesignPrintLine line{DesignPrintLine::Style::Normal, 0, {{1, std::string(80, 'W')}, {40, "HTK 3"}}};
     auto doc = ui::designPrintDocument({line});
     EXPECT_EQ(doc->blockCount(), 2);
     EXPECT_EQ(doc->lastBlock().text(), "\tHTK 3");
-    PrintLine shortLine{PrintLine::Style::Normal, 0, {{1, "Hull Spaces 18"}, {40, "HTK 3"}}};
+    DesignPrintLine shortLine{DesignPrintLine::Style::Normal, 0, {{1, "Hull Spaces 18"}, {40, "HTK 3"}}};
     EXPECT_EQ(ui::designPrintDocument({shortLine})->blockCount(), 1);
 }
 

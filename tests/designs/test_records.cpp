@@ -219,16 +219,17 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     long cls = addClass(*id, "Alpha");
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 3}, {"Number", 2}});
 
-    dlg.answers = {Answer::No};
-    std::optional<ShipDesignId> copy;
-    runAction("cmdCopy", [&] { copy = copyDesign(*id, true); });
-    EXPECT_FALSE(copy);
+    auto copyOf = [&](ShipDesignId from, bool withClasses) -> std::optional<ShipDesignId> {
+        CopyDesign c{currentAccess(), from, withClasses, {}};
+        if (!run(c).done) return std::nullopt;
+        return c.made;
+    };
+    CopyDesign gone{currentAccess(), ShipDesignId(99999), true, {}};
+    EXPECT_EQ(run(gone).refusal, kNoDesignRecord);
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
 
-    dlg.answers = {Answer::Yes};
-    runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
+    std::optional<ShipDesignId> copy = copyOf(*id, true);
     ASSERT_TRUE(copy);
-    EXPECT_EQ(dlg.lastShown().title, "Copy Classes?");
     auto back = loadDesign(*copy, cat);
     EXPECT_EQ(back->name, "Copy of Alpha");
     EXPECT_TRUE(back->mods.Cloak && back->mods.ArmXO);
@@ -251,8 +252,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {raced}), 0);
 
     // Further copies never repeat a name the race has, so Save takes each as it stands.
-    dlg.answers = {Answer::No};
-    runAction("cmdCopy", [&] { copy = copyDesign(*id, false); });
+    copy = copyOf(*id, false);
     EXPECT_EQ(loadDesign(*copy, cat)->name, "Copy of Alpha (2)");
     runAction("cmdRaceCopy", [&] { raced = raceCopyDesign(*id, RaceId(other)); });
     EXPECT_EQ(loadDesign(raced, cat)->name, "Copy of Alpha");

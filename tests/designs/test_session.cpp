@@ -28,7 +28,8 @@ TEST_F(SessionTest, OpeningByHandOver) {
     EXPECT_EQ(fresh.design().name, kEnterDesignName);
     EXPECT_FALSE(fresh.unsaved());
     EXPECT_FALSE(fresh.savedDesignCommands());
-    EXPECT_TRUE(fresh.mayClose());
+    EXPECT_FALSE(fresh.closeQuestion());
+    EXPECT_TRUE(fresh.takeNotices().empty());
     EXPECT_TRUE(dlg.shown.empty());
 
     ShipDesignId beta = savedDesign("Beta");
@@ -63,25 +64,23 @@ TEST_F(SessionTest, StepsWarningsAndTheUnsavedState) {
     s.x10 = true;
     s.add(26);
     EXPECT_EQ(s.design().number(26), 11);
-    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_TRUE(s.takeNotices().empty());
     s.x10 = false, s.x100 = true;
     s.add(26);
     EXPECT_EQ(s.design().number(26), 111);
-    EXPECT_EQ(dlg.lastMessage(), kHullWarning);
+    EXPECT_EQ(s.takeNotices().back(), kHullWarning);
     s.remove(26);  // 111 - 100
     EXPECT_EQ(s.design().number(26), 11);
     EXPECT_TRUE(s.unsaved());
     EXPECT_EQ(s.stats().list.size(), 1u);
 
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(s.mayClose());
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(s.newDesign());
+    // A changed design asks before New and Close; a New right after a New asks again.
+    EXPECT_EQ(s.closeQuestion().value_or(""), kUnsavedQuitQuestion);
+    EXPECT_EQ(s.newDesignQuestion().value_or(""), kUnsavedNewQuestion);
     EXPECT_EQ(s.design().number(26), 11);
-    dlg.answers = {Answer::Yes};
     EXPECT_TRUE(s.newDesign());
     EXPECT_TRUE(s.design().numbers.empty());
-    EXPECT_TRUE(s.unsaved());  // a New right after a New asks again
+    EXPECT_TRUE(s.newDesignQuestion());
 }
 
 TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
@@ -97,9 +96,9 @@ TEST_F(SessionTest, TypeChangeDropsWhatTheCategoryForbids) {
     EXPECT_EQ(s.design().number(124), 1);
     EXPECT_EQ(s.design().hullTypeID, s.hulls().front().HullTypeID);
     EXPECT_EQ(s.stats().txtMaxSpeed, "N/A");
-    dlg.clear();
+    s.takeNotices();
     s.chooseHull(HullTypeId(15));  // not a base hull
-    EXPECT_EQ(dlg.lastMessage(), kNoHullRecord);
+    EXPECT_EQ(s.takeNotices(), std::vector<std::string>{kNoHullRecord});
 }
 
 TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {

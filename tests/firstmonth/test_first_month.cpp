@@ -122,9 +122,10 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     };
     const int32_t sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
     const int32_t vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {khanate}));
-    ASSERT_TRUE(runAction("cmdLink", [&] { LinkWarpPoints(wp(terrans), wp(khanate)); }));
-    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // explore; knowledge of Vash
-    ASSERT_TRUE(runAction("cmdExplore", [&] { ExploreWarpPoint(RaceId(terrans), "Terran Federation", sol, "Sol", wp(terrans), "1"); }));
+    LinkWarpPoints link{currentAccess(), WarpPointId(wp(terrans)), WarpPointId(wp(khanate))};
+    ASSERT_TRUE(run(link).done);
+    ExploreWarpLink explore{currentAccess(), RaceId(terrans), "Terran Federation", SystemId(sol), "Sol", WarpPointId(wp(terrans)), "1"};
+    ASSERT_TRUE(run(explore).done);
 
     // 7. Fleet Moves: the Home Fleet, its speed, Vash as its next system, Save; Next Move Impulse.
     {

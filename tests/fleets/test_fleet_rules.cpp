@@ -1,6 +1,7 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
 #include "support/access.h"
 #include "core/db/rows.h"
+#include "core/command.h"
 #include "core/dice.h"
 #include "core/state.h"
 #include "fleets/fleetdata.h"
@@ -160,34 +161,36 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.SystemID = SystemId(sys.id);
     e.readinessIndex = 2;
     e.obMaintText = "25";
+    auto save = [&](double loadedOBMaint, SystemId loadedSystem) {
+        SaveFleet c{test::spaceMaster(), e, loadedOBMaint, loadedSystem};
+        const CommandResult r = run(c);
+        return std::pair{r, c.result};
+    };
     for (const char* bad : {"", "Enter Fleet Name"}) {
         e.FleetName = bad;
-        EXPECT_FALSE(saveFleet(e, 10, SystemId(sys.id)).saved);
-        EXPECT_EQ(dlg.lastMessage(), kEnterUniqueName);
+        EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, kEnterUniqueName);
     }
     e.FleetName = "enter fleet name";  // the test is exact
     e.readinessIndex = -1;
-    EXPECT_FALSE(saveFleet(e, 10, SystemId(sys.id)).saved);
+    EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, "Please choose a readiness state from the list");
     e.readinessIndex = 2;
     // Huge, negative, empty, letters, a decimal comma: nothing stored, nothing booked.
     for (const char* bad : {"1e300", "-250", "", "ten", "1,5", "inf"}) {
         e.obMaintText = bad;
-        EXPECT_FALSE(saveFleet(e, 10, SystemId(sys.id)).saved) << bad;
-        EXPECT_EQ(dlg.lastMessage(), "The onboard maintenance must be a number from 0 to 1000000") << bad;
+        EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, "The onboard maintenance must be a number from 0 to 1000000") << bad;
     }
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 100);
     e.obMaintText = "25";
     e.FleetName = std::string(51, 'x');
-    SaveResult r = saveFleet(e, 10, SystemId(sys.id));
+    const SaveResult r = save(10, SystemId(sys.id)).second;
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(r.name, std::string(50, 'x'));
-    EXPECT_EQ(dlg.lastMessage(), "Maximum length of fleet name is  50 characters");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
     EXPECT_EQ(db().scalar("SELECT Orders FROM Fleet WHERE FleetID = ?", {f}).toText(), "No Orders");
     EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND MainGroup = 1", {f}), 1);
     // Saved again against what the first save stored: nothing more is booked.
-    saveFleet(e, r.OBMaint, r.SystemID);
+    EXPECT_TRUE(save(r.OBMaint, r.SystemID).first.done);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
 }
 
@@ -204,7 +207,9 @@ TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
     e.SystemID = SystemId(there);
     e.readinessIndex = 2;
     e.obMaintText = "0";
-    ASSERT_TRUE(saveFleet(e, 0, SystemId(sys.id)).saved);
+    SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
+    ASSERT_TRUE(run(c).done);
+    ASSERT_TRUE(c.result.saved);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND SystemID = ?", {f, there}), 2);
 }
 
@@ -225,7 +230,9 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     e.readinessIndex = 2;
     e.obMaintText = "0";
     e.History = loadFleet(FleetId(f)).History + "Met the Zeth";
-    ASSERT_TRUE(saveFleet(e, 0, SystemId(sys.id)).saved);
+    SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
+    ASSERT_TRUE(run(c).done);
+    ASSERT_TRUE(c.result.saved);
     EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line + "Met the Zeth");
     UpdateFleetMove(FleetId(f), RaceId(race), SystemId(sys.id), false);
     EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line + "Met the Zeth" + "Turn 12  Impulse 2:  Sol  (Manual Change)\r\n");
@@ -235,9 +242,13 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
 }
 
 TEST_F(FleetRules, NewAndCopyFleet) {
-    EXPECT_EQ(newFleet(vt::test::spaceMaster(), RaceId(race), SystemId(0)), FleetId());
-    EXPECT_EQ(dlg.lastMessage(), "Please choose a Location");
-    const FleetId n = newFleet(vt::test::spaceMaster(), RaceId(race), SystemId(sys.id));
+    NewFleet nowhere{test::spaceMaster(), RaceId(race), SystemId(0)};
+    EXPECT_EQ(run(nowhere).refusal, "Please choose a Location");
+    NewFleet noRace{test::spaceMaster(), RaceId(9999), SystemId(sys.id)};
+    EXPECT_EQ(run(noRace).refusal, "Please choose a Race");
+    NewFleet made{test::spaceMaster(), RaceId(race), SystemId(sys.id)};
+    ASSERT_TRUE(run(made).done);
+    const FleetId n = made.made;
     EXPECT_EQ(loadFleet(n).History, "Created on turn 12\r\n");
     EXPECT_EQ(loadFleet(n).FleetName, kNewFleetName);
 
@@ -247,15 +258,15 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     const long long f = build::fleet(db(), race).name("Src").at(sys.id).insert().id;
     ship(f, "S1", cls);
     ship(f, "S2", cls);
-    // Without Space Master rights (checked as it acts) nothing is copied.
-    logon().bSM = false;
-    EXPECT_EQ(copyFleet(FleetId(f)), FleetId());
-    EXPECT_TRUE(dlg.sawText(kNeedSMForFleetCopy));
+    // A player copies nothing: the copies are made out of nothing.
+    CopyFleet byPlayer{test::playerOf(race), FleetId(f), true, ""};
+    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID <> ?", {f}), 0);
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes};
-    dlg.inputs = {std::nullopt};
-    const FleetId c = copyFleet(FleetId(f));
+    CopyFleet gone{test::spaceMaster(), FleetId(9999), true, ""};
+    EXPECT_EQ(run(gone).refusal, kChooseFleetToCopy);
+    CopyFleet copy{test::spaceMaster(), FleetId(f), true, ""};
+    ASSERT_TRUE(run(copy).done);
+    const FleetId c = copy.made;
     ASSERT_GT(c.value(), 0);
     EXPECT_EQ(loadFleet(c).FleetName, "Copy of Src");
     auto copies = listShips(test::spaceMaster(), RaceId(race), c, 0, {});
@@ -279,11 +290,10 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
     insert("FleetMove", {{"FleetID", f}, {"MoveOrder", 1}});
     insert("Datagroups", {{"FleetID", f}});
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"FlagshipID", s}});
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(deleteFleet(FleetId(f), true));
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(deleteFleet(FleetId(f), true)) << (dlg.last() ? dlg.last()->text : "");
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted");
+    EXPECT_EQ(deleteFleetQuestion(true), "Are you sure you want to delete this fleet? All ships in the fleet will also be deleted");
+    EXPECT_EQ(deleteFleetQuestion(false), "Are you sure you want to delete this fleet");
+    DeleteFleet del{test::spaceMaster(), FleetId(f)};
+    ASSERT_TRUE(run(del).done);
     for (const std::string& t : db().tableNames()) {
         const auto& info = db().tableInfo(t);
         for (const char* col : {"FleetID", "ShipID"}) {
@@ -298,8 +308,11 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
 
     const long long busy = build::fleet(db(), race).name("Busy").insert().id;
     insert("ShipyardTask", {{"FleetID", busy}});
-    EXPECT_FALSE(deleteFleet(FleetId(busy), false));
-    EXPECT_EQ(dlg.lastMessage(), "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+    DeleteFleet refused{test::spaceMaster(), FleetId(busy)};
+    EXPECT_EQ(run(refused).refusal, "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {busy}), 1);
+    DeleteFleet gone{test::spaceMaster(), FleetId(f)};
+    EXPECT_EQ(run(gone).refusal, "No fleet selected");
 }
 
 TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
@@ -309,10 +322,27 @@ TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
     const long long dg = insert("Datagroups", {{"FleetID", a}});
     const long long dgCommander = insert("Commander", {{"FleetID", a}, {"DatagroupID", dg}});
     const long long fleetCommander = insert("Commander", {{"FleetID", a}});
-    EXPECT_FALSE(combineFleets(FleetId(a), FleetId(a)));
+    const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
+    const struct {
+        long long from, to;
+        const char* refusal;
+    } refused[] = {{a, a, "A fleet cannot be combined with itself"},
+                   {a, 0, "Please choose the fleet to combine with"},
+                   {0, b, "Please choose the fleet to combine with"},
+                   {a, theirs, "Please choose a fleet of the same race to combine with"},
+                   {a, 9999, "Please choose a fleet of the same race to combine with"}};
+    for (const auto& r : refused) {
+        CombineFleets c{test::spaceMaster(), FleetId(r.from), FleetId(r.to)};
+        EXPECT_EQ(run(c).refusal, r.refusal) << r.from << " into " << r.to;
+    }
+    // A player may not pour another race's fleet into their own.
+    CombineFleets stolen{test::playerOf(race), FleetId(theirs), FleetId(b)};
+    EXPECT_EQ(run(stolen).refusal, kRaceNotCovered);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(combineFleets(FleetId(a), FleetId(b)));
+    EXPECT_EQ(combineQuestion(FleetId(a), FleetId(b)), "Combine A into B?");
+    CombineFleets combine{test::playerOf(race), FleetId(a), FleetId(b)};
+    EXPECT_TRUE(run(combine).done);
+    EXPECT_EQ(combine.note, "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1);
     EXPECT_EQ(count("SELECT FleetID FROM Datagroups WHERE DatagroupID = ?", {dg}), b);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {a}), 0);
@@ -320,6 +350,15 @@ TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
     for (long long c : {dgCommander, fleetCommander})
         EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {c}), 0);
     EXPECT_EQ(count("SELECT DatagroupID FROM Commander WHERE CommanderID = ?", {dgCommander}), dg);
+    // A fleet with shipyard tasks stays, emptied, and the note says why.
+    const long long busy = build::fleet(db(), race).name("Busy").insert().id;
+    ship(busy, "S9", cls);
+    insert("ShipyardTask", {{"FleetID", busy}});
+    CombineFleets keep{test::spaceMaster(), FleetId(busy), FleetId(b)};
+    ASSERT_TRUE(run(keep).done);
+    EXPECT_EQ(keep.note, "Original fleet will not be deleted as there are related Shipyard Tasks");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {busy}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 2);
 }
 
 TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
@@ -338,35 +377,42 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     db().execute("UPDATE ShipClass SET MagazineCapacity = 20, AmmoCost = 3 WHERE ShipClassID = ?", {cls});
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}});
     insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1), ShipId(s2)}), std::vector<ShipId>{ShipId(s1)});
-    EXPECT_EQ(dlg.lastMessage(), "Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry");
+    DestroyShips destroy{test::spaceMaster(), RaceId(race), {ShipId(s1), ShipId(s2)}};
+    ASSERT_TRUE(run(destroy).done);
+    EXPECT_EQ(destroy.gone, std::vector<ShipId>{ShipId(s1)});
+    EXPECT_EQ(destroy.notes, std::vector<std::string>{"Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry"});
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 70);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 70);
 
     // Drills: twelve ticked, ten stored.
     std::vector<ShipLine> lines;
     for (int i = 0; i < 12; ++i) lines.push_back({ShipId(ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}})), "", true});
-    auto stored = saveDrills(vt::test::spaceMaster(), RaceId(race), FleetId(b), lines);
+    SaveDrills drills{test::spaceMaster(), RaceId(race), FleetId(b), lines};
+    ASSERT_TRUE(run(drills).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 3", {b}), 10);
-    EXPECT_FALSE(stored[10].ticked);
-    EXPECT_TRUE(dlg.sawText("A maximum of ten ships"));
+    EXPECT_FALSE(drills.entries[10].ticked);
+    EXPECT_TRUE(drills.capped);
+    // The fleet must be the race's: a player's drills name only their own fleets.
+    SaveDrills otherFleet{test::spaceMaster(), RaceId(9999), FleetId(b), lines};
+    EXPECT_EQ(run(otherFleet).refusal, "Please choose a fleet");
 
     // Small craft of the class, then Delete All of one type.
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 7}, {"Number", 2}});
-    setAllSC(FleetId(b));
+    SetAllSC setAll{test::spaceMaster(), FleetId(b)};
+    ASSERT_TRUE(run(setAll).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ExpendID = 7"), 12);
-    deleteAllSC(FleetId(b), ExpendId(7));
+    DeleteAllSC deleteAll{test::spaceMaster(), FleetId(b), ExpendId(7)};
+    ASSERT_TRUE(run(deleteAll).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 0);
 
     // Shields: Space Master only.
-    logon().bSM = false;
-    EXPECT_FALSE(repairShields(currentAccess(), {ShipId(s2)}));
-    logon().bSM = true;
+    RepairShields byPlayer{test::playerOf(race), {ShipId(s2)}};
+    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
     const long long shield = db().scalar("SELECT TechSystemID FROM TechSystem WHERE NoteID = 34 LIMIT 1").toLongLong();
     db().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s2});
     insert("DamagedComponent", {{"ShipID", s2}, {"ComponentID", shield}, {"Number", 1}});
-    EXPECT_TRUE(repairShields(currentAccess(), {ShipId(s2)}));
+    RepairShields repair{test::spaceMaster(), {ShipId(s2)}};
+    EXPECT_TRUE(run(repair).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DamagedComponent"), 0);
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
 }
@@ -383,8 +429,8 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     const auto sheet = [&] { return db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {b.ship}).toText(); };
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
-    logon().bSM = true;
-    EXPECT_TRUE(repairShields(currentAccess(), {ShipId(b.ship)}));
+    RepairShields repair{test::spaceMaster(), {ShipId(b.ship)}};
+    EXPECT_TRUE(run(repair).done);
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
 }
 
@@ -398,8 +444,12 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     const long long prefab = ship(f, "Pre", cls, {{"Prefab", 1}});
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"Battles", 0}});
     dice::script({50, 51, 1});
-    dlg.answers = {Answer::Yes};
-    BattleResult r = recordBattle(vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel");
+    const BattleQuestions first = battleQuestions(test::spaceMaster(), RaceId(race), FleetId(f), "Rigel");
+    EXPECT_FALSE(first.again);
+    EXPECT_TRUE(first.commander);
+    RecordBattle battle{test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel", true};
+    ASSERT_TRUE(run(battle).done);
+    const BattleResult& r = battle.result;
     ASSERT_TRUE(r.recorded);
     const std::string g5 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 5").toText();
     const std::string g7 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 7").toText();
@@ -412,24 +462,38 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
     EXPECT_EQ(count("SELECT GradeID FROM Commander WHERE CommanderID = ?", {cmd}), 3);
 
-    // The same battle again is asked about; No records nothing.
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(recordBattle(vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel").recorded);
-    EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {b}), 4);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].title, "Commander update");
+    EXPECT_NE(r.messages[0].text.find(" has now fought one battle and is "), std::string::npos) << r.messages[0].text;
+
+    // The same battle again is asked about.
+    EXPECT_EQ(battleQuestions(test::spaceMaster(), RaceId(race), FleetId(f), "Rigel").again,
+              "The battle \"Rigel\" has already been recorded for this race. Record it again?");
+    // Without rises it says so; without the commander's credit his record stays.
+    dice::script({100, 100, 100});
+    RecordBattle again{test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel", false};
+    ASSERT_TRUE(run(again).done);
+    EXPECT_EQ(again.result.notes, "");
+    ASSERT_EQ(again.result.messages.size(), 1u);
+    EXPECT_EQ(again.result.messages[0].text, "No ships have increased crew grade");
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
+    // A fleet of another race is refused, whatever race the window names.
+    RecordBattle wrongRace{test::spaceMaster(), RaceId(9999), FleetId(f), "First", 2, "Orion", false};
+    EXPECT_EQ(run(wrongRace).refusal, "Please choose a fleet");
 }
 
 TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     const long long freighter = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h1)}).empty());
-    EXPECT_TRUE(dlg.sawText("ERROR: No race economic record exists in cmdGovt"));
+    GovtPool noLedger{test::spaceMaster(), RaceId(race), {ShipId(h1)}};
+    EXPECT_NE(run(noLedger).refusal.find("ERROR: No race economic record exists in cmdGovt"), std::string::npos);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {h1}), 1);
     insert("EconomicTurns", {{"RaceID", race}});
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h1), ShipId(h2), ShipId(war)}), (std::vector<ShipId>{ShipId(h1), ShipId(h2)}));
-    EXPECT_EQ(dlg.lastMessage(), "W has no spare holds or quarters and will not add anything to the CFN Government Pool");
+    GovtPool pool{test::spaceMaster(), RaceId(race), {ShipId(h1), ShipId(h2), ShipId(war)}};
+    ASSERT_TRUE(run(pool).done);
+    EXPECT_EQ(pool.moved, (std::vector<ShipId>{ShipId(h1), ShipId(h2)}));
+    EXPECT_EQ(pool.notes, std::vector<std::string>{"W has no spare holds or quarters and will not add anything to the CFN Government Pool"});
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, freighter}), 2);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT GovtCFNH FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 20);
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),

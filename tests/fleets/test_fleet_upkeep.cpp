@@ -1,6 +1,7 @@
 // Destroying a whole fleet, the loadouts and CFN income it and the government pool work out again,
 // the fleet tree and the speed selection.
 #include "support/access.h"
+#include "core/command.h"
 #include "core/state.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
@@ -54,14 +55,8 @@ TEST_F(FleetUpkeep, DestroyFleetTakesTheFundSharesAndLeavesNothingBehind) {
     insert("FleetMove", {{"FleetID", f}, {"MoveOrder", 1}});
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"FlagshipID", s1}});
 
-    // No: nothing changes.
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(f)));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {f}), 2);
-
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(f)));
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to destroy this fleet");
+    DestroyFleet destroy{vt::test::spaceMaster(), RaceId(race), FleetId(f)};
+    ASSERT_TRUE(run(destroy).done);
     // 0.5 x 40 x 2 / 100 = 0.4 and 1 x 10 x 3 / 100 = 0.3 for each of the two ships.
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.2, 1e-9);
     EXPECT_NEAR(real("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}), 9.4, 1e-9);
@@ -88,18 +83,15 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     const long long f = build::fleet(db(), race).name("Busy").insert().id;
     const long long s = ship(f, "A", cls);
     insert("ShipyardTask", {{"ShipID", s}, {"TaskTypeID", 4}});
-    EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(f)));
-    ASSERT_EQ(dlg.shown.size(), 1u);  // refused before any question
-    EXPECT_EQ(dlg.shown[0].text, "Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
+    DestroyFleet busy{vt::test::spaceMaster(), RaceId(race), FleetId(f)};
+    EXPECT_EQ(run(busy).refusal, "Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
 
     // A fleet of another race, or none at all, is never destroyed.
     const long long other = build::race(db(), gameID).title("Zeth").insert();
     const long long theirs = build::fleet(db(), other).name("Theirs").insert().id;
     for (auto [r, fl] : {std::pair{race, theirs}, std::pair{race, 0LL}, std::pair{0LL, theirs}}) {
-        dlg.clear();
-        dlg.answers = {Answer::Yes};
-        EXPECT_FALSE(destroyFleet(vt::test::spaceMaster(), RaceId(r), FleetId(fl)));
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please choose a fleet"});
+        DestroyFleet wrong{vt::test::spaceMaster(), RaceId(r), FleetId(fl)};
+        EXPECT_EQ(run(wrong).refusal, "Please choose a fleet");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {theirs}), 1);
 
@@ -109,8 +101,8 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 5.0}});
     const long long g = build::fleet(db(), race).name("Gone").insert().id;
     ship(g, "X", cls);
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(destroyFleet(vt::test::spaceMaster(), RaceId(race), FleetId(g)));
+    DestroyFleet gone{vt::test::spaceMaster(), RaceId(race), FleetId(g)};
+    ASSERT_TRUE(run(gone).done);
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.6, 1e-9);
     EXPECT_DOUBLE_EQ(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 5.0);
 }
@@ -143,8 +135,9 @@ TEST_F(FleetUpkeep, CFNIncomeExamples) {
     const long long hauler = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h = ship(f, "H1", hauler);
-    dlg.answers = {Answer::Yes};
-    ASSERT_EQ(govtPool(vt::test::spaceMaster(), RaceId(race), {ShipId(h)}).size(), 1u);
+    GovtPool pool{vt::test::spaceMaster(), RaceId(race), {ShipId(h)}};
+    ASSERT_TRUE(run(pool).done);
+    ASSERT_EQ(pool.moved.size(), 1u);
     EXPECT_DOUBLE_EQ(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10);
 }
 
@@ -241,10 +234,11 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
     transferShips(vt::test::spaceMaster(), RaceId(race), all, FleetId(b));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
-    logon().bSM = true;
-    EXPECT_TRUE(repairShields(currentAccess(), all));
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(destroyShips(vt::test::spaceMaster(), RaceId(race), all).size(), 1200u);
+    RepairShields repair{vt::test::spaceMaster(), all};
+    EXPECT_TRUE(run(repair).done);
+    DestroyShips destroy{vt::test::spaceMaster(), RaceId(race), all};
+    ASSERT_TRUE(run(destroy).done);
+    EXPECT_EQ(destroy.gone.size(), 1200u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "core/gamedb.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
+#include "fleets/ui/movewindows.h"
 #include "support/access.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"
@@ -24,9 +25,9 @@ protected:
         b = system(3, "Beta");
         c = system(4, "Gamma");
     }
-    // Plays the impulse inside an action, as the menu does.
+    // Plays the impulse as the menu does; true when it was played.
     bool play() {
-        return runAction("mnuImpulse_Click", [] { NextImpulse(); });
+        return ui::nextImpulseCommand();
     }
     std::vector<std::string> arrivals() {
         std::vector<std::string> out;
@@ -59,9 +60,7 @@ TEST_F(Impulse, GuardsRefuseWithTheirTextsAndChangeNothing) {
         logon().bSM = k.sm;
         dlg.passwords = {k.passwords.begin(), k.passwords.end()};
         dlg.answers = {k.answers.begin(), k.answers.end()};
-        ImpulseResult r;
-        ASSERT_TRUE(runAction("t", [&] { r = NextImpulse(); }));
-        EXPECT_FALSE(r.played) << k.said;
+        ui::nextImpulseCommand();
         ASSERT_NE(dlg.last(), nullptr);
         EXPECT_EQ(dlg.last()->text, k.said);
         EXPECT_EQ(game().nGameImpulse, k.impulse);

@@ -260,7 +260,7 @@ TEST_F(MoveWindow, ShownTheyFitAndNoCaptionIsCut) {
     db().execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name) VALUES (?, ?, 'Zsol')", {zeth, start});
     fleet("Raiders", start, 6, {}, zeth);
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(runAction("t", [] { vt::fleets::NextImpulse(); }));
+    ASSERT_TRUE(nextImpulseCommand());
     auto w = open(second);
     frmCompareFleets c;
     c.setAttribute(Qt::WA_DeleteOnClose, false);

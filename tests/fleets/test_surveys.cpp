@@ -26,8 +26,9 @@ protected:
     }
     // One due impulse after another (speed 6 moves in each).
     void impulse() {
-        ASSERT_TRUE(runAction("t", [] { playImpulse(); }));
+        ASSERT_TRUE(runAction("t", [&] { played = playImpulse(); }));
     }
+    ImpulseResult played;
     void plan(long long sys, int kind) { insert("SystemSurvey", {{"RaceID", race}, {"SystemID", sys}, {"SurveyID", kind}}); }
     long points(const char* column, long long sys) {
         return count(std::string("SELECT ") + column + " FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys});
@@ -186,7 +187,7 @@ TEST_F(Surveys, NoRecordOfTheSystemSurveysNothing) {
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {unknown, f});
     plan(unknown, 1);
     impulse();
-    EXPECT_TRUE(dlg.sawText(kNoSurveyRecord));
+    EXPECT_EQ(played.notes, std::vector<std::string>{kNoSurveyRecord});
     EXPECT_EQ(plans(), 1);
 }
 

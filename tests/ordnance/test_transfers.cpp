@@ -4,6 +4,7 @@
 #include "ordnance/classloadout.h"
 #include "ordnance/missilelist.h"
 #include "ordnance/smallcraft.h"
+#include "core/command.h"
 #include "ordnance/xo.h"
 #include "ordnancetest.h"
 #include "support/access.h"
@@ -226,38 +227,46 @@ TEST_F(Transfers, XOMovesWithinTheFreeRackSpaceAndBack) {
     db().execute("UPDATE Ship SET DamagedXO = 3, DamagedXOG = 2 WHERE ShipID = ?", {shipA});
     magazine(shipA, magazineWeapon, 12);
     EXPECT_DOUBLE_EQ(GetAvailableXOSpace(ShipId(static_cast<int32_t>(shipA))), 3);
-    dlg.clear();
-    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(magazineWeapon), 5, 0), 3);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"The ship only has sufficient XO capacity to take 3 of this type of ordnance."});
+    // The move as the window asks it: its rounds, its note, its refusal.
+    struct Move {
+        int32_t moved = 0;
+        std::string note, refusal;
+    };
+    auto move = [&](long long ship, long long weapon, int32_t rounds, int fromList) {
+        TransferXO c{vt::test::spaceMaster(), ShipId(static_cast<int32_t>(ship)), WeaponId(static_cast<int32_t>(weapon)), rounds, fromList};
+        const CommandResult r = run(c);
+        return Move{c.moved, c.note, r.refusal};
+    };
+    Move m = move(shipA, magazineWeapon, 5, 0);
+    EXPECT_EQ(m.moved, 3);
+    EXPECT_EQ(m.note, "The ship only has sufficient XO capacity to take 3 of this type of ordnance.");
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), 3);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 9);
     EXPECT_EQ(rows::first<row::ShipXO>(db(), "WHERE ShipID = ?", {shipA})->OrdnanceName, "Harpoon XO");
-    dlg.clear();
-    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(magazineWeapon), 1, 0), 0);
-    EXPECT_EQ(dlg.messages(),
-              std::vector<std::string>{"The ship does not have sufficient XO capacity to take even one of this type of ordnance."});
+    m = move(shipA, magazineWeapon, 1, 0);
+    EXPECT_EQ(m.moved, 0);
+    EXPECT_EQ(m.refusal, "The ship does not have sufficient XO capacity to take even one of this type of ordnance.");
+    EXPECT_EQ(move(shipA, magazineWeapon, 0, 0).refusal, "The number of rounds to move must be at least 1");
     // Back into the magazine: 500 space, 9 x 20 in use leaves 320 = 16 rounds; all 3 fit.
-    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(xoWeapon), 3, 1), 3);
+    m = move(shipA, xoWeapon, 3, 1);
+    EXPECT_EQ(m.moved, 3);
+    EXPECT_EQ(m.note, "");
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), -1);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 12);
     // A full magazine refuses the rounds instead of overfilling it.
     racks(shipA, xoWeapon, 4);
     magazine(shipA, 888, 26, "Filler", 10);  // 240 + 260 = 500 in use
-    dlg.clear();
-    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipA)), static_cast<int32_t>(xoWeapon), 4, 1), 0);
-    EXPECT_TRUE(dlg.sawText("does not have sufficient magazine capacity"));
+    m = move(shipA, xoWeapon, 4, 1);
+    EXPECT_EQ(m.moved, 0);
+    EXPECT_NE(m.refusal.find("does not have sufficient magazine capacity"), std::string::npos);
     EXPECT_EQ(held("ShipXO", shipA, xoWeapon), 4);
     // Weapons without the other launch say so and move nothing.
     const long long lone = vt::test::weapon(db(), "Lone", harpoon, 9, 0);
     magazine(shipB, lone, 5, "Lone");
-    dlg.clear();
-    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipB)), static_cast<int32_t>(lone), 5, 0), 0);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoXOLaunch});
+    EXPECT_EQ(move(shipB, lone, 5, 0).refusal, kNoXOLaunch);
     const long long loneXO = vt::test::weapon(db(), "Lone XO", harpoon, 8, 2);
     racks(shipB, loneXO, 2, "Lone XO");
-    dlg.clear();
-    EXPECT_EQ(transferXO(ShipId(static_cast<int32_t>(shipB)), static_cast<int32_t>(loneXO), 2, 1), 0);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoMagazineLaunch});
+    EXPECT_EQ(move(shipB, loneXO, 2, 1).refusal, kNoMagazineLaunch);
     EXPECT_EQ(held("ShipXO", shipB, loneXO), 2);
 }
 

@@ -10,6 +10,8 @@
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "races/diplomacy.h"
+#include "races/ui/diplomacyflow.h"
+#include "core/command.h"
 #include "row/Race.h"
 #include "row/Relationship.h"
 #include "support/builders.h"
@@ -67,13 +69,13 @@ protected:
         dice::clearScript();
         dice::script(rolls);
         dlg.clear();
-        return dip::MakeCommunicationAttempt(one, two, m);
+        return ui::communicate(currentAccess(), RaceId(one), RaceId(two), m);
     }
     dip::Outcome offer(std::initializer_list<int> rolls, int offered) {
         dice::clearScript();
         dice::script(rolls);
         dlg.clear();
-        return dip::MakePoliticalOffer(one, two, offered);
+        return ui::makeOffer(currentAccess(), RaceId(one), RaceId(two), PoliticalStateId(offered));
     }
     // The lines of the summary box the last attempt showed.
     std::vector<std::string> summaryLines() {
@@ -246,16 +248,18 @@ TEST_F(DiplomacyTest, AStateAboveThreeNeverFalls) {
     pairOf(5, 4);
     dice::clearScript();
     dlg.clear();
-    dip::MakeCommunicationAttempt(one, two, {false, false, false, false, "10000"});
+    ui::communicate(currentAccess(), RaceId(one), RaceId(two), {false, false, false, false, "10000"});
     EXPECT_EQ(rel(one, two).CommunicationStateID.value(), 5);
     EXPECT_TRUE(dlg.messages().size() == 1u);  // the summary: no war check for a state kept
 }
 
-TEST_F(DiplomacyTest, NoSummaryOutsideSpaceMasterMode) {
+TEST_F(DiplomacyTest, OutsideSpaceMasterModeNothingIsRolled) {
+    pairOf(4, 4);
     logon().bSM = false;
     attempt({50});
-    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRefereeOnly});
     EXPECT_EQ(rel(one, two).CommunicationStateID.value(), 4);
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
 }
 
 TEST_F(DiplomacyTest, RefusedAttemptsWriteNothing) {
@@ -264,8 +268,8 @@ TEST_F(DiplomacyTest, RefusedAttemptsWriteNothing) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{
                                   "Number of ships, except first, detected and not withdrawing must be a number from 0 "
                                   "to 10000"});
-    EXPECT_EQ(dip::MakeCommunicationAttempt(one, one, {}).changed, false);
-    EXPECT_EQ(dip::MakeCommunicationAttempt(one, 0, {}).changed, false);
+    EXPECT_EQ(ui::communicate(currentAccess(), RaceId(one), RaceId(one), {}).changed, false);
+    EXPECT_EQ(ui::communicate(currentAccess(), RaceId(one), RaceId(), {}).changed, false);
     db().execute("UPDATE Race SET GovTypeID = 999 WHERE RaceID = ?", {Variant(two)});
     EXPECT_FALSE(attempt({50}).changed);
     EXPECT_EQ(count("Relationship"), 0);
@@ -598,18 +602,31 @@ TEST_F(DiplomacyTest, AnOfferWithoutBothRowsWritesNothing) {
 }
 
 TEST_F(DiplomacyTest, TheButtonFollowsItsCaption) {
-    pairOf(6, 4);
-    dice::script({50});
-    dlg.clear();
-    dip::runCommButton("Offer", one, two, {}, 0);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{dip::kSelectOffer});
+    EXPECT_TRUE(dip::buttonCommunicates("Communicate"));
+    EXPECT_FALSE(dip::buttonCommunicates("Offer"));
     // The design caption with its mnemonic is not "Communicate" either.
-    dlg.clear();
-    dip::runCommButton("Communicat&e", one, two, {}, 0);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{dip::kSelectOffer});
-    dip::runCommButton("Communicate", one, two, {}, 0);
-    EXPECT_EQ(rel(one, two).CommunicationStateID.value(), 6);  // 50 + 15 is still full
-    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_FALSE(dip::buttonCommunicates("Communicat&e"));
+}
+
+// Both are the referee's: a player meets the rights refusal before any roll.
+TEST_F(DiplomacyTest, AttemptsAndOffersAreTheReferees) {
+    pairOf(6, 4);
+    logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(one);
+    dice::clearScript();
+    dice::script({50});
+    dip::CommunicationAttempt talk{currentAccess(), RaceId(one), RaceId(two)};
+    dip::PoliticalOffer deal{currentAccess(), RaceId(one), RaceId(two), PoliticalStateId(5), 99, true};
+    EXPECT_EQ(run(talk).refusal, kRefereeOnly);
+    EXPECT_EQ(run(deal).refusal, kRefereeOnly);
+    EXPECT_EQ(rel(one, two).PoliticalStateID.value(), 4);
+    EXPECT_FALSE(rel(one, two).InteractionThisMonth);
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
+    // A roll no die gives is refused.
+    logon().bSM = true;
+    dip::PoliticalOffer loaded{currentAccess(), RaceId(one), RaceId(two), PoliticalStateId(5), 101};
+    EXPECT_TRUE(run(loaded).refused());
+    EXPECT_EQ(rel(one, two).PoliticalStateID.value(), 4);
 }
 
 }  // namespace

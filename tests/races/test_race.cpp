@@ -15,6 +15,7 @@
 #include "races/collections.h"
 #include "races/logon.h"
 #include "races/race.h"
+#include "races/ui/racesave.h"
 #include "core/startup.h"
 #include "core/themes.h"
 #include "support/builders.h"
@@ -96,7 +97,7 @@ TEST_F(RaceTest, NewPlayerRaceWithItsCompanionRows) {
     // Militancy, determination, chauvinism, red, green, blue; then pictures and flag.
     dice::script({100, 100, 98, 1, 256, 128});
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     ASSERT_GT(r.RaceID, 0);
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["Militancy"].toLong(), 100);
@@ -138,7 +139,7 @@ TEST_F(RaceTest, NativeRacesHaveHiddenRowsThatPlayerRacesNeverShare) {
                     "r.RaceID = n.RaceID and r.\"Default\" = 1 and r.GameID = 0 and r.RaceName <> '')"),
               0);
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     EXPECT_GT(r.RaceID, count("select max(RaceID) from (" + named + ")"));
     const long built = addRace("Built");
     EXPECT_GT(built, 27);
@@ -150,7 +151,7 @@ TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
     // exploration roll 37 of chauvinism 80 is 46 percent.
     dice::script({60, 30, 80, 5, 5, 5, 25, 15, 20, 61, 37});
     dlg.answers = {Answer::No};
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     ASSERT_TRUE(r.GovTypeID);
     EXPECT_EQ(*r.GovTypeID, 27);
     auto rs = db().openRecordset("select GovTypeID, BaseGradeID, NPRexpID from Race where RaceID = ?",
@@ -164,7 +165,7 @@ TEST_F(RaceTest, NewNonPlayerRaceTakesGovernmentAndExplorationFromTheRolls) {
 TEST_F(RaceTest, NewRaceThemeRollWhenThemesAreOn) {
     dice::script({1, 1, 1, 1, 1, 1, 1});  // last: d(2-1) = 1, so theme 2
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace(byReferee({std::nullopt, 2, true, {}}));
+    NewRaceResult r = ui::createRaceShown(byReferee({std::nullopt, 2, true, {}}));
     EXPECT_EQ(r.ThemeID, 2);
     EXPECT_EQ(count("select ThemeID from Race where RaceID = ?", {Variant(r.RaceID)}), 2);
 }
@@ -176,7 +177,7 @@ TEST_F(RaceTest, NewRacePictureAndFlagAreFoundInTheirFoldersWhateverTheCase) {
     // Picture rolls 7 (missing from the folder) then 42; flag roll 43 is flag 42.
     dice::script({50, 50, 50, 1, 1, 1, 7, 42, 43});
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     auto rs = db().openRecordset("select RacePic, FlagPic from Race where RaceID = ?", {Variant(r.RaceID)},
                                  RecordsetType::Snapshot);
     EXPECT_EQ(rs["RacePic"].toText(), "Race042.bmp");
@@ -202,7 +203,7 @@ protected:
 TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
     logon().bSM = true;
     dlg.answers = {Answer::Yes, Answer::Yes};  // home system, player race
-    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
+    NewRaceResult r = ui::createRaceShown(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     EXPECT_TRUE(r.homeSystemKept);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(r.RaceID)}), systemID);
     auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(r.RaceID)},
@@ -222,7 +223,7 @@ TEST_F(NewHomeSystemTest, AnotherRacesHomeSystemIsNeverOffered) {
     logon().bSM = true;
     insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}, {"SystemID", systemID}});
     dlg.answers = {Answer::Yes};  // player race
-    NewRaceResult r = createRace(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
+    NewRaceResult r = ui::createRaceShown(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     ASSERT_GT(r.RaceID, 0);
     EXPECT_FALSE(r.homeSystemKept);
     EXPECT_EQ(dlg.shown[0].text, kPlayerRaceQuestion);
@@ -234,7 +235,7 @@ TEST_F(NewHomeSystemTest, OnlyTheRefereeMakesARace) {
     NewRaceInput in{FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}};
     in.access = playerOf(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}}));
     const long long races = count("select count(*) from Race");
-    EXPECT_FALSE(runAction("cmdNew", [&] { createRace(in); }));
+    EXPECT_EQ(ui::createRaceShown(in).RaceID, 0);
     EXPECT_TRUE(dlg.sawText(kRefereeOnly));
     EXPECT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(count("select count(*) from Race"), races);
@@ -248,7 +249,7 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     };
     services().rollDesignPhilosophy = [](RaceId) { return std::string("RACIAL HULLS\r\nCA, DD"); };
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     EXPECT_TRUE(modeDuringGeneration);
     EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     EXPECT_TRUE(r.systemGenerated);
@@ -292,7 +293,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
         c.change(e);
         dlg.clear();
         bool war = true;
-        SaveResult r = saveRace(accessFor(id), "Valdari", e, 0, war);
+        SaveResult r = ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
         EXPECT_EQ(r.outcome, SaveResult::Outcome::Refused) << c.what;
         ASSERT_EQ(dlg.messages().size(), 1u) << c.what;
         EXPECT_EQ(dlg.messages()[0], c.message) << c.what;
@@ -320,7 +321,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     e.password = "secret";
     e.nprExpID = 3;
     bool war = false;
-    SaveResult r = saveRace(accessFor(id), "Valdari", e, 0, war);
+    SaveResult r = ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     ASSERT_EQ(r.outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of race name is  40 characters"});
     EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
@@ -349,7 +350,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     const std::string stored = rs["Password"].toText();
     e = editsFor(std::string(40, 'T'));
     e.baseGradeID.reset();
-    ASSERT_EQ(saveRace(accessFor(id), std::string(40, 'T'), e, 0, war).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(ui::saveRaceShown(accessFor(id), std::string(40, 'T'), e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toText(), stored);
     EXPECT_EQ(count("select BaseGradeID from Race where RaceID = ?", {Variant(id)}), 4);
 }
@@ -361,7 +362,7 @@ TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
     RaceEdits e = editsFor("Renamed");
     e.mapSize = "99999999999";
     bool war = false;
-    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace(accessFor(id), "Valdari", e, 0, war); }));
+    EXPECT_NE(ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(rowText("Race", "1=1"), before);
     EXPECT_EQ(dlg.last()->title, "Error in cmdUpdate");
 }
@@ -381,15 +382,15 @@ TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     RaceEdits e = editsFor("Valdari");
     e.atWar = 1;
     bool war = false;
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(advances(), (std::vector<long>{0, 1, 2, 3}));
     war = true;
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     EXPECT_FALSE(war);
     EXPECT_EQ(advances(), (std::vector<long>{2, 2, 2, 3}));
     e.atWar = 0;
     war = true;
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(advances(), (std::vector<long>{1, 1, 1, 3}));
     EXPECT_EQ(count("select CrewGradeAdvanceID from Ship where ShipID = ?", {Variant(foreign)}), 1);
 }
@@ -406,16 +407,16 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     e.themeIndex = 1;
     bool war = false;
     // Empty system-name pool: both pools receive the theme's names, the class name already there stays.
-    saveRace(accessFor(id), "Valdari", e, 1, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), systemNames);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Same theme, pool filled: nothing changes.
-    saveRace(accessFor(id), "Valdari", e, 1, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Another theme index: both pools hold exactly the new theme's names (none for no theme).
     e.themeID = 0;
     e.themeIndex = -1;
-    saveRace(accessFor(id), "Valdari", e, 1, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), 0);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), 0);
 }
@@ -427,7 +428,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     RaceEdits e = editsFor("Valdari");
     e.themeID = 2;
     bool war = false;
-    saveRace(accessFor(id), "Valdari", e, 0, war);  // reads the theme rules
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);  // reads the theme rules
     std::ofstream(dir / kSystemListFile) << "Aldor\nBeryn\nCalix\n";
     std::ofstream(dir / kClassListFile) << "Lance\n";
     std::ofstream(dir / kRankListFile) << "Ensign\n";
@@ -436,7 +437,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     ASSERT_GT(theme, 0);
     e.themeID = static_cast<int32_t>(theme);
     e.themeIndex = 5;
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     std::vector<std::string> names;
     auto rs = db().openRecordset("select RaceSystemName from RaceSystemName where RaceID = ? order by rowid",
                                  {Variant(id)}, RecordsetType::Snapshot);
@@ -461,7 +462,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     bool war = false;
 
     dlg.passwords = {"nope"};
-    ASSERT_EQ(saveRace(accessFor(id), "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.sawText(kSMForHomeSystem));
     EXPECT_TRUE(dlg.sawText(kNoSMForHomeSystem));
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
@@ -473,7 +474,7 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     insert("RaceWPSurvey", {{"RaceID", Variant(id)}, {"WarpPointID", Variant(wpA)}, {"Charted", 1}});
     dlg.clear();
     dlg.passwords = {"master"};
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), sys);
     EXPECT_EQ(count("select RoughPoints from RaceSysSurvey where RaceID = ?", {Variant(id)}), 90);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(id)}), 2);
@@ -481,10 +482,10 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
 
     // Unchanged home system: no question, no rows. No entry selected: SystemID 0 without a question.
     dlg.clear();
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     EXPECT_FALSE(dlg.sawText(kSMForHomeSystem));
     e.homeSystem.reset();
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(id)}), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -497,7 +498,7 @@ TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
     bool war = false;
-    saveRace(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     auto rs = db().openRecordset("select * from RaceSysSurvey where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs["Name"].toText(), "System 7");
@@ -514,7 +515,8 @@ TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
     RaceEdits e = editsFor("Renamed");
     bool war = false;
     // Another race's access: refused without a question, nothing written.
-    EXPECT_FALSE(runAction("cmdUpdate", [&] { saveRace(playerOf(other), "Valdari", e, 0, war); }));
+    EXPECT_EQ(ui::saveRaceShown(playerOf(other), "Valdari", e, 0, war).outcome, SaveResult::Outcome::Refused);
+    EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
     EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_EQ(rowText("Race", "1=1"), before);
     // The race's own, by its password: saved without a further question.
@@ -522,13 +524,13 @@ TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
     dlg.passwords = {"pw"};
     const RaceAccess toValdari = askRaceAccess(RaceId(static_cast<int32_t>(id)));
     dlg.clear();
-    EXPECT_EQ(saveRace(toValdari, "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
+    EXPECT_EQ(ui::saveRaceShown(toValdari, "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RaceTest, SaveOfAMissingRaceWritesNothing) {
     bool war = false;
-    EXPECT_EQ(saveRace(spaceMaster(), "Ghost", editsFor("Ghost"), 0, war).outcome, SaveResult::Outcome::NotFound);
+    EXPECT_EQ(ui::saveRaceShown(spaceMaster(), "Ghost", editsFor("Ghost"), 0, war).outcome, SaveResult::Outcome::NotFound);
     EXPECT_EQ(dlg.messages().at(0), "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress);
 }
 
@@ -710,7 +712,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
     db().execute("update Race set GameID = 0");
     EXPECT_TRUE(raceListItems().empty());
     EXPECT_TRUE(PopulateRaces(RaceId()).empty());
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     EXPECT_EQ(r.RaceID, 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     EXPECT_EQ(dlg.shown.size(), 1u);  // no question asked
@@ -720,7 +722,7 @@ TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
 
 TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
     dlg.answers = {Answer::Yes};
-    NewRaceResult r = createRace(byReferee());
+    NewRaceResult r = ui::createRaceShown(byReferee());
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(r.RaceID)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["HullPic"].toTextOr("<null>"), "");
     EXPECT_EQ(rs["ThemeTune"].toTextOr("<null>"), "blank");
@@ -783,35 +785,37 @@ TEST_F(RaceTest, PicturesToShowAndTheirMessages) {
     EXPECT_EQ(f.racePic->filename(), "Race001.bmp");
     EXPECT_FALSE(f.flag);
     EXPECT_FALSE(f.hull);  // no name: no picture and no message
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingFlagMessage("Valdari", "flag0001.jpg")});
+    EXPECT_EQ(f.missing, std::vector<std::string>{missingFlagMessage("Valdari", "flag0001.jpg")});
 
-    dlg.clear();
     game().bNoFlags = true;
     r.HullPic = "none.gif";
     f = findRacePictures("Valdari", r);
     EXPECT_FALSE(f.racePic);
     EXPECT_FALSE(f.flag);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+    EXPECT_EQ(f.missing, std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     long id = addRace("Valdari");
     logon().bSM = true;
     game().bNoFlags = true;
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::RacePicture, RaceId(id), dir));
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Flag, RaceId(id), dir));
-    EXPECT_FALSE(chooseRaceMedia(spaceMaster(), MediaKind::Hull, RaceId(), dir));
-    EXPECT_EQ(dlg.messages(),
-              (std::vector<std::string>{"Racial Pictures are currently disabled. This can be changed on the Game window",
-                                        "Racial Flags are currently disabled. This can be changed on the Game window",
-                                        "Please select a race"}));
-    // The hull is chosen whatever the switch says, starting in the Ships folder.
-    dlg.clear();
-    dlg.inputs = {std::string("/elsewhere/Cruiser.gif")};
-    EXPECT_EQ(chooseRaceMedia(spaceMaster(), MediaKind::Hull, RaceId(id), dir), "/elsewhere/Cruiser.gif");
-    ASSERT_EQ(dlg.shown.size(), 1u);
-    EXPECT_EQ(dlg.shown[0].kind, "file");
+    auto store = [&](MediaKind kind, RaceId race, const std::string& chosen) {
+        StoreRaceMedia cmd{spaceMaster(), kind, race, chosen};
+        const CommandResult r = run(cmd);
+        return std::pair{r.refusal, cmd.stored};
+    };
+    using Out = std::pair<std::string, bool>;
+    EXPECT_EQ(store(MediaKind::RacePicture, RaceId(id), "/x/Race001.bmp"),
+              Out("Racial Pictures are currently disabled. This can be changed on the Game window", false));
+    EXPECT_EQ(store(MediaKind::Flag, RaceId(id), "/x/flag0001.jpg"),
+              Out("Racial Flags are currently disabled. This can be changed on the Game window", false));
+    EXPECT_EQ(store(MediaKind::Hull, RaceId(), "/x/Cruiser.gif"), Out("Please select a race", false));
+    // The hull is chosen whatever the switch says.
+    EXPECT_EQ(raceMediaFilter(MediaKind::Hull), std::string("Hull Designs (*.gif)"));
+    EXPECT_EQ(store(MediaKind::Hull, RaceId(id), "/elsewhere/Cruiser.gif"), Out("", true));
     EXPECT_EQ(db().scalar("select HullPic from Race where RaceID = ?", {Variant(id)}).toText(), "Cruiser.gif");
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace

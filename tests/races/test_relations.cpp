@@ -7,11 +7,11 @@
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt::test {
 namespace {
-
-using relations::Pair;
 
 class RelationsTest : public DbTest {
 protected:
@@ -23,8 +23,6 @@ protected:
         two = static_cast<int32_t>(build::race(db(), gameID).title("Beta").insert());
         logon().bSM = true;
     }
-    // The pair with the access the user has now.
-    static Pair p(int32_t a, int32_t b) { return {a, b, currentAccess()}; }
     int64_t value(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     int64_t rowsOfPair() {
         return value("SELECT count(*) FROM Relationship WHERE (RaceOneID = ?1 AND RaceTwoID = ?2) OR (RaceOneID = ?2 AND RaceTwoID = ?1)",
@@ -44,59 +42,55 @@ protected:
 };
 
 TEST_F(RelationsTest, CommStatusWritesBothRowsAndSetsTheCaption) {
-    dlg.answers = {Answer::Yes};
-    std::optional<std::string> caption;
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 6, "Full Communication"); }));
+    EXPECT_EQ(relations::communicationStatusQuestion("Full Communication"),
+              "Are you sure you want to automatically set communication status to Full Communication?");
+    auto set = [&](int32_t a, int32_t b, int state) {
+        relations::SetCommunicationStatus cmd{currentAccess(), RaceId(a), RaceId(b), CommunicationStateId(state)};
+        const CommandResult r = run(cmd);
+        return std::pair{r, cmd.caption};
+    };
+    auto [r, caption] = set(one, two, 6);
+    ASSERT_TRUE(r.done);
     EXPECT_EQ(caption, "Offer");
-    EXPECT_EQ(dlg.shown.at(0).text, "Are you sure you want to automatically set communication status to Full Communication?");
     // Created rows carry only the game, the races and the state; the rest keeps the defaults.
     for (auto [a, b] : {std::pair{one, two}, std::pair{two, one}}) {
         EXPECT_EQ(column("CommunicationStateID", a, b).toLongLong(), 6);
         EXPECT_EQ(column("GameID", a, b).toLongLong(), gameID);
         EXPECT_EQ(column("PoliticalStateID", a, b).toLongLong(), 0);
     }
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 2, "Rejected"); }));
+    std::tie(r, caption) = set(one, two, 2);
     EXPECT_EQ(caption, "Communicate");
     EXPECT_EQ(rowsOfPair(), 2);
     EXPECT_EQ(column("CommunicationStateID", two, one).toLongLong(), 2);
 
-    // No to the question, nothing chosen, or no race chosen: nothing written, nothing to refresh.
-    dlg.answers = {Answer::No};
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 6, "Full"); }));
-    EXPECT_FALSE(caption);
+    // Nothing chosen is refused; no race chosen writes nothing.
+    std::tie(r, caption) = set(one, two, 0);
+    EXPECT_EQ(r.refusal, "Please select a commuication status");
     EXPECT_EQ(column("CommunicationStateID", one, two).toLongLong(), 2);
-    dlg.clear();
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, two), 0, ""); }));
-    EXPECT_FALSE(caption);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a commuication status"});
-    dlg.clear();
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(p(one, 0), 6, "Full"); }));
-    EXPECT_FALSE(caption);
-    EXPECT_TRUE(dlg.shown.empty());
+    set(one, 0, 6);
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = 0 OR RaceOneID = 0"), 0);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RelationsTest, CommStatusOnTheRaceItselfKeepsOneRow) {
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(runAction("cmdSetComm", [&] { relations::setCommunicationStatus(p(one, one), 6, "Full"); }));
+    relations::SetCommunicationStatus cmd{currentAccess(), RaceId(one), RaceId(one), CommunicationStateId(6)};
+    ASSERT_TRUE(run(cmd).done);
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceOneID = ?1 AND RaceTwoID = ?1", {Variant(one)}), 1);
 }
 
 TEST_F(RelationsTest, SetRelationshipSetsBothRowsAndTradeForTreatyStates) {
+    EXPECT_EQ(relations::politicalStateQuestion("Chosen"), "Are you sure you want to automatically set a Chosen Relationship?");
+    auto set = [&](int state, bool pause) {
+        relations::SetPoliticalState cmd{currentAccess(), RaceId(one), RaceId(two), PoliticalStateId(state), pause};
+        return run(cmd);
+    };
     struct Case { int state; bool pause; bool tradeAfter; };
     // 6 and 8 and above bring trade; 7 and below 6 leave it as it is (none here).
     for (Case c : {Case{6, true, true}, Case{7, false, false}, Case{8, false, true}, Case{9, true, true}, Case{4, false, false}}) {
         db().execute("DELETE FROM Relationship");
         db().execute("DELETE FROM Trade");
         relate(one, two, 3, {{"TemporaryRCMod", 5}, {"PermanentRCMod", 1.5}, {"OfferAccepted", 2}});
-        dlg.clear();
-        dlg.answers = {Answer::Yes, c.pause ? Answer::Yes : Answer::No};
-        std::optional<std::string> caption;
-        ASSERT_TRUE(runAction("cmdState", [&] { caption = relations::setPoliticalState(p(one, two), c.state, "Chosen"); }));
-        EXPECT_EQ(caption, "Offer") << c.state;
-        EXPECT_EQ(dlg.shown.at(0).text, "Are you sure you want to automatically set a Chosen Relationship?");
-        EXPECT_EQ(dlg.shown.at(1).text, "Do you want a six month period before future offers can be made?");
+        ASSERT_TRUE(set(c.state, c.pause).done) << c.state;
         for (auto [a, b] : {std::pair{one, two}, std::pair{two, one}}) {
             EXPECT_EQ(column("PoliticalStateID", a, b).toLongLong(), c.state);
             EXPECT_EQ(column("TemporaryRCMod", a, b).toLongLong(), 0);
@@ -107,66 +101,67 @@ TEST_F(RelationsTest, SetRelationshipSetsBothRowsAndTradeForTreatyStates) {
         EXPECT_EQ(trades(), c.tradeAfter ? 1 : 0) << c.state;
     }
     // An agreement that exists stays under a state without trade.
-    dlg.answers = {Answer::Yes, Answer::No};
-    ASSERT_TRUE(runAction("cmdState", [&] { relations::setPoliticalState(p(one, two), 9, "Partnership"); }));
-    dlg.answers = {Answer::Yes, Answer::No};
-    ASSERT_TRUE(runAction("cmdState", [&] { relations::setPoliticalState(p(one, two), 2, "War"); }));
+    set(9, false);
+    set(2, false);
     EXPECT_EQ(trades(), 1);
-    // No to the first question writes nothing.
-    dlg.answers = {Answer::No};
-    ASSERT_TRUE(runAction("cmdState", [&] { EXPECT_FALSE(relations::setPoliticalState(p(one, two), 9, "Partnership")); }));
+    // Nothing chosen is refused and writes nothing.
+    EXPECT_EQ(set(0, false).refusal, "Please select a political state");
     EXPECT_EQ(column("PoliticalStateID", one, two).toLongLong(), 2);
 }
 
 TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
     relate(one, two, 4);
     relate(two, one, 4);
-    struct Case { bool temporary; std::optional<std::string> typed; bool refresh; const char* col; double stored; bool refused; };
+    // What the window reads from the prompt: blanks count for nothing, Cancel and "" are no entry.
+    EXPECT_EQ(relations::rcTyped(std::string(" - 3")), "-3");
+    EXPECT_EQ(relations::rcTyped(std::string("")), std::nullopt);
+    EXPECT_EQ(relations::rcTyped(std::nullopt), std::nullopt);
+    EXPECT_EQ(relations::rcPrompt(true).title, std::string("New Temporary RC Modifier"));
+    EXPECT_EQ(relations::rcPrompt(false).title, std::string("New Permanent RC Modifier"));
+    struct Case { bool temporary; std::string typed; const char* col; double stored; bool refused; };
     const Case cases[] = {
-        {true, std::nullopt, false, "TemporaryRCMod", 0, false},  // Cancel
-        {true, std::string(""), false, "TemporaryRCMod", 0, false},
-        {true, std::string(" - 3"), true, "TemporaryRCMod", -3, false},
-        {false, std::string("2.5"), true, "PermanentRCMod", 2.5, false},
-        {false, std::string("abc"), false, "PermanentRCMod", 2.5, true},
-        {false, std::string("4 more"), false, "PermanentRCMod", 2.5, true},
-        {true, std::string("2.5"), false, "TemporaryRCMod", -3, true},  // the column holds whole numbers
-        {true, std::string("1000"), false, "TemporaryRCMod", -3, true},
+        {true, "-3", "TemporaryRCMod", -3, false},
+        {false, "2.5", "PermanentRCMod", 2.5, false},
+        {false, "abc", "PermanentRCMod", 2.5, true},
+        {false, "4 more", "PermanentRCMod", 2.5, true},
+        {true, "2.5", "TemporaryRCMod", -3, true},  // the column holds whole numbers
+        {true, "1000", "TemporaryRCMod", -3, true},
     };
     for (const Case& c : cases) {
-        dlg.clear();
-        dlg.inputs = {c.typed};
-        bool refresh = false;
-        ASSERT_TRUE(runAction("cmdRC", [&] {
-            refresh = c.temporary ? relations::setTemporaryRC(p(one, two)) : relations::setPermanentRC(p(one, two));
-        }));
-        const std::string typed = c.typed.value_or("(cancel)");
-        EXPECT_EQ(refresh, c.refresh) << typed;
-        EXPECT_DOUBLE_EQ(column(c.col, one, two).toDouble(), c.stored) << typed;
-        EXPECT_EQ(dlg.messages().size(), c.refused ? 1u : 0u) << typed;
-        EXPECT_EQ(dlg.shown.at(0).title, c.temporary ? "New Temporary RC Modifier" : "New Permanent RC Modifier");
+        const auto read = readNumberBox(c.typed, relations::rcField(c.temporary));
+        EXPECT_EQ(!read, c.refused) << c.typed;
+        if (read) {
+            relations::SetRCModifier cmd{currentAccess(), RaceId(one), RaceId(two), c.temporary, *read};
+            EXPECT_TRUE(run(cmd).done) << c.typed;
+        }
+        EXPECT_DOUBLE_EQ(column(c.col, one, two).toDouble(), c.stored) << c.typed;
     }
     EXPECT_EQ(column("TemporaryRCMod", two, one).toLongLong(), 0);
     EXPECT_DOUBLE_EQ(column("PermanentRCMod", two, one).toDouble(), 0);
+    // A command built past the field meets its range.
+    relations::SetRCModifier wild{currentAccess(), RaceId(one), RaceId(two), true, 2.5};
+    EXPECT_EQ(run(wild).refusal, rangeMessage(relations::rcField(true)));
+    EXPECT_EQ(column("TemporaryRCMod", one, two).toLongLong(), -3);
 
-    // Without a forward row nothing is written or said, but the grid is shown again.
+    // Without a forward row nothing is written, but the grid is shown again.
     const int32_t third = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
-    dlg.clear();
-    dlg.inputs = {std::string("5")};
-    ASSERT_TRUE(runAction("cmdRC", [&] { EXPECT_TRUE(relations::setTemporaryRC(p(one, third))); }));
-    EXPECT_TRUE(dlg.messages().empty());
+    relations::SetRCModifier none{currentAccess(), RaceId(one), RaceId(third), true, 5};
+    EXPECT_TRUE(run(none).done);
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = ?", {Variant(third)}), 0);
 }
 
 TEST_F(RelationsTest, ManualSettingsNeedTheSpaceMaster) {
     relate(one, two, 4);
     logon().bSM = false;
-    ASSERT_TRUE(runAction("cmdState", [&] {
-        EXPECT_FALSE(relations::setPoliticalState(p(one, two), 9, "Partnership"));
-        EXPECT_FALSE(relations::setCommunicationStatus(p(one, two), 6, "Full"));
-        EXPECT_FALSE(relations::setTemporaryRC(p(one, two)));
-    }));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>(3, relations::kNeedSMForRelations));
+    const RaceAccess player = currentAccess();
+    relations::SetPoliticalState state{player, RaceId(one), RaceId(two), PoliticalStateId(9)};
+    relations::SetCommunicationStatus comm{player, RaceId(one), RaceId(two), CommunicationStateId(6)};
+    relations::SetRCModifier rc{player, RaceId(one), RaceId(two), true, 3};
+    EXPECT_EQ(run(state).refusal, kRefereeOnly);
+    EXPECT_EQ(run(comm).refusal, kRefereeOnly);
+    EXPECT_EQ(run(rc).refusal, kRefereeOnly);
     EXPECT_EQ(column("PoliticalStateID", one, two).toLongLong(), 4);
+    EXPECT_EQ(column("TemporaryRCMod", one, two).toLongLong(), 0);
 }
 
 TEST_F(RelationsTest, SetTradeRelationshipKeepsOneRowPerPair) {
@@ -190,45 +185,54 @@ TEST_F(RelationsTest, SetTradeRelationshipKeepsOneRowPerPair) {
 TEST_F(RelationsTest, ToggleTradeSaysWhatItDidAndNeedsATreatyAndTheSpaceMaster) {
     relate(one, two, 8);
     auto toggle = [&](int32_t a, int32_t b) {
-        dlg.clear();
-        bool changed = false;
-        EXPECT_TRUE(runAction("cmdTrade", [&] { changed = relations::ToggleTradeRelationship(p(a, b)); }));
-        return std::pair{changed, dlg.messages()};
+        relations::ToggleTrade cmd{currentAccess(), RaceId(a), RaceId(b)};
+        const CommandResult r = run(cmd);
+        return std::pair{r.done, r.done ? cmd.said : r.refusal};
     };
-    using Said = std::vector<std::string>;
-    EXPECT_EQ(toggle(one, two), std::pair(true, Said{"Trade now active"}));
-    EXPECT_EQ(toggle(two, one), std::pair(true, Said{"Trade ended"}));  // found in the other order
+    EXPECT_EQ(toggle(one, two), std::pair(true, std::string("Trade now active")));
+    EXPECT_EQ(toggle(two, one), std::pair(true, std::string("Trade ended")));  // found in the other order
     EXPECT_EQ(trades(), 0);
-    EXPECT_EQ(toggle(one, one), std::pair(false, Said{"Sorry, no Trade with yourself, but not a bad idea!"}));
-    EXPECT_EQ(toggle(one, 0), std::pair(false, Said{}));
+    EXPECT_EQ(toggle(one, one), std::pair(false, std::string("Sorry, no Trade with yourself, but not a bad idea!")));
+    EXPECT_EQ(toggle(one, 0), std::pair(true, std::string()));
+    EXPECT_EQ(trades(), 0);
 
     // Starting trade needs a treaty that goes with it, from race one's side; ending it does not.
     db().execute("UPDATE Relationship SET PoliticalStateID = 4");
-    EXPECT_EQ(toggle(one, two), std::pair(false, Said{relations::kTradeNeedsTreaty}));
+    EXPECT_EQ(toggle(one, two), std::pair(false, std::string(relations::kTradeNeedsTreaty)));
     EXPECT_EQ(trades(), 0);
     insert("Trade", {{"Race1ID", one}, {"Race2ID", two}});
-    EXPECT_EQ(toggle(one, two), std::pair(true, Said{"Trade ended"}));
+    EXPECT_EQ(toggle(one, two), std::pair(true, std::string("Trade ended")));
 
     logon().bSM = false;
     db().execute("UPDATE Relationship SET PoliticalStateID = 9");
-    EXPECT_EQ(toggle(one, two), std::pair(false, Said{relations::kNeedSMForTrade}));
+    EXPECT_EQ(toggle(one, two), std::pair(false, std::string(kRefereeOnly)));
     EXPECT_EQ(trades(), 0);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RelationsTest, SupplyPermissionIsOneDirection) {
     relate(one, two, 4, {{"AllowSupply", 0}});
     relate(two, one, 4, {{"AllowSupply", 1}});
     const int32_t third = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
-    ASSERT_TRUE(runAction("chkSupply", [&] {
-        EXPECT_TRUE(relations::setSupplyAllowed(p(one, two), true));
-        EXPECT_FALSE(relations::setSupplyAllowed(p(one, third), true));  // no row: nothing stored
-    }));
+    auto allow = [&](int32_t a, int32_t b, bool on) {
+        relations::SetSupplyAllowed cmd{currentAccess(), RaceId(a), RaceId(b), on};
+        EXPECT_TRUE(run(cmd).done);
+        return cmd.stored;
+    };
+    EXPECT_TRUE(allow(one, two, true));
+    EXPECT_FALSE(allow(one, third, true));  // no row: nothing stored
     EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);
     EXPECT_EQ(column("AllowSupply", two, one).toLongLong(), 1);
-    ASSERT_TRUE(runAction("chkSupply", [&] { relations::setSupplyAllowed(p(two, one), false); }));
+    allow(two, one, false);
     EXPECT_EQ(column("AllowSupply", two, one).toLongLong(), 0);
     EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = ?", {Variant(third)}), 0);
+    // Another race's permission is not the player's to give.
+    logon().bSM = false;
+    logon().nDefaultRaceID = RaceId(two);
+    relations::SetSupplyAllowed other{currentAccess(), RaceId(one), RaceId(two), false};
+    EXPECT_EQ(run(other).refusal, kRaceNotCovered);
+    EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);
 }
 
 }  // namespace

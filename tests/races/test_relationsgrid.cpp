@@ -145,7 +145,8 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     logon().nDefaultRaceID = RaceId(one);
     db().execute("UPDATE Race SET Contacts = 4 WHERE RaceID = ?", {Variant(one)});
     std::optional<relations::RaceOne> chosen;
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(one)); }));
+    std::string refusal;
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(one), refusal); }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->contacts, 4);
     EXPECT_TRUE(chosen->access.covers(RaceId(one)));
@@ -153,22 +154,25 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     EXPECT_TRUE(dlg.shown.empty());
 
     dlg.passwords = {"wrong"};
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two)); }));
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two), refusal); }));
     EXPECT_FALSE(chosen);
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
-    EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the details of this race");
+    EXPECT_EQ(refusal, "You are not authorised to view the details of this race");
 
     dlg.clear();
     dlg.passwords = {"Betapw"};
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two)); }));
+    refusal.clear();
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two), refusal); }));
     ASSERT_TRUE(chosen);
+    EXPECT_EQ(refusal, "");
     EXPECT_EQ(chosen->contacts, 0);
     EXPECT_TRUE(chosen->access.covers(RaceId(two)));
 
     dlg.clear();
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(12345)); }));
+    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(12345), refusal); }));
     EXPECT_FALSE(chosen);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of Race in cboRace_Click"});
+    EXPECT_EQ(refusal, "No Record of Race in cboRace_Click");
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RelationsGridTest, SelectingALineShowsItsPictureTuneAndSupply) {
@@ -206,7 +210,7 @@ TEST_F(RelationsGridTest, SelectingALineShowsItsPictureTuneAndSupply) {
     s = select(one, two, true);
     EXPECT_FALSE(s.picture);
     EXPECT_EQ(player.calls, std::vector<std::string>{"stop"});
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{
+    EXPECT_EQ(s.said, (std::vector<std::string>{
                                   "Cannot find the race picture for the this race. The last known name for this file was gone.bmp. "
                                   "Please try reselecting it in the Race window",
                                   "Cannot find the theme tune for the this race. The last known name for this file was gone.mid. "

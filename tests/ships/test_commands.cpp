@@ -12,6 +12,7 @@
 #include "shiptest.h"
 #include "core/textlog.h"
 #include "support/access.h"
+#include "core/db/rows.h"
 
 namespace vt::ships {
 namespace {
@@ -41,40 +42,57 @@ protected:
             out.push_back(rs["ShipName"].toText());
         return out;
     }
+    // The refusal of a command run now ("" when it ran).
+    template <class C>
+    std::string runOn(C& c) {
+        const CommandResult r = run(c);
+        return r.done ? std::string() : r.refusal.empty() ? "not stored" : r.refusal;
+    }
+    // Save Ship as the window runs it: the boxes' refusal or the command's ("" when saved).
+    std::string save(const ShipEdits& e, bool firstSave = false, const UnitState* from = nullptr) {
+        std::string refusal;
+        auto c = shipSaveOf(from ? *from : st, e, firstSave, refusal);
+        if (!c) return refusal;
+        saved = *c;
+        return runOn(saved);
+    }
+    RaceAccess referee() { return test::spaceMaster(); }
     long long group = 0, shown = 0;
     UnitState st;
+    SaveShip saved;
 };
 
 TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
-    // A race password alone: the Space Master password is asked and refused (cancelled).
-    EXPECT_EQ(newShip(st), ShipId());
-    EXPECT_EQ(copyOne(st), ShipId());
-    EXPECT_EQ(copyMany(st), 0);
-    EXPECT_FALSE(standardMagazine(st));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>(4, kNeedSMForUnits));
+    // A race's player alone is refused each.
+    NewShip make{st.access, RaceId(race), ShipClassId(cls), FleetId(fleet)};
+    CopyShip one{st.access, ShipId(shown)}, many{st.access, ShipId(shown), 3, true};
+    StandardMagazine fill{st.access, ShipId(shown), ShipClassId(cls)};
+    for (const std::string& refusal : {runOn(make), runOn(one), runOn(many), runOn(fill)}) EXPECT_EQ(refusal, kRefereeOnly);
     EXPECT_EQ(ships(), 1);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 // A race without a base crew grade is told so when it gets a new ship.
 TEST_F(Commands, NewShipOfARaceWithoutCrewGradeSaysSo) {
-    logon().bSM = true;
-    st.baseGradeID = 0;
-    dlg.answers = {Answer::No};
-    const ShipId made = newShip(st);
+    db().execute("UPDATE Race SET BaseGradeID = 0 WHERE RaceID = ?", {race});
+    NewShip make{referee(), RaceId(race), ShipClassId(cls), FleetId(fleet)};
+    ASSERT_EQ(runOn(make), "");
+    const ShipId made = make.made;
     ASSERT_GT(made.value(), 0);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceWithoutCrewGrade});
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {made}), kLowestCrewGrade);
 }
 
 TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
-    logon().bSM = true;
     const long long pinnace = expendable("Pinnace", 1, 1);
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", pinnace}, {"Number", 2}});
     insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 5}});
     appendText(db(), TextLog::ShipDetails, shown, "Turn 2: Ambush\r\n");
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    const ShipId made = newShip(st);
-    const ShipId copy = copyOne(st);
+    db().execute("UPDATE Race SET BaseGradeID = 3 WHERE RaceID = ?", {race});
+    NewShip make{referee(), RaceId(race), ShipClassId(cls), FleetId(fleet), true};
+    CopyShip one{referee(), ShipId(shown), 1, false, true};
+    ASSERT_EQ(runOn(make), "");
+    ASSERT_EQ(runOn(one), "");
+    const ShipId made = make.made, copy = one.made;
     ASSERT_GT(made.value(), 0);
     ASSERT_GT(copy.value(), 0);
     Recordset n = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {made});
@@ -96,7 +114,6 @@ TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
 }
 
 TEST_F(Commands, CopyManyNumbersOnFromTheClassCount) {
-    logon().bSM = true;
     struct Case {
         long total;
         std::string typed;
@@ -109,38 +126,25 @@ TEST_F(Commands, CopyManyNumbersOnFromTheClassCount) {
     for (const Case& c : cases) {
         db().execute("DELETE FROM Ship WHERE ShipID > ?", {shown});
         db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {c.total, cls});
-        dlg.inputs = {c.typed};
-        dlg.answers = {Answer::No};
-        EXPECT_EQ(copyMany(st), static_cast<int>(c.names.size()));
+        const auto n = parseCopyCount(c.typed);
+        ASSERT_TRUE(n) << c.typed;
+        CopyShip many{referee(), ShipId(shown), *n, true};
+        EXPECT_EQ(runOn(many), "");
         EXPECT_EQ(names(), c.names);
         EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), c.total + static_cast<long>(c.names.size()));
     }
 }
 
 TEST_F(Commands, CopyManyRefusesBadCountsAndAsksAboveFifty) {
-    logon().bSM = true;
-    for (const char* typed : {"", "abc", "0", "-2", "10,000", "2.5", "40000"}) {
-        dlg.clear();
-        dlg.inputs = {std::string(typed)};
-        EXPECT_EQ(copyMany(st), 0) << typed;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a whole number of ships from 1 to 32767"}) << typed;
+    for (const char* typed : {"", "abc", "0", "-2", "10,000", "2.5", "40000"}) EXPECT_FALSE(parseCopyCount(typed)) << typed;
+    // A count that did not come from the box is refused by the command too.
+    for (int n : {0, 40000}) {
+        CopyShip many{referee(), ShipId(shown), n, true};
+        EXPECT_EQ(runOn(many), kCopyCountRefused) << n;
     }
-    dlg.clear();
-    dlg.inputs = {std::nullopt};  // Cancel
-    EXPECT_EQ(copyMany(st), 0);
-    EXPECT_TRUE(dlg.messages().empty());
-    for (const char* typed : {"51", "10000"}) {
-        dlg.clear();
-        dlg.inputs = {std::string(typed)};
-        dlg.answers = {Answer::No};
-        EXPECT_EQ(copyMany(st), 0);
-        ASSERT_EQ(dlg.shown.size(), 2u);  // the count, the question; no small craft question
-        EXPECT_EQ(dlg.shown[1].text, std::string("Are you sure you wish to create ") + typed + " ships?");
-    }
-    dlg.clear();
-    dlg.inputs = {std::string("50")};
-    dlg.answers = {Answer::No};  // the small craft question only
-    EXPECT_EQ(copyMany(st), 50);
+    EXPECT_EQ(copyManyQuestion(51), "Are you sure you wish to create 51 ships?");
+    CopyShip many{referee(), ShipId(shown), 50, true};
+    EXPECT_EQ(runOn(many), "");
     EXPECT_EQ(ships(), 51);
     EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 50);
 }
@@ -152,26 +156,25 @@ TEST_F(Commands, SaveShipChecksTheName) {
     e.battles = "2";
     for (const std::string& bad : {std::string(), std::string(kPlaceholderName)}) {
         e.name = bad;
-        EXPECT_FALSE(saveShip(st, e, false).saved);
+        EXPECT_EQ(save(e), "Please enter a unique ship name");
     }
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, "Please enter a unique ship name"));
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
-    dlg.clear();
     e.name = std::string(41, 'N');
-    SaveOutcome out = saveShip(st, e, false);
-    EXPECT_TRUE(out.saved);
-    EXPECT_EQ(out.name, std::string(40, 'N'));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of ship name is 40 characters"});
-    dlg.clear();
+    EXPECT_EQ(save(e), "");
+    EXPECT_TRUE(saved.nameCut);
+    EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), std::string(40, 'N'));
+    EXPECT_EQ(kShipNameCut, std::string("Maximum length of ship name is 40 characters"));
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     e.name = std::string(40, 'M');
-    EXPECT_TRUE(saveShip(st, e, false).saved);
-    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(save(e), "");
+    EXPECT_FALSE(saved.nameCut);
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     e.name = "enter ship name";  // another letter case is a name
-    EXPECT_TRUE(saveShip(st, e, false).saved);
+    EXPECT_EQ(save(e), "");
     // Letters where the battles go: nothing is written.
     e.name = "Changed";
     e.battles = "two";
-    EXPECT_FALSE(saveShip(st, e, false).saved);
+    EXPECT_EQ(save(e), "Please enter the number of battles as a whole number");
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "enter ship name");
 }
 
@@ -191,15 +194,12 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     e.gradeID = CrewGradeId(5);
     st.fleetID = FleetId(reserve);
     // The crew grade is the referee's: the race's own player is refused and nothing is written.
-    EXPECT_FALSE(saveShip(st, e, false).saved);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kGradeOnlySpaceMaster});
+    EXPECT_EQ(save(e), kGradeOnlySpaceMaster);
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
-    dlg.clear();
     st.access = test::spaceMaster();
-    SaveOutcome out = saveShip(st, e, false);
-    ASSERT_TRUE(out.saved);
-    EXPECT_TRUE(out.mothballed);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Warning. By changing assigned fleet, you have just placed this ship into mothballs"});
+    ASSERT_EQ(save(e), "");
+    EXPECT_TRUE(saved.nowMothballed);
+    EXPECT_EQ(saved.notices, std::vector<std::string>{"Warning. By changing assigned fleet, you have just placed this ship into mothballs"});
     Recordset s = db().openRecordset("SELECT * FROM Ship WHERE ShipID = ?", {shown});
     EXPECT_EQ(s["Battles"].toLong(), 4);
     EXPECT_EQ(s["Constructed"].toLong(), 12);
@@ -210,18 +210,18 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     EXPECT_EQ(s["MapGroupID"].toLong(), 0);  // the reserve has no main group
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipNamesUsed WHERE RaceID = ? AND ShipNameID = ?", {race, poolName}), 1);
     // Out again, then a second save in the same fleet says nothing.
-    dlg.clear();
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     st.mothballed = true;
     st.fleetID = FleetId(fleet);
-    out = saveShip(st, e, true);
-    EXPECT_FALSE(out.mothballed);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Warning. By changing assigned fleet, you have just taken this ship out of mothballs"});
+    ASSERT_EQ(save(e, true), "");
+    EXPECT_FALSE(saved.nowMothballed);
+    EXPECT_EQ(saved.notices, std::vector<std::string>{"Warning. By changing assigned fleet, you have just taken this ship out of mothballs"});
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {shown}).toText(), "[6] Ax2");  // first save: the class's
     EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {shown}).toLong(), group);
-    dlg.clear();
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     st.mothballed = false;
-    EXPECT_TRUE(saveShip(st, e, false).saved);
-    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(save(e), "");
+    EXPECT_TRUE(saved.notices.empty());
 }
 
 // The turn built and the supplies to buy go through the number parser: a bad entry stores nothing.
@@ -245,14 +245,12 @@ TEST_F(Commands, SaveShipRefusesBadNumbersAndWritesNothing) {
         {"3", "inf", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
     };
     for (const Case& c : cases) {
-        dlg.clear();
         ShipEdits e;
         e.name = "Renamed";
         e.battles = "0";
         e.built = c.built;
         e.maxSupply = c.supply;
-        EXPECT_FALSE(saveShip(st, e, false).saved) << c.built << " / " << c.supply;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.message}) << c.built << " / " << c.supply;
+        EXPECT_EQ(save(e), c.message) << c.built << " / " << c.supply;
     }
     EXPECT_EQ(db().scalar("SELECT ShipName || '|' || Constructed || '|' || MaxSupply FROM Ship WHERE ShipID = ?", {shown})
                   .toText(),
@@ -267,18 +265,21 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     e.name = "Renamed";
     e.battles = "0";
     st.classID = ShipClassId(other);
-    EXPECT_FALSE(saveShip(st, e, false).saved);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNeedSMForUnits});
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
+    EXPECT_EQ(save(e), kNeedSMForUnits);
+    EXPECT_TRUE(saved.classChanged());
     EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {shown}).toLong(), cls);
+    // The referee re-classes it.
+    st.access = referee();
+    EXPECT_EQ(save(e), "");
+    EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {shown}).toLong(), other);
     // A window showing no ship saves nothing.
-    dlg.clear();
     UnitState none;
     none.access = st.access;
     none.raceID = st.raceID;
-    EXPECT_FALSE(saveShip(none, e, false).saved);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Record of ship in cmdUpdate_click"});
-    EXPECT_FALSE(deleteShip(none));
-    EXPECT_EQ(dlg.lastMessage(), "No ship selected");
+    EXPECT_EQ(save(e, false, &none), "No Record of ship in cmdUpdate_click");
+    DeleteShip remove{st.access, ShipId()};
+    EXPECT_EQ(runOn(remove), "No ship selected");
 }
 
 TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
@@ -298,10 +299,10 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     e.maxSupply = "0";
     e.name = "Valiant";
     e.battles = "x";  // refused: the name stays free
-    saveShip(st, e, false);
+    save(e);
     EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
     e.battles = "0";
-    saveShip(st, e, false);
+    EXPECT_EQ(save(e), "");
     EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Warspite");
 }
 
@@ -315,14 +316,11 @@ TEST_F(Commands, DeletingAShipLeavesNoRowNamingIt) {
     insert("DamagedDesignComp", {{"ShipID", shown}});
     const long long commander = insert("Commander", {{"RaceID", race}, {"FlagshipID", shown}});
     const long long yard = insert("ShipyardTask", {{"ShipID", shown}, {"TaskTypeID", 2}});
-    EXPECT_FALSE(deleteShip(st));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Cannot delete this ship as there are related Shipyard Tasks - Sorry"});
-    db().execute("DELETE FROM ShipyardTask WHERE rowid = ?", {yard});
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(deleteShip(st));
+    DeleteShip remove{st.access, ShipId(shown)};
+    EXPECT_EQ(runOn(remove), "Cannot delete this ship as there are related Shipyard Tasks - Sorry");
     EXPECT_EQ(ships(), 1);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(deleteShip(st));
+    db().execute("DELETE FROM ShipyardTask WHERE rowid = ?", {yard});
+    EXPECT_EQ(runOn(remove), "");
     // Every table with a ShipID column, found from the schema itself.
     std::vector<std::string> tables;
     for (Recordset t = db().openRecordset("SELECT name FROM sqlite_master WHERE type = 'table'"); !t.eof(); t.moveNext())
@@ -343,12 +341,16 @@ TEST_F(Commands, DeletingAShipLeavesNoRowNamingIt) {
 TEST_F(Commands, DeleteAllAsksFirst) {
     const long long pinnace = expendable("Pinnace", 1, 1);
     insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 1}});
-    dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(deleteAllSC(st));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 1);
-    EXPECT_TRUE(deleteAllSC(st));
+    insert("ShipItem", {{"ShipID", shown}, {"ExpendID", pinnace}, {"NumExpend", 1}});
+    DeleteCarried craft{st.access, ShipId(shown), true};
+    EXPECT_EQ(craft.question(), std::string("Are you sure you want to delete all small craft?"));
+    EXPECT_EQ(runOn(craft), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC"), 0);
-    EXPECT_EQ(dlg.shown[0].text, "Are you sure you want to delete all small craft?");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipItem"), 1);  // the cargo stays
+    DeleteCarried cargo{st.access, ShipId(shown), false};
+    EXPECT_EQ(cargo.question(), std::string("Are you sure you want to delete all cargo?"));
+    EXPECT_EQ(runOn(cargo), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipItem"), 0);
 }
 
 TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
@@ -356,11 +358,13 @@ TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
     db().execute("UPDATE GradeAdvancement SET Average = 35, Hard = 100 WHERE EffectiveGradeID = 4");
     db().execute("UPDATE Ship SET Details = 'Additional Details' WHERE ShipID = ?", {shown});
     dice::script({36});
-    ASSERT_TRUE(recordShipBattle(st, "Ambush", 2));
+    RecordBattle ambush{st.access, ShipId(shown), "Ambush", 2};
+    ASSERT_EQ(runOn(ambush), "");
     EXPECT_EQ(shownText(db(), TextLog::ShipDetails, shown), "Turn 3: Ambush\r\n");
     EXPECT_EQ(count("SELECT CrewGradeID * 10 + CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {shown}), 34);
     dice::script({35});
-    ASSERT_TRUE(recordShipBattle(st, "Relief", 2));
+    RecordBattle relief{st.access, ShipId(shown), "Relief", 2};
+    ASSERT_EQ(runOn(relief), "");
     const std::string crack = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 4").toText();
     EXPECT_EQ(shownText(db(), TextLog::ShipDetails, shown),
               "Turn 3: Ambush\r\nTurn 3: Relief - Grade increased to " + crack + "\r\n");
@@ -371,13 +375,21 @@ TEST_F(Commands, BattleRollAgainstTheChanceAndTheGradeCap) {
     db().execute("UPDATE GradeAdvancement SET Hard = 100 WHERE EffectiveGradeID = 8");
     reloadRules();  // the rules changed under the catalogue
     dice::script({100});
-    ASSERT_TRUE(recordShipBattle(st, "Last", 3));
+    RecordBattle last{st.access, ShipId(shown), "Last", 3};
+    ASSERT_EQ(runOn(last), "");
     EXPECT_EQ(count("SELECT CrewGradeID FROM Ship WHERE ShipID = ?", {shown}), 7);
     EXPECT_NE(shownText(db(), TextLog::ShipDetails, shown).find("Last - Grade increased to"), std::string::npos);
+    // A race whose government holds its grades records no battle.
+    insert("GovType", {{"GovTypeID", 98}, {"GovName", "Static"}, {"StaticGradeID", 3}});
+    reloadRules();
+    db().execute("UPDATE Race SET GovTypeID = 98 WHERE RaceID = ?", {race});
+    const char* kStatic = "This race has a static grade and cannot increase grade through combat experience";
+    RecordBattle never{st.access, ShipId(shown), "Never", 2};
+    EXPECT_EQ(runOn(never), kStatic);
     st.staticGrade = true;
-    EXPECT_FALSE(recordShipBattle(st, "Never", 2));
-    EXPECT_FALSE(startShipBattle(st));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, "This race has a static grade and cannot increase grade through combat experience"));
+    std::string refusal;
+    EXPECT_FALSE(startShipBattle(st, refusal));
+    EXPECT_EQ(refusal, kStatic);
 }
 
 TEST_F(Commands, ExtraPoolLimitsAndSale) {
@@ -386,9 +398,8 @@ TEST_F(Commands, ExtraPoolLimitsAndSale) {
     const long long pinnace = expendable("Pinnace", 1, 1);
     insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 1}});
     const long long second = ship("Second");
-    dlg.answers = {Answer::No, Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(sellToCFN(st, true));  // No
-    EXPECT_TRUE(sellToCFN(st, true));   // 70 + 5 = 75 is the limit itself
+    SellToCFN first{st.access, ShipId(shown), true};
+    EXPECT_EQ(runOn(first), "");  // 70 + 5 = 75 is the limit itself
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {shown}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ShipID = ?", {shown}), 0);
     Recordset l = db().openRecordset("SELECT ExtraCFNH, CFNSales FROM EconomicTurns WHERE RaceID = ?", {race});
@@ -398,14 +409,11 @@ TEST_F(Commands, ExtraPoolLimitsAndSale) {
     EXPECT_EQ(sale["ShipClassName"].toText(), "Shown (Kestrel class)");
     EXPECT_DOUBLE_EQ(sale["SellingAmount"].toDouble(), 108);
     EXPECT_EQ(sale["GameTurn"].toLong(), 3);
-    st.shipID = ShipId(second);
-    EXPECT_FALSE(sellToCFN(st, true));  // 76 is past the limit
-    EXPECT_EQ(dlg.lastMessage(), "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");
+    SellToCFN next{st.access, ShipId(second), true};
+    EXPECT_EQ(runOn(next), "CFN will not purchase this ship as it would exceed Extra CFN Pool hold capacity");  // 76
     // Quarters: at most 37.5.
     setClass({{"AvailableHolds", 0}, {"AvailableQuarters", 38}});
-    dlg.answers = {Answer::Yes};
-    EXPECT_FALSE(sellToCFN(st, true));
-    EXPECT_EQ(dlg.lastMessage(), "CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
+    EXPECT_EQ(runOn(next), "CFN will not purchase this ship as it would exceed Extra CFN Pool quarters capacity");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {second}), 1);
 }
 
@@ -413,10 +421,10 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}});
     setClass({{"AvailableHolds", 3}, {"AvailableQuarters", 2}});
     const long long second = ship("Second");
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(sellToCFN(st, false));
-    st.shipID = ShipId(second);
-    EXPECT_TRUE(sellToCFN(st, false));
+    for (long long s : {shown, second}) {
+        SellToCFN sale{st.access, ShipId(s), false};
+        EXPECT_EQ(runOn(sale), "");
+    }
     EXPECT_EQ(count("SELECT NumShips FROM GovtPool WHERE RaceID = ? AND ShipClassID = ?", {race, cls}), 2);
     EXPECT_EQ(count("SELECT GovtCFNH * 10 + GovtCFNQ FROM EconomicTurns WHERE RaceID = ?", {race}), 64);
     // The freight income follows at once: 6 holds and 1.5 x 4 quarters.
@@ -424,10 +432,8 @@ TEST_F(Commands, GovernmentPoolCountsShipsPerClass) {
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race),
               "Kestrel class Freighter transferred to CFN Government Pool\r\nKestrel class Freighter transferred to CFN Government Pool\r\n");
     // Nothing shown: only the selection message.
-    dlg.clear();
-    st.shipID = ShipId();
-    EXPECT_FALSE(sellToCFN(st, false));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a ship"});
+    SellToCFN none{st.access, ShipId(), false};
+    EXPECT_EQ(runOn(none), "Please select a ship");
 }
 
 TEST_F(Commands, ControlSheetBreaksOnceAfter110) {

@@ -230,6 +230,29 @@ protected:
     }
     void kind(int taskTypeID) { p.chooseTaskType(p.taskType.find(taskTypeID)); }
     void pickClass(long long classID) { p.chooseClass(p.cls.find(static_cast<int32_t>(classID))); }
+    // Add Task as the window runs it: the panel's refusal, else the command's, else the questions
+    // each answered `yes`. "" when stored; the questions asked go into `asked`.
+    std::string add(ShipyardPanel& q, bool yes = true) {
+        asked.clear();
+        std::string refusal;
+        auto order = q.taskToAdd(refusal);
+        if (!order) return refusal;
+        AddTask a = *order;
+        if (const CommandRefusal r = refusalNow(a)) return *r;
+        asked = addTaskQuestions(a);
+        if (!asked.empty() && !yes) return "answered No";
+        const CommandResult r = run(a);
+        if (!r) return r.refusal.empty() ? "not stored" : r.refusal;
+        q.taskAdded(a.nextName);
+        return "";
+    }
+    std::string add() { return add(p); }
+    template <class C>
+    std::string runOn(C c) {
+        const CommandResult r = run(c);
+        return r.done ? std::string() : r.refusal;
+    }
+    std::vector<std::string> asked;
     ShipyardPanel p;
 };
 
@@ -325,26 +348,34 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
     for (const auto& k : cases) {
         ShipyardPanel q = p;
         k.set(q);
-        dlg.clear();
-        EXPECT_FALSE(q.addTask());
-        ASSERT_FALSE(dlg.messages().empty());
-        EXPECT_EQ(dlg.lastMessage(), k.message);
+        EXPECT_EQ(add(q), k.message);
     }
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), 0);
     // A rate of 7 passes a construction capacity of at least 3 for a build; No to the first of
     // class stores nothing.
     p.box.Rate = "7";
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(p.addTask());
+    EXPECT_EQ(add(p, false), "answered No");
+    EXPECT_EQ(asked, std::vector<std::string>{"This appears to be the first of this class to be built but the First in Class box has not "
+                                              "been ticked. Do you still wish to create the task?"});
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(p.addTask());
+    EXPECT_EQ(add(), "");
     EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), 1);
     EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask").toText(), "Build Alpha");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Able Two");
     EXPECT_EQ(number("SELECT TaskID FROM ConHistory"), number("SELECT TaskID FROM ShipyardTask"));
     EXPECT_EQ(p.tasks.size(), 1u);
+    // A fleet away from the yard is asked about first.
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {far, homeFleet.id});
+    p.box.Ship = "Able Three";
+    p.box.Rate = "0.5";
+    EXPECT_EQ(add(p, false), "answered No");
+    EXPECT_EQ(asked, std::vector<std::string>{"Selected fleet is not in same system as shipyard. Do you still wish to proceed?"});
+    // Another race's fleet is refused, whatever the panel holds.
+    ShipyardPanel q = p;
+    q.nFleetID = FleetId(static_cast<int32_t>(build::fleet(db(), other).name("Theirs").at(sol).insert().id));
+    EXPECT_EQ(add(q), kRefusedRace);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
 }
 
 TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
@@ -356,7 +387,7 @@ TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
     p.box.Ship = "Able Two";
     p.box.Rate = p.box.Spaces = "5";
     p.tick.missiles = true;
-    ASSERT_TRUE(p.addTask());
+    ASSERT_EQ(add(), "");
     const long long parent = static_cast<long long>(number("SELECT TaskID FROM ShipyardTask WHERE TaskTypeID = 1"));
     EXPECT_EQ(number("SELECT BuildMissiles FROM ShipyardTask WHERE TaskID = ?", {parent}), 1);
     const long long child = static_cast<long long>(number("SELECT TaskID FROM ShipyardTask WHERE TaskTypeID = 13"));
@@ -368,8 +399,7 @@ TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
     EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 180);
     // Deleting the parent takes the child and both history rows of the month.
     p.selectTask(static_cast<int32_t>(parent));
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(p.deleteTask());
+    ASSERT_EQ(runOn(p.taskToDelete()), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory"), 0);
     EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
@@ -383,30 +413,25 @@ TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
     p.box.Ship = "Able Two";
     p.tick.first = true;
     p.box.Cost = "500";
-    EXPECT_FALSE(p.addTask());
-    EXPECT_EQ(dlg.lastMessage(), kInsufficientSupply);
+    EXPECT_EQ(add(), kInsufficientSupply);
     // An Available box older than the supply lets the task past the first check: the draw still
     // refuses it, and nothing of it is stored (the class's count stays).
     const double builtBefore = number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha});
     p.box.Available = "1000";
-    dlg.clear();
-    EXPECT_FALSE(p.addTask());
-    EXPECT_EQ(dlg.lastMessage(), kInsufficientSupply);
+    EXPECT_EQ(add(), kInsufficientSupply);
     EXPECT_EQ(number("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {alpha}), builtBefore);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     p.box.Cost = "150";
-    ASSERT_TRUE(p.addTask());
+    ASSERT_EQ(add(), "");
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);
     // A task that drew nothing (added before the rule) gives nothing back.
     const long long old = task(1, 1, {{"Cost", 40}});
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"TaskID", old}, {"Cost", 40}});
     p.selectTask(static_cast<int32_t>(old));
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(p.deleteTask());
+    ASSERT_EQ(runOn(p.taskToDelete()), "");
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);
     p.selectTask(static_cast<int32_t>(number("SELECT TaskID FROM ShipyardTask")));
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(p.deleteTask());
+    ASSERT_EQ(runOn(p.taskToDelete()), "");
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 100);
 }
 
@@ -414,49 +439,60 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     const long long t = task(1, 0.9, {{"TotalSpaces", 50}});
     p.DisplayComplexInfo();
     p.selectTask(static_cast<int32_t>(t));
-    ASSERT_TRUE(p.rateUp());
+    ASSERT_EQ(runOn(p.rateChange(true)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 1.0);
-    ASSERT_TRUE(p.rateUp());
+    ASSERT_EQ(runOn(p.rateChange(true)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2.0);
+    p.taskChanged(false);
     EXPECT_EQ(p.nTaskID, t);
-    ASSERT_TRUE(p.rateDown());
-    ASSERT_TRUE(p.rateDown());
+    ASSERT_EQ(runOn(p.rateChange(false)), "");
+    ASSERT_EQ(runOn(p.rateChange(false)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 0.9);
     db().execute("UPDATE ShipyardTask SET BuildRate = 0");
-    EXPECT_FALSE(p.rateDown());
-    EXPECT_EQ(dlg.lastMessage(), kBelowZero);
+    EXPECT_EQ(runOn(p.rateChange(false)), kBelowZero);
+    // Up stops at the complex's free construction capacity (7.5 less the task's own rate).
+    db().execute("UPDATE ShipyardTask SET BuildRate = 7");
+    EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
     p.selectTask(0);
-    EXPECT_FALSE(p.rateUp());
-    EXPECT_EQ(dlg.lastMessage(), kNoTaskSelected);
+    EXPECT_EQ(runOn(p.rateChange(true)), kNoTaskSelected);
+    EXPECT_EQ(runOn(p.taskToDelete()), kNoTaskSelected);
     // Edit Task refuses the same way rather than doing nothing.
-    const std::size_t before = dlg.messages().size();
-    EXPECT_EQ(p.editTask(0), 0);
-    ASSERT_EQ(dlg.messages().size(), before + 1);
-    EXPECT_EQ(dlg.lastMessage(), kNoTaskSelected);
+    std::string refusal;
+    EXPECT_EQ(p.editTask(0, refusal), 0);
+    EXPECT_EQ(refusal, kNoTaskSelected);
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 7);
 }
 
 TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     p.chooseRace(p.race.find(static_cast<int32_t>(other)));  // no password typed: refused
-    EXPECT_EQ(dlg.lastMessage(), kRefusedRace);
+    EXPECT_EQ(p.notices, std::vector<std::string>{kRefusedRace});
+    p.notices.clear();
     EXPECT_EQ(p.nRaceID, RaceId());
     EXPECT_TRUE(p.shipyard.items.empty());
     EXPECT_FALSE(p.shown.taskFrame);
     p.chooseRace(p.race.find(static_cast<int32_t>(race)));
     // A complex from nothing is the referee's: the race's own player is refused.
     const long long complexes = number("SELECT COUNT(*) FROM Shipyards");
-    EXPECT_THROW(p.newComplex(), VtError);
+    std::string refusal;
+    ASSERT_TRUE(p.complexToMake(refusal));
+    EXPECT_EQ(runOn(*p.complexToMake(refusal)), kRefereeOnly);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), complexes);
     logon().bSM = true;
     p.chooseRace(p.race.find(static_cast<int32_t>(race)));
-    ASSERT_TRUE(p.newComplex());
+    // The fleet holding the modules is asked for.
+    ShipyardPanel q = p;
+    q.complexFleet.current = -1;
+    EXPECT_EQ(runOn(*q.complexToMake(refusal)), "Please choose the fleet in which the complex's shipyard modules are located");
+    ASSERT_EQ(runOn(*p.complexToMake(refusal)), "");
+    p.complexMade();
     EXPECT_EQ(p.shipyardText, kPlaceholder);
     EXPECT_FALSE(p.enabled.cmdNew);
-    EXPECT_FALSE(p.saveComplex());
+    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
     p.shipyardText = "Home Yards";
-    EXPECT_FALSE(p.saveComplex());
-    EXPECT_EQ(dlg.lastMessage(), kUniqueName);
+    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
     p.shipyardText = "Outer Yards";
-    ASSERT_TRUE(p.saveComplex());
+    ASSERT_EQ(runOn(p.complexToSave()), "");
+    p.complexSaved(true, "Outer Yards");
     EXPECT_EQ(value("SELECT Modules FROM Shipyards WHERE ShipyardName = 'Outer Yards'").toLongOr(0), 3);
     EXPECT_TRUE(p.enabled.cmdNew);
 }
@@ -497,8 +533,9 @@ TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
 TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
     task(1, 1);
     p.DisplayComplexInfo();
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(p.deleteComplex());
+    EXPECT_EQ(p.deleteComplexQuestions().size(), 2u);  // the tasks are asked about again
+    ASSERT_EQ(runOn(p.complexToDelete()), "");
+    p.complexDeleted(true);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_FALSE(p.enabled.cmdDelete);
@@ -512,18 +549,26 @@ TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
     ASSERT_TRUE(e.found);
     EXPECT_EQ(e.rate, "2");
     EXPECT_FALSE(loadTaskEdit(test::playerOf(other), TaskId(t)).found);
-    EXPECT_THROW(saveTaskEdit(test::playerOf(other), TaskId(t), "New", "3", "0", FleetId(), refusal), VtError);
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "12", "0", FleetId(), refusal));
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "abc", "0", FleetId(), refusal));
-    EXPECT_FALSE(saveTaskEdit(test::accessFor(race), TaskId(t), "New", "9", "0", FleetId(), refusal));  // beyond the capacity
-    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), "", "3", "0", FleetId(), refusal));
-    EXPECT_FALSE(saveTaskEdit(own, TaskId(t), std::string(41, 'n'), "3", "0", FleetId(), refusal));
-    EXPECT_EQ(refusal, "Maximum length of unit name is  40 characters");
+    auto save = [&](const RaceAccess& x, const std::string& name, const std::string& rate, const std::string& done) {
+        const auto edit = taskEditOf(x, TaskId(t), name, rate, done, FleetId(), refusal);
+        return edit ? runOn(*edit) : refusal;
+    };
+    EXPECT_EQ(save(test::playerOf(other), "New", "3", "0"), kRefusedRace);
+    EXPECT_EQ(save(test::accessFor(race), "New", "12", "0"), "Build rate must be a number from 0 to 10");
+    EXPECT_EQ(save(test::accessFor(race), "New", "abc", "0"), "Build rate must be a number from 0 to 10");
+    EXPECT_EQ(save(test::accessFor(race), "New", "9", "0"), "The build rate exceeds the free capacity of the complex");
+    EXPECT_EQ(save(test::accessFor(race), "", "3", "0"), kNoUnitName);
+    EXPECT_EQ(save(test::accessFor(race), std::string(41, 'n'), "3", "0"), "Maximum length of unit name is  40 characters");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
-    EXPECT_TRUE(saveTaskEdit(test::accessFor(race), TaskId(t), "New's", "3", "1.5", FleetId(), refusal));
+    EXPECT_EQ(save(test::accessFor(race), "New's", "3", "1.5"), "");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
-    EXPECT_TRUE(saveTaskEdit(own, TaskId(t), std::string(40, 'n'), "3", "1.5", FleetId(), refusal));
+    EXPECT_EQ(save(test::accessFor(race), std::string(40, 'n'), "3", "1.5"), "");
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
+    // The size shrank after the boxes were read: the rate is refused when it runs.
+    const auto late = taskEditOf(test::accessFor(race), TaskId(t), "New", "3", "0", FleetId(), refusal);
+    ASSERT_TRUE(late);
+    db().execute("UPDATE ShipyardTask SET TotalSpaces = 2");
+    EXPECT_EQ(runOn(*late), "Build rate must be a number from 0 to 2");
 }
 
 // ---- history and analysis ----------------------------------------------------------------------

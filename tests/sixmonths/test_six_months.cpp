@@ -198,10 +198,10 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     const auto wp = [&](int32_t system) {
         return static_cast<int32_t>(count("select min(WarpPointID) from WarpPoint where SystemID = ?", {system}));
     };
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(runAction("cmdLink", [&] { LinkWarpPoints(wp(sol), wp(vash)); }));
-    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(runAction("cmdExplore", [&] { ExploreWarpPoint(RaceId(terrans), "Terran Federation", sol, "Sol", wp(sol), "1"); }));
+    LinkWarpPoints link{currentAccess(), WarpPointId(wp(sol)), WarpPointId(wp(vash))};
+    ASSERT_TRUE(run(link).done);
+    ExploreWarpLink explore{currentAccess(), RaceId(terrans), "Terran Federation", SystemId(sol), "Sol", WarpPointId(wp(sol)), "1"};
+    ASSERT_TRUE(run(explore).done);
     nextTurn();
 
     // Month 1: the Terran Home Fleet goes to Vash (Fleet Moves, Next Move Impulse).

@@ -168,10 +168,13 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     m.groupSide = std::to_string(a);
     m.groupID = static_cast<int32_t>(g1);
     MapGroup& g = *m.selected();
-    dlg.answers.push_back(Answer::Yes);
-    dlg.inputs.push_back("Slow");
-    dlg.inputs.push_back("Middle");
-    ASSERT_TRUE(UpdateGroupSpeed(m, g, 0));
+    const OrderQuestions q = speedOrderQuestions(g, 0);
+    EXPECT_EQ(q.refusal, "");
+    EXPECT_NE(q.question.find("split into two or more parts"), std::string::npos);
+    EXPECT_EQ(q.namePrompts, (std::vector<std::string>{
+                                 "Please select a group name for the those ships with a maxmimum speed of 3.",
+                                 "Please select a group name for the those ships with a maxmimum speed of 5."}));
+    ASSERT_TRUE(UpdateGroupSpeed(m, g, 0, {"Slow", "Middle"}));
     EXPECT_EQ(g.Speed, 6);
     EXPECT_EQ(g.count(), 1u);
     MapGroupCollection& side = *m.side(RaceId(static_cast<int32_t>(a)));
@@ -183,10 +186,11 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE MapGroupID = ?", {Variant(static_cast<long>(side.item(2).MapGroupID))}).toLongOr(0), 2);
     EXPECT_EQ(db().scalar("SELECT Speed FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 6);
     // At its best speed: refused.
-    EXPECT_FALSE(UpdateGroupSpeed(m, g, 1));
-    EXPECT_EQ(dlg.lastMessage(), kNoFasterShip);
+    EXPECT_EQ(speedOrderQuestions(g, 1).refusal, kNoFasterShip);
+    EXPECT_FALSE(UpdateGroupSpeed(m, g, 1, {}));
+    EXPECT_EQ(g.Speed, 6);
     g.Speed = 1;
-    EXPECT_TRUE(UpdateGroupSpeed(m, g, -1));
+    EXPECT_TRUE(UpdateGroupSpeed(m, g, -1, {}));
     EXPECT_EQ(g.Speed, 1);
 }
 
@@ -197,11 +201,15 @@ TEST_F(BattleTest, TransferAsksToSlowTheReceiverAndNoLeavesEverything) {
     open(m, a);
     MapGroupCollection& side = *m.side(RaceId(static_cast<int32_t>(a)));
     const int32_t ship = side.item(std::to_string(slow)).item(1).ShipID;
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship)));
+    // The window asks first; a No moves nothing.
+    const auto q = transferQuestion(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->rfind("The maximum speed of ", 0), 0u);
+    EXPECT_NE(q->find(" is 2. The speed of "), std::string::npos);
+    EXPECT_FALSE(transferQuestion(side, static_cast<int32_t>(fast), static_cast<int32_t>(slow),
+                                  ShipId(side.item(std::to_string(fast)).item(1).ShipID)));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 6);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 1u);
-    dlg.answers.push_back(Answer::Yes);
     EXPECT_TRUE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship)));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 2);
     EXPECT_EQ(side.item(std::to_string(fast)).count(), 2u);

@@ -50,13 +50,35 @@ protected:
     long long groupOf(int32_t shipID) {
         return db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(shipID))}).toLongOr(0);
     }
+    // A move as the frame makes it: the plan, each question answered from `answers` in turn
+    // (the texts asked go to `asked`), then the command. The ships moved.
+    int32_t move(FleetId f, int32_t receiving, const std::vector<int32_t>& shipIDs, std::vector<bool> answers = {}) {
+        std::vector<ShipId> typed;
+        for (int32_t id : shipIDs) typed.push_back(ShipId(id));
+        MovePlan plan;
+        EXPECT_TRUE(runAction("test", [&] { plan = planMove(accessFor(a), f, MapGroupId(receiving), typed); }));
+        MoveShipsToGroup cmd{accessFor(a), f, MapGroupId(receiving), {}, plan.groupSpeed, 0};
+        for (const MoveCandidate& c : plan.candidates) {
+            if (const auto q = lowerSpeedQuestion(c, cmd.speed, "Van")) {
+                asked.push_back(*q);
+                const bool yes = !answers.empty() && answers.front();
+                if (!answers.empty()) answers.erase(answers.begin());
+                if (!yes) continue;
+                cmd.speed = c.speed;
+            }
+            cmd.ships.push_back(c.ship);
+        }
+        EXPECT_TRUE(run(cmd).done);
+        return cmd.moved;
+    }
     int32_t fleet = 0, main = 0, other = 0;
     std::vector<int32_t> ships;
+    std::vector<std::string> asked;
 };
 
 TEST_F(FleetGroupsTest, GroupsAndShipLines) {
     const FleetGroupList groups = fleetMapGroups(accessFor(a), FleetId(fleet));
-    EXPECT_EQ(groups.mainGroupID, main);
+    EXPECT_EQ(groups.mainGroupID, MapGroupId(main));
     EXPECT_EQ(groups.mainName, "Main Body");
     ASSERT_EQ(groups.additional.size(), 1u);
     EXPECT_EQ(groups.additional[0].Name, "Van");
@@ -71,13 +93,11 @@ TEST_F(FleetGroupsTest, GroupsAndShipLines) {
 
 TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     // Yes to the first: the group slows to 4, and the 5 then moves without a question.
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1]}), 2);
-    EXPECT_EQ(dlg.shown.size(), 1u);
-    EXPECT_EQ(dlg.lastShown().text,
-              "The maximum speed of S4 is 4. The current speed of Van is 6. \r\n\r\nDo you wish to reduce group speed to "
-              "accomodate S4? A No answer will abort the transfer of this ship but others may be transferred if their "
-              "speed is sufficient");
+    EXPECT_EQ(move(FleetId(fleet), other, {ships[0], ships[1]}, {true}), 2);
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "The maximum speed of S4 is 4. The current speed of Van is 6. \r\n\r\nDo you wish to reduce group speed to "
+                         "accomodate S4? A No answer will abort the transfer of this ship but others may be transferred if their "
+                         "speed is sufficient"}));
     EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(other)), 4);
     EXPECT_EQ(groupOf(ships[1]), other);
 
@@ -85,46 +105,62 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?",
                  {Variant(static_cast<long>(main)), Variant(static_cast<long>(fleet))});
     db().execute("UPDATE MapGroup SET Speed = 6");
-    dlg.answers.push_back(Answer::No);
-    dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1], ships[2]}), 1);
+    asked.clear();
+    EXPECT_EQ(move(FleetId(fleet), other, {ships[0], ships[1], ships[2]}, {false, false}), 1);
+    EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(other)), 6);
     EXPECT_EQ(groupOf(ships[2]), other);
     EXPECT_EQ(groupOf(ships[0]), main);
 
     // A group of speed 0 takes every ship without a question; another fleet's group takes none.
     db().execute("UPDATE MapGroup SET Speed = 0 WHERE MapGroupID = ?", {Variant(static_cast<long>(other))});
-    const auto asked = dlg.shown.size();
-    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(other), "Van", {ships[0], ships[1]}), 2);
-    EXPECT_EQ(dlg.shown.size(), asked);
-    EXPECT_EQ(moveShipsToGroup(accessFor(a), FleetId(fleet + 1), MapGroupId(other), "Van", {ships[0]}), 0);
+    asked.clear();
+    EXPECT_EQ(move(FleetId(fleet), other, {ships[0], ships[1]}), 2);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(move(FleetId(fleet + 1), other, {ships[0]}), 0);
+    // Another race's player moves nothing.
+    MoveShipsToGroup theirs{accessFor(b), FleetId(fleet), MapGroupId(main), {ShipId(ships[0])}, 6, 0};
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
+    EXPECT_EQ(groupOf(ships[0]), other);
 }
 
 TEST_F(FleetGroupsTest, NewRenameAndDelete) {
-    dlg.inputs.push_back(std::nullopt);
-    EXPECT_EQ(newMapGroup(accessFor(a), FleetId(fleet), system()), 0);
-    dlg.inputs.push_back("Van");
-    EXPECT_EQ(newMapGroup(accessFor(a), FleetId(fleet), system()), 0);
-    EXPECT_EQ(dlg.lastMessage(), kDuplicateMapGroupName);
-    dlg.inputs.push_back("Rear");
-    const int32_t rear = newMapGroup(accessFor(a), FleetId(fleet), system());
-    ASSERT_GT(rear, 0);
-    EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(rear)), 0);
-    dlg.inputs.push_back("");
-    EXPECT_EQ(renameMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear)), "");
-    dlg.inputs.push_back("Rearguard");
-    EXPECT_EQ(renameMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear)), "Rearguard");
-    EXPECT_EQ(renameMapGroup(accessFor(a), FleetId(fleet), MapGroupId(main)), "");  // the primary group is named in its own box only
+    NewMapGroup van{accessFor(a), FleetId(fleet), system(), "Van", {}};
+    EXPECT_EQ(run(van).refusal, kDuplicateMapGroupName);
+    NewMapGroup empty{accessFor(a), FleetId(fleet), system(), "", {}};
+    EXPECT_EQ(run(empty).refusal, kEmptyMapGroupName);
+    NewMapGroup rear{accessFor(a), FleetId(fleet), system(), "Rear", {}};
+    ASSERT_TRUE(run(rear).done);
+    ASSERT_TRUE(rear.made.real());
+    EXPECT_EQ(GetCurrentGroupSpeed(rear.made), 0);
+    RenameMapGroup blank{accessFor(a), FleetId(fleet), rear.made, "", false};
+    EXPECT_EQ(run(blank).refusal, kEmptyMapGroupName);
+    RenameMapGroup toVan{accessFor(a), FleetId(fleet), rear.made, "Van", false};
+    EXPECT_EQ(run(toVan).refusal, kDuplicateMapGroupName);
+    RenameMapGroup guard{accessFor(a), FleetId(fleet), rear.made, "Rearguard", false};
+    ASSERT_TRUE(run(guard).done);
+    EXPECT_TRUE(guard.renamed);
+    // The primary group is named in its own box only.
+    RenameMapGroup primary{accessFor(a), FleetId(fleet), MapGroupId(main), "Other", false};
+    run(primary);
+    EXPECT_FALSE(primary.renamed);
+    EXPECT_EQ(fleetMapGroups(accessFor(a), FleetId(fleet)).mainName, "Main Body");
 
-    moveShipsToGroup(accessFor(a), FleetId(fleet), MapGroupId(rear), "Rearguard", {ships[2]});
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear), "Rearguard"));
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteMapGroup(accessFor(a), FleetId(fleet), MapGroupId(rear), "Rearguard"));
-    EXPECT_EQ(dlg.lastShown().title, kDeleteGroupTitle);
+    move(FleetId(fleet), rear.made.value(), {ships[2]});
+    EXPECT_EQ(deleteMapGroupQuestion("Rearguard"), "Are you sure you want to delete Rearguard");
+    DeleteMapGroup del{accessFor(a), FleetId(fleet), rear.made, false};
+    ASSERT_TRUE(run(del).done);
+    EXPECT_TRUE(del.deleted);
     EXPECT_EQ(groupOf(ships[2]), main);
     EXPECT_EQ(GetCurrentGroupSpeed(MapGroupId(main)), 6);
-    EXPECT_FALSE(deleteMapGroup(accessFor(a), FleetId(fleet), MapGroupId(main), "Main Body"));
+    DeleteMapGroup delMain{accessFor(a), FleetId(fleet), MapGroupId(main), false};
+    run(delMain);
+    EXPECT_FALSE(delMain.deleted);
+    // Without a primary group the additional ones stay.
+    db().execute("UPDATE MapGroup SET MainGroup = 0 WHERE MapGroupID = ?", {Variant(static_cast<long>(main))});
+    DeleteMapGroup noPrimary{accessFor(a), FleetId(fleet), MapGroupId(other), false};
+    EXPECT_EQ(run(noPrimary).refusal, kNoPrimaryGroup);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(other))}).toLong(), 1);
 }
 
 TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
@@ -137,22 +173,30 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     EXPECT_EQ(clampSetSpeedText("9", 4), "4");
     EXPECT_EQ(clampSetSpeedText("3", 4), "3");
 
-    ASSERT_TRUE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), true, system(), 0, 0, "1", "8", "0"));
+    const auto place = [&](FleetId f, bool position, SystemId system, double radian, double distance, std::optional<double> speed) {
+        SaveMapGroupPlace c;
+        c.access = accessFor(a), c.fleetID = f, c.groupID = MapGroupId(main), c.position = position, c.systemID = system;
+        c.radian = radian, c.distance = distance, c.speed = speed;
+        const CommandResult r = run(c);
+        return r.refusal.empty() ? (c.saved ? "saved" : "not saved") : r.refusal;
+    };
+    ASSERT_EQ(place(FleetId(fleet), true, system(), 1, 8, std::nullopt), "saved");
     MapGroupStatus s = mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system());
     EXPECT_EQ(s.fromPrimary, "2 LS (8 TH) due North of Alpha primary");
     EXPECT_EQ(s.destination, "None set");
 
-    EXPECT_FALSE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "4", "0"));
-    EXPECT_EQ(dlg.lastMessage(), kSpeedForDestination);
-    EXPECT_FALSE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "-1", "3"));
-    ASSERT_TRUE(saveMapGroupPlace(accessFor(a), FleetId(fleet), MapGroupId(main), false, SystemId(0), 0, 0, "4", "0.25", "3"));
+    EXPECT_EQ(place(FleetId(fleet), false, SystemId(0), 4, 4, 0), kSpeedForDestination);
+    EXPECT_EQ(place(FleetId(fleet), false, SystemId(0), 4, 4, std::nullopt), kSpeedForDestination);
+    EXPECT_FALSE(readNumberBox("-1", kGroupDistance));  // the frame tells the distance's range
+    ASSERT_EQ(place(FleetId(fleet), false, SystemId(0), 4, 0.25, 3), "saved");
     EXPECT_EQ(db().scalar("SELECT DestX FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), 62);
     s = mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system());
     EXPECT_NE(s.destination.find("\r\nCourse 0   Speed 3   Distance "), std::string::npos) << s.destination;
-    deleteMapGroupPlot(accessFor(a), FleetId(fleet), MapGroupId(main));
+    DeleteMapGroupPlot plot{accessFor(a), FleetId(fleet), MapGroupId(main)};
+    ASSERT_TRUE(run(plot).done);
     EXPECT_EQ(mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system()).destination, "None set");
     // Another fleet's group is not touched.
-    EXPECT_FALSE(saveMapGroupPlace(accessFor(a), FleetId(fleet + 1), MapGroupId(main), true, SystemId(0), 0, 0, "1", "1", "0"));
+    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), "not saved");
 }
 
 // ---- The frame in the fleet window

@@ -12,60 +12,73 @@ using namespace tactical;
 
 long long count(Database& db, const std::string& sql) { return db.scalar(sql).toLongOr(0); }
 
-TEST_F(TacticalTest, NewGroupsNeedANameOfTheirOwnAndCancelMakesNone) {
-    const int32_t race = static_cast<int32_t>(a), system = static_cast<int32_t>(sys);
-    dlg.inputs.push_back(std::nullopt);
-    EXPECT_FALSE(newItemGroup(playerOf(race), RaceId(race), SystemId(system)));
-    dlg.inputs.push_back("");
-    EXPECT_FALSE(newItemGroup(playerOf(race), RaceId(race), SystemId(system)));
-    EXPECT_EQ(dlg.lastMessage(), kEmptyGroupName);
-    dlg.inputs.push_back("Pickets");
-    const auto id = newItemGroup(playerOf(race), RaceId(race), SystemId(system));
-    ASSERT_TRUE(id);
-    dlg.inputs.push_back("pickets");
-    EXPECT_FALSE(newItemGroup(playerOf(race), RaceId(race), SystemId(system)));
-    EXPECT_EQ(dlg.lastMessage(), kDuplicateGroupName);
+TEST_F(TacticalTest, NewGroupsNeedANameOfTheirOwnAndOnlyTheirRaceRenamesThem) {
+    const RaceId race(static_cast<int32_t>(a));
+    const SystemId system(static_cast<int32_t>(sys));
+    NewItemGroup empty{playerOf(a), race, system, "", {}};
+    EXPECT_EQ(run(empty).refusal, kEmptyGroupName);
+    NewItemGroup pickets{playerOf(a), race, system, "Pickets", {}};
+    ASSERT_TRUE(run(pickets).done);
+    ASSERT_TRUE(pickets.made.real());
+    NewItemGroup again{playerOf(a), race, system, "pickets", {}};
+    EXPECT_EQ(run(again).refusal, kDuplicateGroupName);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ItemGroup"), 1);
-    dlg.inputs.push_back("");
-    EXPECT_FALSE(renameItemGroup(ItemGroupId(*id)));
-    dlg.inputs.push_back("Outer Screen");
-    EXPECT_TRUE(renameItemGroup(ItemGroupId(*id)));
+    RenameItemGroup blank{playerOf(a), pickets.made, "", false};
+    EXPECT_EQ(run(blank).refusal, kEmptyGroupName);
+    // Renaming was open to anyone: now only the group's race (or the Space Master) renames it.
+    RenameItemGroup theirs{playerOf(b), pickets.made, "Taken", false};
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
+    RenameItemGroup outer{playerOf(a), pickets.made, "Outer Screen", false};
+    ASSERT_TRUE(run(outer).done);
+    EXPECT_TRUE(outer.renamed);
     EXPECT_EQ(db().scalar("SELECT ItemGroupName FROM ItemGroup").toText(), "Outer Screen");
 }
 
 TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
     insert("Star", {{"SystemID", sys}, {"StarTypeID", 3}});
-    const long long g = insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys}, {"ItemGroupName", "Mines"}});
+    const ItemGroupId g(static_cast<int32_t>(insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys}, {"ItemGroupName", "Mines"}})));
     struct Case {
         double radian, distance;
         double x, y;
     } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {13, 4, 0, 0}, {0, 9, 0, 0}};
     for (const Case& c : cases) {
-        saveGroupPosition(ItemGroupId(static_cast<int32_t>(g)), 0, 0, c.radian, c.distance, "Alpha-A");
+        SaveGroupPosition cmd{playerOf(a), g, 0, 0, c.radian, c.distance, "Alpha-A"};
+        ASSERT_TRUE(run(cmd).done);
         EXPECT_EQ(db().scalar("SELECT Xcor FROM ItemGroup").toDouble(), c.x) << c.radian << " " << c.distance;
         EXPECT_EQ(db().scalar("SELECT Ycor FROM ItemGroup").toDouble(), c.y) << c.radian << " " << c.distance;
     }
-    saveGroupPosition(ItemGroupId(static_cast<int32_t>(g)), 0, 0, 1, 8, "Alpha-A");
-    const GroupStatus s = groupStatus(playerOf(a), ItemGroupId(static_cast<int32_t>(g)), raceA());
+    // Another race's player moves nothing (the place was open to anyone).
+    SaveGroupPosition theirs{playerOf(b), g, 0, 0, 1, 8, "Alpha-A"};
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
+    EXPECT_EQ(db().scalar("SELECT Xcor FROM ItemGroup").toDouble(), 0);
+    SaveGroupPosition north{playerOf(a), g, 0, 0, 1, 8, "Alpha-A"};
+    ASSERT_TRUE(run(north).done);
+    const GroupStatus s = groupStatus(playerOf(a), g, raceA());
     EXPECT_EQ(s.fromPrimary, "2 LS (8 TH) due North of Alpha primary");
     EXPECT_EQ(s.fromNearest, "2 LS (8 TH) due North of Alpha-A");
 }
 
 TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
-    const int32_t race = static_cast<int32_t>(a), system = static_cast<int32_t>(sys);
-    EXPECT_FALSE(saveItemTotal(RaceId(race), SystemId(system), 7, "DSB-Xr", 0));
-    EXPECT_EQ(dlg.lastMessage(), kSelectNumber);
-    EXPECT_FALSE(saveItemTotal(RaceId(race), SystemId(system), 7, "DSB-Xr", -3));
-    EXPECT_FALSE(saveItemTotal(RaceId(race), SystemId(system), 0, "", 3));
-    EXPECT_EQ(dlg.lastMessage(), kSelectItemType);
-    EXPECT_TRUE(saveItemTotal(RaceId(race), SystemId(system), 7, "DSB-Xr", 12));
-    EXPECT_TRUE(saveItemTotal(RaceId(race), SystemId(system), 7, "DSB-Xr", 5));
+    const RaceId race(static_cast<int32_t>(a));
+    const SystemId system(static_cast<int32_t>(sys));
+    const auto total = [&](int32_t expend, const std::string& number, SystemId where = SystemId()) {
+        return SaveItemTotal{playerOf(a), race, where ? where : system, ExpendId(expend), "DSB-Xr", number};
+    };
+    struct Refused {
+        SaveItemTotal cmd;
+        std::string refusal;
+    };
+    for (Refused r : {Refused{total(7, "0"), kSelectNumber}, Refused{total(7, "-3"), rangeMessage(kItemNumber)},
+                      Refused{total(7, "2.5"), rangeMessage(kItemNumber)}, Refused{total(0, "3"), kSelectItemType},
+                      Refused{total(7, "x", SystemId(-1)), kSelectSystem}})
+        EXPECT_EQ(run(r.cmd).refusal, r.refusal) << r.cmd.numberText;
+    SaveItemTotal twelve = total(7, "12"), five = total(7, "5"), none = total(7, "0");
+    EXPECT_FALSE(twelve.question());
+    ASSERT_TRUE(run(twelve).done);
+    ASSERT_TRUE(run(five).done);
     EXPECT_EQ(count(db(), "SELECT NumExpend FROM SystemItem"), 5);
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(saveItemTotal(RaceId(race), SystemId(system), 7, "DSB-Xr", 0));
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM SystemItem"), 1);
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(saveItemTotal(RaceId(race), SystemId(system), 7, "DSB-Xr", 0));
+    EXPECT_EQ(none.question(), "Are you sure you want to delete all DSB-Xrs");
+    ASSERT_TRUE(run(none).done);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM SystemItem"), 0);
 }
 

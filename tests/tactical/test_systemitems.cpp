@@ -146,11 +146,17 @@ TEST_F(SystemItemsTest, MovesNeverTakeMoreThanIsThereInAnyStepSize) {
 TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
     total(mine, 10);
     held(group, mine, 4);
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteItemGroup(own(), ItemGroupId(group)));
+    DeleteItemGroup theirs{playerOf(b), ItemGroupId(group), false};
+    EXPECT_EQ(run(theirs).refusal, kNotAuthorisedItems);
+    DeleteItemGroup cmd{own(), ItemGroupId(group), false};
     EXPECT_EQ(amount(group, mine), 4);
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteItemGroup(own(), ItemGroupId(group)));
+    ASSERT_TRUE(cmd.question());
+    EXPECT_EQ(*cmd.question(), "Are you sure you want to delete the item group " +
+                                   db().scalar("SELECT ItemGroupName FROM ItemGroup").toText() + "? Its items become unassigned.");
+    const CommandResult r = run(cmd);
+    ASSERT_TRUE(r.done) << r.refusal << (dlg.last() ? dlg.last()->text : "");
+    EXPECT_TRUE(cmd.deleted);
+    EXPECT_FALSE(cmd.question());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM GroupItems").toLongOr(-1), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ItemGroup").toLongOr(-1), 0);
     EXPECT_EQ(unassignedLines(), (std::vector<std::string>{"10x Mine-A"}));
@@ -163,15 +169,16 @@ TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
     const SIRaceChoice refused = siRaceAccess(raceB());
     EXPECT_TRUE(refused.known);
     EXPECT_FALSE(refused.access.covers(RaceId(static_cast<int32_t>(b))));
-    EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
+    EXPECT_EQ(refused.refusal, kNotAuthorisedItems);
     // Refused, the lists of that race stay shut.
     EXPECT_FALSE(runAction("test", [&] { siSystems(refused.access, raceB()); }));
     dlg.passwords.push_back("pw-b");
     const SIRaceChoice granted = siRaceAccess(raceB());
     EXPECT_TRUE(granted.access.covers(RaceId(static_cast<int32_t>(b))));
     EXPECT_FALSE(granted.access.covers(RaceId(static_cast<int32_t>(a))));
-    EXPECT_FALSE(siRaceAccess(RaceId(9999)).known);
-    EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
+    const SIRaceChoice missing = siRaceAccess(RaceId(9999));
+    EXPECT_FALSE(missing.known);
+    EXPECT_EQ(missing.refusal, kNoRaceRecord);
 }
 
 // ---- The window

@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "gen_support.h"
 #include "races/race.h"
+#include "races/ui/racesave.h"
 #include "row/RaceSysSurvey.h"
 #include "homesystem_driver.h"
 #include "support/access.h"
@@ -48,11 +49,9 @@ protected:
     }
     // New as the race window runs it.
     NewRaceResult newRace() {
-        NewRaceResult r;
         NewRaceInput in;
         in.access = spaceMaster();
-        EXPECT_TRUE(runAction("cmdNew", [&] { r = createRace(in); }));
-        return r;
+        return ui::createRaceShown(in);
     }
     ScriptedChooser chooser;
     WindowDriver driver;

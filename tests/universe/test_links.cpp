@@ -1,6 +1,8 @@
-// The warp link editor's actions: new, changed and deleted warp points, links made, broken and
+// The warp link editor's commands: new, changed and deleted warp points, links made, broken and
 // hidden, and what a race is taught or made to forget of a system.
+#include "core/access.h"
 #include "core/state.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/links.h"
@@ -32,6 +34,19 @@ protected:
         resetStateForStartUp();
         DbTest::TearDown();
     }
+    // Runs the command as the Space Master: its refusal, empty when it ran.
+    template <class C>
+    std::string refusal(C& c) {
+        c.access = spaceMaster();
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused()) << C::command << " failed";
+        return r.refusal;
+    }
+    template <class C>
+    std::string refusal(C&& c) {
+        C k = c;
+        return refusal(k);
+    }
     long long n(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
     long long flag(long long race, long long wp, const char* c) {
         Variant v = db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
@@ -39,12 +54,14 @@ protected:
         return v.isEmpty() ? -1 : v.toLong();  // -1: no row
     }
     long long link(long long wp) { return n("select WPLink from WarpPoint where WarpPointID = ?", {Variant(wp)}); }
-    int32_t i(long long v) { return static_cast<int32_t>(v); }
+    static WarpPointId w(long long v) { return WarpPointId(static_cast<int32_t>(v)); }
+    static RaceId r(long long v) { return RaceId(static_cast<int32_t>(v)); }
+    static SystemId s(long long v) { return SystemId(static_cast<int32_t>(v)); }
     long long g = 0, r1 = 0, r2 = 0, r3 = 0;
     BuiltSystem a, b;
 };
 
-TEST_F(LinksTest, NewWarpPointChecksInOrderAndGivesEveryKnowingRaceAnUnchartedRecord) {
+TEST_F(LinksTest, NewWarpPointReadsInOrderRefusesATakenPlaceAndGivesEveryKnowingRaceAnUnchartedRecord) {
     struct C { WPEntry e; const char* msg; WPField focus; };
     const C refused[] = {
         {{"16", "31", "13"}, "Warp point type must be between 1 and 15 inclusive", WPField::Type},
@@ -55,180 +72,169 @@ TEST_F(LinksTest, NewWarpPointChecksInOrderAndGivesEveryKnowingRaceAnUnchartedRe
         {{"3", "31", "12"}, "Warp point distance must be between 1 and 30 inclusive", WPField::Distance},
         {{"3", "-4", "12"}, "Warp point distance must be between 1 and 30 inclusive", WPField::Distance},
         {{"3", "99999999999", "12"}, "Warp point distance must be between 1 and 30 inclusive", WPField::Distance},
-        {{"3", "10", "3"}, "Distance and Radian of new warp point are the same as an existing warp point", WPField::Distance},
     };
-    const auto before = n("select count(*) from WarpPoint");
     for (const auto& c : refused) {
-        dlg.clear();
-        const LinkResult r = AddWarpPoint(SystemId(i(a.id)), c.e);
-        EXPECT_FALSE(r.done);
-        EXPECT_EQ(r.focus, c.focus) << c.msg;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
+        const WPEntryRead e = readNewWPEntry(c.e);
+        EXPECT_FALSE(e.place) << c.msg;
+        EXPECT_EQ(e.refusal, c.msg);
+        EXPECT_EQ(e.focus, c.focus) << c.msg;
     }
+    const auto before = n("select count(*) from WarpPoint");
+    const WPEntryRead taken = readNewWPEntry({"3", "10", "3"});
+    ASSERT_TRUE(taken.place);
+    EXPECT_EQ(refusal(AddWarpPoint{{}, s(a.id), *taken.place}), kNewWPPositionTaken);
+    EXPECT_EQ(refusal(AddWarpPoint{{}, SystemId(), *taken.place}), "Please select a system");
     EXPECT_EQ(n("select count(*) from WarpPoint"), before);
-    int32_t made = 0;
-    EXPECT_TRUE(AddWarpPoint(SystemId(i(a.id)), {"15", "30", "12"}, &made).done);
-    EXPECT_TRUE(AddWarpPoint(SystemId(i(b.id)), {"3", "10", "3"}).done);  // the same position in another system
+    AddWarpPoint add{{}, s(a.id), *readNewWPEntry({"15", "30", "12"}).place};
+    EXPECT_EQ(refusal(add), "");
+    const long long made = add.added.value();
+    EXPECT_EQ(refusal(AddWarpPoint{{}, s(b.id), *taken.place}), "");  // the same position in another system
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where WarpPointID = ? and Charted = 0 and Explored = 0",
                 {Variant(made)}), 2);
     EXPECT_EQ(flag(r3, made, "Charted"), -1);
     EXPECT_EQ(link(made), 0);
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), made), "Unknown System");
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r1)), made), "Uncharted");
+    EXPECT_EQ(RaceWPStatus(r(r3), w(made)), "Unknown System");
+    EXPECT_EQ(RaceWPStatus(r(r1), w(made)), "Uncharted");
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(LinksTest, ChangeRefusesBadValuesAndATakenPosition) {
-    const int32_t w = i(a.warpPoints[1]);
+    const WarpPointId wp = w(a.warpPoints[1]);
     struct C { WPEntry e; const char* msg; };
     const C refused[] = {{{"0", "10", "3"}, "Invalid warp point type"},
                          {{"2", "-1", "3"}, "Invalid warp point distance"},
                          {{"2", "4.5", "3"}, "Invalid warp point distance"},
-                         {{"2", "4", "13"}, "Invalid warp point radian"},
-                         {{"2", "10", "3"}, "Distance and Radian of this warp point are the same as another warp point of the system"}};
-    for (const auto& c : refused) {
-        dlg.clear();
-        EXPECT_FALSE(ChangeWarpPoint(w, c.e).done);
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
-    }
-    EXPECT_TRUE(ChangeWarpPoint(w, {"7", "20", "5"}).done);  // its own position is no clash
-    EXPECT_EQ(n("select WarpPointType from WarpPoint where WarpPointID = ?", {Variant(w)}), 7);
-    dlg.clear();
-    EXPECT_FALSE(ChangeWarpPoint(99999, {"7", "20", "5"}).done);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"ERROR - Missing WP record"});
+                         {{"2", "4", "13"}, "Invalid warp point radian"}};
+    for (const auto& c : refused) EXPECT_EQ(readChangedWPEntry(c.e).refusal, c.msg);
+    EXPECT_EQ(refusal(ChangeWarpPoint{{}, wp, *readChangedWPEntry({"2", "10", "3"}).place}), kChangedWPPositionTaken);
+    EXPECT_EQ(refusal(ChangeWarpPoint{{}, wp, *readChangedWPEntry({"7", "20", "5"}).place}), "");  // its own position is no clash
+    EXPECT_EQ(n("select WarpPointType from WarpPoint where WarpPointID = ?", {Variant(a.warpPoints[1])}), 7);
+    EXPECT_EQ(refusal(ChangeWarpPoint{{}, WarpPointId(99999), {7, 20, 5}}), "ERROR - Missing WP record");
 }
 
 TEST_F(LinksTest, DeleteUnlinksTheFarEndAndLeavesNoRowNamingTheDeletedPoint) {
     const long long gone = a.warpPoints[0], far = b.warpPoints[0];
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(DeleteWarpPoint(i(gone)).done);
-    EXPECT_EQ(link(far), gone);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(DeleteWarpPoint(i(gone)).done);
+    EXPECT_EQ(refusal(DeleteWarpPoint{{}, WarpPointId(99999)}), "ERROR - Missing WP record");
+    EXPECT_EQ(refusal(DeleteWarpPoint{{}, w(gone)}), "");
     EXPECT_EQ(link(far), 0);
     EXPECT_EQ(flag(r1, far, "Explored"), 0);
     EXPECT_EQ(flag(r1, far, "Charted"), 1);
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where WarpPointID = ?", {Variant(gone)}), 0);
     EXPECT_EQ(n("select count(*) from WarpPoint where WPLink = ?", {Variant(gone)}), 0);
-    // An unlinked point goes without an error message.
-    dlg.clear();
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(DeleteWarpPoint(i(a.warpPoints[1])).done);
-    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(refusal(DeleteWarpPoint{{}, w(a.warpPoints[1])}), "");  // an unlinked point
 }
 
 TEST_F(LinksTest, LinkWritesBothEndsOrNeither) {
     const long long x = a.warpPoints[1];
     auto c = build::system(db(), g).number(3).warpPoint(8).warpPoint(9).warpPoint(12).insert();
     const long long y = c.warpPoints[0];
-    struct Refusal { int32_t entry, exit; const char* msg; };
+    struct Refusal { long long entry, exit; const char* msg; };
     const Refusal refusals[] = {
-        {i(a.warpPoints[0]), i(y), "Please choose a warp point with no existing link"},
-        {i(x), 0, "Please choose a destination warp point"},
-        {i(x), i(x), "A warp point cannot be linked to itself"},
-        {i(x), i(b.warpPoints[0]), "ERROR: Exit WP link already exists"},
-        {i(x), 424242, "ERROR: Cannot find exit warp point record"},
-        {0, i(y), "Please choose a warp point with no existing link"},
+        {a.warpPoints[0], y, "Please choose a warp point with no existing link"},
+        {x, 0, "Please choose a destination warp point"},
+        {x, x, "A warp point cannot be linked to itself"},
+        {x, b.warpPoints[0], "ERROR: Exit WP link already exists"},
+        {x, 424242, "ERROR: Cannot find exit warp point record"},
+        {0, y, "Please choose a warp point with no existing link"},
     };
-    for (const auto& f : refusals) {
-        dlg.clear();
-        EXPECT_FALSE(LinkWarpPoints(f.entry, f.exit).done);
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{f.msg});
-    }
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(LinkWarpPoints(i(x), i(y)).done);
+    for (const auto& f : refusals) EXPECT_EQ(refusal(LinkWarpPoints{{}, w(f.entry), w(f.exit)}), f.msg);
     EXPECT_EQ(link(x), 0);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(LinkWarpPoints(i(x), i(y)).done);
+    EXPECT_EQ(refusal(LinkWarpPoints{{}, w(x), w(y)}), "");
     EXPECT_EQ(link(x), y);
     EXPECT_EQ(link(y), x);
     EXPECT_EQ(flag(r1, x, "Explored"), 1);  // no race learns of it
     // Two points of one system may be linked.
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(LinkWarpPoints(i(c.warpPoints[1]), i(c.warpPoints[2])).done);
+    EXPECT_EQ(refusal(LinkWarpPoints{{}, w(c.warpPoints[1]), w(c.warpPoints[2])}), "");
     EXPECT_EQ(link(c.warpPoints[2]), c.warpPoints[1]);
 }
 
 TEST_F(LinksTest, BreakClearsBothEndsAndEveryRacesExploredMark) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(BreakWarpLink(i(x)).done);
+    BreakWarpLink brk{{}, w(x)};
+    EXPECT_EQ(refusal(brk), "");
+    EXPECT_TRUE(brk.changed);
     EXPECT_EQ(link(x), 0);
     EXPECT_EQ(link(y), 0);
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where WarpPointID in (?, ?) and Explored <> 0", {Variant(x), Variant(y)}), 0);
     EXPECT_EQ(flag(r2, x, "Charted"), 1);
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r1)), i(x)), "Unexplored");
-    dlg.clear();
-    EXPECT_FALSE(BreakWarpLink(i(x)).done);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This warp point has no link to break"});
+    EXPECT_EQ(RaceWPStatus(r(r1), w(x)), "Unexplored");
+    EXPECT_EQ(refusal(BreakWarpLink{{}, w(x)}), "This warp point has no link to break");
+    // A black hole's link names no warp point: nothing changes.
+    db().execute("update WarpPoint set WPLink = -1 where WarpPointID = ?", {Variant(x)});
+    BreakWarpLink hole{{}, w(x)};
+    EXPECT_EQ(refusal(hole), "");
+    EXPECT_FALSE(hole.changed);
+    EXPECT_EQ(link(x), -1);
 }
 
 TEST_F(LinksTest, HideFlipsBothEndsToTheSameValue) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
     db().execute("update RaceWPSurvey set Hide = 1 where RaceID = ? and WarpPointID = ?", {Variant(r1), Variant(y)});
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(HideWarpLink(RaceId(i(r1)), "Aster", i(x)).done);
+    EXPECT_EQ(refusal(HideWarpLink{{}, r(r1), w(x)}), "");
     EXPECT_EQ(flag(r1, x, "Hide"), 1);
     EXPECT_EQ(flag(r1, y, "Hide"), 1);
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r1)), i(x)), "Explored (H)");
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(HideWarpLink(RaceId(i(r1)), "Aster", i(x)).done);
+    EXPECT_EQ(RaceWPStatus(r(r1), w(x)), "Explored (H)");
+    EXPECT_EQ(refusal(HideWarpLink{{}, r(r1), w(x)}), "");
     EXPECT_EQ(flag(r1, x, "Hide") + flag(r1, y, "Hide"), 0);
-    struct C { int32_t race, wp; const char* msg; };
-    const C refused[] = {{0, i(a.warpPoints[1]), "Please select a race"},
-                         {i(r1), i(a.warpPoints[1]), "This warp point has no link to hide"},
-                         {i(r2), i(x), "ERROR: Cannot find exit warp point record"},
-                         {i(r3), i(x), "ERROR: Cannot find entry warp point record"}};
-    for (const auto& c : refused) {
-        dlg.clear();
-        dlg.answers = {Answer::Yes};
-        EXPECT_FALSE(HideWarpLink(RaceId(c.race), "R", c.wp).done);
-        EXPECT_TRUE(dlg.sawText(c.msg)) << c.msg;
-    }
+    struct C { long long race, wp; const char* msg; };
+    const C refused[] = {{0, a.warpPoints[1], "Please select a race"},
+                         {r1, a.warpPoints[1], "This warp point has no link to hide"},
+                         {r2, x, "ERROR: Cannot find exit warp point record"},
+                         {r3, x, "ERROR: Cannot find entry warp point record"}};
+    for (const auto& c : refused) EXPECT_EQ(refusal(HideWarpLink{{}, r(c.race), w(c.wp)}), c.msg);
     EXPECT_EQ(n("select count(*) from RaceWPSurvey where Hide <> 0"), 0);
 }
 
 TEST_F(LinksTest, ExploreAsksEverythingFirstAndTeachesBothSystems) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
-    dlg.answers = {Answer::Yes, Answer::Yes, Answer::No};  // start, destination, then No at the confirmation
-    EXPECT_FALSE(ExploreWarpPoint(RaceId(i(r3)), "Cyne", i(a.id), "System 1", i(x), "1").done);
+    ExploreWarpLink explore{{}, r(r3), "Cyne", s(a.id), "System 1", w(x), "1"};
+    EXPECT_EQ(explore.questions(),
+              (std::vector<std::string>{"The start system is unknown to the Cyne. Do you wish to provide knowledge of the system?",
+                                        "The destination system is unknown to the Cyne. Do you wish to provide knowledge of the system?",
+                                        "Are you sure you want the Cyne to learn the destination of warp point number 1"}));
     EXPECT_EQ(n("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(r3)}), 0);
-    ASSERT_EQ(dlg.shown.size(), 3u);
-    EXPECT_EQ(dlg.shown[0].text, "The start system is unknown to the Cyne. Do you wish to provide knowledge of the system?");
-    EXPECT_EQ(dlg.shown[1].text, "The destination system is unknown to the Cyne. Do you wish to provide knowledge of the system?");
-    EXPECT_EQ(dlg.shown[2].text, "Are you sure you want the Cyne to learn the destination of warp point number 1");
-    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(ExploreWarpPoint(RaceId(i(r3)), "Cyne", i(a.id), "System 1", i(x), "1").done);
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(x)), "Explored");
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(y)), "Explored");
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(a.warpPoints[1])), "Uncharted");
+    EXPECT_EQ(refusal(explore), "");
+    EXPECT_TRUE(explore.notes.empty());
+    EXPECT_EQ(RaceWPStatus(r(r3), w(x)), "Explored");
+    EXPECT_EQ(RaceWPStatus(r(r3), w(y)), "Explored");
+    EXPECT_EQ(RaceWPStatus(r(r3), w(a.warpPoints[1])), "Uncharted");
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r3), Variant(b.id)}).toText(),
               "System 2");
-    dlg.clear();
-    EXPECT_FALSE(ExploreWarpPoint(RaceId(i(r3)), "Cyne", i(a.id), "System 1", i(x), "1").done);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This warp point has already been explored by the Cyne"});
+    EXPECT_EQ(refusal(explore), "This warp point has already been explored by the Cyne");
+    // A race that knows both systems is asked only to confirm.
+    db().execute("update RaceWPSurvey set Explored = 0 where RaceID = ?", {Variant(r1)});
+    EXPECT_EQ((ExploreWarpLink{{}, r(r1), "Aster", s(a.id), "A1", w(x), "1"}.questions()),
+              (std::vector<std::string>{"Are you sure you want the Aster to learn the destination of warp point number 1"}));
+    EXPECT_EQ(refusal(ExploreWarpLink{{}, r(r1), "Aster", s(a.id), "A1", w(a.warpPoints[1]), "2"}),
+              "This warp point is not linked to another system");
+    EXPECT_EQ(refusal(ExploreWarpLink{{}, RaceId(), "", s(a.id), "A1", w(x), "1"}), "Please select a race");
 }
 
 TEST_F(LinksTest, ChartAndSysInfo) {
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(TeachStartSystem(RaceId(i(r3)), "Cyne", i(b.id), "System 2").done);
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(b.warpPoints[0])), "Uncharted");
-    dlg.clear();
-    EXPECT_FALSE(TeachStartSystem(RaceId(i(r3)), "Cyne", i(b.id), "System 2").done);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This system is already known to the Cyne"});
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(ChartWarpPoint(RaceId(i(r3)), "Cyne", i(b.id), "System 2", i(b.warpPoints[0]), "1").done);
-    EXPECT_EQ(RaceWPStatus(RaceId(i(r3)), i(b.warpPoints[0])), "Unexplored");
-    dlg.clear();
-    EXPECT_FALSE(ChartWarpPoint(RaceId(i(r3)), "Cyne", i(b.id), "System 2", i(b.warpPoints[0]), "1").done);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This warp point has already been charted by the Cyne"});
+    TeachStartSystem teach{{}, r(r3), "Cyne", s(b.id), "System 2"};
+    EXPECT_EQ(teach.question(), "Are you sure you want the Cyne to learn the existence of System 2");
+    EXPECT_EQ(refusal(teach), "");
+    EXPECT_EQ(RaceWPStatus(r(r3), w(b.warpPoints[0])), "Uncharted");
+    EXPECT_EQ(refusal(teach), "This system is already known to the Cyne");
+    ChartWarpPoint chart{{}, r(r3), "Cyne", s(b.id), "System 2", w(b.warpPoints[0]), "1"};
+    EXPECT_EQ(chart.questions(), std::vector<std::string>{"Are you sure you want the Cyne to learn the existence of warp point number 1"});
+    EXPECT_EQ(refusal(chart), "");
+    EXPECT_TRUE(chart.changed);
+    EXPECT_EQ(RaceWPStatus(r(r3), w(b.warpPoints[0])), "Unexplored");
+    EXPECT_EQ(refusal(chart), "This warp point has already been charted by the Cyne");
+    // A race that does not know the system is asked first, then taught it with the chart.
+    ChartWarpPoint unknown{{}, r(r2), "Borel", s(b.id), "Far", w(b.warpPoints[0]), "1"};
+    EXPECT_EQ(unknown.questions().front(), "This system is unknown to the Borel. Do you wish to provide knowledge of the system?");
+    EXPECT_EQ(refusal(unknown), "");
+    EXPECT_EQ(raceSystemName(r(r2), s(b.id)), "Far");
+    EXPECT_EQ(RaceWPStatus(r(r2), w(b.warpPoints[0])), "Unexplored");
 }
 
 TEST_F(LinksTest, RemoveSysLeavesExactlyTheOtherRows) {
     const long long x = a.warpPoints[0], y = b.warpPoints[0];
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(RemoveSystemKnowledge(RaceId(i(r1)), "Aster", SystemId(i(a.id))).done);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(RemoveSystemKnowledge(RaceId(i(r1)), "Aster", SystemId(i(a.id))).done);
+    RemoveSystemKnowledge remove{{}, r(r1), "Aster", s(a.id)};
+    EXPECT_EQ(remove.question(), "Are you sure you want to remove the record of this system from the Aster?");
+    EXPECT_EQ(refusal(remove), "");
     EXPECT_EQ(n("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r1), Variant(a.id)}), 0);
     EXPECT_EQ(n("select count(*) from RaceWPSurvey r join WarpPoint w on w.WarpPointID = r.WarpPointID "
                 "where r.RaceID = ? and w.SystemID = ?", {Variant(r1), Variant(a.id)}), 0);
@@ -236,19 +242,32 @@ TEST_F(LinksTest, RemoveSysLeavesExactlyTheOtherRows) {
     EXPECT_EQ(flag(r1, y, "Charted"), 1);
     EXPECT_EQ(flag(r2, x, "Explored"), 1);  // other races untouched
     EXPECT_EQ(link(x), y);
-    dlg.clear();
-    EXPECT_FALSE(RemoveSystemKnowledge(RaceId(i(r1)), "Aster", SystemId()).done);
-    EXPECT_FALSE(RemoveSystemKnowledge(RaceId(), "", SystemId(i(a.id))).done);
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please select a system", "Please select a race"}));
+    EXPECT_EQ(refusal(RemoveSystemKnowledge{{}, r(r1), "Aster", SystemId()}), "Please select a system");
+    EXPECT_EQ(refusal(RemoveSystemKnowledge{{}, RaceId(), "", s(a.id)}), "Please select a race");
 }
 
-TEST_F(LinksTest, OutsideSpaceMasterModeTheActionAsksThePassword) {
+// The edits are the referee's: a race's own player is refused and nothing is written.
+TEST_F(LinksTest, ARacesPlayerMayNotEditTheNetwork) {
     logon().bSM = false;
-    dlg.answers = {Answer::Yes};
-    dlg.passwords = {"wrong"};
-    EXPECT_FALSE(BreakWarpLink(i(a.warpPoints[0])).done);
+    BreakWarpLink brk{playerOf(r1), w(a.warpPoints[0])};
+    EXPECT_EQ(run(brk).refusal, kRefereeOnly);
+    RemoveSystemKnowledge remove{playerOf(r1), r(r1), "Aster", s(a.id)};
+    EXPECT_EQ(run(remove).refusal, kRefereeOnly);
     EXPECT_EQ(link(a.warpPoints[0]), b.warpPoints[0]);
-    EXPECT_TRUE(dlg.sawText("Only the spacemaster may use this function"));
+    EXPECT_EQ(n("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(r1)}), 2);
+}
+
+// The grid tells a link that leads nowhere in the game and a system without warp points.
+TEST_F(LinksTest, GridNamesBrokenLinksAndEmptySystems) {
+    db().execute("update WarpPoint set WPLink = 424242 where WarpPointID = ?", {Variant(a.warpPoints[1])});
+    const EditorGrid grid = editorWarpPoints(g, s(a.id), r(r1));
+    ASSERT_EQ(grid.points.size(), 2u);
+    EXPECT_EQ(grid.points[0].destination, "System 2");
+    EXPECT_EQ(grid.points[1].destination, "");
+    EXPECT_EQ(grid.messages, std::vector<std::string>{"ERROR: Warp point link contains wrong ID"});
+    const auto empty = build::system(db(), g).number(4).insert();
+    EXPECT_EQ(editorWarpPoints(g, s(empty.id), r(r1)).messages, std::vector<std::string>{"No warp point records for this system"});
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace

@@ -131,6 +131,20 @@ TEST_F(LinksWindowTest, PasswordOncePerShowing) {
     EXPECT_FALSE(windowValues().bLinkEditorCleared);
 }
 
+// Outside Space Master mode a wrong password refuses the edit after its question.
+TEST_F(LinksWindowTest, AWrongPasswordRefusesTheEdit) {
+    logon().bSM = false;
+    logon().MasterPassword = HashPassword("master");
+    ui::frmModifyWP w;
+    setCurrentRow(child<QTableView>(w, "grdModifyWP"), 1, 0);
+    dlg.answers = {Answer::Yes};
+    dlg.passwords = {"wrong"};
+    child<QPushButton>(w, "cmdBreak")->click();
+    EXPECT_EQ(link(a.warpPoints[0]), b.warpPoints[0]);
+    EXPECT_TRUE(dlg.sawText("Are you sure you want to break the link of this warp point?"));
+    EXPECT_TRUE(dlg.sawText("Only the spacemaster may use this function"));
+}
+
 TEST_F(LinksWindowTest, NewWarpPointEntryModeRefusesThenSavesAndCancelKeepsTheWindow) {
     ui::frmModifyWP w;
     w.show();

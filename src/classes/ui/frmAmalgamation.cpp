@@ -4,6 +4,9 @@
 
 #include "classes/amalgamation.h"
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/menuguards.h"
+#include "core/ui/runcommand.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
@@ -38,18 +41,25 @@ void frmAmalgamation::PopulateRaceList() {
 
 void frmAmalgamation::amalgamate() {
     const RaceId receiver(selectedItemData(ui_->cboReceiveRace)), giver(selectedItemData(ui_->cboRace));
-    std::optional<std::string> report;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    runAction("cmdAmalgamate", [&] {
-        report = amalgamation::amalgamateCommand(receiver, giver, ui_->cboReceiveRace->currentText().toStdString(),
-                                                 ui_->cboRace->currentText().toStdString());
-    });
-    QApplication::restoreOverrideCursor();
-    if (!report) {
+    amalgamation::Amalgamate cmd{{}, receiver, giver, {}};
+    CommandRefusal refusal;
+    if (!runAction("cmdAmalgamate", [&] { refusal = cmd.check(); })) return;
+    if (refusal) {
+        dialogs().message(*refusal);
         if (!receiver) ui_->cboReceiveRace->setFocus();
         else if (!giver) ui_->cboRace->setFocus();
         return;
     }
+    const auto referee = guardAccess({GuardKind::SpaceMaster, amalgamation::kNoPermission});
+    if (!referee) return;
+    if (!dialogs().yesNo(amalgamation::confirmText(ui_->cboRace->currentText().toStdString(), ui_->cboReceiveRace->currentText().toStdString())))
+        return;
+    cmd.access = *referee;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = runShown(cmd);
+    QApplication::restoreOverrideCursor();
+    if (!done) return;
+    const std::string* report = &cmd.report;
     ui_->txtAmal->setPlainText(QString::fromStdString(*report).replace("\r\n", "\n"));
 }
 

@@ -29,6 +29,7 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/racechooser.h"
+#include "core/menuguards.h"
 
 namespace vt::ui {
 
@@ -96,6 +97,7 @@ void frmClass::connectControls() {
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { runAction("cboRace_Click", [&] { showRace(r); }); },
                                [this](RaceId r) {
                                    grant_ = chooseRace(r);
+                                   if (!grant_.found) dialogs().message(grant_.refusal);
                                    return grant_.found ? grant_.access : RaceAccess();
                                });
     connect(ui_->cboHullTypes, &QComboBox::activated, this, [this](int) { runAction("cboHullTypes", [&] { cboHullTypes_Click(); }); });
@@ -106,16 +108,11 @@ void frmClass::connectControls() {
                                                       {ui_->chkSupply, ClassFlag::SupplyShip}};
     for (auto [box, flag] : flags)
         connect(box, &QCheckBox::clicked, this, [this, flag = flag](bool on) { flagClicked(flag, on); });
-    connect(ui_->cboCommandClass, &QComboBox::activated, this, [this](int) {
-        runAction("cboCommandClass", [&] {
-            if (!setCommandClass(nClassID_, selectedItemData(ui_->cboCommandClass)) && nClassID_) cboClass_Click();
+    for (auto [box, refit] : {std::pair{ui_->cboCommandClass, false}, std::pair{ui_->cboRefitClass, true}})
+        connect(box, &QComboBox::activated, this, [this, box = box, refit = refit](int) {
+            SetLinkedClass link{access_, nClassID_, ShipClassId(selectedItemData(box)), refit};
+            if (!runShown(link) && nClassID_) runAction(refit ? "cboRefitClass" : "cboCommandClass", [&] { cboClass_Click(); });
         });
-    });
-    connect(ui_->cboRefitClass, &QComboBox::activated, this, [this](int) {
-        runAction("cboRefitClass", [&] {
-            if (!setRefitClass(nClassID_, selectedItemData(ui_->cboRefitClass)) && nClassID_) cboClass_Click();
-        });
-    });
     connect(ui_->txtMag, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(true); });
     connect(ui_->txtMagSF, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(false); });
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
@@ -289,6 +286,7 @@ void frmClass::cboClass_Click() {
     }
     auto d = showClass(access_, nRaceID_, ShipClassId(selectedItemData(ui_->cboClass)), nMissileLoadout_, nFighterLoadout_);
     if (!d) {
+        dialogs().message(kNoClassShown);
         showNoClass();
         return;
     }
@@ -340,7 +338,8 @@ void frmClass::showLoadout(const LoadoutList& l) {
 // ---- Settings and flags ------------------------------------------------------------------------
 
 void frmClass::flagClicked(ClassFlag flag, bool on) {
-    runAction("chkFlag_Click", [&] { setClassFlag(nClassID_, flag, on); });
+    SetClassFlag set{access_, nClassID_, flag, on};
+    runShown(set);
     if (isVisible()) ui_->cboClass->setFocus();
 }
 
@@ -354,9 +353,7 @@ void frmClass::magazineLostFocus(bool missile) {
 
 void frmClass::cmdUpdate_Click() {
     ClassSettings st;
-    st.access = access_;
     st.classID = nClassID_;
-    st.raceID = nRaceID_;
     st.className = s(ui_->cboClass->currentText());
     st.notes = s(ui_->txtDetails->toPlainText());
     st.ammo = s(ui_->txtAmmo->text());
@@ -365,12 +362,21 @@ void frmClass::cmdUpdate_Click() {
     st.magSF = s(ui_->txtMagSF->text());
     st.resupply = s(ui_->txtResupply->text());
     st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboNameType);
-    st.commandClassID = ui_->cboCommandClass->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboCommandClass);
+    if (ui_->cboCommandClass->currentIndex() >= 0) st.commandClass = ShipClassId(selectedItemData(ui_->cboCommandClass));
     st.shown = shownClass_;
     const ShipClassId saved = nClassID_;
-    bool elsewhere = false;
-    if (!saveClass(st, &elsewhere)) {
-        if (elsewhere) {
+    if (!saved) return;
+    std::string refusal;
+    auto save = readSaveClass(st, &refusal);
+    if (!save) {
+        dialogs().message(refusal);
+        return;
+    }
+    save->access = access_;
+    const CommandResult r = run(*save);
+    if (!r.done) {
+        if (r.refused()) dialogs().message(r.refusal);
+        if (refusedAsChanged(r.refusal)) {
             // What the class holds now, in place of the edits that were not saved.
             nReselectClassID_ = saved.value();
             runAction("cmdUpdate", [&] { PopulateClassList(); });
@@ -400,10 +406,24 @@ void frmClass::cmdSC_Click() {
 
 void frmClass::cmdAddSC_Click() {
     if (!nClassID_) return;
-    const SetSCResult r = setStandardSC(nClassID_, selectedItemData(ui_->cboSC), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()),
-                                        {nClassBoatBayPoints_, nClassHangarBays_, nClassXOGRacks_});
-    if (r == SetSCResult::Refused && ui_->cboSC->currentIndex() >= 0) ui_->txtNumSC->setFocus();
-    if (r == SetSCResult::Added || r == SetSCResult::Changed || r == SetSCResult::Deleted || r == SetSCResult::Kept)
+    StandardSCPlan plan;
+    if (!runAction("cmdAddSC", [&] {
+            plan = planStandardSC(nClassID_, ExpendId(selectedItemData(ui_->cboSC)), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()),
+                                  {nClassBoatBayPoints_, nClassHangarBays_, nClassXOGRacks_});
+        }))
+        return;
+    bool listed = true;  // the rows as they stand now are listed again
+    if (!plan.refusal.empty()) {
+        dialogs().message(plan.refusal);
+        listed = false;
+    } else if (plan.question.empty() || dialogs().yesNo(plan.question)) {
+        plan.cmd.access = access_;
+        const CommandResult r = run(plan.cmd);
+        if (r.refused()) dialogs().message(r.refusal);
+        listed = r.done;
+    }
+    if (!listed && ui_->cboSC->currentIndex() >= 0) ui_->txtNumSC->setFocus();
+    if (listed)
         runAction("PopulateAttachedSC", [&] {
             ui_->lstSC->clear();
             for (const auto& c : PopulateAttachedSC(nClassID_)) ui_->lstSC->addItem(q(c.text));
@@ -414,8 +434,8 @@ void frmClass::cmdAddSC_Click() {
 
 void frmClass::cmdPrefab_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    const int32_t id = addPrefab(ShipClassId(selectedItemData(ui_->cboClass)));
-    if (id) nReselectClassID_ = id;
+    AddPrefab prefab{access_, ShipClassId(selectedItemData(ui_->cboClass)), {}};
+    if (runShown(prefab)) nReselectClassID_ = prefab.made.value();
     runAction("cmdPrefab", [&] { PopulateClassList(); });
 }
 
@@ -451,11 +471,13 @@ void frmClass::cmdRenum_Click() {
 
 void frmClass::openDesign(long designID) {
     if (!windowThere(win::frmDesign)) return;
-    bool ok = false;
-    runAction(designID == -1 ? "cmdNew" : "cmdEdit", [&] {
-        ok = checkDefaultRace(RaceId(selectedItemData(ui_->cboRace)), s(ui_->cboRace->currentText()), nRaceID_);
-    });
-    if (!ok) return;
+    const RaceId selected(selectedItemData(ui_->cboRace));
+    if (const CommandRefusal r = defaultRaceRefusal(selected, nRaceID_)) {
+        dialogs().message(*r);
+        return;
+    }
+    if (const auto question = defaultRaceQuestion(selected); question && !dialogs().yesNo(*question)) return;
+    makeDefaultRace(selected, s(ui_->cboRace->currentText()));
     for (const auto& name : oneRaceWindows()) UnloadFormByName(q(name));
     setLoadingCaption("Loading Unit Design...");
     OpenArgs a;
@@ -478,9 +500,13 @@ void frmClass::openLoadout(bool xo) {
 
 void frmClass::cmdShipMgs_Click() {
     if (!nClassID_) return;
-    std::vector<long> ships;
-    for (int i = 0; i < ui_->lstShips->count(); ++i) ships.push_back(ui_->lstShips->item(i)->data(Qt::UserRole).toLongLong());
-    runAction("FillShipMagazine", [&] { loadClassShips(nClassID_, ships); });
+    std::vector<ShipId> ships;
+    for (int i = 0; i < ui_->lstShips->count(); ++i) ships.push_back(ShipId(ui_->lstShips->item(i)->data(Qt::UserRole).toInt()));
+    // Filled for free: the Space Master's access, its password asked outside Space Master mode.
+    if (const auto referee = guardAccess({GuardKind::SpaceMaster, kNeedSMToLoadShips})) {
+        LoadClassShips load{*referee, nClassID_, ships};
+        runShown(load);
+    }
     ui_->cboClass->setFocus();
 }
 
@@ -500,6 +526,7 @@ void frmClass::cmdCR_Click() {
     c.nRaceID = nRaceID_;
     const QFontMetricsF fm(font());
     c.textWidth = [fm](const std::string& t) { return fm.horizontalAdvance(q(t)) * kTwipsPerPixel; };
+    c.askNotes = [] { return dialogs().yesNo(kNotesQuestion); };
     if (PrintAll(c).outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
 
@@ -510,16 +537,16 @@ void frmClass::cmdPrint_Click() {
     }
     std::vector<ListLine> lines;
     runAction("cmdPrint", [&] { lines = printedClassList(nRaceID_, s(ui_->cboRace->currentText()), game().nGameTurn); });
-    std::vector<PrintLine> out;
+    std::vector<DesignPrintLine> out;
     for (const auto& l : lines) {
-        PrintLine p;
+        DesignPrintLine p;
         switch (l.kind) {
             case ListLine::Kind::Heading:
-                p.style = PrintLine::Style::Title;
+                p.style = DesignPrintLine::Style::Title;
                 p.indentTwips = 1500;
                 p.items = {{1, l.text}};
                 break;
-            case ListLine::Kind::ClassName: p.style = PrintLine::Style::Heading; p.items = {{1, l.text}, {38, l.second}}; break;
+            case ListLine::Kind::ClassName: p.style = DesignPrintLine::Style::Heading; p.items = {{1, l.text}, {38, l.second}}; break;
             case ListLine::Kind::Text: p.items = {{1, l.text}}; break;
             case ListLine::Kind::Empty: p.items = {{1, ""}}; break;
         }

@@ -1,6 +1,7 @@
 #include "core/ui/confirm.h"
 #include "core/ui/accesswatch.h"
 #include "classes/ui/frmCreateOB.h"
+#include "core/ui/runcommand.h"
 
 #include <QCloseEvent>
 
@@ -67,18 +68,28 @@ void frmCreateOB::cboRace_Click() {
 }
 
 void frmCreateOB::cmdSave_Click() {
-    const OBResult r = createOB(access_, RaceId(selectedItemData(ui_->cboRace)), FleetId(selectedItemData(ui_->cboFleet)), ShipClassId(selectedItemData(ui_->cboClass)), s(ui_->txtNum->text()),
-                                ui_->chkSC->isChecked());
-    switch (r.refusal) {
-        case OBRefusal::Class: ui_->cboClass->setFocus(); break;
-        case OBRefusal::Race: ui_->cboRace->setFocus(); break;
-        case OBRefusal::Fleet: ui_->cboFleet->setFocus(); break;
-        case OBRefusal::Number: ui_->txtNum->setFocus(); break;
-        default: break;
+    OBPlan plan = planOB(RaceId(selectedItemData(ui_->cboRace)), FleetId(selectedItemData(ui_->cboFleet)),
+                         ShipClassId(selectedItemData(ui_->cboClass)), s(ui_->txtNum->text()), ui_->chkSC->isChecked());
+    if (plan.refusal != OBRefusal::None) {
+        dialogs().message(plan.message);
+        switch (plan.refusal) {
+            case OBRefusal::Class: ui_->cboClass->setFocus(); break;
+            case OBRefusal::Race: ui_->cboRace->setFocus(); break;
+            case OBRefusal::Fleet: ui_->cboFleet->setFocus(); break;
+            case OBRefusal::Number: ui_->txtNum->setFocus(); break;
+            default: break;
+        }
+        return;
     }
-    if (r.refusal == OBRefusal::None && r.added > 0)
-        confirmStored(this, QString("Added %1 %2 ship%3 to %4").arg(r.added).arg(ui_->cboClass->currentText(),
-                                                                        r.added == 1 ? "" : "s", ui_->cboFleet->currentText()));
+    // Ships made from nothing: the Space Master's, asked for outside Space Master mode.
+    plan.cmd.access = access_.spaceMaster() ? access_ : askSpaceMasterAccess();
+    if (!plan.cmd.access.spaceMaster()) {
+        dialogs().message(kNoSMPermission);
+        return;
+    }
+    if (runShown(plan.cmd) && plan.cmd.added > 0)
+        confirmStored(this, QString("Added %1 %2 ship%3 to %4").arg(plan.cmd.added).arg(ui_->cboClass->currentText(),
+                                                                            plan.cmd.added == 1 ? "" : "s", ui_->cboFleet->currentText()));
 }
 
 void frmCreateOB::closeEvent(QCloseEvent* e) {

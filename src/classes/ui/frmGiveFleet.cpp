@@ -1,4 +1,5 @@
 #include "classes/ui/frmGiveFleet.h"
+#include "core/ui/runcommand.h"
 
 #include <QApplication>
 
@@ -79,20 +80,23 @@ void frmGiveFleet::PopulateFleetList() {
 void frmGiveFleet::give() {
     const RaceId giver(selectedItemData(ui_->cboRace)), receiver(selectedItemData(ui_->cboReceiveRace));
     const FleetId fleet(selectedItemData(ui_->cboFleet));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool given = false;
-    runAction("cmdAmalgamate", [&] {
-        given = transfer::giveFleetCommand(giver, receiver, fleet, ui_->cboRace->currentText().toStdString(),
-                                           ui_->cboFleet->currentText().toStdString(),
-                                           ui_->cboReceiveRace->currentText().toStdString());
-    });
-    QApplication::restoreOverrideCursor();
-    if (!given) {
+    transfer::GiveFleet cmd{access_, giver, receiver, fleet};
+    auto focusMissing = [&] {
         if (!receiver) ui_->cboReceiveRace->setFocus();
         else if (!giver) ui_->cboRace->setFocus();
         else if (!fleet) ui_->cboFleet->setFocus();
+    };
+    if (!mayRun(cmd)) {
+        focusMissing();
         return;
     }
+    if (!dialogs().yesNo(transfer::confirmText(ui_->cboRace->currentText().toStdString(), ui_->cboFleet->currentText().toStdString(),
+                                               ui_->cboReceiveRace->currentText().toStdString())))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool given = runShown(cmd);
+    QApplication::restoreOverrideCursor();
+    if (!given) return;
     PopulateFleetList();  // the fleet given is no longer the giving race's
 }
 

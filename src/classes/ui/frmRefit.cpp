@@ -1,4 +1,5 @@
 #include "classes/ui/frmRefit.h"
+#include "core/ui/runcommand.h"
 
 #include <QCloseEvent>
 
@@ -78,7 +79,14 @@ void frmRefit::cboNewClass_Click() {
 }
 
 void frmRefit::cmdSave_Click() {
-    saveRefitCost(ShipClassId(selectedItemData(ui_->cboClass)), ShipClassId(selectedItemData(ui_->cboNewClass)), s(ui_->txtCost->text()));
+    std::string refusal;
+    if (auto save = readRefitCost(ShipClassId(selectedItemData(ui_->cboClass)), ShipClassId(selectedItemData(ui_->cboNewClass)),
+                                  s(ui_->txtCost->text()), &refusal)) {
+        save->access = currentAccess();
+        runShown(*save);
+    } else {
+        dialogs().message(refusal);
+    }
     if (ui_->cboClass->currentIndex() < 0) ui_->cboClass->setFocus();
     else if (ui_->cboNewClass->currentIndex() < 0) ui_->cboNewClass->setFocus();
 }

@@ -29,7 +29,10 @@
 #include "combat/ui/resolverwindow.h"
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/lookups.h"
+#include "core/ui/runcommand.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
@@ -97,11 +100,11 @@ void showDamageReport(const std::string& text) {
 class BattleGridModel : public TableModel<BattleShipRow> {
 public:
     explicit BattleGridModel(QObject* parent)
-        : TableModel(battleColumns(), [](const BattleShipRow& r) { return static_cast<long>(r.shipID); }, parent) {}
+        : TableModel(battleColumns(), [](const BattleShipRow& r) { return static_cast<long>(r.shipID.value()); }, parent) {}
     const combat::ShipSelection* selection = nullptr;
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid() && selection &&
-            selection->contains(static_cast<int32_t>(idAt(index.row()))))
+            selection->contains(ShipId(static_cast<int32_t>(idAt(index.row())))))
             return role == Qt::BackgroundRole ? bgr(0x800000) : bgr(0xFFFFFF);
         return TableModel::data(index, role);
     }
@@ -224,10 +227,9 @@ void frmBattle::connectCommands() {
 
     // The ammunition frame.
     const auto choose = [this](QComboBox* box, int launcherType, bool wholeClass) {
-        if (box->currentIndex() < 0 || ammoShipID_ == 0) return;
-        const int32_t weapon = box->currentData().toInt();
-        runAction(wholeClass ? "All_Click" : "cboSP_Click",
-                  [&] { combat::chooseAmmo(sides_[ammoSide_].access, ShipId(ammoShipID_), launcherType, weapon, wholeClass); });
+        if (box->currentIndex() < 0 || !ammoShipID_) return;
+        combat::ChooseAmmo cmd{sides_[ammoSide_].access, ammoShipID_, launcherType, WeaponId(box->currentData().toInt()), wholeClass};
+        runShown(cmd);
     };
     connect(ui_->cbo1SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo1SP, 1, false); });
     connect(ui_->cbo2SP, qOverload<int>(&QComboBox::activated), this, [this, choose] { choose(ui_->cbo2SP, 2, false); });
@@ -273,14 +275,20 @@ void frmBattle::connectCommands() {
     });
 
     // The menus.
-    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, true); }); });
-    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, true); }); });
-    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, false); }); });
-    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetActive(x, f, false); }); });
-    connect(ui_->mnuF1Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, 0); }); });
-    connect(ui_->mnuF2Zero, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, 0); }); });
-    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetOne, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, shownTurn()); }); });
-    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [this] { fleetMenu(combat::kFleetTwo, [&](const RaceAccess& x, FleetId f) { return combat::setFleetFired(x, f, shownTurn()); }); });
+    const auto active = [this](Side s, bool on) {
+        fleetMenu(s, [&](const RaceAccess& x, FleetId f) { combat::SetFleetActive c{x, f, on}; runShown(c); });
+    };
+    const auto fired = [this](Side s, bool now) {
+        fleetMenu(s, [&](const RaceAccess& x, FleetId f) { combat::SetFleetFired c{x, f, now ? shownTurn() : 0}; runShown(c); });
+    };
+    connect(ui_->mnuAllF1Active, &QAction::triggered, this, [active] { active(combat::kFleetOne, true); });
+    connect(ui_->mnuAllF2Active, &QAction::triggered, this, [active] { active(combat::kFleetTwo, true); });
+    connect(ui_->mnuAllF1InActive, &QAction::triggered, this, [active] { active(combat::kFleetOne, false); });
+    connect(ui_->mnuAllF2InActive, &QAction::triggered, this, [active] { active(combat::kFleetTwo, false); });
+    connect(ui_->mnuF1Zero, &QAction::triggered, this, [fired] { fired(combat::kFleetOne, false); });
+    connect(ui_->mnuF2Zero, &QAction::triggered, this, [fired] { fired(combat::kFleetTwo, false); });
+    connect(ui_->mnuF1CurTurn, &QAction::triggered, this, [fired] { fired(combat::kFleetOne, true); });
+    connect(ui_->mnuF2CurTurn, &QAction::triggered, this, [fired] { fired(combat::kFleetTwo, true); });
     connect(ui_->mnuCIC, &QAction::triggered, this, [this] {
         runAction("mnuCIC_Click", [&] { scheme_ = ordnance::toggleScheme(ordnance::SchemeOf::Battle, scheme_); });
         applyScheme();
@@ -347,8 +355,8 @@ Side frmBattle::attacking() const { return ui_->optFleet1->isChecked() ? combat:
 
 int32_t frmBattle::shownTurn() const { return combat::whole(LeadingNumber(ui_->txtTurn->text().toStdString())); }
 
-std::vector<int32_t> frmBattle::shipsOf(Side s) const {
-    std::vector<int32_t> out;
+combat::ShipIds frmBattle::shipsOf(Side s) const {
+    combat::ShipIds out;
     for (const auto& r : sides_[s].model->rows()) out.push_back(r.shipID);
     return out;
 }
@@ -362,9 +370,10 @@ void frmBattle::chooseRace(Side s) {
     RaceAccess opened;
     std::vector<combat::Entry> fleets;
     runAction("cboRace_Click", [&] {
-        opened = combat::openSideRace(RaceId(race));
+        opened = askRaceAccess(RaceId(race));
         if (opened.covers(RaceId(race))) fleets = combat::battleFleetList(opened, RaceId(race));
     });
+    if (!opened.covers(RaceId(race))) dialogs().message(combat::kBattleIncorrectPassword);
     side.fromMap = false;
     fleetBox->clear();
     if (!opened.covers(RaceId(race))) {
@@ -406,7 +415,7 @@ void frmBattle::fillSide(Side s) {
                             : combat::fleetRows(side.access, FleetId(side.fleetID), width, &side.leftOut);
     });
     showLeftOut();
-    std::vector<int32_t> order;
+    combat::ShipIds order;
     for (const auto& r : rows) order.push_back(r.shipID);
     side.selection.keepOnly(order);
     std::vector<int> lines;
@@ -433,20 +442,20 @@ void frmBattle::refillAll() {
 void frmBattle::paintSelection(Side s) { sides_[s].model->repaint(); }
 
 void frmBattle::clickShip(Side s, ShipId shipID, bool ctrl, bool alt) {
-    sides_[s].selection.click(shipID.value(), shipsOf(s), ctrl, alt);
+    sides_[s].selection.click(shipID, shipsOf(s), ctrl, alt);
     paintSelection(s);
     enterShip(s, shipID);
 }
 
 void frmBattle::enterShip(Side s, ShipId shipID) {
-    ammoShipID_ = shipID.value();
+    ammoShipID_ = shipID;
     ammoSide_ = s;
     showAmmo();
 }
 
 void frmBattle::showAmmo() {
     combat::AmmoChoices a;
-    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ShipId(ammoShipID_)); });
+    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ammoShipID_); });
     const bool frame = a.hasMagazine && !ui_->fmIDEW->isVisible();
     const bool missiles = !frame && !ui_->fmIDEW->isVisible();
     // The frames share a row: what goes is hidden before what comes is shown, since all of them
@@ -468,11 +477,11 @@ void frmBattle::showAmmo() {
     showLongestChoice(ui_->cbo2SP);
 }
 
-void frmBattle::showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, const RaceAccess& viewer) {
+void frmBattle::showMapSides(const combat::ShipIds& sideOne, const combat::ShipIds& sideTwo, const RaceAccess& viewer) {
     for (QWidget* w : {static_cast<QWidget*>(ui_->fmFleet1), static_cast<QWidget*>(ui_->fmFleet2),
                        static_cast<QWidget*>(ui_->fmRange), static_cast<QWidget*>(ui_->fmTurn)})
         w->hide();
-    const std::vector<int32_t>* lists[] = {&sideOne, &sideTwo};
+    const combat::ShipIds* lists[] = {&sideOne, &sideTwo};
     for (int s = 0; s < 2; ++s) {
         sides_[s].fromMap = true;
         sides_[s].mapShips = *lists[s];
@@ -498,9 +507,19 @@ void frmBattle::setupFire() {
     auto& s = services();
     if (s.battleMapOpen && s.battleMapOpen() && s.battleMapShipPosition)
         in.position = [](RaceId race, ShipId ship) { return services().battleMapShipPosition(race, ship); };
+    combat::FirePreface preface;
+    if (!runAction("cmdFire_Click", [&] { preface = combat::prepareFire(sides_[a].access, in); })) return;
+    if (preface.refusal) {
+        dialogs().message(*preface.refusal);
+        return;
+    }
+    for (const std::string& note : preface.notes) dialogs().message(note);
+    for (const std::string& question : preface.questions)
+        if (!dialogs().yesNo(question)) return;
     std::optional<combat::FireSetup> v;
     runAction("cmdFire_Click", [&] { v = combat::setupFire(sides_[a].access, in); });
     if (!v) return;
+    for (const std::string& note : v->notes) dialogs().message(note);
     volley_ = v;
     combat::VolleyTarget target = combat::volleyTarget(*v, shownTurn());
     target.access = sides_[a].access;
@@ -510,30 +529,66 @@ void frmBattle::setupFire() {
 
 void frmBattle::setFired(bool ammo) {
     const auto& side = sides_[attacking()];
-    const auto ids = side.selection.ids();
-    runAction(ammo ? "cmdSetFiredAmmo_Click" : "cmdSetFired_Click", [&] {
-        ammo ? combat::setFiredWithAmmo(side.access, ids, turn_) : combat::setFired(side.access, ids, turn_);
-    });
+    if (!ammo) {
+        combat::SetFired cmd{side.access, side.selection.ids(), turn_};
+        runShown(cmd);
+        return;
+    }
+    combat::SetFiredWithAmmo cmd{side.access, side.selection.ids(), turn_, {}};
+    if (!mayRun(cmd)) return;
+    std::vector<combat::ShotsAsked> asked;
+    if (!runAction("cmdSetFiredAmmo_Click", [&] { asked = combat::shotsAsked(cmd.ships); })) return;
+    // Every answer first: nothing is written while the user is asked.
+    for (const combat::ShotsAsked& q : asked) {
+        int32_t n = 0;
+        for (;;) {
+            const auto answer = dialogs().inputText(q.question, "Enter Ammo Expended");
+            if (!answer || answer->empty()) break;
+            std::string message;
+            if (const auto v = readNumberBox(*answer, combat::kShotsField, &message)) {
+                n = static_cast<int32_t>(*v);
+                break;
+            }
+            dialogs().message(message);
+        }
+        cmd.shots.emplace_back(q.ship, n);
+    }
+    runShown(cmd);
 }
 
 void frmBattle::activate() {
     const auto& side = sides_[attacking()];
-    const auto ids = side.selection.ids();
-    runAction("cmdActivate_Click", [&] { combat::activate(side.access, ids, turn_); });
+    combat::Activate cmd{side.access, side.selection.ids(), turn_, {}};
+    if (!mayRun(cmd)) return;
+    bool linked = false;
+    if (!runAction("cmdActivate_Click", [&] { linked = combat::CheckForDatalink(cmd.ships); })) return;
+    if (!linked && !dialogs().yesNo(combat::kNoDatalinkActivate)) return;
+    if (runShown(cmd)) dialogs().message(cmd.summary, combat::kActivationTitle);
 }
 
 void frmBattle::launchEDM() {
     const Side d = combat::otherSide(attacking());
-    const int32_t launcher = combat::firstSelected(sides_[d].selection.ids(), d, "to launch an EDM");
-    if (!launcher) return;
-    const int32_t turn = shownTurn();
-    runAction("cmdEDM_Click", [&] {
-        combat::launchEDM(sides_[d].access, ShipId(launcher), FleetId(sides_[d].fleetID), turn, [](FleetId fleet) {
-            int32_t chosen = 0;
-            outsideAction([&] { chosen = pickShip(fleet); });
-            return chosen;
-        });
-    });
+    if (sides_[d].selection.empty()) {
+        dialogs().message(combat::selectShipText(d, "to launch an EDM"));
+        return;
+    }
+    combat::LaunchEDM cmd;
+    cmd.access = sides_[d].access;
+    cmd.shipID = sides_[d].selection.ids().front();
+    cmd.turn = shownTurn();
+    if (!mayRun(cmd)) return;
+    int32_t duration = 0;
+    FleetId fleet(sides_[d].fleetID);
+    if (!runAction("cmdEDM_Click", [&] {
+            duration = combat::edmDuration(cmd.shipID);
+            if (!fleet) fleet = GetFleetIDFromShip(cmd.shipID);
+        }))
+        return;
+    if (duration > 1 && !dialogs().yesNo(combat::kEDMProtectLauncher, "Select EDM target")) {
+        cmd.protectedShip = ShipId(pickShip(fleet));
+        if (!cmd.protectedShip) return;  // cancelled: nothing spent
+    }
+    if (runShown(cmd) && !cmd.note.empty()) dialogs().message(cmd.note);
     // The decoy launch leaves the resolver without a target.
     clearResolverTarget();
 }
@@ -549,32 +604,39 @@ void frmBattle::idew() {
         return;
     }
     const Side a = attacking();
-    const auto ids = sides_[a].selection.ids();
-    const bool transit = a == combat::kFleetOne ? ui_->chkTransit_0->isChecked() : ui_->chkTransit_1->isChecked();
-    const int32_t weapon = ui_->cboIDEW->currentIndex() < 0 ? 0 : ui_->cboIDEW->currentData().toInt();
-    std::optional<std::string> report;
-    combat::Field focus = combat::Field::None;
-    runAction("cmdIDEW_Click", [&] {
-        report = combat::fireIDEW(sides_[a].access, weapon, ui_->cboIDEW->currentText().toStdString(),
-                                  ui_->txtIDEWRange->text().toStdString(), ui_->txtIDEWNum->text().toStdString(), ids, a,
-                                  transit, focus);
-    });
-    if (!report) {
-        if (focus == combat::Field::IDEWRange) ui_->txtIDEWRange->setFocus();
-        if (focus == combat::Field::IDEWs) ui_->txtIDEWNum->setFocus();
+    combat::FireIDEW cmd;
+    cmd.access = sides_[a].access;
+    cmd.weaponID = WeaponId(ui_->cboIDEW->currentIndex() < 0 ? 0 : ui_->cboIDEW->currentData().toInt());
+    cmd.idewName = ui_->cboIDEW->currentText().toStdString();
+    cmd.range = LeadingNumber(ui_->txtIDEWRange->text().toStdString());
+    cmd.number = LeadingNumber(ui_->txtIDEWNum->text().toStdString());
+    cmd.ships = sides_[a].selection.ids();
+    cmd.side = a;
+    cmd.inTransit = a == combat::kFleetOne ? ui_->chkTransit_0->isChecked() : ui_->chkTransit_1->isChecked();
+    const auto focus = [&] {
+        if (cmd.focus == combat::Field::IDEWRange) ui_->txtIDEWRange->setFocus();
+        if (cmd.focus == combat::Field::IDEWs) ui_->txtIDEWNum->setFocus();
+    };
+    if (!mayRun(cmd)) return focus();
+    if (cmd.zeroRange() && !dialogs().yesNo(combat::kIDEWZeroRange)) {
+        ui_->txtIDEWRange->setFocus();
         return;
     }
+    if (!runShown(cmd)) return focus();
     ui_->fmIDEW->hide();
     ui_->cmdCancelIDEW->hide();
     ui_->cmdIDEW->setText("IDE&W");
     showAmmo();
-    showDamageReport(*report);
+    showDamageReport(cmd.report);
 }
 
 void frmBattle::minefield() {
     const Side a = attacking();
     const auto ids = sides_[a].selection.ids();
-    if (!combat::mineTargetsChosen(ids, a)) return;
+    if (ids.empty()) {
+        dialogs().message(combat::selectMineTargetsText(a));
+        return;
+    }
     std::vector<combat::MineTargetShip> targets;
     if (!runAction("cmdMinefield_Click", [&] { targets = combat::mineTargets(ids); })) return;
     showMassMineAttack(targets);
@@ -582,39 +644,52 @@ void frmBattle::minefield() {
 
 void frmBattle::simTransit() {
     const auto& side = sides_[attacking()];
-    const auto ids = side.selection.ids();
-    runAction("cmdTransit_Click", [&] { combat::simTransit(side.access, ids); });
+    combat::SimTransit cmd{side.access, side.selection.ids(), {}};
+    if (runShown(cmd)) dialogs().message(cmd.report, combat::kSimTransitTitle);
 }
 
 void frmBattle::burnout() {
     const Side a = attacking();
-    const auto ids = sides_[a].selection.ids();
-    runAction("cmdBurnout_Click", [&] { combat::burnout(sides_[a].access, ids, a); });
+    combat::Burnout cmd{sides_[a].access, sides_[a].selection.ids(), a, {}};
+    if (runShown(cmd) && !cmd.report.empty()) dialogs().message(cmd.report, combat::kBurnoutTitle);
 }
 
 void frmBattle::nextTurn() {
     const int32_t from = shownTurn();
-    std::vector<int32_t> ships = shipsOf(combat::kFleetOne);
-    for (int32_t id : shipsOf(combat::kFleetTwo)) ships.push_back(id);
+    combat::NextTurn cmd;
+    cmd.turn = from;
+    // The side with ships goes first: its access is the one the command is run with.
+    const bool oneFirst = !shipsOf(combat::kFleetOne).empty();
+    const Side first = oneFirst ? combat::kFleetOne : combat::kFleetTwo;
+    cmd.access = sides_[first].access;
+    cmd.ships = shipsOf(first);
+    cmd.otherAccess = sides_[combat::otherSide(first)].access;
+    cmd.otherShips = shipsOf(combat::otherSide(first));
     int32_t next = from + 1;
-    if (!runAction("cmdNextTurn_Click", [&] { next = combat::nextTurn(from, ships); })) return;
+    // Without ships there is nothing to free or recharge: only the turn moves on.
+    if (!cmd.ships.empty()) {
+        if (!runShown(cmd)) return;
+        next = cmd.next;
+    }
     turn_ = next;
     ui_->txtTurn->setText(QString::number(turn_));
 }
 
-void frmBattle::fleetMenu(Side s, const std::function<bool(const RaceAccess&, FleetId fleetID)>& run) {
+void frmBattle::fleetMenu(Side s, const std::function<void(const RaceAccess&, FleetId fleetID)>& run) {
     QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
     if (fleetBox->currentIndex() < 0 || sides_[s].fromMap) return;
     const int32_t fleet = fleetBox->currentData().toInt();
-    runAction("mnuSetup_Click", [&] { run(sides_[s].access, FleetId(fleet)); });
+    run(sides_[s].access, FleetId(fleet));
 }
 
 void frmBattle::openForFirst(const char* window, const char* what) {
     const Side a = attacking();
-    const int32_t first = combat::firstSelected(sides_[a].selection.ids(), a, std::string("for ") + what);
-    if (!first) return;
+    if (sides_[a].selection.empty()) {
+        dialogs().message(combat::selectShipText(a, std::string("for ") + what));
+        return;
+    }
     OpenArgs args;
-    args.shipID = ShipId(static_cast<int32_t>(first));
+    args.shipID = sides_[a].selection.ids().front();
     args.raceID = RaceId(sides_[a].raceID);
     openWindow(window, args);
 }
@@ -717,7 +792,11 @@ void installBattleWindows() {
         frmBattle* w = openBattleWindow();
         if (!w) w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
         if (!w) return;
-        const auto ints = [](const std::vector<long>& v) { return std::vector<int32_t>(v.begin(), v.end()); };
+        const auto ints = [](const std::vector<long>& v) {
+            combat::ShipIds out;
+            for (long id : v) out.push_back(ShipId(static_cast<int32_t>(id)));
+            return out;
+        };
         w->showMapSides(ints(one), ints(two), viewer);
         w->raise();
     };

@@ -28,7 +28,7 @@ public:
 
     // The battle map's hand-over: the grids show these ships, the side and turn choosers hide.
     // Side one acts with the viewing race's access, side two with the user's own.
-    void showMapSides(const std::vector<int32_t>& sideOne, const std::vector<int32_t>& sideTwo, const RaceAccess& viewer);
+    void showMapSides(const combat::ShipIds& sideOne, const combat::ShipIds& sideTwo, const RaceAccess& viewer);
     // The battle turn the window shows (the "Battle Turn" box's number).
     int32_t shownTurn() const;
     int32_t battleTurn() const { return turn_; }
@@ -45,7 +45,7 @@ private:
     struct SideState {
         int32_t raceID = 0, fleetID = 0;
         RaceAccess access;  // what the side's race was opened with; the side's commands act with it
-        std::vector<int32_t> mapShips;  // the battle map's hand-over, when given
+        combat::ShipIds mapShips;  // the battle map's hand-over, when given
         bool fromMap = false;
         combat::ShipSelection selection;
         combat::LeftOut leftOut;  // ships the grid could not list
@@ -68,7 +68,7 @@ private:
     void enterShip(combat::Side s, ShipId shipID);
     void showAmmo();
     combat::Side attacking() const;
-    std::vector<int32_t> shipsOf(combat::Side s) const;
+    combat::ShipIds shipsOf(combat::Side s) const;
 
     void setupFire();
     void setFired(bool ammo);
@@ -79,7 +79,7 @@ private:
     void simTransit();
     void burnout();
     void nextTurn();
-    void fleetMenu(combat::Side s, const std::function<bool(const RaceAccess&, FleetId fleetID)>& run);
+    void fleetMenu(combat::Side s, const std::function<void(const RaceAccess&, FleetId fleetID)>& run);
     void openForFirst(const char* window, const char* what);
     void applyScheme();
     void applySize(int size, bool store);
@@ -91,7 +91,7 @@ private:
     int32_t turn_ = 1;
     int32_t scheme_ = 0;
     int32_t size_ = 0;
-    int32_t ammoShipID_ = 0;
+    ShipId ammoShipID_;
     combat::Side ammoSide_ = combat::kFleetOne;
     bool closing_ = false;
     std::optional<combat::FireSetup> volley_;

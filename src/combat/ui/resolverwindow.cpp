@@ -131,7 +131,7 @@ public:
     }
 
     void clearTarget() {
-        target_.targetShipID = 0;
+        target_.targetShipID = {};
         ui.fmDefender->setTitle("Defending Ship");
     }
 
@@ -296,7 +296,7 @@ private:
         }
         ui.txtTotalDamage->setText(q(r.totalDamage));
         ui.txtDetail->setPlainText(q(r.report).replace("\r\n", "\n"));
-        if (target_.targetShipID == 0) return;
+        if (!target_.targetShipID) return;
         const combat::VolleyApplied a = combat::applyVolley(r, model_, lists_, target_);
         // A volley refused on applying leaves no result standing as though it had been fired.
         if (!a.applied) clearResults();

@@ -2,9 +2,17 @@
 // Filling combos and lists from the domain's entries, and finding entries again by their id.
 #include <QComboBox>
 #include <QListWidget>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "command/admin.h"
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/fillers.h"
+#include "core/namelength.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -47,6 +55,31 @@ inline std::vector<int32_t> selectedIds(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->isSelected()) out.push_back(list->item(i)->data(Qt::UserRole).toInt());
     return out;
+}
+
+// The races of a list as the race chooser takes them.
+inline std::vector<FillItem> fillItems(const std::vector<command::Entry>& entries) {
+    std::vector<FillItem> out;
+    for (const auto& e : entries) out.push_back({e.text, e.id});
+    return out;
+}
+
+// A race chooser that says `refusal` when the race's access is not granted.
+inline RaceChooser* refusingRaceChooser(QWidget* window, QComboBox* box, std::function<void(RaceId)> shown, const char* refusal) {
+    return new RaceChooser(window, box, std::move(shown), [refusal](RaceId r) {
+        RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r)) dialogs().message(refusal);
+        return a;
+    });
+}
+
+// A name typed at a prompt, held to `limit` characters like the boxes of the editors; none when
+// cancelled or left empty.
+inline std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
+    auto answer = dialogs().inputText(prompt, title);
+    if (!answer || answer->empty()) return std::nullopt;
+    keepNameLength(*answer, limit, thing);
+    return answer;
 }
 
 }  // namespace vt::ui

@@ -6,6 +6,9 @@
 #include "command/ui/entries.h"
 #include "core/access.h"
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/namelength.h"
+#include "core/ui/runcommand.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/inputfilter.h"
@@ -21,6 +24,7 @@ namespace vt::ui {
 namespace {
 
 using vt::ui::shorthand::q;
+using vt::ui::shorthand::s;
 
 // The id of the entry chosen in an editable combo; nullopt when its text was typed.
 std::optional<int32_t> chosenEntry(const QComboBox* box) {
@@ -39,7 +43,11 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
     handed_ = args.adminCommandID.value();
     for (QComboBox* c : {ui_->cboAdminCommand, ui_->cboLocation, ui_->cboHigher}) c->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
+        RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r)) refused();
+        return a;
+    });
     connect(ui_->cboAdminCommand, &QComboBox::activated, this, [this] { commandChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, &frmAdminCommand::newCommand);
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmAdminCommand::saveCommand);
@@ -54,7 +62,6 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
                           },
                           {},
                           false});
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
     onRecordsChanged(this, {"Commander", "Ranks", "RaceSysSurvey"}, [this](const Changes&) {
         if (race_ && command_) commandChosen();
@@ -69,36 +76,35 @@ void frmAdminCommand::setEditing(bool on) {
     ui_->cmdDelete->setEnabled(on);
 }
 
+const RaceAccess& frmAdminCommand::access() const { return chooser_->access(); }
+
 void frmAdminCommand::PopulateRaceList() {
-    runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(true)); });
-    const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
-    if (logon().nDefaultRaceID.real() && i >= 0) {
-        ui_->cboRace->setCurrentIndex(i);
-        raceChosen();
-    }
+    std::vector<command::Entry> races;
+    runAction("PopulateRaceList", [&] { races = command::gameRaces(true); });
+    chooser_->fill(fillItems(races));
 }
 
-void frmAdminCommand::raceChosen() {
+// A refused race leaves the window on no race: nothing acts on the race shown before.
+void frmAdminCommand::refused() {
+    chooser_->clear();
+    ui_->txtCommander->clear();
+    commander_ = 0;
+    race_ = 0;
+    command_ = 0;
+    ui_->txtOrders->setPlainText(command::kAdminRefused);
+    ui_->cboAdminCommand->clear();
+    ui_->cboHigher->clear();
+    ui_->cboLocation->clear();
+    setEditing(false);
+    ui_->cmdNew->setEnabled(false);
+}
+
+void frmAdminCommand::raceChosen(RaceId race) {
     ui_->txtCommander->clear();
     commander_ = 0;
     ui_->txtOrders->clear();
-    const int32_t race = chosenId(ui_->cboRace);
-    if (race <= 0) return;
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
-    if (!access_.covers(RaceId(race))) {
-        // A refused race leaves the window on no race: nothing acts on the race shown before.
-        race_ = 0;
-        command_ = 0;
-        ui_->txtOrders->setPlainText(command::kAdminRefused);
-        ui_->cboAdminCommand->clear();
-        ui_->cboHigher->clear();
-        ui_->cboLocation->clear();
-        setEditing(false);
-        ui_->cmdNew->setEnabled(false);
-        return;
-    }
-    const bool asked = race != logon().nDefaultRaceID.value() && !currentAccess().spaceMaster();
-    race_ = race;
+    const bool asked = race != logon().nDefaultRaceID && !currentAccess().spaceMaster();
+    race_ = race.value();
     ui_->cmdNew->setEnabled(true);
     PopulateSystemList();
     PopulateACList(handed_);
@@ -107,12 +113,12 @@ void frmAdminCommand::raceChosen() {
 }
 
 void frmAdminCommand::PopulateSystemList() {
-    runAction("PopulateSystemList", [&] { fillEntries(ui_->cboLocation, command::knownSystems(access_, RaceId(race_))); });
+    runAction("PopulateSystemList", [&] { fillEntries(ui_->cboLocation, command::knownSystems(access(), RaceId(race_))); });
 }
 
 void frmAdminCommand::PopulateACList(int32_t handedID) {
     std::vector<command::Entry> commands;
-    runAction("PopulateACList", [&] { commands = command::adminCommands(access_, RaceId(race_)); });
+    runAction("PopulateACList", [&] { commands = command::adminCommands(access(), RaceId(race_)); });
     fillEntries(ui_->cboAdminCommand, commands);
     std::vector<command::Entry> higher{{command::kNoHigherCommand, 0}};
     higher.insert(higher.end(), commands.begin(), commands.end());
@@ -135,42 +141,49 @@ void frmAdminCommand::commandChosen() {
     }
     setEditing(true);
     std::optional<command::AdminCommandView> v;
-    runAction("cboAdminCommand_Click", [&] { v = command::showAdminCommand(access_, RaceId(race_), AdminCommandId(ui_->cboAdminCommand->itemData(i).toInt())); });
-    if (!v) return;
-    command_ = v->id;
+    if (!runAction("cboAdminCommand_Click", [&] { v = command::showAdminCommand(access(), RaceId(race_), AdminCommandId(ui_->cboAdminCommand->itemData(i).toInt())); }))
+        return;
+    if (!v) {
+        dialogs().message(command::kNoAdminCommandRecord);
+        return;
+    }
+    command_ = v->id.value();
     ui_->txtOrders->setPlainText(q(v->orders));
     ui_->chkSector->setChecked(v->sector);
-    ui_->cboLocation->setCurrentIndex(indexOfId(ui_->cboLocation, v->systemID));
+    ui_->cboLocation->setCurrentIndex(indexOfId(ui_->cboLocation, v->systemID.value()));
     if (ui_->cboLocation->currentIndex() < 0) ui_->cboLocation->setEditText({});
-    ui_->cboHigher->setCurrentIndex(indexOfId(ui_->cboHigher, v->higherID));
+    ui_->cboHigher->setCurrentIndex(indexOfId(ui_->cboHigher, v->higherID.value()));
     if (ui_->cboHigher->currentIndex() < 0) ui_->cboHigher->setEditText({});
     ui_->txtCommander->setText(q(v->commander));
-    commander_ = v->commanderID;
+    commander_ = v->commanderID.value();
 }
 
 void frmAdminCommand::newCommand() {
-    const int32_t id = command::newAdminCommand(access_, RaceId(race_), chosenEntry(ui_->cboLocation));
-    if (!id) return;
-    PopulateACList(id);
+    command::NewAdminCommand add{access(), RaceId(race_)};
+    if (auto sys = chosenEntry(ui_->cboLocation)) add.systemID = SystemId(*sys);
+    if (!runShown(add)) return;
+    PopulateACList(add.added.value());
     ui_->cmdNew->setEnabled(false);
     ui_->cboAdminCommand->setFocus();
 }
 
 void frmAdminCommand::saveCommand() {
-    command::AdminCommandEdit e;
-    e.name = ui_->cboAdminCommand->currentText().toStdString();
-    e.systemID = chosenEntry(ui_->cboLocation);
-    e.higherID = chosenEntry(ui_->cboHigher);
-    e.orders = ui_->txtOrders->toPlainText().toStdString();
+    command::SaveAdminCommand save{access(), RaceId(race_), AdminCommandId(command_)};
+    command::AdminCommandEdit& e = save.edit;
+    e.name = s(ui_->cboAdminCommand->currentText());
+    keepNameLength(e.name, command::kMaxAdminName, "admin command");
+    if (auto sys = chosenEntry(ui_->cboLocation)) e.systemID = SystemId(*sys);
+    if (auto h = chosenEntry(ui_->cboHigher)) e.higherID = AdminCommandId(*h);
+    e.orders = s(ui_->txtOrders->toPlainText());
     e.sector = ui_->chkSector->isChecked();
-    auto saved = command::saveAdminCommand(access_, RaceId(race_), AdminCommandId(command_), e);
-    if (!saved) return;
+    if (!runShown(save)) return;
     PopulateACList(command_);
     ui_->cmdNew->setEnabled(race_ > 0);
 }
 
 void frmAdminCommand::deleteCommand() {
-    if (!command::deleteAdminCommand(access_, AdminCommandId(command_))) return;
+    command::DeleteAdminCommand del{access(), AdminCommandId(command_)};
+    if (!mayRun(del) || !dialogs().yesNo(command::kDeleteAdminQuestion) || !runShown(del)) return;
     command_ = 0;
     PopulateACList();
     if (ui_->cboAdminCommand->count() == 0) {

@@ -13,6 +13,8 @@ class frmAdminCommand;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmAdminCommand : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +31,9 @@ protected:
 
 private:
     void PopulateRaceList();
-    void raceChosen();
+    void raceChosen(RaceId race);
+    void refused();
+    const RaceAccess& access() const;
     void PopulateSystemList();
     void commandChosen();
     void newCommand();
@@ -39,7 +43,7 @@ private:
 
     std::unique_ptr<Ui::frmAdminCommand> ui_;
     int32_t race_ = 0;       // the race granted (0: none)
-    RaceAccess access_;      // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
     int32_t command_ = 0;    // the command shown
     int32_t commander_ = 0;  // its commander
     int32_t handed_ = 0;     // the command to select at the first filling

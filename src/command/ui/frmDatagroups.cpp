@@ -6,6 +6,7 @@
 #include "command/ui/entries.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -48,7 +49,15 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         }
     });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
-        if (!command::newDatagroup(access_, FleetId(fleet_), ui_->chkAuto->isChecked())) return;
+        if (!fleet_) return;
+        command::NewDatagroup add{access_, FleetId(fleet_)};
+        if (!mayRun(add)) return;
+        if (!ui_->chkAuto->isChecked()) {
+            auto answer = dialogs().inputText(command::kDatagroupNamePrompt, command::kDatagroupNameTitle);
+            if (!answer) return;  // Cancel makes nothing
+            add.name = *answer;
+        }
+        if (!runShown(add)) return;
         selectLastDatagroup();
         ui_->cboGroups->setFocus();
     });
@@ -77,12 +86,16 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdAssign, &QPushButton::clicked, this, [this] {
-        const auto last = command::autoAssign(access_, FleetId(fleet_));
-        if (!last) return;
+        if (!fleet_) return;
+        command::AutoAssignDatagroups assign{access_, FleetId(fleet_)};
+        std::optional<std::string> question;
+        if (!mayRun(assign) || !runAction("cmdAssign_Click", [&] { question = command::autoAssignQuestion(access_, assign.fleetID); })) return;
+        if (question && !dialogs().yesNo(*question)) return;
+        if (!runShown(assign)) return;
         selectLastDatagroup();
         PopulateFleetShipList();
         // Ships without a datalink form no datagroup: a run that made none says why.
-        confirmStored(this, *last == 0 ? QString("No ship of this fleet has a datalink: Auto Assign made no datagroup")
+        confirmStored(this, !assign.last.real() ? QString("No ship of this fleet has a datalink: Auto Assign made no datagroup")
                                        : QString("Auto Assign divided the fleet into datagroups by its datalinks"));
     });
     auto moveIn = [this](const std::vector<int32_t>& ships) {
@@ -114,7 +127,10 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         if (ui_->stkLists->currentWidget() != ui_->fmCommander) {
             std::vector<command::Entry> list;
             runAction("PopulateCommanderList", [&] { list = command::availableCommanders(access_, RaceId(race_)); });
-            if (list.empty()) return;
+            if (list.empty()) {
+                dialogs().message(command::kNoUnassignedCommanders);
+                return;
+            }
             fillEntries(ui_->lstCommanders, list);
             ui_->lstCommanders->setCurrentRow(0);
             ui_->cmdSelectCmdr->setText("Sa&ve");

@@ -6,6 +6,8 @@
 #include "command/admin.h"
 #include "command/ui/frmAdminCommand.h"
 #include "core/action.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "core/keycommands.h"
 #include "core/menuguards.h"
 #include "core/state.h"
@@ -74,7 +76,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
 
     switch (view_) {
         case 1: {
-            settingsRace_ = command::settingsRace(logon().nDefaultRaceID.value(), raceID_);
+            settingsRace_ = command::settingsRace(logon().nDefaultRaceID, RaceId(raceID_)).value();
             command::OobSettings s;
             runAction("Form_Load", [&] {
                 s = command::loadOobSettings(settingsAccess(), RaceId(settingsRace_));
@@ -202,10 +204,14 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
     switch (tag.kind) {
         case 'F':
             if (ui_->chkFleet->isChecked() && view_ == 1) {
-                std::optional<int32_t> system;
-                runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(FleetId(tag.id)); });
-                if (system && services().centreMap) services().centreMap(SystemId(*system));
-                if (system && services().centreSystemMap) services().centreSystemMap(SystemId(*system), false);
+                std::optional<SystemId> system;
+                if (!runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(FleetId(tag.id)); })) return;
+                if (!system) {
+                    dialogs().message(command::kFleetNotFound);
+                    return;
+                }
+                if (services().centreMap) services().centreMap(*system);
+                if (services().centreSystemMap) services().centreSystemMap(*system, false);
                 return;
             }
             a.fleetID = FleetId(tag.id);
@@ -239,9 +245,11 @@ void frmFleetTree::showTime() {
 }
 
 void frmFleetTree::saveAndDisplay() {
-    auto filter = command::saveOobSettings(settingsAccess(), RaceId(settingsRace_), ui_->txtImp->text().toStdString(), ui_->chkGrade->isChecked());
-    if (!filter) return;
-    minImportance_ = *filter;
+    const auto typed = typedNumber(ui_->txtImp->text().toStdString(), command::kImportanceField);
+    if (!typed) return;
+    command::SaveOobSettings save{settingsAccess(), RaceId(settingsRace_), command::importanceFilter(*typed), ui_->chkGrade->isChecked()};
+    if (!runShown(save)) return;
+    minImportance_ = save.minImportance;
     setWindowTitle("Recalculating...");
     ShowFleetList();
     setWindowTitle("Order of Battle");

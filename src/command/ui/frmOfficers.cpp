@@ -8,6 +8,9 @@
 #include "command/officers.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
@@ -41,63 +44,91 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     blockTyped(this);
     for (QComboBox* c : {ui_->cboAC, ui_->cboFleet, ui_->cboFlagship, ui_->cboSound}) c->setInsertPolicy(QComboBox::NoInsert);
 
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = refusingRaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, command::kOfficersRefused);
     connect(ui_->lstRanks, &QListWidget::currentRowChanged, this, [this] { rankChosen(); });
     connect(ui_->lstCommanders, &QListWidget::currentRowChanged, this, [this] { officerChosen(); });
     connect(ui_->cboFleet, &QComboBox::activated, this, [this] { fleetChosen(); });
     connect(ui_->cboBG, &QComboBox::activated, this, [this] { datagroupChosen(); });
-    connect(ui_->chkVoice, &QCheckBox::clicked, this, [this](bool on) { command::storeVoicesOn(access_, RaceId(race_), on); });
+    connect(ui_->chkVoice, &QCheckBox::clicked, this, [this](bool on) {
+        if (!race_) return;
+        command::SetVoices voices{access(), RaceId(race_), on};
+        runShown(voices);
+    });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdCR, &QPushButton::clicked, this, [this] {
-        command::printCommanderReport(access_, race_);
+        command::printCommanderReport(access(), RaceId(race_));
         if (!race_) ui_->cboRace->setFocus();
     });
 
     // The rank ladder.
     connect(ui_->cmdRank, &QPushButton::clicked, this, [this] {
-        if (const int32_t id = command::addRank(access_, RaceId(race_))) PopulateRankList(id);
+        if (!race_) return;
+        command::AddRank add{access(), RaceId(race_)};
+        if (!mayRun(add)) return;
+        auto name = askName(command::kNewRankPrompt, command::kNewRankTitle, "rank", command::kMaxRankName);
+        if (!name) return;
+        add.name = *name;
+        if (runShown(add)) PopulateRankList(add.added.value());
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
         QListWidgetItem* item = ui_->lstRanks->currentItem();
-        if (command::deleteRank(access_, RaceId(race_), RankId(rank()), item ? s(item->text()) : std::string())) PopulateRankList();
+        command::DeleteRank del{access(), RankId(rank())};
+        if (!mayRun(del) || !dialogs().yesNo(command::deleteRankQuestion(item ? s(item->text()) : std::string()))) return;
+        if (runShown(del)) PopulateRankList();
     });
     connect(ui_->cmdRename, &QPushButton::clicked, this, [this] {
-        const int32_t r = rank();
-        if (command::renameRank(access_, RankId(r))) PopulateRankList(r);
+        command::RenameRank rename{access(), RankId(rank())};
+        if (!mayRun(rename)) return;
+        auto name = askName(command::kRenameRankPrompt, command::kRenameRankTitle, "rank", command::kMaxRankName);
+        if (!name) return;
+        rename.name = *name;
+        if (runShown(rename)) PopulateRankList(rename.rankID.value());
     });
     for (auto [button, up] : {std::pair{ui_->cmdUp, true}, std::pair{ui_->cmdDown, false}})
         connect(button, &QPushButton::clicked, this, [this, up = up] {
             const int32_t r = rank();
-            if (r && command::moveRank(access_, RaceId(race_), RankId(r), up) >= 0) PopulateRankList(r);
+            if (!r) return;
+            command::MoveRank move{access(), RankId(r), up};
+            if (runShown(move)) PopulateRankList(r);
         });
     connect(ui_->cmdTheme, &QPushButton::clicked, this, [this] {
-        if (race_ && command::addThemeRanks(access_, RaceId(race_))) PopulateRankList();
+        if (!race_) return;
+        command::AddThemeRanks theme{access(), RaceId(race_), false};
+        if (!mayRun(theme) || !dialogs().yesNo(command::kThemeRanksQuestion)) return;
+        if (runShown(theme)) PopulateRankList();
     });
 
     // The officers of the rank.
     connect(ui_->cmdOfficer, &QPushButton::clicked, this, [this] {
-        if (!rank()) {
-            command::addOfficer(access_, RaceId(race_), RankId(0));
-            ui_->cmdRank->setFocus();
+        command::AddOfficer add{access(), RaceId(race_), RankId(rank())};
+        if (!mayRun(add)) {
+            if (!rank()) ui_->cmdRank->setFocus();
             return;
         }
-        if (const int32_t id = command::addOfficer(access_, RaceId(race_), RankId(rank()))) rankChosen(id);
+        auto name = askName(command::kNewOfficerPrompt, command::kNewOfficerTitle, "officer", command::kMaxOfficerName);
+        if (!name) return;
+        add.name = *name;
+        if (runShown(add)) rankChosen(add.added.value());
     });
     connect(ui_->cmdDelCmdr, &QPushButton::clicked, this, [this] {
         QListWidgetItem* item = ui_->lstCommanders->currentItem();
-        if (command::deleteOfficer(access_, RankId(rank()), CommanderId(officer()), item ? s(item->text()) : std::string())) rankChosen();
+        command::DeleteOfficer del{access(), CommanderId(officer())};
+        if (!mayRun(del) || !dialogs().yesNo(command::deleteOfficerQuestion(item ? s(item->text()) : std::string()))) return;
+        if (runShown(del)) rankChosen();
     });
     for (auto [button, up] : {std::pair{ui_->cmdCmdrUp, true}, std::pair{ui_->cmdCmdrDown, false}})
         connect(button, &QPushButton::clicked, this, [this, up = up] {
             const int32_t o = officer();
-            if (o && command::moveOfficer(access_, RankId(rank()), CommanderId(o), up) >= 0) rankChosen(o);
+            if (!o) return;
+            command::MoveOfficer move{access(), CommanderId(o), up};
+            if (runShown(move)) rankChosen(o);
         });
     for (auto [button, up] : {std::pair{ui_->cmdPromote, true}, std::pair{ui_->cmdDemote, false}})
         connect(button, &QPushButton::clicked, this, [this, up = up] {
             const int32_t o = officer();
-            const int32_t to = command::promoteOfficer(access_, RaceId(race_), RankId(rank()), CommanderId(o), up);
-            if (!to) return;
-            PopulateRankList(to);
+            command::PromoteOfficer promote{access(), CommanderId(o), up};
+            if (!runShown(promote)) return;
+            PopulateRankList(promote.to.value());
             rankChosen(o);
         });
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmOfficers::save);
@@ -110,33 +141,30 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
                           {},
                           false});
 
+    std::vector<command::Entry> races;
     runAction("Form_Load", [&] {
         fillEntries(ui_->cboGrade, command::crewGrades());
         ui_->cboSound->clear();
         for (const std::string& f : command::voiceFiles()) ui_->cboSound->addItem(q(f));
         ui_->cboSound->setCurrentIndex(-1);
-        fillEntries(ui_->cboRace, command::gameRaces(true));
+        races = command::gameRaces(true);
     });
-    const int32_t def = logon().nDefaultRaceID.value();
-    const int start = def >= 1 ? indexOfId(ui_->cboRace, def) : (ui_->cboRace->count() ? 0 : -1);
-    if (start >= 0) {
-        ui_->cboRace->setCurrentIndex(start);
-        raceChosen();
-    }
+    chooser_->fill(fillItems(races));
+    // Without a logged-on race the first race is shown.
+    if (!chooser_->race() && !logon().nDefaultRaceID.real() && !races.empty()) chooser_->choose(RaceId(races.front().id));
     handed_ = 0;
     onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups"}, [this](const Changes&) {
         if (!race_) return;
         const int32_t fleet = chosenMatching(ui_->cboFleet), ac = chosenMatching(ui_->cboAC);
         runAction("PopulateFleetList", [&] {
-            fillEntries(ui_->cboFleet, command::raceFleets(access_, RaceId(race_)));
-            fillEntries(ui_->cboAC, command::raceCommandEntries(access_, RaceId(race_)));
+            fillEntries(ui_->cboFleet, command::raceFleets(access(), RaceId(race_)));
+            fillEntries(ui_->cboAC, command::raceCommandEntries(access(), RaceId(race_)));
         });
         ui_->cboFleet->setCurrentIndex(std::max(0, indexOfId(ui_->cboFleet, fleet)));
         ui_->cboAC->setCurrentIndex(indexOfId(ui_->cboAC, ac));
         fleetChosen();
     });
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmOfficers::~frmOfficers() = default;
@@ -144,33 +172,19 @@ frmOfficers::~frmOfficers() = default;
 int32_t frmOfficers::rank() const { return currentId(ui_->lstRanks); }
 int32_t frmOfficers::officer() const { return currentId(ui_->lstCommanders); }
 
-void frmOfficers::raceChosen() {
-    const int32_t race = chosenId(ui_->cboRace);
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
-    if (!access_.covers(RaceId(race))) {
-        race_ = 0;  // a refused race leaves the buttons on no race
-        for (QListWidget* l : {ui_->lstRanks, ui_->lstCommanders}) {
-            const QSignalBlocker quiet(l);
-            l->clear();
-        }
-        ui_->cboFleet->clear();
-        ui_->cboAC->clear();
-        ui_->cboBG->clear();
-        ui_->cboFlagship->clear();
-        clearRecord();
-        dialogs().message(command::kOfficersRefused);
-        return;
-    }
-    race_ = race;
+const RaceAccess& frmOfficers::access() const { return chooser_->access(); }
+
+void frmOfficers::raceChosen(RaceId race) {
+    race_ = race.value();
     {
         const QSignalBlocker quiet(ui_->chkVoice);
         bool on = false;
-        runAction("cboRace_Click", [&] { on = command::voicesOn(access_, RaceId(race)); });
+        runAction("cboRace_Click", [&] { on = command::voicesOn(access(), race); });
         ui_->chkVoice->setChecked(on);
     }
     runAction("PopulateFleetList", [&] {
-        fillEntries(ui_->cboFleet, command::raceFleets(access_, RaceId(race_)));
-        fillEntries(ui_->cboAC, command::raceCommandEntries(access_, RaceId(race_)));
+        fillEntries(ui_->cboFleet, command::raceFleets(access(), race));
+        fillEntries(ui_->cboAC, command::raceCommandEntries(access(), race));
     });
     ui_->cboFleet->setCurrentIndex(0);
     fleetChosen();
@@ -179,14 +193,14 @@ void frmOfficers::raceChosen() {
 
 void frmOfficers::PopulateRankList(int32_t selectRank) {
     std::vector<command::Entry> ranks;
-    runAction("PopulateRankList", [&] { ranks = command::rankLadder(access_, RaceId(race_)); });
+    runAction("PopulateRankList", [&] { ranks = command::rankLadder(access(), RaceId(race_)); });
     fillEntries(ui_->lstRanks, ranks);
     int at = ranks.empty() ? -1 : 0;
     if (selectRank > 0 && indexOfId(ui_->lstRanks, selectRank) >= 0) at = indexOfId(ui_->lstRanks, selectRank);
     if (handed_ > 0) {
         for (int i = 0; i < static_cast<int>(ranks.size()); ++i) {
             std::vector<command::Entry> officers;
-            runAction("PopulateRankList", [&] { officers = command::officersOfRank(access_, RankId(ranks[i].id)); });
+            runAction("PopulateRankList", [&] { officers = command::officersOfRank(access(), RankId(ranks[i].id)); });
             for (const auto& o : officers)
                 if (o.id == handed_) at = i;
         }
@@ -200,7 +214,7 @@ void frmOfficers::PopulateRankList(int32_t selectRank) {
 
 void frmOfficers::rankChosen(int32_t selectOfficer) {
     std::vector<command::Entry> officers;
-    if (rank()) runAction("PopulateCommanderList", [&] { officers = command::officersOfRank(access_, RankId(rank())); });
+    if (rank()) runAction("PopulateCommanderList", [&] { officers = command::officersOfRank(access(), RankId(rank())); });
     fillEntries(ui_->lstCommanders, officers);
     int at = officers.empty() ? -1 : 0;
     if (selectOfficer > 0) at = indexOfId(ui_->lstCommanders, selectOfficer);
@@ -225,8 +239,11 @@ void frmOfficers::officerChosen() {
         return;
     }
     std::optional<command::OfficerRecord> r;
-    runAction("lstCommanders_Click", [&] { r = command::officerRecord(access_, CommanderId(id)); });
-    if (!r) return;
+    if (!runAction("lstCommanders_Click", [&] { r = command::officerRecord(access(), CommanderId(id)); })) return;
+    if (!r) {
+        dialogs().message(command::kNoOfficerRecord);
+        return;
+    }
     lastVoice_.clear();
     if (switches().bSoundOn && ui_->chkVoice->isChecked() && !r->wavFile.empty()) {
         if (auto path = command::voicePath(r->wavFile)) {
@@ -241,13 +258,13 @@ void frmOfficers::officerChosen() {
     ui_->txtName->setText(q(r->name));
     ui_->txtOrders->setPlainText(q(r->orders));
     ui_->txtDetails->setPlainText(q(r->notes));
-    ui_->cboFleet->setCurrentIndex(r->fleetID ? std::max(0, indexOfId(ui_->cboFleet, r->fleetID)) : 0);
+    ui_->cboFleet->setCurrentIndex(r->fleetID.real() ? std::max(0, indexOfId(ui_->cboFleet, r->fleetID.value())) : 0);
     fleetChosen();
-    if (r->fleetID) {
-        ui_->cboBG->setCurrentIndex(r->datagroupID ? std::max(0, indexOfId(ui_->cboBG, r->datagroupID)) : 0);
+    if (r->fleetID.real()) {
+        ui_->cboBG->setCurrentIndex(r->datagroupID.real() ? std::max(0, indexOfId(ui_->cboBG, r->datagroupID.value())) : 0);
         datagroupChosen();
     }
-    ui_->cboAC->setCurrentIndex(r->acID ? std::max(0, indexOfId(ui_->cboAC, r->acID)) : 0);
+    ui_->cboAC->setCurrentIndex(r->acID.real() ? std::max(0, indexOfId(ui_->cboAC, r->acID.value())) : 0);
     const int grade = indexOfId(ui_->cboGrade, r->gradeID);
     ui_->cboGrade->setCurrentIndex(grade);
     ui_->cboSound->setCurrentIndex(0);
@@ -256,15 +273,15 @@ void frmOfficers::officerChosen() {
             ui_->cboSound->setCurrentIndex(i);
             break;
         }
-    if (r->flagshipID > 0) {
-        const int f = indexOfId(ui_->cboFlagship, r->flagshipID);
+    if (r->flagshipID.real()) {
+        const int f = indexOfId(ui_->cboFlagship, r->flagshipID.value());
         if (f >= 0) ui_->cboFlagship->setCurrentIndex(f);
     }
 }
 
 void frmOfficers::fleetChosen() {
     if (ui_->cboFleet->currentIndex() < 0) return;
-    runAction("PopulateDGList", [&] { fillEntries(ui_->cboBG, command::datagroupChoices(access_, FleetId(chosenId(ui_->cboFleet)))); });
+    runAction("PopulateDGList", [&] { fillEntries(ui_->cboBG, command::datagroupChoices(access(), FleetId(chosenId(ui_->cboFleet)))); });
     ui_->cboBG->setCurrentIndex(0);
     datagroupChosen();
 }
@@ -273,27 +290,36 @@ void frmOfficers::datagroupChosen() {
     ui_->cboFlagship->clear();
     if (ui_->cboFleet->currentIndex() < 0) return;
     runAction("PopulateShipsList",
-              [&] { fillEntries(ui_->cboFlagship, command::flagshipChoices(access_, FleetId(chosenId(ui_->cboFleet)), DatagroupId(chosenId(ui_->cboBG)))); });
+              [&] { fillEntries(ui_->cboFlagship, command::flagshipChoices(access(), FleetId(chosenId(ui_->cboFleet)), DatagroupId(chosenId(ui_->cboBG)))); });
 }
 
 void frmOfficers::save() {
     const int row = ui_->lstCommanders->currentRow();
-    command::OfficerEdit e;
+    command::SaveOfficer save{access(), RaceId(race_), CommanderId(officer())};
+    if (!mayRun(save)) return;
+    command::OfficerEdit& e = save.edit;
+    const auto battles = typedNumber(s(ui_->txtBattles->text()), command::kBattlesField);
+    if (!battles) return;
+    e.battles = static_cast<int32_t>(*battles);
     e.name = s(ui_->txtName->text());
-    e.battles = s(ui_->txtBattles->text());
     e.notes = s(ui_->txtDetails->toPlainText());
     e.orders = s(ui_->txtOrders->toPlainText());
     e.wavFile = ui_->cboSound->currentIndex() > 0 ? s(ui_->cboSound->currentText()) : std::string();
     if (ui_->cboGrade->currentIndex() >= 0) e.gradeID = chosenId(ui_->cboGrade);
-    e.fleetID = chosenMatching(ui_->cboFleet);
+    e.fleetID = FleetId(chosenMatching(ui_->cboFleet));
     e.fleetText = s(ui_->cboFleet->currentText());
-    e.datagroupID = e.fleetID ? chosenId(ui_->cboBG) : 0;
+    e.datagroupID = DatagroupId(e.fleetID.real() ? chosenId(ui_->cboBG) : 0);
     e.datagroupText = s(ui_->cboBG->currentText());
-    e.acID = chosenMatching(ui_->cboAC);
+    e.acID = AdminCommandId(chosenMatching(ui_->cboAC));
     e.acText = s(ui_->cboAC->currentText());
-    e.flagshipID = chosenMatching(ui_->cboFlagship);
+    e.flagshipID = ShipId(chosenMatching(ui_->cboFlagship));
     e.flagshipText = s(ui_->cboFlagship->currentText());
-    if (!command::saveOfficer(access_, RaceId(race_), CommanderId(officer()), e)) return;
+    // Every question comes before the first write.
+    command::OfficerSaveQuestions questions;
+    if (!runAction("cmdSave_Click", [&] { questions = command::officerSaveQuestions(access(), save.commanderID, e); })) return;
+    if (questions.fleet) save.replaceFleetHolder = dialogs().yesNo(*questions.fleet);
+    if (questions.command) save.replaceCommandHolder = dialogs().yesNo(*questions.command);
+    if (!runShown(save)) return;
     const int32_t id = officer();
     rankChosen(id);
     if (ui_->lstCommanders->currentRow() < 0 && row >= 0) ui_->lstCommanders->setCurrentRow(row);

@@ -15,6 +15,8 @@ class frmOfficers;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmOfficers : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +31,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void raceChosen();
+    void raceChosen(RaceId race);
+    const RaceAccess& access() const;
     void PopulateRankList(int32_t selectRank = 0);
     void rankChosen(int32_t selectOfficer = 0);
     void officerChosen();
@@ -43,8 +46,8 @@ private:
     std::unique_ptr<Ui::frmOfficers> ui_;
     QSoundEffect* voice_ = nullptr;
     QString lastVoice_;
+    RaceChooser* chooser_ = nullptr;
     int32_t race_ = 0;     // the race granted (0: none)
-    RaceAccess access_;  // what the race's choice was granted with
     int32_t handed_ = 0;   // the officer handed over at opening
 };
 

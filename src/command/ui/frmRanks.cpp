@@ -5,6 +5,11 @@
 #include "command/officers.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/namelength.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
+#include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
@@ -13,6 +18,8 @@
 #include "ui_frmRanks.h"
 
 namespace vt::ui {
+
+using vt::ui::shorthand::s;
 
 frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRanks>()) {
     ui_->setupUi(this);
@@ -23,43 +30,52 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
     ui_->cmdTheme->setEnabled(false);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
+        RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r)) refused();
+        return a;
+    });
     connect(ui_->cboRank, &QComboBox::activated, this, [this] { rankChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
-        const int32_t id = command::newPlaceholderRank(access_, RaceId(race_));
-        if (!id) return;
+        command::NewPlaceholderRank add{access(), RaceId(race_)};
+        if (!runShown(add)) return;
         PopulateRankList();
-        ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
+        ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, add.added.value()));
         rankChosen();
         ui_->cmdNew->setEnabled(false);
         ui_->cboRank->setFocus();
     });
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] {
         const int32_t id = rank_;
-        if (!command::updateRank(access_, RankId(id), ui_->cboRank->currentText().toStdString(), ui_->txtPriority->text().toStdString())) return;
+        command::UpdateRank update{access(), RankId(id), s(ui_->cboRank->currentText())};
+        if (!mayRun(update)) return;
+        const auto seniority = typedNumber(s(ui_->txtPriority->text()), command::kRankSeniorityField);
+        if (!seniority) return;
+        update.seniority = static_cast<int32_t>(*seniority);
+        keepNameLength(update.name, command::kMaxRankName, "rank");
+        if (!runShown(update)) return;
         PopulateRankList();
         ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
         rankChosen();
         ui_->cmdNew->setEnabled(true);
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
-        if (ui_->cboRank->currentIndex() < 0 || !command::deleteRankOnly(access_, RankId(rank_))) return;
+        if (ui_->cboRank->currentIndex() < 0 || !rank_) return;
+        command::DeleteRankOnly del{access(), RankId(rank_)};
+        if (!mayRun(del) || !dialogs().yesNo(command::kDeleteRankOnlyQuestion) || !runShown(del)) return;
         rank_ = 0;
         pickFirst();
         ui_->cmdNew->setEnabled(true);
     });
     connect(ui_->cmdTheme, &QPushButton::clicked, this, [this] {
-        if (command::addThemeRanksByTens(access_, RaceId(race_))) pickFirst();
+        command::AddThemeRanks theme{access(), RaceId(race_), true};
+        if (!mayRun(theme) || !dialogs().yesNo(command::kThemeRanksQuestion)) return;
+        if (runShown(theme)) pickFirst();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(true)); });
-    if (logon().nDefaultRaceID.value() >= 1) {
-        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
-        if (i >= 0) {
-            ui_->cboRace->setCurrentIndex(i);
-            raceChosen();
-        }
-    }
+    std::vector<command::Entry> races;
+    runAction("PopulateRaceList", [&] { races = command::gameRaces(true); });
+    chooser_->fill(fillItems(races));
     onRecordsChanged(this, {"Ranks"}, [this](const Changes&) {
         if (!race_) return;
         const int32_t id = rank_;
@@ -67,34 +83,34 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
         ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
     });
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmRanks::~frmRanks() = default;
 
-void frmRanks::raceChosen() {
-    const int32_t race = chosenId(ui_->cboRace);
-    if (!race) return;
+const RaceAccess& frmRanks::access() const { return chooser_->access(); }
+
+// A refused race leaves no race to act on.
+void frmRanks::refused() {
+    race_ = rank_ = 0;
+    chooser_->clear();
     ui_->txtPriority->clear();
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
-    if (!access_.covers(RaceId(race))) {
-        race_ = rank_ = 0;  // a refused race leaves no race to act on
-        dialogs().message("You are not authorised to view the ranks of this race");
-        ui_->cmdTheme->setEnabled(false);
-        ui_->cboRank->clear();
-        ui_->cboRank->setEditText({});
-        ui_->cboRace->setCurrentIndex(-1);
-        ui_->cmdUpdate->setEnabled(false);
-        ui_->cmdDelete->setEnabled(false);
-        return;
-    }
-    race_ = race;
+    dialogs().message("You are not authorised to view the ranks of this race");
+    ui_->cmdTheme->setEnabled(false);
+    ui_->cboRank->clear();
+    ui_->cboRank->setEditText({});
+    ui_->cmdUpdate->setEnabled(false);
+    ui_->cmdDelete->setEnabled(false);
+}
+
+void frmRanks::raceChosen(RaceId race) {
+    ui_->txtPriority->clear();
+    race_ = race.value();
     PopulateRankList();
     ui_->cmdTheme->setEnabled(true);
 }
 
 void frmRanks::PopulateRankList() {
-    runAction("PopulateRankList", [&] { fillEntries(ui_->cboRank, command::rankStructure(access_, RaceId(race_))); });
+    runAction("PopulateRankList", [&] { fillEntries(ui_->cboRank, command::rankStructure(access(), RaceId(race_))); });
     ui_->cboRank->setEditText({});
 }
 
@@ -108,7 +124,7 @@ void frmRanks::rankChosen() {
     ui_->cmdDelete->setEnabled(true);
     rank_ = chosenId(ui_->cboRank);
     int32_t priority = 0;
-    runAction("cboRank_Click", [&] { priority = command::rankPriority(access_, RankId(rank_)); });
+    runAction("cboRank_Click", [&] { priority = command::rankPriority(access(), RankId(rank_)); });
     ui_->txtPriority->setText(QString::number(priority));
 }
 

@@ -11,6 +11,8 @@ class frmRanks;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmRanks : public QWidget {
     Q_OBJECT
 public:
@@ -21,14 +23,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void raceChosen();
+    void raceChosen(RaceId race);
+    void refused();
+    const RaceAccess& access() const;
     void PopulateRankList();
     void rankChosen();
     void pickFirst();
 
     std::unique_ptr<Ui::frmRanks> ui_;
     int32_t race_ = 0, rank_ = 0;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
 };
 
 }  // namespace vt::ui

@@ -1,10 +1,14 @@
 #include "command/ui/frmSector.h"
 
+#include <cmath>
+
 #include <QCloseEvent>
 
 #include "command/admin.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -21,29 +25,33 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     setObjectName(win::frmSector);
     setAttribute(Qt::WA_DeleteOnClose);
     blockTyped(this);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
+        RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r)) refused();
+        return a;
+    });
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        command::moveIntoSector(access_, RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
+        command::moveIntoSector(access(), RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
         refill();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        command::moveOutOfSector(access_, RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
+        command::moveOutOfSector(access(), RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
         refill();
     });
     connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access_, RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), chosenId(ui_->cboSector));
+        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), chosenId(ui_->cboSector));
         refill();
     });
     connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access_, RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), 0);
+        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), 0);
         refill();
     });
     connect(ui_->chkIsolated, &QCheckBox::toggled, this, [this](bool on) {
         if (showing_ || !race_) return;
-        command::setSectorIsolated(access_, chosenId(ui_->cboSector), on);
+        command::setSectorIsolated(access(), chosenId(ui_->cboSector), on);
     });
     numberBox(ui_->txtRed, command::kColourFields[0], ui_->cmdSave);
     numberBox(ui_->txtGreen, command::kColourFields[1], ui_->cmdSave);
@@ -59,9 +67,16 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         paintPreview();
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        if (!race_) return;
-        command::saveSectorColour(access_, chosenId(ui_->cboSector), ui_->txtRed->text().toStdString(), ui_->txtGreen->text().toStdString(),
-                                  ui_->txtBlue->text().toStdString());
+        if (!race_ || !chosenId(ui_->cboSector)) return;
+        command::SaveSectorColour save{access(), AdminCommandId(chosenId(ui_->cboSector))};
+        int* values[3] = {&save.red, &save.green, &save.blue};
+        const QLineEdit* boxes[3] = {ui_->txtRed, ui_->txtGreen, ui_->txtBlue};
+        for (int i = 0; i < 3; ++i) {
+            const auto v = typedNumber(boxes[i]->text().toStdString(), command::kColourFields[i]);
+            if (!v) return;
+            *values[i] = static_cast<int>(std::nearbyint(*v));
+        }
+        runShown(save);
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
         if (!race_ || race_ != logon().nDefaultRaceID.value()) {
@@ -75,14 +90,9 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     ui_->cmdGoto->setEnabled(static_cast<bool>(services().centreMap));
     if (!services().centreMap) ui_->cmdGoto->setToolTip("The galactic map is not available");
 
-    runAction("PopulateRaceList", [&] { fillEntries(ui_->cboRace, command::gameRaces(false)); });
-    if (logon().nDefaultRaceID.value() > 0) {
-        const int i = indexOfId(ui_->cboRace, logon().nDefaultRaceID.value());
-        if (i >= 0) {
-            ui_->cboRace->setCurrentIndex(i);
-            raceChosen();
-        }
-    }
+    std::vector<command::Entry> races;
+    runAction("PopulateRaceList", [&] { races = command::gameRaces(false); });
+    chooser_->fill(fillItems(races));
     onRecordsChanged(this, {"AdminCommand", "RaceSysSurvey"}, [this](const Changes&) {
         if (!race_) return;
         const int32_t sector = chosenId(ui_->cboSector);
@@ -95,26 +105,26 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         refill();
     });
     formLoad(this, false);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmSector::~frmSector() = default;
 
-void frmSector::raceChosen() {
-    const int32_t race = chosenId(ui_->cboRace);
-    if (race <= 0) return;
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
-    if (!access_.covers(RaceId(race))) {
-        race_ = 0;  // a refused race leaves no race to act on
-        dialogs().message(command::kSectorRefused);
-        ui_->lstUnassign->clear();
-        ui_->cboSector->clear();
-        ui_->lstSector->clear();
-        for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) box->clear();
-        paintPreview();
-        return;
-    }
-    race_ = race;
+const RaceAccess& frmSector::access() const { return chooser_->access(); }
+
+// A refused race leaves no race to act on.
+void frmSector::refused() {
+    race_ = 0;
+    chooser_->clear();
+    dialogs().message(command::kSectorRefused);
+    ui_->lstUnassign->clear();
+    ui_->cboSector->clear();
+    ui_->lstSector->clear();
+    for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) box->clear();
+    paintPreview();
+}
+
+void frmSector::raceChosen(RaceId race) {
+    race_ = race.value();
     PopulateSectors();
     if (ui_->cboSector->count() > 0) {
         ui_->cboSector->setCurrentIndex(0);
@@ -124,12 +134,12 @@ void frmSector::raceChosen() {
 }
 
 void frmSector::PopulateSectors() {
-    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(access_, RaceId(race_))); });
+    runAction("PopulateSectors", [&] { fillEntries(ui_->cboSector, command::sectorsOf(access(), RaceId(race_))); });
 }
 
 void frmSector::sectorChosen() {
     std::optional<command::SectorView> v;
-    runAction("cboSector_Click", [&] { v = command::sectorView(access_, chosenId(ui_->cboSector)); });
+    runAction("cboSector_Click", [&] { v = command::sectorView(access(), chosenId(ui_->cboSector)); });
     if (v) {
         showing_ = true;
         ui_->txtRed->setText(QString::number(v->red));
@@ -143,11 +153,11 @@ void frmSector::sectorChosen() {
 }
 
 void frmSector::PopulateSectorSystems() {
-    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access_, RaceId(race_), chosenId(ui_->cboSector))); });
+    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access(), RaceId(race_), chosenId(ui_->cboSector))); });
 }
 
 void frmSector::PopulateUnassigned() {
-    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(access_, RaceId(race_))); });
+    runAction("PopulateUnassigned", [&] { fillEntries(ui_->lstUnassign, command::unassignedSystems(access(), RaceId(race_))); });
 }
 
 void frmSector::refill() {

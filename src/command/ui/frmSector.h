@@ -14,6 +14,8 @@ class frmSector;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmSector : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void raceChosen();
+    void raceChosen(RaceId race);
+    void refused();
+    const RaceAccess& access() const;
     void PopulateSectors();
     void sectorChosen();
     void PopulateSectorSystems();
@@ -35,7 +39,7 @@ private:
 
     std::unique_ptr<Ui::frmSector> ui_;
     int32_t race_ = 0;  // the race granted (0: none)
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
     bool showing_ = false;
 };
 

@@ -23,11 +23,11 @@ double documentDpi() {
     return 96;
 }
 
-QFont fontFor(PrintLine::Style style) {
+QFont fontFor(DesignPrintLine::Style style) {
     QFont f(QStringLiteral("Times New Roman"));
     f.setStyleHint(QFont::Serif);
-    f.setPointSize(style == PrintLine::Style::Title ? 14 : 12);
-    f.setBold(style != PrintLine::Style::Normal);
+    f.setPointSize(style == DesignPrintLine::Style::Title ? 14 : 12);
+    f.setBold(style != DesignPrintLine::Style::Normal);
     return f;
 }
 
@@ -36,7 +36,7 @@ class LineWriter {
 public:
     LineWriter(QTextCursor& c, bool first) : cursor_(c), first_(first) {}
 
-    void write(const PrintLine& line) {
+    void write(const DesignPrintLine& line) {
         font_ = fontFor(line.style);
         format_ = QTextCharFormat();
         format_.setFont(font_);
@@ -97,20 +97,20 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> designPrintDocument(const std::vector<PrintLine>& lines) {
+std::unique_ptr<QTextDocument> designPrintDocument(const std::vector<DesignPrintLine>& lines) {
     auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(fontFor(PrintLine::Style::Normal));
+    doc->setDefaultFont(fontFor(DesignPrintLine::Style::Normal));
     doc->setDocumentMargin(0);
     QTextCursor cursor(doc.get());
     bool first = true;
-    for (const PrintLine& line : lines) {
+    for (const DesignPrintLine& line : lines) {
         LineWriter(cursor, first).write(line);
         first = false;
     }
     return doc;
 }
 
-int printDesign(const std::vector<PrintLine>& lines, const std::string& title) {
+int printDesign(const std::vector<DesignPrintLine>& lines, const std::string& title) {
     reports::ReportOutput* out = reports::reportOutput();
     if (!out) return reports::kNoOutput;
     auto doc = designPrintDocument(lines);

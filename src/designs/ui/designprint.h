@@ -13,11 +13,11 @@ namespace vt::ui {
 // The print-out's lines in "Times New Roman": each item at its tab column (column n lies n - 1
 // average character widths from the left edge); an item whose column the text before it has
 // passed starts a new line at that column.
-std::unique_ptr<QTextDocument> designPrintDocument(const std::vector<PrintLine>& lines);
+std::unique_ptr<QTextDocument> designPrintDocument(const std::vector<DesignPrintLine>& lines);
 
 // Sends the document to the default printer; 0 or one of the report engine's error codes
 // (kNoOutput when no output is installed).
-int printDesign(const std::vector<PrintLine>& lines, const std::string& title);
+int printDesign(const std::vector<DesignPrintLine>& lines, const std::string& title);
 
 // Whether printing can work at all: the report engine has an output installed.
 bool designPrintAvailable();

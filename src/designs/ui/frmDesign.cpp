@@ -190,7 +190,8 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         refresh();
     });
     connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
-        act("cmdClear", [&] { session_->newDesign(); });
+        const auto q = session_ ? session_->newDesignQuestion() : std::nullopt;
+        if (!q || dialogs().yesNo(*q)) act("cmdClear", [&] { session_->newDesign(); });
         refreshTechList();
         ui_->cboDesigns->setFocus();
     });
@@ -201,9 +202,8 @@ frmDesign::~frmDesign() = default;
 
 void frmDesign::closeEvent(QCloseEvent* e) {
     if (session_ && !closing_) {
-        bool ok = true;
-        runAction("cmdClose", [&] { ok = session_->mayClose(); });
-        if (!ok) {
+        const auto q = session_->closeQuestion();
+        if (q && !dialogs().yesNo(*q)) {
             e->ignore();
             return;
         }
@@ -284,6 +284,7 @@ void frmDesign::syncMaxXO() {
 
 void frmDesign::refresh() {
     if (!session_) return;
+    for (const std::string& n : session_->takeNotices()) dialogs().message(n);
     updating_ = true;
     const DesignSession& s = *session_;
     // The caption's reminder goes once the design shown is saved as it stands.
@@ -390,14 +391,13 @@ void frmDesign::createClass() {
 }
 
 void frmDesign::copy() {
-    std::optional<ShipDesignId> id;
+    if (session_->unsaved() && !dialogs().yesNo(kUnsavedCopyQuestion)) return refresh();
+    CopyDesign cmd{access_, session_->design().designID, false, {}};
+    if (!mayRun(cmd)) return refresh();
+    cmd.withClasses = dialogs().yesNo(kCopyClassesQuestion, kCopyClassesTitle);
     std::string name;
-    if (!runAction("cmdCopy", [&] {
-            id = copyDesign(session_->design().designID, session_->unsaved());
-            if (id) name = storedDesignName(*id);  // the free name the copy was stored under
-        }))
-        id.reset();
-    if (id) session_->becomeCopy(*id, name);
+    if (runShown(cmd) && runAction("cmdCopy", [&] { name = storedDesignName(cmd.made); }))  // the free name the copy was stored under
+        session_->becomeCopy(cmd.made, name);
     refresh();
 }
 

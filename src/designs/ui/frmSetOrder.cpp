@@ -1,4 +1,6 @@
 #include "designs/ui/frmSetOrder.h"
+#include "core/ui/runcommand.h"
+#include "core/access.h"
 
 #include "core/ui/confirm.h"
 
@@ -111,6 +113,7 @@ void frmSetOrder::loadChosenDesign() {
         order_->load(design_, hullType(design_.hullTypeID), storedOrder(designID_));
         ui_->txtOldControl->setPlainText(QString::fromStdString(design_.controlSheet));
     });
+    showNotices();
     refresh();
 }
 
@@ -134,19 +137,32 @@ void frmSetOrder::refresh() {
 
 void frmSetOrder::act(const char* procedure, const std::function<void()>& change) {
     runAction(procedure, change);
+    showNotices();
     refresh();
 }
 
+void frmSetOrder::showNotices() {
+    for (const OrderNotice& n : order_->takeNotices()) dialogs().message(n.text, n.title);
+}
+
 void frmSetOrder::save() {
-    std::optional<std::string> saved;
-    int64_t kept = 0;
-    runAction("cmdSave", [&] { saved = saveComponentOrder(designID_, *order_, design_, &kept); });
-    if (saved) {
-        design_.controlSheet = *saved;
-        ui_->txtOldControl->setPlainText(QString::fromStdString(*saved));
-        const std::string damaged = damagedKeptText(kept, true);
-        confirmStored(this, QString::fromStdString("Saved the component order" + (damaged.empty() ? "" : "; " + damaged)));
+    if (designID_.value() <= 0) return;
+    SaveComponentOrder cmd = saveOrderCommand(designID_, *order_);
+    cmd.access = currentAccess();
+    if (!mayRun(cmd)) return;
+    std::optional<std::string> className;
+    if (!runAction("cmdSave", [&] { className = orderClassName(designID_); })) return;
+    if (className) {
+        if (!dialogs().yesNo(orderSaveQuestion(*className))) return;
+        cmd.updateShips = dialogs().yesNo(orderShipsQuestion(*className));
     }
+    if (!runShown(cmd)) return;
+    const std::string excess = excessReport(design_, order_->catalogue(), cmd.lines);
+    if (!excess.empty()) dialogs().message(excess, "Mismatch between Design and Component Order");
+    design_.controlSheet = cmd.controlSheet;
+    ui_->txtOldControl->setPlainText(QString::fromStdString(cmd.controlSheet));
+    const std::string damaged = damagedKeptText(cmd.damagedKept, true);
+    confirmStored(this, QString::fromStdString("Saved the component order" + (damaged.empty() ? "" : "; " + damaged)));
 }
 
 bool frmSetOrder::ownKeys(int& code, int& shift) {

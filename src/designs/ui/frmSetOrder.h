@@ -36,6 +36,7 @@ private:
     void refresh();
     void act(const char* procedure, const std::function<void()>& change);
     void save();
+    void showNotices();
     bool ownKeys(int& keyCode, int& shiftState);
 
     std::unique_ptr<Ui::frmSetOrder> ui_;

@@ -263,12 +263,11 @@ void frmEconomics::nprSpend() {
 }
 
 void frmEconomics::print() {
-    // The print-out is of the race whose ledger is shown, titled with its name.
-    runAction("cmdPrint_Click", [&] {
-        economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
-            const QLineEdit* box = boxNamed(ledgerBox(line));
-            return box ? box->text().toStdString() : std::string();
-        });
+    // The print-out is of the race whose ledger is shown, titled with its name. The print runs
+    // its own actions, so that nothing written waits on its question.
+    economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
+        const QLineEdit* box = boxNamed(ledgerBox(line));
+        return box ? box->text().toStdString() : std::string();
     });
 }
 

@@ -461,8 +461,9 @@ void frmPopulation::print() {
         rows.push_back({r.cells[kPopBody], r.cells[kPopSystem], r.cells[kPopEnvironment], r.cells[kPopValue], r.cells[kPopBelts],
                         r.cells[kPopPopulation], r.cells[kPopIU], r.cells[kPopGPV]});
     }
-    // Titled with the race whose populations are shown.
-    runAction("cmdPrint_Click", [&] { economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows); });
+    // Titled with the race whose populations are shown. The print runs its own actions, so that
+    // nothing written waits on its question.
+    economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows);
 }
 
 void frmPopulation::closeEvent(QCloseEvent* e) {

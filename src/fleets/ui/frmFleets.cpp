@@ -44,6 +44,8 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/racechooser.h"
+#include "core/ui/runcommand.h"
+#include "core/namelength.h"
 
 namespace vt::ui {
 
@@ -333,12 +335,14 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
-        deleteAllSC(nFleetID_, selectedId<ExpendId>(ui_->cboSC));
+        DeleteAllSC del{access_, nFleetID_, selectedId<ExpendId>(ui_->cboSC)};
+        runShown(del);
         cboFleets_Click();
     });
     connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
-        setAllSC(nFleetID_);
+        SetAllSC set{access_, nFleetID_};
+        runShown(set);
         cboFleets_Click();
     });
     // The fleet display shows no magazines, so nothing is shown again.
@@ -467,8 +471,18 @@ void frmFleets::cmdSelectCmdr_Click() {
 
 void frmFleets::cmdGrade_Click() {
     if (!needFleet(nFleetID_)) return;
-    BattleResult r = recordBattle(access_, nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
-                                  s(ui_->txtBattleName->text()));
+    RecordBattle battle{access_, nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
+                        s(ui_->txtBattleName->text())};
+    keepNameLength(battle.battleName, kMaxBattleName, "battle");
+    if (!mayRun(battle)) return;
+    // Every question comes before the first write.
+    BattleQuestions asked;
+    if (!runAction("cmdGrade_Click", [&] { asked = battleQuestions(access_, nRaceID_, nFleetID_, battle.battleName); })) return;
+    if (asked.again && !dialogs().yesNo(*asked.again)) return;
+    battle.creditCommander = asked.commander && dialogs().yesNo(kCreditCommanderQuestion, kCreditCommanderTitle);
+    if (!runShown(battle)) return;
+    const BattleResult& r = battle.result;
+    for (const auto& m : r.messages) dialogs().message(m.text, m.title);
     if (r.notes.empty()) return;
     if (QWidget* old = findForm(win::frmFleetNotes)) old->close();
     auto* notes = new frmFleetNotes;
@@ -808,8 +822,14 @@ void frmFleets::selectByTest(QListWidget* l, int kind) {
 
 void frmFleets::cmdNew_Click() {
     if (ui_->cboLocation->currentIndex() < 0 && ui_->cboLocation->count() > 0) ui_->cboLocation->setCurrentIndex(0);
-    const FleetId id = newFleet(access_, nRaceID_, selectedId<SystemId>(ui_->cboLocation));
-    if (!id) return;
+    // Without a race chosen there is no access to ask with.
+    if (!nRaceID_) {
+        dialogs().message(kChooseRace);
+        return;
+    }
+    NewFleet made{access_, nRaceID_, selectedId<SystemId>(ui_->cboLocation)};
+    if (!runShown(made)) return;
+    const FleetId id = made.made;
     nFleetID_ = id;
     bNoAutoSelect_ = true;
     runAction("PopulateFleetList", [&] { PopulateFleetList(); });
@@ -828,11 +848,17 @@ void frmFleets::cmdNew_Click() {
 void frmFleets::cmdCopyFleet_Click() {
     const FleetId source = selectedId<FleetId>(ui_->cboFleets);
     if (!source) {
-        dialogs().message("Please choose a fleet to copy");
+        dialogs().message(kChooseFleetToCopy);
         return;
     }
-    const FleetId id = copyFleet(source);
-    nOpenFleetID_ = id;
+    const std::optional<RaceAccess> referee = guardAccess({GuardKind::SpaceMaster, kNeedSMForFleetCopy});
+    if (!referee) return;
+    CopyFleet copy{*referee, source, false, ""};
+    copy.withSC = dialogs().yesNo(kCopyWithSCQuestion);
+    if (!mayRun(copy)) return;
+    copy.name = dialogs().inputText("Please enter new fleet name", "New Fleet Name").value_or("");
+    runShown(copy);
+    nOpenFleetID_ = copy.made;
     runAction("PopulateFleetList", [&] { PopulateFleetList(); });
 }
 
@@ -851,8 +877,14 @@ void frmFleets::cmdUpdate_Click() {
     e.readinessIndex = ui_->cboReadiness->currentIndex();
     e.obMaintText = s(ui_->txtOBMaint->text());
     e.shown = shownFleet_;
-    SaveResult r = saveFleet(e, nOBMaint_, nFleetSystemID_);
+    SaveFleet save{access_, e, nOBMaint_, nFleetSystemID_};
+    SaveResult r;
+    if (mayRun(save)) {
+        keepNameLength(save.edits.FleetName, kMaxFleetName, kFleetNameThing);
+        if (runShown(save)) r = save.result;
+    }
     if (r.changedElsewhere) {
+        dialogs().message(r.note);
         // What the fleet holds now, in place of the edits that were not saved.
         bNoAutoSelect_ = true;
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
@@ -881,7 +913,8 @@ void frmFleets::cmdDelete_Click() {
     if (!needFleet(nFleetID_)) return;
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
-    if (deleteFleet(nFleetID_, ui_->lstShips->count() > 0)) showFleetAfterRemoval(p);
+    DeleteFleet del{access_, nFleetID_};
+    if (mayRun(del) && dialogs().yesNo(deleteFleetQuestion(ui_->lstShips->count() > 0)) && runShown(del)) showFleetAfterRemoval(p);
     ui_->cmdNew->setEnabled(true);
 }
 
@@ -908,14 +941,15 @@ void frmFleets::Command1_Click() {
     if (!needFleet(nFleetID_)) return;
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
-    if (destroyFleet(access_, nRaceID_, nFleetID_)) {
-        showFleetAfterRemoval(p);
-    }
+    DestroyFleet destroy{access_, nRaceID_, nFleetID_};
+    if (mayRun(destroy) && dialogs().yesNo(kDestroyFleetQuestion) && runShown(destroy)) showFleetAfterRemoval(p);
 }
 
 void frmFleets::cmdGovt_Click() {
     if (!needFleet(nFleetID_)) return;
-    govtPool(access_, nRaceID_, selectedShips(ui_->lstShips));
+    GovtPool pool{access_, nRaceID_, selectedShips(ui_->lstShips)};
+    if (mayRun(pool) && dialogs().yesNo(kGovtPoolQuestion) && runShown(pool))
+        for (const std::string& n : pool.notes) dialogs().message(n);
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     // The population window's pool and fleet maintenance follow.
     if (services().refreshPopulations) services().refreshPopulations();
@@ -960,7 +994,13 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
 
 void frmFleets::cmdSaveCombine_Click() {
     const FleetId target = selectedId<FleetId>(ui_->cboCombine);
-    if (combineFleets(nFleetID_, target)) {
+    CombineFleets combine{access_, nFleetID_, target};
+    if (!mayRun(combine)) return;
+    std::string question;
+    if (!runAction("cmdSaveCombine_Click", [&] { question = combineQuestion(nFleetID_, target); })) return;
+    if (!dialogs().yesNo(question)) return;
+    if (runShown(combine)) {
+        if (!combine.note.empty()) dialogs().message(combine.note);
         nOpenFleetID_ = target;
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
     }
@@ -968,7 +1008,9 @@ void frmFleets::cmdSaveCombine_Click() {
 
 void frmFleets::cmdDestShips_Click() {
     if (!needFleet(nFleetID_)) return;
-    destroyShips(access_, nRaceID_, selectedShips(ui_->lstShips));
+    DestroyShips destroy{access_, nRaceID_, selectedShips(ui_->lstShips)};
+    if (mayRun(destroy) && dialogs().yesNo(kDestroyShipsQuestion) && runShown(destroy))
+        for (const std::string& n : destroy.notes) dialogs().message(n);
     cboFleets_Click();
 }
 
@@ -979,14 +1021,18 @@ void frmFleets::cmdSaveDrillChanges_Click() {
         auto* it = ui_->lstShipsDrilled->item(i);
         lines.push_back({lineShip(it), s(it->text()), it->checkState() == Qt::Checked});
     }
-    const auto stored = saveDrills(access_, nRaceID_, nFleetID_, lines);
+    SaveDrills drills{access_, nRaceID_, nFleetID_, lines};
+    if (!runShown(drills)) return;
+    if (drills.capped) dialogs().message(kDrillCap);
+    const auto& stored = drills.entries;
     for (size_t i = 0; i < stored.size(); ++i)
         ui_->lstShipsDrilled->item(static_cast<int>(i))->setCheckState(stored[i].ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void frmFleets::cmdRepairShields_Click() {
     if (!needFleet(nFleetID_)) return;
-    if (repairShields(access_, everyShip(ui_->lstShips))) cboFleets_Click();
+    RepairShields repair{access_, everyShip(ui_->lstShips)};
+    if (runShown(repair)) cboFleets_Click();
 }
 
 void frmFleets::cmdSortType_Click() {

@@ -1,6 +1,9 @@
 #include "fleets/ui/movewindows.h"
 
 #include "core/action.h"
+#include "core/access.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/state.h"
 #include "core/windowids.h"
 #include "core/windows.h"
@@ -14,18 +17,34 @@ namespace vt::ui {
 QWidget* makeFleetMoveWindow(const OpenArgs& args) { return new frmFleetMove(args); }
 QWidget* makeCompareFleetsWindow(const OpenArgs&) { return new frmCompareFleets; }
 
-void nextImpulseCommand() {
-    const int before = game().nGameImpulse;
-    fleets::ImpulseResult r;
-    if (!runAction("NextImpulse", [&] { r = fleets::NextImpulse(); })) {
-        game().nGameImpulse = before;
-        return;
+bool nextImpulseCommand() {
+    std::optional<std::string> refusal;
+    if (!runAction("NextImpulse", [&] { refusal = fleets::impulseRefusal(); })) return false;
+    if (refusal) {
+        dialogs().message(*refusal);
+        return false;
     }
-    if (!r.played) return;
+    // The password outside Space Master mode, which stays as it was.
+    const RaceAccess referee = askSpaceMasterAccess();
+    if (!referee.spaceMaster()) {
+        dialogs().message(fleets::kNoMovePermission);
+        return false;
+    }
+    if (!dialogs().yesNo(fleets::kAskEndImpulse)) return false;
+    const int before = game().nGameImpulse;
+    fleets::PlayImpulse play{referee};
+    if (!runShown(play)) {
+        game().nGameImpulse = before;
+        return false;
+    }
+    const fleets::ImpulseResult& r = play.result;
+    for (const std::string& n : r.notes) dialogs().message(n);
+    if (!r.played) return false;
     if (auto* open = qobject_cast<frmCompareFleets*>(findForm(win::frmCompareFleets))) open->DisplayFleetInfo();
     else if (r.showInteractions) showSingle(win::frmCompareFleets, [] { return new frmCompareFleets; });
     if (auto* moves = qobject_cast<frmFleetMove*>(findForm(win::frmFleetMove))) moves->UpdateFleetMoves();
     SetMDICaption();
+    return true;
 }
 
 }  // namespace vt::ui

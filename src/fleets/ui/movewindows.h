@@ -9,8 +9,10 @@ namespace vt::ui {
 QWidget* makeFleetMoveWindow(const OpenArgs& args);
 QWidget* makeCompareFleetsWindow(const OpenArgs& args);
 
-// "Next Move Impulse": the impulse as one action, then the interaction window (refreshed when
+// "Next Move Impulse": the checks, the password outside Space Master mode and the question, the
+// impulse as one command, its notes, then the interaction window (refreshed when
 // open, opened when the report asks for it), the movement window, the caption and the galactic map.
-void nextImpulseCommand();
+// True when the impulse was played.
+bool nextImpulseCommand();
 
 }  // namespace vt::ui

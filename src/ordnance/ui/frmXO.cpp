@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/accesswatch.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -30,7 +33,14 @@ frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::
     });
     formLoad(this, false);
     std::string name;
-    runAction("frmXO_Load", [&] { name = ordnance::shipNameOf(ShipId(static_cast<int32_t>(shipID_))); });
+    RaceId race = args.raceID;
+    runAction("frmXO_Load", [&] {
+        name = ordnance::shipNameOf(ShipId(static_cast<int32_t>(shipID_)));
+        if (!race) race = ordnance::shipRaceOf(ShipId(static_cast<int32_t>(shipID_)));
+    });
+    // The opener's access when it covers the ship's race, else the race's access asked now.
+    access_ = args.access.covers(race) ? args.access : askRaceAccess(race);
+    closeWhenAccessEnds(this, [this] { return access_; });
     ui_->txtShip->setText(QString::fromStdString(name));
     PopulateShipLoadout();
     PopulateShipXOLoadout();
@@ -58,7 +68,9 @@ void frmXO::lstLoadout_DblClick(int index) {
                                 : ui_->optSC10->isChecked() ? ordnance::Step::Ten
                                 : ui_->optSC100->isChecked() ? ordnance::Step::Hundred
                                                              : ordnance::Step::Thousand;
-    ordnance::transferXO(ShipId(static_cast<int32_t>(shipID_)), entry->id, ordnance::askedRounds(step, entry->text, true), index);
+    ordnance::TransferXO move{access_, ShipId(static_cast<int32_t>(shipID_)), WeaponId(static_cast<int32_t>(entry->id)),
+                              ordnance::askedRounds(step, entry->text, true), index};
+    if (runShown(move) && !move.note.empty()) dialogs().message(move.note);
     PopulateShipLoadout();
     PopulateShipXOLoadout();
 }

@@ -30,6 +30,7 @@ private:
     std::unique_ptr<Ui::frmXO> ui_;
     std::unique_ptr<ItemList> lists_[2];
     long shipID_ = 0;
+    RaceAccess access_;  // what the moves are made with
 };
 
 }  // namespace vt::ui

@@ -34,6 +34,8 @@
 #include "races/logon.h"
 #include "races/npr.h"
 #include "races/race.h"
+#include "races/ui/racesave.h"
+#include "core/ui/runcommand.h"
 #include "races/survey_transfer.h"
 #include "core/ui/qstrings.h"
 
@@ -311,6 +313,7 @@ void frmRace::showRace() {
     ui_->chkComp->setChecked(r.ChartShow != 0);
     ui_->chkSelectRace->setChecked(r.SelectRace != 0);
     const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
+    for (const std::string& m : pics.missing) dialogs().message(m);
     for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
                              std::pair{ui_->imgHull, &pics.hull}}) {
         if (*file) setPicture(img, q((*file)->string()));
@@ -375,15 +378,15 @@ void frmRace::cmdNew_Click() {
         dialogs().message(kRefereeOnly);
         return;
     }
+    runAction("cmdNew", [&] { EnableControls(); });
+    NewRaceInput in;
+    in.access = referee;
+    in.homeSystem = selectedEntry(ui_->cboHomeSystem);
+    in.themeEntries = ui_->cboThemes->count();
+    in.useThemes = game().bUseThemes;
+    const NewRaceResult r = createRaceShown(in);
+    if (r.RaceID == 0) return;  // nothing created
     runAction("cmdNew", [&] {
-        EnableControls();
-        NewRaceInput in;
-        in.access = referee;
-        in.homeSystem = selectedEntry(ui_->cboHomeSystem);
-        in.themeEntries = ui_->cboThemes->count();
-        in.useThemes = game().bUseThemes;
-        NewRaceResult r = createRace(in);
-        if (r.RaceID == 0) return;  // nothing created
         // The maker of a race gets in with its password, which is none yet.
         if (!access_.covers(RaceId(r.RaceID))) access_ = raceAccessByPassword(RaceId(r.RaceID), "");
         if (!r.homeSystemKept) ui_->cboHomeSystem->setCurrentIndex(-1);
@@ -406,9 +409,8 @@ void frmRace::cmdNew_Click() {
 }
 
 void frmRace::cmdUpdate_Click() {
-    const bool warChangedBefore = bWarChanged_;
-    const bool ok = runAction("cmdUpdate", [&] {
-        RaceEdits e;
+    RaceEdits e;
+    {
         e.title = s(ui_->cboRace->currentText());
         e.name = s(ui_->txtName->text());
         e.techLevel = s(ui_->txtLvl->text());
@@ -435,8 +437,10 @@ void frmRace::cmdUpdate_Click() {
         e.blue = s(ui_->txtBlue->text());
         e.nprExpID = selectedItemData(ui_->cboExp);
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
-
-        SaveResult r = saveRace(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
+    }
+    // A failed save has written nothing: the war mark stands.
+    const SaveResult r = saveRaceShown(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
+    runAction("cmdUpdate", [&] {
         if (r.outcome == SaveResult::Outcome::Refused) {
             switch (r.focus) {
                 case RaceFocus::Title: ui_->cboRace->setFocus(); break;
@@ -466,7 +470,6 @@ void frmRace::cmdUpdate_Click() {
         setOpener(ui_->cmdClasses, win::frmClass, true);
         bRaceReselect_ = false;
     });
-    if (!ok) bWarChanged_ = warChangedBefore;  // nothing was written, the mark stands
 }
 
 void frmRace::cmdDelete_Click() {
@@ -616,10 +619,14 @@ void frmRace::chooseMedia(MediaKind kind) {
                             : kind == MediaKind::Hull      ? "cmdHull"
                                                            : "cmdTune";
     WorkingFolderGuard keep;  // the dialog may move the working folder; put it back whatever happens
+    const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
+    StoreRaceMedia cmd{access_, kind, RaceId(raceID)};
+    if (!mayRun(cmd)) return;
+    const auto chosen = dialogs().chooseFile({}, raceMediaFilter(kind), (keep.folder() / mediaFolder(kind)).string());
+    if (!chosen) return;
+    cmd.chosen = *chosen;
+    if (!runShown(cmd) || !cmd.stored) return;
     runAction(procedure, [&] {
-        const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
-        auto chosen = chooseRaceMedia(access_, kind, RaceId(raceID), keep.folder());
-        if (!chosen) return;
         switch (kind) {
             case MediaKind::RacePicture: setPicture(ui_->imgRacePic, q(*chosen)); break;
             case MediaKind::Flag: setPicture(ui_->imgFlag, q(*chosen)); break;

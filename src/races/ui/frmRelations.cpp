@@ -16,13 +16,16 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/numberbox.h"
 #include "core/state.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "races/diplomacy.h"
+#include "races/ui/diplomacyflow.h"
 #include "races/relations.h"
 #include "ui_frmRelations.h"
 #include "core/ui/accesswatch.h"
@@ -213,7 +216,9 @@ void frmRelations::cboRace_Click() {
     const int32_t id = selectedItemData(ui_->cboRace);
     if (id == 0) return;
     std::optional<relations::RaceOne> chosen;
-    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(id)); });
+    std::string refusal;
+    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(id), refusal); });
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!chosen) {
         // The box goes back to the race the grid shows, so every action acts on the pair shown.
         const int shown = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(raceOne_)));
@@ -273,6 +278,7 @@ void frmRelations::showSelection(int32_t raceTwo) {
     relations::RelationSelection shown;
     const bool music = ui_->chkMusic->isChecked();
     runAction("grdRelations_SelChange", [&] { shown = relations::selectRelation(RaceId(raceOne_), RaceId(raceTwo), music); });
+    for (const std::string& m : shown.said) dialogs().message(m);
     QPixmap picture;
     if (shown.picture) picture.load(q(shown.picture->string()));
     // A file that is there but does not read as a picture shows none.
@@ -310,11 +316,10 @@ void frmRelations::chkColour_Click() {
 
 void frmRelations::chkSupply_Click() {
     if (!supplyReady_) return;
-    const bool ticked = ui_->chkSupply->isChecked();
-    bool stored = false;
-    runAction("chkSupply", [&] { stored = relations::setSupplyAllowed(pair(), ticked); });
+    relations::SetSupplyAllowed cmd{access_, RaceId(raceOne_), RaceId(selected_), ui_->chkSupply->isChecked()};
+    runShown(cmd);
     // Without a relationship there is no permission to show.
-    if (!stored) {
+    if (!cmd.stored) {
         supplyReady_ = false;
         ui_->chkSupply->setChecked(false);
         supplyReady_ = true;
@@ -323,57 +328,69 @@ void frmRelations::chkSupply_Click() {
 }
 
 void frmRelations::cmdSetComm_Click() {
-    if (!pair().chosen()) return;
-    const int32_t state = selectedItemData(ui_->cboComm);
-    std::optional<std::string> caption;
-    runAction("cmdSetComm", [&] { caption = relations::setCommunicationStatus(pair(), state, s(ui_->cboComm->currentText())); });
-    if (state == 0) ui_->cboComm->setFocus();
-    if (!caption) return;
-    setActionCaption(*caption);
+    if (!chosen()) return;
+    relations::SetCommunicationStatus cmd{access_, RaceId(raceOne_), RaceId(selected_),
+                                          CommunicationStateId(selectedItemData(ui_->cboComm))};
+    const bool allowed = mayRun(cmd);
+    if (!cmd.state) ui_->cboComm->setFocus();
+    if (!allowed || !dialogs().yesNo(relations::communicationStatusQuestion(s(ui_->cboComm->currentText())))) return;
+    if (!runShown(cmd)) return;
+    setActionCaption(cmd.caption);
     cboRace_Click();
 }
 
 void frmRelations::cmdState_Click() {
-    if (!pair().chosen()) return;
-    const int32_t state = selectedItemData(ui_->cboOffer);
-    std::optional<std::string> caption;
-    runAction("cmdState", [&] { caption = relations::setPoliticalState(pair(), state, s(ui_->cboOffer->currentText())); });
-    if (state == 0) ui_->cboOffer->setFocus();
-    if (!caption) return;
-    setActionCaption(*caption);
+    if (!chosen()) return;
+    relations::SetPoliticalState cmd{access_, RaceId(raceOne_), RaceId(selected_),
+                                     PoliticalStateId(selectedItemData(ui_->cboOffer))};
+    const bool allowed = mayRun(cmd);
+    if (!cmd.state) ui_->cboOffer->setFocus();
+    if (!allowed || !dialogs().yesNo(relations::politicalStateQuestion(s(ui_->cboOffer->currentText())))) return;
+    cmd.pause = dialogs().yesNo(relations::kOfferPauseQuestion);
+    if (!runShown(cmd)) return;
+    setActionCaption(relations::kCaptionOffer);
     cboRace_Click();
 }
 
-void frmRelations::cmdTempRC_Click() {
-    if (!pair().chosen()) return;
-    bool set = false;
-    runAction("cmdTempRC_Click", [&] { set = relations::setTemporaryRC(pair()); });
-    if (set) cboRace_Click();
+void frmRelations::setRC(bool temporary) {
+    if (!chosen()) return;
+    relations::SetRCModifier cmd{access_, RaceId(raceOne_), RaceId(selected_), temporary};
+    if (!mayRun(cmd)) return;
+    const relations::RCPrompt ask = relations::rcPrompt(temporary);
+    const auto typed = relations::rcTyped(dialogs().inputText(ask.prompt, ask.title));
+    if (!typed) return;
+    std::string refusal;
+    const auto value = readNumberBox(*typed, relations::rcField(temporary), &refusal);
+    if (!value) {
+        dialogs().message(refusal);
+        return;
+    }
+    cmd.value = *value;
+    if (runShown(cmd)) cboRace_Click();
 }
 
-void frmRelations::cmdPermRC_Click() {
-    if (!pair().chosen()) return;
-    bool set = false;
-    runAction("cmdPermRC_Click", [&] { set = relations::setPermanentRC(pair()); });
-    if (set) cboRace_Click();
-}
+void frmRelations::cmdTempRC_Click() { setRC(true); }
+
+void frmRelations::cmdPermRC_Click() { setRC(false); }
 
 void frmRelations::cmdTrade_Click() {
-    if (!pair().chosen()) return;
-    bool changed = false;
-    runAction("ToggleTradeRelationship", [&] { changed = relations::ToggleTradeRelationship(pair()); });
-    if (changed) cboRace_Click();
+    if (!chosen()) return;
+    relations::ToggleTrade cmd{access_, RaceId(raceOne_), RaceId(selected_)};
+    if (!runShown(cmd)) return;
+    dialogs().message(cmd.said);
+    cboRace_Click();
 }
 
-void frmRelations::enableCommButton() { ui_->cmdComm->setEnabled(pair().chosen() && selected_ != raceOne_); }
+void frmRelations::enableCommButton() { ui_->cmdComm->setEnabled(chosen() && selected_ != raceOne_); }
 
 void frmRelations::cmdComm_Click() {
-    if (!pair().chosen()) return;
+    if (!chosen()) return;
     const diplomacy::CommunicationModifiers boxes{ui_->chkNPR->isChecked(), ui_->chkTreaty->isChecked(),
                                                   ui_->chkWP->isChecked(), ui_->chkViolate->isChecked(),
                                                   s(ui_->txtShips->text())};
-    const auto out =
-        diplomacy::runCommButton(actionCaption_, raceOne_, selected_, boxes, selectedItemData(ui_->cboOffer));
+    const auto out = diplomacy::buttonCommunicates(actionCaption_)
+                         ? communicate(access_, RaceId(raceOne_), RaceId(selected_), boxes)
+                         : makeOffer(access_, RaceId(raceOne_), RaceId(selected_), PoliticalStateId(selectedItemData(ui_->cboOffer)));
     if (out.focusOffer) ui_->cboOffer->setFocus();
     if (out.caption) setActionCaption(*out.caption);
     if (out.changed) cboRace_Click();

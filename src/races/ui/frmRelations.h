@@ -53,12 +53,14 @@ private:
     void setActionCaption(const std::string& caption);
     QColor lineColour(const relations::RelationLine& l, bool raceColumn) const;
     void repaintLine(RaceId raceID);
-    relations::Pair pair() const { return {raceOne_, selected_, access_}; }
+    // A pair is chosen: race one and the race of a selected line.
+    bool chosen() const { return raceOne_ != 0 && selected_ != 0; }
 
     void chkColour_Click();
     void chkSupply_Click();
     void cmdSetComm_Click();
     void cmdState_Click();
+    void setRC(bool temporary);
     void cmdTempRC_Click();
     void cmdPermRC_Click();
     void cmdTrade_Click();

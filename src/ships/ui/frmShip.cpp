@@ -28,6 +28,9 @@
 #include "ui_frmShip.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/runcommand.h"
+#include "core/dialogs.h"
+#include "core/namelength.h"
 #include "core/textlog.h"
 
 namespace vt::ui {
@@ -268,7 +271,10 @@ void frmShip::cboRace_Click() {
     if (!raceID) return;
     runAction("cboRace_Click", [&] {
         const RaceChoice r = chooseRace(raceID);
-        if (!r.found) return;
+        if (!r.found) {
+            dialogs().message("No Record of Race in cboRace_Click");
+            return;
+        }
         if (!r.granted) {
             // Refused: the window acts on nothing until a race is granted.
             st_ = UnitState{};
@@ -382,7 +388,10 @@ void frmShip::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
     ClassChoice c;
     if (!runAction("cboClass_Click", [&] { c = readClassChoice(st_.access, selectedId<ShipClassId>(ui_->cboClass), st_.raceID); })) return;
-    if (!c.found) return;
+    if (!c.found) {
+        dialogs().message(kNoClassRecord);
+        return;
+    }
     st_.classID = c.ShipClassID;
     st_.nameTypeID = c.NameTypeID;
     st_.classDesignID = c.DesignID;
@@ -394,7 +403,10 @@ void frmShip::cboFleet_Click() {
     if (ui_->cboFleet->currentIndex() < 0) return;
     FleetChoice f;
     if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, selectedId<FleetId>(ui_->cboFleet), st_.raceID); })) return;
-    if (!f.found) return;
+    if (!f.found) {
+        dialogs().message(kNoFleetRecord);
+        return;
+    }
     st_.fleetID = f.FleetID;
     st_.fleetSystemID = f.SystemID;
     refreshOpeners();
@@ -660,22 +672,56 @@ void frmShip::cmdNew_Click() {
         }
         cboFleet_Click();
     }
-    const ShipId id = newShip(st_);
-    if (!id) return;
-    listNewUnit(id);
+    RaceAccess referee;
+    if (!refereeAccess(referee)) return;
+    NewShip make{referee, st_.raceID, st_.classID, st_.fleetID};
+    if (!mayRun(make)) return;
+    if (st_.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
+    make.withSC = dialogs().yesNo(kNewShipQuestion);
+    if (!runShown(make)) return;
+    listNewUnit(make.made);
     enterNewUnitState(true);
 }
 
+// Ships made, copied or re-classed from nothing are the referee's: the window's access if it is
+// the Space Master's, otherwise the Space Master password now.
+bool frmShip::refereeAccess(RaceAccess& out) {
+    out = st_.access.spaceMaster() ? st_.access : askSpaceMasterAccess();
+    if (out.spaceMaster()) return true;
+    dialogs().message(kNeedSMForUnits);
+    return false;
+}
+
 void frmShip::cmdCopy_Click() {
-    const ShipId id = copyOne(st_);
-    if (!id) return;
-    listNewUnit(id);
+    if (!shipShown()) return;
+    RaceAccess referee;
+    if (!refereeAccess(referee)) return;
+    CopyShip copy{referee, st_.shipID};
+    if (!mayRun(copy)) return;
+    copy.withSC = dialogs().yesNo(kCopySCQuestion);
+    if (!runShown(copy)) return;
+    listNewUnit(copy.made);
     enterNewUnitState(false);
 }
 
 void frmShip::cmdCopyMany_Click() {
     const ShipId source = st_.shipID;
-    if (!copyMany(st_)) return;
+    if (!shipShown()) return;
+    RaceAccess referee;
+    if (!refereeAccess(referee)) return;
+    CopyShip copy{referee, source, 1, true};
+    if (!mayRun(copy)) return;
+    const auto typed = dialogs().inputText(kCopyCountPrompt);
+    if (!typed) return;
+    const auto count = parseCopyCount(*typed);
+    if (!count) {
+        dialogs().message(kCopyCountRefused);
+        return;
+    }
+    copy.count = *count;
+    if (*count > 50 && !dialogs().yesNo(copyManyQuestion(*count))) return;
+    copy.withSC = dialogs().yesNo(kCopySCQuestion);
+    if (!runShown(copy)) return;
     PopulateShipList();
     selectShipID(source);
     ui_->cmdCopy->setEnabled(true);
@@ -702,15 +748,28 @@ void frmShip::cmdUpdate_Click() {
     e.advanceID = selectedId<CrewGradeAdvanceId>(ui_->cboAdv);
     const bool firstSave = !ui_->cmdNew->isEnabled();
     const ShipId shipID = st_.shipID;
-    const SaveOutcome out = saveShip(st_, e, firstSave);
-    if (out.changedElsewhere) {
-        // What the ship holds now, in place of the edits that were not saved.
-        PopulateShipList();
-        selectShipID(shipID);
+    std::string refusal;
+    std::optional<SaveShip> save = shipSaveOf(st_, e, firstSave, refusal);
+    if (!save) {
+        dialogs().message(refusal);
         return;
     }
-    if (!out.saved) return;
-    st_.mothballed = out.mothballed;
+    // A new class is the referee's.
+    if (save->classChanged() && !refereeAccess(save->access)) return;
+    if (save->nameCut) dialogs().message(kShipNameCut);
+    const CommandResult r = run(*save);
+    if (r.refused()) {
+        dialogs().message(r.refusal);
+        if (r.refusal == changedElsewhere("ship")) {
+            // What the ship holds now, in place of the edits that were not saved.
+            PopulateShipList();
+            selectShipID(shipID);
+        }
+        return;
+    }
+    if (!r) return;
+    for (const std::string& notice : save->notices) dialogs().message(notice);
+    st_.mothballed = save->nowMothballed;
     PopulateShipList();
     selectShipID(shipID);
     ui_->cmdCopy->setEnabled(true);
@@ -719,7 +778,8 @@ void frmShip::cmdUpdate_Click() {
 
 void frmShip::cmdDelete_Click() {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
-    if (!deleteShip(st_)) return;
+    DeleteShip remove{st_.access, st_.shipID};
+    if (!mayRun(remove) || !dialogs().yesNo(kDeleteShipQuestion) || !runShown(remove)) return;
     PopulateShipList();
     if (ui_->cboShip->count() > 0)
         selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
@@ -729,19 +789,29 @@ void frmShip::cmdDelete_Click() {
 }
 
 void frmShip::cmdDeleteAll_Click(bool smallCraft) {
-    if (smallCraft ? deleteAllSC(st_) : deleteAllCargo(st_)) cboShip_Click();
+    DeleteCarried remove{st_.access, st_.shipID, smallCraft};
+    if (!mayRun(remove) || !dialogs().yesNo(remove.question())) return;
+    if (runShown(remove)) cboShip_Click();
 }
 
 void frmShip::cmdBattle_Click() {
     if (ui_->cmdBattle->text() == "&Battle") {
-        const auto name = startShipBattle(st_);
-        if (!name) return;
+        std::optional<std::string> name;
+        std::string refusal;
+        if (!runAction("cmdBattle_Click", [&] { name = startShipBattle(st_, refusal); })) return;
+        if (!name) {
+            if (!refusal.empty()) dialogs().message(refusal);
+            return;
+        }
         ui_->fmBattle->show();
         ui_->txtBattleName->setText(q(*name));
         ui_->cmdBattle->setText("Save Battle");
         return;
     }
-    if (!recordShipBattle(st_, s(ui_->txtBattleName->text()), ui_->cboBattle->currentIndex())) return;
+    std::string battleName = s(ui_->txtBattleName->text());
+    keepNameLength(battleName, kMaxBattleName, "battle");
+    RecordBattle battle{st_.access, st_.shipID, battleName, ui_->cboBattle->currentIndex()};
+    if (!runShown(battle)) return;
     ui_->fmBattle->hide();
     ui_->cmdBattle->setText("&Battle");
     ui_->cboShip->setFocus();
@@ -750,10 +820,12 @@ void frmShip::cmdBattle_Click() {
 
 void frmShip::cmdCFN_Click(bool extraPool) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
-    if (!sellToCFN(st_, extraPool)) {
+    SellToCFN sale{st_.access, st_.shipID, extraPool};
+    if (!mayRun(sale)) {
         if (st_.shipID.value() <= 0) ui_->cboShip->setFocus();
         return;
     }
+    if (!dialogs().yesNo(sale.question()) || !runShown(sale)) return;
     PopulateShipList();
     if (ui_->cboShip->count() > 0)
         selectShipIndex(extraPool ? 0 : std::min(p - 1, ui_->cboShip->count() - 1));
@@ -762,7 +834,11 @@ void frmShip::cmdCFN_Click(bool extraPool) {
 }
 
 void frmShip::cmdMg_Click() {
-    if (standardMagazine(st_)) PopulateShipLoadout();
+    if (!shipShown() || !st_.classID) return;
+    RaceAccess referee;
+    if (!refereeAccess(referee)) return;
+    StandardMagazine fill{referee, st_.shipID, st_.classID};
+    if (runShown(fill)) PopulateShipLoadout();
 }
 
 }  // namespace vt::ui

@@ -80,6 +80,7 @@ private:
     void refreshOpeners();
     void cmdNew_Click();
     void cmdCopy_Click();
+    bool refereeAccess(RaceAccess& out);
     void cmdCopyMany_Click();
     void cmdGetName_Click();
     void cmdUpdate_Click();

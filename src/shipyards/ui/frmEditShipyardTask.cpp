@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/windowids.h"
 #include "shipyards/panel.h"
@@ -27,15 +28,18 @@ frmEditShipyardTask::frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidg
     ui_->cmdSave->setDefault(true);
     blockTyped(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        bool saved = false;
+        std::optional<shipyards::EditTask> edit;
         std::string refusal;
         runAction("cmdSave_Click", [&] {
             const FleetId fleet(ui_->cboFleet->currentIndex() >= 0 ? ui_->cboFleet->currentData().toInt() : 0);
-            saved = shipyards::saveTaskEdit(access_, taskID_, ui_->txtName->text().toStdString(),
-                                            ui_->txtRate->text().toStdString(), ui_->txtCompleted->text().toStdString(), fleet, refusal);
+            edit = shipyards::taskEditOf(access_, taskID_, ui_->txtName->text().toStdString(), ui_->txtRate->text().toStdString(),
+                                         ui_->txtCompleted->text().toStdString(), fleet, refusal);
         });
-        if (saved) accept();
-        else if (!refusal.empty()) dialogs().message(refusal);
+        if (!edit) {
+            if (!refusal.empty()) dialogs().message(refusal);
+            return;
+        }
+        if (runShown(*edit)) accept();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "core/ui/confirm.h"
+#include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -109,6 +110,9 @@ template <class F>
 void frmShipyard::act(const char* name, F&& handler) {
     if (showing_) return;
     runAction(name, [&] { handler(); });
+    // What the handler had to tell, in order.
+    const std::vector<std::string> notices = std::exchange(p_.notices, {});
+    for (const std::string& n : notices) dialogs().message(n);
     showPanel();
 }
 
@@ -166,21 +170,22 @@ void frmShipyard::connectControls() {
         showPanel();
     });
     connect(u.cmdTask, &QPushButton::clicked, this, [this] {
-        bool added = false;
-        act("cmdTask", [&] { added = p_.addTask(); });
-        if (added) confirmStored(this, "Added task " + QString::fromStdString(p_.addedTask) + " at " + ui_->cboShipyard->currentText());
+        cmdTask_Click();
         if (ui_->txtShip->isVisible()) ui_->txtShip->setFocus();
         else if (ui_->cboShip->isVisible()) ui_->cboShip->setFocus();
     });
-    auto keepingTask = [this](const char* name, bool (shipyards::ShipyardPanel::*command)()) {
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name, command] {
-            act(name, [&] { (p_.*command)(); });
+    for (const auto& [name, up] : {std::pair{"cmdModify", true}, std::pair{"cmdModifyDown", false}}) {
+        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name = name, up = up] {
+            shipyards::ChangeTaskRate change = p_.rateChange(up);
+            if (runShown(change)) act(name, [&] { p_.taskChanged(false); });
             ui_->grdTaskGrid->setFocus();
         });
-    };
-    keepingTask("cmdModify", &shipyards::ShipyardPanel::rateUp);
-    keepingTask("cmdModifyDown", &shipyards::ShipyardPanel::rateDown);
-    connect(u.cmdDelTask, &QPushButton::clicked, this, [this] { act("cmdDelTask", [&] { p_.deleteTask(); }); });
+    }
+    connect(u.cmdDelTask, &QPushButton::clicked, this, [this] {
+        shipyards::DeleteTask remove = p_.taskToDelete();
+        if (!mayRun(remove) || !dialogs().yesNo(shipyards::kDeleteTaskQuestion)) return;
+        if (runShown(remove)) act("cmdDelTask", [&] { p_.taskChanged(true); });
+    });
     connect(u.cmdEdit, &QPushButton::clicked, this, [this] {
         const auto id = currentId(*ui_->grdTaskGrid->selectionModel());
         cmdEdit_Click(id ? *id : 0);
@@ -194,12 +199,30 @@ void frmShipyard::connectControls() {
         ui_->grdTaskGrid->setToolTip(i.isValid() ? i.data().toString() : QString());
     });
     connect(u.cmdNew, &QPushButton::clicked, this, [this] {
-        act("cmdNew", [&] { p_.newComplex(); });
+        std::string refusal;
+        std::optional<shipyards::NewComplex> make = p_.complexToMake(refusal);
+        if (!make) dialogs().message(refusal);
+        else if (runShown(*make)) act("cmdNew", [&] { p_.complexMade(); });
         ui_->cboShipyard->setFocus();
     });
-    connect(u.cmdUpdate, &QPushButton::clicked, this, [this] { act("cmdUpdate", [&] { p_.saveComplex(); }); });
-    connect(u.cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete", [&] { p_.deleteComplex(); }); });
-    connect(u.cmdDF, &QPushButton::clicked, this, [this] { act("cmdDF", [&] { p_.setDefaultFleet(); }); });
+    connect(u.cmdUpdate, &QPushButton::clicked, this, [this] {
+        shipyards::SaveComplex save = p_.complexToSave();
+        const bool done = runShown(save);
+        act("cmdUpdate", [&] { p_.complexSaved(done, save.name); });
+    });
+    connect(u.cmdDelete, &QPushButton::clicked, this, [this] {
+        shipyards::DeleteComplex remove = p_.complexToDelete();
+        for (const std::string& question : p_.deleteComplexQuestions())
+            if (!dialogs().yesNo(question)) return;
+        const bool done = runShown(remove);
+        act("cmdDelete", [&] { p_.complexDeleted(done); });
+    });
+    connect(u.cmdDF, &QPushButton::clicked, this, [this] {
+        std::string refusal;
+        std::optional<shipyards::SetDefaultFleet> set = p_.defaultFleetOf(refusal);
+        if (!set) dialogs().message(refusal);
+        else runShown(*set);
+    });
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
         const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID);
         if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
@@ -224,15 +247,37 @@ void frmShipyard::connectControls() {
 }
 
 void frmShipyard::cmdGoto_Click() {
-    const SystemId system = p_.gotoSystem();
+    std::string refusal;
+    const SystemId system = p_.gotoSystem(refusal);
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!system) return;
     if (services().centreMap) services().centreMap(system);
     if (services().centreSystemMap) services().centreSystemMap(system, false);
 }
 
+// Add Task: the panel's choices and figures first, then the rows' refusals, then the questions.
+void frmShipyard::cmdTask_Click() {
+    std::string refusal;
+    const std::optional<shipyards::AddTask> order = p_.taskToAdd(refusal);
+    if (!order) {
+        if (!refusal.empty()) dialogs().message(refusal);
+        return;
+    }
+    shipyards::AddTask add = *order;
+    std::vector<std::string> questions;
+    if (!mayRun(add) || !runAction("cmdTask", [&] { questions = shipyards::addTaskQuestions(add); })) return;
+    for (const std::string& question : questions)
+        if (!dialogs().yesNo(question)) return;
+    if (!runShown(add)) return;
+    act("cmdTask", [&] { p_.taskAdded(add.nextName); });
+    confirmStored(this, "Added task " + QString::fromStdString(add.description) + " at " + ui_->cboShipyard->currentText());
+}
+
 void frmShipyard::cmdEdit_Click(long taskID) {
     int32_t id = 0;
-    runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID)); });
+    std::string refusal;
+    runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID), refusal); });
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!id) return;
     frmEditShipyardTask editor(TaskId(id), p_.access, this);
     editor.exec();

@@ -35,6 +35,7 @@ private:
     void showPanel();
     void showTasks();
     void cmdGoto_Click();
+    void cmdTask_Click();
     void cmdEdit_Click(long taskID);
     std::unique_ptr<Ui::frmShipyard> ui_;
     shipyards::ShipyardPanel p_;

@@ -217,9 +217,10 @@ void frmBattleMap::connectControls() {
     }
     // Orders.
     connect(ui_->cmdTurn, &QPushButton::clicked, this, [this] {
-        order([this](MapGroup& g) {
-            return UpdateGroupCourse(model_, g, leadingWhole(ui_->txtNewROT->text()), leadingWhole(ui_->txtNewHeading->text()));
-        }, "cmdTurn_Click");
+        const int32_t rot = leadingWhole(ui_->txtNewROT->text()), heading = leadingWhole(ui_->txtNewHeading->text());
+        order([rot](const MapGroup& g) { return courseOrderQuestions(g, rot); },
+              [this, rot, heading](MapGroup& g, const std::vector<std::string>& names) { return UpdateGroupCourse(model_, g, rot, heading, names); },
+              "cmdTurn_Click");
     });
     connect(ui_->cmdMaxTurn, &QPushButton::clicked, this, [this] {
         ui_->txtNewROT->setText(ui_->txtMaxShipROT->text());
@@ -229,12 +230,13 @@ void frmBattleMap::connectControls() {
         ui_->txtNewROT->setText(ui_->txtMaxGroupROT->text());
         ui_->cmdTurn->click();
     });
-    connect(ui_->cmdMaxSpeed, &QPushButton::clicked, this,
-            [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, 0); }, "cmdMaxSpeed_Click"); });
-    connect(ui_->cmdSpeedUp, &QPushButton::clicked, this,
-            [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, 1); }, "cmdSpeedUp_Click"); });
-    connect(ui_->cmdSpeedDown, &QPushButton::clicked, this,
-            [this] { order([this](MapGroup& g) { return UpdateGroupSpeed(model_, g, -1); }, "cmdSpeedDown_Click"); });
+    const auto speedOrder = [this](int32_t type, const char* name) {
+        order([type](const MapGroup& g) { return speedOrderQuestions(g, type); },
+              [this, type](MapGroup& g, const std::vector<std::string>& names) { return UpdateGroupSpeed(model_, g, type, names); }, name);
+    };
+    connect(ui_->cmdMaxSpeed, &QPushButton::clicked, this, [speedOrder] { speedOrder(0, "cmdMaxSpeed_Click"); });
+    connect(ui_->cmdSpeedUp, &QPushButton::clicked, this, [speedOrder] { speedOrder(1, "cmdSpeedUp_Click"); });
+    connect(ui_->cmdSpeedDown, &QPushButton::clicked, this, [speedOrder] { speedOrder(-1, "cmdSpeedDown_Click"); });
     connect(ui_->cmdSavePos, &QPushButton::clicked, this, &frmBattleMap::saveAll);
     connect(ui_->cmdModA, &QPushButton::clicked, this, &frmBattleMap::modifyTG);
     connect(ui_->cmdTransit, &QPushButton::clicked, this, &frmBattleMap::transit);
@@ -308,11 +310,14 @@ void frmBattleMap::chooseRace(int index) {
     }
     changingRace_ = true;
     bool allowed = false;
+    std::string refusal;
     runAction("cboRace_Click", [&] {
-        RaceAccess chosen = chooseMapRace(RaceId(race));
-        allowed = chosen.covers(RaceId(race));
-        if (allowed) access_ = chosen;
+        const MapRaceChoice chosen = chooseMapRace(RaceId(race));
+        allowed = chosen.access.covers(RaceId(race));
+        if (allowed) access_ = chosen.access;
+        refusal = chosen.refusal;
     });
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!allowed) {
         ui_->cboRace->setCurrentIndex(raceIndex_);
         changingRace_ = false;
@@ -602,12 +607,19 @@ void frmBattleMap::ResetTime() {
     setWindowTitle(q(clock_.caption()));
 }
 
-void frmBattleMap::order(const std::function<bool(MapGroup&)>& run, const char* name) {
+void frmBattleMap::order(const std::function<OrderQuestions(const MapGroup&)>& ask,
+                         const std::function<bool(MapGroup&, const std::vector<std::string>&)>& run, const char* name) {
     MapGroup* g = model_.selected();
     if (!g) return;
     if (!mayOrder(model_, *g)) return dialogs().message(kNotOwnGroup);
+    // Every answer before anything is written.
+    const OrderQuestions q = ask(*g);
+    if (!q.refusal.empty()) return dialogs().message(q.refusal);
+    if (!q.question.empty() && !dialogs().yesNo(q.question, kSplitTitle)) return;
+    std::vector<std::string> names;
+    for (const std::string& prompt : q.namePrompts) names.push_back(dialogs().inputText(prompt, kSplitNameTitle).value_or(""));
     bool done = false;
-    runAction(name, [&] { done = run(*g); });
+    runAction(name, [&] { done = run(*g, names); });
     if (!done) return;
     // A split made new groups: the list shows them, on the same entry as before.
     const int index = ui_->cboGroups->currentIndex();

@@ -62,7 +62,8 @@ private:
     void setView(int index);
     void hideSidebar();
     void cover(bool on);
-    void order(const std::function<bool(tactical::MapGroup&)>& run, const char* name);
+    void order(const std::function<tactical::OrderQuestions(const tactical::MapGroup&)>& ask,
+               const std::function<bool(tactical::MapGroup&, const std::vector<std::string>&)>& run, const char* name);
     void showSidebarView();
     void combat();
     void modifyTG();

@@ -91,9 +91,14 @@ void frmModifyTG::move(bool right) {
         if (list->item(i)->isSelected()) ships.push_back(list->item(i)->data(Qt::UserRole).toInt());
     if (right) std::reverse(ships.begin(), ships.end());
     // Each ship is its own action: a No or a failure leaves that ship and the others go on.
-    for (int32_t ship : ships)
-        runAction(right ? "btnRight_Click" : "btnLeft_Click",
-                  [&] { TransferShip(side(), right ? groupA_ : groupB_, right ? groupB_ : groupA_, ShipId(ship)); });
+    const int32_t from = right ? groupA_ : groupB_, to = right ? groupB_ : groupA_;
+    for (int32_t ship : ships) {
+        std::optional<std::string> question;
+        if (!runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { question = transferQuestion(side(), from, to, ShipId(ship)); }))
+            continue;
+        if (question && !dialogs().yesNo(*question)) continue;
+        runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { TransferShip(side(), from, to, ShipId(ship)); });
+    }
     chooseA(ui_->cboGroups->findData(groupA_));
     chooseB(ui_->cboGroups2->findData(groupB_));
 }

@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
@@ -131,6 +133,7 @@ void frmSystemExp::cboRace_Click() {
     if (race <= 0) return;
     SIRaceChoice choice;
     runAction("cboRace", [&] { choice = siRaceAccess(RaceId(race)); });
+    if (!choice.refusal.empty()) dialogs().message(choice.refusal);
     if (!choice.known) return;
     {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
@@ -302,9 +305,12 @@ void frmSystemExp::move(bool intoGroup) {
 void frmSystemExp::cmdDeleteMapGroup_Click() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
-    bool deleted = false;
-    runAction("cmdDeleteMapGroup_Click", [&] { deleted = deleteItemGroup(access_, ItemGroupId(group)); });
-    if (deleted) PopulateItemGroups();
+    DeleteItemGroup cmd{access_, ItemGroupId(group), false};
+    if (!mayRun(cmd)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdDeleteMapGroup_Click", [&] { question = cmd.question(); }) || !question) return;
+    if (!dialogs().yesNo(*question)) return;
+    if (runShown(cmd) && cmd.deleted) PopulateItemGroups();
 }
 
 void frmSystemExp::saveTotal() {
@@ -313,12 +319,15 @@ void frmSystemExp::saveTotal() {
     const int typed = ui_->cboAddSC->findText(ui_->cboAddSC->currentText(), Qt::MatchFixedString);
     const int32_t expend = typed >= 0 ? ui_->cboAddSC->itemData(typed).toInt() : (ui_->cboAddSC->currentText().isEmpty() ? type : 0);
     const int32_t system = ui_->cboLocation->currentIndex() < 0 ? 0 : static_cast<int32_t>(nSISystemID);
-    bool saved = false;
-    const bool ok = runAction("Command2_Click", [&] {
-        saved = saveTypedItemTotal(access_, raceId(), SystemId(system), expend, s(ui_->cboAddSC->currentText()),
-                                   s(ui_->txtNumSC->text()));
-    });
-    if (!ok || !saved) {
+    SaveItemTotal cmd{access_, raceId(), SystemId(system), ExpendId(expend), s(ui_->cboAddSC->currentText()), s(ui_->txtNumSC->text())};
+    const auto saved = [&] {
+        if (!mayRun(cmd)) return false;
+        std::optional<std::string> question;
+        if (!runAction("Command2_Click", [&] { question = cmd.question(); })) return false;
+        if (question && !dialogs().yesNo(*question)) return false;
+        return runShown(cmd);
+    };
+    if (!saved()) {
         ui_->txtNumSC->setFocus();
         return;
     }
@@ -327,12 +336,12 @@ void frmSystemExp::saveTotal() {
 
 void frmSystemExp::newGroup() {
     if (nSIRaceID <= 0 || nSISystemID <= 0) return;
-    std::optional<int32_t> id;
-    runAction("cmdNewMapGroup_Click",
-              [&] { id = newItemGroup(access_, raceId(), systemId()); });
-    if (!id) return;
+    NewItemGroup cmd{access_, raceId(), systemId(), std::nullopt, {}};
+    if (!mayRun(cmd)) return;
+    cmd.name = dialogs().inputText(kNewGroupPrompt, kNewGroupTitle);
+    if (!cmd.name || !runShown(cmd) || !cmd.made) return;
     PopulateItemGroups();
-    const int at = ui_->cboGroups->findData(*id);
+    const int at = ui_->cboGroups->findData(cmd.made.value());
     if (at < 0) return;
     ui_->cboGroups->setCurrentIndex(at);
     cboGroups_Click();
@@ -342,9 +351,10 @@ void frmSystemExp::renameGroup() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     const int at = ui_->cboGroups->currentIndex();
-    bool renamed = false;
-    runAction("cmdRenameGroup_Click", [&] { renamed = renameItemGroup(ItemGroupId(group)); });
-    if (!renamed) return;
+    RenameItemGroup cmd{access_, ItemGroupId(group), std::nullopt, false};
+    if (!mayRun(cmd)) return;
+    cmd.name = dialogs().inputText(kRenamePrompt, "");
+    if (!cmd.name || !runShown(cmd) || !cmd.renamed) return;
     PopulateItemGroups();
     if (at < ui_->cboGroups->count()) {
         ui_->cboGroups->setCurrentIndex(at);
@@ -356,12 +366,13 @@ void frmSystemExp::saveLocation() {
     const int32_t group = chosenGroup();
     if (group <= 0) return;
     Hourglass wait;
-    bool saved = false;
-    runAction("cmdSaveLocation_Click", [&] {
-        saved = saveTypedGroupPosition(ItemGroupId(group), nSIBodyXcor, nSIBodyYcor, s(ui_->txtRadian->text()),
-                                      s(ui_->txtDistance->text()), s(ui_->cboBodies->currentText()));
-    });
-    if (saved) PopulateStatus();
+    std::string why;
+    const auto d = readNumberBox(s(ui_->txtDistance->text()), kQuarterLS, &why);
+    if (!d) return dialogs().message(why);
+    const auto r = readNumberBox(s(ui_->txtRadian->text()), kClockPosition, &why);
+    if (!r) return dialogs().message(why);
+    SaveGroupPosition cmd{access_, ItemGroupId(group), nSIBodyXcor, nSIBodyYcor, *r, *d, s(ui_->cboBodies->currentText())};
+    if (runShown(cmd)) PopulateStatus();
 }
 
 void frmSystemExp::refresh() {

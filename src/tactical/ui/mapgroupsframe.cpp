@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
+#include "core/numberbox.h"
 #include "core/ui/qstrings.h"
 #include "tactical/fleetgroups.h"
 #include "tactical/geometry.h"
@@ -28,7 +30,7 @@ using namespace vt::tactical;
 
 void fillShipLines(QListWidget* list, const std::vector<ShipLine>& lines) {
     list->clear();
-    for (const ShipLine& l : lines) (new QListWidgetItem(q(l.text), list))->setData(Qt::UserRole, l.ShipID);
+    for (const ShipLine& l : lines) (new QListWidgetItem(q(l.text), list))->setData(Qt::UserRole, l.ShipID.value());
 }
 
 std::vector<int32_t> selectedShipIDs(const QListWidget* list) {
@@ -74,38 +76,45 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     connect(control<QPushButton>("cmdDelDest"), &QPushButton::clicked, this, [this] { cmdDelDest_Click(); });
     connect(control<QPushButton>("cmdPlot"), &QPushButton::clicked, this, [] { dialogs().message(kPlottingNotAvailable); });
     connect(control<QPushButton>("cmdNewMapGroup"), &QPushButton::clicked, this, [this] {
-        int32_t id = 0;
-        runAction("cmdNewMapGroup_Click", [&] { id = newMapGroup(host_.access(), FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID()))); });
-        if (!id) return;
+        if (fleet() <= 0) return;
+        NewMapGroup cmd{host_.access(), FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID())), std::nullopt, {}};
+        if (!mayRun(cmd)) return;
+        cmd.name = dialogs().inputText(kNewMapGroupPrompt, kMapGroupNameTitle);
+        if (!cmd.name || !runShown(cmd) || !cmd.made) return;
+        const MapGroupId id = cmd.made;
         auto* groups = control<QComboBox>("cboGroups");
         FleetGroupList list;
         runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(host_.access(), FleetId(fleet())); });
         groups->clear();
-        for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID);
-        groups->setCurrentIndex(groups->findData(id));
+        for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID.value());
+        groups->setCurrentIndex(groups->findData(id.value()));
         cboGroups_Click();
     });
     connect(control<QPushButton>("cmdRenameGroup"), &QPushButton::clicked, this, [this] {
         const int32_t group = chosenGroup();
         if (group <= 0) return dialogs().message(kSelectGroupToRename);
-        std::string name;
-        runAction("cmdRenameGroup_Click", [&] { name = renameMapGroup(host_.access(), FleetId(fleet()), MapGroupId(group)); });
-        if (!name.empty()) control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(name));
+        RenameMapGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(group), std::nullopt, false};
+        if (!mayRun(cmd)) return;
+        cmd.name = dialogs().inputText(kRenameMapGroupPrompt, kMapGroupNameTitle);
+        if (!cmd.name || !runShown(cmd) || !cmd.renamed) return;
+        control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(*cmd.name));
     });
     connect(control<QPushButton>("cmdDeleteMapGroup"), &QPushButton::clicked, this, [this] {
         const int32_t group = chosenGroup();
         if (group <= 0) return;
-        bool deleted = false;
-        runAction("cmdDeleteMapGroup_Click",
-                  [&] { deleted = deleteMapGroup(host_.access(), FleetId(fleet()), MapGroupId(group), s(control<QComboBox>("cboGroups")->currentText())); });
-        if (!deleted) return;
+        DeleteMapGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(group), false};
+        if (!mayRun(cmd)) return;
+        if (!dialogs().yesNo(deleteMapGroupQuestion(s(control<QComboBox>("cboGroups")->currentText())), kDeleteGroupTitle)) return;
+        if (!runShown(cmd) || !cmd.deleted) return;
         control<QListWidget>("lstOtherGroup")->clear();
         PopulateMapGroups();
     });
     // The name box and the two checked boxes act when they lose the focus.
     auto* mainName = control<QLineEdit>("txtMainGroup");
     mainName->installEventFilter(new FocusOut(this, [this, mainName] {
-        if (fleet() > 0 && nMainGroupID > 0) runAction("txtMainGroup_LostFocus", [&] { nameMainGroup(host_.access(), FleetId(fleet()), s(mainName->text())); });
+        if (fleet() <= 0 || nMainGroupID <= 0) return;
+        NameMainGroup cmd{host_.access(), FleetId(fleet()), s(mainName->text())};
+        runShown(cmd);
     }));
     auto* radian = control<QLineEdit>("txtRadian");
     radian->installEventFilter(new FocusOut(this, [radian] { radian->setText(q(clampRadianText(s(radian->text())))); }));
@@ -164,12 +173,12 @@ void MapGroupsFrame::PopulateMapGroups() {
         bodies = siBodies(SystemId(static_cast<int32_t>(host_.locationSystemID())), RaceId(race()));
     });
     LocationBodies = std::move(bodies);
-    nMainGroupID = list.mainGroupID;
+    nMainGroupID = list.mainGroupID.value();
     control<QLineEdit>("txtMainGroup")->setText(q(list.mainName));
     control<QLineEdit>("txtMainGroup")->setEnabled(nMainGroupID > 0);
     auto* groups = control<QComboBox>("cboGroups");
     groups->clear();
-    for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID);
+    for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID.value());
     groups->setCurrentIndex(-1);
     // The system list is the fleet window's location list.
     const auto* location = control<QComboBox>("cboLocation");
@@ -334,19 +343,33 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
     auto* systems = control<QComboBox>("cboSystems");
     const int32_t system = main ? static_cast<int32_t>(host_.locationSystemID())
                                 : (systems->currentIndex() < 0 ? 0 : systems->currentData().toInt());
-    bool saved = false;
-    runAction("cmdSaveLocation_Click", [&] {
-        saved = saveMapGroupPlace(host_.access(), FleetId(fleet()), MapGroupId(group), position, SystemId(system), nBodyX, nBodyY, s(control<QLineEdit>("txtRadian")->text()),
-                                  s(control<QLineEdit>("txtDistance")->text()), s(control<QLineEdit>("txtSetSpeed")->text()));
-    });
-    if (!saved && !position) control<QLineEdit>("txtSetSpeed")->setFocus();
+    SaveMapGroupPlace cmd;
+    cmd.access = host_.access();
+    cmd.fleetID = FleetId(fleet());
+    cmd.groupID = MapGroupId(group);
+    cmd.position = position;
+    cmd.systemID = SystemId(system);
+    cmd.bodyX = nBodyX, cmd.bodyY = nBodyY;
+    if (!position) cmd.speed = readNumberBox(s(control<QLineEdit>("txtSetSpeed")->text()), kGroupSpeed);
+    const auto saved = [&] {
+        if (!mayRun(cmd)) return false;
+        std::string why;
+        const auto r = readNumberBox(s(control<QLineEdit>("txtRadian")->text()), kGroupRadian, &why);
+        if (!r) return dialogs().message(why), false;
+        const auto d = readNumberBox(s(control<QLineEdit>("txtDistance")->text()), kGroupDistance, &why);
+        if (!d) return dialogs().message(why), false;
+        cmd.radian = *r, cmd.distance = *d;
+        return runShown(cmd) && cmd.saved;
+    };
+    if (!saved() && !position) control<QLineEdit>("txtSetSpeed")->setFocus();
     PopulateStatus(main);
 }
 
 void MapGroupsFrame::cmdDelDest_Click() {
     const int32_t group = targetGroup();
     if (group <= 0) return;
-    runAction("cmdDelDest_Click", [&] { deleteMapGroupPlot(host_.access(), FleetId(fleet()), MapGroupId(group)); });
+    DeleteMapGroupPlot cmd{host_.access(), FleetId(fleet()), MapGroupId(group)};
+    runShown(cmd);
     PopulateStatus(control<QRadioButton>("optMain")->isChecked());
 }
 
@@ -358,9 +381,25 @@ void MapGroupsFrame::moveShips(bool right) {
     }
     const int32_t receiving = right ? chosenGroup() : nMainGroupID;
     const QString name = right ? control<QComboBox>("cboGroups")->currentText() : control<QLineEdit>("txtMainGroup")->text();
-    const auto ships = selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"));
-    if (receiving > 0 && !ships.empty())
-        runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click", [&] { moveShipsToGroup(host_.access(), FleetId(fleet()), MapGroupId(receiving), s(name), ships); });
+    std::vector<ShipId> ships;
+    for (int32_t id : selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"))) ships.push_back(ShipId(id));
+    if (receiving > 0 && !ships.empty()) {
+        MoveShipsToGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(receiving), {}, 0, 0};
+        MovePlan plan;
+        if (mayRun(cmd) && runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click",
+                                     [&] { plan = planMove(cmd.access, cmd.fleetID, cmd.receiving, ships); })) {
+            // Every question before anything is written: a No leaves that ship behind.
+            cmd.speed = plan.groupSpeed;
+            for (const MoveCandidate& c : plan.candidates) {
+                if (const auto question = lowerSpeedQuestion(c, cmd.speed, s(name))) {
+                    if (!dialogs().yesNo(*question)) continue;
+                    cmd.speed = c.speed;
+                }
+                cmd.ships.push_back(c.ship);
+            }
+            if (!cmd.ships.empty() || cmd.speed != plan.groupSpeed) runShown(cmd);
+        }
+    }
     PopulateMainGroup();
     PopulateOtherGroup();
     int32_t best = 0;

@@ -6,10 +6,12 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
+#include "core/access.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
@@ -19,15 +21,9 @@
 
 namespace vt::ui {
 
-namespace {
-
-
-}  // namespace
-
 frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmModifyWP>()) {
     ui_->setupUi(this);
     setObjectName(win::frmModifyWP);
-    windowValues().bLinkEditorCleared = false;
     auto text = [](double v) { return QString::fromStdString(NumberText(v)); };
     using Col = Column<EditorWarpPoint>;
     auto numeric = [&](const char* header, double EditorWarpPoint::*field) {
@@ -44,7 +40,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
              Qt::AlignCenter},
          Col{"Race Survey Status", 0, [](const EditorWarpPoint& w) { return QString::fromStdString(w.raceStatus); }, {},
              {}, Qt::AlignCenter}},
-        [](const EditorWarpPoint& w) { return static_cast<long>(w.WarpPointID); }, this);
+        [](const EditorWarpPoint& w) { return static_cast<long>(w.WarpPointID.value()); }, this);
     QTableView* grid = ui_->grdModifyWP;
     showModel(grid, points_);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -75,60 +71,61 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
             setEntryMode(true);
             return;
         }
-        const int32_t sys = startSystem();
-        const WPEntry e{ui_->txtType->text().toStdString(), ui_->txtDist->text().toStdString(),
-                        ui_->txtRad->text().toStdString()};
-        LinkResult r;
-        if (sys == 0) {
-            dialogs().message("Please select a system");
-            return;
-        }
-        runAction("cmdAdd_Click", [&] { r = AddWarpPoint(SystemId(sys), e); });
-        focusOn(static_cast<int>(r.focus));
-        if (r.done) {
-            confirmStored(this, "Added a warp point to " + ui_->cboStartSystem->currentText());
-            setEntryMode(false);
-            displayWarpPoints();
-        }
+        const WPEntryRead e = readNewWPEntry(entry());
+        if (!e.place) return refuseEntry(e);
+        AddWarpPoint add{{}, SystemId(startSystem()), *e.place};
+        if (!perform(add, {}, kNewWPPositionTaken)) return;
+        confirmStored(this, "Added a warp point to " + ui_->cboStartSystem->currentText());
+        setEntryMode(false);
+        displayWarpPoints();
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        const WPEntry e{ui_->txtType->text().toStdString(), ui_->txtDist->text().toStdString(),
-                        ui_->txtRad->text().toStdString()};
-        act("cmdSave_Click", [&, wp = selectedWP_] { return ChangeWarpPoint(wp, e); }, "Saved warp point " + selectedPoint());
+        const WPEntryRead e = readChangedWPEntry(entry());
+        if (!e.place) return refuseEntry(e);
+        ChangeWarpPoint change{{}, selectedWP_, *e.place};
+        if (perform(change, {}, kChangedWPPositionTaken)) stored("Saved warp point " + selectedPoint());
     });
-    connect(ui_->cmdDelete, &QPushButton::clicked, this,
-            [this] { act("cmdDelete_Click", [wp = selectedWP_] { return DeleteWarpPoint(wp); }, "Deleted warp point " + selectedPoint(), false, true); });
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
+        DeleteWarpPoint del{{}, selectedWP_};
+        if (perform(del, {kDeleteWPQuestion})) stored("Deleted warp point " + selectedPoint(), false, true);
+    });
     connect(ui_->cmdLink, &QPushButton::clicked, this, [this] {
-        const int32_t exit = selectedItemData(ui_->cboEndWP);
-        act("cmdLink_Click", [wp = selectedWP_, exit] { return LinkWarpPoints(wp, exit); },
-            "Linked warp point " + selectedPoint() + " to " + ui_->cboEndSystem->currentText() + " " + ui_->cboEndWP->currentText(), false,
-            true);
+        LinkWarpPoints link{{}, selectedWP_, WarpPointId(selectedItemData(ui_->cboEndWP))};
+        const QString done =
+            "Linked warp point " + selectedPoint() + " to " + ui_->cboEndSystem->currentText() + " " + ui_->cboEndWP->currentText();
+        if (perform(link, {kLinkWPQuestion})) stored(done, false, true);
     });
-    connect(ui_->cmdBreak, &QPushButton::clicked, this,
-            [this] { act("cmdBreak_Click", [wp = selectedWP_] { return BreakWarpLink(wp); }, "Broke the link of warp point " + selectedPoint(), false, true); });
+    connect(ui_->cmdBreak, &QPushButton::clicked, this, [this] {
+        BreakWarpLink brk{{}, selectedWP_};
+        if (perform(brk, {kBreakWPQuestion}) && brk.changed) stored("Broke the link of warp point " + selectedPoint(), false, true);
+    });
     connect(ui_->cmdHide, &QPushButton::clicked, this, [this] {
-        act("cmdHide_Click", [this, wp = selectedWP_] { return HideWarpLink(RaceId(race()), raceTitle(), wp); },
-            "Hid the link of warp point " + selectedPoint() + " from " + ui_->cboRace->currentText(), false, true);
+        HideWarpLink hide{{}, race(), selectedWP_};
+        if (perform(hide, {kHideWPQuestion}))
+            stored("Hid the link of warp point " + selectedPoint() + " from " + ui_->cboRace->currentText(), false, true);
     });
     connect(ui_->cmdChart, &QPushButton::clicked, this, [this] {
-        const std::string row = ui_->txtSelectedWP->text().toStdString();
-        act("cmdChart_Click", [&, wp = selectedWP_] {
-            return ChartWarpPoint(RaceId(race()), raceTitle(), startSystem(), startName(), wp, row);
-        }, "Charted warp point " + selectedPoint() + " for " + ui_->cboRace->currentText(), true);
+        ChartWarpPoint chart{{}, race(), raceTitle(), SystemId(startSystem()), startName(), selectedWP_,
+                             ui_->txtSelectedWP->text().toStdString()};
+        if (!perform(chart, asked(chart))) return;
+        showNotes(chart.notes);
+        if (chart.changed) stored("Charted warp point " + selectedPoint() + " for " + ui_->cboRace->currentText(), true);
     });
     connect(ui_->cmdExplore, &QPushButton::clicked, this, [this] {
-        const std::string row = ui_->txtSelectedWP->text().toStdString();
-        act("cmdExplore_Click", [&, wp = selectedWP_] {
-            return ExploreWarpPoint(RaceId(race()), raceTitle(), startSystem(), startName(), wp, row);
-        }, "Explored warp point " + selectedPoint() + " for " + ui_->cboRace->currentText(), true);
+        ExploreWarpLink explore{{}, race(), raceTitle(), SystemId(startSystem()), startName(), selectedWP_,
+                                 ui_->txtSelectedWP->text().toStdString()};
+        if (!perform(explore, asked(explore))) return;
+        showNotes(explore.notes);
+        stored("Explored warp point " + selectedPoint() + " for " + ui_->cboRace->currentText(), true);
     });
     connect(ui_->cmdSystem, &QPushButton::clicked, this, [this] {
-        act("cmdSystem_Click", [this] { return TeachStartSystem(RaceId(race()), raceTitle(), startSystem(), startName()); },
-            ui_->cboRace->currentText() + " knows " + ui_->cboStartSystem->currentText(), true);
+        TeachStartSystem teach{{}, race(), raceTitle(), SystemId(startSystem()), startName()};
+        if (perform(teach, asked(teach))) stored(ui_->cboRace->currentText() + " knows " + ui_->cboStartSystem->currentText(), true);
     });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] {
-        act("cmdRemove_Click", [this] { return RemoveSystemKnowledge(RaceId(race()), raceTitle(), SystemId(startSystem())); },
-            ui_->cboRace->currentText() + " no longer knows " + ui_->cboStartSystem->currentText(), true);
+        RemoveSystemKnowledge remove{{}, race(), raceTitle(), SystemId(startSystem())};
+        if (perform(remove, asked(remove)))
+            stored(ui_->cboRace->currentText() + " no longer knows " + ui_->cboStartSystem->currentText(), true);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
         if (entryMode())
@@ -153,17 +150,61 @@ frmModifyWP::~frmModifyWP() = default;
 
 QString frmModifyWP::selectedPoint() const { return ui_->txtSelectedWP->text() + " of " + ui_->cboStartSystem->currentText(); }
 int32_t frmModifyWP::startSystem() const { return selectedItemData(ui_->cboStartSystem); }
-int32_t frmModifyWP::race() const { return selectedItemData(ui_->cboRace); }
+RaceId frmModifyWP::race() const { return RaceId(selectedItemData(ui_->cboRace)); }
 std::string frmModifyWP::raceTitle() const { return ui_->cboRace->currentText().toStdString(); }
 std::string frmModifyWP::startName() const { return ui_->txtRaceSysName->text().toStdString(); }
 
-template <class F>
-void frmModifyWP::act(const char* procedure, F body, const QString& stored, bool refreshRace, bool refreshEnd) {
-    LinkResult r;
-    runAction(procedure, [&] { r = body(); });
-    focusOn(static_cast<int>(r.focus));
-    if (!r.done) return;
-    confirmStored(this, stored);
+WPEntry frmModifyWP::entry() const {
+    return {ui_->txtType->text().toStdString(), ui_->txtDist->text().toStdString(), ui_->txtRad->text().toStdString()};
+}
+
+void frmModifyWP::refuseEntry(const WPEntryRead& e) {
+    dialogs().message(e.refusal);
+    focusOn(static_cast<int>(e.focus));
+}
+
+bool frmModifyWP::referee() {
+    if (referee_.live()) return true;
+    referee_ = askSpaceMasterAccess();
+    if (referee_) return true;
+    dialogs().message(kLinkEditorRefereeOnly);
+    return false;
+}
+
+template <class C>
+std::vector<std::string> frmModifyWP::asked(const C& cmd) {
+    std::vector<std::string> q;
+    runAction(C::command, [&] {
+        if constexpr (requires { cmd.questions(); }) q = cmd.questions();
+        else q = {cmd.question()};
+    });
+    return q;
+}
+
+template <class C>
+bool frmModifyWP::perform(C& cmd, const std::vector<std::string>& questions, const char* distanceRefusal) {
+    // What the rows refuse comes first, then the questions, then the Space Master password (as
+    // the editor always asked it: last, and once per showing).
+    CommandRefusal refusal;
+    if (!runAction(C::command, [&] { refusal = cmd.check(); })) return false;
+    if (refusal) {
+        dialogs().message(*refusal);
+        if (distanceRefusal && *refusal == distanceRefusal) focusOn(static_cast<int>(WPField::Distance));
+        return false;
+    }
+    for (const std::string& q : questions)
+        if (!dialogs().yesNo(q)) return false;
+    if (!referee()) return false;
+    cmd.access = referee_;
+    return runShown(cmd);
+}
+
+void frmModifyWP::showNotes(const std::vector<std::string>& notes) {
+    for (const std::string& n : notes) dialogs().message(n);
+}
+
+void frmModifyWP::stored(const QString& text, bool refreshRace, bool refreshEnd) {
+    confirmStored(this, text);
     if (refreshRace)
         showChoice();
     else
@@ -175,10 +216,10 @@ void frmModifyWP::showChoice() {
     QString name;
     if (startSystem() == 0)
         name = "No system selected";
-    else if (race() == 0)
+    else if (!race())
         name = "No race selected";
     else
-        runAction("ShowRaceSystemName", [&] { name = QString::fromStdString(raceSystemName(RaceId(race()), SystemId(startSystem()))); });
+        runAction("ShowRaceSystemName", [&] { name = QString::fromStdString(raceSystemName(race(), SystemId(startSystem()))); });
     ui_->txtRaceSysName->setText(name);
     displayWarpPoints();
 }
@@ -186,12 +227,13 @@ void frmModifyWP::showChoice() {
 void frmModifyWP::displayWarpPoints() {
     QItemSelectionModel* selection = ui_->grdModifyWP->selectionModel();
     const QSignalBlocker block(selection);
-    selectedWP_ = 0;
+    selectedWP_ = {};
     ui_->txtSelectedWP->clear();
-    std::vector<EditorWarpPoint> rows;
+    EditorGrid grid;
     const int32_t sys = startSystem();
-    if (sys != 0) runAction("DisplayWarpPoints", [&] { rows = editorWarpPoints(static_cast<long>(game().nGameID), sys, RaceId(race())); });
-    points_->setRows(std::move(rows));
+    if (sys != 0) runAction("DisplayWarpPoints", [&] { grid = editorWarpPoints(static_cast<long>(game().nGameID), SystemId(sys), race()); });
+    showNotes(grid.messages);
+    points_->setRows(std::move(grid.points));
     if (points_->rowCount() > 0) {
         selectId(*selection, points_->idAt(0));
         takeCurrent();
@@ -240,7 +282,7 @@ void frmModifyWP::focusOn(int field) {
 }
 
 void frmModifyWP::closeEvent(QCloseEvent* e) {
-    windowValues().bLinkEditorCleared = false;
+    referee_ = {};  // the next showing asks again
     formUnload(this);
     QWidget::closeEvent(e);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/access.h"
 #include "core/ui/tablemodel.h"
 #include "universe/links.h"
 
@@ -30,20 +31,31 @@ private:
     void setEntryMode(bool on);
     bool entryMode() const;
     void focusOn(int field);     // a refused box (WPField)
-    // Runs one button's action; refreshes what it may have changed when it wrote.
-    template <class F>
-    // Runs a store; once it wrote, the window's foot says `stored`.
-    void act(const char* procedure, F body, const QString& stored, bool refreshRace = false, bool refreshEnd = false);
+    WPEntry entry() const;  // the three boxes as typed
+    void refuseEntry(const WPEntryRead& e);
+    // The Space Master's access for this showing (the password asked once outside the mode).
+    bool referee();
+    // The command's questions, read in an action.
+    template <class C>
+    std::vector<std::string> asked(const C& cmd);
+    // Runs one button's command: its refusal (a refusal equal to `distanceRefusal` puts the
+    // cursor in the distance box), its questions, the referee's access, the run.
+    template <class C>
+    bool perform(C& cmd, const std::vector<std::string>& questions, const char* distanceRefusal = nullptr);
+    void showNotes(const std::vector<std::string>& notes);
+    // The window's foot says `text`; refreshes what the command may have changed.
+    void stored(const QString& text, bool refreshRace = false, bool refreshEnd = false);
 
     int32_t startSystem() const;
     QString selectedPoint() const;  // "3 of Orvan": the chosen warp point, for the foot line
-    int32_t race() const;
+    RaceId race() const;
     std::string raceTitle() const;
     std::string startName() const;
 
     std::unique_ptr<Ui::frmModifyWP> ui_;
     TableModel<EditorWarpPoint>* points_ = nullptr;
-    int32_t selectedWP_ = 0;  // WarpPointID of the selected row
+    WarpPointId selectedWP_;  // of the selected row
+    RaceAccess referee_;      // the Space Master's, once asked in this showing
 };
 
 }  // namespace vt::ui

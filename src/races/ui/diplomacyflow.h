@@ -1,0 +1,14 @@
+#pragma once
+// The relations window's action button: the attempt and the offer with the questions they ask and
+// the messages they bring, shown here; the commands read and write.
+#include "core/access.h"
+#include "races/diplomacy.h"
+#include "row/ids.h"
+
+namespace vt::ui {
+
+diplomacy::Outcome communicate(const RaceAccess& access, RaceId contacting, RaceId contacted,
+                               const diplomacy::CommunicationModifiers& modifiers);
+diplomacy::Outcome makeOffer(const RaceAccess& access, RaceId offering, RaceId receiving, PoliticalStateId offered);
+
+}  // namespace vt::ui

@@ -1,0 +1,52 @@
+#include "races/ui/racesave.h"
+
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
+
+namespace vt::ui {
+
+NewRaceResult createRaceShown(const NewRaceInput& in) {
+    CreateRace cmd{in.access, in.homeSystem, in.themeEntries, in.useThemes};
+    if (!mayRun(cmd)) return {};
+    bool offered = false;
+    if (!runAction("cmdNew", [&] { offered = in.homeSystem && offersHomeSystem(*in.homeSystem); })) return {};
+    if (offered) cmd.keepHome = dialogs().yesNo(homeSystemQuestion(*in.homeSystem));
+    cmd.player = dialogs().yesNo(kPlayerRaceQuestion);
+    if (!cmd.keepHome && offersGeneratedHome()) cmd.generateHome = dialogs().yesNo(kGenerateHomeQuestion);
+    if (offersDesignPhilosophy()) cmd.philosophy = dialogs().yesNo(kDesignPhilQuestion);
+    if (cmd.generateHome) dialogs().message(kGenerateHomeNotice);
+    if (!runShown(cmd)) return {};
+    return cmd.out;
+}
+
+SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
+                         int shownThemeIndex, bool& warChanged) {
+    SaveRace cmd{access, shownTitle, edits, shownThemeIndex, warChanged};
+    CommandRefusal refused;
+    if (!runAction("cmdUpdate", [&] { refused = refusalNow(cmd); })) return {};
+    if (refused) {
+        dialogs().message(*refused);
+        SaveResult out;
+        const bool gone = refused->rfind("No Record of Race in cmdUpdate", 0) == 0;
+        out.outcome = gone ? SaveResult::Outcome::NotFound : SaveResult::Outcome::Refused;
+        out.focus = saveFocus(*refused);
+        return out;
+    }
+    if (const auto notice = saveNotice(edits)) dialogs().message(*notice);
+    bool moves = false;
+    if (!runAction("cmdUpdate", [&] { moves = movesHomeSystem(shownTitle, edits.homeSystem); })) return {};
+    if (moves && !access.spaceMaster()) {
+        // Another existing system as home needs the referee's password; without it the rest is saved.
+        dialogs().message(kSMForHomeSystem);
+        cmd.homeAccess = askSpaceMasterAccess();
+        if (!cmd.homeAccess.spaceMaster()) dialogs().message(kNoSMForHomeSystem);
+    }
+    const CommandResult r = run(cmd);
+    if (r.refused()) dialogs().message(r.refusal);
+    if (!r.done) return {};
+    warChanged = false;
+    return cmd.out;
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,20 @@
+#pragma once
+// The race window's New and Save: their questions, what they say, the referee's password when the
+// home system moves, the refusal; the commands read and write.
+#include <string>
+
+#include "core/access.h"
+#include "races/race.h"
+
+namespace vt::ui {
+
+// Saves the race titled `shownTitle` from `edits` and shows what Save says; `warChanged` is
+// cleared once stored. A refused save has written nothing (its outcome says where the focus goes).
+// Creates a new race after New's questions; RaceID 0 when nothing was created (refused, or an
+// error shown).
+NewRaceResult createRaceShown(const NewRaceInput& in);
+
+SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
+                         int shownThemeIndex, bool& warChanged);
+
+}  // namespace vt::ui
