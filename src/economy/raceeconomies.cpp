@@ -3,7 +3,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/action.h"
-#include "core/dialogs.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -130,7 +129,6 @@ std::optional<SpendingRace> readSpendingRace(RaceId raceID) {
     auto govTypes = rules<row::GovType>();
     const row::GovType* gov = race ? govTypes->find(race->GovTypeID) : nullptr;
     if (!gov) {
-        dialogs().message(kNoRaceRecord);
         return std::nullopt;
     }
     SpendingRace s;

@@ -72,7 +72,8 @@ struct SpendingRace {
     int32_t militancy = 0;
     bool sharesMissing = false;  // a share of the government type has no value
 };
-// The race with its government type; nullopt (and the message kNoRaceRecord) when either is missing.
+// The race with its government type; nullopt when either is missing (the window tells
+// kNoRaceRecord).
 std::optional<SpendingRace> readSpendingRace(RaceId raceID);
 
 // One column of suggestions: the four rows Warships, Defences, Industrial Expansion, Colonization.

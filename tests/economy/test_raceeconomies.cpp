@@ -159,7 +159,7 @@ TEST_F(SpecialEconomies, TheSpendingRaceCarriesItsGovernmentAndFleetShare) {
     EXPECT_FALSE(r->sharesMissing);
     db().execute("UPDATE Race SET AtWar = 0, GovTypeID = 9999 WHERE RaceID = ?", {ruzor});
     EXPECT_FALSE(readSpendingRace(RaceId(ruzor)));
-    EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace
