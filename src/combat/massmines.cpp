@@ -58,8 +58,8 @@ std::string mineShipRow(const MineTargetShip& s) {
     return row;
 }
 
-void holdEnergy(MineTargetShip& s, const std::string& answer) {
-    const int32_t n = std::max(0, whole(boxValue(answer)));
+void holdEnergy(MineTargetShip& s, double count) {
+    const int32_t n = std::max(0, whole(count));
     s.HeldEW = n > s.EW ? s.EW : n;
 }
 

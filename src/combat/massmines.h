@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numberbox.h"
+
 namespace vt::combat {
 
 struct MineTargetShip {
@@ -24,8 +26,11 @@ int32_t minesPerPattern(int32_t hullSpaces);
 std::vector<MineTargetShip> buildMineAttackShips(const std::vector<MineTargetShip>& targets);
 // The list row of a ship.
 std::string mineShipRow(const MineTargetShip& s);
-// Hold Energy: the typed number, rounded, at most the ship's usable energy weapons, never below 0.
-void holdEnergy(MineTargetShip& s, const std::string& answer);
+// Hold Energy: the number typed at its prompt (the field below), rounded, at most the ship's usable
+// energy weapons, never below 0; a cancelled prompt holds none back.
+inline const NumberField kHoldEnergyField{"Energy weapons held back", 0, 32767, false};
+inline const char* kHoldEnergyPrompt = "How many energy weapons should each ship hold back?";
+void holdEnergy(MineTargetShip& s, double count);
 
 struct MassMineOptions {
     bool collapsibleDetails = true;  // "View details of collapsible damage "

@@ -167,6 +167,16 @@ public:
         WindowScope w;
         return d.inputText(prompt, title, initial);
     }
+    std::optional<std::string> inputNumber(const std::string& prompt, const std::string& title, const NumberField& field) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.inputNumber(prompt, title, field);
+    }
+    std::optional<std::string> inputName(const std::string& prompt, const std::string& title, int limit) override {
+        Dialogs& d = target();
+        WindowScope w;
+        return d.inputName(prompt, title, limit);
+    }
     bool passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) override {
         Dialogs& d = target();
         WindowScope w;

@@ -100,6 +100,8 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.recordBattle", Right::Player},
         {"fleets.repairShields", Right::Referee},
         {"fleets.playImpulse", Right::Referee},
+        {"fleets.saveFleetMoves", Right::Player},
+        {"fleets.setSystemDefence", Right::Player},
 
         // Freight
 
@@ -128,6 +130,8 @@ const std::vector<CommandEntry>& commandList() {
         // Reports
 
         // Research
+        {"research.orderResearch", Right::Player},
+        {"research.stopResearch", Right::Player},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},
@@ -176,6 +180,18 @@ const std::vector<CommandEntry>& commandList() {
         {"universe.exploreWarpLink", Right::Referee},
         {"universe.teachStartSystem", Right::Referee},
         {"universe.removeSystemKnowledge", Right::Referee},
+        {"universe.revealWarpPoint", Right::Referee},
+        {"universe.hideOwnWarpLink", Right::Player},
+        {"universe.setProbe", Right::Player},
+        {"universe.setNotEntered", Right::Referee},
+        {"universe.addSurveyOrder", Right::Player},
+        {"universe.removeLastSurveyOrder", Right::Player},
+        {"universe.depopulateSystem", Right::Referee},
+        {"universe.deleteSystem", Right::Referee},
+        {"universe.setControlRace", Right::Player},
+        {"universe.setSector", Right::Player},
+        {"universe.setICNStatus", Right::Player},
+        {"universe.saveSystemNotes", Right::Player},
     };
     return list;
 }

@@ -11,7 +11,7 @@ std::string nameLengthMessage(const std::string& thing, int limit);
 // Cuts `name` (characters, not bytes) and shows the message when it is longer; true when cut.
 bool keepNameLength(std::string& name, int limit, const std::string& thing);
 // Asks for a name in an input window, held to `limit` characters as above: nothing when cancelled
-// or left empty.
+// (an empty answer is the caller's to refuse).
 std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit);
 
 // The limits of the names the windows edit.
@@ -22,6 +22,8 @@ inline constexpr int kMaxShipName = 40;    // a ship, and the unit a shipyard ta
 inline constexpr int kMaxSystemName = 40;
 inline constexpr int kMaxSectorName = 50;  // a sector is an administrative command
 inline constexpr int kMaxBattleName = 50;
+inline constexpr int kMaxGroupName = 50;      // map groups, task groups and item groups
+inline constexpr int kMaxDatagroupName = 50;
 inline constexpr int kMaxPassword = 24;  // what the password windows take
 
 }  // namespace vt

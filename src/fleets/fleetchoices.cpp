@@ -8,14 +8,8 @@
 
 namespace vt {
 
-RaceAccess chooseMovementRace(RaceId raceID) {
-    if (dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) == 0) {
-        dialogs().message(kNoMovementRace);
-        return {};
-    }
-    RaceAccess access = askRaceAccess(raceID);
-    if (!access.covers(raceID)) dialogs().message(kNotAuthorisedFleets);
-    return access;
+bool inCurrentGame(RaceId raceID) {
+    return dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) != 0;
 }
 
 int fleetViewOption(const RaceAccess& access, RaceId raceID) {

@@ -6,12 +6,12 @@
 
 namespace vt {
 
-// The movement window's race choice: a race not in the current game shows kNoMovementRace, one
-// the user is not granted (core/access.h: askRaceAccess) kNotAuthorisedFleets; the access either
-// way (covering nothing when refused).
-RaceAccess chooseMovementRace(RaceId raceID);
+// The movement window's race choice: a race not in the current game (inCurrentGame) is refused
+// with kNoMovementRace, one the user is not granted (core/access.h: askRaceAccess) with
+// kNotAuthorisedFleets.
+bool inCurrentGame(RaceId raceID);
 inline const char* kNoMovementRace = "No Record of Race in cboRace_Click";
-inline const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
+inline constexpr const char* kNotAuthorisedFleets = "You are not authorised to view the fleets of this race";
 // The orders box after a race's password let the window in (a fleet shown replaces it).
 inline const char* kFleetAccessAuthorised = "Access authorised";
 // Whether showing the race asks for its password (neither the default race nor Space Master mode).

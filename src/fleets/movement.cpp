@@ -188,73 +188,69 @@ NumberField speedField() {
     return f;
 }
 
-MoveSave saveFleetMoves(const MoveOrders& o) {
-    return trap("cmdSave", [&] {
-        if (o.fleetID.value() <= 0) {
-            dialogs().message(kSelectFleet);
-            return MoveSave::NoFleet;
-        }
-        o.access.require(fleetRace(o.fleetID), kNotAuthorisedFleets);
-        if (o.patrol && !o.path.empty() && o.path.back() != o.startSystemID) {
-            dialogs().message(kPatrolMustReturn);
-            return MoveSave::BadPatrol;
-        }
-        Database& db = dbVeltrane();
-        std::string why;
-        const auto typed = readNumberBox(o.speedText, speedField(), &why);
-        if (!typed) {
-            dialogs().message(why);
-            return MoveSave::BadSpeed;
-        }
-        const double speed = *typed;
-        // A speed the movement table has no row for would never move the fleet.
-        const auto moves = rules<row::MoveImpulses>();
-        if (std::none_of(moves->begin(), moves->end(), [&](const row::MoveImpulses& m) { return m.Speed == speed; })) {
-            dialogs().message("The movement table has no row for a speed of " + NumberText(speed) + ". " + rangeMessage(speedField()));
-            return MoveSave::BadSpeed;
-        }
-        const auto fleet = readFleetOrders(o.fleetID);
-        if (!fleet) {
-            dialogs().message(kSelectFleet);
-            return MoveSave::NoFleet;
-        }
-        row::Fleet moved = rows::get<row::Fleet>(db, o.fleetID);
-        moved.Patrol = o.patrol;
-        moved.ArrivalMessage = o.arrival;
-        moved.Speed = speed;
-        moved.AutoSurveyWP = o.wp;
-        moved.AutoSurveyHab = o.hab;
-        moved.AutoSurveyNonHab = o.nonHab;
-        moved.AutoSurveyAst = o.ast;
-        rows::update(db, moved, &row::Fleet::Patrol, &row::Fleet::ArrivalMessage, &row::Fleet::Speed, &row::Fleet::AutoSurveyWP,
-                     &row::Fleet::AutoSurveyHab, &row::Fleet::AutoSurveyNonHab, &row::Fleet::AutoSurveyAst);
-        if (o.subFleets) {
-            const SystemId sys = fleet->SystemID;
-            const auto first = rows::select<row::Fleet>(db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? ORDER BY FleetID",
-                                                        {o.fleetID, sys, o.fleetID});
-            for (const row::Fleet& subFleet : first) {
-                const FleetId sub = subFleet.FleetID;
-                db.execute("UPDATE Fleet SET Patrol = ?, ArrivalMessage = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
-                           {o.patrol ? 1 : 0, o.arrival ? 1 : 0, o.setSubSpeed, speed, sub});
-                replacePath(db, sub, o.path);
-                for (const row::Fleet& lower : rows::select<row::Fleet>(
-                         db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? AND FleetID <> ? ORDER BY FleetID",
-                         {sub, sys, o.fleetID, sub})) {
-                    const FleetId low = lower.FleetID;
-                    db.execute("UPDATE Fleet SET Patrol = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
-                               {o.patrol ? 1 : 0, o.setSubSpeed, speed, low});
-                    replacePath(db, low, o.path);
-                }
+MoveRefusal moveRefusal(const MoveOrders& o) {
+    if (o.fleetID.value() <= 0) return {MoveSave::NoFleet, kSelectFleet};
+    if (o.patrol && !o.path.empty() && o.path.back() != o.startSystemID) return {MoveSave::BadPatrol, kPatrolMustReturn};
+    std::string why;
+    const auto typed = readNumberBox(o.speedText, speedField(), &why);
+    if (!typed) return {MoveSave::BadSpeed, why};
+    const double speed = *typed;
+    // A speed the movement table has no row for would never move the fleet.
+    const auto moves = rules<row::MoveImpulses>();
+    if (std::none_of(moves->begin(), moves->end(), [&](const row::MoveImpulses& m) { return m.Speed == speed; }))
+        return {MoveSave::BadSpeed, "The movement table has no row for a speed of " + NumberText(speed) + ". " + rangeMessage(speedField())};
+    if (!readFleetOrders(o.fleetID)) return {MoveSave::NoFleet, kSelectFleet};
+    return {};
+}
+
+RaceId SaveFleetMoves::race() const { return orders.fleetID.value() > 0 ? fleetRace(orders.fleetID) : RaceId(); }
+
+CommandRefusal SaveFleetMoves::check() const {
+    MoveRefusal r = moveRefusal(orders);
+    if (r.kind == MoveSave::Saved) return std::nullopt;
+    return r.text;
+}
+
+void SaveFleetMoves::apply() {
+    const MoveOrders& o = orders;
+    Database& db = dbVeltrane();
+    const double speed = readNumberBox(o.speedText, speedField()).value_or(0);
+    const auto fleet = readFleetOrders(o.fleetID);
+    row::Fleet moved = rows::get<row::Fleet>(db, o.fleetID);
+    moved.Patrol = o.patrol;
+    moved.ArrivalMessage = o.arrival;
+    moved.Speed = speed;
+    moved.AutoSurveyWP = o.wp;
+    moved.AutoSurveyHab = o.hab;
+    moved.AutoSurveyNonHab = o.nonHab;
+    moved.AutoSurveyAst = o.ast;
+    rows::update(db, moved, &row::Fleet::Patrol, &row::Fleet::ArrivalMessage, &row::Fleet::Speed, &row::Fleet::AutoSurveyWP,
+                 &row::Fleet::AutoSurveyHab, &row::Fleet::AutoSurveyNonHab, &row::Fleet::AutoSurveyAst);
+    if (o.subFleets) {
+        const SystemId sys = fleet->SystemID;
+        const auto first = rows::select<row::Fleet>(db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? ORDER BY FleetID",
+                                                    {o.fleetID, sys, o.fleetID});
+        for (const row::Fleet& subFleet : first) {
+            const FleetId sub = subFleet.FleetID;
+            db.execute("UPDATE Fleet SET Patrol = ?, ArrivalMessage = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
+                       {o.patrol ? 1 : 0, o.arrival ? 1 : 0, o.setSubSpeed, speed, sub});
+            replacePath(db, sub, o.path);
+            for (const row::Fleet& lower : rows::select<row::Fleet>(
+                     db, "WHERE HigherFleetID = ? AND SystemID = ? AND FleetID <> ? AND FleetID <> ? ORDER BY FleetID",
+                     {sub, sys, o.fleetID, sub})) {
+                const FleetId low = lower.FleetID;
+                db.execute("UPDATE Fleet SET Patrol = ?, Speed = CASE WHEN ? THEN ? ELSE Speed END WHERE FleetID = ?",
+                           {o.patrol ? 1 : 0, o.setSubSpeed, speed, low});
+                replacePath(db, low, o.path);
             }
         }
-        replacePath(db, o.fleetID, o.path);
-        // Stored all the same (the ship may leave the fleet before the impulse), but said now.
-        if (!o.path.empty()) {
-            const std::string ship = stalledShipName(o.fleetID);
-            if (!ship.empty()) dialogs().message(stalledFleetText(fleet->FleetName, ship));
-        }
-        return MoveSave::Saved;
-    });
+    }
+    replacePath(db, o.fleetID, o.path);
+    // Stored all the same (the ship may leave the fleet before the impulse), but said now.
+    if (!o.path.empty()) {
+        const std::string ship = stalledShipName(o.fleetID);
+        if (!ship.empty()) note = stalledFleetText(fleet->FleetName, ship);
+    }
 }
 
 std::string stalledShipName(FleetId fleetID) {
@@ -267,21 +263,22 @@ std::string stalledFleetText(const std::string& fleetName, const std::string& sh
     return fleetName + " cannot move: the " + shipName + " has speed 0 and holds the fleet. Move it to another fleet, or the fleet stays where it is.";
 }
 
-bool setSystemDefence(const RaceAccess& access, FleetId fleetID) {
-    return trap("cmdSysDefence_Click", [&] {
-        Database& db = dbVeltrane();
-        if (fleetID.value() > 0) access.require(fleetRace(fleetID), kNotAuthorisedFleets);
-        if (db.scalar("SELECT count(*) FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == 0) {
-            dialogs().message(kNoFleetForSysDefence);
-            return false;
-        }
-        if (db.scalar("SELECT count(*) FROM FleetMove WHERE FleetID = ?", {fleetID}).toLongOr(0) > 0) {
-            if (!dialogs().yesNo(kClearMovesForSysDefence)) return false;
-            db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
-        }
-        db.execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {kShowSystemDefence, fleetID});
-        return true;
-    });
+bool hasPlottedMoves(FleetId fleetID) {
+    return dbVeltrane().scalar("SELECT count(*) FROM FleetMove WHERE FleetID = ?", {fleetID}).toLongOr(0) > 0;
+}
+
+RaceId SetSystemDefence::race() const { return fleetID.value() > 0 ? fleetRace(fleetID) : RaceId(); }
+
+CommandRefusal SetSystemDefence::check() const {
+    if (dbVeltrane().scalar("SELECT count(*) FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == 0)
+        return std::string(kNoFleetForSysDefence);
+    return std::nullopt;
+}
+
+void SetSystemDefence::apply() {
+    Database& db = dbVeltrane();
+    db.execute("DELETE FROM FleetMove WHERE FleetID = ?", {fleetID});
+    db.execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {kShowSystemDefence, fleetID});
 }
 
 }  // namespace vt::fleets

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 #include "row/ids.h"
 #include "core/access.h"
+#include "core/command.h"
 #include "core/numberbox.h"
 #include "supply/controlsheet.h"
 
@@ -84,7 +86,6 @@ SystemId pathEnd(const std::vector<PathLine>& path, SystemId startSystemID);
 
 // What the movement window's Save hands over.
 struct MoveOrders {
-    RaceAccess access;       // must cover the fleet's race
     FleetId fleetID;             // 0: no fleet shown
     SystemId startSystemID;      // where the fleet stood when it was shown
     std::vector<SystemId> path;  // systems, 0 for a pause
@@ -99,12 +100,28 @@ inline const char* kPatrolMustReturn = "When using the Patrol option, the last p
 enum class MoveSave { Saved, NoFleet, BadPatrol, BadSpeed };
 // The speed box: a whole speed from the slowest to the fastest row of the movement table.
 NumberField speedField();
-// Stores the path as rows 1..n and the switches and speed of the fleet, and, when asked, the path
-// (with Patrol, and the speed when asked) of its subordinates one and two levels down in the same
-// system; the first level also takes ArrivalMessage. Refusals show their message and write
-// nothing: no fleet, a patrol that does not end at its start, a speed that is no number or has no
-// row in the movement table.
-MoveSave saveFleetMoves(const MoveOrders& o);
+// What stands in the way of the orders (kind Saved and no text: nothing): no fleet, a patrol that
+// does not end at its start, a speed that is no number or has no row in the movement table. The
+// window puts the focus on the box the kind names.
+struct MoveRefusal {
+    MoveSave kind = MoveSave::Saved;
+    std::string text;
+};
+MoveRefusal moveRefusal(const MoveOrders& o);
+// Save of the movement window: stores the path as rows 1..n and the switches and speed of the
+// fleet, and, when asked, the path (with Patrol, and the speed when asked) of its subordinates one
+// and two levels down in the same system; the first level also takes ArrivalMessage. `note` names
+// a ship that will hold the fleet (the path is stored all the same).
+struct SaveFleetMoves {
+    static constexpr const char* command = "fleets.saveFleetMoves";
+    static constexpr const char* notCovered = kNotAuthorisedFleets;
+    RaceAccess access;
+    MoveOrders orders;
+    std::string note{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // A ship `s` that cannot move (supply/controlsheet's speed-0 sheet): one such ship holds its
 // whole fleet in the impulse.
@@ -118,9 +135,18 @@ std::string stalledShipName(FleetId fleetID);
 inline const char* kNoFleetForSysDefence = "No Record of Fleet in cboMap";
 inline const char* kClearMovesForSysDefence =
     "A system defence fleet does not move. Clear this fleet's plotted moves and make it a system defence fleet?";
-// Marks the fleet as a system defence fleet (display type 4). A fleet with plotted moves is asked
-// about first and loses them, since the impulse never moves a defence fleet. False after the
-// message when it has no row, or when the question is answered No.
-bool setSystemDefence(const RaceAccess& access, FleetId fleetID);
+// Marks the fleet as a system defence fleet (display type 4). A fleet with plotted moves
+// (hasPlottedMoves) is asked about first (kClearMovesForSysDefence) and loses them, since the
+// impulse never moves a defence fleet.
+bool hasPlottedMoves(FleetId fleetID);
+struct SetSystemDefence {
+    static constexpr const char* command = "fleets.setSystemDefence";
+    static constexpr const char* notCovered = kNotAuthorisedFleets;
+    RaceAccess access;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::fleets

@@ -329,11 +329,11 @@ reports::RunResult PrintFleet(const FleetReportContext& fw) {
     run.table = "ReportFleet";
     run.control = {kFleetLayout, kFleetTitle};
     run.prepare = [&](reports::ReportControl& control) {
-        const Answer a = dialogs().yesNoCancel("Do you want the detailed fleet list? Answer no for the brief fleet list.");
-        if (a == Answer::Cancel) return false;
-        detailed = a == Answer::Yes;
+        const std::optional<FleetListKind> kind = fw.askListKind ? fw.askListKind() : FleetListKind{};
+        if (!kind) return false;
+        detailed = kind->detailed;
+        smallCraft = detailed && kind->smallCraft;
         control.layoutFile = detailed ? kFleetLayout : kFleetBriefLayout;
-        if (detailed) smallCraft = dialogs().yesNo("Do you want to include small craft in the detailed fleet list?");
         return true;
     };
     run.fill = [&] { FillFleetReport(fw.nRaceID, fw.nFleetID, detailed, smallCraft, fw.textWidth); };

@@ -14,11 +14,19 @@ namespace vt::fleets {
 using TextWidth = std::function<double(const std::string&)>;
 
 // What the reports read of the fleet window.
+// The fleet list's kind, as the window's two questions chose it.
+struct FleetListKind {
+    bool detailed = false, smallCraft = false;
+};
+inline const char* kDetailedFleetQuestion = "Do you want the detailed fleet list? Answer no for the brief fleet list.";
+inline const char* kFleetSmallCraftQuestion = "Do you want to include small craft in the detailed fleet list?";
 struct FleetReportContext {
     bool raceSelected = false;  // an entry of cboRace is selected
     RaceId nRaceID;             // the race the window shows
     FleetId nFleetID;           // the fleet in hand; 0 before one was chosen
     TextWidth textWidth;        // the window's text measure; a default font's when empty
+    // Print Fleet: the window's questions, asked once the report may run (nullopt: cancelled).
+    std::function<std::optional<FleetListKind>()> askListKind{};
 };
 
 // The report controls' fixed settings.

@@ -236,23 +236,27 @@ std::optional<TechChoice> techChoice(TechSystemId techSystemID) {
     return c;
 }
 
-bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, SystemId systemID, TechState state) {
-    if (!techSystemID) {
-        dialogs().message(kChooseTech);
-        return false;
-    }
-    const auto facts = raceFacts(raceID);
-    if (!facts) {
-        dialogs().message(kChooseRace);
-        return false;
-    }
+RaceId OrderResearch::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
+
+CommandRefusal OrderResearch::check() const {
+    if (!techSystemID) return std::string(kChooseTech);
+    if (!race()) return std::string(kChooseRace);
+    return std::nullopt;
+}
+
+std::optional<std::string> orderQuestion(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID) {
     access.require(raceID, kResearchRefused);
+    const auto facts = raceFacts(raceID);
     const row::TechSystem* t = rules<row::TechSystem>()->find(techSystemID);
-    if (!t) return false;
+    if (!facts || !t || rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techSystemID})) return std::nullopt;
+    if (t->TechLevel > facts->TechLevel) return aboveLevelQuestion(t->TechLevel - facts->TechLevel);
+    return std::nullopt;
+}
+
+void OrderResearch::apply() {
+    if (!rules<row::TechSystem>()->find(techSystemID)) return;
     // A second press on the same entry orders nothing twice.
-    if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techSystemID})) return false;
-    if (t->TechLevel > facts->TechLevel && !dialogs().yesNo(aboveLevelQuestion(t->TechLevel - facts->TechLevel)))
-        return false;
+    if (rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techSystemID})) return;
     row::RaceTech rt;
     rt.RaceID = raceID;
     rt.TechID = techSystemID.value();
@@ -261,23 +265,37 @@ bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSys
     rows::insert(db(), rt);
     // Either window's order is owed this month.
     UpdateRaceResearchCost(raceID);
-    return true;
+    ordered = true;
 }
 
-bool stopResearch(const RaceAccess& access, RaceId raceID, int32_t raceTechID) {
+namespace {
+
+std::string techNameOf(const row::RaceTech& rt) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt.TechID));
+    return t ? t->Name : std::string();
+}
+
+}  // namespace
+
+// The row's race: a player stops only the research of their own race.
+RaceId StopResearch::race() const { return raceTechOf(raceID, raceTechID.value()) ? raceID : RaceId(); }
+
+CommandRefusal StopResearch::check() const {
+    const auto rt = raceTechOf(raceID, raceTechID.value());
+    if (!rt) return std::string("No current record.");
+    if (rt->Researching == kCompleted) return completedRefusal(techNameOf(*rt));
+    return std::nullopt;
+}
+
+std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID) {
     access.require(raceID, kResearchRefused);
-    const auto rt = raceTechOf(raceID, raceTechID);
-    if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
-    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt->TechID));
-    const std::string name = t ? t->Name : std::string();
-    if (rt->Researching == kCompleted) {
-        dialogs().message(completedRefusal(name));
-        return false;
-    }
-    if (!dialogs().yesNo(stopQuestion(name))) return false;
-    removal::removeRecord(db(), "RaceTech", raceTechID);
+    const auto rt = raceTechOf(raceID, raceTechID.value());
+    return stopQuestion(rt ? techNameOf(*rt) : std::string());
+}
+
+void StopResearch::apply() {
+    removal::removeRecord(db(), "RaceTech", raceTechID.value());
     UpdateRaceResearchCost(raceID);
-    return true;
 }
 
 std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, int32_t raceTechID, bool recost) {

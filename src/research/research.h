@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::research {
 
@@ -59,7 +60,7 @@ struct RaceFacts {
 };
 std::optional<RaceFacts> raceFacts(RaceId raceID);
 // Every reader and order below that names a race refuses unless the access covers it.
-inline const char* kResearchRefused = "You are not authorised to view the research of this race";
+inline constexpr const char* kResearchRefused = "You are not authorised to view the research of this race";
 
 // The progress text of `points` out of `needed`: the Progress row of the roll 1 + 10 p / q,
 // taken to single precision and cut to a whole number; empty when no row reaches it.
@@ -121,12 +122,37 @@ std::optional<TechChoice> techChoice(TechSystemId techSystemID);
 // ---- Orders ----
 
 // Research of `techSystemID` for the race, in state `state` (kOrdered in the research window,
-// kUnderWay in the older one), at `systemID` (0 none). Asks when the system is above the race's
-// economic level; false when nothing was written. Books the month's research cost.
-bool orderResearch(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, SystemId systemID, TechState state);
-// Stops a research of the race after the question; a research completed at the last end of the
-// month is refused. False when nothing was deleted.
-bool stopResearch(const RaceAccess& access, RaceId raceID, int32_t raceTechID);
+// kUnderWay in the older one), at `systemID` (0 none), booking the month's research cost. The
+// window asks orderQuestion first (a system above the race's economic level). An entry the race
+// already researches is ordered only once (`ordered` stays false).
+struct OrderResearch {
+    static constexpr const char* command = "research.orderResearch";
+    static constexpr const char* notCovered = kResearchRefused;
+    RaceAccess access;
+    RaceId raceID;
+    TechSystemId techSystemID;
+    SystemId systemID;
+    TechState state = kOrdered;
+    bool ordered = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The question before the order, when there is one.
+std::optional<std::string> orderQuestion(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID);
+// Stops a research of the race (asked first: stopQuestionFor); a research completed at the last
+// end of the month is refused.
+struct StopResearch {
+    static constexpr const char* command = "research.stopResearch";
+    static constexpr const char* notCovered = kResearchRefused;
+    RaceAccess access;
+    RaceId raceID;
+    RaceTechId raceTechID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID);
 // The research's next type (after the last the first); the grid's new type and cost texts.
 struct TypeChange {
     std::string type, cost;

@@ -291,9 +291,9 @@ std::string copyName(const std::string& className, long n) {
 }
 
 std::optional<int> parseCopyCount(const std::string& typed) {
-    double v = 0;
-    if (!parseNumber(typed, v) || v != std::floor(v) || v < 1 || v > 32767) return std::nullopt;
-    return static_cast<int>(v);
+    const auto v = readNumberBox(typed, kCopyCountField);
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::string copyManyQuestion(int count) { return "Are you sure you wish to create " + std::to_string(count) + " ships?"; }

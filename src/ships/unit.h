@@ -147,7 +147,9 @@ struct NewShip {
 // copyManyQuestion). `made` is the copy (Copy One).
 inline const char* kCopySCQuestion = "Do you wish to copy all attached small craft and/or fighters";
 inline const char* kCopyCountPrompt = "Please enter number of ships you wish to create";
-inline const char* kCopyCountRefused = "Please enter a whole number of ships from 1 to 32767";
+inline const NumberField kCopyCountField{"Number of ships", 1, 32767, true};
+// The count's range message, also the command's refusal of a count that did not come from the box.
+inline const char* kCopyCountRefused = "Number of ships must be a whole number from 1 to 32767";
 std::string copyManyQuestion(int count);
 struct CopyShip {
     static constexpr const char* command = "ships.copyShip";

@@ -512,25 +512,14 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
 
 // ---- Depopulate, rename, delete ---------------------------------------------------------------------
 
-bool DepopulateSystem(SystemId SystemID) {
-    Dialogs& d = dialogs();
-    bool done = false;
-    const bool ok = runAction("cmdDepop_Click", [&] {
-        if (!spaceMasterRight("You are not cleared to depopulate this system - Sorry")) return;
-        if (!d.yesNo("Are you sure you want to completely depopulate this system?", "BE CAREFUL!!!!")) return;
-        if (!d.yesNo("Are you REALLY, REALLY sure you want to completely depopulate this system?",
-                     "BE VERY CAREFUL!!!!"))
-            return;
-        const std::string empty =
-            " set RaceID = 0, OccupyingRaceID = 0, Population = 0, MRGrowth1 = 0, IU = 0, GrowthPTU = 0, BonusPTU = 0, "
-            "RaceID2 = 0, OccupyingRaceID2 = 0, Population2 = 0, MRGrowth2 = 0, IU2 = 0, GrowthPTU2 = 0, BonusPTU2 = 0 ";
-        const std::string planets = "select PlanetID from Planet where StarID in (select StarID from Star where "
-                                    "SystemID = ?)";
-        db().execute("update Planet" + empty + "where PlanetID in (" + planets + ")", {id(SystemID.value())});
-        db().execute("update Moon" + empty + "where PlanetID in (" + planets + ")", {id(SystemID.value())});
-        done = true;
-    });
-    return ok && done;
+void DepopulateSystem::apply() {
+    const std::string empty =
+        " set RaceID = 0, OccupyingRaceID = 0, Population = 0, MRGrowth1 = 0, IU = 0, GrowthPTU = 0, BonusPTU = 0, "
+        "RaceID2 = 0, OccupyingRaceID2 = 0, Population2 = 0, MRGrowth2 = 0, IU2 = 0, GrowthPTU2 = 0, BonusPTU2 = 0 ";
+    const std::string planets = "select PlanetID from Planet where StarID in (select StarID from Star where "
+                                "SystemID = ?)";
+    db().execute("update Planet" + empty + "where PlanetID in (" + planets + ")", {id(systemID.value())});
+    db().execute("update Moon" + empty + "where PlanetID in (" + planets + ")", {id(systemID.value())});
 }
 
 std::string RomanNumeral(int32_t n) {
@@ -631,21 +620,10 @@ void ChangeMoonNames(RaceId RaceID, int32_t PlanetID, const std::string& planetN
         setBodyName(true, RaceID, moon.MoonID.value(), planetName + "-" + MoonLetter(++m));
 }
 
-bool DeleteSystem(SystemId SystemID) {
-    Dialogs& d = dialogs();
-    bool done = false;
-    const bool ok = runAction("cmdDeleteSystem", [&] {
-        if (!spaceMasterRight("You are not cleared to delete this system")) return;
-        if (db().scalar("select count(*) from System where SystemID = ?", {id(SystemID.value())}).toLongOr(0) == 0) {
-            d.message("No system selected");
-            return;
-        }
-        if (!d.yesNo("Are you sure you want to delete this system?")) return;
-        if (!d.yesNo("Are you really, really sure? This will delete any fleets or PCFs in the system")) return;
-        RemoveSystemRows(SystemID);
-        done = true;
-    });
-    return ok && done;
+CommandRefusal DeleteSystem::check() const {
+    if (db().scalar("select count(*) from System where SystemID = ?", {id(systemID.value())}).toLongOr(0) == 0)
+        return "No system selected";
+    return std::nullopt;
 }
 
 void RemoveSystemRows(SystemId SystemID) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/access.h"
+#include "core/command.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -105,8 +107,21 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
 
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 
-// Empties both slots of every planet and moon of the system, after two warnings. True when done.
-bool DepopulateSystem(SystemId SystemID);
+// Depopulate (the referee's; the window asks kDepopulateQuestion1 and 2 with their titles): empties
+// both slots of every planet and moon of the system. A refused password: kNotClearedDepopulate.
+inline const char* kNotClearedDepopulate = "You are not cleared to depopulate this system - Sorry";
+inline const char* kDepopulateQuestion1 = "Are you sure you want to completely depopulate this system?";
+inline const char* kDepopulateTitle1 = "BE CAREFUL!!!!";
+inline const char* kDepopulateQuestion2 = "Are you REALLY, REALLY sure you want to completely depopulate this system?";
+inline const char* kDepopulateTitle2 = "BE VERY CAREFUL!!!!";
+struct DepopulateSystem {
+    static constexpr const char* command = "universe.depopulateSystem";
+    RaceAccess access;
+    SystemId systemID;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // Numerals and letters of renamed bodies; they go on past the old tables (XX, XXI, ...; F, G,
 // ..., Z, AA, AB, ...). 0 gives "0".
@@ -126,10 +141,21 @@ void NameSystemBodies(RaceId RaceID, SystemId SystemID, const std::string& syste
 // The default race's names of the planet's moons after `planetName`, nearest first.
 void ChangeMoonNames(RaceId RaceID, int32_t PlanetID, const std::string& planetName);
 
-// Deletes the system after the password and two questions. True when deleted.
-bool DeleteSystem(SystemId SystemID);
 // Every row of the system and what hangs on it, far-end links broken (inside an action).
 void RemoveSystemRows(SystemId SystemID);
+// Delete System (the referee's; the window asks kDeleteSystemQuestion1 and 2): the system and
+// everything in it (RemoveSystemRows). A refused password: kNotClearedDeleteSystem.
+inline const char* kNotClearedDeleteSystem = "You are not cleared to delete this system";
+inline const char* kDeleteSystemQuestion1 = "Are you sure you want to delete this system?";
+inline const char* kDeleteSystemQuestion2 = "Are you really, really sure? This will delete any fleets or PCFs in the system";
+struct DeleteSystem {
+    static constexpr const char* command = "universe.deleteSystem";
+    RaceAccess access;
+    SystemId systemID;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply() { RemoveSystemRows(systemID); }
+};
 
 // ---- Planet and moon edits ----------------------------------------------------------------------
 

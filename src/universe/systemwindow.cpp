@@ -454,7 +454,7 @@ MoonList SystemWindowModel::moonRows(int32_t planetID, bool companion) const {
 std::vector<GridRow> SystemWindowModel::warpPointRows(SystemId systemID) const {
     std::vector<GridRow> rows;
     for (const WarpRow& w : warpRows(systemID, RaceId(viewer())))
-        rows.push_back({w.num, w.type, w.capacity, w.distance, w.radian, w.destination, NumberText(w.WarpPointID)});
+        rows.push_back({w.num, w.type, w.capacity, w.distance, w.radian, w.destination, NumberText(w.WarpPointID.value())});
     return rows;
 }
 
@@ -468,91 +468,77 @@ std::vector<ListEntry> SystemWindowModel::fleetList() const {
 
 namespace {
 
-bool surveyRowExists(SystemId systemID) {
+// The race when it is one of the game's rows; none otherwise.
+RaceId raceOfRows(RaceId raceID) {
+    return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
+}
+
+bool hasSurveyRow(RaceId raceID, SystemId systemID) {
     return !dbVeltrane()
-                .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewer()), id(systemID.value())})
+                .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(raceID.value()), id(systemID.value())})
                 .isEmpty();
 }
 
-void storeSurveyColumn(const char* column, int32_t value, int32_t systemID) {
+void storeColumn(const char* column, int32_t value, RaceId raceID, SystemId systemID) {
     // `column` comes from code only.
     dbVeltrane().execute(std::string("UPDATE RaceSysSurvey SET ") + column + " = ? WHERE RaceID = ? AND SystemID = ?",
-                         {Variant(value), id(viewer()), id(systemID)});
+                         {Variant(value), id(raceID.value()), id(systemID.value())});
 }
 
 }  // namespace
 
-bool SystemWindowModel::setControlRace(RaceId raceID) {
-    if (state.bUpdatingDisplay) return false;
-    bool stored = false;
-    const int32_t system = state.nSystemID;
-    runAction("cboControlRace", [&] {
-        if (!surveyRowExists(SystemId(system))) return;
-        storeSurveyColumn("ControlRaceID", raceID.value(), system);
-        stored = true;
-    });
-    return stored;
+RaceId SetControlRace::race() const { return raceOfRows(raceID); }
+
+void SetControlRace::apply() {
+    if (hasSurveyRow(raceID, systemID)) storeColumn("ControlRaceID", controlRaceID.value(), raceID, systemID);
 }
 
-bool SystemWindowModel::setSector(int32_t sectorID) {
-    if (state.bSystemListClick) return false;
-    bool stored = false;
-    const int32_t system = state.nSystemID;
-    runAction("cboSector_Click", [&] {
-        if (!surveyRowExists(SystemId(system))) {
-            dialogs().message(kNoSectorSurveyRow);
-            return;
-        }
-        storeSurveyColumn("SectorID", sectorID, system);
-        stored = true;
-    });
-    return stored;
+RaceId SetSector::race() const { return raceOfRows(raceID); }
+
+CommandRefusal SetSector::check() const {
+    if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
+    return std::nullopt;
 }
 
-bool SystemWindowModel::setICNStatus(int status, int& shownStatus) {
-    shownStatus = status;
-    if (state.bUpdatingDisplay) return false;
-    bool stored = false;
+void SetSector::apply() { storeColumn("SectorID", sectorID.value(), raceID, systemID); }
+
+RaceId SetICNStatus::race() const { return raceOfRows(raceID); }
+
+void SetICNStatus::apply() {
+    if (hasSurveyRow(raceID, systemID)) storeColumn("ICNStatus", status, raceID, systemID);
+}
+
+SystemWindowModel::ICNChoice SystemWindowModel::icnChoice(int status) const {
+    ICNChoice out;
     const int32_t system = state.nSystemID;
-    runAction("cboICN", [&] {
-        Database& db = dbVeltrane();
-        auto held = [&](int expend) {
-            return db.scalar("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? "
-                             "ORDER BY SystemItemID LIMIT 1",
-                             {id(viewer()), id(system), Variant(expend)})
-                .toLongOr(0);
-        };
-        const long dsbc = held(6), dsbncd = held(29);
-        IcnFigures need;
-        if (status >= 2 && status <= 4) {
-            need = CalculateICN(SystemId(system), static_cast<IcnKind>(status - 1), RaceId(viewer()));
-            if (status == 2 && need.nICNCost == 0) {
-                dialogs().message(kOneWarpPointOnly);
-                return;
-            }
+    Database& db = dbVeltrane();
+    auto held = [&](int expend) {
+        return db.scalar("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? "
+                         "ORDER BY SystemItemID LIMIT 1",
+                         {id(viewer()), id(system), Variant(expend)})
+            .toLongOr(0);
+    };
+    const long dsbc = held(6), dsbncd = held(29);
+    IcnFigures need;
+    if (status >= 2 && status <= 4) {
+        need = CalculateICN(SystemId(system), static_cast<IcnKind>(status - 1), RaceId(viewer()));
+        if (status == 2 && need.nICNCost == 0) {
+            out.refusal = kOneWarpPointOnly;
+            return out;
         }
-        bool go = true;
-        if (dsbncd < need.nICNWarpPoints || dsbc < need.nICNBuoys) {
-            std::string text = "There are insufficent communications buoys available in the system for this layout\r\n";
-            text += "You require " + std::to_string(need.nICNBuoys) + " DSB-c and " + std::to_string(need.nICNWarpPoints) +
-                    " DSB-ncd.\r\n";
-            text += "You have " + std::to_string(dsbc) + " DSB-c and " + std::to_string(dsbncd) + " DSB-ncd available.\r\n";
-            if (layout() == SystemLayout::Full)
-                text += "Cost of missing buoys: " +
-                        std::to_string(10 * need.nICNBuoys + 100 * need.nICNWarpPoints - 10 * dsbc - 100 * dsbncd) +
-                        " Mc\r\n";
-            text += "Do you want to change the ICN status of the system anyway?";
-            go = dialogs().yesNo(text);
-        }
-        if (!surveyRowExists(SystemId(system))) return;
-        if (go) {
-            storeSurveyColumn("ICNStatus", status, system);
-            stored = true;
-        } else {
-            shownStatus = storedICNStatus();
-        }
-    });
-    return stored;
+    }
+    if (dsbncd < need.nICNWarpPoints || dsbc < need.nICNBuoys) {
+        std::string text = "There are insufficent communications buoys available in the system for this layout\r\n";
+        text += "You require " + std::to_string(need.nICNBuoys) + " DSB-c and " + std::to_string(need.nICNWarpPoints) +
+                " DSB-ncd.\r\n";
+        text += "You have " + std::to_string(dsbc) + " DSB-c and " + std::to_string(dsbncd) + " DSB-ncd available.\r\n";
+        if (layout() == SystemLayout::Full)
+            text += "Cost of missing buoys: " +
+                    std::to_string(10 * need.nICNBuoys + 100 * need.nICNWarpPoints - 10 * dsbc - 100 * dsbncd) + " Mc\r\n";
+        text += "Do you want to change the ICN status of the system anyway?";
+        out.question = text;
+    }
+    return out;
 }
 
 // ---- Notes ----------------------------------------------------------------------------------------
@@ -586,22 +572,18 @@ std::string SystemWindowModel::notesOf(SystemId systemID) {
     return text;
 }
 
-bool SystemWindowModel::saveNotes(SystemId systemID, const std::string& text) {
-    return runAction("cmdSave", [&] {
-        dbVeltrane().execute("UPDATE SystemNotes SET Notes = ? WHERE RaceID = ? AND SystemID = ?",
-                             {Variant(text), id(viewer()), id(systemID.value())});
-    });
+RaceId SaveSystemNotes::race() const { return raceOfRows(raceID); }
+
+void SaveSystemNotes::apply() {
+    dbVeltrane().execute("UPDATE SystemNotes SET Notes = ? WHERE RaceID = ? AND SystemID = ?",
+                         {Variant(text), id(raceID.value()), id(systemID.value())});
 }
 
 // ---- Print-out ------------------------------------------------------------------------------------
 
 std::vector<PrintLine> SystemWindowModel::printOut(
-    const PrintSource& src, const std::function<std::vector<GridRow>(int row, bool companion)>& moons) {
-    if (src.selectedSystem < 0) {
-        dialogs().message(kNoSystemSelected);
-        return {};
-    }
-    const bool withMoons = dialogs().yesNo(kIncludeMoonsQuestion);
+    const PrintSource& src, bool withMoons, const std::function<std::vector<GridRow>(int row, bool companion)>& moons) {
+    if (src.selectedSystem < 0) return {};
     const bool full = layout() == SystemLayout::Full;
     std::vector<PrintLine> out;
     auto empty = [&](bool bold) { out.push_back({bold, 12, 0, {}}); };

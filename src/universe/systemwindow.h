@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "universe/generation.h"
 #include "row/ids.h"
 
@@ -220,18 +222,18 @@ public:
     std::vector<GridRow> warpPointRows(SystemId systemID) const;
     std::vector<ListEntry> fleetList() const;
 
-    // The three side lists; each stores at once (runs its own action). Returns false when
-    // nothing was stored.
-    bool setControlRace(RaceId raceID);
-    bool setSector(int32_t sectorID);
-    // The ICN status with its buoy check; on a refusal `shownStatus` is what the list shows.
-    bool setICNStatus(int status, int& shownStatus);
+    // The ICN status chosen in the side list, as the window asks about it: the refusal (a system
+    // of one warp point has no link to lay), or the question when the system lacks the buoys the
+    // layout needs (a No shows the stored status again: storedICNStatus).
+    struct ICNChoice {
+        std::string refusal, question;
+    };
+    ICNChoice icnChoice(int status) const;
 
     // Notes of the default race on a system.
     std::string openNotes(SystemId systemID);  // adds the empty row when missing
     // The notes box of the full-size layout: the race's note, a "No notes" row added when missing.
     std::string notesOf(SystemId systemID);
-    bool saveNotes(SystemId systemID, const std::string& text);
 
     // The print-out of what the window shows; `moons(planetRow, companion)` gives the moon rows
     // of a planet row (the window reselects it). Empty when nothing is printed.
@@ -242,7 +244,9 @@ public:
         std::string companionType, companionDist, companionRad;
         std::vector<GridRow> primaryRows, companionRows, warpPoints;
     };
-    std::vector<PrintLine> printOut(const PrintSource& src,
+    // The window refuses it without a system (kNoSystemSelected) and asks first whether the
+    // moons go in (kIncludeMoonsQuestion).
+    std::vector<PrintLine> printOut(const PrintSource& src, bool withMoons,
                                     const std::function<std::vector<GridRow>(int row, bool companion)>& moons);
 
     // Commands of the generation run: the generator learns the shown system first.
@@ -254,6 +258,52 @@ public:
 
 private:
     void syncShown();
+};
+
+// ---- The side lists and the notes: the viewing race's own records of the system -------------------
+
+// The controlling race, the sector and the ICN status the race records for the system (a system it
+// has no survey record of stores nothing; the sector says so: kNoSectorSurveyRow).
+struct SetControlRace {
+    static constexpr const char* command = "universe.setControlRace";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    RaceId controlRaceID;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+struct SetSector {
+    static constexpr const char* command = "universe.setSector";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    AdminCommandId sectorID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+struct SetICNStatus {
+    static constexpr const char* command = "universe.setICNStatus";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    int status = 0;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+// The race's notes on the system.
+struct SaveSystemNotes {
+    static constexpr const char* command = "universe.saveSystemNotes";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    std::string text;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
 };
 
 }  // namespace vt

@@ -7,24 +7,23 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/SurveyOptions.h"
 #include "row/SystemSurvey.h"
 #include "row/WarpPoint.h"
 #include "row/WarpPointType.h"
+#include "universe/survey.h"
 
 namespace vt {
 
 namespace {
 
-int32_t viewingRace() { return logon().nDefaultRaceID.value(); }
 using vt::shorthand::id;
 std::string signedRoom(double v) { return (v < 0 ? "" : " ") + NumberText(v); }
 
@@ -105,7 +104,7 @@ std::vector<WarpRow> warpRows(SystemId systemID, RaceId raceID) {
             r.destination = p.farNamed ? p.farName : std::string(kUnknownSystem);
             if (p.Hide != 0) r.destination += " (H)";
         }
-        r.WarpPointID = p.WarpPointID.value();
+        r.WarpPointID = p.WarpPointID;
         rows.push_back(std::move(r));
     }
     return rows;
@@ -119,165 +118,128 @@ WarpButtons warpButtonRule(const std::string& destination) {
 
 // ---- Enter -------------------------------------------------------------------------------------
 
-std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, RaceId raceID) {
-    if (destination.empty()) return std::nullopt;
-    if (destination == kUnexplored) {
-        dialogs().message("Warp Point has not yet been explored");
-        return std::nullopt;
-    }
+EnterDestination enterDestination(const std::string& destination, WarpPointId warpPointID, RaceId raceID) {
+    if (destination.empty()) return {};
+    if (destination == kUnexplored) return {std::nullopt, "Warp Point has not yet been explored"};
     Variant sys = dbVeltrane().scalar(
         "SELECT f.SystemID FROM WarpPoint w JOIN WarpPoint f ON f.WarpPointID = w.WPLink JOIN RaceSysSurvey r "
         "ON r.SystemID = f.SystemID AND r.RaceID = ? WHERE w.WarpPointID = ?",
-        {id(raceID.value()), id(warpPointID)});
-    if (sys.isEmpty() || sys.isNull()) {
-        dialogs().message("System not found - cmdEnter_click");
-        return std::nullopt;
-    }
-    return sys.toLongOr(0);
+        {id(raceID.value()), id(warpPointID.value())});
+    if (sys.isEmpty() || sys.isNull()) return {std::nullopt, "System not found - cmdEnter_click"};
+    return {SystemId(static_cast<int32_t>(sys.toLongOr(0))), {}};
 }
 
 // ---- Reveal ------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr const char* kNotClearedReveal = "You are not cleared to reveal warp point information - Sorry";
-
-}  // namespace
-
-std::vector<RevealEntry> WarpReveal::begin(SystemId systemID) {
+std::vector<RevealEntry> unchartedWarpPoints(SystemId systemID, RaceId raceID) {
     std::vector<RevealEntry> out;
-    if (!logon().bSM && !askSpaceMasterPassword()) {
-        dialogs().message(kNotClearedReveal);
-        return out;
-    }
     for (const UnchartedPoint& p : rows::query<UnchartedPoint>(
              dbVeltrane(),
              "SELECT s.RaceWPSurvey AS surveyRowID, w.WarpPointType, w.Distance, w.Radian FROM WarpPoint w "
              "JOIN RaceWPSurvey s ON s.WarpPointID = w.WarpPointID AND s.RaceID = ? WHERE w.SystemID = ? AND s.Charted = 0 "
              "ORDER BY w.Distance, w.WarpPointID",
-             {RaceId(viewingRace()), SystemId(systemID)}))
+             {raceID, systemID}))
         out.push_back({"Type" + signedRoom(p.WarpPointType) + " (Dist:" + signedRoom(p.Distance) + ", Rad:" +
                            signedRoom(p.Radian) + ")",
                        p.surveyRowID});
-    if (out.empty()) {
-        dialogs().message("No uncharted warp points");
-        return out;
-    }
-    // The password, when asked, admits this one reveal: the choice does not ask again.
-    systemID_ = systemID.value();
     return out;
 }
 
-bool WarpReveal::choose(int32_t surveyRowID, bool anySelected, SystemId shownSystemID) {
-    if (!open()) return true;
-    if (systemID_ != shownSystemID.value()) {
-        // A list opened for another system never charts a warp point of it.
-        systemID_ = 0;
-        return true;
-    }
-    if (!anySelected) {
-        dialogs().message("Please select a WP");
-        return false;
-    }
-    runAction("cmdReveal", [&] {
-        Database& db = dbVeltrane();
-        const bool there = !db.scalar("SELECT 1 FROM RaceWPSurvey s JOIN WarpPoint w ON w.WarpPointID = s.WarpPointID "
-                                      "WHERE s.RaceWPSurvey = ? AND s.RaceID = ? AND w.SystemID = ?",
-                                      {id(surveyRowID), id(viewingRace()), id(systemID_)})
-                                .isEmpty();
-        if (!there) {
-            dialogs().message("No record of WP survey in cmdReveal_click");
-            return;
-        }
-        db.execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceWPSurvey = ?", {id(surveyRowID)});
-    });
-    systemID_ = 0;
-    return true;
+CommandRefusal RevealWarpPoint::check() const {
+    const bool there = !dbVeltrane()
+                            .scalar("SELECT 1 FROM RaceWPSurvey s JOIN WarpPoint w ON w.WarpPointID = s.WarpPointID "
+                                    "WHERE s.RaceWPSurvey = ? AND s.RaceID = ? AND w.SystemID = ?",
+                                    {id(surveyRowID), id(raceID.value()), id(systemID.value())})
+                            .isEmpty();
+    if (!there) return "No record of WP survey in cmdReveal_click";
+    return std::nullopt;
+}
+
+void RevealWarpPoint::apply() {
+    dbVeltrane().execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceWPSurvey = ?", {id(surveyRowID)});
 }
 
 // ---- Hide ------------------------------------------------------------------------------------------
 
-bool hideWarpLink(int32_t warpPointID, const std::string& destination) {
-    if (destination.empty()) {
-        dialogs().message("Please select a warp point");
-        return false;
-    }
-    if (destination == kUnexplored) {
-        dialogs().message("This warp point has no link to hide");
-        return false;
-    }
-    if (!dialogs().yesNo("Are you sure you want to hide the link to and from this warp point?")) return false;
-    bool done = false;
-    runAction("cmdHideWP", [&] {
-        Database& db = dbVeltrane();
-        const Variant entry = db.scalar("SELECT Hide FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                        {id(viewingRace()), id(warpPointID)});
-        if (entry.isEmpty()) {
-            dialogs().message("ERROR: Cannot find entry warp point record");
-            return;
-        }
-        const int32_t link = db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {id(warpPointID)}).toLongOr(0);
-        if (link <= 0 || db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                   {id(viewingRace()), id(link)})
-                             .isEmpty()) {
-            dialogs().message("ERROR: Cannot find exit warp point record");
-            return;
-        }
-        // Both ends take the value the chosen end flips to, so a link is hidden or shown as one.
-        const long hidden = entry.toLongOr(0) == 0 ? 1 : 0;
-        db.execute("UPDATE RaceWPSurvey SET Hide = ? WHERE RaceID = ? AND WarpPointID IN (?, ?)",
-                   {Variant(hidden), id(viewingRace()), id(warpPointID), id(link)});
-        done = true;
-    });
-    return done;
+namespace {
+
+// The race when it is one of the game's rows; none otherwise (check() then refuses).
+RaceId raceOfRows(RaceId raceID) {
+    return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
+}
+
+bool hasSystemRecord(RaceId raceID, SystemId systemID) {
+    return !dbVeltrane()
+                .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(raceID.value()), id(systemID.value())})
+                .isEmpty();
+}
+
+}  // namespace
+
+RaceId HideOwnWarpLink::race() const { return raceOfRows(raceID); }
+
+CommandRefusal HideOwnWarpLink::check() const {
+    if (destination.empty()) return "Please select a warp point";
+    if (destination == kUnexplored) return "This warp point has no link to hide";
+    Database& db = dbVeltrane();
+    if (db.scalar("SELECT Hide FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?", {id(raceID.value()), id(warpPointID.value())})
+            .isEmpty())
+        return "ERROR: Cannot find entry warp point record";
+    const int32_t link = static_cast<int32_t>(
+        db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {id(warpPointID.value())}).toLongOr(0));
+    if (link <= 0 || db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?", {id(raceID.value()), id(link)})
+                         .isEmpty())
+        return "ERROR: Cannot find exit warp point record";
+    return std::nullopt;
+}
+
+void HideOwnWarpLink::apply() {
+    Database& db = dbVeltrane();
+    const Variant entry = db.scalar("SELECT Hide FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                    {id(raceID.value()), id(warpPointID.value())});
+    const int32_t link = static_cast<int32_t>(
+        db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {id(warpPointID.value())}).toLongOr(0));
+    // Both ends take the value the chosen end flips to, so a link is hidden or shown as one.
+    const long hidden = entry.toLongOr(0) == 0 ? 1 : 0;
+    db.execute("UPDATE RaceWPSurvey SET Hide = ? WHERE RaceID = ? AND WarpPointID IN (?, ?)",
+               {Variant(hidden), id(raceID.value()), id(warpPointID.value()), id(link)});
 }
 
 // ---- Probe and never entered -----------------------------------------------------------------------
 
-bool setProbe(SystemId systemID, bool probed) {
-    if (!logon().bSM && !game().bPlayerUpdate && !askSpaceMasterPassword()) {
-        dialogs().message(probed ? "You are not cleared for Probe Information - Sorry"
-                                 : "You are not able to reset the probe status of this system - Sorry");
-        return false;
-    }
-    runAction(probed ? "cmdProbe" : "cmdResetProbe", [&] {
-        Database& db = dbVeltrane();
-        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID.value())})
-                .isEmpty()) {
-            dialogs().message("No record for Race System Survey. Notify " + ctx().settings.contactAddress);
-            return;
-        }
-        db.execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(viewingRace()), id(systemID.value())});
-    });
-    return true;
+std::string probeRefusal(bool probed) {
+    return probed ? "You are not cleared for Probe Information - Sorry"
+                  : "You are not able to reset the probe status of this system - Sorry";
 }
 
-bool setNotEntered(SystemId systemID, bool notEntered) {
-    if (!logon().bSM) {
-        dialogs().message("Only the spacemaster may use this function");
-        return false;
+RaceId SetProbe::race() const { return raceOfRows(raceID); }
+
+CommandRefusal SetProbe::check() const {
+    if (surveyNeedsSpaceMaster(access)) return probeRefusal(probed);
+    return std::nullopt;
+}
+
+void SetProbe::apply() {
+    if (!hasSystemRecord(raceID, systemID)) {
+        note = "No record for Race System Survey. Notify " + ctx().settings.contactAddress;
+        return;
     }
-    bool done = false;
-    runAction("chkNotEntered_Click", [&] {
-        Database& db = dbVeltrane();
-        if (db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(viewingRace()), id(systemID.value())})
-                .isEmpty()) {
-            dialogs().message("No Record of RaceSysSurvey in chkNotEntered_Click");
-            return;
-        }
-        db.execute("UPDATE RaceSysSurvey SET NotEntered = ? WHERE RaceID = ? AND SystemID = ?",
-                   {Variant(notEntered ? 1L : 0L), id(viewingRace()), id(systemID.value())});
-        done = true;
-    });
-    return done;
+    dbVeltrane().execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
+                         {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(raceID.value()), id(systemID.value())});
+}
+
+CommandRefusal SetNotEntered::check() const {
+    if (!hasSystemRecord(raceID, systemID)) return "No Record of RaceSysSurvey in chkNotEntered_Click";
+    return std::nullopt;
+}
+
+void SetNotEntered::apply() {
+    dbVeltrane().execute("UPDATE RaceSysSurvey SET NotEntered = ? WHERE RaceID = ? AND SystemID = ?",
+                         {Variant(notEntered ? 1L : 0L), id(raceID.value()), id(systemID.value())});
 }
 
 std::optional<std::string> raceNamesOf(SystemId systemID) {
-    if (!logon().bSM) {
-        dialogs().message("Only the spacemaster may use this function");
-        return std::nullopt;
-    }
+    if (!logon().bSM) return std::nullopt;
     std::string text;
     for (const RaceNameForSystem& n : rows::query<RaceNameForSystem>(
              dbVeltrane(),
@@ -349,7 +311,7 @@ std::vector<SurveyOrderLine> surveyOrders(SystemId systemID, RaceId raceID) {
     const auto options = rules<row::SurveyOptions>();
     for (const row::SystemSurvey& s : rows::select<row::SystemSurvey>(
              dbVeltrane(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemSurveyID", {RaceId(raceID), SystemId(systemID)}))
-        if (const row::SurveyOptions* o = options->find(s.SurveyID)) out.push_back({s.SystemSurveyID.value(), o->Description});
+        if (const row::SurveyOptions* o = options->find(s.SurveyID)) out.push_back({s.SystemSurveyID, o->Description});
     return out;
 }
 
@@ -403,24 +365,21 @@ std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool pr
     return on;
 }
 
-bool addSurveyOrder(SystemId systemID, int code) {
-    return runAction("AddSurveyOrder", [&] {
-        dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
-                             {id(viewingRace()), id(systemID.value()), Variant(code)});
-    });
+RaceId AddSurveyOrder::race() const { return raceOfRows(raceID); }
+
+void AddSurveyOrder::apply() {
+    dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
+                         {id(raceID.value()), id(systemID.value()), Variant(code)});
 }
 
-bool removeLastSurveyOrder(SystemId systemID) {
-    bool done = false;
-    runAction("cmdRemove_Click", [&] {
-        Database& db = dbVeltrane();
-        const Variant last = db.scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
-                                       {id(viewingRace()), id(systemID.value())});
-        if (last.isEmpty() || last.isNull()) return;
-        db.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {last});
-        done = true;
-    });
-    return done;
+RaceId RemoveLastSurveyOrder::race() const { return raceOfRows(raceID); }
+
+void RemoveLastSurveyOrder::apply() {
+    Database& db = dbVeltrane();
+    const Variant last = db.scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
+                                   {id(raceID.value()), id(systemID.value())});
+    if (last.isEmpty() || last.isNull()) return;
+    db.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {last});
 }
 
 }  // namespace vt

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -18,7 +20,7 @@ struct WarpRow {
     std::string num;  // the race's name, or " N" for an unnamed one
     std::string type, capacity, distance, radian;
     std::string destination;  // "Unexplored", "Black Hole", a system name (with " (H)" when hidden)
-    int32_t WarpPointID = 0;
+    WarpPointId WarpPointID;
 };
 
 inline constexpr const char* kUnexplored = "Unexplored";
@@ -43,45 +45,86 @@ WarpButtons warpButtonRule(const std::string& destination);
 
 // ---- Enter, Reveal, Hide ----------------------------------------------------------------------
 
-// The system beyond a warp point, for Enter WP: nullopt (with the message) when there is none
-// the race knows. An empty destination answers nullopt without a message.
-std::optional<int32_t> enterDestination(const std::string& destination, int32_t warpPointID, RaceId raceID);
+inline const char* kSpacemasterOnlyFunction = "Only the spacemaster may use this function";
+
+// The system beyond a warp point, for Enter WP: none (with the refusal the window shows) when there
+// is none the race knows. An empty destination answers none without a refusal.
+struct EnterDestination {
+    std::optional<SystemId> system;
+    std::string refusal;
+};
+EnterDestination enterDestination(const std::string& destination, WarpPointId warpPointID, RaceId raceID);
 
 struct RevealEntry {
     std::string text;       // "Type 3 (Dist: 10, Rad: 4)"
     int32_t surveyRowID = 0;  // RaceWPSurvey
 };
 
-// The reveal of uncharted warp points. Opening asks for the Space Master's rights once (outside
-// Space Master mode) and lists the candidates of the shown system; the choice charts one of them,
-// only while it still belongs to that system.
-class WarpReveal {
-public:
-    bool open() const { return systemID_ != 0; }
-    int32_t systemID() const { return systemID_; }
-    // Empty with a message when refused or when there is nothing to reveal.
-    std::vector<RevealEntry> begin(SystemId systemID);
-    // Charts the chosen entry; `shownSystemID` must be the system the list was opened for.
-    // Returns true when the list is closed afterwards.
-    bool choose(int32_t surveyRowID, bool anySelected, SystemId shownSystemID);
-    void cancel() { systemID_ = 0; }
+// Reveal WP: the window asks the Space Master's access once (kNotClearedReveal when refused),
+// lists the race's uncharted warp points of the shown system (kNoUnchartedWarpPoints when there
+// are none) and charts the chosen one with that access, only while the list is of the system shown.
+inline const char* kNotClearedReveal = "You are not cleared to reveal warp point information - Sorry";
+inline const char* kNoUnchartedWarpPoints = "No uncharted warp points";
+std::vector<RevealEntry> unchartedWarpPoints(SystemId systemID, RaceId raceID);
 
-private:
-    int32_t systemID_ = 0;
+// Charts one uncharted warp point of the race's, while it still belongs to the system.
+struct RevealWarpPoint {
+    static constexpr const char* command = "universe.revealWarpPoint";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    int32_t surveyRowID = 0;  // RaceWPSurvey
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
 };
 
-// Hide WP: flips the race's hidden mark of both ends of the link to one value. True when written.
-bool hideWarpLink(int32_t warpPointID, const std::string& destination);
+// Hide WP (asked first: kHideOwnLinkQuestion): flips the race's hidden mark of both ends of the
+// link to one value. `destination` is the grid's text of the row.
+inline const char* kHideOwnLinkQuestion = "Are you sure you want to hide the link to and from this warp point?";
+struct HideOwnWarpLink {
+    static constexpr const char* command = "universe.hideOwnWarpLink";
+    RaceAccess access;
+    RaceId raceID;
+    WarpPointId warpPointID;
+    std::string destination;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Probe and never entered -----------------------------------------------------------------------
 
-// Probe Sys (true) and Reset Probe (false): Space Master, the players' survey switch, or the
-// Space Master password. False when the user was refused (nothing changes); a missing survey
-// record is reported and counts as done, so the window shows the system again.
-bool setProbe(SystemId systemID, bool probed);
-// System Never Entered: the Space Master's control only.
-bool setNotEntered(SystemId systemID, bool notEntered);
-// Race Names: every race's name for the system; empty text outside Space Master mode (refused).
+// Probe Sys (probed) and Reset Probe: the Space Master's, or the race's player's while the game
+// lets players update their surveys; a player without that leave is asked for the Space Master's
+// access (surveyNeedsSpaceMaster in universe/survey.h), and refused with probeRefusal. A missing survey record is told
+// in `note` and counts as done, so the window shows the system again.
+std::string probeRefusal(bool probed);
+struct SetProbe {
+    static constexpr const char* command = "universe.setProbe";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    bool probed = true;
+    std::string note{};  // set by apply
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// System Never Entered: the Space Master's control only (the window refuses others with
+// kSpacemasterOnlyFunction).
+struct SetNotEntered {
+    static constexpr const char* command = "universe.setNotEntered";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    bool notEntered = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// Race Names: every race's name for the system; none outside Space Master mode (the window says
+// kSpacemasterOnlyFunction).
 std::optional<std::string> raceNamesOf(SystemId systemID);
 
 // ---- Warp point position picture -------------------------------------------------------------------
@@ -111,7 +154,7 @@ WPPicture warpPointPicture(SystemId systemID, RaceId raceID, bool companionShown
 // primary then the companion), 8 removes the last order.
 
 struct SurveyOrderLine {
-    int32_t SystemSurveyID = 0;
+    SystemSurveyId SystemSurveyID;
     std::string text;
 };
 std::vector<SurveyOrderLine> surveyOrders(SystemId systemID, RaceId raceID);
@@ -121,8 +164,26 @@ std::array<std::string, 9> surveyButtonReasons(SystemId systemID, RaceId raceID,
 // Enabled state of each planning button (by index).
 std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders);
-bool addSurveyOrder(SystemId systemID, int code);
-// Removes the order added last.
-bool removeLastSurveyOrder(SystemId systemID);
+// A survey order of the race's for the system (code 1..7).
+struct AddSurveyOrder {
+    static constexpr const char* command = "universe.addSurveyOrder";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    int code = 0;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+// Removes the race's order for the system added last (none: nothing changes).
+struct RemoveLastSurveyOrder {
+    static constexpr const char* command = "universe.removeLastSurveyOrder";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 }  // namespace vt

@@ -46,13 +46,17 @@ public:
         askedName = limit;
         return typed;
     }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+    // The password window is cancelled unless a password is given to type.
+    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>& accept) override {
+        return password && accept(*password);
+    }
     std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
         return std::nullopt;
     }
     std::vector<std::string> messages;
     bool yes = false;
     std::optional<std::string> typed;
+    std::optional<std::string> password;
     std::optional<NumberField> askedNumber;
     std::optional<int> askedName;
     // What was asked or told while an action held changes it had not stored: the user could

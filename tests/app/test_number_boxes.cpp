@@ -192,6 +192,7 @@ protected:
                 answers.askedNumber.reset();
                 answers.askedName.reset();
                 answers.askedWhileWriting.clear();
+                answers.messages.clear();
                 pressClosingDialogs(b);
                 for (const std::string& text : answers.askedWhileWriting)
                     ADD_FAILURE() << label << ": " << name.toStdString() << " asked \"" << text << "\" before its action was stored";
@@ -208,7 +209,10 @@ protected:
     void typeIntoEveryPrompt(const PromptButton& p, const std::function<QWidget*()>& make) {
         std::vector<std::string> values;
         if (p.number) {
-            values = typedValues();
+            // An empty answer is the prompt's OK with nothing typed: a prompt may take it as its
+            // Cancel, so it is not among them.
+            for (const std::string& v : typedValues())
+                if (!v.empty()) values.push_back(v);
             const NumberField& f = *p.number;
             for (double v : {f.low, f.high, f.low - 1, f.high + 1}) values.push_back(NumberText(v));
             if (f.whole && f.high > f.low) values.push_back(NumberText(f.low + 0.5));
@@ -311,6 +315,8 @@ TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
 }
 
 TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
+    // The referee's password opens the prompts behind it.
+    answers.password = "master";
     std::vector<PromptButton> prompts;
     std::map<std::string, std::function<QWidget*()>> makers;
     for (const QString& name : installedWindows()) {
@@ -323,7 +329,7 @@ TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
         typeIntoEveryPrompt(p, makers[p.window]);
     }
     // The prompts this campaign reaches (others wait behind a question or a row it lacks).
-    std::cerr << "prompts reached: " << prompts.size() << " " << reached << "\n";
+    EXPECT_GE(prompts.size(), 8u) << reached;
 }
 
 }  // namespace

@@ -51,8 +51,11 @@
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
 #include "universe/links.h"
+#include "universe/systemedit.h"
+#include "universe/systemwindow.h"
 #include "universe/survey.h"
 #include "universe/systemstats.h"
+#include "universe/warpgrid.h"
 #include "core/access.h"
 #include "core/command.h"
 #include "core/action.h"
@@ -512,6 +515,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              };
          }}},
         // Research.
+        {"research::orderQuestion", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::orderQuestion(x, RaceId(t.A()), TechSystemId(9002)); };
+         }}},
+        {"research::stopQuestionFor", {true, [](Rights& t) -> Act {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { research::stopQuestionFor(x, RaceId(t.A()), RaceTechId(r)); };
+         }}},
         // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
@@ -527,17 +537,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
-         }}},
-        {"research::orderResearch", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::orderResearch(x, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered); };
-         }}},
-        {"research::stopResearch", {true, [](Rights& t) -> Act {
-             const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::stopResearch(x, RaceId(t.A()), r);
-             };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
@@ -560,10 +559,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
-        {"fleets::setSystemDefence", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
-             return [&t](const RaceAccess& x) { fleets::setSystemDefence(x, FleetId(t.fleet.id)); };
-         }}},
         // The fleet window's commands on the race's fleets and ships.
         {"fleets::transferShips", {true, [](Rights& t) -> Act {
              const long s = t.ship();
@@ -1200,17 +1195,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
          }}},
-        // The race's fleet moves, officers and ships, saved from their windows.
-        {"fleets::saveFleetMoves", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 fleets::MoveOrders o;
-                 o.access = x;
-                 o.fleetID = FleetId(t.F());
-                 o.startSystemID = SystemId(t.S());
-                 o.speedText = std::to_string(++t.made % 5);
-                 fleets::saveFleetMoves(o);
-             };
-         }}},
         // A volley from the race's ship: its owner or the Space Master fires it.
         {"combat::applyVolley", {true, [](Rights& t) -> Act {
              const int32_t firer = t.ship(), target = t.ship();
@@ -1798,6 +1782,20 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("UPDATE Ship SET CurrentControl = 'damaged' WHERE ShipID = ?", {s});
              return [s](const RaceAccess& x) { return runAs(fleets::RepairShields{{}, {ShipId(s)}}, x); };
          }},
+        {"fleets.saveFleetMoves", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 fleets::MoveOrders o;
+                 o.fleetID = FleetId(t.F());
+                 o.startSystemID = SystemId(t.S());
+                 o.speedText = std::to_string(++t.made % 5);
+                 o.path = {SystemId(t.S())};
+                 return runAs(fleets::SaveFleetMoves{{}, o}, x);
+             };
+         }},
+        {"fleets.setSystemDefence", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
+             return [&t](const RaceAccess& x) { return runAs(fleets::SetSystemDefence{{}, FleetId(t.F())}, x); };
+         }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
              game().nGameImpulse = 1;
              t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
@@ -1897,6 +1895,16 @@ std::map<std::string, Sample> commandSamples() {
         // Reports
 
         // Research
+        {"research.orderResearch", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
+             return [&t](const RaceAccess& x) {
+                 return runAs(research::OrderResearch{{}, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered}, x);
+             };
+         }},
+        {"research.stopResearch", [](Rights& t) -> Try {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
+         }},
 
         // Shipyards
         {"shipyards.addTask", [](Rights& t) -> Try {
@@ -2107,6 +2115,64 @@ std::map<std::string, Sample> commandSamples() {
              const auto s = build::system(t.data(), t.g).number(100 + ++t.made).surveyedBy(t.a, "Far").insert();
              return [&t, s](const RaceAccess& x) {
                  return runAs(RemoveSystemKnowledge{{}, RaceId(t.A()), "Alpha", SystemId(static_cast<int32_t>(s.id))}, x);
+             };
+         }},
+        // The system window's own edits, on the race's own records of a system of its own.
+        {"universe.revealWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false, true);
+             return [&t, wp](const RaceAccess& x) {
+                 const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 const auto row = static_cast<int32_t>(t.data().scalar("SELECT RaceWPSurvey FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                                                        {t.a, wp}).toLong());
+                 return runAs(RevealWarpPoint{{}, RaceId(t.A()), s, row}, x);
+             };
+         }},
+        {"universe.hideOwnWarpLink", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(true, true);
+             return [&t, wp](const RaceAccess& x) { return runAs(HideOwnWarpLink{{}, RaceId(t.A()), wp, "Far"}, x); };
+         }},
+        {"universe.setProbe", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 game().bPlayerUpdate = true;  // the game lets players update their surveys
+                 const CommandResult r = runAs(SetProbe{{}, RaceId(t.A()), SystemId(t.S()), true}, x);
+                 game().bPlayerUpdate = false;
+                 return r;
+             };
+         }},
+        {"universe.setNotEntered", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetNotEntered{{}, RaceId(t.A()), SystemId(t.S()), true}, x); };
+         }},
+        {"universe.addSurveyOrder", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(AddSurveyOrder{{}, RaceId(t.A()), SystemId(t.S()), 1}, x); };
+         }},
+        {"universe.removeLastSurveyOrder", [](Rights& t) -> Try {
+             t.add("SystemSurvey", {{"RaceID", t.a}, {"SystemID", t.S()}, {"SurveyID", 2}});
+             return [&t](const RaceAccess& x) { return runAs(RemoveLastSurveyOrder{{}, RaceId(t.A()), SystemId(t.S())}, x); };
+         }},
+        {"universe.depopulateSystem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(DepopulateSystem{{}, SystemId(t.S())}, x); };
+         }},
+        // A system of its own, deleted.
+        {"universe.deleteSystem", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("T").insert();
+             return [s](const RaceAccess& x) { return runAs(DeleteSystem{{}, SystemId(static_cast<int32_t>(s.id))}, x); };
+         }},
+        {"universe.setControlRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SetControlRace{{}, RaceId(t.A()), SystemId(t.S()), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"universe.setSector", [](Rights& t) -> Try {
+             const AdminCommandId sector(t.command());
+             return [&t, sector](const RaceAccess& x) { return runAs(SetSector{{}, RaceId(t.A()), SystemId(t.S()), sector}, x); };
+         }},
+        {"universe.setICNStatus", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetICNStatus{{}, RaceId(t.A()), SystemId(t.S()), 1}, x); };
+         }},
+        {"universe.saveSystemNotes", [](Rights& t) -> Try {
+             t.data().execute("INSERT OR IGNORE INTO SystemNotes (RaceID, SystemID, Notes) VALUES (?, ?, 'No notes')", {t.a, t.S()});
+             return [&t](const RaceAccess& x) {
+                 return runAs(SaveSystemNotes{{}, RaceId(t.A()), SystemId(t.S()), "Noted " + std::to_string(++t.made)}, x);
              };
          }},
     };

@@ -158,8 +158,8 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     ASSERT_TRUE(run(delWP).done);
     expectNoOrphans("warp point");
     const long long system = id("SELECT MIN(SystemID) FROM Fleet WHERE RaceID = ?", {races[1]});
-    yes(2);
-    ASSERT_TRUE(DeleteSystem(SystemId(static_cast<int32_t>(system))));
+    DeleteSystem delSystem{currentAccess(), SystemId(static_cast<int32_t>(system))};
+    ASSERT_TRUE(run(delSystem).done);
     expectNoOrphans("system");
 
     // A race, then the whole game.

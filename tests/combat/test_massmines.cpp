@@ -55,11 +55,11 @@ TEST(MassMines, TableLargestFirstWithMinesPerPattern) {
 
     MineTargetShip s = target(1, 100, "CA Kestrel");
     s.EW = 3;
-    holdEnergy(s, "10");
+    holdEnergy(s, 10);
     EXPECT_EQ(s.HeldEW, 3);
-    holdEnergy(s, "");
+    holdEnergy(s, 0);
     EXPECT_EQ(s.HeldEW, 0);
-    holdEnergy(s, "1");
+    holdEnergy(s, 1);
     s.EDM = s.Transit = true;
     EXPECT_EQ(mineShipRow(s), "CA Kestrel  (EDM)  (Tran)");
     s.MSM = true;

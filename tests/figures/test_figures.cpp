@@ -212,7 +212,7 @@ TEST_F(FiguresAgree, WarpLinkCapacities) {
         for (const auto& w : map.warpPoints()) {
             bool inGrid = false;
             for (const WarpRow& r : warpRows(w.SystemID, RaceId(race)))
-                if (r.WarpPointID == w.WarpPointID.value()) {
+                if (r.WarpPointID == w.WarpPointID) {
                     EXPECT_EQ(r.type, std::to_string(w.WarpPointType));
                     EXPECT_EQ(r.capacity, std::to_string(w.Capacity));
                     inGrid = true;

@@ -103,7 +103,13 @@ protected:
         return rows;
     }
     long long count(const std::string& t) { return report().scalar("SELECT COUNT(*) FROM " + t).toLongLong(); }
-    FleetReportContext window(long long fleetID) { return {true, RaceId(race), FleetId(fleetID), {}}; }
+    // The window's context; its list kind question must not be reached unless a test answers it.
+    FleetReportContext window(long long fleetID) {
+        return {true, RaceId(race), FleetId(fleetID), {}, [] {
+                    ADD_FAILURE() << "the list kind was asked";
+                    return std::optional<FleetListKind>();
+                }};
+    }
 
     RecordingOutput out;
     long long race = 0, other = 0, fleet = 0, alpha = 0, bravo = 0, charlie = 0, warlord = 0, hunter = 0, swift = 0;
@@ -263,19 +269,21 @@ TEST_F(FleetReports, PrintCommandsRunTheirLayoutsAndLeaveNothingBehind) {
 }
 
 TEST_F(FleetReports, PrintFleetAsksForTheLayout) {
+    // The window's answers, one list kind per print; each asked once the report may run.
+    std::vector<std::optional<FleetListKind>> answers = {FleetListKind{true, true}, FleetListKind{false, true}, std::nullopt};
+    int asked = 0;
+    FleetReportContext w = window(fleet);
+    w.askListKind = [&] { return answers.at(static_cast<size_t>(asked++)); };
     // Detailed with small craft, viewed.
-    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-    PrintFleet(window(fleet));
-    ASSERT_EQ(dlg.shown.size(), 3u);
-    EXPECT_EQ(dlg.shown[0].kind, "yesNoCancel");
-    EXPECT_EQ(dlg.shown[0].text, "Do you want the detailed fleet list? Answer no for the brief fleet list.");
-    EXPECT_EQ(dlg.shown[1].text, "Do you want to include small craft in the detailed fleet list?");
-    EXPECT_EQ(dlg.shown[2].text, "Do you want to view the information before printing?");
-    // Brief: no small craft question.
+    dlg.answers = {Answer::Yes};
+    PrintFleet(w);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].text, "Do you want to view the information before printing?");
+    // Brief: the small craft answer counts for nothing.
     dlg.clear();
-    dlg.answers = {Answer::No, Answer::Yes};
-    PrintFleet(window(fleet));
-    EXPECT_EQ(dlg.shown.size(), 2u);
+    dlg.answers = {Answer::Yes};
+    PrintFleet(w);
     ASSERT_EQ(out.layouts, (std::vector<std::string>{"report-fleet.rpt", "report-fleetbrief.rpt"}));
     EXPECT_EQ(out.titles, (std::vector<std::string>{"Fleet Report", "Fleet Report"}));
     EXPECT_NE(out.texts[0].find("WARLORD class - Bismarck (Fleet Flag)"), std::string::npos);
@@ -284,14 +292,15 @@ TEST_F(FleetReports, PrintFleetAsksForTheLayout) {
 
     // Cancel: nothing more happens.
     dlg.clear();
-    dlg.answers = {Answer::Cancel};
-    EXPECT_EQ(PrintFleet(window(fleet)).outcome, reports::RunOutcome::Cancelled);
-    EXPECT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(PrintFleet(w).outcome, reports::RunOutcome::Cancelled);
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(out.layouts.size(), 2u);
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(FleetReports, NoRaceChosen) {
-    FleetReportContext none{false, RaceId(race), FleetId(fleet), {}};
+    FleetReportContext none = window(fleet);
+    none.raceSelected = false;
     for (auto cmd : {&DetailedOOB, &PrintFleet, &PrintDeploy}) {
         dlg.clear();
         EXPECT_EQ(cmd(none).outcome, reports::RunOutcome::NoRace);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/action.h"
+#include "core/command.h"
 #include "core/gamedb.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
@@ -288,16 +289,14 @@ TEST_F(Impulse, SavingAPathForAHeldFleetSaysWhyItWillNotMove) {
     const long long f = fleet("Yards", start, 6);
     insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Dock Two"}, {"CurrentControl", "[1] SA [0]"}});
     MoveOrders o;
-    o.access = test::playerOf(race);
     o.fleetID = FleetId(f);
     o.startSystemID = SystemId(start);
     o.path = {SystemId(a)};
     o.speedText = "6";
-    MoveSave saved{};
-    ASSERT_TRUE(runAction("t", [&] { saved = saveFleetMoves(o); }));
-    EXPECT_EQ(saved, MoveSave::Saved);
+    SaveFleetMoves save{test::playerOf(race), o};
+    ASSERT_TRUE(run(save).done);
     EXPECT_EQ(moves(f).size(), 1u);
-    EXPECT_TRUE(dlg.sawText("Yards cannot move: the Dock Two has speed 0"));
+    EXPECT_NE(save.note.find("Yards cannot move: the Dock Two has speed 0"), std::string::npos);
 }
 
 TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {

@@ -101,25 +101,30 @@ TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
 }
 
 // A race the user is not granted shows nothing of the race shown before, and Save reaches no fleet.
-TEST_F(MoveWindow, ARefusedRaceLeavesNoFleetOfTheRaceBefore) {
+// A refused race is said and the window goes on showing the race before, box and fleets alike.
+TEST_F(MoveWindow, ARefusedRaceKeepsTheRaceBeforeInBoxAndFleets) {
     logon().bSM = false;
     build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
     auto w = open(second);
     ASSERT_EQ(w->nFleetID(), FleetId(second));
     auto* races = child<QComboBox>(*w, "cboRace");
+    const QString before = races->currentText();
+    const RaceId raceBefore = w->nRaceID();
+    const QStringList fleetsBefore = items(child<QComboBox>(*w, "cboFleets"));
     races->setCurrentIndex(races->findText("Zeth"));
     dlg.passwords = {"wrong"};
     w->cboRace_Click();
     EXPECT_EQ(dlg.lastMessage(), vt::kNotAuthorisedFleets);
-    EXPECT_EQ(races->currentIndex(), -1);
-    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
-    EXPECT_TRUE(child<QLineEdit>(*w, "txtLocation")->text().isEmpty());
-    EXPECT_EQ(w->nFleetID(), FleetId());
-    // Save is greyed, and pressed anyway it reaches no fleet.
-    auto* save = child<QPushButton>(*w, "cmdSave");
-    EXPECT_FALSE(save->isEnabled());
-    emit save->clicked();
-    EXPECT_EQ(dlg.lastMessage(), vt::fleets::kSelectFleet);
+    EXPECT_EQ(races->currentText(), before);
+    EXPECT_EQ(w->nRaceID(), raceBefore);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), fleetsBefore);
+    EXPECT_EQ(w->nFleetID(), FleetId(second));
+    // A race outside the game is refused the same way.
+    races->addItem("Stray", 9999);
+    races->setCurrentIndex(races->findText("Stray"));
+    w->cboRace_Click();
+    EXPECT_EQ(dlg.lastMessage(), vt::kNoMovementRace);
+    EXPECT_EQ(w->nRaceID(), raceBefore);
     EXPECT_EQ(moves(second).size(), 2u);
 }
 
@@ -193,20 +198,6 @@ TEST_F(MoveWindow, MapToolsNeedAnOpenMap) {
     click(*w, "cmdGoto");
     EXPECT_EQ(oldCentred, start);
     formUnload(&oldMap, false);
-}
-
-TEST_F(MoveWindow, ARefusedRaceEmptiesTheFleetList) {
-    const long long zeth = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
-    logon().bSM = false;
-    auto w = open();
-    dlg.passwords = {"wrong"};
-    auto* races = child<QComboBox>(*w, "cboRace");
-    races->setCurrentIndex(races->findText("Zeth"));
-    w->cboRace_Click();
-    EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the fleets of this race");
-    EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->count(), 0);
-    EXPECT_EQ(w->nFleetID(), FleetId());
-    (void)zeth;
 }
 
 TEST_F(MoveWindow, ImpulseRefreshesTheOpenWindowsAndOpensTheReport) {

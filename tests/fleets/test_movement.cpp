@@ -1,6 +1,7 @@
 // Plotted moves: saving them with their switches and subordinates, the path and the moves a
 // race can plot, system defence, move history, the chain test and the distance and time texts.
 #include "core/action.h"
+#include "core/command.h"
 #include "fleets/movement.h"
 #include "fleets/movement_fixture.h"
 #include "fleets/timetexts.h"
@@ -22,14 +23,16 @@ protected:
         b = system(3, "Beta");
         c = system(4, "Gamma");
     }
+    // Saves as the window does: a refusal is kept in `refused`, with the kind of box it names.
     MoveSave save(MoveOrders o) {
-        MoveSave r = MoveSave::Saved;
-        EXPECT_TRUE(runAction("cmdSave", [&] { r = saveFleetMoves(o); }));
-        return r;
+        SaveFleetMoves c{test::spaceMaster(), o};
+        const CommandResult r = run(c);
+        refused = r.refusal;
+        return r.done ? MoveSave::Saved : moveRefusal(o).kind;
     }
+    std::string refused;
     MoveOrders orders(long long fleetID, std::vector<long> path) {
         MoveOrders o;
-        o.access = test::spaceMaster();
         o.fleetID = FleetId(fleetID);
         o.startSystemID = SystemId(start);
         o.path = systems(path);
@@ -100,9 +103,8 @@ TEST_F(Moves, RefusalsWriteNothing) {
         {beyond, MoveSave::BadSpeed, range},
     };
     for (const auto& k : cases) {
-        dlg.clear();
         EXPECT_EQ(save(k.o), k.result) << k.said;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{k.said});
+        EXPECT_EQ(refused, k.said);
         EXPECT_EQ(moves(f), (Rows{{1, c}}));
         EXPECT_EQ(count("SELECT Patrol + Speed FROM Fleet WHERE FleetID = ?", {f}), 2);
     }
@@ -174,21 +176,21 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
     fleet("Alpha Base", start, 0, {{"ShowFleet", 6}});
     fleet("Hidden", start, 0, {{"ShowFleet", 0}});
     EXPECT_EQ(movableFleetEntries(test::spaceMaster(), RaceId(race)), (std::vector<ListEntry>{{"Bravo", static_cast<long>(f)}}));
-    EXPECT_TRUE(runAction("t", [&] { EXPECT_TRUE(setSystemDefence(test::spaceMaster(), FleetId(f))); }));
+    EXPECT_FALSE(hasPlottedMoves(FleetId(f)));
+    SetSystemDefence defence{test::spaceMaster(), FleetId(f)};
+    EXPECT_TRUE(run(defence).done);
     EXPECT_TRUE(movableFleetEntries(test::spaceMaster(), RaceId(race)).empty());
-    EXPECT_TRUE(runAction("t", [&] { EXPECT_FALSE(setSystemDefence(test::spaceMaster(), FleetId(0))); }));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoFleetForSysDefence});
+    SetSystemDefence none{test::spaceMaster(), FleetId(0)};
+    EXPECT_EQ(run(none).refusal, kNoFleetForSysDefence);
 
-    // A fleet with plotted moves is asked about: No changes nothing, Yes clears the moves.
+    // A fleet with plotted moves is asked about (the window asks); made a defence fleet, it loses them.
     const long long moving = fleet("Charlie", start, 6);
     path(moving, {start, start});
-    for (auto answer : {Answer::No, Answer::Yes}) {
-        dlg.answers = {answer};
-        EXPECT_TRUE(runAction("t", [&] { EXPECT_EQ(setSystemDefence(test::spaceMaster(), FleetId(moving)), answer == Answer::Yes); }));
-        EXPECT_EQ(dlg.last()->text, kClearMovesForSysDefence);
-        EXPECT_EQ(moves(moving).size(), answer == Answer::Yes ? 0u : 2u);
-        EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {moving}), answer == Answer::Yes ? 4 : 1);
-    }
+    EXPECT_TRUE(hasPlottedMoves(FleetId(moving)));
+    SetSystemDefence clear{test::spaceMaster(), FleetId(moving)};
+    EXPECT_TRUE(run(clear).done);
+    EXPECT_EQ(moves(moving).size(), 0u);
+    EXPECT_EQ(count("SELECT ShowFleet FROM Fleet WHERE FleetID = ?", {moving}), 4);
 }
 
 TEST_F(Moves, HistoryLinesAndTheChainTest) {

@@ -1,6 +1,7 @@
 // The New Tech lists, research orders and their refusals, the economic level frame and orders,
 // and the progress texts.
 #include "core/action.h"
+#include "core/command.h"
 #include "core/dice.h"
 #include "core/menuguards.h"
 #include "research/economiclevel.h"
@@ -27,6 +28,20 @@ protected:
         EXPECT_TRUE(runAction("test", [&] { done = f(); }));
         return done;
     }
+    // An order as the window gives it: true when a row was written.
+    bool order(TechSystemId tech, SystemId system, research::TechState state, const RaceAccess& x) {
+        research::OrderResearch c{x, raceId(), tech, system, state};
+        const CommandResult r = run(c);
+        refusal = r.refusal;
+        return r.done && c.ordered;
+    }
+    bool stop(long long raceTechID, const RaceAccess& x) {
+        research::StopResearch c{x, raceId(), RaceTechId(static_cast<int32_t>(raceTechID))};
+        const CommandResult r = run(c);
+        refusal = r.refusal;
+        return r.done;
+    }
+    std::string refusal;
 };
 
 TEST_F(OrdersTest, TheNewTechListKeepsTheRulesOfEachWindow) {
@@ -63,11 +78,14 @@ TEST_F(OrdersTest, TheNewTechListKeepsTheRulesOfEachWindow) {
 TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     tech(9004, "High Array", 4, 100);
     const auto home = build::system(db(), g).number(7).surveyedBy(race, "Home").insert();
-    dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
-    EXPECT_EQ(dlg.last()->text, "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?");
+    EXPECT_EQ(research::orderQuestion(test::accessFor(race), raceId(), TechSystemId(9004)),
+              "Warning: This tech system is 2TL above your Economic Level. Do you still wish to research it?");
     EXPECT_EQ(count("select count(*) from RaceTech"), 0);
-    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered); }));
+    EXPECT_TRUE(order(TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered, test::accessFor(race)));
+    // Ordered, it is asked about no more, and a second press orders nothing twice.
+    EXPECT_FALSE(research::orderQuestion(test::accessFor(race), raceId(), TechSystemId(9004)));
+    EXPECT_FALSE(order(TechSystemId(9004), SystemId(static_cast<int32_t>(home.id)), research::kOrdered, test::accessFor(race)));
+    EXPECT_EQ(count("select count(*) from RaceTech"), 1);
     EXPECT_EQ(count("select count(*) from RaceTech where Researching = 3 and Type = 1 and Points = 0 and SystemID = ?",
                     {Variant(home.id)}), 1);
     // The month's cost is booked at once: 100 x 1 x 1.25.
@@ -79,7 +97,8 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     EXPECT_EQ(grid[1].RaceTechID, 0);
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
     tech(9005, "Low Array", 1, 40);
-    EXPECT_TRUE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(9005), SystemId(), research::kUnderWay); }));
+    EXPECT_FALSE(research::orderQuestion(test::accessFor(race), raceId(), TechSystemId(9005)));
+    EXPECT_TRUE(order(TechSystemId(9005), SystemId(), research::kUnderWay, test::accessFor(race)));
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 175);
 }
 
@@ -88,16 +107,17 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     const long long done = raceTech(9001, 2);
     const long long running = raceTech(9001, 1, {{"Points", 12.0}});
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::orderResearch(test::accessFor(race), raceId(), TechSystemId(), SystemId(), research::kOrdered); }));
-    EXPECT_FALSE(act([&] { return research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(done)); }));
+    EXPECT_FALSE(order(TechSystemId(), SystemId(), research::kOrdered, test::accessFor(race)));
+    EXPECT_EQ(refusal, research::kChooseTech);
+    EXPECT_FALSE(stop(done, test::accessFor(race)));
+    EXPECT_EQ(refusal, research::completedRefusal("Alpha Array"));
     dlg.passwords = {"wrong"};
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(running), "20"); }));
     db().execute("update Race set ResearchStatus = 1 where RaceID = ?", {Variant(race)});
     const long long afterSetUp = changes();
     EXPECT_FALSE(act([&] { return research::headStart(test::accessFor(race), raceId()); }));
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), 0, "20"); }));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kChooseTech, research::completedRefusal("Alpha Array"),
-                                                        kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
     EXPECT_EQ(changes(), afterSetUp);
     EXPECT_EQ(afterSetUp, before + 1);
 }
@@ -119,11 +139,14 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(row), "lots"); }));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(row)); }));
-    EXPECT_EQ(dlg.shown[dlg.shown.size() - 1].text, "Are you sure you want to stop research on Alpha Array?");
+    EXPECT_EQ(research::stopQuestionFor(test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))),
+              "Are you sure you want to stop research on Alpha Array?");
+    EXPECT_TRUE(stop(row, test::accessFor(race)));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
-    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(test::accessFor(race), raceId(), static_cast<int32_t>(foreign)); }));
+    // Another race's row named with this race is no research of it.
+    EXPECT_FALSE(stop(foreign, test::accessFor(race)));
+    EXPECT_EQ(refusal, "No current record.");
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceTechID = ?", {Variant(foreign)}), 1);
 }
 
 TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
@@ -133,8 +156,11 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     const long long other = build::race(db(), g).title("Other").insert();
     const RaceAccess theirs = test::playerOf(other);
     const long long type = count("select Type from RaceTech where RaceTechID = ?", {Variant(row)});
-    EXPECT_FALSE(runAction("test", [&] { research::orderResearch(theirs, raceId(), TechSystemId(9002), SystemId(), research::kOrdered); }));
-    EXPECT_FALSE(runAction("test", [&] { research::stopResearch(theirs, raceId(), static_cast<int32_t>(row)); }));
+    EXPECT_FALSE(order(TechSystemId(9002), SystemId(), research::kOrdered, theirs));
+    EXPECT_EQ(refusal, research::kResearchRefused);
+    EXPECT_FALSE(stop(row, theirs));
+    EXPECT_EQ(refusal, research::kResearchRefused);
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceTechID = ?", {Variant(row)}), 1);
     EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, raceId(), static_cast<int32_t>(row)); }));
     EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);
     EXPECT_THROW(research::researchGrid(theirs, raceId(), false), VtError);

@@ -142,6 +142,7 @@ TEST_F(Commands, CopyManyRefusesBadCountsAndAsksAboveFifty) {
         CopyShip many{referee(), ShipId(shown), n, true};
         EXPECT_EQ(runOn(many), kCopyCountRefused) << n;
     }
+    EXPECT_EQ(kCopyCountRefused, rangeMessage(kCopyCountField));
     EXPECT_EQ(copyManyQuestion(51), "Are you sure you wish to create 51 ships?");
     CopyShip many{referee(), ShipId(shown), 50, true};
     EXPECT_EQ(runOn(many), "");

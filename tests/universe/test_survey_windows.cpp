@@ -78,13 +78,16 @@ TEST_F(SurveyWindowsTest, AnalysisShowsTheDefaultRaceRankedAndSortsByHeader) {
     EXPECT_EQ(grid->currentIndex().row(), 2);
     click(w, "cmdOpen");
     EXPECT_EQ(opened, gamma);
-    // Another race needs its password; a refusal empties the grid.
+    // Another race needs its password; after a refusal the box and the grid still show the race
+    // shown before.
     auto* race = child<QComboBox>(w, "cboRace");
+    const QString before = race->currentText();
     dlg.passwords = {"wrong"};
     race->setCurrentIndex(race->findText("Anvil"));
     emit race->activated(race->currentIndex());
-    EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_TRUE(dlg.sawText("You are not authorised to view the statistics of this race"));
+    EXPECT_EQ(race->currentText(), before);
+    EXPECT_EQ(column(grid, 1), (QStringList{"Alpha", "beta", "gamma"}));
 }
 
 TEST_F(SurveyWindowsTest, TransferListsTheGiversSystemsAndTransfersTheSelection) {

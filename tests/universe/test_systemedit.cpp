@@ -10,6 +10,7 @@
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/systemedit.h"
+#include "universe/ui/systemeditui.h"
 
 namespace vt::test {
 namespace {
@@ -395,14 +396,14 @@ TEST_F(SystemEditTest, DepopulateEmptiesEverySlotOfTheSystemOnly) {
     insert("PlanetName", {{"RaceID", a}, {"PlanetID", terra}, {"PlanetName", "Kept"}});
 
     dlg.answers = {Answer::Yes, Answer::No};
-    EXPECT_FALSE(DepopulateSystem(SystemId(i(sys.id))));
+    EXPECT_FALSE(ui::depopulateSystemInteractive(nullptr, SystemId(i(sys.id))));
     EXPECT_EQ(n("select count(*) from Planet where Population > 0"), 4);
     EXPECT_EQ(dlg.shown[0].title, "BE CAREFUL!!!!");
     EXPECT_EQ(dlg.shown[1].text, "Are you REALLY, REALLY sure you want to completely depopulate this system?");
     EXPECT_EQ(dlg.shown[1].title, "BE VERY CAREFUL!!!!");
 
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(DepopulateSystem(SystemId(i(sys.id))));
+    EXPECT_TRUE(ui::depopulateSystemInteractive(nullptr, SystemId(i(sys.id))));
     const std::string sum = "select sum(RaceID + OccupyingRaceID + Population + MRGrowth1 + IU + GrowthPTU + BonusPTU + "
                             "RaceID2 + OccupyingRaceID2 + Population2 + MRGrowth2 + IU2 + GrowthPTU2 + BonusPTU2) from ";
     EXPECT_EQ(v(sum + "Planet where StarID = ?", {Variant(sys.starID)}), 0);
@@ -413,7 +414,7 @@ TEST_F(SystemEditTest, DepopulateEmptiesEverySlotOfTheSystemOnly) {
 
     notSM();
     db().execute("update Planet set Population = 7");
-    EXPECT_FALSE(DepopulateSystem(SystemId(i(sys.id))));
+    EXPECT_FALSE(ui::depopulateSystemInteractive(nullptr, SystemId(i(sys.id))));
     EXPECT_EQ(n("select count(*) from Planet where Population = 7"), 4);
 }
 
@@ -564,17 +565,17 @@ TEST_F(SystemEditTest, DeletingASystemLeavesNoRowThatNamesIt) {
 
     // Refusals first: a cancelled password, then No to either question.
     notSM();
-    EXPECT_FALSE(DeleteSystem(SystemId(i(doomed.id))));
+    EXPECT_FALSE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"You are not cleared to delete this system"});
     logon().bSM = true;
     dlg.answers = {Answer::No, Answer::Yes, Answer::No};
-    EXPECT_FALSE(DeleteSystem(SystemId(i(doomed.id))));
-    EXPECT_FALSE(DeleteSystem(SystemId(i(doomed.id))));
+    EXPECT_FALSE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));
+    EXPECT_FALSE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));
     EXPECT_EQ(n("select count(*) from System where SystemID = ?", {Variant(doomed.id)}), 1);
 
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(DeleteSystem(SystemId(i(doomed.id))));
+    ASSERT_TRUE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));
     EXPECT_EQ(dlg.shown[1].text, "Are you really, really sure? This will delete any fleets or PCFs in the system");
 
     // Every table with a system, planet or moon column (the home-system template tables number

@@ -640,14 +640,17 @@ TEST_F(FullLayoutTest, EnterNeedsAnExploredLinkToAKnownSystem) {
     const int32_t sys = populated("Near");
     const int32_t unknown = addSystem(90, 4, false);
     const int32_t wp = addWarpPoint(sys, 0, true, 5, 1);
-    EXPECT_FALSE(enterDestination("", wp, RaceId(raceID)));
-    EXPECT_TRUE(dlg.messages().empty());
-    EXPECT_FALSE(enterDestination("Unexplored", wp, RaceId(raceID)));
-    EXPECT_EQ(dlg.lastMessage(), "Warp Point has not yet been explored");
+    const WarpPointId at(wp);
+    EXPECT_FALSE(enterDestination("", at, RaceId(raceID)).system);
+    EXPECT_EQ(enterDestination("", at, RaceId(raceID)).refusal, "");
+    EXPECT_FALSE(enterDestination("Unexplored", at, RaceId(raceID)).system);
+    EXPECT_EQ(enterDestination("Unexplored", at, RaceId(raceID)).refusal, "Warp Point has not yet been explored");
     const int32_t far = addWarpPoint(unknown, wp, false, 3, 1);
     db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(far), Variant(wp)});
-    EXPECT_FALSE(enterDestination("Unknown System", wp, RaceId(raceID)));
-    EXPECT_EQ(dlg.lastMessage(), "System not found - cmdEnter_click");
+    const EnterDestination toUnknown = enterDestination("Unknown System", at, RaceId(raceID));
+    EXPECT_FALSE(toUnknown.system);
+    EXPECT_EQ(toUnknown.refusal, "System not found - cmdEnter_click");
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 // Both layouts fit a 1366x768 screen, and picking a warp point row moves nothing in the window.
@@ -821,8 +824,7 @@ TEST_F(SystemPrintHeadings, EveryPrintedColumnStandsUnderItsHeading) {
         src.selectedSystem = 0;
         src.primaryGridVisible = true;
         src.primaryRows = {{"Orvan I", "Benign", "Small", "12", "Terrans", "1920.0", "Rock", "14", "3", "", "0", "9"}};
-        dlg.answers = {Answer::No};  // no moons
-        const std::vector<PrintLine> lines = model.printOut(src, [](int, bool) { return std::vector<GridRow>{}; });
+        const std::vector<PrintLine> lines = model.printOut(src, false, [](int, bool) { return std::vector<GridRow>{}; });
         const auto head = std::find_if(lines.begin(), lines.end(), [](const PrintLine& l) {
             return !l.cells.empty() && l.cells.front().text == "Name";
         });

@@ -542,7 +542,7 @@ void frmBattle::setFired(bool ammo) {
     for (const combat::ShotsAsked& q : asked) {
         int32_t n = 0;
         for (;;) {
-            const auto answer = dialogs().inputText(q.question, "Enter Ammo Expended");
+            const auto answer = dialogs().inputNumber(q.question, "Enter Ammo Expended", combat::kShotsField);
             if (!answer || answer->empty()) break;
             std::string message;
             if (const auto v = readNumberBox(*answer, combat::kShotsField, &message)) {

@@ -46,8 +46,14 @@ public:
                 PopulateShips();
             });
         connect(ui.cmdEW, &QPushButton::clicked, this, [this] {
-            const auto answer = dialogs().inputText("How many energy weapons should each ship hold back?");
-            forSelected([&](combat::MineTargetShip& s) { combat::holdEnergy(s, answer.value_or("")); });
+            const auto answer = dialogs().inputNumber(combat::kHoldEnergyPrompt, "", combat::kHoldEnergyField);
+            double count = 0;
+            if (answer) {
+                const auto typed = typedNumber(*answer, combat::kHoldEnergyField);
+                if (!typed) return;  // refused with the range message: nothing changes
+                count = *typed;
+            }
+            forSelected([&](combat::MineTargetShip& s) { combat::holdEnergy(s, count); });
             PopulateShips();
         });
         connect(ui.cmdAttack, &QPushButton::clicked, this, [this] { ResolveAttack(); });

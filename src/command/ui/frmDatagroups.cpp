@@ -4,6 +4,7 @@
 
 #include "command/datagroups.h"
 #include "command/ui/entries.h"
+#include "core/namelength.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/ui/runcommand.h"
@@ -53,7 +54,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         command::NewDatagroup add{access_, FleetId(fleet_)};
         if (!mayRun(add)) return;
         if (!ui_->chkAuto->isChecked()) {
-            auto answer = dialogs().inputText(command::kDatagroupNamePrompt, command::kDatagroupNameTitle);
+            auto answer = askName(command::kDatagroupNamePrompt, command::kDatagroupNameTitle, "datagroup", kMaxDatagroupName);
             if (!answer) return;  // Cancel makes nothing
             add.name = *answer;
         }

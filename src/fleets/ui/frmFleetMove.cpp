@@ -8,6 +8,10 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
+#include "core/command.h"
+#include "core/ui/runcommand.h"
+#include "core/ui/racechooser.h"
+#include "core/access.h"
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -58,7 +62,16 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     ui_->setupUi(this);
     setObjectName(win::frmFleetMove);
     nOpenFleetID_ = args.fleetID;
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    // A race outside the game, or one not granted, is said and leaves the race shown before.
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); }, [](RaceId r) -> RaceAccess {
+        if (!inCurrentGame(r)) {
+            dialogs().message(kNoMovementRace);
+            return {};
+        }
+        RaceAccess access = askRaceAccess(r);
+        if (!access.covers(r)) dialogs().message(kNotAuthorisedFleets);
+        return access;
+    });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(ui_->lstOptions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { cmdAdd_Click(); });
@@ -67,8 +80,10 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     ui::numberBox(ui_->txtSpeed, speedField(), ui_->cmdSave);
     connect(ui_->cmdSysDefence, &QPushButton::clicked, this, [this] {
-        bool set = false;
-        runAction("cmdSysDefence_Click", [&] { set = setSystemDefence(access_, nFleetID_); });
+        SetSystemDefence defence{access_, nFleetID_};
+        bool moves = false;
+        const bool set = mayRun(defence) && runAction("cmdSysDefence_Click", [&] { moves = hasPlottedMoves(nFleetID_); }) &&
+                         (!moves || dialogs().yesNo(kClearMovesForSysDefence)) && runShown(defence);
         if (set) cboFleets_Click();  // the cleared path shows
         ui_->cboFleets->setFocus();
     });
@@ -95,7 +110,6 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     // Fleets made, renamed, moved or emptied elsewhere show here at once.
     onRecordsChanged(this, {"Fleet", "Ship"}, [this](const Changes& c) { followChanges(c); });
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmFleetMove::~frmFleetMove() = default;
@@ -103,11 +117,9 @@ frmFleetMove::~frmFleetMove() = default;
 void frmFleetMove::PopulateRaceList() {
     std::vector<ListEntry> races;
     runAction("PopulateRaceList", [&] { races = raceEntries(game().nGameID); });
-    fillCombo(ui_->cboRace, races);
-    if (logon().nDefaultRaceID.value() >= 1) {
-        ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(logon().nDefaultRaceID.value()));
-        if (ui_->cboRace->currentIndex() >= 0) cboRace_Click();
-    }
+    std::vector<FillItem> items;
+    for (const auto& e : races) items.push_back({e.text, static_cast<int32_t>(e.value)});
+    chooser_->fill(items);
 }
 
 void frmFleetMove::unbind() {
@@ -125,18 +137,10 @@ void frmFleetMove::clearFleet() {
     ui_->lstOptions->clear();
 }
 
-void frmFleetMove::cboRace_Click() {
-    const RaceId raceID = selectedId<RaceId>(ui_->cboRace);
-    if (!raceID) return;
-    runAction("cboRace", [&] { access_ = chooseMovementRace(raceID); });
-    if (!access_.covers(raceID)) {
-        // Nothing of the race shown before stays: no fleet, no path, no Save.
-        nRaceID_ = RaceId();
-        ui_->cboRace->setCurrentIndex(-1);
-        ui_->cboFleets->clear();
-        clearFleet();
-        return;
-    }
+void frmFleetMove::cboRace_Click() { chooser_->choose(selectedId<RaceId>(ui_->cboRace)); }
+
+void frmFleetMove::showRace(RaceId raceID) {
+    access_ = chooser_->access();
     nRaceID_ = raceID;
     PopulateFleetList();
 }
@@ -255,7 +259,6 @@ void frmFleetMove::cmdSave_Click() {
         return;
     }
     MoveOrders o;
-    o.access = access_;
     o.fleetID = nFleetID_;
     o.startSystemID = nStartSystemID_;
     for (int i = 0; i < ui_->lstMove->count(); ++i) o.path.push_back(lineSystem(ui_->lstMove->item(i)));
@@ -268,9 +271,15 @@ void frmFleetMove::cmdSave_Click() {
     o.nonHab = ui_->chkNonHab->isChecked();
     o.ast = ui_->chkAst->isChecked();
     o.speedText = ui_->txtSpeed->text().toStdString();
+    SaveFleetMoves save{access_, o};
+    const CommandResult ran = run(save);
     MoveSave result = MoveSave::Saved;
-    const bool ran = runAction("cmdSave", [&] { result = saveFleetMoves(o); });
-    if (ran && result == MoveSave::Saved) {
+    if (ran.refused()) {
+        dialogs().message(ran.refusal);
+        runAction("cmdSave", [&] { result = moveRefusal(o).kind; });
+    }
+    if (!save.note.empty()) dialogs().message(save.note);
+    if (ran.done) {
         const int steps = static_cast<int>(o.path.size());
         const QString fleet = ui_->cboFleets->currentText();
         confirmStored(this, steps == 0 ? "Saved " + fleet + " with no moves"

@@ -18,6 +18,8 @@ struct FleetMoveView;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmFleetMove : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ protected:
 
 private:
     RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;
+    void showRace(RaceId raceID);
     void clearFleet();
     void followChanges(const Changes& c);
     // The fleet's place and speed.

@@ -361,11 +361,15 @@ void frmFleets::connectControls() {
     });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("cboMap_Click", [&] {
-            if (i != kShowSystemDefence) setFleetMapDisplay(nFleetID_, i);
-            else if (!setSystemDefence(access_, nFleetID_))
-                ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet));
-        });
+        if (i != kShowSystemDefence) {
+            runAction("cboMap_Click", [&] { setFleetMapDisplay(nFleetID_, i); });
+            return;
+        }
+        SetSystemDefence defence{access_, nFleetID_};
+        bool moves = false;
+        const bool set = mayRun(defence) && runAction("cboMap_Click", [&] { moves = hasPlottedMoves(nFleetID_); }) &&
+                         (!moves || dialogs().yesNo(kClearMovesForSysDefence)) && runShown(defence);
+        if (!set) runAction("cboMap_Click", [&] { ui_->cboMap->setCurrentIndex(static_cast<int>(loadFleet(nFleetID_).ShowFleet)); });
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
@@ -856,7 +860,7 @@ void frmFleets::cmdCopyFleet_Click() {
     CopyFleet copy{*referee, source, false, ""};
     copy.withSC = dialogs().yesNo(kCopyWithSCQuestion);
     if (!mayRun(copy)) return;
-    copy.name = dialogs().inputText("Please enter new fleet name", "New Fleet Name").value_or("");
+    copy.name = askName("Please enter new fleet name", "New Fleet Name", "fleet", kMaxFleetName).value_or("");
     runShown(copy);
     nOpenFleetID_ = copy.made;
     runAction("PopulateFleetList", [&] { PopulateFleetList(); });
@@ -1067,6 +1071,14 @@ void frmFleets::printReport(int which) {
     const QFontMetricsF fm(font());
     fw.textWidth = [fm, this](const std::string& t) {
         return fm.horizontalAdvance(q(t)) * 1440.0 / logicalDpiX();
+    };
+    fw.askListKind = []() -> std::optional<FleetListKind> {
+        const Answer a = dialogs().yesNoCancel(kDetailedFleetQuestion);
+        if (a == Answer::Cancel) return std::nullopt;
+        FleetListKind kind;
+        kind.detailed = a == Answer::Yes;
+        if (kind.detailed) kind.smallCraft = dialogs().yesNo(kFleetSmallCraftQuestion);
+        return kind;
     };
     reports::RunResult r = which == 0 ? DetailedOOB(fw) : which == 1 ? PrintDeploy(fw) : PrintFleet(fw);
     if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();

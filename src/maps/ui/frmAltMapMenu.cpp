@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/state.h"
@@ -151,7 +152,7 @@ void frmAltMap::mnuNewSector_Click() {
 
 void frmAltMap::CreateNewSector(SystemId capitalID) {
     const RaceId race = logon().nDefaultRaceID;
-    const auto name = dialogs().inputText("Please enter the name of the new sector", "Sector Name");
+    const auto name = askName("Please enter the name of the new sector", "Sector Name", "sector", kMaxSectorName);
     if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
     std::string refusal;
     runAction("CreateSector", [&] { refusal = sectorNameRefusal(race, *name); });

@@ -357,7 +357,7 @@ void frmRelations::setRC(bool temporary) {
     relations::SetRCModifier cmd{access_, RaceId(raceOne_), RaceId(selected_), temporary};
     if (!mayRun(cmd)) return;
     const relations::RCPrompt ask = relations::rcPrompt(temporary);
-    const auto typed = relations::rcTyped(dialogs().inputText(ask.prompt, ask.title));
+    const auto typed = relations::rcTyped(dialogs().inputNumber(ask.prompt, ask.title, relations::rcField(temporary)));
     if (!typed) return;
     std::string refusal;
     const auto value = readNumberBox(*typed, relations::rcField(temporary), &refusal);

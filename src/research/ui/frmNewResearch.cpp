@@ -4,6 +4,8 @@
 #include <QHeaderView>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -249,20 +251,25 @@ void frmNewResearch::rowChanged() {
 }
 
 void frmNewResearch::research() {
-    bool done = false;
     const TechSystemId tech(selectedItemData(ui_->cboNewTech));
     const SystemId system(selectedItemData(ui_->cboSystem));
-    runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, system, research::kOrdered); });
-    if (!done) return;
+    research::OrderResearch order{access_, raceID_, tech, system, research::kOrdered};
+    if (!mayRun(order)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
+    if (question && !dialogs().yesNo(*question)) return;
+    if (!runShown(order) || !order.ordered) return;
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
 }
 
 void frmNewResearch::stopResearch() {
-    bool done = false;
-    runAction("cmdDelete", [&] { done = research::stopResearch(access_, raceID_, selected_); });
-    if (!done) return;
+    research::StopResearch stop{access_, raceID_, RaceTechId(selected_)};
+    if (!mayRun(stop)) return;
+    std::string question;
+    if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, RaceTechId(selected_)); })) return;
+    if (!dialogs().yesNo(question) || !runShown(stop)) return;
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();

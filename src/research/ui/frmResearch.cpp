@@ -4,6 +4,8 @@
 #include <QHeaderView>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -131,10 +133,13 @@ void frmResearch::PopulateResearchGrid() {
 }
 
 void frmResearch::research() {
-    bool done = false;
     const TechSystemId tech(selectedItemData(ui_->cboNewTech));
-    runAction("cmdResearch", [&] { done = research::orderResearch(access_, raceID_, tech, SystemId(), research::kUnderWay); });
-    if (!done) return;
+    research::OrderResearch order{access_, raceID_, tech, SystemId(), research::kUnderWay};
+    if (!mayRun(order)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
+    if (question && !dialogs().yesNo(*question)) return;
+    if (!runShown(order) || !order.ordered) return;
     DisplayTechSystems();
     PopulateResearchGrid();
 }

@@ -711,7 +711,7 @@ void frmShip::cmdCopyMany_Click() {
     if (!refereeAccess(referee)) return;
     CopyShip copy{referee, source, 1, true};
     if (!mayRun(copy)) return;
-    const auto typed = dialogs().inputText(kCopyCountPrompt);
+    const auto typed = dialogs().inputNumber(kCopyCountPrompt, "", kCopyCountField);
     if (!typed) return;
     const auto count = parseCopyCount(*typed);
     if (!count) {

@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
+#include "core/namelength.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
@@ -617,7 +618,7 @@ void frmBattleMap::order(const std::function<OrderQuestions(const MapGroup&)>& a
     if (!q.refusal.empty()) return dialogs().message(q.refusal);
     if (!q.question.empty() && !dialogs().yesNo(q.question, kSplitTitle)) return;
     std::vector<std::string> names;
-    for (const std::string& prompt : q.namePrompts) names.push_back(dialogs().inputText(prompt, kSplitNameTitle).value_or(""));
+    for (const std::string& prompt : q.namePrompts) names.push_back(askName(prompt, kSplitNameTitle, "group", kMaxGroupName).value_or(""));
     bool done = false;
     runAction(name, [&] { done = run(*g, names); });
     if (!done) return;

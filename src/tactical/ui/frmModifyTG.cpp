@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QPalette>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/ui/qstrings.h"
 #include "core/dialogs.h"
@@ -113,7 +114,7 @@ void frmModifyTG::newGroup() {
         return;
     }
     const std::string name =
-        dialogs().inputText("Please select a name for the new Task Group", "Task Group Name").value_or("");
+        askName("Please select a name for the new Task Group", "Task Group Name", "group", kMaxGroupName).value_or("");
     MapGroup g;
     g.GroupName = name;
     g.Course = tpl->Course, g.Speed = tpl->Speed, g.Xcor = tpl->Xcor, g.Ycor = tpl->Ycor;

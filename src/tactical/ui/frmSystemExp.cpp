@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/numberbox.h"
 #include "core/ui/runcommand.h"
@@ -338,7 +339,7 @@ void frmSystemExp::newGroup() {
     if (nSIRaceID <= 0 || nSISystemID <= 0) return;
     NewItemGroup cmd{access_, raceId(), systemId(), std::nullopt, {}};
     if (!mayRun(cmd)) return;
-    cmd.name = dialogs().inputText(kNewGroupPrompt, kNewGroupTitle);
+    cmd.name = askName(kNewGroupPrompt, kNewGroupTitle, "group", kMaxGroupName);
     if (!cmd.name || !runShown(cmd) || !cmd.made) return;
     PopulateItemGroups();
     const int at = ui_->cboGroups->findData(cmd.made.value());
@@ -353,7 +354,7 @@ void frmSystemExp::renameGroup() {
     const int at = ui_->cboGroups->currentIndex();
     RenameItemGroup cmd{access_, ItemGroupId(group), std::nullopt, false};
     if (!mayRun(cmd)) return;
-    cmd.name = dialogs().inputText(kRenamePrompt, "");
+    cmd.name = askName(kRenamePrompt, "", "group", kMaxGroupName);
     if (!cmd.name || !runShown(cmd) || !cmd.renamed) return;
     PopulateItemGroups();
     if (at < ui_->cboGroups->count()) {

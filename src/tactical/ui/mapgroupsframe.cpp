@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "core/namelength.h"
 #include "core/action.h"
 #include "core/ui/runcommand.h"
 #include "core/numberbox.h"
@@ -79,7 +80,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
         if (fleet() <= 0) return;
         NewMapGroup cmd{host_.access(), FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID())), std::nullopt, {}};
         if (!mayRun(cmd)) return;
-        cmd.name = dialogs().inputText(kNewMapGroupPrompt, kMapGroupNameTitle);
+        cmd.name = askName(kNewMapGroupPrompt, kMapGroupNameTitle, "group", kMaxGroupName);
         if (!cmd.name || !runShown(cmd) || !cmd.made) return;
         const MapGroupId id = cmd.made;
         auto* groups = control<QComboBox>("cboGroups");
@@ -95,7 +96,7 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
         if (group <= 0) return dialogs().message(kSelectGroupToRename);
         RenameMapGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(group), std::nullopt, false};
         if (!mayRun(cmd)) return;
-        cmd.name = dialogs().inputText(kRenameMapGroupPrompt, kMapGroupNameTitle);
+        cmd.name = askName(kRenameMapGroupPrompt, kMapGroupNameTitle, "group", kMaxGroupName);
         if (!cmd.name || !runShown(cmd) || !cmd.renamed) return;
         control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(*cmd.name));
     });

@@ -211,7 +211,7 @@ void frmSystem::warpPointChosen() {
 }
 
 void frmSystem::onProbe() {
-    if (model_.state.nSystemID <= 0 || !setProbe(SystemId(model_.state.nSystemID), true)) return;
+    if (model_.state.nSystemID <= 0 || !probeSystem(SystemId(model_.state.nSystemID), true)) return;
     ui_->cmdProbe->hide();
     showSystem();
 }

@@ -22,6 +22,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -361,10 +362,12 @@ void frmSystem1024::onHideWP() {
     const GridLine* line = currentLine(g);
     const std::string destination = line && line->cells.size() > 5 ? line->cells[5] : std::string();
     const auto wp = static_cast<int32_t>(line ? std::max(0L, line->id) : 0);
-    if (!hideWarpLink(wp, destination)) {
+    HideOwnWarpLink hide{currentAccess(), logon().nDefaultRaceID, WarpPointId(wp), destination};
+    if (!mayRun(hide)) {
         if (destination.empty()) setCurrentRow(g, 0);
         return;
     }
+    if (!dialogs().yesNo(kHideOwnLinkQuestion) || !runShown(hide)) return;
     runAction("cmdHideWP", [&] { fillGrid(g, model_.warpPointRows(SystemId(model_.state.nSystemID)), kWarpPointRows); });
     // The warp point stays chosen, wherever its line now is.
     setCurrentId(g, wp);
@@ -372,7 +375,7 @@ void frmSystem1024::onHideWP() {
 }
 
 void frmSystem1024::onProbe(bool probed) {
-    if (model_.state.nSystemID <= 0 || !setProbe(SystemId(model_.state.nSystemID), probed)) return;
+    if (model_.state.nSystemID <= 0 || !probeSystem(SystemId(model_.state.nSystemID), probed)) return;
     ui_->cmdProbe->setVisible(!probed);
     ui_->cmdResetProbe->setVisible(probed);
     showSystem();
@@ -380,7 +383,10 @@ void frmSystem1024::onProbe(bool probed) {
 
 void frmSystem1024::onNotEntered() {
     if (model_.state.bSystemListClick) return;
-    if (!setNotEntered(SystemId(model_.state.nSystemID), ui_->chkNotEntered->isChecked())) {
+    const RaceAccess access = currentAccess();
+    SetNotEntered set{access, logon().nDefaultRaceID, SystemId(model_.state.nSystemID), ui_->chkNotEntered->isChecked()};
+    if (!access.spaceMaster()) dialogs().message(kSpacemasterOnlyFunction);
+    if (!access.spaceMaster() || !runShown(set)) {
         QSignalBlocker quiet(ui_->chkNotEntered);
         ui_->chkNotEntered->setChecked(!ui_->chkNotEntered->isChecked());
     }
@@ -419,13 +425,14 @@ void frmSystem1024::onNotes() {
 
 void frmSystem1024::onNotesLeft() {
     if (model_.state.nSystemID <= 0 || ui_->txtNotes->isHidden()) return;
-    model_.saveNotes(SystemId(model_.state.nSystemID), s(ui_->txtNotes->toPlainText()));
+    SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), s(ui_->txtNotes->toPlainText())};
+    runShown(save);
 }
 
 void frmSystem1024::onOtherNames() {
     std::optional<std::string> text;
     runAction("cmdOtherNames_Click", [&] { text = raceNamesOf(SystemId(model_.state.nSystemID)); });
-    if (text) dialogs().message(*text);
+    dialogs().message(text ? *text : std::string(kSpacemasterOnlyFunction));
 }
 
 void frmSystem1024::onGalaxy() {
@@ -475,13 +482,15 @@ void frmSystem1024::onEndPlan() {
 }
 
 void frmSystem1024::onSurveyCode(int code) {
-    addSurveyOrder(SystemId(model_.state.nSystemID), code);
+    AddSurveyOrder add{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), code};
+    runShown(add);
     populateSurveyOrders();
     setSurveyButtons();
 }
 
 void frmSystem1024::onRemoveOrder() {
-    removeLastSurveyOrder(SystemId(model_.state.nSystemID));
+    RemoveLastSurveyOrder remove{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID)};
+    runShown(remove);
     populateSurveyOrders();
     setSurveyButtons();
 }
@@ -539,7 +548,7 @@ void frmSystem1024::reselectBody(bool companion, long planetLine, std::optional<
 }
 
 void frmSystem1024::onDepopulate() {
-    if (model_.state.nSystemID <= 0 || !depopulateSystemInteractive(this, model_.state.nSystemID)) return;
+    if (model_.state.nSystemID <= 0 || !depopulateSystemInteractive(this, SystemId(model_.state.nSystemID))) return;
     showSystem();
 }
 

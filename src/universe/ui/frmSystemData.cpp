@@ -17,7 +17,7 @@
 #include "races/logon.h"
 #include "ui_frmSystemData.h"
 #include "core/access.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -57,7 +57,11 @@ frmSystemData::frmSystemData(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     ui_->cmdOpen->setEnabled(static_cast<bool>(services().launchSystemWindow));
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { CalculateSystemStats(r.value()); }, [](RaceId r) {
+        const RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r)) dialogs().message("You are not authorised to view the statistics of this race");
+        return a;
+    });
     PopulateRaceList();
 }
 
@@ -90,40 +94,17 @@ void frmSystemData::SetupGrid() {
 }
 
 void frmSystemData::PopulateRaceList() {
+    std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] {
-        ui_->cboRace->clear();
-        for (const auto& [raceID, title] : AnalysisRaces())
-            ui_->cboRace->addItem(QString::fromStdString(title), raceID);
+        for (const auto& [raceID, title] : AnalysisRaces()) races.push_back({title, raceID});
     });
-    ui_->cboRace->setCurrentIndex(-1);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
-    const long def = logon().nDefaultRaceID.value();
-    const int at = def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
-    if (at >= 0) {
-        ui_->cboRace->setCurrentIndex(at);
-        raceChosen();
-    }
-}
-
-void frmSystemData::raceChosen() {
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
-    accepted_ = 0;
-    runAction("cboRace_Click", [&] { access_ = askRaceAccess(RaceId(race)); });
-    if (!access_.covers(RaceId(race))) {
-        rows_.clear();
-        model_->setRows({});
-        dialogs().message("You are not authorised to view the statistics of this race");
-        return;
-    }
-    accepted_ = race;
-    CalculateSystemStats(race);
+    chooser_->fill(races);
 }
 
 void frmSystemData::CalculateSystemStats(int32_t RaceID) {
     setCursor(Qt::WaitCursor);
     rows_.clear();
-    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(access_, RaceId(RaceID)); })) rows_.clear();
+    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(chooser_->access(), RaceId(RaceID)); })) rows_.clear();
     model_->setRows({});  // another race: its systems start at the top
     showRows();
     unsetCursor();
@@ -147,16 +128,17 @@ void frmSystemData::showRows() {
 }
 
 void frmSystemData::open() {
-    if (accepted_ == 0 || accepted_ != selectedItemData(ui_->cboRace)) return;
+    const int32_t accepted = chooser_->race().value();
+    if (accepted == 0) return;
     const std::optional<long> chosen = currentId(*ui_->grdRaceStats->selectionModel());
     if (!chosen || !model_->find(*chosen)) return;  // no system chosen
     const std::string title = ui_->cboRace->currentText().toStdString();
-    if (accepted_ != logon().nDefaultRaceID.value()) {
+    if (accepted != logon().nDefaultRaceID.value()) {
         if (!dialogs().yesNo("Currently selected race is not the default race. Only the default race can open the "
                              "System View. Do you want to make the " + title + " the default race?"))
             return;
         bool made = false;
-        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(access_, RaceId(accepted_), title); });
+        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(chooser_->access(), RaceId(accepted), title); });
         if (!made) return;
     }
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})

@@ -14,6 +14,8 @@ class frmSystemData;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 // A line of the analysis: the system and its place in the order shown.
 struct RankedSystem {
     int rank = 0;
@@ -37,7 +39,6 @@ protected:
 private:
     void SetupGrid();
     void PopulateRaceList();
-    void raceChosen();
     void showRows();
     void open();
 
@@ -45,8 +46,7 @@ private:
     std::vector<SystemStatsRow> rows_;  // in the order shown
     TableModel<RankedSystem>* model_ = nullptr;
     StatsSort sort_;
-    int32_t accepted_ = 0;  // the race let in when chosen; 0 after a refusal
-    RaceAccess access_;     // what it was let in with
+    RaceChooser* chooser_ = nullptr;  // the race shown and the access it was let in with
 };
 
 }  // namespace vt::ui

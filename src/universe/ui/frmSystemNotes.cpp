@@ -4,7 +4,10 @@
 
 #include <QPushButton>
 
+#include "core/access.h"
+#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "universe/systemwindow.h"
 
@@ -17,7 +20,8 @@ frmSystemNotes::frmSystemNotes(SystemWindowModel& model, int32_t systemID, QWidg
     ui_->txtNotes->setPlainText(QString::fromStdString(model_.openNotes(SystemId(systemID_))));
     ui_->txtNotes->setFocus();
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        model_.saveNotes(SystemId(systemID_), ui_->txtNotes->toPlainText().toStdString());
+        SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, SystemId(systemID_), ui_->txtNotes->toPlainText().toStdString()};
+        runShown(save);
         accept();
     });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,60 +13,47 @@
 #include "races/survey_transfer.h"
 #include "ui_frmTransferSys.h"
 #include "core/access.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
 frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmTransferSys>()) {
     ui_->setupUi(this);
     setObjectName(win::frmTransferSys);
+    std::vector<FillItem> races;
     runAction("Form_Load", [&] {
         const int32_t gameID = static_cast<int32_t>(game().nGameID);
-        ComboFiller(ui_->cboRace, "Race", "RaceTitle", "RaceTitle", "GameID", gameID);
+        races = vt::ListFiller("Race", "RaceTitle", "RaceTitle", "GameID", gameID, "RaceID");
         ComboFiller(ui_->cboRace2, "Race", "RaceTitle", "RaceTitle", "GameID", gameID);
     });
-    ui_->cboRace->setCurrentIndex(-1);
     ui_->cboRace2->setCurrentIndex(ui_->cboRace2->count() > 0 ? 0 : -1);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { giverChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { giverChosen(r); }, [this](RaceId r) {
+        const RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r))
+            dialogs().message("You cannot tranfer the knowledge of the " +
+                              ui_->cboRace->itemText(ui_->cboRace->findData(r.value())).toStdString());
+        return a;
+    });
     connect(ui_->cmdTransfer, &QPushButton::clicked, this, &frmTransferSys::transfer);
     connect(ui_->cmdGoto, &QPushButton::clicked, this, &frmTransferSys::gotoSystem);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // The galactic map is the only place Goto can move.
     ui_->cmdGoto->setEnabled(static_cast<bool>(services().openGalacticMap));
-    const long def = logon().nDefaultRaceID.value();
-    if (def > 0) {
-        for (int i = 0; i < ui_->cboRace->count(); ++i)
-            if (ui_->cboRace->itemData(i).toLongLong() == def) {
-                ui_->cboRace->setCurrentIndex(i);
-                giverChosen();
-            }
-    }
+    chooser_->fill(races);
     formLoad(this, false);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmTransferSys::~frmTransferSys() = default;
 
-void frmTransferSys::giverChosen() {
+void frmTransferSys::giverChosen(RaceId race) {
     ui_->lstSys->clear();
-    granted_ = 0;
-    const int32_t race = selectedItemData(ui_->cboRace);
-    if (race == 0) return;
-    bool allowed = false;
-    runAction("cboRace_Click", [&] {
-        access_ = askRaceAccess(RaceId(race));
-        allowed = access_.covers(RaceId(race));
-        if (!allowed) dialogs().message("You cannot tranfer the knowledge of the " + ui_->cboRace->currentText().toStdString());
-    });
-    if (!allowed) return;
-    granted_ = race;
-    runAction("cboRace_Click", [&] { ListFiller(ui_->lstSys, "RaceSysSurvey", "Name", "Name", "RaceID", race, "SystemID"); });
+    runAction("cboRace_Click", [&] { ListFiller(ui_->lstSys, "RaceSysSurvey", "Name", "Name", "RaceID", race.value(), "SystemID"); });
 }
 
 void frmTransferSys::transfer() {
     SystemTransfer t;
-    t.access = access_;
-    t.GiveRaceID = granted_ == selectedItemData(ui_->cboRace) ? granted_ : 0;
+    t.access = chooser_->access();
+    t.GiveRaceID = chooser_->race().value();
     t.GiveTitle = ui_->cboRace->currentText().toStdString();
     t.ReceiveRaceID = selectedItemData(ui_->cboRace2);
     t.ReceiveTitle = ui_->cboRace2->currentText().toStdString();
@@ -78,7 +65,7 @@ void frmTransferSys::transfer() {
 }
 
 void frmTransferSys::gotoSystem() {
-    if (selectedItemData(ui_->cboRace) != logon().nDefaultRaceID.value()) {
+    if (chooser_->race() != logon().nDefaultRaceID) {
         dialogs().message("This function will only work if the selected race is the current default race");
         return;
     }

@@ -10,6 +10,8 @@ class frmTransferSys;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmTransferSys : public QWidget {
     Q_OBJECT
 public:
@@ -20,13 +22,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void giverChosen();
+    void giverChosen(RaceId race);  // lists the giver's systems
     void transfer();
     void gotoSystem();
 
     std::unique_ptr<Ui::frmTransferSys> ui_;
-    int32_t granted_ = 0;  // the giving race the user has been let in to
-    RaceAccess access_;    // what it was let in with
+    RaceChooser* chooser_ = nullptr;  // the giving race the user has been let in to, and its access
 };
 
 }  // namespace vt::ui

@@ -13,15 +13,18 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "universe/survey.h"
 #include "universe/ui/populationeditor.h"
 #include "universe/ui/systemeditui.h"
 #include "universe/ui/systemwidgets.h"
@@ -235,12 +238,31 @@ void SystemWindowBase::wireCommon() {
     // window as it is.
     onRecordsChanged(this, {"System", "RaceSysSurvey", "WarpPoint", "RaceWPSurvey", "Fleet"},
                      [this](const Changes&) { refreshFromStore(); });
-    connect(cboControlRace_, &QComboBox::activated, this, [this] { model_.setControlRace(RaceId(itemData(cboControlRace_))); });
-    connect(cboSector_, &QComboBox::activated, this, [this] { model_.setSector(itemData(cboSector_)); });
+    connect(cboControlRace_, &QComboBox::activated, this, [this] {
+        if (model_.state.bUpdatingDisplay) return;
+        SetControlRace set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID),
+                           RaceId(itemData(cboControlRace_))};
+        runShown(set);
+    });
+    connect(cboSector_, &QComboBox::activated, this, [this] {
+        if (model_.state.bSystemListClick) return;
+        SetSector set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID),
+                      AdminCommandId(itemData(cboSector_))};
+        runShown(set);
+    });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
-        int shown = i;
-        model_.setICNStatus(i, shown);
-        if (shown != i) selectIndex(cboICN_, shown);
+        if (model_.state.bUpdatingDisplay) return;
+        SetICNStatus set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), i};
+        SystemWindowModel::ICNChoice choice;
+        if (!mayRun(set) || !runAction("cboICN", [&] { choice = model_.icnChoice(i); })) return;
+        if (!choice.refusal.empty()) return dialogs().message(choice.refusal);
+        if (!choice.question.empty() && !dialogs().yesNo(choice.question)) {
+            int stored = -1;
+            runAction("cboICN", [&] { stored = model_.storedICNStatus(); });
+            if (stored != i) selectIndex(cboICN_, stored);
+            return;
+        }
+        runShown(set);
     });
     connect(findChild<QPushButton*>("cmdClose"), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, &SystemWindowBase::onPrint);
@@ -419,7 +441,7 @@ void SystemWindowBase::showSystem() {
         return;
     }
     // A reveal list belongs to the system it was opened for.
-    if (reveal_.open() && reveal_.systemID() != itemData(cboSystems_)) onCancelReveal();
+    if (reveal_.open() && reveal_.systemID.value() != itemData(cboSystems_)) onCancelReveal();
     const int32_t systemID = itemData(cboSystems_);
     SystemShown shown;
     runAction("cboSystems_Click", [&] {
@@ -508,25 +530,34 @@ void SystemWindowBase::onEnter() {
         setCurrentRow(g, 0);
         return;
     }
-    const auto warpPoint = static_cast<int32_t>(std::max(0L, line->id));
-    std::optional<int32_t> to;
-    runAction("cmdEnter_click", [&] {
-        to = enterDestination(destination, warpPoint,
-                              logon().nDefaultRaceID);
-    });
-    if (!to) return;
-    if (cboSystems_->findData(static_cast<int>(*to)) < 0) {
+    const auto warpPoint = WarpPointId(static_cast<int32_t>(std::max(0L, line->id)));
+    EnterDestination to;
+    runAction("cmdEnter_click", [&] { to = enterDestination(destination, warpPoint, logon().nDefaultRaceID); });
+    if (!to.refusal.empty()) dialogs().message(to.refusal);
+    if (!to.system) return;
+    if (cboSystems_->findData(static_cast<int>(to.system->value())) < 0) {
         dialogs().message("System not found - cmdEnter_click");
         return;
     }
-    MoveToSystem(*to);
+    MoveToSystem(to.system->value());
 }
 
 void SystemWindowBase::onReveal() {
     const int32_t shown = model_.state.nSystemID;
     if (!reveal_.open()) {
-        const std::vector<RevealEntry> entries = reveal_.begin(SystemId(shown));
-        if (!reveal_.open()) return;
+        // The Space Master's access is asked once: the choice from the list does not ask again.
+        const RaceAccess referee = askSpaceMasterAccess();
+        if (!referee) {
+            dialogs().message(kNotClearedReveal);
+            return;
+        }
+        std::vector<RevealEntry> entries;
+        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(SystemId(shown), logon().nDefaultRaceID); })) return;
+        if (entries.empty()) {
+            dialogs().message(kNoUnchartedWarpPoints);
+            return;
+        }
+        reveal_ = {SystemId(shown), referee};
         lstRevealWP_->clear();
         for (const RevealEntry& e : entries) {
             auto* item = new QListWidgetItem(q(e.text), lstRevealWP_);
@@ -542,13 +573,34 @@ void SystemWindowBase::onReveal() {
     }
     QListWidgetItem* chosen = lstRevealWP_->currentItem();
     const bool any = chosen && chosen->isSelected();
-    if (!reveal_.choose(any ? chosen->data(Qt::UserRole).toInt() : 0, any, SystemId(shown))) return;
+    // A list opened for another system never charts a warp point of it.
+    if (reveal_.systemID == SystemId(shown)) {
+        if (!any) {
+            dialogs().message("Please select a WP");
+            return;
+        }
+        RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), chosen->data(Qt::UserRole).toInt()};
+        runShown(cmd);
+    }
     onCancelReveal();
     afterReveal();
 }
 
+bool SystemWindowBase::probeSystem(SystemId systemID, bool probed) {
+    RaceAccess access = currentAccess();
+    if (surveyNeedsSpaceMaster(access)) access = askSpaceMasterAccess();
+    if (!access) {
+        dialogs().message(probeRefusal(probed));
+        return false;
+    }
+    SetProbe set{access, logon().nDefaultRaceID, systemID, probed};
+    if (!runShown(set)) return false;
+    if (!set.note.empty()) dialogs().message(set.note);
+    return true;
+}
+
 void SystemWindowBase::onCancelReveal() {
-    reveal_.cancel();
+    reveal_ = {};
     lstRevealWP_->hide();
     lstRevealWP_->clear();
     cmdCancelReveal_->hide();
@@ -647,9 +699,11 @@ void SystemWindowBase::onPrint() {
     src.primaryRows = gridRows(grdPrimaryPlanets_);
     src.companionRows = gridRows(grdCompanionPlanets_);
     src.warpPoints = gridRows(grdWarpPoints_);
+    if (src.selectedSystem < 0) return dialogs().message(kNoSystemSelected);
+    const bool withMoons = dialogs().yesNo(kIncludeMoonsQuestion);
     std::vector<PrintLine> lines;
     runAction("cmdPrint", [&] {
-        lines = model_.printOut(src, [this](int row, bool companion) {
+        lines = model_.printOut(src, withMoons, [this](int row, bool companion) {
             // The window shows that planet's moons.
             selectPlanetRow(companion ? grdCompanionPlanets_ : grdPrimaryPlanets_, row - 1);
             return gridRows(grdMoons_);
@@ -731,7 +785,7 @@ void SystemWindowBase::closeRename() {
 
 void SystemWindowBase::onDeleteSystem() {
     const int32_t systemID = model_.state.nSystemID;
-    if (systemID <= 0 || !deleteSystemInteractive(this, systemID)) return;
+    if (systemID <= 0 || !deleteSystemInteractive(this, SystemId(systemID))) return;
     if (renaming()) closeRename();
     sel_ = {};
     population_->clear();

@@ -138,6 +138,9 @@ protected:
     // Lines are found by id: the planet's or moon's key, or a blank line's own.
     virtual void reselectBody(bool companion, long planetLine, std::optional<long> moonLine) = 0;
     void generated(const RunResult& r);
+    // Probe Sys and Reset Probe: the access the action needs (the Space Master's password for a
+    // player without the game's leave), then the command. True when it ran.
+    bool probeSystem(SystemId systemID, bool probed);
     void closeRename();
 
     // Fills the grid as in the planet placeholders of a controlled run.
@@ -148,7 +151,12 @@ protected:
     PopulationEditor* population_ = nullptr;
     BodySelection sel_;
     std::map<long, int32_t> moonKeys_[2];  // per planet grid line: the PlanetID whose moons list, or 0
-    WarpReveal reveal_;
+    // The open reveal list: the system it lists and the Space Master's access it was opened with.
+    struct Reveal {
+        SystemId systemID;
+        RaceAccess access;
+        bool open() const { return systemID.real(); }
+    } reveal_;
     int32_t renameSystemID_ = 0;  // the system whose name is open for editing
     QString renameCaption_;       // Rename's caption before editing opened
 
