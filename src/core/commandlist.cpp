@@ -85,6 +85,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveFunds", Right::Player},
         {"economy.storeSwitch", Right::Player},
         {"economy.saveSortType", Right::Player},
+        {"economy.saveFactoryShips", Right::Referee},
+        {"economy.saveMachineGrowth", Right::Referee},
 
         // Fleets
         {"fleets.saveFleet", Right::Player},

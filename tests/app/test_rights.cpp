@@ -496,25 +496,17 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Industry bought with the race's money: the race's own.
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
-        // What the population window reads: the race's own.
+        // The population grid, its update and the race's own sort: the race's own.
         {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
         {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
+        // The ledger's misc lines are set by the referee.
         {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
                  economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
-             };
-         }}},
-        {"economy::saveFactoryShips", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::saveFactoryShips(x, RaceId(t.A()), std::to_string(10 + ++t.made), "4", "6", "0"); };
-         }}},
-        {"economy::saveMachineGrowth", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
-                 economy::saveMachineGrowth(x, RaceId(t.A()), {g, g, g, g, g});
              };
          }}},
         // Research.
@@ -1022,9 +1014,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The checks the actions share: a race and the owner of a row.
         {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
         {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
-        {"economy::spaceMasterOnly", {false, [](Rights&) -> Act {
-             return [](const RaceAccess& x) { economy::spaceMasterOnly(x, kRefereeOnly); };
-         }}},
         // A player is asked the Space Master password (none typed here).
         {"research::spaceMasterRights", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
@@ -1675,6 +1664,15 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"economy.saveSortType", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveFactoryShips", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
+         }},
+        {"economy.saveMachineGrowth", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
+                 return runAs(economy::SaveMachineGrowth{{}, RaceId(t.A()), {g, g, g, g, g}}, x);
+             };
          }},
 
         // Fleets
