@@ -158,7 +158,7 @@ TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
     click(w, "cmdSpend");
     auto* spend = qobject_cast<ui::frmNPRSpend*>(ui::findForm(win::frmNPRSpend));
     ASSERT_NE(spend, nullptr);
-    EXPECT_EQ(spend->raceID(), race);
+    EXPECT_EQ(spend->raceID(), RaceId(static_cast<int32_t>(race)));
     EXPECT_DOUBLE_EQ(windowValues().nNPRSpendFunds, 262.5 - 50.0);
     spend->close();
 }
