@@ -455,8 +455,8 @@ Created createNewRace(const NewRace& in) {
     switch (in.home) {
         case HomeOption::Standard: {
             const HomeSystemMade made = createStandardHomeSystem(raceID, in.homeName);
-            if (made.systemID <= 0) throw VtError::condition(err::Internal, kProgramSource, made.refusal);
-            const SystemId sys(made.systemID);
+            if (made.system.value() <= 0) throw VtError::condition(err::Internal, kProgramSource, made.refusal);
+            const SystemId sys = made.system;
             out.homeSystemID = sys;
             break;
         }

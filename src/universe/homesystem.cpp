@@ -235,12 +235,12 @@ void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& nam
 }
 
 HomeSystemMade createStandardHomeSystem(RaceId RaceID, const std::string& name) {
-    if (name.empty()) return {0, kSelectSystemName};
+    if (name.empty()) return {{}, kSelectSystemName};
     SetRaceHIValues(RaceID);
     const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID.value());
-    if (systemID <= 0) return {0, kNoFreeSystemNumber};
+    if (systemID <= 0) return {{}, kNoFreeSystemNumber};
     CreateSystemSurvey(RaceID, SystemId(systemID), name);
-    return {systemID, {}};
+    return {SystemId(systemID), {}};
 }
 
 bool homeSystemSuitsRace(SystemId systemID, RaceId raceID) {

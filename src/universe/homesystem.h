@@ -32,7 +32,7 @@ void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& nam
 // (kSelectSystemName, nothing written), loads the race's habitability values, then
 // CreateStandardSystem (kNoFreeSystemNumber when no number is free) and CreateSystemSurvey.
 struct HomeSystemMade {
-    int32_t systemID = 0;  // 0: nothing was made, for `refusal`
+    SystemId system;  // none: nothing was made, for `refusal`
     std::string refusal;
 };
 HomeSystemMade createStandardHomeSystem(RaceId RaceID, const std::string& name);

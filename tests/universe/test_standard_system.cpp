@@ -25,7 +25,7 @@ protected:
         int32_t id = 0;
         EXPECT_TRUE(runAction("cmdNext", [&] {
             const HomeSystemMade made = createStandardHomeSystem(RaceId(raceID), name);
-            id = made.systemID;
+            id = made.system.value();
             refusal = made.refusal;
         }));
         return id;
