@@ -1236,7 +1236,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                               << "' but neither checks it nor hands it on";
     }
     for (const auto& [name, row] : table) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
-    EXPECT_GE(listed.size(), 100u);
+    // The scan still finds the actions: with the commands (walked below) they are the program's
+    // writers, and an action made a command leaves this list for that one.
+    EXPECT_GE(listed.size() + commandList().size(), 150u);
     EXPECT_GE(throughStructs, 4);
 
     enum class Who { Other, Own, SpaceMaster };
