@@ -106,14 +106,6 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
 
-        // Freight
-
-        // Games
-
-        // Maps
-
-        // Messages
-
         // Ordnance
         {"ordnance.transferXO", Right::Player},
 
@@ -136,8 +128,6 @@ const std::vector<CommandEntry>& commandList() {
         {"races.setSupplyAllowed", Right::Player},
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
-
-        // Reports
 
         // Research
         {"research.orderResearch", Right::Player},
@@ -178,8 +168,6 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.saveItemTotal", Right::Player},
         {"tactical.deleteItemGroup", Right::Player},
         {"tactical.moveGroupItems", Right::Player},
-
-        // Turn
 
         // Universe
         {"universe.addWarpPoint", Right::Referee},

@@ -1763,14 +1763,6 @@ std::map<std::string, Sample> commandSamples() {
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},
 
-        // Freight
-
-        // Games
-
-        // Maps
-
-        // Messages
-
         // Ordnance
         {"ordnance.transferXO", [](Rights& t) -> Try {
              // Rounds of an ordnance that has both launches, from the racks into the magazine.
@@ -1893,8 +1885,6 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
              };
          }},
-
-        // Reports
 
         // Research
         {"research.orderResearch", [](Rights& t) -> Try {
@@ -2078,8 +2068,6 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
              };
          }},
-
-        // Turn
 
         // Universe
         // Each warp network edit on a system of its own: two warp points, linked when `linked`.
