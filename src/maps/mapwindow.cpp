@@ -339,7 +339,7 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, Syste
     SurveySaveResult r;
     // The referee's access is cleared; a player's needs the game's leave (the window asks for the
     // Space Master's otherwise).
-    if (!surveyChangeCleared(access)) {
+    if (!surveyChangeRefusal(access).empty()) {
         r.refused = true;
         return r;
     }

@@ -116,7 +116,7 @@ struct SurveyPoints {
 std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
 struct SurveySaveResult {
     bool saved = false;    // false: refused or the race has no survey row; nothing written or charted
-    bool refused = false;  // the user is not cleared to change survey figures (refusal shown)
+    bool refused = false;  // the user is not cleared to change survey figures (kSurveyNotCleared)
     int32_t charted = 0;   // warp points charted by a survey completed with this save
     std::vector<int32_t> unrecorded;  // warp points to chart without a survey row of the race
 };

@@ -454,8 +454,9 @@ Created createNewRace(const NewRace& in) {
 
     switch (in.home) {
         case HomeOption::Standard: {
-            const SystemId sys(createStandardHomeSystem(raceID, in.homeName));
-            if (sys.value() <= 0) throw VtError::condition(err::Internal, kProgramSource, "The standard home system could not be made");
+            const HomeSystemMade made = createStandardHomeSystem(raceID, in.homeName);
+            if (made.systemID <= 0) throw VtError::condition(err::Internal, kProgramSource, made.refusal);
+            const SystemId sys(made.systemID);
             out.homeSystemID = sys;
             break;
         }

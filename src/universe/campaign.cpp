@@ -95,7 +95,7 @@ int32_t setUpCampaignRace(RaceId raceID, const std::string& title) {
     dbVeltrane().execute("UPDATE Race SET BaseGradeID = COALESCE((SELECT g.BaseGradeID FROM GovType g WHERE g.GovTypeID = Race.GovTypeID"
                          " AND g.BaseGradeID > 0), 4) WHERE RaceID = ? AND BaseGradeID = 0",
                          {Variant(raceID)});
-    const int32_t home = createStandardHomeSystem(raceID, title + " Home");
+    const int32_t home = createStandardHomeSystem(raceID, title + " Home").systemID;
     if (home > 0) AssignTechLevel(RaceId(raceID), kCampaignTechLevel);
     return home;
 }

@@ -51,7 +51,6 @@ bool CheckForHI(RaceId RaceID) {
         if (readHI(RaceID, hi))
             for (long v : hi)
                 if (v == 1) return true;
-        dialogs().message("No Homeworld information set up. Check the Race window (F2)");
         return false;
     });
 }

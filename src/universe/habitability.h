@@ -19,7 +19,8 @@ void SetRaceHIValues(RaceId RaceID);
 // index for the race loaded. An index outside 0..11 is never benign.
 int32_t DeterminePlanetHab(const std::string& Type, int32_t HabIndex);
 
-// True when the race has at least one benign environment; otherwise tells the user.
+// True when the race has at least one benign environment (the system window's opener refuses
+// with kNoHomeworldInfo otherwise).
 bool CheckForHI(RaceId RaceID);
 
 }  // namespace vt

@@ -100,10 +100,7 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
     return trap("CreateStandardSystem", [&]() -> int32_t {
         Database& db = dbVeltrane();
         const int32_t number = drawFreeSystemNumber();
-        if (number == 0) {
-            dialogs().message(kNoFreeSystemNumber);
-            return 0;
-        }
+        if (number == 0) return 0;
         const auto planets = rules<row::StandardSysPlanets>();  // in PlanetID order
         const bool stHome = HIMode == 0;
         const int32_t homeIndex = stHome ? 5 : homeWorldIndex();
@@ -237,15 +234,13 @@ void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& nam
     });
 }
 
-int32_t createStandardHomeSystem(RaceId RaceID, const std::string& name) {
-    if (name.empty()) {
-        dialogs().message(kSelectSystemName);
-        return 0;
-    }
+HomeSystemMade createStandardHomeSystem(RaceId RaceID, const std::string& name) {
+    if (name.empty()) return {0, kSelectSystemName};
     SetRaceHIValues(RaceID);
     const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID.value());
-    if (systemID > 0) CreateSystemSurvey(RaceID, SystemId(systemID), name);
-    return systemID;
+    if (systemID <= 0) return {0, kNoFreeSystemNumber};
+    CreateSystemSurvey(RaceID, SystemId(systemID), name);
+    return {systemID, {}};
 }
 
 bool homeSystemSuitsRace(SystemId systemID, RaceId raceID) {
@@ -273,11 +268,12 @@ bool homeSystemSuitsRace(SystemId systemID, RaceId raceID) {
     return false;
 }
 
-int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce) {
+int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce,
+                                   const std::function<bool(const std::string&)>& anotherAsked) {
     for (;;) {
         const int32_t made = generateOnce();
         if (made <= 0 || homeSystemSuitsRace(SystemId(made), raceID)) return made;
-        if (!dialogs().yesNo(kNoHomeWorldQuestion)) return made;
+        if (!anotherAsked(kNoHomeWorldQuestion)) return made;
         if (!runAction("cmdNew", [&] { RemoveSystemRows(SystemId(made)); })) return 0;
     }
 }

@@ -19,7 +19,7 @@ inline const char* kSelectSystemName = "Please select a name for this system";
 // only, so the home world is an ST world of index 5; otherwise a T world whose index is the
 // third benign index of habitability().RaceHI, or the highest of fewer, or 5). The home world gets
 // 2000 PU and 100 IU. Writes no name and no survey record. Returns the new SystemID; 0, with
-// kNoFreeSystemNumber shown and nothing written, when no system number is free. Call inside an
+// nothing written, when no system number is free. Call inside an
 // action.
 int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID);
 
@@ -30,8 +30,12 @@ void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& nam
 
 // The standard home system for a race as the race creation asks for it: refuses an empty name
 // (kSelectSystemName, nothing written), loads the race's habitability values, then
-// CreateStandardSystem and CreateSystemSurvey. Returns the SystemID, 0 when nothing was made.
-int32_t createStandardHomeSystem(RaceId RaceID, const std::string& name);
+// CreateStandardSystem (kNoFreeSystemNumber when no number is free) and CreateSystemSurvey.
+struct HomeSystemMade {
+    int32_t systemID = 0;  // 0: nothing was made, for `refusal`
+    std::string refusal;
+};
+HomeSystemMade createStandardHomeSystem(RaceId RaceID, const std::string& name);
 
 inline const char* kNoHomeWorldQuestion =
     "The new system has no world this race can live on (a type T world of one of its habitability indexes, or an ST world "
@@ -43,8 +47,10 @@ inline const char* kNoHomeWorldQuestion =
 bool homeSystemSuitsRace(SystemId systemID, RaceId raceID);
 
 // The race window's New: `generateOnce` lets the user make and save a system (0 when none was
-// kept). A system without a world for the race is kept only when the user says so; otherwise it
-// is removed and `generateOnce` runs again. Returns the system kept, 0 for none.
-int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce);
+// kept). A system without a world for the race is kept only when `anotherAsked` (the window's
+// yes/no on kNoHomeWorldQuestion) says no; otherwise it is removed and `generateOnce` runs again.
+// Returns the system kept, 0 for none.
+int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce,
+                                   const std::function<bool(const std::string&)>& anotherAsked);
 
 }  // namespace vt

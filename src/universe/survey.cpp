@@ -143,26 +143,19 @@ bool ReadSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID
 
 bool surveyNeedsSpaceMaster(const RaceAccess& access) { return !access.spaceMaster() && !game().bPlayerUpdate; }
 
-bool surveyChangeCleared(const RaceAccess& access) {
-    if (access.spaceMaster() || (access.live() && game().bPlayerUpdate)) return true;
-    dialogs().message("You are not cleared to change Survey Information - Sorry");
-    return false;
+std::string surveyChangeRefusal(const RaceAccess& access) {
+    if (access.spaceMaster() || (access.live() && game().bPlayerUpdate)) return {};
+    return kSurveyNotCleared;
 }
 
-SurveySave SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry) {
-    return trap("cmdSave", [&] {
+SurveySaveOutcome SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry) {
+    return trap("cmdSave", [&]() -> SurveySaveOutcome {
         access.require(RaceID);
         std::array<int32_t, 8> values{};
-        if (std::string msg = CheckSurveyEntry(entry, values); !msg.empty()) {
-            dialogs().message(msg);
-            return SurveySave::BadEntry;
-        }
+        if (std::string msg = CheckSurveyEntry(entry, values); !msg.empty()) return {SurveySave::BadEntry, msg};
         SystemSurveyRecord before;
-        if (!ReadSystemSurvey(RaceID, SystemID, before)) {
-            dialogs().message("ERROR: No RaceSysSurvey record");
-            return SurveySave::NoRecord;
-        }
-        if (!surveyChangeCleared(access)) return SurveySave::Refused;
+        if (!ReadSystemSurvey(RaceID, SystemID, before)) return {SurveySave::NoRecord, "ERROR: No RaceSysSurvey record"};
+        if (std::string no = surveyChangeRefusal(access); !no.empty()) return {SurveySave::Refused, no};
         row::RaceSysSurvey saved;
         saved.RaceID = RaceId(RaceID);
         saved.SystemID = SystemId(SystemID);
@@ -175,7 +168,7 @@ SurveySave SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId Sy
             WPSurveyComplete(kDetailedChartLimit, SystemID, RaceID);
         else if (values[0] == kWarpSurveyThreshold && before.points[0] != kWarpSurveyThreshold)
             WPSurveyComplete(kRoughChartLimit, SystemID, RaceID);
-        return SurveySave::Saved;
+        return {SurveySave::Saved, {}};
     });
 }
 

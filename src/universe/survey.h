@@ -68,15 +68,24 @@ std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& v
 
 enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
 
+// What a survey save did, and the message the window shows (empty when saved).
+struct SurveySaveOutcome {
+    SurveySave outcome = SurveySave::BadEntry;
+    std::string message;
+    bool operator==(SurveySave o) const { return outcome == o; }
+};
+
+inline constexpr const char* kSurveyNotCleared = "You are not cleared to change Survey Information - Sorry";
+
 // Stores the values into the race's record with LastSaved = the current turn and charts the warp
 // points of a survey that reached its threshold in this save (detailed first, which covers the
-// rough). Refuses another race's record, bad entries and a missing record with a message, writing
-// nothing; a player's access needs the game's leave for players to survey (surveyChangeCleared).
-SurveySave SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry);
-// Whether survey figures may be changed with `access`: the Space Master's, or a player's while the
-// game lets players update them; otherwise the refusal has been shown. Every survey save asks it
-// as it acts.
-bool surveyChangeCleared(const RaceAccess& access);
+// rough). Refuses another race's record; bad entries and a missing record come back with their
+// message, writing nothing; a player's access needs the game's leave for players to survey
+// (surveyChangeRefusal).
+SurveySaveOutcome SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry);
+// Why survey figures may not be changed with `access` (empty when they may): the Space Master's
+// may, a player's while the game lets players update them. Every survey save asks it as it acts.
+std::string surveyChangeRefusal(const RaceAccess& access);
 // Whether a survey change with `access` needs the Space Master's instead: the window then asks
 // for it (askSpaceMasterAccess) before it acts, and acts with the player's when that is refused.
 bool surveyNeedsSpaceMaster(const RaceAccess& access);

@@ -407,20 +407,16 @@ bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
 
 // ---- Asteroid colonies ------------------------------------------------------------------------------
 
-std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number) {
+std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number, std::string& refusal) {
     double pop = 0, num = 0;
-    if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0) {
-        dialogs().message("Please enter a population of each colony from 0 to 16");
+    auto refuse = [&](const char* text) -> std::optional<AstColonyCounts> {
+        refusal = text;
         return std::nullopt;
-    }
-    if (pop > kMaxColonyPopulation) {
-        dialogs().message("Maximum population of an asteroid colony is sixteen");
-        return std::nullopt;
-    }
-    if (!readBox(number, 0, kMaxColonies, false, num)) {
-        dialogs().message("Please enter a number of colonies from 0 to 10000");
-        return std::nullopt;
-    }
+    };
+    if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0)
+        return refuse("Please enter a population of each colony from 0 to 16");
+    if (pop > kMaxColonyPopulation) return refuse("Maximum population of an asteroid colony is sixteen");
+    if (!readBox(number, 0, kMaxColonies, false, num)) return refuse("Please enter a number of colonies from 0 to 10000");
     return AstColonyCounts{static_cast<int32_t>(std::nearbyint(num)), static_cast<int32_t>(std::nearbyint(pop))};
 }
 
@@ -459,10 +455,11 @@ bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<As
         if (mode == Answer::No) {
             const std::string prompt = "Select system hex (1-" + NumberText(hexes) + ")";
             // Cancel is 0 (no colony); a typed text that is no whole number is out of range.
+            const NumberField hexField{"System hex", 0, 1e9, true};
             auto ask = [&] {
-                const auto text = d.inputText(prompt, "Select System Hex");
+                const auto text = d.inputNumber(prompt, "Select System Hex", hexField);
                 if (!text) return 0.0;
-                return readNumberBox(*text, NumberField{"System hex", 0, 1e9, true}).value_or(-1.0);
+                return readNumberBox(*text, hexField).value_or(-1.0);
             };
             double hex = ask();
             int32_t count = countAt(hex);

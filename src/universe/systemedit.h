@@ -92,8 +92,9 @@ struct AstColonyCounts {
     int32_t population = 0;  // of each colony
 };
 
-// The dialog's check of its two boxes; nullopt after the message when refused.
-std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number);
+// The dialog's check of its two boxes; nullopt when refused, with the message the dialog shows in
+// `refusal`.
+std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number, std::string& refusal);
 
 // The system hexes of a belt at `distance`: 6 for 1-12, 12 for 13-24, ...; none below 1.
 int32_t BeltHexCount(double distance);

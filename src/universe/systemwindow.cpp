@@ -185,26 +185,20 @@ const std::array<const char*, 6>& icnTexts() {
 // ---- Openers' checks ------------------------------------------------------------------------------
 
 
-bool prepareSystemWindowLaunch(SystemId systemID) {
+SystemWindowLaunch prepareSystemWindowLaunch(SystemId systemID) {
     const int32_t race = viewer();
-    if (race == 0) {
-        dialogs().message(kSelectRaceFirst);
-        return false;
-    }
-    if (!CheckForHI(RaceId(race))) return false;
+    if (race == 0) return {false, kSelectRaceFirst};
+    if (!CheckForHI(RaceId(race))) return {false, kNoHomeworldInfo};
     SetRaceHIValues(RaceId(race));
     auto& w = windowValues();
     if (systemID.value() > 0) w.nLaunchSystemID = SystemId(systemID);
     const auto r = rows::find<row::Race>(dbVeltrane(), RaceId(race));
-    if (!r) {
-        dialogs().message(kRaceNotFoundLaunch);
-        return true;
-    }
+    if (!r) return {true, kRaceNotFoundLaunch};
     if (!w.nLaunchSystemID && r->SystemID.value() > 0) w.nLaunchSystemID = SystemId(r->SystemID.value());
     w.nRaceTechLevel = r->TechLevel;
     w.nRaceMaxSystem = r->MaxSystem;
     w.nRaceMinSystem = r->MinSystem;
-    return true;
+    return {true, {}};
 }
 
 // ---- Location picture -----------------------------------------------------------------------------
@@ -340,7 +334,7 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
         s.bSystemListClick = false;
         s.bUpdatingDisplay = false;
         out.outcome = why;
-        dialogs().message(text);
+        out.refusal = text;
         return out;
     };
     s.bSystemListClick = true;

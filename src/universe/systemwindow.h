@@ -102,6 +102,7 @@ struct SystemShown {
     int StarsPossible = 0;
     bool surveyFound = false;  // the viewing race's survey row exists
     ShowOutcome outcome = ShowOutcome::NoSystem;
+    std::string refusal;       // why it is not shown (kNoSurveyRecord, kNeverEntered): the window says it
     bool notEntered = false;   // the race never entered it (shown to the Space Master only)
     int ICNStatus = 0;
     int32_t SectorID = 0;
@@ -145,10 +146,14 @@ inline const char* kRaceNotFoundLaunch = "ERROR: Race not found in LaunchSystemW
 
 // ---- Race checks of the openers ----------------------------------------------------------------
 
-// The checks and hand-over values of opening the system window for the default race: false when
-// it must not open (a message was shown). Sets windowValues().nLaunchSystemID to the race's home
-// system when no system was asked for.
-bool prepareSystemWindowLaunch(SystemId systemID);
+// The checks and hand-over values of opening the system window for the default race: `open` false
+// when it must not open; `message` what the opener shows first. Sets
+// windowValues().nLaunchSystemID to the race's home system when no system was asked for.
+struct SystemWindowLaunch {
+    bool open = false;
+    std::string message;
+};
+SystemWindowLaunch prepareSystemWindowLaunch(SystemId systemID);
 
 // ---- Print-out --------------------------------------------------------------------------------
 

@@ -37,8 +37,8 @@ WPChanceBoxes loadWPModifiers(bool defaults) {
     });
 }
 
-bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
-    return trap("cmdSave", [&] {
+WPChanceSave saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
+    return trap("cmdSave", [&]() -> WPChanceSave {
         access.requireSpaceMaster(kWPChanceNotAllowed);
         // Every box is read before anything is written; the modifier is added to a d100 roll, and
         // a fraction is kept as typed.
@@ -48,13 +48,13 @@ bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
         for (const auto& [id, text] : boxes.star)
             if (hasStarBox(id)) {
                 const auto v = readNumberBox(text, field, &refusal);
-                if (!v) return dialogs().message(refusal), false;
+                if (!v) return {refusal};
                 star[id] = *v;
             }
         for (const auto& [id, text] : boxes.system)
             if (hasSystemBox(id)) {
                 const auto v = readNumberBox(text, field, &refusal);
-                if (!v) return dialogs().message(refusal), false;
+                if (!v) return {refusal};
                 system[id] = *v;
             }
         Database& db = dbVeltrane();
@@ -75,7 +75,7 @@ bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
             }
         tx.commit();
         reloadRules();
-        return true;
+        return {};
     });
 }
 

@@ -25,7 +25,12 @@ inline const char* kWPChanceNotAllowed =
 
 // "Save": any access but the Space Master's is refused first with kWPChanceNotAllowed, nothing
 // written. Every box must be a whole number from -100 to 100: the first that is not is refused
-// with its message and nothing is written; otherwise all are written in one go.
-bool saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes);
+// with its message (returned for the window to show) and nothing is written; otherwise all are
+// written in one go.
+struct WPChanceSave {
+    std::string refusal;  // empty: saved
+    explicit operator bool() const { return refusal.empty(); }
+};
+WPChanceSave saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes);
 
 }  // namespace vt

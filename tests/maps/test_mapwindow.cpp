@@ -504,7 +504,7 @@ TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
     logon().bSM = true;
     SurveyEntry e;
     e.text = {"180", "150", "0", "0", "0", "0", "0", "0"};
-    SurveySave saved = SurveySave::BadEntry;
+    SurveySaveOutcome saved;
     ASSERT_TRUE(runAction("cmdSave", [&] { saved = SaveSystemSurvey(currentAccess(), RaceId(kMe), SystemId(10), e); }));
     ASSERT_EQ(saved, SurveySave::Saved);
     refreshWindows();

@@ -157,25 +157,35 @@ TEST_F(HomeWorldTest, AnUnsuitableSystemIsRemovedAndMadeAgainUnlessKept) {
         ids.push_back(id);
         return id;
     };
+    // The window's question: the answers scripted, the questions kept.
+    std::vector<bool> answers;
+    std::vector<std::string> asked;
+    auto ask = [&](const std::string& q) {
+        asked.push_back(q);
+        const bool a = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return a;
+    };
     // Generate again twice: the first two systems go, the third (with its T world) is kept unasked.
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    const int32_t kept = generateSuitableHomeSystem(RaceId(race), once);
+    answers = {true, true};
+    const int32_t kept = generateSuitableHomeSystem(RaceId(race), once, ask);
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(kept, ids[2]);
     EXPECT_EQ(count("select count(*) from System"), 1);
     EXPECT_EQ(count("select count(*) from Planet"), 1);
-    EXPECT_EQ(dlg.shown.size(), 2u);
-    EXPECT_TRUE(dlg.sawText(kNoHomeWorldQuestion));
+    EXPECT_EQ(asked, (std::vector<std::string>{kNoHomeWorldQuestion, kNoHomeWorldQuestion}));
     // No keeps the unsuitable system; a window closed without a system gives 0 and asks nothing.
-    dlg.clear();
+    asked.clear();
     ids.clear();
-    dlg.answers = {Answer::No};
-    const int32_t unsuitable = generateSuitableHomeSystem(RaceId(race), once);
+    answers = {false};
+    const int32_t unsuitable = generateSuitableHomeSystem(RaceId(race), once, ask);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(unsuitable, ids[0]);
+    EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(count("select count(*) from System"), 2);
-    dlg.clear();
-    EXPECT_EQ(generateSuitableHomeSystem(RaceId(race), [] { return 0; }), 0);
+    asked.clear();
+    EXPECT_EQ(generateSuitableHomeSystem(RaceId(race), [] { return 0; }, ask), 0);
+    EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(dlg.shown.empty());
 }
 

@@ -23,7 +23,11 @@ protected:
     }
     int32_t create(const std::string& name) {
         int32_t id = 0;
-        EXPECT_TRUE(runAction("cmdNext", [&] { id = createStandardHomeSystem(RaceId(raceID), name); }));
+        EXPECT_TRUE(runAction("cmdNext", [&] {
+            const HomeSystemMade made = createStandardHomeSystem(RaceId(raceID), name);
+            id = made.systemID;
+            refusal = made.refusal;
+        }));
         return id;
     }
     int32_t createRaw(int32_t mode) {
@@ -31,6 +35,7 @@ protected:
         EXPECT_TRUE(runAction("cmdNext", [&] { id = CreateStandardSystem(mode, raceID); }));
         return id;
     }
+    std::string refusal;  // what the last create() refused with
     static constexpr const char* kPlanetsOf =
         "from Planet p join Star t on t.StarID = p.StarID where t.SystemID = ?";
 };
@@ -198,11 +203,12 @@ TEST_F(StandardSystemTest, SystemNumbersOfEveryGameAreTaken) {
     const int32_t sys = createRaw(1);
     EXPECT_EQ(count("select SystemNumber from System where SystemID = ?", {Variant(sys)}), 50);
 
-    // Every number in use: nothing is made, and the user is told.
-    dlg.clear();
+    // Every number in use: nothing is made, and the home system's creation says why.
     const int64_t rows = count("select count(*) from Planet");
     EXPECT_EQ(createRaw(1), 0);
-    EXPECT_TRUE(dlg.sawText(kNoFreeSystemNumber));
+    EXPECT_EQ(create("Sol"), 0);
+    EXPECT_EQ(refusal, kNoFreeSystemNumber);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 0);
     EXPECT_EQ(count("select count(*) from System"), 50);
     EXPECT_EQ(count("select count(*) from Planet"), rows);
 }
@@ -210,7 +216,7 @@ TEST_F(StandardSystemTest, SystemNumbersOfEveryGameAreTaken) {
 TEST_F(StandardSystemTest, RefusesAnEmptyNameAndPassesOverAMissingRace) {
     setTolerances({5});
     EXPECT_EQ(create(""), 0);
-    EXPECT_TRUE(dlg.sawText(kSelectSystemName));
+    EXPECT_EQ(refusal, kSelectSystemName);
     for (const char* table : {"System", "Star", "Planet", "Moon", "WarpPoint", "RaceSysSurvey", "RaceWPSurvey"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
 

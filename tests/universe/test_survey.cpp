@@ -130,14 +130,14 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     // Bad entries: letters, fractions, negatives, above the threshold, huge; nothing written.
     for (const char* bad : {"abc", "12.5", "-1", "201", "99999999999"}) {
         SurveyEntry e{{bad, "0", "0", "0", "0", "0", "0", "0"}};
-        dlg.clear();
-        EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), e), SurveySave::BadEntry) << bad;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please enter a whole number from 0 to 200 for Rough WP"});
+        const auto out = SaveSystemSurvey(sm, RaceId(r), SystemId(s), e);
+        EXPECT_EQ(out, SurveySave::BadEntry) << bad;
+        EXPECT_EQ(out.message, "Please enter a whole number from 0 to 200 for Rough WP");
     }
     SurveyEntry body{{"0", "0", "0", "0", "0", "0", "0", "51"}};
-    dlg.clear();
-    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), body), SurveySave::BadEntry);
-    EXPECT_TRUE(dlg.sawText("Please enter a whole number from 0 to 50 for Companion Ast Belts"));
+    const auto badBody = SaveSystemSurvey(sm, RaceId(r), SystemId(s), body);
+    EXPECT_EQ(badBody, SurveySave::BadEntry);
+    EXPECT_EQ(badBody.message, "Please enter a whole number from 0 to 50 for Companion Ast Belts");
     EXPECT_EQ(charted(), "0,0,0");
 
     SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};
@@ -172,8 +172,9 @@ TEST_F(SurveyTest, SaveNeedsSpaceMasterRightsUnlessPlayersMaySurvey) {
     };
     const RaceAccess own = playerOf(race);
     EXPECT_TRUE(surveyNeedsSpaceMaster(own));
-    EXPECT_EQ(SaveSystemSurvey(own, RaceId(r), SystemId(s), e), SurveySave::Refused);
-    EXPECT_TRUE(dlg.sawText("You are not cleared to change Survey Information - Sorry"));
+    const auto refused = SaveSystemSurvey(own, RaceId(r), SystemId(s), e);
+    EXPECT_EQ(refused, SurveySave::Refused);
+    EXPECT_EQ(refused.message, "You are not cleared to change Survey Information - Sorry");
     EXPECT_TRUE(std::none_of(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }));
     EXPECT_EQ(rough(), 0);
     EXPECT_FALSE(runAction("cmdSave", [&] { SaveSystemSurvey(playerOf(other), RaceId(r), SystemId(s), e); }));
@@ -194,9 +195,9 @@ TEST_F(SurveyTest, SaveWithoutRecordReportsFailureAndChartsNothing) {
     auto sys = build::system(db(), gameID).warpPoint(10, {{"WarpPointType", 1}}).insert();
     insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", sys.warpPoints[0]}});
     SurveyEntry e{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    EXPECT_EQ(SaveSystemSurvey(spaceMaster(), RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), e),
-              SurveySave::NoRecord);
-    EXPECT_TRUE(dlg.sawText("ERROR: No RaceSysSurvey record"));
+    const auto out = SaveSystemSurvey(spaceMaster(), RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), e);
+    EXPECT_EQ(out, SurveySave::NoRecord);
+    EXPECT_EQ(out.message, "ERROR: No RaceSysSurvey record");
     EXPECT_EQ(db().scalar("select Charted from RaceWPSurvey").toLong(), 0);
 }
 

@@ -51,7 +51,7 @@ TEST_F(HabitabilityTest, ARaceWithoutBenignWorldsGetsItsOwnModeAndIsRefused) {
     EXPECT_EQ(habitability().RaceHI[7], 2);
     EXPECT_EQ(DeterminePlanetHab("ST", 0), 3);
     EXPECT_FALSE(CheckForHI(RaceId(none)));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No Homeworld information set up. Check the Race window (F2)"});
+    EXPECT_TRUE(dlg.messages().empty());  // the opener says why
     EXPECT_TRUE(CheckForHI(RaceId(race({{10, 1}}))));
     // An unknown race changes nothing and is refused.
     SetRaceHIValues(RaceId(race({{2, 1}})));

@@ -282,15 +282,15 @@ TEST_F(SystemEditTest, AsteroidColonyCountsAreChecked) {
         {"10", "99999999999", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
     };
     for (const auto& c : cases) {
-        dlg.clear();
-        const auto r = ReadAstColonyCounts(c.pop, c.num);
+        std::string refusal;
+        const auto r = ReadAstColonyCounts(c.pop, c.num, refusal);
         ASSERT_EQ(r.has_value(), c.want.has_value()) << c.pop << " " << c.num;
         if (r) {
             EXPECT_EQ(r->colonies, c.want->first);
             EXPECT_EQ(r->population, c.want->second);
-            EXPECT_TRUE(dlg.shown.empty());
+            EXPECT_EQ(refusal, "");
         } else {
-            EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
+            EXPECT_EQ(refusal, c.msg);
         }
     }
     EXPECT_EQ(BeltHexCount(12), 6);

@@ -177,8 +177,9 @@ TEST_F(SystemWindowTest, WithoutALaunchSystemTheWindowIsEmpty) {
     // A survey row missing: the message, and only type and number change.
     const int32_t unknown = addSystem(9, 4, false);
     insert("RaceSysSurvey", {{"RaceID", raceID + 100}, {"SystemID", unknown}, {"Name", "Alpha"}});
-    EXPECT_EQ(w.model().show(SystemId(unknown)).surveyFound, false);
-    EXPECT_EQ(dlg.lastMessage(), kNoSurveyRecord);
+    const SystemShown shown = w.model().show(SystemId(unknown));
+    EXPECT_EQ(shown.surveyFound, false);
+    EXPECT_EQ(shown.refusal, kNoSurveyRecord);
 }
 
 // Answers every frmOptions that opens: the system number typed, the type picked, the rest left to

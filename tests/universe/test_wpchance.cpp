@@ -34,8 +34,9 @@ TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights)
     for (const char* bad : {"3000000000", "-500", "-100.5", "", "letters", "12abc", "1,5", "1e39"}) {
         WPChanceBoxes b;
         b.star = {{1, "9"}, {2, bad}};
-        EXPECT_FALSE(saveWPModifiers(currentAccess(), b)) << bad;
-        EXPECT_EQ(dlg.lastMessage(), "A warp point chance modifier must be a number from -100 to 100") << bad;
+        const auto out = saveWPModifiers(currentAccess(), b);
+        EXPECT_FALSE(out) << bad;
+        EXPECT_EQ(out.refusal, "A warp point chance modifier must be a number from -100 to 100") << bad;
         EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
     }
     WPChanceBoxes b;

@@ -139,6 +139,7 @@ void frmAltMap::cmdSurveySave_Click() {
         r = saveSurveyPoints(access, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
                              s->DetailedPoints);
     });
+    if (ok && r.refused) dialogs().message(kSurveyNotCleared);
     if (!ok || r.refused) return;
     if (!r.saved) {
         dialogs().message("ERROR: No RaceSysSurvey record");

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/action.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -14,11 +15,13 @@ frmAstColonies::frmAstColonies(QWidget* parent) : QDialog(parent), ui_(std::make
     ui_->setupUi(this);
     setObjectName(win::frmAstColonies);
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        counts_ = ReadAstColonyCounts(ui_->txtPop->text().toStdString(), ui_->txtNum->text().toStdString());
+        std::string refusal;
+        counts_ = ReadAstColonyCounts(ui_->txtPop->text().toStdString(), ui_->txtNum->text().toStdString(), refusal);
         if (counts_) {
             accept();
             return;
         }
+        dialogs().message(refusal);
         ui_->txtPop->setFocus();
     });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, [this] {

@@ -72,10 +72,11 @@ void frmSurveying::save() {
     std::array<int32_t, 8> values{};
     if (CheckSurveyEntry(entry, values).empty() && surveyNeedsSpaceMaster(access))
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    SurveySave result = SurveySave::BadEntry;
+    SurveySaveOutcome result;
     runAction("cmdSave", [&] {
         result = SaveSystemSurvey(access, logon().nDefaultRaceID, SystemId(systemID_), entry);
     });
+    if (!result.message.empty()) dialogs().message(result.message);
     if (result == SurveySave::Saved || result == SurveySave::NoRecord) {
         accept();
     }

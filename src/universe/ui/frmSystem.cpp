@@ -223,7 +223,10 @@ void frmSystem::onSurveyInfo() {
     RaceAccess access = currentAccess();
     if (surveyNeedsSpaceMaster(access))
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    if (!surveyChangeCleared(access)) return;
+    if (std::string no = surveyChangeRefusal(access); !no.empty()) {
+        dialogs().message(no);
+        return;
+    }
     OpenArgs a = onShownSystem();
     a.access = access;
     openThenShowAgain(kSurveyingWindow, a);
@@ -271,9 +274,10 @@ void frmSystem::reselectBody(bool companion, long planetLine, std::optional<long
 // ---- Opening -------------------------------------------------------------------------------------------
 
 void LaunchSystemWindow(const OpenArgs& args) {
-    bool ok = false;
-    runAction("LaunchSystemWindow", [&] { ok = prepareSystemWindowLaunch(args.systemID); });
-    if (!ok) return;
+    SystemWindowLaunch checked;
+    const bool ran = runAction("LaunchSystemWindow", [&] { checked = prepareSystemWindowLaunch(args.systemID); });
+    if (!checked.message.empty()) dialogs().message(checked.message);
+    if (!ran || !checked.open) return;
     auto& launch = windowValues().nLaunchSystemID;
     if (vt::windowFlags().bSystemWindowOpen) {
         QWidget* open = findForm(win::frmSystem1024);

@@ -1,5 +1,7 @@
 #include "universe/ui/frmWPChance.h"
 
+#include <optional>
+
 #include "core/action.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -50,9 +52,11 @@ void frmWPChance::save() {
         if (box) boxes.star[id] = box->text().toStdString();
     for (const auto& [id, box] : system_)
         if (box) boxes.system[id] = box->text().toStdString();
-    bool saved = false;
+    std::optional<WPChanceSave> saved;
     runAction("cmdSave", [&] { saved = saveWPModifiers(referee_->access(), boxes); });
-    if (saved) accept();
+    if (!saved) return;  // refused as it ran; the refusal is shown
+    if (*saved) return accept();
+    dialogs().message(saved->refusal);
 }
 
 }  // namespace vt::ui

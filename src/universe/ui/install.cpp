@@ -38,7 +38,10 @@ void installUniverseWindows() {
     // A new race's home system: the system window in home-system mode, so the referee sees the
     // system before saving it.
     // A system without a world for the new race is kept only when the referee says so.
-    s.generateHomeSystem = [] { return generateSuitableHomeSystem(logon().nDefaultRaceID, [] { return GenerateHomeSystemInWindow(); }); };
+    s.generateHomeSystem = [] { return generateSuitableHomeSystem(
+            logon().nDefaultRaceID, [] { return GenerateHomeSystemInWindow(); },
+            [](const std::string& q) { return dialogs().yesNo(q); });
+    };
 }
 
 }  // namespace vt::ui

@@ -452,6 +452,7 @@ void SystemWindowBase::showSystem() {
         }
         if (shown.outcome == ShowOutcome::Shown) display(shown);
     });
+    if (!shown.refusal.empty()) dialogs().message(shown.refusal);
     if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
     afterShowing();
 }
@@ -616,10 +617,12 @@ void SystemWindowBase::generated(const RunResult& r) {
         return;
     }
     if (r.outcome != RunOutcome::Generated) return;
+    SystemShown shown;
     runAction("cmdGenerate_Click", [&] {
-        SystemShown shown = model_.show(SystemId(r.systemID));
+        shown = model_.show(SystemId(r.systemID));
         if (shown.surveyFound) displayGenerated(shown);
     });
+    if (!shown.refusal.empty()) dialogs().message(shown.refusal);
     ButtonView(static_cast<int>(ViewMode::Generate));
     txtSystemName_->setText(q(model_.gen.plan().Name));
     PreventUpdate();
