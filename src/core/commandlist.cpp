@@ -111,6 +111,10 @@ const std::vector<CommandEntry>& commandList() {
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
+        {"ordnance.transferCraft", Right::Player},
+        {"ordnance.setClassSC", Right::Referee},
+        {"ordnance.deleteAllAboard", Right::Referee},
+        {"ordnance.toggleShowExp", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},

@@ -1134,18 +1134,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  ordnance::transferAmmo(sides, 1, 1, 1);
              };
          }}},
-        {"ordnance::transferCraft", {true, [](Rights& t) -> Act {
-             const int32_t one = t.ship(), two = t.ship();
-             return [&t, one, two](const RaceAccess& x) {
-                 ordnance::CraftState s;
-                 s.access = x;
-                 s.raceID = t.A();
-                 s.shipA = one;
-                 s.shipB = two;
-                 s.scMode = ordnance::ShipToShip;
-                 ordnance::transferCraft(s, 1, 1, true, true);
-             };
-         }}},
         {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
         {"ordnance::shipsInSystem", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { ordnance::shipsInSystem(x, RaceId(t.A()), SystemId(t.S()), 0, {}); };
@@ -1161,10 +1149,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"ordnance::cargoAboard", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) { ordnance::cargoAboard(x, ShipId(s)); };
-         }}},
-        {"ordnance::toggleShowExp", {true, [](Rights& t) -> Act {
-             t.research(0);
-             return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
         // The surveying window's figures, read and saved while the game lets players survey.
         {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
@@ -1822,6 +1806,31 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              t.add("ShipXO", {{"ShipID", s}, {"WeaponID", xo}, {"Number", 2}, {"XOSize", 1}});
              return [s, xo](const RaceAccess& x) { return runAs(ordnance::TransferXO{{}, ShipId(s), WeaponId(xo), 1, 1}, x); };
+         }},
+        {"ordnance.transferCraft", [](Rights& t) -> Try {
+             const int32_t one = t.ship(), two = t.ship();
+             return [&t, one, two](const RaceAccess& x) {
+                 ordnance::CraftState s;
+                 s.raceID = t.A();
+                 s.shipA = one;
+                 s.shipB = two;
+                 s.scMode = ordnance::ShipToShip;
+                 return runAs(ordnance::TransferCraft{{}, s, ExpendId(1), 1, true, true}, x);
+             };
+         }},
+        {"ordnance.setClassSC", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             const int32_t expend = static_cast<int32_t>(t.data().scalar("SELECT MIN(ExpendID) FROM Expendables").toLongOr(1));
+             t.add("ClassSC", {{"ClassID", t.cls}, {"ExpendID", expend}, {"Number", 1}});
+             return [s](const RaceAccess& x) { return runAs(ordnance::SetClassSC{{}, ShipId(s)}, x); };
+         }},
+        {"ordnance.deleteAllAboard", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ordnance::DeleteAllAboard{{}, ShipId(s), true}, x); };
+         }},
+        {"ordnance.toggleShowExp", [](Rights& t) -> Try {
+             t.research(0);
+             return [&t](const RaceAccess& x) { return runAs(ordnance::ToggleShowExp{{}, RaceId(t.A()), TechSystemId(9001)}, x); };
          }},
 
         // Races
