@@ -115,6 +115,8 @@ const std::vector<CommandEntry>& commandList() {
         {"ordnance.setClassSC", Right::Referee},
         {"ordnance.deleteAllAboard", Right::Referee},
         {"ordnance.toggleShowExp", Right::Player},
+        {"ordnance.transferAmmo", Right::Player},
+        {"ordnance.saveClassLoadout", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},

@@ -71,6 +71,7 @@
 #include "economy/ledger.h"
 #include "economy/racechoice.h"
 #include "ordnance/ammo.h"
+#include "ordnance/classloadout.h"
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "races/race.h"
@@ -1124,16 +1125,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { autodesign::saveAutoDesign(x, RaceId(t.A()), autodesign::PhilEdit{}); };
          }}},
         // Ordnance moved between the race's ships, and the race's shown expendables.
-        {"ordnance::transferAmmo", {true, [](Rights& t) -> Act {
-             const int32_t one = t.ship(), two = t.ship();
-             return [one, two](const RaceAccess& x) {
-                 ordnance::AmmoSides sides;
-                 sides.shipA = one;
-                 sides.shipB = two;
-                 sides.access = x;
-                 ordnance::transferAmmo(sides, 1, 1, 1);
-             };
-         }}},
         {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
         {"ordnance::shipsInSystem", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { ordnance::shipsInSystem(x, RaceId(t.A()), SystemId(t.S()), 0, {}); };
@@ -1806,6 +1797,17 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              t.add("ShipXO", {{"ShipID", s}, {"WeaponID", xo}, {"Number", 2}, {"XOSize", 1}});
              return [s, xo](const RaceAccess& x) { return runAs(ordnance::TransferXO{{}, ShipId(s), WeaponId(xo), 1, 1}, x); };
+         }},
+        {"ordnance.transferAmmo", [](Rights& t) -> Try {
+             const int32_t one = t.ship(), two = t.ship();
+             return [one, two](const RaceAccess& x) {
+                 return runAs(ordnance::TransferAmmo{{}, ordnance::AmmoSides{one, two, {}}, WeaponId(1), 1, 1}, x);
+             };
+         }},
+        {"ordnance.saveClassLoadout", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(ordnance::SaveClassLoadout{{}, ordnance::LoadoutCalc(ShipClassId(static_cast<int32_t>(t.cls)), RaceId(t.A()), false)}, x);
+             };
          }},
         {"ordnance.transferCraft", [](Rights& t) -> Try {
              const int32_t one = t.ship(), two = t.ship();

@@ -8,6 +8,7 @@
 #include "ordnance/xo.h"
 #include "ordnancetest.h"
 #include "support/access.h"
+#include "core/dialogs.h"
 #include "row/ClassOrdnance.h"
 #include "row/ClassXO.h"
 
@@ -15,6 +16,22 @@ namespace vt::ordnance::test {
 namespace {
 
 using Transfers = OrdnanceTest;
+
+// The window's side of the commands: the refusal and the note shown as it shows them.
+int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, int fromList) {
+    TransferAmmo move{sides.access, sides, WeaponId(weaponID), rounds, fromList};
+    const CommandResult r = run(move);
+    if (r.refused()) dialogs().message(r.refusal);
+    if (!move.note.empty()) dialogs().message(move.note);
+    return move.moved;
+}
+
+bool saveClassLoadout(const LoadoutCalc& calc, const RaceAccess& access = vt::test::spaceMaster()) {
+    SaveClassLoadout save{access, calc};
+    const CommandResult r = run(save);
+    if (r.refused()) dialogs().message(r.refusal);
+    return r.done;
+}
 
 std::vector<std::string> names(const std::vector<MissileVariant>& v) {
     std::vector<std::string> out;
@@ -110,6 +127,12 @@ TEST_F(Transfers, LoadoutCalculatorRowsTotalsAndTheClassCapacity) {
     EXPECT_EQ(stored[0].Number, 25);
     EXPECT_EQ(stored[0].LauncherType, 1);
     EXPECT_EQ(rows::select<row::ClassXO>(db(), "WHERE ShipClassID = ?", {cls}).size(), 1u);
+    // Another race's player stores nothing under the class.
+    calc.setNumber(0, "20");
+    dlg.clear();
+    EXPECT_FALSE(saveClassLoadout(calc, vt::test::playerOf(race + 1000)));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceNotCovered});
+    EXPECT_EQ(rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ?", {cls})[0].Number, 25);
     // 520 is refused with the class's capacity and nothing is touched.
     calc.setNumber(0, "26");
     dlg.clear();
