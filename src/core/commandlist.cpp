@@ -136,6 +136,9 @@ const std::vector<CommandEntry>& commandList() {
         // Research
         {"research.orderResearch", Right::Player},
         {"research.stopResearch", Right::Player},
+        {"research.giveData", Right::Referee},
+        {"research.giveTech", Right::Referee},
+        {"research.giveTechLevel", Right::Referee},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},

@@ -920,25 +920,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
         {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, RaceId(t.A())); }; }}},
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
-        {"research::giveTech", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", false); };
-         }}},
-        {"research::giveData", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::giveData(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha");
-             };
-         }}},
-        {"research::giveTechLevel", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
-             };
-         }}},
-        // Fast order of battle: the race's lists.
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
@@ -1913,6 +1894,16 @@ std::map<std::string, Sample> commandSamples() {
              return [&t](const RaceAccess& x) {
                  return runAs(research::OrderResearch{{}, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered}, x);
              };
+         }},
+        {"research.giveData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM AvailTech WHERE RaceID = ? AND TechSystemID = 9002", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(research::GiveData{{}, RaceId(t.A()), TechSystemId(9002)}, x); };
+         }},
+        {"research.giveTech", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::GiveTech{{}, RaceId(t.A()), TechSystemId(9002), false}, x); };
+         }},
+        {"research.giveTechLevel", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::GiveTechLevel{{}, RaceId(t.A()), 2}, x); };
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();

@@ -1,5 +1,7 @@
 // The Space Master's gifts and the known tech systems list with its print-out.
 #include "core/action.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 #include "core/menuguards.h"
 #include "reports/engine.h"
 #include "research/gifts.h"
@@ -36,47 +38,61 @@ protected:
     }
 };
 
+template <class C>
+CommandResult runOnce(C c) {
+    return run(c);
+}
+
 TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
     raceTech(9003, 1);  // already under research: no second row
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root  (TL3)", "Valdari"); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to give Root  (TL3) to the Valdari?");
+    EXPECT_EQ(research::giveTechQuestion("Root  (TL3)", "Valdari"), "Are you sure you want to give Root  (TL3) to the Valdari?");
+    research::GiveTech gift{spaceMaster(), raceId(), TechSystemId(9001)};
+    EXPECT_TRUE(run(gift));
+    EXPECT_TRUE(gift.given);
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID > 9000 and Researching = 0", {Variant(race)}), 2);
 }
 
-TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
+TEST_F(GiftsTest, GiftsAreTheSpaceMastersAndNeedTheirSelections) {
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(), "", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), RaceId(), TechSystemId(9001), "Root", ""); }));
-    dlg.passwords = {"valdari"};
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "", "", false); }));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kSelectTech, research::kSelectRace, kIncorrectPassword,
-                                                        kNoValidSMPassword, kNoValidSMPassword, kNoValidSMPassword}));
+    struct Case {
+        CommandResult result;
+        std::string refusal;
+    };
+    const RaceAccess sm = spaceMaster();
+    for (const Case& c : {Case{runOnce(research::GiveTech{sm, raceId(), TechSystemId()}), research::kSelectTech},
+                          Case{runOnce(research::GiveData{sm, RaceId(), TechSystemId(9001)}), research::kSelectRace},
+                          Case{runOnce(research::GiveTech{sm, raceId(), TechSystemId(), false}), research::kChooseTechToAdd},
+                          Case{runOnce(research::GiveTech{sm, RaceId(), TechSystemId(9001), false}), research::kChooseRace},
+                          Case{runOnce(research::GiveTechLevel{sm, RaceId(), 3}), research::kChooseRace}})
+        EXPECT_EQ(c.result.refusal, c.refusal);
+    // The race's own player gives nothing, whatever the gift.
+    const RaceAccess player = playerOf(race);
+    EXPECT_TRUE(runOnce(research::GiveTech{player, raceId(), TechSystemId(9001)}).refused());
+    EXPECT_TRUE(runOnce(research::GiveData{player, raceId(), TechSystemId(9002)}).refused());
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{player, raceId(), 3}).refused());
     EXPECT_EQ(changes(), before);
-    // The right password lets one gift through.
-    dlg.passwords = {"master"};
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), raceId(), TechSystemId(9002), "Branch  (TL5)", "Valdari"); }));
+    research::GiveData data{spaceMaster(), raceId(), TechSystemId(9002)};
+    EXPECT_TRUE(run(data));
+    EXPECT_TRUE(data.given);
     EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
-    EXPECT_FALSE(logon().bSM);
+    // Sensor data is given once.
+    data.given = false;
+    EXPECT_TRUE(run(data));
+    EXPECT_FALSE(data.given);
+    EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
 }
 
 TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3x", false, true); }));
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
+    EXPECT_FALSE(readNumberBox("3x", research::kGiftLevelField));
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3}));
+    EXPECT_EQ(research::giveLevelQuestion(3, true), "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
     // Root and its dependents one step on; Dorvess and KZR tech stay out while the switches say so.
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     const long long rows = count("select count(*) from RaceTech");
     game().bKZR = true;
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", true, false); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3, true}));
+    EXPECT_EQ(research::giveLevelQuestion(3, false), "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9005, 9006}));
     EXPECT_EQ(count("select count(*) from RaceTech"), rows + 2);
 }
