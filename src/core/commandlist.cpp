@@ -139,6 +139,7 @@ const std::vector<CommandEntry>& commandList() {
         {"research.giveData", Right::Referee},
         {"research.giveTech", Right::Referee},
         {"research.giveTechLevel", Right::Referee},
+        {"research.newEconomicLevel", Right::Player},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},

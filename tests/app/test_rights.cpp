@@ -932,11 +932,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
-        {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::newEconomicLevel(x, RaceId(t.A()), false);
-             };
+        {"research::newLevelQuestion", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::newLevelQuestion(x, RaceId(t.A())); };
          }}},
         {"research::headStart", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
@@ -1904,6 +1901,9 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"research.giveTechLevel", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(research::GiveTechLevel{{}, RaceId(t.A()), 2}, x); };
+         }},
+        {"research.newEconomicLevel", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::NewEconomicLevel{{}, RaceId(t.A()), false}, x); };
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();

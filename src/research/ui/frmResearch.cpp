@@ -163,9 +163,12 @@ void frmResearch::nextType() {
 }
 
 void frmResearch::newLevel() {
-    bool done = false;
-    runAction("cmdEL", [&] { done = research::newEconomicLevel(access_, raceID_, false); });
-    if (done) PopulateResearchGrid();
+    research::NewEconomicLevel level{access_, raceID_, false};
+    if (!mayRun(level)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
+    if (question && !dialogs().yesNo(*question)) return;
+    if (runShown(level)) PopulateResearchGrid();
 }
 
 void frmResearch::headStart() {
