@@ -140,6 +140,7 @@ const std::vector<CommandEntry>& commandList() {
         {"research.giveTech", Right::Referee},
         {"research.giveTechLevel", Right::Referee},
         {"research.newEconomicLevel", Right::Player},
+        {"research.removeKnownTech", Right::Player},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},

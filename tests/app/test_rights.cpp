@@ -1033,13 +1033,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::techSystemList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
          }}},
-        {"research::removeKnownTech", {true, [](Rights& t) -> Act {
-             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::removeKnownTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", true);
-             };
-         }}},
         // A depot moved on the race's own map.
         {"supply::MoveDepot", {true, [](Rights& t) -> Act {
              t.add("Depot", {{"RaceID", t.a}, {"SystemID", t.sys.id}, {"PlacementTurn", 1}});
@@ -1904,6 +1897,10 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"research.newEconomicLevel", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(research::NewEconomicLevel{{}, RaceId(t.A()), false}, x); };
+         }},
+        {"research.removeKnownTech", [](Rights& t) -> Try {
+             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
+             return [&t](const RaceAccess& x) { return runAs(research::RemoveKnownTech{{}, RaceId(t.A()), TechSystemId(9002), true}, x); };
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();

@@ -124,22 +124,30 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     EXPECT_EQ(it->cost, "2.5");
     o.max.clear();
     EXPECT_TRUE(names(o).empty());
-    EXPECT_EQ(dlg.last()->text, research::kEnterMaxLevel);
+    EXPECT_EQ(research::techSystemList(test::spaceMaster(), raceId(), true, o).message, research::kEnterMaxLevel);
+    o.max = "3x";
+    const auto typed = research::techSystemList(test::spaceMaster(), raceId(), true, o);
+    EXPECT_EQ(typed.refusal, research::ListRefusal::MaxBox);
+    EXPECT_FALSE(typed.message.empty());
     o.level = research::TechListOptions::Level::All;
-    EXPECT_EQ(research::techSystemList(test::spaceMaster(), raceId(), false, o).refusal, research::ListRefusal::Race);
-    EXPECT_EQ(dlg.last()->text, research::kRefusedTechnology);
+    const auto refused = research::techSystemList(test::spaceMaster(), raceId(), false, o);
+    EXPECT_EQ(refused.refusal, research::ListRefusal::Race);
+    EXPECT_EQ(refused.message, research::kRefusedTechnology);
 }
 
 TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
     tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}});
     for (long long t : {9001, 9002, 9007}) raceTech(t, 0);
-    dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to remove 'Root' from the Valdari");
-    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
+    EXPECT_EQ(research::removeTechQuestion("Root", "Valdari"), "Are you sure you want to remove 'Root' from the Valdari");
+    research::RemoveKnownTech remove{test::spaceMaster(), raceId(), TechSystemId(9001), false};
+    EXPECT_EQ(run(remove).refusal, research::kRefusedTechnology);
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9007}));
+    remove.accepted = true;
+    EXPECT_TRUE(run(remove));
+    EXPECT_TRUE(remove.removed);
     EXPECT_EQ(given(), (std::vector<long long>{9002, 9007}));
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), RaceId(), TechSystemId(9002), "Branch", "", true); }));
-    EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
+    research::RemoveKnownTech none{test::spaceMaster(), RaceId(), TechSystemId(9002), true};
+    EXPECT_EQ(run(none).refusal, research::kNoRaceSelected);
 
     // The print keeps what develops automatically only up to the race's level; note 20 plays no part.
     ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(test::spaceMaster(), raceId()); }));
