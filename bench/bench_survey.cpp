@@ -135,7 +135,7 @@ void runCopy(benchmark::State& state, Copy copy) {
     if (!checked) {
         checked = true;
         if (outcome(*db, [](vt::Database& d) { rowByRowCopy(d, kGiver, kTaker); }) !=
-            outcome(*db, [](vt::Database&) { vt::CopyRaceSysData(kGiver, kTaker); })) {
+            outcome(*db, [](vt::Database&) { vt::CopyRaceSysData(vt::RaceId(kGiver), vt::RaceId(kTaker)); })) {
             state.SkipWithError("the two copies give different records");
             return;
         }
@@ -157,7 +157,7 @@ void BM_SurveyCopyRowByRow(benchmark::State& state) {
 BENCHMARK(BM_SurveyCopyRowByRow)->Unit(benchmark::kMillisecond);
 
 void BM_SurveyCopySetBased(benchmark::State& state) {
-    runCopy(state, [](vt::Database&) { vt::CopyRaceSysData(kGiver, kTaker); });
+    runCopy(state, [](vt::Database&) { vt::CopyRaceSysData(vt::RaceId(kGiver), vt::RaceId(kTaker)); });
 }
 BENCHMARK(BM_SurveyCopySetBased)->Unit(benchmark::kMillisecond);
 

@@ -131,7 +131,7 @@ bool newPhilosophyFor(const RaceAccess& access, RaceId raceID) {
     return rolled;
 }
 
-bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& e) {
+bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& e, std::string* refusal) {
     // Every box first: one refused box writes nothing.
     struct Box {
         const std::string* text;
@@ -170,7 +170,7 @@ bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& e) 
             std::string message;
             auto v = readNumberBox(*b.text, NumberField{b.name, 0, b.high, false}, &message);
             if (!v) {
-                dialogs().message(message);
+                if (refusal) *refusal = message;
                 return;
             }
             values.push_back(*v / b.scale);

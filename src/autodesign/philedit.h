@@ -65,7 +65,9 @@ struct PhilEdit {
 
 // Save RDP: every box is read through the number box with its range; a refused box saves
 // nothing and says why. No row for the race: nothing is written. True when written.
-bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& edit);
+// Saves the window's boxes (each through its number field; one refused box writes nothing and
+// its range message comes back in `refusal` for the window to show). True when saved.
+bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& edit, std::string* refusal = nullptr);
 
 // The shown text of a stored fraction as a percentage, and of a stored number.
 std::string percentText(double fraction);

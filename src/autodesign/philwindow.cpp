@@ -32,27 +32,16 @@ PhilosophyView choosePhilosophyRace(const RaceAccess& access, RaceId raceID) {
     return {true, race->DesignPhilosophy};
 }
 
-bool savePhilosophy(const RaceAccess& access, RaceId raceID, const std::string& text) {
-    if (!raceID) {
-        dialogs().message(kNoRaceSelected);
-        return false;
-    }
-    if (!access.covers(raceID)) {
-        dialogs().message(kPhilRefusedSave);
-        return false;
-    }
-    bool saved = false;
-    runAction("cmdSave", [&] {
-        auto race = rows::find<row::Race>(dbVeltrane(), raceID);
-        if (!race) {
-            dialogs().message(kNoRaceRecord);
-            return;
-        }
-        race->DesignPhilosophy = text;
-        rows::update(dbVeltrane(), *race, &row::Race::DesignPhilosophy);
-        saved = true;
-    });
-    return saved;
+CommandRefusal SavePhilosophy::check() const {
+    if (!raceID) return std::string(kNoRaceSelected);
+    if (!rows::find<row::Race>(dbVeltrane(), raceID)) return std::string(kNoRaceRecord);
+    return std::nullopt;
+}
+
+void SavePhilosophy::apply() {
+    auto race = rows::get<row::Race>(dbVeltrane(), raceID);
+    race.DesignPhilosophy = text;
+    rows::update(dbVeltrane(), race, &row::Race::DesignPhilosophy);
 }
 
 std::vector<std::string> wrapPhilosophyForPrint(const std::string& text) {

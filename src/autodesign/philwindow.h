@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::autodesign {
 
@@ -16,8 +17,8 @@ inline constexpr const char* kNoRaceSelected = "No Race selected";
 inline constexpr const char* kPhilRefusedSave = "The design philosophy of this race was not shown, so nothing is saved.";
 
 struct RaceEntry {
-    RaceId RaceID;
-    std::string Title;
+    RaceId RaceID{};
+    std::string Title{};
 };
 
 // The listed races (Default 0) of the current game, by title.
@@ -27,15 +28,24 @@ std::vector<RaceEntry> racialDesignRaces();
 
 struct PhilosophyView {
     bool granted = false;
-    std::string text;  // the philosophy, the refusal, or empty when the race is gone
+    std::string text{};  // the philosophy, the refusal, or empty when the race is gone
 };
 // The race's philosophy as the access lets it be seen (the window asks the access on every
 // choice); a race the access does not cover gives the refusal.
 PhilosophyView choosePhilosophyRace(const RaceAccess& access, RaceId raceID);
 
-// Stores the text as the race's philosophy, only with an access covering the race. A refused race
-// writes nothing and says so; a vanished race says "ERROR: No race record". True when saved.
-bool savePhilosophy(const RaceAccess& access, RaceId raceID, const std::string& text);
+// Stores the text as the race's philosophy. The window saves only a philosophy it was shown (else
+// it says kPhilRefusedSave); a vanished race is refused with kNoRaceRecord.
+struct SavePhilosophy {
+    static constexpr const char* command = "autodesign.savePhilosophy";
+    static constexpr const char* notCovered = kPhilRefused;
+    RaceAccess access{};
+    RaceId raceID{};
+    std::string text{};
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The text cut at its line breaks; a line over 110 characters breaks after the first space at
 // or after its 111th character, and its rest is wrapped again. A line with no such space stays

@@ -181,7 +181,7 @@ std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
     rationaliseTrade(receivingRace, givingRace);
     report += "Moving trading partners of " + giving.RaceName + " to " + receiving.RaceName +
               " except in cases where this would create a trading triangle" + kBlank;
-    CopyRaceSysData(givingRace.value(), receivingRace.value());
+    CopyRaceSysData(givingRace, receivingRace);
     report += "Passing system and warp point survey data from " + giving.RaceName + " to " + receiving.RaceName + kBlank;
     economy::ChangePopulations(RaceId(givingRace), RaceId(receivingRace));
     report += std::string("Changing ownership of populations") + kEnd;

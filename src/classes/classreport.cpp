@@ -21,8 +21,8 @@ std::string upperAsciiText(std::string s) {
 }
 }  // namespace
 
-std::pair<int, std::string> reportGroup(int designTypeID) {
-    switch (designTypeID) {
+std::pair<int, std::string> reportGroup(DesignTypeId designTypeID) {
+    switch (designTypeID.value()) {
         case 1:
         case 5: return {1, "BATTLE FLEET"};
         case 3: return {2, "FORTRESS COMMAND"};
@@ -66,7 +66,7 @@ void FillClassReport(RaceId raceID, const std::string& raceTitle, bool withNotes
     for (const row::ShipClass& c :
          rows::select<row::ShipClass>(dbVeltrane(), "WHERE RaceID = ? ORDER BY HullSpaces DESC, ClassName COLLATE NATURALSORT, ShipClassID", {raceID})) {
         const std::string notes = withNotes ? c.Notes : std::string();
-        const auto [groupID, groupName] = reportGroup(c.DesignTypeID.value());
+        const auto [groupID, groupName] = reportGroup(c.DesignTypeID);
         row::report::ReportClass line;
         line.NameAndType = c.NameAndType;
         line.HullMods = c.HullMods;

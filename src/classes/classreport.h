@@ -27,7 +27,7 @@ struct ClassReportContext {
 };
 
 // The group of a design type: 1 "BATTLE FLEET", 2 "FORTRESS COMMAND", 3 "FLEET TRAIN", 4 "INSTALLATIONS".
-std::pair<int, std::string> reportGroup(int designTypeID);
+std::pair<int, std::string> reportGroup(DesignTypeId designTypeID);
 // A design code wider than 8750 twips broken into lines near its brackets.
 std::string breakDesignCode(const std::string& code, const TextWidth& textWidth);
 // Fills ReportClass with the race's classes, largest hull first.

@@ -181,10 +181,10 @@ std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, int32_t raceClassNameID) {
+ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, RaceClassNameId raceClassNameID) {
     ChosenClassName c{raceID, text};
     // A refused pick hands over no name.
-    if (raceClassNameID > 0 && !runAction("cmdSelect", [&] {
+    if (raceClassNameID.value() > 0 && !runAction("cmdSelect", [&] {
             access.require(raceID);
             db().execute("DELETE FROM RaceClassName WHERE RaceClassNameID = ? AND RaceID = ?", {raceClassNameID, raceID});
         }))

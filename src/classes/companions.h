@@ -88,6 +88,6 @@ struct ChosenClassName {
     RaceId raceID;
     std::string name;
 };
-ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, int32_t raceClassNameID);
+ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, RaceClassNameId raceClassNameID);
 
 }  // namespace vt::classes

@@ -616,7 +616,7 @@ void FireIDEW::apply() {
     for (ShipId id : ships) {
         if (damage::IsDestroyed(id)) continue;
         MineTargetShip t;
-        t.ShipID = id.value();
+        t.ShipID = id;
         t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
         t.HullSpaces = GetHullSpacesFromShipID(id);
         targets.push_back(t);
@@ -639,7 +639,7 @@ void FireIDEW::apply() {
         report += "Attacked by " + str(t.Attackers) + "x " + idewName + kCrLf;
         int32_t chance = toHit;
         if (!inTransit) {
-            const int32_t em = ordnance::CheckforEMPoints(ShipId(t.ShipID), GetDesignIDFromShipID(ShipId(t.ShipID)).value());
+            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID).value());
             chance = toHit - em;
             report += "EW Effects: " + str(em) + " points of EM" + kCrLf;
             report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;
@@ -653,11 +653,11 @@ void FireIDEW::apply() {
             if (w->DamageType == 1) {
                 for (int64_t k = 0; k < hits; ++k) {
                     int32_t points = perHit;
-                    sheet = damage::cmdApplyDamage(ShipId(t.ShipID), w->DamageType, points, 1, true, true);
+                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
                 }
             } else {
                 int32_t points = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-                sheet = damage::cmdApplyDamage(ShipId(t.ShipID), w->DamageType, points, 1, true, true);
+                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
             }
         }
         report += t.ShipText + kCrLf + sheet + kCrLf + kCrLf;
@@ -675,7 +675,7 @@ std::vector<MineTargetShip> mineTargets(const ShipIds& shipIDs) {
     for (ShipId id : shipIDs) {
         if (damage::IsDestroyed(id)) continue;
         MineTargetShip t;
-        t.ShipID = id.value();
+        t.ShipID = id;
         t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
         t.HullSpaces = GetHullSpacesFromShipID(id);
         t.EW = usableVsMines(id);

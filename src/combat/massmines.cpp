@@ -6,7 +6,6 @@
 #include "damage/damage.h"
 #include "core/action.h"
 #include "core/context.h"
-#include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
@@ -21,7 +20,7 @@ namespace {
 
 const char* const NL = "\r\n";
 
-bool live(const MineTargetShip& s) { return s.ShipID != 0 && !s.Destroyed; }
+bool live(const MineTargetShip& s) { return s.ShipID.real() && !s.Destroyed; }
 
 }  // namespace
 
@@ -34,7 +33,7 @@ std::vector<MineTargetShip> buildMineAttackShips(const std::vector<MineTargetShi
     std::vector<MineTargetShip> ships;
     for (int32_t size = 500; size >= 1; --size)
         for (const auto& t : targets) {
-            if (t.ShipID == 0 || t.HullSpaces != size) continue;
+            if (!t.ShipID || t.HullSpaces != size) continue;
             MineTargetShip s;
             s.ShipID = t.ShipID;
             s.ShipText = t.ShipText;
@@ -102,7 +101,8 @@ int32_t MineAttack(int32_t M, std::vector<PDEntry>& entries, bool totalsOnly, st
 }
 
 MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::string& patterns, const MassMineOptions& options,
-                             const std::function<void(const std::string&)>& showRound) {
+                             const std::function<void(const std::string&)>& showRound,
+                             const std::function<void(const std::string&)>& tell) {
     MassMineResult res;
     const int32_t P = whole(boxValue(patterns));
     std::string& text = res.breakdown;
@@ -123,12 +123,12 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         ++ship.Patterns;
         text += "Total Mines Attacking: " + std::to_string(ship.Attackers) + NL;
         res.minesFired += ship.Attackers;
-        const int32_t design = GetDesignIDFromShipID(ShipId(ship.ShipID)).value();
-        const int32_t grade = GetGradeFromShipID(ShipId(ship.ShipID));
+        const int32_t design = GetDesignIDFromShipID(ship.ShipID).value();
+        const int32_t grade = GetGradeFromShipID(ship.ShipID);
 
         float f = 1;
         if (!ship.Transit) {
-            const int32_t em = damage::CheckforEMPoints(ShipId(ship.ShipID), ShipDesignId(design));
+            const int32_t em = damage::CheckforEMPoints(ship.ShipID, ShipDesignId(design));
             f = static_cast<float>(1 - em * 0.05);
             text += "EW Effects: Attacking mines reduced by " + std::to_string(em * 5) + "%" + NL;
         }
@@ -145,7 +145,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         const int32_t c = grade - 4;
         if (c != 0) text += "Crew Grade: " + std::to_string(c) + " to point defence" + NL;
         int32_t t = c, u = c;
-        if (!damage::LifeSupportAvailable(ShipId(ship.ShipID), ShipDesignId(design))) {
+        if (!damage::LifeSupportAvailable(ship.ShipID, ShipDesignId(design))) {
             t -= 2;
             text += std::string("No life support available: -2 to point defence") + NL;
         }
@@ -165,7 +165,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         int32_t systems = 0;
         const auto pdTypes = rules<row::PointDefence>();
         const auto isPD = [](const row::TechSystem& t) { return t.WeaponType == 5 || t.WeaponType == 6; };
-        for (auto [tech, a] : damage::intactSystems(ShipId(ship.ShipID), ShipDesignId(design), isPD)) {
+        for (auto [tech, a] : damage::intactSystems(ship.ShipID, ShipDesignId(design), isPD)) {
             systems += a;
             PDEntry e;
             auto pd = std::find_if(pdTypes->begin(), pdTypes->end(),
@@ -181,7 +181,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
             entries.push_back(e);
         }
         int32_t ew = 0;
-        for (auto [tech, a] : damage::intactSystems(ShipId(ship.ShipID), ShipDesignId(design), [](const row::TechSystem& t) { return t.UseVsMines; })) ew += a;
+        for (auto [tech, a] : damage::intactSystems(ship.ShipID, ShipDesignId(design), [](const row::TechSystem& t) { return t.UseVsMines; })) ew += a;
         ship.EW = ew;
         const int32_t e = ship.EW - ship.HeldEW;
         if (e > 0) {
@@ -202,19 +202,19 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         ship.TotalDamage += H;
         // No hits, no damage: the control sheet is shown as it stands.
         int32_t points = H;
-        const std::string sheet = H > 0 ? damage::cmdApplyDamage(ShipId(ship.ShipID), 0, points, 1, true, options.collapsibleDetails)
-                                        : damage::UpdateControlSheet(ShipId(ship.ShipID));
+        const std::string sheet = H > 0 ? damage::cmdApplyDamage(ship.ShipID, 0, points, 1, true, options.collapsibleDetails)
+                                        : damage::UpdateControlSheet(ship.ShipID);
         const std::string report = ship.ShipText + NL + sheet;
         if (options.sheetEachPattern)
-            dialogs().message(report + NL + "After " + GetFullNumOrderName(ship.Patterns) + " mine pattern to attack the ship" +
+            tell(report + NL + "After " + GetFullNumOrderName(ship.Patterns) + " mine pattern to attack the ship" +
                               NL + "Damage from last pattern: " + std::to_string(H) +
                               "  Damage from all patterns: " + std::to_string(ship.TotalDamage));
         text += std::string(NL) + "Updated Control Sheet" + NL + sheet + NL + NL;
 
-        if (damage::CheckForDestruction(ShipId(ship.ShipID))) {
-            dialogs().message(ship.ShipText + " has been destroyed by the " + GetFullNumOrderName(ship.Patterns) +
+        if (damage::CheckForDestruction(ship.ShipID)) {
+            tell(ship.ShipText + " has been destroyed by the " + GetFullNumOrderName(ship.Patterns) +
                               " mine pattern to attack the ship");
-            damage::MarkAsDestroyed(ShipId(ship.ShipID));
+            damage::MarkAsDestroyed(ship.ShipID);
             ship.Destroyed = true;
             damageText += destroyedLine(ship);
         } else {
@@ -234,7 +234,7 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         };
         advance();
         while (!live(ships[b])) {
-            if (ships[b].ShipID != 0) damageText += destroyedLine(ships[b]);
+            if (ships[b].ShipID) damageText += destroyedLine(ships[b]);
             advance();
         }
     }

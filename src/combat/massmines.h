@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/numberbox.h"
+#include "row/ids.h"
 
 namespace vt::combat {
 
 struct MineTargetShip {
-    int32_t ShipID = 0;
+    ShipId ShipID;
     std::string ShipText;
     bool MSM = false, EDM = false;
     int32_t HullSpaces = 0, Patterns = 0, Attackers = 0;
@@ -54,8 +55,10 @@ struct PDEntry {
 int32_t MineAttack(int32_t M, std::vector<PDEntry>& entries, bool totalsOnly, std::string& text);
 
 // Throws the typed number of patterns at the live ships in turn. `showRound` shows a round's
-// damage report (modally, before the attack goes on); `message` shows a plain box with a title.
+// damage report (modally, before the attack goes on); `tell` a note as it comes (a ship's sheet
+// after each pattern when asked for, a ship destroyed).
 MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::string& patterns, const MassMineOptions& options,
-                             const std::function<void(const std::string&)>& showRound);
+                             const std::function<void(const std::string&)>& showRound,
+                             const std::function<void(const std::string&)>& tell);
 
 }  // namespace vt::combat

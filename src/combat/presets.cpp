@@ -6,7 +6,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -118,11 +117,13 @@ void bindEverythingElse(const PresetBinding& b, ResolverSetup& s) {
 
 }  // namespace
 
+std::string presetRefusal(int preset, bool load) {
+    if (preset >= 1 && preset <= kPresets) return {};
+    return load ? kPresetCannotBeLoaded : kPresetCannotBeModified;
+}
+
 bool savePreset(int preset, const ResolverSetup& s) {
-    if (preset < 1 || preset > kPresets) {
-        dialogs().message(kPresetCannotBeModified);
-        return false;
-    }
+    if (!presetRefusal(preset, false).empty()) return false;
     return runAction("cmdSave_Click", [&] {
         const std::optional<row::Resolver> stored = presetRowOf(preset);
         row::Resolver r = stored.value_or(row::Resolver{});
@@ -141,10 +142,7 @@ bool savePreset(int preset, const ResolverSetup& s) {
 }
 
 bool loadPreset(int preset, ResolverSetup& s, bool weaponsOnly, const ResolverLists& lists) {
-    if (preset < 1 || preset > kPresets) {
-        dialogs().message(kPresetCannotBeLoaded);
-        return false;
-    }
+    if (!presetRefusal(preset, true).empty()) return false;
     std::optional<row::Resolver> stored;
     if (!runAction("cmdLoad_Click", [&] { stored = presetRowOf(preset); }) || !stored) return false;
     const PresetBinding b{&*stored, nullptr, &lists};

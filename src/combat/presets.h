@@ -14,6 +14,9 @@ inline const char* kPresetCannotBeLoaded = "Choose a preset from 1 to 16 to load
 
 // Saves the set-up as preset `preset` (1 to 16) of the current game, as one action; "None" (0)
 // is refused with its message. True when stored.
+// What the window tells for a preset that cannot be saved (kPresetCannotBeModified) or loaded
+// (kPresetCannotBeLoaded); "" for one of 1 to 16. Saving and loading such a preset do nothing.
+std::string presetRefusal(int preset, bool load);
 bool savePreset(int preset, const ResolverSetup& s);
 // Loads preset `preset` of the current game into `s`: only the weapon types and numbers when
 // `weaponsOnly`. "None" is refused with its message; a preset never saved in this game changes

@@ -8,7 +8,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/menuguards.h"
@@ -170,6 +169,8 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
     return std::nullopt;
 }
 
+bool deleteDestroyedTarget(ShipId target) { return damage::DestroyShip(target) == 0; }
+
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
     VolleyApplied out;
     const int32_t t = target.targetShipID.value();
@@ -235,12 +236,10 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
     if (!committed || refused) return out;
     done.applied = true;
     out = done;
-    if (out.destroyed) {
-        const std::string question = "All systems on board " + GetNameFromShipID(ShipId(t)) +
-                                     " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
-                                     "the database but be marked as destroyed in the battle window";
-        if (dialogs().yesNo(question, kUnitDestroyedTitle)) out.targetDeleted = damage::DestroyShip(ShipId(t)) == 0;
-    }
+    if (out.destroyed)
+        out.deleteQuestion = "All systems on board " + GetNameFromShipID(ShipId(t)) +
+                             " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
+                             "the database but be marked as destroyed in the battle window";
     return out;
 }
 

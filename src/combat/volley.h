@@ -32,6 +32,7 @@ struct VolleyApplied {
     bool applied = false;         // the action committed
     bool destroyed = false;       // every system of the target is gone
     bool targetDeleted = false;   // the target was then deleted
+    std::string deleteQuestion;   // when destroyed: asked (titled kUnitDestroyedTitle) before deleteDestroyedTarget
     std::string combatReport;     // what went into the combat log
     std::string controlSheet;     // the target's new control sheet (empty without damage)
 };
@@ -47,5 +48,8 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
 // Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,
                           const VolleyTarget& target);
+// Deletes the destroyed target once the referee said so (VolleyApplied::deleteQuestion); true
+// when it is gone.
+bool deleteDestroyedTarget(ShipId target);
 
 }  // namespace vt::combat

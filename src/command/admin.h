@@ -15,7 +15,7 @@ namespace vt::command {
 
 // One entry of a list or combo: its text and the id it carries.
 struct Entry {
-    std::string text;
+    std::string text{};
     int32_t id = 0;
     bool operator==(const Entry&) const = default;
 };
@@ -60,13 +60,13 @@ std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID);
 std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID);
 
 struct AdminCommandView {
-    AdminCommandId id;
-    std::string orders;
+    AdminCommandId id{};
+    std::string orders{};
     bool sector = false;
-    SystemId systemID;
-    AdminCommandId higherID;
-    std::string commander;     // " 1st Admiral Vance", or "No commander assigned"
-    CommanderId commanderID;   // none without
+    SystemId systemID{};
+    AdminCommandId higherID{};
+    std::string commander{};  // " 1st Admiral Vance", or "No commander assigned"
+    CommanderId commanderID{};  // none without
 };
 // The command of the race; none when it is not there (the window says kNoAdminCommandRecord).
 inline const char* kNoAdminCommandRecord = "No Record of Admin Command in cboAdminCommand_Click";
@@ -76,30 +76,30 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceI
 struct NewAdminCommand {
     static constexpr const char* command = "command.newAdminCommand";
     static constexpr const char* notCovered = kAdminRefused;
-    RaceAccess access;
-    RaceId raceID;
-    std::optional<SystemId> systemID;
-    AdminCommandId added;  // set by apply
+    RaceAccess access{};
+    RaceId raceID{};
+    std::optional<SystemId> systemID{};
+    AdminCommandId added{};  // set by apply
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();
 };
 
 struct AdminCommandEdit {
-    std::string name;                         // cut to kMaxAdminName by the window
-    std::optional<SystemId> systemID;         // nullopt: typed, not chosen (the column keeps its value)
-    std::optional<AdminCommandId> higherID;
-    std::string orders;
+    std::string name{};  // cut to kMaxAdminName by the window
+    std::optional<SystemId> systemID{};  // nullopt: typed, not chosen (the column keeps its value)
+    std::optional<AdminCommandId> higherID{};
+    std::string orders{};
     bool sector = false;
 };
 // Save AC: a name unique within the race, and no higher command that reports to this one.
 struct SaveAdminCommand {
     static constexpr const char* command = "command.saveAdminCommand";
     static constexpr const char* notCovered = kAdminRefused;
-    RaceAccess access;
-    RaceId raceID;  // the race shown: the command must be one of its own
-    AdminCommandId commandID;
-    AdminCommandEdit edit;
+    RaceAccess access{};
+    RaceId raceID{};  // the race shown: the command must be one of its own
+    AdminCommandId commandID{};
+    AdminCommandEdit edit{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -111,8 +111,8 @@ inline const char* kDeleteAdminQuestion = "Are you sure you want to delete this 
 struct DeleteAdminCommand {
     static constexpr const char* command = "command.deleteAdminCommand";
     static constexpr const char* notCovered = kAdminRefused;
-    RaceAccess access;
-    AdminCommandId commandID;
+    RaceAccess access{};
+    AdminCommandId commandID{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -153,8 +153,8 @@ inline const NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0,
 struct SaveSectorColour {
     static constexpr const char* command = "command.saveSectorColour";
     static constexpr const char* notCovered = kSectorRefused;
-    RaceAccess access;
-    AdminCommandId sectorID;
+    RaceAccess access{};
+    AdminCommandId sectorID{};
     int red = 0, green = 0, blue = 0;
     RaceId race() const;
     CommandRefusal check() const;

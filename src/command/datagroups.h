@@ -38,10 +38,10 @@ inline const char* kDatagroupNamePrompt = "Please select a name for the new data
 inline const char* kDatagroupNameTitle = "Datagroup Name";
 struct NewDatagroup {
     static constexpr const char* command = "command.newDatagroup";
-    RaceAccess access;
-    FleetId fleetID;
-    std::string name;
-    DatagroupId added;  // set by apply
+    RaceAccess access{};
+    FleetId fleetID{};
+    std::string name{};
+    DatagroupId added{};  // set by apply
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -73,9 +73,9 @@ GroupSpace CheckDGForSpace(DatagroupId datagroupID);
 std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId fleetID);
 struct AutoAssignDatagroups {
     static constexpr const char* command = "command.autoAssign";
-    RaceAccess access;
-    FleetId fleetID;
-    DatagroupId last;  // set by apply
+    RaceAccess access{};
+    FleetId fleetID{};
+    DatagroupId last{};  // set by apply
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

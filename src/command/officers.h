@@ -42,8 +42,8 @@ bool voicesOn(const RaceAccess& access, RaceId raceID);
 struct SetVoices {
     static constexpr const char* command = "command.setVoices";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RaceId raceID;
+    RaceAccess access{};
+    RaceId raceID{};
     bool on = false;
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
@@ -64,10 +64,10 @@ inline const char* kNewOfficerTitle = "Add New Officer";
 struct AddRank {
     static constexpr const char* command = "command.addRank";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RaceId raceID;
-    std::string name;
-    RankId added;  // set by apply
+    RaceAccess access{};
+    RaceId raceID{};
+    std::string name{};
+    RankId added{};  // set by apply
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();
@@ -78,8 +78,8 @@ std::string deleteRankQuestion(const std::string& entryText);
 struct DeleteRank {
     static constexpr const char* command = "command.deleteRank";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RankId rankID;
+    RaceAccess access{};
+    RankId rankID{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -89,9 +89,9 @@ struct DeleteRank {
 struct RenameRank {
     static constexpr const char* command = "command.renameRank";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RankId rankID;
-    std::string name;
+    RaceAccess access{};
+    RankId rankID{};
+    std::string name{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -102,8 +102,8 @@ struct RenameRank {
 struct MoveRank {
     static constexpr const char* command = "command.moveRank";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RankId rankID;
+    RaceAccess access{};
+    RankId rankID{};
     bool up = true;
     int to = -1;
     RaceId race() const;
@@ -117,8 +117,8 @@ inline const char* kThemeRanksQuestion = "Are you sure you want to add the Theme
 struct AddThemeRanks {
     static constexpr const char* command = "command.addThemeRanks";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RaceId raceID;
+    RaceAccess access{};
+    RaceId raceID{};
     bool byTens = false;
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
@@ -132,11 +132,11 @@ struct AddThemeRanks {
 struct AddOfficer {
     static constexpr const char* command = "command.addOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RaceId raceID;
-    RankId rankID;
-    std::string name;
-    CommanderId added;  // set by apply
+    RaceAccess access{};
+    RaceId raceID{};
+    RankId rankID{};
+    std::string name{};
+    CommanderId added{};  // set by apply
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -147,8 +147,8 @@ std::string deleteOfficerQuestion(const std::string& entryText);
 struct DeleteOfficer {
     static constexpr const char* command = "command.deleteOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    CommanderId commanderID;
+    RaceAccess access{};
+    CommanderId commanderID{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -158,8 +158,8 @@ struct DeleteOfficer {
 struct MoveOfficer {
     static constexpr const char* command = "command.moveOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    CommanderId commanderID;
+    RaceAccess access{};
+    CommanderId commanderID{};
     bool up = true;
     int to = -1;
     RaceId race() const;
@@ -175,10 +175,10 @@ void reorderSeniority(RankId rankID);
 struct PromoteOfficer {
     static constexpr const char* command = "command.promoteOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    CommanderId commanderID;
+    RaceAccess access{};
+    CommanderId commanderID{};
     bool up = true;
-    RankId to;
+    RankId to{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -188,13 +188,13 @@ struct PromoteOfficer {
 
 inline const char* kNoOfficerRecord = "No Record of Name in lstCommanders_Click";
 struct OfficerRecord {
-    CommanderId id;
-    std::string name, battles, datePromoted, orders, notes, wavFile;
-    FleetId fleetID;
-    DatagroupId datagroupID;
-    AdminCommandId acID;
+    CommanderId id{};
+    std::string name{}, battles{}, datePromoted{}, orders{}, notes{}, wavFile{};
+    FleetId fleetID{};
+    DatagroupId datagroupID{};
+    AdminCommandId acID{};
     int32_t gradeID = 0;
-    ShipId flagshipID;
+    ShipId flagshipID{};
 };
 // The officer's record; none when his row is gone (the window says kNoOfficerRecord).
 std::optional<OfficerRecord> officerRecord(const RaceAccess& access, CommanderId commanderID);
@@ -209,19 +209,19 @@ inline const NumberField kBattlesField{"Battles", 0, 32767, true};
 struct OfficerEdit {
     std::string name, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
     int32_t battles = 0;                       // read through kBattlesField
-    std::optional<int32_t> gradeID;
-    FleetId fleetID;
-    DatagroupId datagroupID;
-    AdminCommandId acID;
-    ShipId flagshipID;
-    std::string fleetText, datagroupText, acText, flagshipText;
+    std::optional<int32_t> gradeID{};
+    FleetId fleetID{};
+    DatagroupId datagroupID{};
+    AdminCommandId acID{};
+    ShipId flagshipID{};
+    std::string fleetText{}, datagroupText{}, acText{}, flagshipText{};
 };
 
 // The questions "&Save Changes" asks before it writes, in their order: replacing the commander
 // of the fleet (or datagroup), then the holder of the administrative command. Read by the window
 // before it asks them.
 struct OfficerSaveQuestions {
-    std::optional<std::string> fleet, command;
+    std::optional<std::string> fleet{}, command{};
 };
 OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId commanderID, const OfficerEdit& edit);
 
@@ -230,10 +230,10 @@ OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId 
 struct SaveOfficer {
     static constexpr const char* command = "command.saveOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RaceId raceID;  // the race shown
-    CommanderId commanderID;
-    OfficerEdit edit;
+    RaceAccess access{};
+    RaceId raceID{};  // the race shown
+    CommanderId commanderID{};
+    OfficerEdit edit{};
     bool replaceFleetHolder = true, replaceCommandHolder = true;
     RaceId race() const;
     CommandRefusal check() const;
@@ -254,9 +254,9 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID);
 struct NewPlaceholderRank {
     static constexpr const char* command = "command.newPlaceholderRank";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RaceId raceID;
-    RankId added;
+    RaceAccess access{};
+    RaceId raceID{};
+    RankId added{};
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();
@@ -268,9 +268,9 @@ inline const NumberField kRankSeniorityField{"Seniority", 1, 32767, true};
 struct UpdateRank {
     static constexpr const char* command = "command.updateRank";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RankId rankID;
-    std::string name;
+    RaceAccess access{};
+    RankId rankID{};
+    std::string name{};
     int32_t seniority = 1;
     RaceId race() const;
     CommandRefusal check() const;
@@ -283,8 +283,8 @@ inline const char* kDeleteRankOnlyQuestion = "Are you sure you want to delete th
 struct DeleteRankOnly {
     static constexpr const char* command = "command.deleteRankOnly";
     static constexpr const char* notCovered = kOfficersRefused;
-    RaceAccess access;
-    RankId rankID;
+    RaceAccess access{};
+    RankId rankID{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

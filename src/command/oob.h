@@ -18,12 +18,12 @@ namespace vt::command {
 // number of the parent node, 0 at the top level. `key` is unique in the tree or empty.
 struct TreeNode {
     int parent = 0;
-    std::string key, text, tag;
+    std::string key{}, text{}, tag{};
     bool expanded = false;
 };
 
 struct Tree {
-    std::vector<TreeNode> nodes;
+    std::vector<TreeNode> nodes{};
     // Adds a node as the last child of `parent` and returns its number. A key already in use
     // is dropped: the node is shown without one, carrying its own tag.
     int add(int parent, std::string key, std::string text, std::string tag, bool expanded = false);
@@ -31,7 +31,7 @@ struct Tree {
     TreeNode& at(int number) { return nodes.at(number - 1); }
     std::vector<int> children(int number) const;  // 0: the top level
     int size() const { return static_cast<int>(nodes.size()); }
-    std::unordered_set<std::string> keys;  // the keys in use
+    std::unordered_set<std::string> keys{};  // the keys in use
 };
 
 // A tag names the record a node stands for: "F" fleet, "C" class, "S" ship, "A" command.
@@ -64,8 +64,8 @@ inline const NumberField kImportanceField{"Minimum importance", -32768, 32767, f
 int32_t importanceFilter(double typed);
 struct SaveOobSettings {
     static constexpr const char* command = "command.saveOobSettings";
-    RaceAccess access;
-    RaceId raceID;
+    RaceAccess access{};
+    RaceId raceID{};
     int32_t minImportance = 0;
     bool displayGrade = false;
     RaceId race() const { return raceID; }
@@ -98,7 +98,7 @@ std::optional<double> CalculateDistance(int Dist1, int Rad1, int Dist2, int Rad2
 // One system node of the distance tree with the route state its children need.
 struct DistanceNode {
     int32_t systemID = 0;
-    std::string name, text, key;
+    std::string name{}, text{}, key{};
     int jump = 0;           // 0: a start system
     int64_t soFar = 0;      // distance from the start system's primary to this system's departure
     int64_t shown = 0;      // the distance in the text
@@ -123,8 +123,8 @@ std::string CalculateTime(int64_t minutes);
 // The distance in the parentheses that end a node's text; 0 without.
 int64_t nodeDistance(const std::string& nodeText);
 struct TravelTimes {
-    std::string light;
-    std::array<std::string, 12> speeds;  // speed 1 to 12
+    std::string light{};
+    std::array<std::string, 12> speeds{};  // speed 1 to 12
 };
 TravelTimes travelTimes(int64_t distance, SpeedScale scale);
 

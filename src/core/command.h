@@ -12,8 +12,10 @@
 //                            // they are gone: check() then says so)
 //   CommandRefusal check() const;   // what stands in the way, read inside the transaction
 //   void apply();            // the writes
-// and may name its own refusal for a player of another race:
+// and may name its own refusal for a player of another race, and for a player where only the
+// referee may run it:
 //   static constexpr const char* notCovered;
+//   static constexpr const char* refereeOnly;
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +51,8 @@ struct CommandResult {
 
 // The right of `command` for `access` on `race`: a refusal (rights) or none. A command the list
 // lacks is refused to everyone.
-CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered = kRaceNotCovered);
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered = kRaceNotCovered,
+                          const char* refereeOnly = kRefereeOnly);
 
 template <class C>
 concept Command = requires(C c, const C& k) {
@@ -65,11 +68,16 @@ constexpr const char* notCoveredText() {
     if constexpr (requires { C::notCovered; }) return C::notCovered;
     else return kRaceNotCovered;
 }
+template <Command C>
+constexpr const char* refereeOnlyText() {
+    if constexpr (requires { C::refereeOnly; }) return C::refereeOnly;
+    else return kRefereeOnly;
+}
 
 // The refusal `cmd` meets now: its right, then its check.
 template <Command C>
 CommandRefusal refusalNow(const C& cmd) {
-    CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>());
+    CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>());
     if (!r) r = cmd.check();
     return r;
 }

@@ -10,6 +10,7 @@ namespace vt {
 const std::vector<CommandEntry>& commandList() {
     static const std::vector<CommandEntry> list = {
         // Autodesign
+        {"autodesign.savePhilosophy", Right::Player},
 
         // Classes
         {"classes.deleteClass", Right::Player},
@@ -62,11 +63,13 @@ const std::vector<CommandEntry>& commandList() {
         {"command.saveOobSettings", Right::Player},
 
         // Damage
+        {"damage.setNoRep", Right::Player},
 
         // Designs
         {"designs.deleteDesign", Right::Player},
         {"designs.saveComponentOrder", Right::Player},
         {"designs.copyDesign", Right::Player},
+        {"designs.createClass", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},
@@ -82,6 +85,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveFunds", Right::Player},
         {"economy.storeSwitch", Right::Player},
         {"economy.saveSortType", Right::Player},
+        {"economy.saveFactoryShips", Right::Referee},
+        {"economy.saveMachineGrowth", Right::Referee},
 
         // Fleets
         {"fleets.saveFleet", Right::Player},
@@ -123,6 +128,13 @@ const std::vector<CommandEntry>& commandList() {
         {"races.saveRace", Right::Player},
         {"races.createRace", Right::Referee},
         {"races.storeRaceMedia", Right::Player},
+        {"races.saveGovType", Right::Referee},
+        {"races.addGovType", Right::Referee},
+        {"races.deleteGovType", Right::Referee},
+        {"races.setFleetVisibility", Right::Player},
+        {"races.giveSurveyData", Right::Player},
+        {"races.giveAllSystemData", Right::Referee},
+        {"races.transferSystemKnowledge", Right::Player},
         {"races.setCommunicationStatus", Right::Referee},
         {"races.setPoliticalState", Right::Referee},
         {"races.setRCModifier", Right::Referee},
@@ -151,6 +163,7 @@ const std::vector<CommandEntry>& commandList() {
         {"shipyards.saveComplex", Right::Player},
         {"shipyards.deleteComplex", Right::Player},
         {"shipyards.setDefaultFleet", Right::Player},
+        {"shipyards.sendToShipyard", Right::Player},
 
         // Ships
         {"ships.newShip", Right::Referee},
@@ -175,6 +188,7 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.saveGroupPosition", Right::Player},
         {"tactical.saveItemTotal", Right::Player},
         {"tactical.deleteItemGroup", Right::Player},
+        {"tactical.moveGroupItems", Right::Player},
 
         // Turn
 
@@ -212,12 +226,13 @@ std::optional<Right> rightOf(std::string_view command) {
     return it->right;
 }
 
-CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered) {
+CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered,
+                          const char* refereeOnly) {
     const auto right = rightOf(command);
     // A command missing from the list is a fault of the program, not a question of rights.
     if (!right) throw VtError(91, kProgramSource, "The command " + std::string(command) + " is not in the command list.");
     if (*right == Right::Referee) {
-        if (!access.spaceMaster()) return std::string(kRefereeOnly);
+        if (!access.spaceMaster()) return std::string(refereeOnly);
         return std::nullopt;
     }
     // Rows that are gone name no race: any live access may learn that (check() says so).

@@ -92,9 +92,10 @@ struct Services {
     // ordnance: the unit window's Reload XO, the race's ship's XO racks from its own magazine
     // (false when the ship is not the race's).
     std::function<bool(RaceId raceID, ShipId shipID)> reloadXO;
-    // fleets -> shipyards: the fleet window's Shipyard command, run in the caller's action: the
-    // ships (in list order) of the race's fleet go to its first complex in the system.
-    std::function<void(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<long>& shipIDs)> sendShipsToShipyard;
+    // fleets -> shipyards: the fleet window's Shipyard command, run as its own action (showing its
+    // refusal or summary): the ships (in list order) of the race's fleet go to its first complex
+    // in the system.
+    std::function<void(const RaceAccess& access, FleetId fleetID, SystemId systemID, const std::vector<ShipId>& shipIDs)> sendShipsToShipyard;
     // ordnance: refills a ship's XO racks from its own magazine up to its class's XO loadout.
     std::function<void(ShipId shipID)> reloadXOFromMagazine;
     // combat: the battle window on the battle map's hand-over (side one the viewing race's ships

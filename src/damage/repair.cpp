@@ -516,19 +516,17 @@ std::optional<std::string> repairAll(ShipId shipID) {
     return sheet;
 }
 
-bool setNoRep(ShipId shipID, bool on) {
-    bool done = false;
-    runAction("chkNoRep_Click", [&] {
-        if (shipID.value() <= 0) return;
-        if (!shipExists(shipID)) {
-            dialogs().message("No Record of ship in chkNoRep_Click");
-            return;
-        }
-        db().execute("update Ship set NoRep = ? where ShipID = ?", {on ? 1 : 0, shipID});
-        done = true;
-    });
-    return done;
+RaceId SetNoRep::race() const {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    return ship ? ship->RaceID : RaceId();
 }
+
+CommandRefusal SetNoRep::check() const {
+    if (!shipExists(shipID)) return std::string("No Record of ship in chkNoRep_Click");
+    return std::nullopt;
+}
+
+void SetNoRep::apply() { db().execute("update Ship set NoRep = ? where ShipID = ?", {on ? 1 : 0, shipID}); }
 
 std::optional<AppliedDamage> applyDamage(ShipId shipID, int32_t type, const std::string& amount, bool markShields) {
     std::optional<AppliedDamage> out;

@@ -10,6 +10,7 @@
 
 #include "core/numberbox.h"
 #include "core/access.h"
+#include "core/command.h"
 #include "damage/repaircost.h"
 
 namespace vt::damage {
@@ -70,8 +71,16 @@ bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact);
 // All damage gone, the destroyed mark cleared; the class's control sheet (nullopt when refused,
 // "" when the class cannot be read).
 std::optional<std::string> repairAll(ShipId shipID);
-// No Auto Replenish.
-bool setNoRep(ShipId shipID, bool on);
+// No Auto Replenish: the ship's own setting, stored at once.
+struct SetNoRep {
+    static constexpr const char* command = "damage.setNoRep";
+    RaceAccess access;
+    ShipId shipID;
+    bool on = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Apply Damage: `amount` as typed. The new control sheet and whether the user asked to remove a
 // ship with nothing left; nullopt when refused.

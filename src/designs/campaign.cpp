@@ -1,4 +1,5 @@
 #include "designs/campaign.h"
+#include "core/namelength.h"
 
 #include <map>
 
@@ -57,6 +58,15 @@ std::optional<std::string> saveFullOrder(const WorkingDesign& d, const TechCatal
     return save.controlSheet;
 }
 
+// Create Class for the generator, which holds the rights: the check, then the class.
+std::optional<int32_t> makeClass(const WorkingDesign& d, const DesignContext& c, RaceId raceID, std::string className) {
+    keepNameLength(className, kMaxClassName, "class");
+    CreateClass k{{}, d, c, false, raceID, className, {}};
+    if (k.check()) return std::nullopt;
+    k.apply();
+    return k.made.value();
+}
+
 }  // namespace
 
 namespace {
@@ -80,7 +90,7 @@ std::optional<CampaignDesign> makeFromTemplate(RaceId raceID, const Template& t,
     if (!d.controlSheet.empty()) {
         std::string className = GetClassName(raceID);
         if (className == kEnterClassName) className = t.name;
-        if (auto id = createClass(d, *c, false, raceID, className)) out.classID = *id;
+        if (auto id = makeClass(d, *c, raceID, className)) out.classID = *id;
     }
     return out;
 }
@@ -116,7 +126,7 @@ int32_t MakeCampaignClassCopy(int32_t shipClassID, const std::string& className)
     if (!d) return 0;
     std::optional<DesignContext> c = designContext(cat, *d);
     if (!c) return 0;
-    return createClass(*d, *c, false, RaceId(static_cast<int32_t>(race.toLongOr(0))), className).value_or(0);
+    return makeClass(*d, *c, RaceId(static_cast<int32_t>(race.toLongOr(0))), className).value_or(0);
 }
 
 }  // namespace vt

@@ -19,8 +19,7 @@ struct CampaignDesign {
 // Gives the race a destroyer, a freighter, an outpost base and a planetary defence centre, each
 // saved with its component order and control sheet and with one class built on it (named from
 // the race's themed names, else after the design). A design name the race already has is left
-// alone, so a second call adds nothing. Run it inside one action; messages go through
-// vt::dialogs(). Returns what was made.
+// alone, so a second call adds nothing. Run it inside one action. Returns what was made.
 std::vector<CampaignDesign> MakeCampaignDesigns(RaceId raceID);
 
 inline constexpr int32_t kCampaignDockModules = 24, kCampaignDockMachineShops = 3;

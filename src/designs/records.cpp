@@ -425,24 +425,21 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
     return std::nullopt;
 }
 
-std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged, RaceId raceID,
-                                   const std::string& typedClassName) {
-    return trap("cmdCreate", [&]() -> std::optional<int32_t> {
-        if (auto refusal = classCreationRefusal(d, designChanged)) {
-            dialogs().message(*refusal);
-            return std::nullopt;
-        }
-        std::string className = typedClassName;
-        keepNameLength(className, kMaxClassName, "class");
+CommandRefusal CreateClass::check() const {
+    if (auto refusal = classCreationRefusal(design, designChanged)) return refusal;
+    // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
+    for (const auto& [text, name] : {std::pair{&design.xoText, "XO racks"}, std::pair{&design.xogText, "XOg racks"}}) {
+        std::string refusal;
+        if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) return refusal;
+    }
+    return std::nullopt;
+}
+
+void CreateClass::apply() {
+    {
+        const WorkingDesign& d = design;
+        const DesignContext& c = context;
         Database& db = dbVeltrane();
-        // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
-        for (const auto& [text, name] : {std::pair{&d.xoText, "XO racks"}, std::pair{&d.xogText, "XOg racks"}}) {
-            std::string refusal;
-            if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) {
-                dialogs().message(refusal);
-                return std::nullopt;
-            }
-        }
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, className), d, c.cat);
         row::ShipClass k;
@@ -466,9 +463,10 @@ std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& 
         k.WeaponList = t.WeaponList;
         k.ControlSheetB = t.ControlSheetB;
         rows::insertAll(db, k);  // every column: the class's texts stand as composed, empty ones too
-        return k.ShipClassID.value();
-    });
+        made = k.ShipClassID;
+    }
 }
+
 
 // ---- Copies ---------------------------------------------------------------------------------
 

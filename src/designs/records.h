@@ -1,8 +1,8 @@
 #pragma once
 // The lasting records of a design: saving it with its components, rewriting the classes built on
 // it, creating a class from it, copying it (within its race or to another race) and deleting it.
-// Each of these is one action: everything is written or, on any failure, nothing. Questions are
-// asked through vt::dialogs() before the first write.
+// Each of these is one action: everything is written or, on any failure, nothing. Save still asks
+// its questions itself before the first write; the others are commands the window asks for.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -117,10 +117,22 @@ void returnClassName(RaceId raceID, const std::string& name);
 // Why Create Class cannot start, if it cannot: no design code, or a design not saved as it stands.
 std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged);
 
-// Create Class: refuses without a design code or with unsaved changes; adds one class of the
-// chosen race built on the saved design. Returns the new ShipClassID.
-std::optional<int32_t> createClass(const WorkingDesign& d, const DesignContext& c, bool designChanged,
-                                   RaceId raceID, const std::string& className);
+// Create Class: refuses without a design code, with unsaved changes or with rack boxes that are
+// no whole count; adds one class of the chosen race built on the saved design (`made`). The
+// window cuts a name too long first (and says so).
+struct CreateClass {
+    static constexpr const char* command = "designs.createClass";
+    RaceAccess access;
+    WorkingDesign design;
+    DesignContext context;
+    bool designChanged = false;
+    RaceId raceID;
+    std::string className;
+    ShipClassId made;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // A copy of a stored design: "Copy of " + name for the same race, or the same name for another
 // race. Every column of the design is copied, with its components and component order. Returns

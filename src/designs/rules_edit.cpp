@@ -39,9 +39,9 @@ std::vector<FillItem> hullEditorList() {
     });
 }
 
-std::optional<HullFields> hullFields(int32_t id) {
+std::optional<HullFields> hullFields(HullTypeId id) {
     return trap("lstHull", [&]() -> std::optional<HullFields> {
-        std::optional<HullTypeRow> found = hullType(HullTypeId(id));
+        std::optional<HullTypeRow> found = hullType(id);
         if (!found) return std::nullopt;
         const HullTypeRow& h = *found;
         const DesignTypeRow* type = rules<row::DesignType>()->find(h.DesignTypeID);
@@ -58,17 +58,14 @@ std::optional<HullFields> hullFields(int32_t id) {
     });
 }
 
-std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t id, const HullFields& f) {
+std::optional<std::string> saveHullFields(const RaceAccess& access, HullTypeId id, const HullFields& f) {
     return trap("cmdSave", [&]() -> std::optional<std::string> {
         access.requireSpaceMaster();
         Database& db = dbVeltrane();
-        Dialogs& ui = dialogs();
-        std::optional<HullTypeRow> found = hullType(HullTypeId(id));
+        std::optional<HullTypeRow> found = hullType(id);
         const DesignTypeRow* type = found ? rules<row::DesignType>()->find(found->DesignTypeID) : nullptr;
         if (!type) {
-            std::string refusal = "Please choose a hull type";
-            ui.message(refusal);
-            return refusal;
+            return std::string("Please choose a hull type");
         }
         const HullTypeRow& h = *found;
         // A hull of a design type that moves needs speeds above 0; bases keep 0.
@@ -82,10 +79,7 @@ std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t id, 
         if (!refusal) refusal = numberRefusal(f.milSpeed, {"Maximum Military Speed", slowest, 100, true}, m);
         if (!refusal) refusal = numberRefusal(f.commSpeed, {"Max Commercial Speed", slowest, 100, true}, c);
         if (!refusal) refusal = numberRefusal(f.jSpeed, {"Maximum J-Engine Speed", slowest, 100, true}, j);
-        if (refusal) {
-            ui.message(*refusal);
-            return refusal;
-        }
+        if (refusal) return refusal;
         int32_t milEngines = h.MaxMilEngines, commEngines = h.MaxCommEngines, jEngines = h.MaxJEngines;
         int32_t engines = h.MaxEngines;
         auto speed = [](double v) { return static_cast<int32_t>(roundHalfEven(v)); };
@@ -136,10 +130,7 @@ int saveMaintenancePercentages(const RaceAccess& access, const std::array<std::s
         for (int i = 0; i < 8; ++i) {
             const auto v = readNumberBox(boxes[i], {"", 1, 100, false});
             if (v) values[i] = *v;
-            if (!v) {
-                dialogs().message(kMaintenanceRange);
-                return i;
-            }
+            if (!v) return i;
         }
         std::string sql = "update DesignType set Maintenance = case DesignTypeID";
         Params p;

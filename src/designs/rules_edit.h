@@ -25,18 +25,19 @@ struct HullFields {
     std::string size, cost, turnMode, milSpeed, commSpeed, jSpeed;
 };
 // The boxes of one hull type; nullopt when the hull or its design type has no row.
-std::optional<HullFields> hullFields(int32_t hullTypeID);
+std::optional<HullFields> hullFields(HullTypeId hullTypeID);
 
 // Checks the boxes and saves them; a speed that changed recomputes the engines reaching it
-// (and the standard engine count of that kind). Returns the refusal shown, or nullopt when saved.
-std::optional<std::string> saveHullFields(const RaceAccess& access, int32_t hullTypeID, const HullFields& f);
+// (and the standard engine count of that kind). Returns the refusal (the window shows it), or nullopt
+// when saved.
+std::optional<std::string> saveHullFields(const RaceAccess& access, HullTypeId hullTypeID, const HullFields& f);
 
 // ---- Maintenance --------------------------------------------------------------------------
 
 // The percentage of each design type 1 to 8 ("" for a missing type).
 std::array<std::string, 8> maintenancePercentages();
-// Saves all eight or none. Returns the index of the box refused (its message shown), or -1 when
-// saved.
+// Saves all eight or none. Returns the index of the box refused (the window says
+// kMaintenanceRange), or -1 when saved.
 int saveMaintenancePercentages(const RaceAccess& access, const std::array<std::string, 8>& boxes);
 
 }  // namespace vt

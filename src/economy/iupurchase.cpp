@@ -98,14 +98,14 @@ IUTold purchaseOrSale(long long count) {
 }
 
 // The race's row, when the id names one.
-RaceId raceRow(RaceId raceID) {
+RaceId buyingRace(RaceId raceID) {
     if (!raceID) return {};
     return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
 }
 
 CommandRefusal raceRefusal(RaceId raceID) {
     if (!raceID) return kNoSelectedRace;
-    if (!raceRow(raceID)) return kNoRaceRecord;
+    if (!buyingRace(raceID)) return kNoRaceRecord;
     return std::nullopt;
 }
 
@@ -147,7 +147,7 @@ CommandRefusal resolved(const IUScope& in, Scope& out) {
 
 }  // namespace
 
-RaceId MaxoutIU::race() const { return raceRow(raceID); }
+RaceId MaxoutIU::race() const { return buyingRace(raceID); }
 
 CommandRefusal MaxoutIU::check() const {
     if (auto r = raceRefusal(raceID)) return r;
@@ -176,7 +176,7 @@ std::string MaxoutIU::question() const {
 
 IUTold MaxoutIU::told() const { return {purchaseText(bought), kPurchaseTitle}; }
 
-RaceId SetIUPercentage::race() const { return raceRow(raceID); }
+RaceId SetIUPercentage::race() const { return buyingRace(raceID); }
 
 CommandRefusal SetIUPercentage::check() const {
     if (auto r = raceRefusal(raceID)) return r;

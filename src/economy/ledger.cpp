@@ -65,7 +65,7 @@ double shownSum(std::initializer_list<double> lines) {
 
 Ledger readLedger(RaceId raceID) {
     Ledger l;
-    l.raceID = raceID.value();
+    l.raceID = raceID;
     l.raceTitle = GetRaceTitle(RaceId(raceID));
     const auto e = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
     const auto r = rows::find<row::Race>(db(), RaceId(raceID));
@@ -122,7 +122,7 @@ bool saveMiscFigures(const RaceAccess& access, RaceId raceID, double miscIncome,
     const auto stored = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
     if (!stored) return false;
     row::EconomicTurns loaded = *stored;
-    if (shown && shown->found && shown->raceID == raceID.value()) {
+    if (shown && shown->found && shown->raceID == raceID) {
         loaded.MiscIncome = shown->miscIncome;
         loaded.MiscExp = shown->miscExp;
     }

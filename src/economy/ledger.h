@@ -14,7 +14,7 @@ namespace vt::economy {
 
 struct Ledger {
     bool found = false;  // the race has its ledger row
-    int32_t raceID = 0;
+    RaceId raceID;
     std::string raceTitle;
     // Income.
     double startingBalance = 0, production = 0, trade = 0, occupied = 0, cfnIncome = 0, cfnSales = 0, scrapMissiles = 0, scrapShips = 0,

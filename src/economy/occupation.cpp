@@ -14,12 +14,12 @@ using vt::shorthand::L;
 
 bool slotCode(const std::string& t) { return t == "P" || t == "P2" || t == "M" || t == "M2"; }
 
-RaceId raceRow(RaceId raceID) {
+RaceId markedRace(RaceId raceID) {
     if (!raceID) return {};
     return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
 }
 
-Variant systemOf(const std::string& bodyType, int32_t bodyID) {
+Variant bodySystem(const std::string& bodyType, int32_t bodyID) {
     const bool moon = bodyType != "P" && bodyType != "P2";
     return db().scalar(moon ? "SELECT st.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
                               " WHERE m.MoonID = ?"
@@ -29,13 +29,13 @@ Variant systemOf(const std::string& bodyType, int32_t bodyID) {
 
 }  // namespace
 
-RaceId SetOccupied::race() const { return raceRow(raceID); }
+RaceId SetOccupied::race() const { return markedRace(raceID); }
 
 CommandRefusal SetOccupied::check() const {
     // A slot code the grid never gives is no population either.
     if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
     if (!occupier) return kNoOccupierSelected;
-    if (wholeSystem && systemOf(bodyType, bodyID).isEmpty()) return kSystemNotFound;
+    if (wholeSystem && bodySystem(bodyType, bodyID).isEmpty()) return kSystemNotFound;
     return std::nullopt;
 }
 
@@ -49,7 +49,7 @@ void SetOccupied::apply() {
                      {L(by), L(bodyID), L(raceID.value())});
         return;
     }
-    const Variant system = systemOf(bodyType, bodyID);
+    const Variant system = bodySystem(bodyType, bodyID);
     const char* const planets = "StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)";
     const char* const moons = "PlanetID IN (SELECT p.PlanetID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE st.SystemID = ?)";
     for (const auto& [table, where] : {std::pair{"Planet", planets}, std::pair{"Moon", moons}})
@@ -59,7 +59,7 @@ void SetOccupied::apply() {
                          {L(by), L(raceID.value()), system});
 }
 
-RaceId SetAmalgamated::race() const { return raceRow(raceID); }
+RaceId SetAmalgamated::race() const { return markedRace(raceID); }
 
 CommandRefusal SetAmalgamated::check() const {
     if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;

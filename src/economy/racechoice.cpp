@@ -2,9 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/action.h"
-#include "core/passwords.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "economy/transfers.h"
@@ -12,14 +10,14 @@
 
 namespace vt::economy {
 
-std::vector<FillItem> gameRaceList(int32_t govTypeID) {
+std::vector<FillItem> gameRaceList(GovTypeId govTypeID) {
     std::vector<FillItem> out;
     if (game().nGameID == 0) return out;
     std::string where = "WHERE GameID = ? AND \"Default\" = 0";
     Params params{Variant(static_cast<int32_t>(game().nGameID))};
-    if (govTypeID > 0) {
+    if (govTypeID.real()) {
         where += " AND GovTypeID = ?";
-        params.push_back(Variant(govTypeID));
+        params.push_back(Variant(govTypeID.value()));
     }
     for (const auto& r : rows::select<row::Race>(shorthand::db(), where + " ORDER BY RaceTitle COLLATE NATURALSORT, RaceID", params))
         out.push_back({r.RaceTitle, r.RaceID.value()});
@@ -33,29 +31,11 @@ int indexOfRace(const std::vector<FillItem>& items, RaceId raceID) {
     return -1;
 }
 
-RaceAccess chooseRace(RaceId raceID, const char* refusal) {
-    if (!raceID) return {};
-    auto race = rows::first<row::Race>(shorthand::db(), "WHERE RaceID = ? AND GameID = ?",
-                                       {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
-    if (!race) {
-        dialogs().message(kNoRaceRecord);
-        return {};
-    }
-    RaceAccess access = askRaceAccess(raceID);
-    if (!access.covers(raceID)) dialogs().message(refusal);
-    return access;
-}
-
-bool spaceMasterOnly(const char* refusal) {
-    if (logon().bSM) return true;
-    dialogs().message(refusal);
-    return false;
-}
-
-bool spaceMasterOnly(const RaceAccess& access, const char* refusal) {
-    if (access.spaceMaster()) return true;
-    dialogs().message(refusal);
-    return false;
+bool raceInGame(RaceId raceID) {
+    if (!raceID) return false;
+    return rows::first<row::Race>(shorthand::db(), "WHERE RaceID = ? AND GameID = ?",
+                                  {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))})
+        .has_value();
 }
 
 }  // namespace vt::economy

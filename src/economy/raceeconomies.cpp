@@ -3,7 +3,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/action.h"
-#include "core/dialogs.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -23,10 +22,6 @@ namespace {
 
 using shorthand::db;
 
-const NumberField kTotalShips{"Total factory ships", 0, 1e9, false};
-const NumberField kMiningShips{"Factory ships mining asteroids or moons", 0, 1e9, false};
-const NumberField kConvertingShips{"Factory ships converting PU", 0, 1e9, false};
-const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false};
 
 Growth shownGrowth(int32_t code) { return code == 0 ? Growth::Normal : code == 1 ? Growth::None : Growth::Manual; }
 
@@ -59,32 +54,35 @@ std::string inactiveFactoryShipsText(const std::string& total, const std::string
     return NumberText(LeadingNumber(total) - LeadingNumber(mining) - LeadingNumber(converting));
 }
 
-bool saveFactoryShips(const RaceAccess& access, RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
-                      const std::string& pcf) {
-    if (!raceID) return false;
-    access.require(raceID);
-    if (!spaceMasterOnly(access, kRUzorOnlySpaceMaster)) return false;
+namespace {
+
+RaceId specialRace(RaceId raceID) { return raceID && rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
+
+}  // namespace
+
+RaceId SaveFactoryShips::race() const { return specialRace(raceID); }
+
+CommandRefusal SaveFactoryShips::check() const {
+    if (!race()) return kNoRaceRecord;
+    const FactoryShips& f = figures;
+    for (auto [v, field] : {std::pair{f.total, &kTotalShips}, std::pair{f.mining, &kMiningShips}, std::pair{f.converting, &kConvertingShips},
+                            std::pair{f.pcf, &kUnallocatedPCF}})
+        if (!(v >= field->low && v <= field->high)) return rangeMessage(*field);
+    if (f.total - f.mining - f.converting < 0) return kNegativeInactive;
+    return std::nullopt;
+}
+
+void SaveFactoryShips::apply() {
     row::JRillRaces r;
-    r.RaceID = RaceId(raceID);
-    for (auto [text, field, member] : {std::tuple{&total, &kTotalShips, &r.FactoryShips}, std::tuple{&mining, &kMiningShips, &r.Asteroids},
-                                       std::tuple{&converting, &kConvertingShips, &r.ConvertPU}, std::tuple{&pcf, &kUnallocatedPCF, &r.PCF}}) {
-        std::string refusal;
-        auto v = readNumberBox(*text, *field, &refusal);
-        if (!v) {
-            dialogs().message(refusal);
-            return false;
-        }
-        *member = *v;
-    }
-    if (r.FactoryShips - r.Asteroids - r.ConvertPU < 0) {
-        dialogs().message(kNegativeInactive);
-        return false;
-    }
+    r.RaceID = raceID;
+    r.FactoryShips = figures.total;
+    r.Asteroids = figures.mining;
+    r.ConvertPU = figures.converting;
+    r.PCF = figures.pcf;
     if (rows::find<row::JRillRaces>(db(), r.RaceID))
         rows::update(db(), r);
     else
         rows::insert(db(), r);
-    return true;
 }
 
 // ---- Machine races --------------------------------------------------------------------------
@@ -97,10 +95,15 @@ MachineGrowth readMachineGrowth(const RaceAccess& access, RaceId raceID) {
             shownGrowth(row->AstGrowth)};
 }
 
-bool saveMachineGrowth(const RaceAccess& access, RaceId raceID, const MachineGrowth& g) {
-    if (!raceID) return false;
-    access.require(raceID);
-    if (!spaceMasterOnly(access, kMachineOnlySpaceMaster)) return false;
+RaceId SaveMachineGrowth::race() const { return specialRace(raceID); }
+
+CommandRefusal SaveMachineGrowth::check() const {
+    if (!race()) return kNoRaceRecord;
+    return std::nullopt;
+}
+
+void SaveMachineGrowth::apply() {
+    const MachineGrowth& g = growth;
     auto code = [](Growth x) { return static_cast<int32_t>(x); };
     auto existing = rows::find<row::MachineRaces>(db(), MachineRaceId(raceID.value()));
     row::MachineRaces r = existing.value_or(row::MachineRaces{});
@@ -117,7 +120,6 @@ bool saveMachineGrowth(const RaceAccess& access, RaceId raceID, const MachineGro
         r.GameID = GameId(static_cast<int32_t>(game().nGameID));
         rows::insert(db(), r);
     }
-    return true;
 }
 
 // ---- Suggested spending ---------------------------------------------------------------------
@@ -127,7 +129,6 @@ std::optional<SpendingRace> readSpendingRace(RaceId raceID) {
     auto govTypes = rules<row::GovType>();
     const row::GovType* gov = race ? govTypes->find(race->GovTypeID) : nullptr;
     if (!gov) {
-        dialogs().message(kNoRaceRecord);
         return std::nullopt;
     }
     SpendingRace s;

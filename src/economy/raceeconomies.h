@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt::economy {
 
@@ -15,8 +17,11 @@ constexpr int32_t kMachineGovType = 28, kRUzorGovType = 29;
 
 // ---- R'Uzor factory ships -------------------------------------------------------------------
 
-inline const char* kRUzorOnlySpaceMaster = "Only the Space Master can change R'Uzor economics";
 inline const char* kNegativeInactive = "Cannot save as there is a negative number of inactive factory ships";
+
+inline constexpr const char* kRUzorOnlySpaceMaster = "Only the Space Master can change R'Uzor economics";
+
+inline constexpr const char* kMachineOnlySpaceMaster = "Only the Space Master can change the growth of machine races";
 
 struct FactoryShips {
     double total = 0, mining = 0, converting = 0, pcf = 0;
@@ -25,14 +30,25 @@ struct FactoryShips {
 std::optional<FactoryShips> readFactoryShips(const RaceAccess& access, RaceId raceID);
 // The inactive count as the window shows it from the three boxes' texts (leading numbers).
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
-// Stores the four typed figures (Space Master only; each a number of 0 or more; the inactive
-// count not below 0), adding the race's row when missing. True when stored.
-bool saveFactoryShips(const RaceAccess& access, RaceId raceID, const std::string& total, const std::string& mining, const std::string& converting,
-                      const std::string& pcf);
+// The four boxes' fields, in the window's order: total, mining, converting, PCF.
+inline const NumberField kTotalShips{"Total factory ships", 0, 1e9, false};
+inline const NumberField kMiningShips{"Factory ships mining asteroids or moons", 0, 1e9, false};
+inline const NumberField kConvertingShips{"Factory ships converting PU", 0, 1e9, false};
+inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false};
+// Stores the four figures (the referee's; each read through its field; the inactive count not
+// below 0), adding the race's row when missing.
+struct SaveFactoryShips {
+    static constexpr const char* command = "economy.saveFactoryShips";
+    static constexpr const char* refereeOnly = kRUzorOnlySpaceMaster;
+    RaceAccess access;
+    RaceId raceID;
+    FactoryShips figures;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Machine race growth --------------------------------------------------------------------
-
-inline const char* kMachineOnlySpaceMaster = "Only the Space Master can change the growth of machine races";
 
 // Growth codes: 0 normal growth, 1 no growth, 2 only where the population's growth flag is set.
 enum class Growth { Normal = 0, None = 1, Manual = 2 };
@@ -41,9 +57,18 @@ using MachineGrowth = std::array<Growth, 5>;
 // The race's settings as shown: a race without a row grows nowhere (all None); a stored code
 // other than 0 and 1 shows as Manual. Reading writes nothing.
 MachineGrowth readMachineGrowth(const RaceAccess& access, RaceId raceID);
-// Stores all five codes (Space Master only), adding the race's row for the current game when
-// missing; TotalGrowth is never touched. True when stored.
-bool saveMachineGrowth(const RaceAccess& access, RaceId raceID, const MachineGrowth& growth);
+// Stores all five codes (the referee's), adding the race's row for the current game when
+// missing; TotalGrowth is never touched.
+struct SaveMachineGrowth {
+    static constexpr const char* command = "economy.saveMachineGrowth";
+    static constexpr const char* refereeOnly = kMachineOnlySpaceMaster;
+    RaceAccess access;
+    RaceId raceID;
+    MachineGrowth growth{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Suggested spending of a non-player race ------------------------------------------------
 
@@ -53,7 +78,8 @@ struct SpendingRace {
     int32_t militancy = 0;
     bool sharesMissing = false;  // a share of the government type has no value
 };
-// The race with its government type; nullopt (and the message kNoRaceRecord) when either is missing.
+// The race with its government type; nullopt when either is missing (the window tells
+// kNoRaceRecord).
 std::optional<SpendingRace> readSpendingRace(RaceId raceID);
 
 // One column of suggestions: the four rows Warships, Defences, Industrial Expansion, Colonization.

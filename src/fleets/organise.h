@@ -84,11 +84,12 @@ struct NewFleet {
 // Copy Fleet: the referee's (copies make ships out of nothing). The copy (`made`) takes the
 // source's standing settings and a new ship of each of its ships' classes, with the classes'
 // standard small craft when `withSC`; `name` empty names it "Copy of ...".
-inline const char* kNeedSMForFleetCopy = "Only the Space Master may copy fleets and their ships";
+inline constexpr const char* kNeedSMForFleetCopy = "Only the Space Master may copy fleets and their ships";
 inline const char* kCopyWithSCQuestion = "Do you want the ships in the new fleet to include the class standard small craft and/or fighters";
 inline const char* kChooseFleetToCopy = "Please choose a fleet to copy";
 struct CopyFleet {
     static constexpr const char* command = "fleets.copyFleet";
+    static constexpr const char* refereeOnly = kNeedSMForFleetCopy;
     RaceAccess access;
     FleetId sourceFleetID;
     bool withSC = false;

@@ -33,9 +33,9 @@ float share(float transfer, float popSize) { return transfer <= popSize ? transf
 
 }  // namespace
 
-void AddNewAstPops(float& TransferPTU, int32_t PlanetID, RaceId RaceID, float PopSize) {
+void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float PopSize) {
     int places = 0;
-    if (auto belt = rows::find<row::Planet>(db(), PlanetId(PlanetID)))
+    if (auto belt = rows::find<row::Planet>(db(), PlanetID))
         places = kPlacesPerBand * (1 + static_cast<int>(std::floor((belt->Distance - 1) / kOrbitsPerBand)));
     std::vector<row::Moon> asteroids = rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY MoonID", {Variant(PlanetID)});
     if (asteroids.empty()) {

@@ -9,7 +9,7 @@ namespace vt::freight {
 // Settles colonists in the belt: empty asteroids and new asteroids at free places (at most 5 to
 // a place), PopSize each, then the race's asteroid colonies filled up to 16 PU. TransferPTU
 // ends as the colonists that found no room (reported lost).
-void AddNewAstPops(float& TransferPTU, int32_t PlanetID, RaceId RaceID, float PopSize);
+void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float PopSize);
 // Settles colonists on empty O1 (O1Bodies) or O2 worlds of the system, PopSize to a world,
 // highest mineral content first, where the race has surveyed the star's non-habitable worlds.
 // TransferPTU ends as the colonists that found no world (lost without a word).

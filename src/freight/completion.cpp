@@ -60,7 +60,7 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
             working = 0;
         }
     } else {
-        AddNewAstPops(working, t.DestBodyID, RaceId(race), static_cast<float>(t.NumAst));
+        AddNewAstPops(working, PlanetId(t.DestBodyID), RaceId(race), static_cast<float>(t.NumAst));
     }
     RemovePop(t.DestBodyID, t.DestBodyType, RaceId(race));
     const char* newColonies = t.O2Bodies ? "new O2 colonies in " : t.O1Bodies ? "new O1 colonies in " : "new colonies in ";
@@ -102,7 +102,7 @@ void complete(const row::CFNTasks& t, int nextTurn) {
         case 2: {
             if (auto ship = rows::find<row::Ship>(db(), ShipId(t.ItemTypeID))) {
                 ship->FleetID = t.NewFleetID;
-                ship->MapGroupID = MapGroupId(GetMainGroupID(t.NewFleetID));
+                ship->MapGroupID = GetMainGroupID(t.NewFleetID);
                 ship->Transit = false;
                 rows::update(db(), *ship, &row::Ship::FleetID, &row::Ship::MapGroupID, &row::Ship::Transit);
             }

@@ -15,11 +15,11 @@ int32_t CalculateSystemDistance(SystemId startSystemID, SystemId destSystemID, R
     for (int32_t jumps = 1; !ring.empty(); ++jumps) {
         next.clear();
         for (int32_t sys : ring) {
-            auto it = links.find(sys);
+            auto it = links.find(SystemId(sys));
             if (it == links.end()) continue;
-            for (int32_t to : it->second) {
-                if (to == destSystemID.value()) return jumps;
-                if (to > 0 && reached.insert(to).second) next.push_back(to);
+            for (SystemId to : it->second) {
+                if (to == destSystemID) return jumps;
+                if (to.real() && reached.insert(to.value()).second) next.push_back(to.value());
             }
         }
         ring.swap(next);

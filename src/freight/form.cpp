@@ -292,7 +292,7 @@ void choosePlanet(FreightForm& f, int index) {
     const int32_t planet = f.planet.id();
     populateStartMoons(f, planet);
     float pu = 0, ptu = 0;
-    CalculatePlanetPopulation(RaceId(f.nCFNRaceID), planet, pu, ptu);
+    CalculatePlanetPopulation(RaceId(f.nCFNRaceID), PlanetId(planet), pu, ptu);
     if (pu == -1) {
         f.txtPU = "Alien";
         f.txtPTU = "Populations";
@@ -314,7 +314,7 @@ void chooseMoon(FreightForm& f, int index) {
     }
     f.bStartIsMoon = true;
     float pu = 0, ptu = 0;
-    CalculateMoonPopulation(RaceId(f.nCFNRaceID), f.moon.id(), pu, ptu);
+    CalculateMoonPopulation(RaceId(f.nCFNRaceID), MoonId(f.moon.id()), pu, ptu);
     if (pu == -1) {
         f.txtPU = "Alien";
         f.txtPTU = "Populations";
@@ -405,7 +405,7 @@ void chooseDestPlanet(FreightForm& f, int index) {
     } else {
         populateDestMoons(f, planet);
         BodyInfo info;
-        GetPlanetInfo(planet, RaceId(f.nCFNRaceID), info);
+        GetPlanetInfo(PlanetId(planet), RaceId(f.nCFNRaceID), info);
         if (info.envValue == 1) {
             SetRaceHIValues(RaceId(f.nCFNRaceID));
             const auto& hi = habitability();
@@ -437,7 +437,7 @@ void chooseDestPlanet(FreightForm& f, int index) {
             f.txtMC = "N/A";
         }
         float pu = 0, ptu = 0;
-        CalculatePlanetPopulation(RaceId(f.nCFNRaceID), planet, pu, ptu);
+        CalculatePlanetPopulation(RaceId(f.nCFNRaceID), PlanetId(planet), pu, ptu);
         if (pu == -1) f.txtDPU = "No Space";
         else f.txtDPU = info.type == "Ast" ? "(" + FixedText(pu, 1) + ")" : populationText(pu);
     }
@@ -454,12 +454,12 @@ void chooseDestMoon(FreightForm& f, int index) {
     }
     f.bDestIsMoon = true;
     BodyInfo info;
-    GetMoonInfo(f.destMoon.id(), RaceId(f.nCFNRaceID), info);
+    GetMoonInfo(MoonId(f.destMoon.id()), RaceId(f.nCFNRaceID), info);
     f.nDestEnvironment = info.envValue;
     f.txtEV = info.envValue == 5 ? "Extreme" : "Desolate";
     f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
     float pu = 0, ptu = 0;
-    CalculateMoonPopulation(RaceId(f.nCFNRaceID), f.destMoon.id(), pu, ptu);
+    CalculateMoonPopulation(RaceId(f.nCFNRaceID), MoonId(f.destMoon.id()), pu, ptu);
     f.txtDPU = pu == -1 ? "No Space" : populationText(pu);
     CalculateCFNColCost(f);
 }

@@ -89,7 +89,7 @@ bool removeFreighters(FreightForm& f) {
                          cls->ClassName))
         return false;
     const int32_t fleet = f.fleets.id();
-    const int32_t group = GetMainGroupID(FleetId(fleet));
+    const MapGroupId group = GetMainGroupID(FleetId(fleet));
     const int32_t grade = crewGradeWithin(GetRacialGrade(RaceId(f.nCFNRaceID)) - 1);
     for (int32_t k = 1; k <= n; ++k) {
         row::Ship s;

@@ -255,8 +255,8 @@ void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, Rac
     rows::update(db(), *stock, &row::SystemItem::NumExpend);
 }
 
-void CalculatePlanetPopulation(RaceId RaceID, int32_t PlanetID, float& PU, float& PTU) {
-    auto p = rows::find<row::Planet>(db(), PlanetId(PlanetID));
+void CalculatePlanetPopulation(RaceId RaceID, PlanetId PlanetID, float& PU, float& PTU) {
+    auto p = rows::find<row::Planet>(db(), PlanetID);
     if (!p) return;
     if (p->Type == "Ast") {
         double total = 0;
@@ -269,12 +269,12 @@ void CalculatePlanetPopulation(RaceId RaceID, int32_t PlanetID, float& PU, float
     slotPopulation(*p, RaceID, PU, PTU);
 }
 
-void CalculateMoonPopulation(RaceId RaceID, int32_t MoonID, float& PU, float& PTU) {
-    if (auto m = rows::find<row::Moon>(db(), MoonId(MoonID))) slotPopulation(*m, RaceID, PU, PTU);
+void CalculateMoonPopulation(RaceId RaceID, MoonId MoonID, float& PU, float& PTU) {
+    if (auto m = rows::find<row::Moon>(db(), MoonID)) slotPopulation(*m, RaceID, PU, PTU);
 }
 
-void GetPlanetInfo(int32_t PlanetID, RaceId RaceID, BodyInfo& info) {
-    auto p = rows::find<row::Planet>(db(), PlanetId(PlanetID));
+void GetPlanetInfo(PlanetId PlanetID, RaceId RaceID, BodyInfo& info) {
+    auto p = rows::find<row::Planet>(db(), PlanetID);
     if (!p) return;
     const auto* env = rules<row::EnvValue>()->find(p->EnvValueID);
     const auto* min = rules<row::MinContent>()->find(p->MinContentID);
@@ -294,8 +294,8 @@ void GetPlanetInfo(int32_t PlanetID, RaceId RaceID, BodyInfo& info) {
     info.surveyed = points == 50;
 }
 
-void GetMoonInfo(int32_t MoonID, RaceId RaceID, BodyInfo& info) {
-    auto m = rows::find<row::Moon>(db(), MoonId(MoonID));
+void GetMoonInfo(MoonId MoonID, RaceId RaceID, BodyInfo& info) {
+    auto m = rows::find<row::Moon>(db(), MoonID);
     if (!m) return;
     auto p = rows::find<row::Planet>(db(), m->PlanetID);
     const auto* env = rules<row::EnvValue>()->find(m->EnvValueID);
@@ -310,9 +310,9 @@ void GetMoonInfo(int32_t MoonID, RaceId RaceID, BodyInfo& info) {
     info.surveyed = (companion ? s.CNHWPoints : s.NHWPoints) == 50;
 }
 
-int32_t GetMainGroupID(FleetId FleetID) {
+MapGroupId GetMainGroupID(FleetId FleetID) {
     auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {Variant(FleetID)});
-    return g ? g->MapGroupID.value() : 0;
+    return g ? g->MapGroupID : MapGroupId();
 }
 
 }  // namespace vt::freight

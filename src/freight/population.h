@@ -29,8 +29,8 @@ void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, Rac
 // The race's population (PU) and shippable PTU on a planet or moon. Outputs are only set:
 // nothing without a row; PU -1 (PTU untouched) when both slots belong to other races; 0 and 0
 // when a slot is free. A belt gives the PU of all its asteroids, whatever their races, and 0 PTU.
-void CalculatePlanetPopulation(RaceId RaceID, int32_t PlanetID, float& PU, float& PTU);
-void CalculateMoonPopulation(RaceId RaceID, int32_t MoonID, float& PU, float& PTU);
+void CalculatePlanetPopulation(RaceId RaceID, PlanetId PlanetID, float& PU, float& PTU);
+void CalculateMoonPopulation(RaceId RaceID, MoonId MoonID, float& PU, float& PTU);
 
 // A body's facts; outputs are only set when reached (a missing row sets nothing, a missing
 // survey record leaves `surveyed`).
@@ -40,10 +40,10 @@ struct BodyInfo {
     int32_t habIndex = 0;
     bool surveyed = false;
 };
-void GetPlanetInfo(int32_t PlanetID, RaceId RaceID, BodyInfo& info);
-void GetMoonInfo(int32_t MoonID, RaceId RaceID, BodyInfo& info);
+void GetPlanetInfo(PlanetId PlanetID, RaceId RaceID, BodyInfo& info);
+void GetMoonInfo(MoonId MoonID, RaceId RaceID, BodyInfo& info);
 
-// The main map group of a fleet; 0 when it has none.
-int32_t GetMainGroupID(FleetId FleetID);
+// The main map group of a fleet; none when it has none.
+MapGroupId GetMainGroupID(FleetId FleetID);
 
 }  // namespace vt::freight

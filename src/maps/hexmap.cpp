@@ -264,9 +264,12 @@ int32_t buoysPlaced(RaceId raceID, SystemId systemID) {
                                     .toLong());
 }
 
+std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID) {
+    if (buoysPlaced(raceID, systemID) >= buoysHeld(raceID, systemID)) return std::string(kTooFewBuoys);
+    return std::nullopt;
+}
+
 std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at) {
-    if (buoysPlaced(raceID, systemID) >= buoysHeld(raceID, systemID) && !dialogs().yesNo(kTooFewBuoys))
-        return std::nullopt;
     row::DSBPosition r;
     r.RaceID = raceID;
     r.SystemID = systemID;

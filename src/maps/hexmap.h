@@ -137,8 +137,10 @@ inline constexpr const char* kTooFewBuoys =
 // DSB-Xr the race holds in the system, and the markers it has placed there.
 int32_t buoysHeld(RaceId raceID, SystemId systemID);
 int32_t buoysPlaced(RaceId raceID, SystemId systemID);
-// Stores a marker at `at`, asking first when the race has as many markers in the system as it
-// holds buoys; nothing on No.
+// The question asked before a marker is placed (kTooFewBuoys) when the race has as many markers
+// in the system as it holds buoys; none otherwise. The window asks it.
+std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID);
+// Stores a marker at `at` (asked first: placeBuoyQuestion).
 std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at);
 // Deletes a marker's row; false when it was already gone.
 bool removeBuoy(DSBPosId dsbPosID);

@@ -234,7 +234,7 @@ struct Exchange {
         fwd.OfferAccepted = months;
         rev.OfferAccepted = months;
         // An acceptance never ends trade: a state without it leaves an agreement in place.
-        if (relations::tradeGoesWith(state)) trade = true;
+        if (relations::tradeGoesWith(PoliticalStateId(state))) trade = true;
     }
     void both(int32_t state) {
         setState(fwd, state);

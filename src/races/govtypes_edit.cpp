@@ -10,6 +10,7 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
+#include "core/text.h"
 #include "row/GovType.h"
 
 namespace vt {
@@ -52,14 +53,14 @@ std::vector<GovTypeLine> govTypeLines() {
 std::string govModifierText(double v) { return GeneralText(v, 15); }
 
 std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,
-                                                                  int* badBox) {
+                                                                  int* badBox, std::string* refusal) {
     std::array<double, kGovModifiers> out{};
     for (int i = 0; i < kGovModifiers; ++i) {
         const NumberField field{govModifierNames()[i], 0, kHighestModifier, false};
         std::string message;
         auto v = readNumberBox(boxes[i], field, &message);
         if (!v) {
-            dialogs().message(message);
+            if (refusal) *refusal = message;
             if (badBox) *badBox = i;
             return std::nullopt;
         }
@@ -68,54 +69,60 @@ std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::arr
     return out;
 }
 
-bool saveGovType(const RaceAccess& access, int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes) {
-    access.requireSpaceMaster();
-    auto g = rows::find<row::GovType>(db(), GovTypeId(GovTypeID));
-    if (!g) return false;
-    auto values = readGovModifiers(boxes);
-    if (!values) return false;
+namespace {
+// Values built past the boxes meet the same range.
+CommandRefusal outOfRange(const GovModifiers& values) {
+    for (int i = 0; i < kGovModifiers; ++i)
+        if (!(values[i] >= 0 && values[i] <= kHighestModifier))
+            return rangeMessage(NumberField{govModifierNames()[i], 0, kHighestModifier, false});
+    return std::nullopt;
+}
+}  // namespace
+
+CommandRefusal SaveGovType::check() const { return outOfRange(values); }
+
+void SaveGovType::apply() {
+    auto g = rows::find<row::GovType>(db(), govTypeID);
+    if (!g) return;
     auto m = members(*g);
-    for (int i = 0; i < kGovModifiers; ++i) *m[i] = (*values)[i];
+    for (int i = 0; i < kGovModifiers; ++i) *m[i] = values[i];
     rows::update(db(), *g, &row::GovType::ResearchRate, &row::GovType::ResearchCost, &row::GovType::GrowthMod,
                  &row::GovType::IM, &row::GovType::MedIM, &row::GovType::LargeIM, &row::GovType::VLargeIM,
                  &row::GovType::PTUSize, &row::GovType::ICN, &row::GovType::ConstMod, &row::GovType::Maintenance);
     reloadRules();
-    return true;
+    saved = true;
 }
 
-int32_t addGovType(const RaceAccess& access, const std::array<std::string, kGovModifiers>& boxes) {
-    access.requireSpaceMaster();
-    if (rules<row::GovType>()->size() == 0) return 0;
-    // Checked before the name is asked, so a refused box asks nothing.
-    auto values = readGovModifiers(boxes);
-    if (!values) return 0;
-    auto answer = dialogs().inputText(kGovTypeNamePrompt);
-    if (!answer || answer->empty()) return 0;
-    std::string name = *answer;
-    keepNameLength(name, kMaxGovTypeName, "government type");
+CommandRefusal AddGovType::check() const {
+    if (rules<row::GovType>()->size() == 0) return kNoGovernmentRecords;
+    return outOfRange(values);
+}
+
+void AddGovType::apply() {
+    if (name.empty()) return;
     row::GovType g;
-    g.GovName = name;
+    g.GovName = Utf8Left(name, kMaxGovTypeName);
     g.SuccessStats = "UD";
     g.UserDefined = true;
     auto m = members(g);
-    for (int i = 0; i < kGovModifiers; ++i) *m[i] = (*values)[i];
+    for (int i = 0; i < kGovModifiers; ++i) *m[i] = values[i];
     rows::insert(db(), g);
     reloadRules();
-    return g.GovTypeID.value();
+    added = g.GovTypeID;
 }
 
-bool deleteGovType(const RaceAccess& access, int32_t GovTypeID) {
-    access.requireSpaceMaster();
-    auto g = rows::find<row::GovType>(db(), GovTypeId(GovTypeID));
-    if (!g) return false;
-    if (!g->UserDefined) {
-        dialogs().message(kOnlyUserDefinedDeleted);
-        return false;
-    }
-    db().execute("UPDATE Race SET GovTypeID = 1 WHERE GovTypeID = ?", {Variant(GovTypeID)});
-    removal::removeOrRaise(db(), "GovType", "SELECT ?", {Variant(GovTypeID)}, "government type");
+CommandRefusal DeleteGovType::check() const {
+    auto g = rows::find<row::GovType>(db(), govTypeID);
+    if (g && !g->UserDefined) return kOnlyUserDefinedDeleted;
+    return std::nullopt;
+}
+
+void DeleteGovType::apply() {
+    if (!rows::find<row::GovType>(db(), govTypeID)) return;
+    db().execute("UPDATE Race SET GovTypeID = 1 WHERE GovTypeID = ?", {Variant(govTypeID)});
+    removal::removeOrRaise(db(), "GovType", "SELECT ?", {Variant(govTypeID)}, "government type");
     reloadRules();
-    return true;
+    deleted = true;
 }
 
 }  // namespace vt

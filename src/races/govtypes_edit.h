@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -38,20 +40,47 @@ std::vector<GovTypeLine> govTypeLines();
 std::string govModifierText(double v);
 
 // The eleven boxes read through the number box, each a number from 0 to 10000; nullopt after the
-// first refused box, whose message is shown and whose index goes to `badBox`.
+// first refused box, whose message goes to `message` and whose index goes to `badBox`.
 std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,
-                                                                  int* badBox = nullptr);
+                                                                  int* badBox = nullptr, std::string* message = nullptr);
+using GovModifiers = std::array<double, kGovModifiers>;
 
-// Save: the type's modifiers from the boxes (name and kind unchanged). False when a box is refused
-// or the type is gone; nothing is written then.
-bool saveGovType(const RaceAccess& access, int32_t GovTypeID, const std::array<std::string, kGovModifiers>& boxes);
+// Save: the type's modifiers as read from the boxes (name and kind unchanged); `saved` after apply
+// (a type gone meanwhile is not saved).
+struct SaveGovType {
+    static constexpr const char* command = "races.saveGovType";
+    RaceAccess access{};
+    GovTypeId govTypeID{};
+    GovModifiers values{};
+    bool saved = false;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Add New: asks the name; an empty answer or Cancel adds nothing, a longer name is cut after its
-// message. A user-defined type ("UD") with the boxes' modifiers; returns its id, 0 when none.
-int32_t addGovType(const RaceAccess& access, const std::array<std::string, kGovModifiers>& boxes);
+// Add New: a user-defined type ("UD") with the boxes' modifiers, named as the window asked
+// (kGovTypeNamePrompt; a longer name cut to kMaxGovTypeName). `added` after apply.
+struct AddGovType {
+    static constexpr const char* command = "races.addGovType";
+    RaceAccess access{};
+    GovModifiers values{};
+    std::string name{};
+    GovTypeId added{};
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Delete: a built-in type is refused with kOnlyUserDefinedDeleted; otherwise the races of every
-// game that have the type get type 1 and the type goes. True when it went.
-bool deleteGovType(const RaceAccess& access, int32_t GovTypeID);
+// game that have the type get type 1 and the type goes (`deleted` after apply).
+struct DeleteGovType {
+    static constexpr const char* command = "races.deleteGovType";
+    RaceAccess access{};
+    GovTypeId govTypeID{};
+    bool deleted = false;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

@@ -41,14 +41,14 @@ std::vector<SelectRaceEntry> PopulateRaces(RaceId pickRaceID) {
     });
 }
 
-bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered) {
+bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered, std::string& refusal) {
     return trap("cmdSelect", [&] {
         auto& l = logon();
         if (!l.bSM) {
             // The row's value now, not the one listed when the window opened.
             std::optional<std::string> stored = GetRacePassword(race.RaceID);
             if (!VerifyPassword(entered, stored)) {
-                dialogs().message("Incorrect Password");
+                refusal = "Incorrect Password";
                 return false;
             }
             if (!stored->empty() && !IsPasswordHash(*stored))

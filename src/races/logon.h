@@ -24,11 +24,11 @@ struct SelectRaceEntry {
 std::vector<SelectRaceEntry> PopulateRaces(RaceId pickRaceID);
 
 // Log-on as the race. Unless Space Master mode is on, `entered` must match the race's stored
-// password, read afresh (a clear-text password of an old database is then stored hashed); a mismatch shows "Incorrect
+// password, read afresh (a clear-text password of an old database is then stored hashed); a mismatch gives `refusal` "Incorrect
 // Password" and returns false with nothing changed. On success the race becomes the default race,
 // the main caption is rebuilt and, with music on, the race's tune plays. Space Master mode and the
 // picker hand-over stay as they are. Closing the one-race windows is the window's part.
-bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered);
+bool LogOnAsRace(const SelectRaceEntry& race, const std::string& entered, std::string& refusal);
 
 // The windows that show one race's view and close when another race logs on.
 inline constexpr const char* kOneRaceWindows[] = {win::frmMap,    win::frmAltMap,     win::frmSystemMap, win::frmSystem,

@@ -33,14 +33,14 @@ WarCheckResult WarCheck(const std::string& techLevelText, const std::string& cha
     return trap("cmdWarCheck_Click", [&] {
         WarCheckResult r;
         if (offendingText.empty()) {
-            dialogs().message("Please enter an offending tech level");
+            r.message = "Please enter an offending tech level";
             r.outcome = WarCheckOutcome::NoOffendingLevel;
             r.focusOffending = true;
             return r;
         }
         double O = LeadingNumber(offendingText);
         if (O < -2) {
-            dialogs().message("Minimum tech level is -2 (Pre-Industrial)");
+            r.message = "Minimum tech level is -2 (Pre-Industrial)";
             r.outcome = WarCheckOutcome::BelowMinimum;
             r.focusOffending = true;
             return r;
@@ -51,51 +51,42 @@ WarCheckResult WarCheck(const std::string& techLevelText, const std::string& cha
         r.roll = RollDice(100);
         if (r.roll > r.score) {
             r.outcome = WarCheckOutcome::Failed;
-            dialogs().message("War check failed");
+            r.message = "War check failed";
         } else {
             r.outcome = WarCheckOutcome::Succeeded;
-            dialogs().message(kWarCheckSuccess);
+            r.message = kWarCheckSuccess;
         }
         return r;
     });
 }
 
-bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> colonizeMod, bool hostile,
-                   const std::string& raceTitle) {
+ColonizeResult ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> colonizeMod, bool hostile,
+                             const std::string& raceTitle) {
     return trap("cmdColonize_Click", [&] {
+        ColonizeResult out;
         if (!colonizeMod) {
-            dialogs().message("Please select the mineral content of the planet");
-            return false;
+            out.message = "Please select the mineral content of the planet";
+            return out;
         }
         double b = roundHalfEven(LeadingNumber(chauvinismText) + *colonizeMod);
         if (hostile) b += 25;
         int roll = RollDice(100);
-        bool colonises = roll >= b;
-        if (colonises)
-            dialogs().message("The " + raceTitle + " will place colonists on this planet as soon as possible");
-        else
-            dialogs().message("The " + raceTitle + " will not colonize this planet");
-        return colonises;
+        out.colonises = roll >= b;
+        out.message = out.colonises ? "The " + raceTitle + " will place colonists on this planet as soon as possible"
+                                    : "The " + raceTitle + " will not colonize this planet";
+        return out;
     });
 }
 
-int SetFleetVisibility(const RaceAccess& access, RaceId RaceID) {
-    return trap("cmdVisibleToAllies_Click", [&] {
-        if (!RaceID) {
-            dialogs().message("Please select a race");
-            return -1;
-        }
-        access.require(RaceID);
-        Answer a = dialogs().yesNoCancel(
-            "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
-            "Cancel = Status Quo",
-            "Fleet Visibility to Allies");
-        if (a == Answer::Cancel) return -1;
-        Database& db = dbVeltrane();
-        db.execute("update Fleet set Visible = ? where RaceID = ?",
-                   {Variant(a == Answer::Yes ? 1 : 0), Variant(RaceID)});
-        return db.changes();
-    });
+CommandRefusal SetFleetVisibility::check() const {
+    if (!raceID) return "Please select a race";
+    return std::nullopt;
+}
+
+void SetFleetVisibility::apply() {
+    Database& db = dbVeltrane();
+    db.execute("update Fleet set Visible = ? where RaceID = ?", {Variant(visible ? 1 : 0), Variant(raceID)});
+    written = static_cast<int>(db.changes());
 }
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt {
 
@@ -24,24 +25,41 @@ struct WarCheckResult {
     bool setOffendingToZero = false;  // replace the text of txtOTL by "0"
     int16_t score = 0;
     int roll = 0;
+    std::string message;  // what the window says
 };
 
 inline const char* kWarCheckSuccess =
     "War check successful. Look up the kind of war on the War Type table (page 62 of the rules).";
 
-// The War Check from the texts of txtLvl, txtCha, txtMil and txtOTL; shows its message.
+// The War Check from the texts of txtLvl, txtCha, txtMil and txtOTL, with its message.
 WarCheckResult WarCheck(const std::string& techLevelText, const std::string& chauvinismText,
                         const std::string& militancyText, const std::string& offendingText);
 
 // The colonisation check: chauvinism text, the chosen mineral content's NPRColonizeMod (nullopt:
-// none chosen, which is refused with its message), the Hostile box and the race title shown;
-// shows its message and returns whether the race colonises.
-bool ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> colonizeMod, bool hostile,
-                   const std::string& raceTitle);
+// none chosen, which is refused with its message), the Hostile box and the race title shown:
+// whether the race colonises, and the message the window shows.
+struct ColonizeResult {
+    bool colonises = false;
+    std::string message;
+};
+ColonizeResult ColonizeCheck(const std::string& chauvinismText, std::optional<int32_t> colonizeMod, bool hostile,
+                             const std::string& raceTitle);
 
-// "Fleet Visibility": asks Yes (all visible) / No (all invisible) / Cancel and writes Fleet.Visible
-// of every fleet of the race; `access` must cover it. No race (0) is refused with its message.
-// Returns the number of fleets written, -1 when nothing was done.
-int SetFleetVisibility(const RaceAccess& access, RaceId RaceID);
+// "Fleet Visibility": the window asks fleetVisibilityQuestion (Yes: all visible, No: all
+// invisible, Cancel: nothing) and the command writes Fleet.Visible of every fleet of the race; the
+// race's player's. No race (0) is refused with its message. `written` after apply: the fleets written.
+inline const char* kFleetVisibilityQuestion =
+    "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, Cancel = Status Quo";
+inline const char* kFleetVisibilityTitle = "Fleet Visibility to Allies";
+struct SetFleetVisibility {
+    static constexpr const char* command = "races.setFleetVisibility";
+    RaceAccess access{};
+    RaceId raceID{};
+    bool visible = false;
+    int written = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

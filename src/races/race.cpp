@@ -205,9 +205,9 @@ std::vector<FillItem> homeSystemItems() {
     });
 }
 
-int32_t preselectedRaceID(bool reselecting) {
-    const long def = logon().nDefaultRaceID.value();
-    return def > 0 && !reselecting ? static_cast<int32_t>(def) : 0;
+RaceId preselectedRaceID(bool reselecting) {
+    const RaceId def = logon().nDefaultRaceID;
+    return def.value() > 0 && !reselecting ? def : RaceId();
 }
 
 // ---- Showing --------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // The races of the current game as the race window keeps them: the lists it offers, the reading
 // of one race for showing, and the three actions that change data (New, Save, Delete), with the
-// editing aids of the window's boxes as plain rules. Questions and messages go through
-// vt::dialogs(); each action is meant to run inside one vt::runAction.
+// editing aids of the window's boxes as plain rules. The windows ask the questions and show the
+// messages; each action is meant to run inside one vt::runAction.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -90,7 +90,7 @@ std::vector<FillItem> raceListItems();
 std::vector<FillItem> homeSystemItems();
 // The race the race window's list pre-selects when it is filled: the default race, unless New or
 // Save is re-selecting its own race; 0 = none.
-int32_t preselectedRaceID(bool reselecting);
+RaceId preselectedRaceID(bool reselecting);
 
 // ---- Showing a race -------------------------------------------------------------------------
 

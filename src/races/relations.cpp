@@ -51,7 +51,7 @@ bool chosen(RaceId one, RaceId two) { return one.real() && two.real(); }
 
 }  // namespace
 
-bool tradeGoesWith(int32_t politicalStateID) { return politicalStateID == 6 || politicalStateID > 7; }
+bool tradeGoesWith(PoliticalStateId politicalStateID) { return politicalStateID.value() == 6 || politicalStateID.value() > 7; }
 
 std::string communicationStatusQuestion(const std::string& stateText) {
     return "Are you sure you want to automatically set communication status to " + stateText + "?";
@@ -91,7 +91,7 @@ void SetPoliticalState::apply() {
         rows::update(db(), r, &row::Relationship::OfferAccepted, &row::Relationship::TemporaryRCMod,
                      &row::Relationship::PoliticalStateID);
     }
-    if (tradeGoesWith(state.value())) SetTradeRelationship(raceOne, raceTwo, true);
+    if (tradeGoesWith(state)) SetTradeRelationship(raceOne, raceTwo, true);
 }
 
 RCPrompt rcPrompt(bool temporary) {
@@ -146,7 +146,7 @@ CommandRefusal ToggleTrade::check() const {
     if (!chosen(raceOne, raceTwo) || tradePartners(raceOne, raceTwo)) return std::nullopt;  // ending needs no treaty
     if (raceOne == raceTwo) return "Sorry, no Trade with yourself, but not a bad idea!";
     const auto r = rows::find<row::Relationship>(db(), raceOne.value(), raceTwo.value());
-    if (!r || !tradeGoesWith(r->PoliticalStateID.value())) return kTradeNeedsTreaty;
+    if (!r || !tradeGoesWith(r->PoliticalStateID)) return kTradeNeedsTreaty;
     return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int32_t kFullCommunication = 6;  // the state in which politica
 inline constexpr int32_t kOfferPauseMonths = 6;   // the pause before further offers, on request
 
 // Political state 6 and every state above 7 go with a trade agreement.
-bool tradeGoesWith(int32_t politicalStateID);
+bool tradeGoesWith(PoliticalStateId politicalStateID);
 
 inline constexpr const char* kCaptionOffer = "Offer";
 inline constexpr const char* kCaptionCommunicate = "Communicate";
@@ -28,6 +28,7 @@ inline constexpr const char* kTradeNeedsTreaty = "Trade can only be on if a trad
 // of the pair, each made when missing; the referee's.
 struct SetCommunicationStatus {
     static constexpr const char* command = "races.setCommunicationStatus";
+    static constexpr const char* refereeOnly = kNeedSMForRelations;
     RaceAccess access{};
     RaceId raceOne{}, raceTwo{};
     CommunicationStateId state{};  // none: nothing chosen
@@ -44,6 +45,7 @@ std::string communicationStatusQuestion(const std::string& stateText);
 inline constexpr const char* kOfferPauseQuestion = "Do you want a six month period before future offers can be made?";
 struct SetPoliticalState {
     static constexpr const char* command = "races.setPoliticalState";
+    static constexpr const char* refereeOnly = kNeedSMForRelations;
     RaceAccess access{};
     RaceId raceOne{}, raceTwo{};
     PoliticalStateId state{};  // none: nothing chosen
@@ -66,6 +68,7 @@ NumberField rcField(bool temporary);
 std::optional<std::string> rcTyped(std::optional<std::string> typed);
 struct SetRCModifier {
     static constexpr const char* command = "races.setRCModifier";
+    static constexpr const char* refereeOnly = kNeedSMForRelations;
     RaceAccess access{};
     RaceId raceOne{}, raceTwo{};
     bool temporary = true;
@@ -84,6 +87,7 @@ bool tradePartners(RaceId raceOneID, RaceId raceTwoID);
 // referee's. `said` tells which after apply.
 struct ToggleTrade {
     static constexpr const char* command = "races.toggleTrade";
+    static constexpr const char* refereeOnly = kNeedSMForTrade;
     RaceAccess access{};
     RaceId raceOne{}, raceTwo{};
     std::string said{};

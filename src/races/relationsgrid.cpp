@@ -47,7 +47,7 @@ void fillFigures(RelationLine& l, const row::Relationship& r, const row::Communi
     if (!full) l.nextOffer = kNotApplicable;
     else if (r.OfferAccepted <= 0) l.nextOffer = "Immediately";
     else l.nextOffer = "On Turn " + std::to_string(game().nGameTurn + r.OfferAccepted);
-    if (tradeGoesWith(r.PoliticalStateID.value())) {
+    if (tradeGoesWith(r.PoliticalStateID)) {
         const std::string income = GetTradeIncome(incomeOne, RaceId(r.RaceOneID), RaceId(r.RaceTwoID));
         l.trade = income == "0" ? "Inactive" : income;
     } else {

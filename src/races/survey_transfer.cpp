@@ -80,12 +80,12 @@ void copyWarpPoints(Database& db, int32_t give, int32_t receive) {
 
 }  // namespace
 
-void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID) {
+void CopyRaceSysData(RaceId GiveRaceID, RaceId ReceiveRaceID) {
     trap("CopyRaceSysData", [&] {
         if (GiveRaceID == ReceiveRaceID) return;  // a race knows what it knows
         Database& db = dbVeltrane();
-        copySystems(db, GiveRaceID, ReceiveRaceID);
-        copyWarpPoints(db, GiveRaceID, ReceiveRaceID);
+        copySystems(db, GiveRaceID.value(), ReceiveRaceID.value());
+        copyWarpPoints(db, GiveRaceID.value(), ReceiveRaceID.value());
     });
 }
 
@@ -118,63 +118,55 @@ void ApplySurveyTransfers() {
                              {Variant(game().nGameID)});
         for (const row::SurveyTransfer& t :
              rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {Variant(game().nGameID)}))
-            CopyRaceSysData(t.SendRaceID.value(), t.ReceiveRaceID.value());
+            CopyRaceSysData(t.SendRaceID, t.ReceiveRaceID);
     });
 }
 
-bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID) {
+bool HasSurveyTransfer(RaceId SendRaceID, RaceId ReceiveRaceID) {
     return trap("cboReceiveRace_Click", [&] {
-        if (SendRaceID == 0 || ReceiveRaceID == 0) return false;
+        if (!SendRaceID || !ReceiveRaceID) return false;
         Variant v = dbVeltrane().scalar("select count(*) from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?",
                                         {Variant(SendRaceID), Variant(ReceiveRaceID)});
         return v.toLongOr(0) > 0;
     });
 }
 
-GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, const std::string& GiveTitle,
-                              int32_t ReceiveRaceID, const std::string& ReceiveTitle, bool standing) {
-    return trap("cmdGiveData_Click", [&] {
-        GiveDataResult r;
-        if (ReceiveRaceID == 0) {
-            dialogs().message("Please select race to receive system and warp point data");
-            r.focus = SurveyFocus::ReceiveRace;
-            return r;
-        }
-        if (GiveRaceID == 0) {
-            dialogs().message("Please select race giving system and warp point data");
-            r.focus = SurveyFocus::GiveRace;
-            return r;
-        }
-        access.require(RaceId(GiveRaceID));
-        if (!dialogs().yesNo("Are you really sure you want the " + GiveTitle +
-                             " to give all systems and warp point data to the " + ReceiveTitle))
-            return r;
-        CopyRaceSysData(GiveRaceID, ReceiveRaceID);
-        r.copied = true;
-        const Params pair{Variant(GiveRaceID), Variant(ReceiveRaceID)};
-        bool exists = HasSurveyTransfer(GiveRaceID, ReceiveRaceID);
+SurveyFocus surveyFocus(const std::string& refusal) {
+    if (refusal == kSelectReceivingRace) return SurveyFocus::ReceiveRace;
+    if (refusal == kSelectGivingRace) return SurveyFocus::GiveRace;
+    return SurveyFocus::None;
+}
+
+std::string giveSurveyDataQuestion(const std::string& giveTitle, const std::string& receiveTitle) {
+    return "Are you really sure you want the " + giveTitle + " to give all systems and warp point data to the " + receiveTitle;
+}
+
+CommandRefusal GiveSurveyData::check() const {
+    if (!receiveRaceID) return kSelectReceivingRace;
+    if (!giveRaceID) return kSelectGivingRace;
+    return std::nullopt;
+}
+
+void GiveSurveyData::apply() {
+    trap("cmdGiveData_Click", [&] {
+        CopyRaceSysData(giveRaceID, receiveRaceID);
+        const Params pair{Variant(giveRaceID), Variant(receiveRaceID)};
+        const bool exists = HasSurveyTransfer(giveRaceID, receiveRaceID);
         if (!exists && standing)
             dbVeltrane().execute("insert into SurveyTransfer (SendRaceID, ReceiveRaceID, GameID) values (?, ?, ?)",
                                  {pair[0], pair[1], Variant(game().nGameID)});
         else if (exists && !standing)
             dbVeltrane().execute("delete from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?", pair);
-        return r;
     });
 }
 
-bool GiveAllSystemData(const RaceAccess& access, RaceId RaceID) {
-    return trap("cmdSysData_Click", [&] {
-        if (!RaceID) {
-            dialogs().message("Please select a race");
-            return false;
-        }
-        access.requireSpaceMaster(kOnlySpaceMasterGivesAll);
-        if (!dialogs().yesNo("Are you really sure you want to give all system and warp point data in the current "
-                             "universe to this race?"))
-            return false;
-        SetupAllSystemData(RaceID);
-        return true;
-    });
+CommandRefusal GiveAllSystemData::check() const {
+    if (!raceID) return kSelectARace;
+    return std::nullopt;
+}
+
+void GiveAllSystemData::apply() {
+    trap("cmdSysData_Click", [&] { SetupAllSystemData(raceID); });
 }
 
 }  // namespace vt
@@ -186,10 +178,10 @@ namespace {
 // The chosen systems go into a temporary table, so any number of them fits one statement.
 constexpr const char* kChosen = "(select SystemID from temp.TransferSystem)";
 
-void fillChosenSystems(Database& db, const std::vector<int32_t>& ids) {
+void fillChosenSystems(Database& db, const std::vector<SystemId>& ids) {
     db.execute("create temp table if not exists TransferSystem (SystemID integer primary key)");
     db.execute("delete from temp.TransferSystem");
-    for (int32_t id : ids)
+    for (SystemId id : ids)
         db.execute("insert or ignore into temp.TransferSystem (SystemID) values (?)", {Variant(id)});
 }
 
@@ -200,8 +192,8 @@ std::string raised(const char* c) {
            c + " end, ";
 }
 
-void transferSystems(Database& db, const SystemTransfer& t) {
-    const Params p{Variant(t.GiveRaceID), Variant(t.ReceiveRaceID),
+void transferSystems(Database& db, const TransferSystemKnowledge& t) {
+    const Params p{Variant(t.giveRaceID), Variant(t.receiveRaceID),
                    Variant(game().nGameTurn)};
     db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
                "select ?2, g.SystemID, g.Name, g.ControlRaceID, g.Probe, g.Xcor, g.Ycor, ?3 from RaceSysSurvey g "
@@ -221,8 +213,8 @@ void transferSystems(Database& db, const SystemTransfer& t) {
                p);
 }
 
-void transferWarpPoints(Database& db, const SystemTransfer& t) {
-    const Params p{Variant(t.GiveRaceID), Variant(t.ReceiveRaceID)};
+void transferWarpPoints(Database& db, const TransferSystemKnowledge& t) {
+    const Params p{Variant(t.giveRaceID), Variant(t.receiveRaceID)};
     const std::string giverWPs = std::string("from RaceWPSurvey g join WarpPoint w on w.WarpPointID = g.WarpPointID "
                                              "where g.RaceID = ?1 and w.SystemID in ") + kChosen;
     db.execute("insert into RaceWPSurvey (RaceID, WarpPointID) select ?2, g.WarpPointID " + giverWPs +
@@ -253,30 +245,25 @@ void transferWarpPoints(Database& db, const SystemTransfer& t) {
 
 }  // namespace
 
-bool TransferSystemKnowledge(const SystemTransfer& t) {
-    return trap("cmdTransfer_Click", [&] {
-        if (t.GiveRaceID == 0 || t.ReceiveRaceID == 0) {
-            dialogs().message("Please select the race giving and the race receiving the system knowledge");
-            return false;
-        }
-        if (t.GiveRaceID == t.ReceiveRaceID) {
-            dialogs().message("A race cannot transfer system knowledge to itself");
-            return false;
-        }
-        if (t.systems.empty()) {
-            dialogs().message("Please select the systems to transfer");
-            return false;
-        }
-        t.access.require(RaceId(t.GiveRaceID));
-        if (!dialogs().yesNo("Are you sure you want the " + t.GiveTitle + " to transfer their knowledge of the selected systems to the " +
-                             t.ReceiveTitle + "?"))
-            return false;
+std::string transferQuestion(const std::string& giveTitle, const std::string& receiveTitle) {
+    return "Are you sure you want the " + giveTitle + " to transfer their knowledge of the selected systems to the " +
+           receiveTitle + "?";
+}
+
+CommandRefusal TransferSystemKnowledge::check() const {
+    if (!giveRaceID || !receiveRaceID) return "Please select the race giving and the race receiving the system knowledge";
+    if (giveRaceID == receiveRaceID) return "A race cannot transfer system knowledge to itself";
+    if (systems.empty()) return "Please select the systems to transfer";
+    return std::nullopt;
+}
+
+void TransferSystemKnowledge::apply() {
+    trap("cmdTransfer_Click", [&] {
         Database& db = dbVeltrane();
-        fillChosenSystems(db, t.systems);
-        transferSystems(db, t);
-        if (t.wpData) transferWarpPoints(db, t);
+        fillChosenSystems(db, systems);
+        transferSystems(db, *this);
+        if (wpData) transferWarpPoints(db, *this);
         db.execute("delete from temp.TransferSystem");
-        return true;
     });
 }
 

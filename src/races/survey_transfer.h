@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "row/ids.h"
 
 namespace vt {
 
@@ -14,7 +16,7 @@ namespace vt {
 // records: missing records are copied, shared ones keep the greater of each survey value, and a
 // system the giver controls shows as controlled by the receiver. No message, no transaction of
 // its own; errors go to the caller.
-void CopyRaceSysData(int32_t GiveRaceID, int32_t ReceiveRaceID);
+void CopyRaceSysData(RaceId GiveRaceID, RaceId ReceiveRaceID);
 
 // Gives the race fully surveyed records of every system and warp point of the current game it
 // has no record of yet; records it has keep their values.
@@ -25,49 +27,63 @@ void ApplySurveyTransfers();
 
 // Whether a standing transfer from the giving to the receiving race exists (the tick of
 // "Give Data every Impulse" when a receiving race is chosen). False when either id is 0.
-bool HasSurveyTransfer(int32_t SendRaceID, int32_t ReceiveRaceID);
+bool HasSurveyTransfer(RaceId SendRaceID, RaceId ReceiveRaceID);
 
 // Where the window puts the focus after a refused action.
 enum class SurveyFocus { None, ReceiveRace, GiveRace };
+inline const char* kSelectReceivingRace = "Please select race to receive system and warp point data";
+inline const char* kSelectGivingRace = "Please select race giving system and warp point data";
+SurveyFocus surveyFocus(const std::string& refusal);
 
-struct GiveDataResult {
-    bool copied = false;           // the knowledge was copied
-    SurveyFocus focus = SurveyFocus::None;
+// "Give Data" (asked first: giveSurveyDataQuestion): copies at once and records (`standing`
+// ticked) or removes (unticked) the pair's standing transfer; the giving race's player's. A race
+// not chosen (none) is refused.
+struct GiveSurveyData {
+    static constexpr const char* command = "races.giveSurveyData";
+    RaceAccess access{};
+    RaceId giveRaceID{}, receiveRaceID{};
+    bool standing = false;
+    RaceId race() const { return giveRaceID; }
+    CommandRefusal check() const;
+    void apply();
 };
+std::string giveSurveyDataQuestion(const std::string& giveTitle, const std::string& receiveTitle);
 
-// "Give Data": 0 means no race chosen. Asks for confirmation, copies at once and records
-// (`standing` ticked) or removes (unticked) the pair's standing transfer. `access` must cover the
-// giving race.
-GiveDataResult GiveSurveyData(const RaceAccess& access, int32_t GiveRaceID, const std::string& GiveTitle,
-                              int32_t ReceiveRaceID, const std::string& ReceiveTitle, bool standing);
-
-// "All Sys Data" for the race (0 = none chosen): the Space Master's access only, asks for
-// confirmation, then SetupAllSystemData. True when the knowledge was given.
-inline const char* kOnlySpaceMasterGivesAll = "Only the spacemaster may use this function";
-bool GiveAllSystemData(const RaceAccess& access, RaceId RaceID);
+// "All Sys Data" for the race (asked first: kGiveAllQuestion): SetupAllSystemData; the referee's.
+// No race chosen is refused with kSelectARace.
+inline const char* kSelectARace = "Please select a race";
+inline const char* kGiveAllQuestion =
+    "Are you really sure you want to give all system and warp point data in the current universe to this race?";
+struct GiveAllSystemData {
+    static constexpr const char* command = "races.giveAllSystemData";
+    RaceAccess access{};
+    RaceId raceID{};
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt
 
 namespace vt {
 
-// What "Transfer" of the system knowledge window carries over.
-struct SystemTransfer {
-    int32_t GiveRaceID = 0;
-    std::string GiveTitle;
-    int32_t ReceiveRaceID = 0;
-    std::string ReceiveTitle;
-    std::vector<int32_t> systems;  // the selected systems
-    bool wpData = true;            // "WP Data"
-    bool bodyData = true;          // "System Body Survey Data"
-    RaceAccess access;             // must cover the giving race
+// "Transfer" of the system knowledge window (asked first: transferQuestion): hands the giver's
+// knowledge of the chosen systems to the receiver: a record for each system the receiver lacks
+// (stamped with the current turn), survey points and the closed mark raised where the boxes say,
+// and, with "WP Data", the warp point records, their charted flags and the explored flag of a link
+// whose both ends the receiver then knows. Nothing is ever lowered. The giving race's player's;
+// refused without both races, for giver = receiver and without systems.
+struct TransferSystemKnowledge {
+    static constexpr const char* command = "races.transferSystemKnowledge";
+    RaceAccess access{};
+    RaceId giveRaceID{}, receiveRaceID{};
+    std::vector<SystemId> systems{};  // the selected systems
+    bool wpData = true;               // "WP Data"
+    bool bodyData = true;             // "System Body Survey Data"
+    RaceId race() const { return giveRaceID; }
+    CommandRefusal check() const;
+    void apply();
 };
-
-// Hands the giver's knowledge of the chosen systems to the receiver: a record for each system the
-// receiver lacks (stamped with the current turn), survey points and the closed mark raised where
-// the boxes say, and, with "WP Data", the warp point records, their charted flags and the
-// explored flag of a link whose both ends the receiver then knows. Nothing is ever lowered.
-// Refuses no systems, giver = receiver and a giver `t.access` does not cover, asks for
-// confirmation first. True when it transferred.
-bool TransferSystemKnowledge(const SystemTransfer& t);
+std::string transferQuestion(const std::string& giveTitle, const std::string& receiveTitle);
 
 }  // namespace vt

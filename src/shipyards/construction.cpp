@@ -10,7 +10,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
+#include "row/Fleet.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -59,14 +59,14 @@ void UpdateTurnConstruction() {
 double reactivationCost(double maintenanceCost) { return maintenanceCost * 3; }
 
 int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, float size, float rate, double cost,
-                           FleetId fleetID, ShipClassId refitClassID, int32_t expendID, int32_t number) {
+                           FleetId fleetID, ShipClassId refitClassID, ExpendId expendID, int32_t number) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
     std::string description;
     switch (kind) {
         case kRepair: description = "Repair " + GetClassNameFromShip(shipID); break;
         case kRefit: description = "Convert " + GetClassNameFromShip(shipID); break;
         case kReactivate: description = "Reactivate " + GetClassNameFromShip(shipID); break;
-        case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID); break;
+        case kSmallCraft: description = "Construct " + std::to_string(number) + "x " + supply::GetSCDesc(expendID.value()); break;
         default: break;
     }
     row::ShipyardTask t;
@@ -82,7 +82,7 @@ int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, f
     t.ClassID = ship ? ship->ShipClassID : ShipClassId();
     t.UnitName = ship ? ship->ShipName : std::string();
     t.ShipID = ShipId(shipID);
-    t.SCID = expendID;
+    t.SCID = expendID.value();
     t.Number = number;
     if (refitClassID.value() > 0) {
         t.RefitID = refitClassID.value();
@@ -149,27 +149,45 @@ void orderSmallCraft(const ShipRecord& r, ShipyardId complexID, FleetId fleetID,
         rate = static_cast<float>(RoundDown(rate, 1));
         capacity -= rate;
         CreateShipyardTask(r.ship.ShipID, complexID, kSmallCraft, size, rate, cost, fleetID, ShipClassId(),
-                           standard.ExpendID.value(), wanted);
+                           standard.ExpendID, wanted);
         summary += std::to_string(wanted) + "x " + (t ? t->Name : std::string()) + " being constructed for " + r.ship.ShipName + kEnd;
     }
 }
 
 }  // namespace
 
-void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<int32_t>& shipIDs) {
+namespace {
+
+// The race's first complex in the system, none without one.
+ShipyardId firstComplexIn(RaceId raceID, SystemId systemID) {
     const Variant complex = db().scalar(
         "SELECT y.ShipyardID FROM Shipyards y JOIN Fleet f ON f.FleetID = y.ComplexFleetID"
         " WHERE y.RaceID = ? AND f.SystemID = ? ORDER BY y.ShipyardID LIMIT 1",
         {raceID, systemID});
-    if (complex.isNull() || complex.isEmpty()) {
-        dialogs().message(kNoComplexHere);
-        return;
-    }
-    const ShipyardId complexID(complex.toLongOr(0));
-    std::string summary;
+    return complex.isNull() || complex.isEmpty() ? ShipyardId() : ShipyardId(complex.toLongOr(0));
+}
+
+}  // namespace
+
+RaceId SendToShipyard::race() const {
+    const auto f = rows::find<row::Fleet>(db(), fleetID);
+    return f ? f->RaceID : RaceId();
+}
+
+CommandRefusal SendToShipyard::check() const {
+    const RaceId raceID = race();
+    if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
+    return std::nullopt;
+}
+
+void SendToShipyard::apply() {
+    const RaceId raceID = race();
+    const ShipyardId complexID = firstComplexIn(raceID, systemID);
+    summary.clear();
     ComplexCapacity cap;
-    for (int32_t id : shipIDs) {
-        const ShipId shipID(id);
+    for (const ShipId shipID : shipIDs) {
+        // Only the fleet's own ships go.
+        if (!rows::first<row::Ship>(db(), "WHERE ShipID = ? AND FleetID = ?", {shipID, fleetID})) continue;
         cap = GetComplexCapacity(complexID, cap);
         auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
             db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
@@ -216,7 +234,7 @@ void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, cons
             if (s->capacity <= 0 || rate <= 0) {
                 summary += s->refused + kEnd;
             } else {
-                CreateShipyardTask(shipID, complexID, s->kind, s->size, rate, s->cost, fleetID, s->refitClass, 0, 0);
+                CreateShipyardTask(shipID, complexID, s->kind, s->size, rate, s->cost, fleetID, s->refitClass, ExpendId(), 0);
                 std::string line = s->done;
                 line.replace(line.find("%s"), 2, single(s->size));
                 line.replace(line.find("%r"), 2, single(rate));
@@ -227,7 +245,6 @@ void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, cons
         orderSmallCraft(r, complexID, fleetID, cap.construction, summary);
     }
     UpdateTurnConstruction();
-    dialogs().message(summary, kSummaryTitle);
 }
 
 }  // namespace vt::shipyards

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::shipyards {
@@ -21,17 +23,27 @@ inline constexpr std::size_t kHistoryDescription = 60;
 // A task for a fleet's ship (repair 4, refit 7, reactivation 8, small craft 9) with its history
 // row: the task row first, then the history row carrying its TaskID. Returns the TaskID.
 int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, float size, float rate, double cost,
-                           FleetId fleetID, ShipClassId refitClassID, int32_t expendID, int32_t number);
+                           FleetId fleetID, ShipClassId refitClassID, ExpendId expendID, int32_t number);
 
 // The reactivation cost of one unit of a class, the one rule of the fleet window and the panel.
 double reactivationCost(double maintenanceCost);
 
-// The fleet window's Shipyard command: the ships (in list order) go to the race's first complex
-// in `systemID` for repair, refit or reactivation and get their missing standard small craft.
-// Shows "No shipyard complexes in the fleet's current system" (and writes nothing) or the
-// "Shipyard Summary". Runs inside the caller's action.
+// The fleet window's Shipyard command: the fleet's ships (in list order) go to the race's first
+// complex in `systemID` for repair, refit or reactivation and get their missing standard small
+// craft. Refused with kNoComplexHere; `summary` (set by apply()) is the "Shipyard Summary" the
+// window shows.
 inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
 inline const char* kSummaryTitle = "Shipyard Summary";
-void sendShipsToShipyard(RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<int32_t>& shipIDs);
+struct SendToShipyard {
+    static constexpr const char* command = "shipyards.sendToShipyard";
+    RaceAccess access;
+    FleetId fleetID;
+    SystemId systemID;
+    std::vector<ShipId> shipIDs;
+    std::string summary;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::shipyards

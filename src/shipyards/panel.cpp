@@ -63,7 +63,7 @@ int Choice::find(int32_t data) const {
 
 // ---- opening, race and complex -------------------------------------------------------------
 
-void ShipyardPanel::load(int32_t openShipyardID) {
+void ShipyardPanel::load(ShipyardId openShipyardID) {
     bPlanetary = false;
     nSystemID = SystemId();
     nOpenShipyardID = openShipyardID;
@@ -104,7 +104,7 @@ void ShipyardPanel::chooseRace(int index) {
         refit.clear();
         ship.clear();
         tasks.clear();
-        nTaskID = 0;
+        nTaskID = TaskId();
         chooseComplex(-1);
         return;
     } else {
@@ -116,7 +116,7 @@ void ShipyardPanel::chooseRace(int index) {
     }
     bRaceLoading = false;
     tasks.clear();
-    nTaskID = 0;
+    nTaskID = TaskId();
     bNewRace = true;
     PopulateFleetList();
     bNewRace = false;
@@ -156,9 +156,9 @@ void ShipyardPanel::PopulateShipyards() {
         shipyard.items = itemsOf(yards, [](const row::Shipyards& y) { return FillItem{y.ShipyardName, y.ShipyardID.value()}; });
     }
     int pick = -1;
-    if (nOpenShipyardID > 0) {
-        pick = shipyard.find(nOpenShipyardID);
-        nOpenShipyardID = 0;
+    if (nOpenShipyardID) {
+        pick = shipyard.find(nOpenShipyardID.value());
+        nOpenShipyardID = ShipyardId();
     } else if (!shipyard.items.empty()) {
         pick = 0;
     }
@@ -232,7 +232,7 @@ void ShipyardPanel::PopulateTaskGrid() {
     std::map<int32_t, std::string> fleetNames;
     for (const auto& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ?", {nRaceID})) fleetNames.emplace(f.FleetID.value(), f.FleetName);
     for (const auto& t : rows::select<row::ShipyardTask>(db(), "WHERE ShipyardID = ? ORDER BY TaskID", {nShipyardID})) {
-        TaskLine l{t.TaskID.value(), t.TaskDescription, t.UnitName, fmt1(t.Cost), singleText(t.TotalSpaces), singleText(t.BuildRate),
+        TaskLine l{t.TaskID, t.TaskDescription, t.UnitName, fmt1(t.Cost), singleText(t.TotalSpaces), singleText(t.BuildRate),
                    singleText(t.CompletedSpaces), "No assignment"};
         if (t.FleetID) {
             if (auto it = fleetNames.find(t.FleetID.value()); it != fleetNames.end()) l.fleet = it->second;
@@ -241,11 +241,11 @@ void ShipyardPanel::PopulateTaskGrid() {
         }
         tasks.push_back(std::move(l));
     }
-    nTaskID = 0;
+    nTaskID = TaskId();
 }
 
 void ShipyardPanel::refreshFigures() {
-    const int32_t keep = nTaskID;
+    const TaskId keep = nTaskID;
     if (nShipyardID.value() > 0 && shipyard.chosen()) DisplayComplexInfo();
     for (const auto& t : tasks)
         if (t.taskID == keep) nTaskID = keep;
@@ -383,7 +383,7 @@ void ShipyardPanel::PopulateClassList() {
     if (!cls.items.empty()) chooseClass(0);
 }
 
-void ShipyardPanel::PopulateRefitClasses(int32_t classID) {
+void ShipyardPanel::PopulateRefitClasses(ShipClassId classID) {
     requireShown();
     if (!cls.chosen()) return;
     refit.clear();

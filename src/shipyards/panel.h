@@ -32,7 +32,7 @@ struct Choice {
 
 // One line of the task grid.
 struct TaskLine {
-    int32_t taskID = 0;
+    TaskId taskID;
     std::string description, unitName, cost, size, rate, completed, fleet;
 };
 
@@ -100,10 +100,10 @@ struct AddTask {
     bool planetary = false;    // built on planetary industry (no yard capacity bound)
     bool planetTick = false;   // what the complex remembers for its next tasks
     ShipClassId classID;       // none for a kind without a class
-    int32_t refitID = 0;       // the class a refit converts to
+    ShipClassId refitID;       // the class a refit converts to
     FleetId fleetID;           // none for a kind without a fleet choice
     ShipId shipID;             // none for a kind without a ship, or for the system
-    int32_t expendID = 0;      // the craft or stores built
+    ExpendId expendID;         // the craft or stores built
     int32_t number = 0;        // how many craft or stores
     std::string unitName, description;
     double cost = 0, spaces = 0, rate = 0;
@@ -212,15 +212,16 @@ public:
     double nConstMod = 0;
     int32_t nTaskTypeID = 0;
     bool bShowObsolete = false;
-    int32_t nClassID = 0, nRefitID = 0;
+    ShipClassId nClassID, nRefitID;
     ShipId nShipID;
     FleetId nFleetID;
-    int32_t nExpendID = 0, nExpendType = 0;
+    ExpendId nExpendID;
+    int32_t nExpendType = 0;
     int32_t nModuleRate = 0, nMobileRate = 0, nPlanetaryRate = 0, nTaskRate = 0;
     bool bPlanetary = false;
-    int32_t nTaskID = 0;
+    TaskId nTaskID;
     bool bNewRace = false, bRaceLoading = false;
-    int32_t nOpenShipyardID = 0;  // the complex to select on the next complex list fill
+    ShipyardId nOpenShipyardID;  // the complex to select on the next complex list fill
     // What the race's choice was granted with; every command below refuses, writing nothing,
     // unless it covers the race shown (and the complex is that race's).
     RaceAccess access;
@@ -237,7 +238,7 @@ public:
 
     // Opening: the task types, the races, and the default race with its first complex (or
     // `openShipyardID`).
-    void load(int32_t openShipyardID = 0);
+    void load(ShipyardId openShipyardID = ShipyardId());
 
     // The race and complex side.
     void PopulateRaceList();
@@ -263,7 +264,7 @@ public:
     void chooseFleet(int index);
     void PopulateClassList();
     void chooseClass(int index);
-    void PopulateRefitClasses(int32_t classID);
+    void PopulateRefitClasses(ShipClassId classID);
     void chooseRefit(int index);
     void PopulateSCList(int scType);
     void chooseSC(int index);
@@ -283,16 +284,16 @@ public:
     // The commands on tasks, built from the panel's state. taskToAdd refuses (in `refusal`) the
     // first choice missing or figure unreadable.
     std::optional<AddTask> taskToAdd(std::string& refusal) const;
-    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, TaskId(nTaskID), up, bPlanetary}; }
-    DeleteTask taskToDelete() const { return DeleteTask{access, TaskId(nTaskID)}; }
+    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, nTaskID, up, bPlanetary}; }
+    DeleteTask taskToDelete() const { return DeleteTask{access, nTaskID}; }
     // After a command on tasks ran: the figures and grid again, the task kept selected (none
     // after a delete), the next unit's name after an add.
     void taskAdded(const std::string& nextName);
     void taskChanged(bool deleted);
     // The task to open in the task editor, or 0 with the refusal ("This task type cannot be
     // edited" when its kind may not be edited).
-    int32_t editTask(int32_t taskID, std::string& refusal);
-    void selectTask(int32_t taskID) { nTaskID = taskID; }
+    TaskId editTask(TaskId taskID, std::string& refusal);
+    void selectTask(TaskId taskID) { nTaskID = taskID; }
 
     // The commands on complexes, built from the panel's state; none with the refusal of a choice
     // missing. A complex made from nothing is the referee's: only the Space Master's access makes

@@ -159,7 +159,7 @@ void ShipyardPanel::classFigures() {
             }
             break;
         case kRefit:
-            PopulateRefitClasses(c->ShipClassID.value());
+            PopulateRefitClasses(c->ShipClassID);
             box.Spaces = plain(spaces);
             if (bPlanetary) {
                 box.Rate = plain(rate * nPlanetaryRate);
@@ -209,22 +209,22 @@ void ShipyardPanel::classFigures() {
     }
     // A task's rate never exceeds its size.
     if (box.Spaces != "??" && num(box.Spaces) < num(box.Rate)) box.Rate = box.Spaces;
-    nClassID = c->ShipClassID.value();
+    nClassID = c->ShipClassID;
     PopulateShipList();
 }
 
 void ShipyardPanel::chooseRefit(int index) {
     refit.current = index;
     if (!refit.chosen()) return;
-    nRefitID = refit.id();
+    nRefitID = ShipClassId(refit.id());
     double costDifference = 0, spacesDifference = 0;
-    double cost = CalculateRefitCost(ShipClassId(cls.id()), ShipClassId(nRefitID), box.Refit, costDifference, spacesDifference);
+    double cost = CalculateRefitCost(ShipClassId(cls.id()), nRefitID, box.Refit, costDifference, spacesDifference);
     if (costDifference > 0) {
         cost = costDifference;
         box.Spaces = plain(2 * spacesDifference);
         box.Rate = num(box.CC) > spacesDifference ? plain(num(box.Spaces)) : plain(2 * num(box.CC));
     }
-    const auto target = rows::find<row::ShipClass>(db(), ShipClassId(nRefitID));
+    const auto target = rows::find<row::ShipClass>(db(), nRefitID);
     const double newCost = target ? target->Cost : 0;
     if (cost == 0) box.Cost = "??";
     else if (tick.first) box.Cost = fmt1(cost + (1.2 - 1) * newCost);
@@ -260,7 +260,7 @@ void ShipyardPanel::chooseSC(int index) {
         if (!bPlanetary && num(box.CC) < num(box.Rate)) box.Rate = box.CC;
     }
     if (box.Spaces != "??" && num(box.Spaces) < num(box.Rate)) box.Rate = box.Spaces;
-    nExpendID = e.ExpendID.value();
+    nExpendID = e.ExpendID;
 }
 
 void ShipyardPanel::chooseShip(int index) {
@@ -331,7 +331,7 @@ void ShipyardPanel::setNames(bool on) {
 
 void ShipyardPanel::newName() {
     poolNames.clear();
-    const auto c = rows::find<row::ShipClass>(db(), ShipClassId(nClassID));
+    const auto c = rows::find<row::ShipClass>(db(), nClassID);
     const auto types = rules<row::ShipNameType>();
     const row::ShipNameType* type = c ? types->find(ShipNameTypeId(c->NameTypeID)) : nullptr;
     poolNames = freeNames(type ? type->ColumnName : std::string(), nRaceID);

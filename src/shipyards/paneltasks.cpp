@@ -142,7 +142,7 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     a.toSystem = toSystem;
     a.planetary = bPlanetary;
     a.planetTick = tick.planet;
-    if (shown.cboClass) a.classID = ShipClassId(nClassID);
+    if (shown.cboClass) a.classID = nClassID;
     if (shown.refit) a.refitID = nRefitID;
     if (shown.fleet) a.fleetID = nFleetID;
     if (shown.cboShip && !toSystem) a.shipID = nShipID;
@@ -205,7 +205,7 @@ CommandRefusal AddTask::check() const {
         const auto c = rows::find<row::ShipClass>(db(), classID);
         const auto d = c ? rows::find<row::ShipDesign>(db(), ShipDesignId(c->DesignID)) : std::nullopt;
         const auto items = rules<row::Expendables>();
-        const row::Expendables* e = items->find(ExpendId(expendID));
+        const row::Expendables* e = items->find(expendID);
         if (c && e) {
             bool over = false;
             if (e->Type == 1) over = e->BoatBayPoints * n + used.BoatBayPointsUsed > c->BoatBayPoints;
@@ -218,7 +218,7 @@ CommandRefusal AddTask::check() const {
     }
     if (kind == kMiscBuild && shipID.value() > 0 && !toSystem) {
         const ExpendableTech tech;
-        const row::TechSystem* t = tech.find(ExpendId(expendID));
+        const row::TechSystem* t = tech.find(expendID);
         if (t && static_cast<double>(t->CargoPoints) * n > supply::FreeHoldSpace(shipID))
             return "This would exceed the hold capacity of the ship (including any items already in storage or under "
                    "construction)";
@@ -377,13 +377,13 @@ void AddTask::apply() {
     t.TotalSpaces = spaces;
     t.BuildRate = rate;
     if (planetary) t.PlanetaryBuild = 1;
-    t.RefitID = refitID;
+    t.RefitID = refitID.value();
     if (fleetID) t.FleetID = fleetID;
     else if (kind == kRepair || kind == kRefit) {
         if (auto s = rows::find<row::Ship>(db(), shipID)) t.FleetID = s->FleetID;
     }
     t.ClassID = classID;
-    t.SCID = expendID;
+    t.SCID = expendID.value();
     t.ShipID = shipID;
     t.UnitName = unitName;
     t.Number = number;
@@ -409,9 +409,9 @@ void ShipyardPanel::taskAdded(const std::string& nextName) {
 }
 
 void ShipyardPanel::taskChanged(bool deleted) {
-    const int32_t keep = nTaskID;
+    const TaskId keep = nTaskID;
     DisplayComplexInfo();
-    nTaskID = deleted ? 0 : keep;
+    nTaskID = deleted ? TaskId() : keep;
 }
 
 // "Build 3 Fighters", "Convert Alpha (PI) to Beta", ...
@@ -484,20 +484,20 @@ void DeleteTask::apply() {
     UpdateTurnConstruction();
 }
 
-int32_t ShipyardPanel::editTask(int32_t taskID, std::string& refusal) {
+TaskId ShipyardPanel::editTask(TaskId taskID, std::string& refusal) {
     refusal.clear();
-    if (taskID <= 0) {
+    if (!taskID) {
         refusal = kNoTaskSelected;
-        return 0;
+        return TaskId();
     }
-    const auto t = rows::find<row::ShipyardTask>(db(), TaskId(taskID));
-    if (!t) return 0;
+    const auto t = rows::find<row::ShipyardTask>(db(), taskID);
+    if (!t) return TaskId();
     access.require(t->RaceID, kRefusedRace);
     const row::TaskType* tt = taskTypeRow(t->TaskTypeID.value());
-    if (!tt) return 0;
+    if (!tt) return TaskId();
     if (!tt->Edit) {
         refusal = kNotEditable;
-        return 0;
+        return TaskId();
     }
     return taskID;
 }

@@ -31,7 +31,7 @@ void GetCollierContents(RaceId raceID, CollierList& list) {
              // The race's fleets first: ordering by the system index would walk every fleet of the game.
              " WHERE f.RaceID = ? AND c.Collier = 1 ORDER BY +f.SystemID, s.ShipID, w.ShipWeaponID",
              {L(raceID.value())}))
-        list.push_back({w.SystemID.value(), w.ShipWeaponID.value(), w.WeaponID.value(), w.Number});
+        list.push_back({w.SystemID, w.ShipWeaponID, w.WeaponID, w.Number});
 }
 
 CollierShips readCollierShips() {
@@ -56,19 +56,19 @@ void GetCollierContents(RaceId raceID, const CollierShips& ships, CollierList& l
              "SELECT c.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM temp.CollierShip c JOIN ShipWeapon w ON w.ShipID = c.ShipID"
              " WHERE c.RaceID = ? ORDER BY c.SystemID, c.ShipID, w.ShipWeaponID",
              {L(raceID.value())}))
-        list.push_back({w.SystemID.value(), w.ShipWeaponID.value(), w.WeaponID.value(), w.Number});
+        list.push_back({w.SystemID, w.ShipWeaponID, w.WeaponID, w.Number});
 }
 
 bool CheckSystemForColliers(SystemId systemID, const CollierList& list) {
     for (const CollierMagazineEntry& e : list)
-        if (e.SystemID == systemID.value() && e.ShipWeaponID != 0 && e.Number > 0) return true;
+        if (e.SystemID == systemID && e.ShipWeaponID && e.Number > 0) return true;
     return false;
 }
 
-int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, SystemId systemID) {
+int32_t GetMissilesFromColliers(CollierList& list, WeaponId weaponID, int32_t needed, SystemId systemID) {
     int32_t taken = 0, still = needed;
     for (CollierMagazineEntry& e : list) {
-        if (e.SystemID != systemID.value() || e.WeaponID != weaponID || e.ShipWeaponID == 0) continue;
+        if (e.SystemID != systemID || e.WeaponID != weaponID || !e.ShipWeaponID) continue;
         if (e.Number >= still) {
             e.Number -= still;
             taken += still;
@@ -83,11 +83,11 @@ int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t nee
     return taken;
 }
 
-void RemoveMissileType(int32_t shipWeaponID, bool remove, int32_t count) {
+void RemoveMissileType(ShipWeaponId shipWeaponID, bool remove, int32_t count) {
     if (remove)
-        db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {L(shipWeaponID)});
+        db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {L(shipWeaponID.value())});
     else
-        db().execute("UPDATE ShipWeapon SET Number = Number - ? WHERE ShipWeaponID = ?", {L(count), L(shipWeaponID)});
+        db().execute("UPDATE ShipWeapon SET Number = Number - ? WHERE ShipWeaponID = ?", {L(count), L(shipWeaponID.value())});
 }
 
 }  // namespace vt::supply

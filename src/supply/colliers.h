@@ -8,7 +8,10 @@
 namespace vt::supply {
 
 struct CollierMagazineEntry {
-    int32_t SystemID = 0, ShipWeaponID = 0, WeaponID = 0, Number = 0;
+    SystemId SystemID;
+    ShipWeaponId ShipWeaponID;
+    WeaponId WeaponID;
+    int32_t Number = 0;
 };
 // Entry 0 is always present and empty; the colliers' magazine rows follow by system.
 using CollierList = std::vector<CollierMagazineEntry>;
@@ -26,8 +29,8 @@ void GetCollierContents(RaceId raceID, const CollierShips& ships, CollierList& l
 bool CheckSystemForColliers(SystemId systemID, const CollierList& list);
 // Takes up to `needed` of the weapon from the system's colliers, lowering the list and their
 // magazine rows; returns the number taken.
-int32_t GetMissilesFromColliers(CollierList& list, int32_t weaponID, int32_t needed, SystemId systemID);
+int32_t GetMissilesFromColliers(CollierList& list, WeaponId weaponID, int32_t needed, SystemId systemID);
 // Deletes the magazine row, or lowers its count.
-void RemoveMissileType(int32_t shipWeaponID, bool remove, int32_t count);
+void RemoveMissileType(ShipWeaponId shipWeaponID, bool remove, int32_t count);
 
 }  // namespace vt::supply

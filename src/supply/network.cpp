@@ -107,7 +107,7 @@ int32_t CheckSupplyAllowed(RaceId raceOneID, RaceId raceTwoID) {
         .toLongOr(0);
 }
 
-std::vector<int32_t> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool controlFilter, bool supplyFilter) {
+std::vector<SystemId> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool controlFilter, bool supplyFilter) {
     std::string sql = std::string(kExploredLinks) + " AND w.SystemID = ?";
     Params p{L(raceID.value()), L(systemID.value())};
     if (controlFilter || supplyFilter) {
@@ -120,9 +120,9 @@ std::vector<int32_t> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool 
         if (supplyFilter) sql += " AND v.SupplyAllowed = 1";
         sql += ")";
     }
-    std::vector<int32_t> out;
-    for (const LinkRow& l : rows::query<LinkRow>(db(), sql + " ORDER BY w.WarpPointID", p)) out.push_back(l.ToSys.value());
-    if (out.empty()) out.push_back(0);
+    std::vector<SystemId> out;
+    for (const LinkRow& l : rows::query<LinkRow>(db(), sql + " ORDER BY w.WarpPointID", p)) out.push_back(SystemId(l.ToSys.value()));
+    if (out.empty()) out.push_back(SystemId());
     return out;
 }
 
@@ -136,14 +136,14 @@ Links exploredLinks(RaceId raceID, bool controlFilter) {
     }
     Links links;
     for (const LinkRow& l : rows::query<LinkRow>(db(), sql + " ORDER BY w.SystemID, w.WarpPointID", p))
-        links[l.FromSys.value()].push_back(l.ToSys.value());
+        links[SystemId(l.FromSys.value())].push_back(SystemId(l.ToSys.value()));
     return links;
 }
 
-void RemoveDuplicateIDs(std::vector<int32_t>& ids) {
-    std::unordered_set<int32_t> seen;
-    for (int32_t& id : ids)
-        if (id > 0 && !seen.insert(id).second) id = 0;
+void RemoveDuplicateIDs(std::vector<SystemId>& ids) {
+    std::unordered_set<SystemId> seen;
+    for (SystemId& id : ids)
+        if (id.real() && !seen.insert(id).second) id = SystemId();
 }
 
 namespace {
@@ -180,8 +180,8 @@ bool generate(RaceId raceID, Links links) {
 
     // The links supply can take: explored from the near end, into a system that lets it in.
     for (auto& [from, to] : links)
-        std::erase_if(to, [&](int32_t sys) {
-            auto it = known.find(sys);
+        std::erase_if(to, [&](SystemId sys) {
+            auto it = known.find(sys.value());
             return it == known.end() || !it->second.allowed;
         });
 
@@ -200,9 +200,9 @@ bool generate(RaceId raceID, Links links) {
             next.clear();
             for (int32_t sys : ring) {
                 status[sys] += total * share;
-                if (auto it = links.find(sys); it != links.end())
-                    for (int32_t to : it->second)
-                        if (reached.insert(to).second) next.push_back(to);
+                if (auto it = links.find(SystemId(sys)); it != links.end())
+                    for (SystemId to : it->second)
+                        if (reached.insert(to.value()).second) next.push_back(to.value());
             }
             if (next.empty()) break;
             ring.swap(next);
@@ -240,7 +240,7 @@ void AllRacesSystemSupply(const std::function<void(const std::string&)>& progres
         return std::tie(a.RaceID, a.FromSys, a.WarpPointID) < std::tie(b.RaceID, b.FromSys, b.WarpPointID);
     });
     std::unordered_map<int32_t, Links> linksOf;
-    for (const RaceLinkRow& l : all) linksOf[l.RaceID.value()][l.FromSys.value()].push_back(l.ToSys.value());
+    for (const RaceLinkRow& l : all) linksOf[l.RaceID.value()][SystemId(l.FromSys.value())].push_back(SystemId(l.ToSys.value()));
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
         auto it = linksOf.find(race.RaceID.value());

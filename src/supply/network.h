@@ -17,16 +17,16 @@ int32_t CheckSupplyAllowed(RaceId raceOneID, RaceId raceTwoID);
 
 // The far ends of the system's warp points that the race has explored, one per warp point, in
 // warp point order. `controlFilter` keeps systems no race or the race itself controls,
-// `supplyFilter` those that allow supply to the race. {0} when nothing passes.
-std::vector<int32_t> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool controlFilter, bool supplyFilter);
+// `supplyFilter` those that allow supply to the race. {none} when nothing passes.
+std::vector<SystemId> FindAdjacentSystems(SystemId systemID, RaceId raceID, bool controlFilter, bool supplyFilter);
 // The race's explored warp links as an adjacency list, read in one query: for each system the far
 // ends of its explored warp points, in warp point order. `controlFilter` keeps far ends no race
 // or the race itself controls in the race's records.
-using Links = std::unordered_map<int32_t, std::vector<int32_t>>;
+using Links = std::unordered_map<SystemId, std::vector<SystemId>>;
 Links exploredLinks(RaceId raceID, bool controlFilter);
 
-// Later repeats of an identifier above 0 become 0.
-void RemoveDuplicateIDs(std::vector<int32_t>& ids);
+// Later repeats of a real system become none.
+void RemoveDuplicateIDs(std::vector<SystemId>& ids);
 
 // Recomputes SupplyAllowed and SupplyStatus of every system the race knows, from the stored
 // incomes and its depots. SupplyUsed stays. False, with nothing changed, when a generation is

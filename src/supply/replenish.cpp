@@ -275,7 +275,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
                 ship.spaces = static_cast<float>(ship.spaces + l.MgSpace * l.Number * s.newRowSpaces);
                 line(l.Number, l.OrdnanceName, s.added, ") ");
             } else if (ship.colliers) {
-                const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), l.Number, ship.systemID);
+                const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID, l.Number, ship.systemID);
                 if (taken > 0) {
                     addRow(l, taken);
                     line(taken, l.OrdnanceName, s.added, s.fromCollierNew);
@@ -300,7 +300,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
             row->Number = l.Number;
             setNumber(row->K, row->Number);
         } else if (ship.colliers) {
-            const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID.value(), needed, ship.systemID);
+            const int32_t taken = GetMissilesFromColliers(colliers, l.WeaponID, needed, ship.systemID);
             if (taken > 0) {
                 line(taken, nameOf(s, *row), s.added, s.fromCollierTopUp);
                 row->Number += taken;

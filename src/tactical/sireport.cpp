@@ -24,7 +24,7 @@ std::vector<ReportRace> reportRaces() {
     std::vector<ReportRace> out;
     for (const row::Race& r :
          rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {GameId(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
@@ -38,7 +38,7 @@ std::vector<ItemKind> itemKinds(const RaceAccess& access, RaceId raceID) {
         const auto it = known.find(e.TechSystemID.value());
         const row::TechSystem* t = tech->find(e.TechSystemID);
         if (it == known.end() || !t) continue;
-        for (int i = 0; i < it->second; ++i) found.push_back({t, {t->TechSystemID.value(), t->ShortName}});
+        for (int i = 0; i < it->second; ++i) found.push_back({t, {t->TechSystemID, t->ShortName}});
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
         if (x.first->TechLevel != y.first->TechLevel) return x.first->TechLevel < y.first->TechLevel;
@@ -49,7 +49,7 @@ std::vector<ItemKind> itemKinds(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const std::vector<int32_t>& techSystemIDs) {
+std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const std::vector<TechSystemId>& techSystemIDs) {
     access.require(raceID);
     auto expendables = rules<row::Expendables>();
     std::map<int32_t, ReportRow> bySystem;
@@ -60,11 +60,11 @@ std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const
              {raceID})) {
         const row::Expendables* e = expendables->find(item.ExpendID);
         if (!e) continue;
-        const auto col = std::find(techSystemIDs.begin(), techSystemIDs.end(), e->TechSystemID.value());
+        const auto col = std::find(techSystemIDs.begin(), techSystemIDs.end(), e->TechSystemID);
         if (col == techSystemIDs.end()) continue;
         ReportRow& r = bySystem[item.SystemID.value()];
         if (r.cells.empty()) {
-            r.SystemID = item.SystemID.value();
+            r.SystemID = item.SystemID;
             r.Name = survey.Name;
             r.cells.resize(techSystemIDs.size());
         }

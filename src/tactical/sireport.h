@@ -13,14 +13,14 @@ inline constexpr const char* kNoItemKinds = "No items available for checking";
 inline constexpr const char* kNoItemsTicked = "No items selected";
 
 struct ReportRace {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string RaceTitle;
 };
 // The races of the current game (Default 0) by RaceID.
 std::vector<ReportRace> reportRaces();
 
 struct ItemKind {
-    int32_t TechSystemID = 0;
+    TechSystemId TechSystemID;
     std::string ShortName;
 };
 // The item kinds the race has a record of, by tech level and then name; a kind with several
@@ -28,11 +28,11 @@ struct ItemKind {
 std::vector<ItemKind> itemKinds(const RaceAccess& access, RaceId raceID);
 
 struct ReportRow {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     std::string Name;
     std::vector<std::string> cells;  // one per kind asked, empty where the race holds none
 };
 // One row per system the race knows and holds any of the kinds in, by name.
-std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const std::vector<int32_t>& techSystemIDs);
+std::vector<ReportRow> itemReport(const RaceAccess& access, RaceId raceID, const std::vector<TechSystemId>& techSystemIDs);
 
 }  // namespace vt::tactical

@@ -64,7 +64,7 @@ std::vector<SICount> unassigned(RaceId raceID, SystemId systemID) {
         int64_t n = item.NumExpend;
         if (auto g = grouped.find(item.ExpendID.value()); g != grouped.end()) n -= g->second;
         if (netType > 0 && item.ExpendID.value() == netType) n -= netNumber;
-        out.push_back({item.ExpendID.value(), t->Name, static_cast<int32_t>(n)});
+        out.push_back({item.ExpendID, t->Name, static_cast<int32_t>(n)});
     }
     return out;
 }
@@ -134,7 +134,7 @@ std::vector<SICount> siTotals(const RaceAccess& access, RaceId raceID, SystemId 
     access.require(raceID, kNotAuthorisedItems);
     std::vector<SICount> out;
     for (const row::SystemItem& item : itemsIn(raceID, systemID))
-        if (const row::TechSystem* t = techOf(item.ExpendID)) out.push_back({item.ExpendID.value(), t->Name, item.NumExpend});
+        if (const row::TechSystem* t = techOf(item.ExpendID)) out.push_back({item.ExpendID, t->Name, item.NumExpend});
     return out;
 }
 
@@ -159,7 +159,7 @@ std::vector<SICount> siGroupContents(const RaceAccess& access, ItemGroupId group
     std::vector<SICount> out;
     for (const row::GroupItems& gi :
          rows::select<row::GroupItems>(db(), "WHERE ItemGroupID = ? ORDER BY ExpendID", {groupID}))
-        if (const row::TechSystem* t = techOf(gi.ExpendID)) out.push_back({gi.ExpendID.value(), t->Name, gi.Amount});
+        if (const row::TechSystem* t = techOf(gi.ExpendID)) out.push_back({gi.ExpendID, t->Name, gi.Amount});
     return out;
 }
 
@@ -175,35 +175,37 @@ std::vector<SIBody> siBodies(SystemId systemID, RaceId raceID) {
 
 int32_t siMoveCount(int32_t step, int32_t available) { return std::max(0, std::min(step, available)); }
 
-SIMove moveIntoGroup(const RaceAccess& access, RaceId raceID, SystemId systemID, ItemGroupId groupID, int32_t expendID,
-                     int32_t step) {
-    access.require(raceID, kNotAuthorisedItems);
-    SIMove m;
-    auto group = rows::find<row::ItemGroup>(db(), groupID);
-    if (!group || group->RaceID != raceID || group->SystemID != systemID) return m;
-    for (const SICount& c : unassigned(raceID, systemID))
-        if (c.ExpendID == expendID) m.available = c.count;
-    m.moved = siMoveCount(step, m.available);
-    if (m.moved == 0) return m;
-    auto row = rows::find<row::GroupItems>(db(), groupID, ExpendId(expendID));
-    if (!row) {
-        row::GroupItems r;
-        r.ItemGroupID = groupID;
-        r.ExpendID = ExpendId(expendID);
-        r.Amount = m.moved;
-        rows::insert(db(), r);
-    } else {
-        row->Amount += m.moved;
-        rows::update(db(), *row, &row::GroupItems::Amount);
-    }
-    return m;
+RaceId MoveGroupItems::race() const {
+    if (intoGroup) return raceID;
+    const auto g = rows::find<row::ItemGroup>(db(), groupID);
+    return g ? g->RaceID : RaceId();
 }
 
-SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t expendID, int32_t step) {
-    requireGroup(access, groupID);
-    SIMove m;
-    auto row = rows::find<row::GroupItems>(db(), groupID, ExpendId(expendID));
-    if (!row) return m;
+void MoveGroupItems::apply() {
+    SIMove& m = result;
+    m = {};
+    if (intoGroup) {
+        auto group = rows::find<row::ItemGroup>(db(), groupID);
+        if (!group || group->RaceID != raceID || group->SystemID != systemID) return;
+        for (const SICount& c : unassigned(raceID, systemID))
+            if (c.ExpendID == expendID) m.available = c.count;
+        m.moved = siMoveCount(step, m.available);
+        if (m.moved == 0) return;
+        auto row = rows::find<row::GroupItems>(db(), groupID, expendID);
+        if (!row) {
+            row::GroupItems r;
+            r.ItemGroupID = groupID;
+            r.ExpendID = expendID;
+            r.Amount = m.moved;
+            rows::insert(db(), r);
+        } else {
+            row->Amount += m.moved;
+            rows::update(db(), *row, &row::GroupItems::Amount);
+        }
+        return;
+    }
+    auto row = rows::find<row::GroupItems>(db(), groupID, expendID);
+    if (!row) return;
     m.available = row->Amount;
     m.moved = siMoveCount(step, m.available);
     if (m.moved < row->Amount) {
@@ -211,10 +213,8 @@ SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t exp
         rows::update(db(), *row, &row::GroupItems::Amount);
     } else {
         removal::removeOrRaise(db(), "GroupItems", "SELECT rowid FROM GroupItems WHERE ItemGroupID = ? AND ExpendID = ?",
-                               {Variant(groupID), Variant(static_cast<long>(expendID))},
-                               "these group items");
+                               {Variant(groupID), Variant(expendID)}, "these group items");
     }
-    return m;
 }
 
 RaceId DeleteItemGroup::race() const {

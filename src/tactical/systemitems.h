@@ -23,7 +23,7 @@ struct SIEntry {
 };
 // One item type with a count (a total, an unassigned count or a group's amount).
 struct SICount {
-    int32_t ExpendID = 0;
+    ExpendId ExpendID;
     std::string Name;
     int32_t count = 0;
 };
@@ -71,12 +71,24 @@ struct SIMove {
     int32_t moved = 0;      // items moved
     int32_t available = 0;  // what the source held before
 };
-// Moves up to `step` of the item type from the unassigned items into the group: never more than
-// are unassigned, so no count goes negative.
-SIMove moveIntoGroup(const RaceAccess& access, RaceId raceID, SystemId systemID, ItemGroupId groupID, int32_t expendID,
-                     int32_t step);
-// Moves up to `step` of the item type out of the group; a row left at 0 (or below) goes.
-SIMove moveOutOfGroup(const RaceAccess& access, ItemGroupId groupID, int32_t expendID, int32_t step);
+// Moves up to `step` of the item type: `intoGroup` from the race's unassigned items in the system
+// into the group (never more than are unassigned, so no count goes negative; a group of another
+// race or system takes none), else out of the group (a row left at 0 goes). `result` says how many.
+struct MoveGroupItems {
+    static constexpr const char* command = "tactical.moveGroupItems";
+    static constexpr const char* notCovered = kNotAuthorisedItems;
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    ItemGroupId groupID;
+    ExpendId expendID;
+    int32_t step = 1;
+    bool intoGroup = true;
+    SIMove result;  // out
+    RaceId race() const;
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 // Deletes the group with its contents (asked first: question()).
 struct DeleteItemGroup {
     static constexpr const char* command = "tactical.deleteItemGroup";

@@ -76,6 +76,7 @@ public:
 
     void complete(const row::ShipyardTask& t);
     void finish();
+    std::vector<std::string> told;  // for the referee
 
 private:
     const ClassInfo& classInfo(int32_t id) {
@@ -212,8 +213,8 @@ void Month::workOnShip(Completion& c) {
     auto s = rows::find<row::Ship>(db(), t.ShipID);
     if (!s) {
         c.shipMissing = true;
-        dialogs().message(std::string(kind == kRepair ? kRepairedShipMissing : kind == kRefit ? kRefittedShipMissing : kReactivatedShipMissing) +
-                          t.UnitName);
+        told.push_back(std::string(kind == kRepair ? kRepairedShipMissing : kind == kRefit ? kRefittedShipMissing : kReactivatedShipMissing) +
+                       t.UnitName);
         return;
     }
     const Grades& g = c.grades;
@@ -466,8 +467,8 @@ void Month::finish() {
 
 }  // namespace
 
-void UpdateConstruction() {
-    if (!economy::claimMonthStep("UpdateConstruction")) return;
+std::vector<std::string> UpdateConstruction() {
+    if (!economy::claimMonthStep("UpdateConstruction")) return {};
     const long gameID = game().nGameID;
     // Progress is kept in single precision and compared exactly: a task of 1.0 at 0.1 a month
     // must finish in its tenth month, which double sums of 0.1 miss by one.
@@ -491,10 +492,11 @@ void UpdateConstruction() {
     db().execute("UPDATE ShipyardTask SET CompletedSpaces = (SELECT Completed FROM temp.TaskProgress p WHERE p.TaskID = ShipyardTask.TaskID),"
                  " BuildRate = (SELECT Rate FROM temp.TaskProgress p WHERE p.TaskID = ShipyardTask.TaskID)"
                  " WHERE TaskID IN (SELECT TaskID FROM temp.TaskProgress)");
-    if (due.empty()) return;
+    if (due.empty()) return {};
     Month month;
     for (const auto& t : due) month.complete(t);
     month.finish();
+    return month.told;
 }
 
 }  // namespace vt::turn

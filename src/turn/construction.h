@@ -5,13 +5,14 @@
 // of craft or items) and the shipyard commander's report to the race.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vt::turn {
 
 // Once a month, inside the caller's transaction. A task whose last month would overrun its total
 // has its rate cut to the spaces left; a task whose ship is gone, or whose kind is unknown, is
-// reported once and removed.
-void UpdateConstruction();
+// reported once (in what it returns, for the referee) and removed.
+std::vector<std::string> UpdateConstruction();
 
 // Texts of the completion report.
 struct CompletionReport {

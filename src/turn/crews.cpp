@@ -83,8 +83,9 @@ struct KeyValue {
 
 }  // namespace
 
-void UpdateCrewGrades() {
-    if (!economy::claimMonthStep("UpdateCrewGrades")) return;
+std::vector<std::string> UpdateCrewGrades() {
+    std::vector<std::string> told;
+    if (!economy::claimMonthStep("UpdateCrewGrades")) return told;
     struct RaceInfo {
         int32_t base = 0, atWar = 0;
     };
@@ -96,7 +97,7 @@ void UpdateCrewGrades() {
         races[r.RaceID.value()] = {r.BaseGradeID, r.AtWar};
         ids.push_back(r.RaceID.value());
     }
-    if (ids.empty()) return;
+    if (ids.empty()) return told;
     // The ships that take part: in a fleet of their race that is not mothballed, not prefabricated
     // parts, not lying in a repair or refit.
     const std::string taking =
@@ -130,7 +131,7 @@ void UpdateCrewGrades() {
                  " Shakedown = 0, NewShakedown = 0, GradeMod = 0 WHERE Shakedown <> 0" + takingHere);
     db().execute("UPDATE Ship SET CrewGradeAdvanceID = (SELECT r.AtWar + 1 FROM Race r WHERE r.RaceID = Ship.RaceID)"
                  " WHERE CrewGradeAdvanceID = 4" + takingHere);
-    if (crews.empty()) return;
+    if (crews.empty()) return told;
 
     // The drill's commander: the fleet's own, not a datagroup's.
     std::unordered_map<int32_t, int32_t> commanderGrade;
@@ -147,14 +148,14 @@ void UpdateCrewGrades() {
     std::vector<int32_t> drillEnded;
     std::map<int32_t, std::vector<int32_t>> risen;  // by the new grade
     std::vector<std::pair<const Crew*, int32_t>> rose;  // in ship order, with the new grade
-    bool told = false;
+    bool toldGrade = false;
     for (const Crew& c : crews) {
         const RaceInfo& race = races[c.race];
         const auto* chance = chances->find(EffectiveGradeId(c.grade - race.base + 4));
         if (!chance) {
             // Told once a month, not once for every such ship.
-            if (!told) dialogs().message(kNoEffectiveGrade);
-            told = true;
+            if (!toldGrade) told.push_back(kNoEffectiveGrade);
+            toldGrade = true;
             continue;
         }
         bool rises = false;
@@ -204,6 +205,7 @@ void UpdateCrewGrades() {
         db().execute("UPDATE Ship SET CrewGradeAdvanceID = (SELECT r.AtWar + 1 FROM Race r WHERE r.RaceID = Ship.RaceID) WHERE ShipID IN (" +
                      idList(drillEnded) + ")");
     lines.flush();
+    return told;
 }
 
 void UpdateCommanders() {

@@ -5,7 +5,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/keptmonths.h"
-#include "core/passwords.h"
 #include "core/state.h"
 #include "games/games.h"
 
@@ -29,7 +28,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     MonthResult result;
     GameSettings& g = game();
     if (g.nGameTurn >= kMaxTurn) {
-        dialogs().message(kLastTurn);
+        result.refusal = kLastTurn;
         return result;
     }
     month::BatchDialogs batch;
@@ -42,7 +41,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
         g = readGameSettings(readGameRow(g.nGameID));
         if (g.nGameTurn != shown) {
             refused = true;
-            dialogs().message(month::endedElsewhere(shown, g.nGameTurn));
+            result.refusal = month::endedElsewhere(shown, g.nGameTurn);
             return;
         }
         DialogsDuringRun during(batch);
@@ -62,18 +61,20 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     return result;
 }
 
-MonthResult EndTurn(const std::function<month::ProgressSink&()>& showProgress) {
-    if (!logon().bSM && !askSpaceMasterPassword()) {
-        dialogs().message(kNoSpaceMasterRights);
-        return {};
+MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress) {
+    if (!referee.spaceMaster()) {
+        MonthResult refused;
+        refused.refusal = kNoSpaceMasterRights;
+        return refused;
     }
-    MonthResult result = runMonth(showProgress());
-    if (result.ended && !result.told.empty()) {
-        std::string all;
-        for (const auto& t : result.told) all += (all.empty() ? "" : "\n") + t;
-        dialogs().message("The month's steps reported:\n" + all);
-    }
-    return result;
+    return runMonth(showProgress());
+}
+
+std::string monthReport(const MonthResult& result) {
+    if (!result.ended || result.told.empty()) return {};
+    std::string all;
+    for (const auto& t : result.told) all += (all.empty() ? "" : "\n") + t;
+    return "The month's steps reported:\n" + all;
 }
 
 }  // namespace vt::turn

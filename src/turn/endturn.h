@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/monthrun.h"
 #include "turn/monthtable.h"
 
@@ -13,22 +14,27 @@ namespace vt::turn {
 
 struct MonthResult {
     bool ended = false;                       // the month was ended and saved
-    std::vector<month::PhaseTime> times;      // per step
-    std::vector<std::string> told;            // the messages the steps had for the user
+    std::vector<month::PhaseTime> times{};  // per step
+    std::vector<std::string> told{};  // the messages the steps had for the user
     double keptSeconds = 0;                   // the check of every page and the copy before the month
+    std::string refusal;                      // why no month ran (the caller shows it)
 };
 
 // The month, without any check of rights: one transaction; the game settings follow only once it
-// is saved. Refuses (nothing written) at the largest turn number. The game is read again once
-// the transaction holds the write lock; when another copy has ended the turn held in game()
-// meanwhile, the month is refused with month::endedElsewhere and game() holds the stored game.
+// is saved. Refuses (nothing written, kLastTurn) at the largest turn number. The game is read
+// again once the transaction holds the write lock; when another copy has ended the turn held in
+// game() meanwhile, the month is refused with month::endedElsewhere and game() holds the stored
+// game.
 // `steps` is the month's table; a test adds a step of its own to it.
 MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps = monthSteps());
 
-// "Next Turn": outside Space Master mode the Space Master password is asked first (a correct one
-// does not switch the mode on); then `showProgress` gives the progress display and the month
-// runs. The messages the steps had are told once the month is saved.
-MonthResult EndTurn(const std::function<month::ProgressSink&()>& showProgress);
+// "Next Turn" for the Space Master's access, which the window that starts the month asked
+// (outside Space Master mode by the Space Master password; a correct one does not switch the
+// mode on). Without it the month is refused with kNoSpaceMasterRights and no progress shows;
+// with it `showProgress` gives the progress display and the month runs.
+MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress);
+// What the window tells once the month is saved: the messages the steps had, or "" for none.
+std::string monthReport(const MonthResult& result);
 
 inline const char* kNoSpaceMasterRights = "You must have Spacemaster permission to end the turn - Sorry";
 inline const char* kLastTurn = "The game is at its last possible turn; no further month can be ended.";

@@ -52,10 +52,15 @@ void growth(BatchContext& c) {
 }
 // Bonus PTU only in a month without growth, and only then is it announced (in the caption).
 bool bonusMonth() { return !isGrowthMonth(); }
-void crews(BatchContext&) {
-    UpdateCrewGrades();
+// What a step has for the referee is told after the month.
+void tell(BatchContext& c, const std::vector<std::string>& told) {
+    for (const auto& t : told) c.dialogs.message(t);
+}
+void crews(BatchContext& c) {
+    tell(c, UpdateCrewGrades());
     UpdateCommanders();
 }
+void construction(BatchContext& c) { tell(c, UpdateConstruction()); }
 void childTasks(BatchContext&) {
     UpdateSCTasks();
     UpdateOrdnanceTasks();
@@ -109,7 +114,7 @@ const std::vector<month::Phase>& monthSteps() {
          [](BatchContext& c) { research::EconomicLevelResearch(tick(c)); }},
         {"turn.crews", "Updating crew grades", 80, true, crews},
         {"economy.battleFleetCost", "Calculating cost of battle fleet", 90, true, call<economy::UpdateBattleFleetCost>},
-        {"turn.construction", "Updating construction", 100, true, call<UpdateConstruction>},
+        {"turn.construction", "Updating construction", 100, true, construction},
         {"turn.childTasks", "Creating small craft and ordnance tasks", 110, true, childTasks},
         {"turn.yardCapacity", "Checking Shipyards for overcapacity", 120, true, call<shipyards::CheckShipyardCapacity>},
         {"supply.magazines", "Reloading magazines", 130, true, magazines, missileTracking},

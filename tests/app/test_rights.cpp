@@ -96,6 +96,7 @@
 #include "research/research.h"
 #include "research/techlist.h"
 #include "ships/unit.h"
+#include "shipyards/construction.h"
 #include "shipyards/history.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
@@ -456,12 +457,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                      throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
              };
          }}},
-        {"autodesign::savePhilosophy", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 if (!autodesign::savePhilosophy(x, RaceId(t.A()), "Close in " + std::to_string(++t.made)))
-                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
-             };
-         }}},
         // Administrative commands and sectors: the race's own.
         {"command::knownSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::knownSystems(x, RaceId(t.A())); }; }}},
         {"command::adminCommands", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::adminCommands(x, RaceId(t.A())); }; }}},
@@ -502,25 +497,17 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // Industry bought with the race's money: the race's own.
         {"economy::maxoutCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::maxoutCost(x, RaceId(t.A()), {}); }; }}},
         {"economy::percentageCost", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::percentageCost(x, RaceId(t.A()), 10); }; }}},
-        // What the population window reads: the race's own.
+        // The population grid, its update and the race's own sort: the race's own.
         {"economy::populationGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::populationGrid(x, RaceId(t.A()), true, false); }; }}},
         {"economy::populationRowUpdate", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
+        // The ledger's misc lines are set by the referee.
         {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::Yes);
                  economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
-             };
-         }}},
-        {"economy::saveFactoryShips", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { economy::saveFactoryShips(x, RaceId(t.A()), std::to_string(10 + ++t.made), "4", "6", "0"); };
-         }}},
-        {"economy::saveMachineGrowth", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
-                 economy::saveMachineGrowth(x, RaceId(t.A()), {g, g, g, g, g});
              };
          }}},
         // Research.
@@ -635,7 +622,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
-        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {9001}); }; }}},
+        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {TechSystemId(9001)}); }; }}},
         // The systems the race's tactical map offers.
         {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
         // The battle window's commands on the race's ships and fleets.
@@ -660,11 +647,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, ItemGroupId(g)); }; }}},
-        {"tactical::moveIntoGroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.itemGroup();
-             return [&t, g](const RaceAccess& x) { tactical::moveIntoGroup(x, RaceId(t.A()), SystemId(t.S()), ItemGroupId(g), 1, 1); };
-         }}},
-        {"tactical::moveOutOfGroup", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::moveOutOfGroup(x, ItemGroupId(g), 1, 1); }; }}},
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
@@ -680,36 +662,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"races::SetSelectRace", {true, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET SelectRace = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { SetSelectRace(x, RaceId(t.A()), false); };
-         }}},
-        {"races::SetFleetVisibility", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 SetFleetVisibility(x, RaceId(t.A()));
-             };
-         }}},
-        {"races::GiveSurveyData", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 GiveSurveyData(x, t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", false);
-             };
-         }}},
-        // Knowledge of every system from nothing: the referee's.
-        {"races::GiveAllSystemData", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 GiveAllSystemData(x, RaceId(static_cast<int32_t>(t.b)));
-             };
-         }}},
-        // The access inside the transfer it is given.
-        {"races::TransferSystemKnowledge", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 TransferSystemKnowledge({t.A(), "Alpha", static_cast<int32_t>(t.b), "Beta", {static_cast<int32_t>(t.sys.id)}, true, true, x});
-             };
          }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
         // The race's systems and colony sites.
@@ -732,7 +684,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Rules shared by every game of the database: the referee's, whoever's race is open.
         {"designs::saveHullFields", {false, [](Rights&) -> Act {
-             const int32_t hull = static_cast<int32_t>(hullEditorList().at(0).itemData);
+             const HullTypeId hull(hullEditorList().at(0).itemData);
              HullFields f = *hullFields(hull);
              f.size = std::to_string(std::stoi(f.size) + 1);
              return [hull, f](const RaceAccess& x) { saveHullFields(x, hull, f); };
@@ -784,24 +736,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              WPChanceBoxes boxes = loadWPModifiers(false);
              boxes.star[2] = std::to_string(++t.made);
              return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
-         }}},
-        {"races::saveGovType", {false, [](Rights& t) -> Act {
-             std::array<std::string, kGovModifiers> boxes;
-             boxes.fill(std::to_string(++t.made));
-             return [boxes](const RaceAccess& x) { saveGovType(x, Rights::kGov, boxes); };
-         }}},
-        {"races::addGovType", {false, [](Rights& t) -> Act {
-             std::array<std::string, kGovModifiers> boxes;
-             boxes.fill("1");
-             return [&t, boxes](const RaceAccess& x) {
-                 t.d().inputs.push_back(std::string("Council"));
-                 addGovType(x, boxes);
-             };
-         }}},
-        {"races::deleteGovType", {false, [](Rights& t) -> Act {
-             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
-             reloadRules();
-             return [id](const RaceAccess& x) { deleteGovType(x, id); };
          }}},
         {"economy::savePopChances", {false, [](Rights& t) -> Act {
              const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
@@ -925,7 +859,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
         {"classes::takeClassName", {true, [](Rights& t) -> Act {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", n); };
+             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", RaceClassNameId(n)); };
          }}},
         // The race's economic level research; the head start and the points corrected are the referee's.
         {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
@@ -1052,9 +986,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The checks the actions share: a race and the owner of a row.
         {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
         {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
-        {"economy::spaceMasterOnly", {false, [](Rights&) -> Act {
-             return [](const RaceAccess& x) { economy::spaceMasterOnly(x, kRefereeOnly); };
-         }}},
         // A player is asked the Space Master password (none typed here).
         {"research::spaceMasterRights", {false, [](Rights&) -> Act {
              return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
@@ -1251,7 +1182,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                               << "' but neither checks it nor hands it on";
     }
     for (const auto& [name, row] : table) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
-    EXPECT_GE(listed.size(), 100u);
+    // The scan still finds the actions: with the commands (walked below) they are the program's
+    // writers, and an action made a command leaves this list for that one.
+    EXPECT_GE(listed.size() + commandList().size(), 150u);
     EXPECT_GE(throughStructs, 4);
 
     enum class Who { Other, Own, SpaceMaster };
@@ -1381,6 +1314,16 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
          }},
+        {"designs.createClass", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 const auto w = loadDesign(ShipDesignId(d), *cat);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
+             };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
@@ -1457,6 +1400,9 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Autodesign
+        {"autodesign.savePhilosophy", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };
+         }},
 
         // Combat
         {"combat.setFired", [](Rights& t) -> Try {
@@ -1613,6 +1559,10 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Damage
+        {"damage.setNoRep", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::SetNoRep{{}, ShipId(s), true}, x); };
+         }},
 
         // Economy
         {"economy.maxoutIU", [](Rights& t) -> Try {
@@ -1662,6 +1612,15 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"economy.saveSortType", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveFactoryShips", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
+         }},
+        {"economy.saveMachineGrowth", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
+                 return runAs(economy::SaveMachineGrowth{{}, RaceId(t.A()), {g, g, g, g, g}}, x);
+             };
          }},
 
         // Fleets
@@ -1831,6 +1790,47 @@ std::map<std::string, Sample> commandSamples() {
         {"races.storeRaceMedia", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
          }},
+        // Government types serve every game: the referee's.
+        {"races.saveGovType", [](Rights& t) -> Try {
+             GovModifiers values{};
+             values.fill(++t.made);
+             return [values](const RaceAccess& x) { return runAs(SaveGovType{{}, GovTypeId(Rights::kGov), values}, x); };
+         }},
+        {"races.addGovType", [](Rights&) -> Try {
+             GovModifiers values{};
+             values.fill(1);
+             return [values](const RaceAccess& x) { return runAs(AddGovType{{}, values, "Council"}, x); };
+         }},
+        {"races.deleteGovType", [](Rights& t) -> Try {
+             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
+             reloadRules();
+             return [id](const RaceAccess& x) { return runAs(DeleteGovType{{}, GovTypeId(id)}, x); };
+         }},
+        {"races.setFleetVisibility", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(SetFleetVisibility{{}, RaceId(t.A()), true}, x); };
+         }},
+        // Survey knowledge handed on: the giving race's to give; all of it at once, the referee's.
+        {"races.giveSurveyData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 return runAs(GiveSurveyData{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"races.giveAllSystemData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) { return runAs(GiveAllSystemData{{}, RaceId(t.A())}, x); };
+         }},
+        {"races.transferSystemKnowledge", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 TransferSystemKnowledge c;
+                 c.giveRaceID = RaceId(t.A());
+                 c.receiveRaceID = RaceId(static_cast<int32_t>(t.b));
+                 c.systems = {SystemId(static_cast<int32_t>(t.sys.id))};
+                 return runAs(c, x);
+             };
+         }},
         {"races.setSupplyAllowed", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");
              t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
@@ -1952,6 +1952,13 @@ std::map<std::string, Sample> commandSamples() {
              const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
              return [&t, yard](const RaceAccess& x) { return runAs(shipyards::SetDefaultFleet{{}, yard, FleetId(t.F())}, x); };
          }},
+        // The fleet's ship goes for repair to the complex in its system.
+        {"shipyards.sendToShipyard", [](Rights& t) -> Try {
+             t.task();
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET RepairCost = 2, DamagedHull = 1 WHERE ShipID = ?", {s});
+             return [&t, s](const RaceAccess& x) { return runAs(shipyards::SendToShipyard{{}, FleetId(t.F()), SystemId(t.S()), {ShipId(s)}}, x); };
+         }},
 
         // Ships
         // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
@@ -2057,6 +2064,13 @@ std::map<std::string, Sample> commandSamples() {
         {"tactical.deleteItemGroup", [](Rights& t) -> Try {
              const ItemGroupId g(t.itemGroup());
              return [g](const RaceAccess& x) { return runAs(tactical::DeleteItemGroup{{}, g, false}, x); };
+         }},
+        {"tactical.moveGroupItems", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             t.data().execute("INSERT INTO GroupItems (ItemGroupID, ExpendID, Amount) VALUES (?, 1, 50)", {Variant(g)});
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::MoveGroupItems{{}, RaceId(t.A()), SystemId(t.S()), g, ExpendId(1), 1, false, {}}, x);
+             };
          }},
         {"tactical.saveItemTotal", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {

@@ -365,9 +365,9 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 // The class carries what the design window gives its design, as a class made from
                 // it with Create Class does (a survey ship's science rate included).
                 const row::ShipClass made = rows::get<row::ShipClass>(db(), r.shipClassID);
-                const auto created = createClass(*d, *c, false, RaceId(race), "Created " + where);
-                ASSERT_TRUE(created) << where;
-                const row::ShipClass other = rows::get<row::ShipClass>(db(), ShipClassId(*created));
+                CreateClass create{currentAccess(), *d, *c, false, RaceId(race), "Created " + where, {}};
+                ASSERT_TRUE(run(create).done) << where;
+                const row::ShipClass other = rows::get<row::ShipClass>(db(), create.made);
                 const row::ShipClass want = designClassFigures(*d, *c);
                 for (const row::ShipClass* k : {&made, &other}) {
                     const std::pair<const char*, std::pair<double, double>> figures[] = {
@@ -386,7 +386,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                                              NumberText(v.second));
                 }
                 EXPECT_EQ(made.CostMaint, "Cost = " + NumberText(want.Cost) + "/" + NumberText(want.MaintenanceCost)) << where;
-                db().execute("DELETE FROM ShipClass WHERE ShipClassID = ?", {*created});
+                db().execute("DELETE FROM ShipClass WHERE ShipClassID = ?", {create.made});
             }
         }
     }

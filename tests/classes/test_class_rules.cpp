@@ -420,11 +420,11 @@ TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
     const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 2u);
-    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), RaceId(race), "Arrow", static_cast<int32_t>(a));
+    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), RaceId(race), "Arrow", RaceClassNameId(static_cast<int32_t>(a)));
     EXPECT_EQ(c.name, "Arrow");
     EXPECT_EQ(c.raceID, RaceId(race));
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
-    takeClassName(vt::test::spaceMaster(), RaceId(race), kNoNamesAvailable, 0);
+    takeClassName(vt::test::spaceMaster(), RaceId(race), kNoNamesAvailable, RaceClassNameId());
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
     db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);
@@ -521,8 +521,8 @@ TEST_F(ClassTest, RemoveReturnsStripsLineBreaksFromEveryControlSheet) {
 TEST_F(ClassTest, ReportGroupsFollowDesignTypes) {
     for (auto [type, id, name] : {std::tuple{1, 1, "BATTLE FLEET"}, std::tuple{5, 1, "BATTLE FLEET"}, std::tuple{3, 2, "FORTRESS COMMAND"},
                                   std::tuple{2, 3, "FLEET TRAIN"}, std::tuple{4, 4, "INSTALLATIONS"}, std::tuple{0, 4, "INSTALLATIONS"}}) {
-        EXPECT_EQ(reportGroup(type).first, id) << type;
-        EXPECT_EQ(reportGroup(type).second, name) << type;
+        EXPECT_EQ(reportGroup(DesignTypeId(type)).first, id) << type;
+        EXPECT_EQ(reportGroup(DesignTypeId(type)).second, name) << type;
     }
 }
 

@@ -289,6 +289,21 @@ TEST_F(ClassWindow, FastOrderOfBattleWindowAddsShipsToTheChosenFleet) {
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 11);
 }
 
+// A race refused its password leaves the race shown, with its lists; one granted shows its own.
+TEST_F(ClassWindow, FastOrderOfBattleKeepsTheShownRaceWhenAnotherIsRefused) {
+    frmCreateOB w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* races = child<QComboBox>(w, "cboRace");
+    dlg.passwords = {"wrong"};
+    choose(races, "Zeth");
+    EXPECT_EQ(races->currentText(), "Terrans");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboClass")), QStringList({"Kestrel", "Lance"}));
+    dlg.passwords = {"secret"};
+    choose(races, "Zeth");
+    EXPECT_EQ(races->currentText(), "Zeth");
+    EXPECT_EQ(items(child<QComboBox>(w, "cboClass")), QStringList({"Zclass"}));
+}
+
 TEST_F(ClassWindow, RefitTableNeedsADefaultRaceAndShowsStoredCosts) {
     logon().nDefaultRaceID = {};
     EXPECT_EQ(makeRefitWindow({}), nullptr);

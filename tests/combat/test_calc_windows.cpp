@@ -200,8 +200,8 @@ TEST_F(CalcWindowTest, MassMineAttackListsTheShipsSetsTheirModesAndAttacks) {
     const auto big = damageableShip(db(), {{9001, 500}}, {}, {}, {}, {{"CrewGradeID", 4}});
     const auto small = damageableShip(db(), {{9001, 500}}, {}, {}, {}, {{"CrewGradeID", 4}});
     combat::MineTargetShip a, b;
-    a.ShipID = static_cast<int32_t>(small.ship), a.ShipText = "FF Small", a.HullSpaces = 30;
-    b.ShipID = static_cast<int32_t>(big.ship), b.ShipText = "CA Big", b.HullSpaces = 120;
+    a.ShipID = ShipId(static_cast<int32_t>(small.ship)), a.ShipText = "FF Small", a.HullSpaces = 30;
+    b.ShipID = ShipId(static_cast<int32_t>(big.ship)), b.ShipText = "CA Big", b.HullSpaces = 120;
     showMassMineAttack({a, b});
     QWidget* w = findForm("frmMassMineAttack");
     ASSERT_NE(w, nullptr);

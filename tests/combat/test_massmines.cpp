@@ -14,7 +14,7 @@ namespace {
 
 MineTargetShip target(int32_t id, int32_t hull, const std::string& text = "") {
     MineTargetShip t;
-    t.ShipID = id;
+    t.ShipID = ShipId(id);
     t.HullSpaces = hull;
     t.ShipText = text.empty() ? "Ship " + std::to_string(id) : text;
     return t;
@@ -38,6 +38,8 @@ protected:
     }
     std::vector<std::string> rounds;
     std::function<void(const std::string&)> showRound = [this](const std::string& r) { rounds.push_back(r); };
+    std::function<void(const std::string&)> tell = [this](const std::string& t) { told.push_back(t); };
+    std::vector<std::string> told;
 };
 
 }  // namespace
@@ -45,9 +47,9 @@ protected:
 TEST(MassMines, TableLargestFirstWithMinesPerPattern) {
     auto ships = buildMineAttackShips({target(1, 120), target(2, 30), target(3, 120), target(4, 0), target(5, 600), {}});
     ASSERT_EQ(ships.size(), 3u);  // empty records and sizes outside 1 to 500 are left out
-    EXPECT_EQ(ships[0].ShipID, 1);
-    EXPECT_EQ(ships[1].ShipID, 3);
-    EXPECT_EQ(ships[2].ShipID, 2);
+    EXPECT_EQ(ships[0].ShipID, ShipId(1));
+    EXPECT_EQ(ships[1].ShipID, ShipId(3));
+    EXPECT_EQ(ships[2].ShipID, ShipId(2));
     EXPECT_EQ(ships[0].Attackers, 30);
     EXPECT_EQ(ships[2].Attackers, 10);
     EXPECT_EQ(minesPerPattern(41), 11);
@@ -68,7 +70,7 @@ TEST(MassMines, TableLargestFirstWithMinesPerPattern) {
 
 TEST_F(MassMineTest, PatternsTakeTheShipsInTurnWithRoundReportsAndTheExpendedText) {
     std::vector<MineTargetShip> ships = buildMineAttackShips({ship(1000, 100), ship(1000, 100)});
-    auto r = ResolveAttack(ships, "5", {}, showRound);
+    auto r = ResolveAttack(ships, "5", {}, showRound, tell);
     EXPECT_EQ(r.patternsFired, 5);
     EXPECT_EQ(r.minesFired, 125);
     EXPECT_EQ(r.expended, "5 patterns have fired a total of 125 mines. Reduce the field by 2.5 patterns.");
@@ -80,17 +82,17 @@ TEST_F(MassMineTest, PatternsTakeTheShipsInTurnWithRoundReportsAndTheExpendedTex
     EXPECT_EQ(count(r.breakdown, "Not in Minesweeping mode: -2 to point defence"), 5);
     EXPECT_EQ(count(r.breakdown, "Updated Control Sheet\r\n"), 5);
 
-    auto none = ResolveAttack(ships, "x", {}, showRound);
+    auto none = ResolveAttack(ships, "x", {}, showRound, tell);
     EXPECT_EQ(none.expended, "0 patterns have fired a total of 0 mines. Reduce the field by 0.0 patterns.");
     EXPECT_TRUE(none.breakdown.empty());
 }
 
 TEST_F(MassMineTest, DestroyedShipsAreMarkedPassedOverAndTheAttackStopsWhenNoneIsLeft) {
     std::vector<MineTargetShip> ships = buildMineAttackShips({ship(1000, 100), ship(20, 80)});
-    auto r = ResolveAttack(ships, "3", {}, showRound);
+    auto r = ResolveAttack(ships, "3", {}, showRound, tell);
     EXPECT_TRUE(ships[1].Destroyed);
     EXPECT_TRUE(db().scalar("select Destroyed from Ship where ShipID = ?", {ships[1].ShipID}).toBool());
-    EXPECT_TRUE(dlg.sawText(ships[1].ShipText + " has been destroyed by the 1st mine pattern to attack the ship"));
+    EXPECT_NE(std::find(told.begin(), told.end(), ships[1].ShipText + " has been destroyed by the 1st mine pattern to attack the ship"), told.end());
     EXPECT_EQ(ships[0].Patterns, 2);
     EXPECT_EQ(ships[1].Patterns, 1);
     // The next round names the destroyed ship without attacking it.
@@ -100,7 +102,7 @@ TEST_F(MassMineTest, DestroyedShipsAreMarkedPassedOverAndTheAttackStopsWhenNoneI
     // A second attack from the same table resumes with the live ship only; when the last one
     // goes, the patterns left are not fired.
     std::vector<MineTargetShip> one = buildMineAttackShips({ship(30, 100)});
-    auto second = ResolveAttack(one, "4", {}, showRound);
+    auto second = ResolveAttack(one, "4", {}, showRound, tell);
     EXPECT_EQ(second.patternsFired, 2);
     EXPECT_EQ(second.minesFired, 50);
     (void)r;
@@ -112,7 +114,7 @@ TEST_F(MassMineTest, ElectronicWarfarePointDefenceAndEveryEntryFires) {
     a.EDM = true;
     std::vector<MineTargetShip> ships{a};
     ships[0].Attackers = 20;
-    auto r = ResolveAttack(ships, "1", {}, showRound);
+    auto r = ResolveAttack(ships, "1", {}, showRound, tell);
     EXPECT_EQ(count(r.breakdown, "EW Effects: Attacking mines reduced by 15%\r\nEDM Effects: Attacking mines reduced by 10%\r\n"
                                  "Percentage on target after EM\\EDM: 75%\r\nNumber on target after ECM\\EM\\EDM: 15\r\n"),
               1);
@@ -134,7 +136,7 @@ TEST_F(MassMineTest, ElectronicWarfarePointDefenceAndEveryEntryFires) {
     dice::seed(5);
     MassMineOptions options;
     options.totalsOnly = false;
-    auto p = ResolveAttack(pd, "1", options, showRound);
+    auto p = ResolveAttack(pd, "1", options, showRound, tell);
     // Without life support the point defence is 2 lower: 5 - 2 - 1 (mines) = 2.
     EXPECT_EQ(count(p.breakdown, "No life support available: -2 to point defence\r\n"), 1);
     EXPECT_EQ(count(p.breakdown, "PD Type #1: 1x PD 0  Total Shots 1  Chance to Hit 2\r\n(To hit includes -1 penalty vs mines)\r\n"), 1);

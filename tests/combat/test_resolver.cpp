@@ -525,11 +525,13 @@ TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
         const VolleyResult r = resolve(s);
         dlg.answers = remove ? std::deque<Answer>{Answer::Yes, Answer::Yes} : std::deque<Answer>{Answer::No};
         dlg.clear();
-        const VolleyApplied a = applyVolley(r, s, lists, to);
+        VolleyApplied a = applyVolley(r, s, lists, to);
         EXPECT_TRUE(a.destroyed);
+        EXPECT_EQ(a.deleteQuestion.rfind("All systems on board Target have been eliminated. Do you wish to delete this unit?", 0), 0u);
+        // The resolver asks; a Yes deletes it.
+        if (dialogs().yesNo(a.deleteQuestion, kUnitDestroyedTitle)) a.targetDeleted = deleteDestroyedTarget(ShipId(static_cast<int32_t>(target.ship)));
         EXPECT_EQ(a.targetDeleted, remove);
         ASSERT_FALSE(dlg.shown.empty());
-        EXPECT_TRUE(dlg.sawText("All systems on board Target have been eliminated. Do you wish to delete this unit?"));
         EXPECT_TRUE(inReport(a.combatReport, "Total Damage: 50\r\nTarget is Destroyed\r\n\r\n"));
         EXPECT_EQ(count("select count(*) from Ship where ShipID = " + std::to_string(target.ship)), remove ? 0 : 1);
         if (!remove) {
@@ -592,7 +594,8 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     s.defender.emPoints = "2";
     s.defender.edMissiles = "1";
     EXPECT_FALSE(savePreset(0, s));
-    EXPECT_TRUE(dlg.sawText(kPresetCannotBeModified));
+    EXPECT_EQ(presetRefusal(0, false), kPresetCannotBeModified);
+    EXPECT_EQ(presetRefusal(16, false), "");
     EXPECT_EQ(db().scalar("select count(*) from Resolver").toLong(), 0);
     ASSERT_TRUE(savePreset(3, s));
     ASSERT_TRUE(savePreset(3, s));  // saved again over itself
@@ -621,7 +624,8 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
 
     dlg.clear();
     EXPECT_FALSE(loadPreset(0, weaponsOnly, false, lists));
-    EXPECT_TRUE(dlg.sawText(kPresetCannotBeLoaded));
+    EXPECT_EQ(presetRefusal(0, true), kPresetCannotBeLoaded);
+    EXPECT_EQ(presetRefusal(17, true), kPresetCannotBeLoaded);
     // Another game does not see them.
     game().nGameID = static_cast<long>(gameB);
     ResolverSetup other = setup();

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/access.h"
 
 using namespace vt;
 using namespace vt::damage;
@@ -155,6 +156,22 @@ TEST_F(RepairTest, ShieldAndArmourChecks) {
     dlg.clear();
     EXPECT_FALSE(CheckForShields(ShipId(id(s.ship))));
     EXPECT_TRUE(dlg.sawText("Unable to read the design"));
+}
+
+// The race's own setting: stored for its player, refused for another race's or a ship gone.
+TEST_F(RepairTest, NoAutoReplenishIsTheRacesOwn) {
+    techSystem(db(), 9001, "A");
+    auto s = damageableShip(db(), {{9001, 2}}, {}, {}, {});
+    const long long other =
+        build::race(db(), db().scalar("select GameID from Race where RaceID = ?", {s.race}).toLongLong()).title("Other").insert();
+    SetNoRep set{playerOf(s.race), ShipId(id(s.ship)), true};
+    EXPECT_TRUE(run(set).done);
+    EXPECT_EQ(shipCol(s.ship, "NoRep").toLong(), 1);
+    SetNoRep foreign{playerOf(other), ShipId(id(s.ship)), false};
+    EXPECT_EQ(run(foreign).refusal, kRaceNotCovered);
+    EXPECT_EQ(shipCol(s.ship, "NoRep").toLong(), 1);
+    SetNoRep gone{playerOf(s.race), ShipId(999999), true};
+    EXPECT_EQ(run(gone).refusal, "No Record of ship in chkNoRep_Click");
 }
 
 TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {

@@ -149,8 +149,16 @@ TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {
 TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     WorkingDesign d = destroyer("Bulwark");
     auto c = designContext(cat, d);
-    std::optional<int32_t> cls;
-    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceId(), "Bulwark"); });
+    auto create = [&]() -> std::optional<int32_t> {
+        CreateClass k{currentAccess(), d, *c, false, raceId(), "Bulwark", {}};
+        const CommandResult r = run(k);
+        if (!r.done) {
+            dlg.message(r.refusal);
+            return std::nullopt;
+        }
+        return k.made.value();
+    };
+    std::optional<int32_t> cls = create();
     EXPECT_FALSE(cls);  // never saved
     EXPECT_EQ(dlg.lastMessage(), kSaveBeforeClass);
     save(d);
@@ -159,7 +167,7 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     d.controlSheet = "B(EEEE-It)Sx3AAWAx12";
     EXPECT_EQ(*classCreationRefusal(d, true), kSaveBeforeClass);
 
-    runAction("cmdCreate", [&] { cls = createClass(d, *c, false, raceId(), "Bulwark"); });
+    cls = create();
     ASSERT_TRUE(cls);
     DesignStats s = stats(d);
     auto rs = db().openRecordset("select * from ShipClass where ShipClassID = ?", {Variant(*cls)});
@@ -176,8 +184,11 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(rs["NameAndType"].toText(), "BULWARK class DD  ");
     EXPECT_FALSE(rs["XOG"].toBool());
     EXPECT_EQ(rs["Notes"].toText(), "");
-    runAction("cmdCreate", [&] { createClass(d, *c, false, raceId(), "Bulwark"); });
+    create();
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {d.designID}), 2);
+    d.xoText = "1.5";
+    EXPECT_FALSE(create());
+    EXPECT_EQ(dlg.lastMessage(), "XO racks must be a whole number from 0 to 1000000");
 }
 
 TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {

@@ -22,7 +22,7 @@ protected:
     }
     std::optional<std::string> save(int32_t hull, const HullFields& f) {
         std::optional<std::string> r;
-        runAction("cmdSave", [&] { r = saveHullFields(currentAccess(), hull, f); });
+        runAction("cmdSave", [&] { r = saveHullFields(currentAccess(), HullTypeId(hull), f); });
         return r;
     }
 };
@@ -32,7 +32,7 @@ TEST_F(RulesEditTest, HullEngineCountsFollowChangedSpeeds) {
     auto list = hullEditorList();
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list[0].text, "Corvette");  // lowest display order
-    auto f = hullFields(2);  // freighter: 1.5 engines a point, commercial standard engine
+    auto f = hullFields(HullTypeId(2));  // freighter: 1.5 engines a point, commercial standard engine
     ASSERT_TRUE(f);
     EXPECT_EQ(f->abbr, "FT");
     EXPECT_EQ(f->hullClass, "Freighter");
@@ -59,7 +59,7 @@ TEST_F(RulesEditTest, HullEngineCountsFollowChangedSpeeds) {
 TEST_F(RulesEditTest, HullRefusalsWriteNothing) {
     logon().bSM = true;
     std::string before = hullRow(15);
-    auto good = *hullFields(15);
+    auto good = *hullFields(HullTypeId(15));
     struct Case {
         const char* what;
         HullFields f;
@@ -80,7 +80,7 @@ TEST_F(RulesEditTest, HullRefusalsWriteNothing) {
         EXPECT_EQ(hullRow(15), before) << c.what;
     }
     // A base keeps its speeds of 0.
-    auto base = *hullFields(7);
+    auto base = *hullFields(HullTypeId(7));
     base.size = "25";
     EXPECT_FALSE(save(7, base));
     EXPECT_EQ(field(7, "HullSpaces"), 25);
@@ -90,10 +90,10 @@ TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
     // A player's access is refused before any box is read; the Space Master's writes.
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(1);
-    auto f = *hullFields(15);
+    auto f = *hullFields(HullTypeId(15));
     f.size = "33";
     f.cost = "not a number";
-    EXPECT_FALSE(runAction("cmdSave", [&] { saveHullFields(currentAccess(), 15, f); }));
+    EXPECT_FALSE(runAction("cmdSave", [&] { saveHullFields(currentAccess(), HullTypeId(15), f); }));
     EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
     EXPECT_EQ(field(15, "HullSpaces"), 30);
     auto boxes = maintenancePercentages();
@@ -102,7 +102,7 @@ TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
     EXPECT_EQ(maintenancePercentages()[0], "5");
 
     logon().bSM = true;
-    f.cost = hullFields(15)->cost;
+    f.cost = hullFields(HullTypeId(15))->cost;
     EXPECT_FALSE(save(15, f));
     EXPECT_EQ(field(15, "HullSpaces"), 33);
 }

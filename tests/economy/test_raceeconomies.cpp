@@ -23,37 +23,42 @@ protected:
         machine = static_cast<int32_t>(build::race(db(), gameID).title("Machines").govType(kMachineGovType).insert());
         logon().bSM = true;
     }
+    CommandResult factoryShips(const FactoryShips& f) {
+        SaveFactoryShips c{currentAccess(), RaceId(ruzor), f};
+        return run(c);
+    }
+    CommandResult growth(const MachineGrowth& g) {
+        SaveMachineGrowth c{currentAccess(), RaceId(machine), g};
+        return run(c);
+    }
     long long gameID = 0;
     int32_t ruzor = 0, machine = 0;
 };
 
 TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
-    EXPECT_EQ(gameRaceList(kRUzorGovType).size(), 1u);
+    EXPECT_EQ(gameRaceList(GovTypeId(kRUzorGovType)).size(), 1u);
     EXPECT_FALSE(readFactoryShips(currentAccess(), RaceId(ruzor)));
     EXPECT_EQ(inactiveFactoryShipsText("10", "4", "7"), "-1");
     EXPECT_EQ(inactiveFactoryShipsText("12abc", "", "2.5"), "9.5");
 
-    EXPECT_FALSE(saveFactoryShips(currentAccess(), RaceId(ruzor), "10", "4", "7", "3"));
-    EXPECT_EQ(dlg.lastMessage(), kNegativeInactive);
+    EXPECT_EQ(factoryShips({10, 4, 7, 3}).refusal, kNegativeInactive);
     EXPECT_FALSE(readFactoryShips(currentAccess(), RaceId(ruzor)));
 
-    EXPECT_TRUE(saveFactoryShips(currentAccess(), RaceId(ruzor), "10", "4", "6", "3.5"));  // 0 inactive is fine; the row is added
+    EXPECT_TRUE(factoryShips({10, 4, 6, 3.5}));  // 0 inactive is fine; the row is added
     auto f = readFactoryShips(currentAccess(), RaceId(ruzor));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->total, 10);
     EXPECT_EQ(f->converting, 6);
     EXPECT_EQ(f->pcf, 3.5);
-    EXPECT_TRUE(saveFactoryShips(currentAccess(), RaceId(ruzor), "12", "1", "1", "0"));  // and then edited
+    EXPECT_TRUE(factoryShips({12, 1, 1, 0}));  // and then edited
     EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM JRillRaces").toLong(), 1);
 
     dlg.clear();
-    EXPECT_FALSE(saveFactoryShips(currentAccess(), RaceId(ruzor), "5", "-2", "3", "0"));
-    EXPECT_EQ(dlg.lastMessage(), "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
+    EXPECT_EQ(factoryShips({5, -2, 3, 0}).refusal, "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
     logon().bSM = false;  // the race's own player
     logon().nDefaultRaceID = RaceId(ruzor);
-    EXPECT_FALSE(saveFactoryShips(currentAccess(), RaceId(ruzor), "20", "1", "1", "0"));
-    EXPECT_EQ(dlg.lastMessage(), kRUzorOnlySpaceMaster);
+    EXPECT_EQ(factoryShips({20, 1, 1, 0}).refusal, kRUzorOnlySpaceMaster);
     EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
 }
 
@@ -63,7 +68,7 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MachineRaces").toLong(), 0);
 
     const MachineGrowth g{Growth::Normal, Growth::None, Growth::Manual, Growth::Normal, Growth::Manual};
-    EXPECT_TRUE(saveMachineGrowth(currentAccess(), RaceId(machine), g));
+    EXPECT_TRUE(growth(g));
     EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine)), g);
     EXPECT_EQ(db().scalar("SELECT GameID || ',' || HabGrowth || HostileGrowth || O2MoonsGrowth || O1MoonsGrowth || AstGrowth FROM "
                           "MachineRaces WHERE MachineRaceID = ?",
@@ -75,13 +80,12 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
     db().execute("UPDATE MachineRaces SET HabGrowth = 3, HostileGrowth = -1, TotalGrowth = 4.5");
     EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine))[0], Growth::Manual);
     EXPECT_EQ(readMachineGrowth(currentAccess(), RaceId(machine))[1], Growth::Manual);
-    EXPECT_TRUE(saveMachineGrowth(currentAccess(), RaceId(machine), readMachineGrowth(currentAccess(), RaceId(machine))));
+    EXPECT_TRUE(growth(readMachineGrowth(currentAccess(), RaceId(machine))));
     EXPECT_EQ(db().scalar("SELECT HabGrowth || HostileGrowth || '/' || TotalGrowth FROM MachineRaces").toText(), "22/4.5");
 
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(machine);
-    EXPECT_FALSE(saveMachineGrowth(currentAccess(), RaceId(machine), none));
-    EXPECT_EQ(dlg.lastMessage(), kMachineOnlySpaceMaster);
+    EXPECT_EQ(growth(none).refusal, kMachineOnlySpaceMaster);
 }
 
 SpendingRace government(float w, float d, float i, float c, int32_t militancy = 0) {
@@ -155,7 +159,7 @@ TEST_F(SpecialEconomies, TheSpendingRaceCarriesItsGovernmentAndFleetShare) {
     EXPECT_FALSE(r->sharesMissing);
     db().execute("UPDATE Race SET AtWar = 0, GovTypeID = 9999 WHERE RaceID = ?", {ruzor});
     EXPECT_FALSE(readSpendingRace(RaceId(ruzor)));
-    EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(ToolWindows, RUzorAndMachineWindowsShowTheirRaces) {
 
 TEST_F(ToolWindows, GroundForcesGridFollowsTheCurrentCell) {
     ui::frmPCF w;
-    EXPECT_EQ(w.raceID(), a);
+    EXPECT_EQ(w.raceID(), RaceId(static_cast<int32_t>(a)));
     const auto* model = w.model();
     ASSERT_EQ(model->rowCount(), 2);
     ASSERT_EQ(model->columnCount(), 3);  // System, Planet/Moon and the one type held

@@ -1,6 +1,7 @@
 // Money paid between races, once or every month.
 #include "core/db/database.h"
 #include "core/state.h"
+#include "economy/ui/racechoice_ui.h"
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
 #include "support/access.h"

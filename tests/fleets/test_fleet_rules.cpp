@@ -260,7 +260,7 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     ship(f, "S2", cls);
     // A player copies nothing: the copies are made out of nothing.
     CopyFleet byPlayer{test::playerOf(race), FleetId(f), true, ""};
-    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
+    EXPECT_EQ(run(byPlayer).refusal, kNeedSMForFleetCopy);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID <> ?", {f}), 0);
     CopyFleet gone{test::spaceMaster(), FleetId(9999), true, ""};
     EXPECT_EQ(run(gone).refusal, kChooseFleetToCopy);

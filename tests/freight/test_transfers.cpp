@@ -104,21 +104,21 @@ TEST_F(FreightTransfers, PopulationFiguresAndSurvey) {
     moon(belt, "Ast", {{"RaceID", race}, {"Population", 10.0}});
     moon(belt, "Ast", {{"RaceID", other}, {"Population", 5.5}});
     float pu = 0, ptu = 0;
-    CalculatePlanetPopulation(RaceId(race), two, pu, ptu);
+    CalculatePlanetPopulation(RaceId(race), PlanetId(static_cast<int32_t>(two)), pu, ptu);
     EXPECT_FLOAT_EQ(pu, 12);
     EXPECT_FLOAT_EQ(ptu, 3);
-    CalculatePlanetPopulation(RaceId(other + 100), two, pu, ptu = 7);
+    CalculatePlanetPopulation(RaceId(other + 100), PlanetId(static_cast<int32_t>(two)), pu, ptu = 7);
     EXPECT_FLOAT_EQ(pu, -1);
     EXPECT_FLOAT_EQ(ptu, 7);
-    CalculatePlanetPopulation(RaceId(other + 100), belt, pu, ptu);
+    CalculatePlanetPopulation(RaceId(other + 100), PlanetId(static_cast<int32_t>(belt)), pu, ptu);
     EXPECT_FLOAT_EQ(pu, 15.5);
     EXPECT_FLOAT_EQ(ptu, 0);
     BodyInfo info;
-    GetPlanetInfo(belt, RaceId(race), info);
+    GetPlanetInfo(PlanetId(static_cast<int32_t>(belt)), RaceId(race), info);
     EXPECT_EQ(info.type, "Ast");
     EXPECT_FALSE(info.surveyed);
     db().execute("UPDATE RaceSysSurvey SET AstPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, a.id});
-    GetPlanetInfo(belt, RaceId(race), info);
+    GetPlanetInfo(PlanetId(static_cast<int32_t>(belt)), RaceId(race), info);
     EXPECT_TRUE(info.surveyed);
     EXPECT_EQ(info.envValue, 4);
 }
@@ -127,7 +127,7 @@ TEST_F(FreightTransfers, NewAsteroidsAtFreePlacesThenLettersOn) {
     const long long belt = planet(a.starID, "Ast", {{"Distance", 12.0}});
     const long long first = moon(belt, "Ast", {{"Radian", 1.0}});
     float ptu = 100;
-    AddNewAstPops(ptu, belt, RaceId(race), 30);
+    AddNewAstPops(ptu, PlanetId(static_cast<int32_t>(belt)), RaceId(race), 30);
     EXPECT_FLOAT_EQ(ptu, 0);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {first}), 30);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(Name || ':' || Population, ',') FROM (SELECT Name, Population FROM Moon WHERE PlanetID = ?"
@@ -142,7 +142,7 @@ TEST_F(FreightTransfers, FullBeltFillsColoniesThenLosesTheRest) {
         for (int k = 0; k < 5; ++k) moon(belt, "Ast", {{"Radian", place}, {"RaceID", other}, {"Population", 3.0}});
     const long long ours = moon(belt, "Ast", {{"Radian", 1.0}, {"RaceID", race}, {"Population", 10.0}});
     float ptu = 10;
-    AddNewAstPops(ptu, belt, RaceId(race), 5);
+    AddNewAstPops(ptu, PlanetId(static_cast<int32_t>(belt)), RaceId(race), 5);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {ours}), 16);
     EXPECT_FLOAT_EQ(ptu, 4);
     EXPECT_EQ(dlg.lastMessage(),

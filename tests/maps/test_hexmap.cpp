@@ -213,11 +213,8 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     insert("DSBPosition", {{"RaceID", kAlien}, {"SystemID", sys}, {"ExpendID", 7}});
     insert("DSBPosition", {{"RaceID", kMe}, {"SystemID", sys}, {"ExpendID", 24}, {"Xcor", 5}});
 
-    // Nothing held: even the first marker is asked about, and No stores nothing.
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(placeBuoy(kMe, SystemId(sys), {1, 2}));
-    EXPECT_EQ(dlg.lastShown().text, kTooFewBuoys);
-    EXPECT_EQ(dlg.lastShown().title, "");
+    // Nothing held: even the first marker is asked about.
+    EXPECT_EQ(placeBuoyQuestion(kMe, SystemId(sys)), kTooFewBuoys);
     EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 0);
 
     // Three held in two rows: two more markers without a question, the fourth asked.
@@ -227,12 +224,14 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     EXPECT_EQ(buoysHeld(kMe, SystemId(sys)), 3);
     dlg.clear();
     std::vector<DSBPosId> ids;
-    for (int i = 0; i < 3; ++i) ids.push_back(placeBuoy(kMe, SystemId(sys), {i, -i})->DSBPosID);
-    EXPECT_TRUE(dlg.shown.empty());
-    dlg.answers = {Answer::Yes};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(placeBuoyQuestion(kMe, SystemId(sys))) << i;
+        ids.push_back(placeBuoy(kMe, SystemId(sys), {i, -i})->DSBPosID);
+    }
+    EXPECT_EQ(placeBuoyQuestion(kMe, SystemId(sys)), kTooFewBuoys);
     const auto fourth = placeBuoy(kMe, SystemId(sys), {-2, 7});
     ASSERT_TRUE(fourth);
-    EXPECT_EQ(dlg.shown.size(), 1u);
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(fourth->Xcor, -2);
     EXPECT_EQ(fourth->Ycor, 7);
 
@@ -247,9 +246,8 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     EXPECT_TRUE(removeBuoy(ids[0]));
     EXPECT_FALSE(removeBuoy(ids[0]));
     EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 2);
-    dlg.clear();
+    EXPECT_FALSE(placeBuoyQuestion(kMe, SystemId(sys)));
     EXPECT_TRUE(placeBuoy(kMe, SystemId(sys), {0, 0}));
-    EXPECT_TRUE(dlg.shown.empty());
 }
 
 }  // namespace

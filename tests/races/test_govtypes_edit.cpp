@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "core/state.h"
 #include "races/govtypes_edit.h"
+#include "core/command.h"
 #include "races/ui/frmGovTypes.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -34,25 +35,43 @@ protected:
 };
 
 TEST_F(GovTypesEditTest, SaveWritesTheModifiersOrRefusesTheWholeSave) {
-    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(saveGovType(currentAccess(), 1, boxes("1.5"))); }));
+    auto save = [&](const std::string& first) {
+        std::string refusal;
+        const auto values = readGovModifiers(boxes(first), nullptr, &refusal);
+        if (!values) return refusal;
+        SaveGovType cmd{currentAccess(), GovTypeId(1), *values};
+        const CommandResult r = run(cmd);
+        EXPECT_EQ(r.done, cmd.saved);
+        return r.refusal;
+    };
+    EXPECT_EQ(save("1.5"), "");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ICN FROM GovType WHERE GovTypeID = 1").toDouble(), 0.25);
     for (const char* bad : {"abc", "", "1.5x", "-1"}) {
-        dlg.clear();
-        ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_FALSE(saveGovType(currentAccess(), 1, boxes(bad))); })) << bad;
-        EXPECT_EQ(dlg.messages().size(), 1u) << bad;
+        EXPECT_NE(save(bad), "") << bad;
         EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5) << bad;
     }
+    // Values built past the boxes meet the boxes' range.
+    GovModifiers wild{};
+    wild[3] = 20000;
+    SaveGovType past{currentAccess(), GovTypeId(1), wild};
+    EXPECT_TRUE(run(past).refused());
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
     const int64_t types = count("SELECT count(*) FROM GovType");
-    dlg.inputs.push_back(std::nullopt);  // Cancel
-    ASSERT_TRUE(runAction("cmdNew", [&] { EXPECT_EQ(addGovType(currentAccess(), boxes()), 0); }));
-    dlg.inputs.push_back(std::string(35, 'x'));
-    int32_t id = 0;
-    ASSERT_TRUE(runAction("cmdNew", [&] { id = addGovType(currentAccess(), boxes("2")); }));
-    ASSERT_GT(id, 0);
+    GovModifiers values{};
+    values.fill(1);
+    values[0] = 2;
+    AddGovType unnamed{currentAccess(), values};  // Cancel: no name
+    ASSERT_TRUE(run(unnamed).done);
+    EXPECT_FALSE(unnamed.added);
+    AddGovType add{currentAccess(), values, std::string(35, 'x')};
+    ASSERT_TRUE(run(add).done);
+    const GovTypeId id = add.added;
+    ASSERT_TRUE(id);
     EXPECT_EQ(count("SELECT count(*) FROM GovType"), types + 1);
     Recordset rs = db().openRecordset("SELECT * FROM GovType WHERE GovTypeID = ?", {Variant(id)});
     EXPECT_EQ(rs["SuccessStats"].toText(), "UD");
@@ -62,11 +81,13 @@ TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
 
     const long long gameA = build::game(db()).name("A").insert();
     const long long gameB = build::game(db()).name("B").insert();
-    const long long r1 = build::race(db(), gameA).title("One").govType(id).insert();
-    const long long r2 = build::race(db(), gameB).title("Two").govType(id).insert();
-    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_FALSE(deleteGovType(currentAccess(), 1)); }));
-    EXPECT_TRUE(dlg.sawText(kOnlyUserDefinedDeleted));
-    ASSERT_TRUE(runAction("cmdDelete", [&] { EXPECT_TRUE(deleteGovType(currentAccess(), id)); }));
+    const long long r1 = build::race(db(), gameA).title("One").govType(id.value()).insert();
+    const long long r2 = build::race(db(), gameB).title("Two").govType(id.value()).insert();
+    DeleteGovType builtIn{currentAccess(), GovTypeId(1)};
+    EXPECT_EQ(run(builtIn).refusal, kOnlyUserDefinedDeleted);
+    DeleteGovType del{currentAccess(), id};
+    ASSERT_TRUE(run(del).done);
+    EXPECT_TRUE(del.deleted);
     EXPECT_EQ(count("SELECT count(*) FROM GovType WHERE GovTypeID = ?", {Variant(id)}), 0);
     EXPECT_EQ(count("SELECT GovTypeID FROM Race WHERE RaceID = ?", {Variant(r1)}), 1);
     EXPECT_EQ(count("SELECT GovTypeID FROM Race WHERE RaceID = ?", {Variant(r2)}), 1);

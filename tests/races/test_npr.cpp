@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "core/numbers.h"
 #include "races/npr.h"
+#include "core/command.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"
@@ -51,11 +52,12 @@ TEST_F(NprTest, WarCheckRefusesMissingOrTooLowOffendingLevel) {
     auto r = WarCheck("5", "50", "50", "");
     EXPECT_EQ(r.outcome, WarCheckOutcome::NoOffendingLevel);
     EXPECT_TRUE(r.focusOffending);
+    EXPECT_EQ(r.message, "Please enter an offending tech level");
     r = WarCheck("5", "50", "50", "-3");
     EXPECT_EQ(r.outcome, WarCheckOutcome::BelowMinimum);
     EXPECT_TRUE(r.focusOffending);
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please enter an offending tech level",
-                                                        "Minimum tech level is -2 (Pre-Industrial)"}));
+    EXPECT_EQ(r.message, "Minimum tech level is -2 (Pre-Industrial)");
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(dice::scriptedLeft(), 0u);
 }
 
@@ -77,8 +79,7 @@ TEST_F(NprTest, WarCheckRollsAgainstTheScore) {
         EXPECT_EQ(r.outcome, c.out) << c.O << " roll " << c.roll;
         EXPECT_EQ(r.setOffendingToZero, c.zero) << c.O;
         EXPECT_FALSE(r.focusOffending);
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.out == WarCheckOutcome::Failed ? "War check failed"
-                                                                                           : kWarCheckSuccess});
+        EXPECT_EQ(r.message, c.out == WarCheckOutcome::Failed ? "War check failed" : kWarCheckSuccess);
     }
 }
 
@@ -92,10 +93,10 @@ TEST_F(NprTest, ColonisationCheck) {
     for (const auto& c : cases) {
         dlg.clear();
         dice::script({c.roll});
-        EXPECT_EQ(ColonizeCheck(c.C, c.mod, c.hostile, "Kethri"), c.colonises) << c.C << " roll " << c.roll;
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{
-                                      c.colonises ? "The Kethri will place colonists on this planet as soon as possible"
-                                                  : "The Kethri will not colonize this planet"});
+        const ColonizeResult r = ColonizeCheck(c.C, c.mod, c.hostile, "Kethri");
+        EXPECT_EQ(r.colonises, c.colonises) << c.C << " roll " << c.roll;
+        EXPECT_EQ(r.message, c.colonises ? "The Kethri will place colonists on this planet as soon as possible"
+                                         : "The Kethri will not colonize this planet");
     }
 }
 
@@ -106,43 +107,38 @@ TEST_F(NprTest, FleetVisibilitySetsEveryFleetOfTheRace) {
     auto visible = [&](long long f) {
         return db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong();
     };
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(playerOf(race), RaceId(race)), 2);
-    EXPECT_EQ(dlg.last()->text,
-              "Do you want all of your fleets to be visible to allies?\nYes = All Visible, No = All Invisible, "
-              "Cancel = Status Quo");
-    EXPECT_EQ(dlg.last()->title, "Fleet Visibility to Allies");
+    auto set = [&](const RaceAccess& x, long long r, bool on) {
+        SetFleetVisibility cmd{x, RaceId(static_cast<int32_t>(r)), on};
+        const CommandResult out = run(cmd);
+        return out.done ? cmd.written : -1;
+    };
+    EXPECT_EQ(set(playerOf(race), race, true), 2);
     EXPECT_EQ(visible(f1) + visible(f2), 2);
-    dlg.answers = {Answer::Cancel};
-    EXPECT_EQ(SetFleetVisibility(playerOf(race), RaceId(race)), -1);
-    EXPECT_EQ(visible(f1) + visible(f2), 2);
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(SetFleetVisibility(playerOf(race), RaceId(race)), 2);
+    EXPECT_EQ(set(playerOf(race), race, false), 2);
     EXPECT_EQ(visible(f1) + visible(f2), 0);
     EXPECT_EQ(visible(theirs), 0);
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(playerOf(other), RaceId(other)), 1);  // no fleets would give 0 and no message
-    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(set(playerOf(other), other, true), 1);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(NprTest, FleetVisibilityChecksAccessOnTheAction) {
     long long f = insert("Fleet", {{"RaceID", race}, {"Visible", 0}});
-    // The window let the user in to another race: refused without a question.
-    EXPECT_FALSE(runAction("cmdVisibleToAllies_Click", [&] { SetFleetVisibility(playerOf(other), RaceId(race)); }));
+    SetFleetVisibility theirs{playerOf(other), RaceId(static_cast<int32_t>(race)), true};
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(db().scalar("select Visible from Fleet where FleetID = ?", {Variant(f)}).toLong(), 0);
-    EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
-    EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(SetFleetVisibility(spaceMaster(), RaceId(race)), 1);
+    SetFleetVisibility referee{spaceMaster(), RaceId(static_cast<int32_t>(race)), true};
+    EXPECT_TRUE(run(referee).done);
+    EXPECT_EQ(referee.written, 1);
 }
 
 TEST_F(NprTest, ChecksWithoutTheirChoiceAreRefusedWithTheirMessage) {
     dice::script({1});
-    EXPECT_FALSE(ColonizeCheck("50", std::nullopt, false, "Kethri"));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select the mineral content of the planet"});
-    dlg.clear();
-    EXPECT_EQ(SetFleetVisibility(RaceAccess{}, RaceId()), -1);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
+    const ColonizeResult r = ColonizeCheck("50", std::nullopt, false, "Kethri");
+    EXPECT_FALSE(r.colonises);
+    EXPECT_EQ(r.message, "Please select the mineral content of the planet");
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
+    SetFleetVisibility none{spaceMaster(), RaceId()};
+    EXPECT_EQ(run(none).refusal, "Please select a race");
 }
 
 }  // namespace

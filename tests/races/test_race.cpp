@@ -768,10 +768,10 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
 }
 
 TEST_F(RaceTest, PreselectionIsTheDefaultRaceUnlessReselecting) {
-    EXPECT_EQ(preselectedRaceID(false), 0);
+    EXPECT_EQ(preselectedRaceID(false), RaceId());
     logon().nDefaultRaceID = RaceId(5);
-    EXPECT_EQ(preselectedRaceID(false), 5);
-    EXPECT_EQ(preselectedRaceID(true), 0);
+    EXPECT_EQ(preselectedRaceID(false), RaceId(5));
+    EXPECT_EQ(preselectedRaceID(true), RaceId());
 }
 
 TEST_F(RaceTest, PicturesToShowAndTheirMessages) {

@@ -157,9 +157,9 @@ TEST_F(RelationsTest, ManualSettingsNeedTheSpaceMaster) {
     relations::SetPoliticalState state{player, RaceId(one), RaceId(two), PoliticalStateId(9)};
     relations::SetCommunicationStatus comm{player, RaceId(one), RaceId(two), CommunicationStateId(6)};
     relations::SetRCModifier rc{player, RaceId(one), RaceId(two), true, 3};
-    EXPECT_EQ(run(state).refusal, kRefereeOnly);
-    EXPECT_EQ(run(comm).refusal, kRefereeOnly);
-    EXPECT_EQ(run(rc).refusal, kRefereeOnly);
+    EXPECT_EQ(run(state).refusal, relations::kNeedSMForRelations);
+    EXPECT_EQ(run(comm).refusal, relations::kNeedSMForRelations);
+    EXPECT_EQ(run(rc).refusal, relations::kNeedSMForRelations);
     EXPECT_EQ(column("PoliticalStateID", one, two).toLongLong(), 4);
     EXPECT_EQ(column("TemporaryRCMod", one, two).toLongLong(), 0);
 }
@@ -205,7 +205,7 @@ TEST_F(RelationsTest, ToggleTradeSaysWhatItDidAndNeedsATreatyAndTheSpaceMaster) 
 
     logon().bSM = false;
     db().execute("UPDATE Relationship SET PoliticalStateID = 9");
-    EXPECT_EQ(toggle(one, two), std::pair(false, std::string(kRefereeOnly)));
+    EXPECT_EQ(toggle(one, two), std::pair(false, std::string(relations::kNeedSMForTrade)));
     EXPECT_EQ(trades(), 0);
     EXPECT_TRUE(dlg.shown.empty());
 }

@@ -2,6 +2,7 @@
 // Space Master's full knowledge of the game.
 #include "core/state.h"
 #include "races/survey_transfer.h"
+#include "core/command.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"
@@ -46,7 +47,7 @@ TEST_F(SurveyTransferTest, CopyAddsWhatTheReceiverLacksAndHandsOverControl) {
                       {"DetailedPoints", 80}, {"HWPoints", 1}, {"NHWPoints", 2}, {"AstPoints", 3}, {"CHWPoints", 4},
                       {"CNHWPoints", 5}, {"CAstPoints", 6}, {"TurnDiscovered", 7}, {"LastSaved", 8},
                       {"ICNStatus", 3}, {"Xcor", 11}, {"Ycor", 12}, {"SensorNet", 1}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "Name").toText(), "Far Light");
     EXPECT_EQ(col(taker, s, "ControlRaceID").toLong(), taker);
     const std::pair<const char*, long> same[] = {{"Probe", 1},     {"RoughPoints", 120}, {"DetailedPoints", 80},
@@ -70,7 +71,7 @@ TEST_F(SurveyTransferTest, CopyMergesSharedRecordsKeepingTheGreaterValues) {
     long long h = build::system(db(), gameID).number(2).insert().id;
     survey(giver, h, {{"Probe", 1}, {"ControlRaceID", other}});
     survey(taker, h, {{"Probe", 6}, {"ControlRaceID", other}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "Name").toText(), "Own name");
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 200);
     EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 40);
@@ -90,7 +91,7 @@ TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
         survey(giver, s, {{"ICNStatus", c.given}});
         survey(taker, s, {{"ICNStatus", c.mine}});
     }
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     n = 10;
     for (const auto& c : cases) {
         long long s = db().scalar("select SystemID from System where SystemNumber = ?", {Variant(++n)}).toLong();
@@ -105,7 +106,7 @@ TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpNew}, {"Charted", 1}, {"Explored", 0}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wpShared}, {"Charted", 0}, {"Explored", 1}});
     insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpShared}, {"Charted", 1}, {"Explored", 0}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     auto wp = [&](long long id, const char* c) {
         return count((std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?").c_str(),
                      {Variant(taker), Variant(id)});
@@ -116,66 +117,61 @@ TEST_F(SurveyTransferTest, CopyMergesWarpPoints) {
     EXPECT_EQ(wp(wpShared, "Explored"), 1);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
     // Giving twice adds nothing more; giving to oneself changes nothing.
-    CopyRaceSysData(giver, taker);
-    CopyRaceSysData(taker, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
+    CopyRaceSysData(RaceId(static_cast<int32_t>(taker)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 2);
 }
 
+// Give Data after its question was answered Yes.
+CommandResult giveData(const RaceAccess& x, long long give, long long receive, bool standing) {
+    GiveSurveyData cmd{x, RaceId(static_cast<int32_t>(give)), RaceId(static_cast<int32_t>(receive)), standing};
+    return run(cmd);
+}
+
 TEST_F(SurveyTransferTest, GiveDataAsksForBothRacesFirst) {
-    auto r = GiveSurveyData(currentAccess(), giver, "Givers", 0, "", true);
-    EXPECT_EQ(r.focus, SurveyFocus::ReceiveRace);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race to receive system and warp point data"});
-    dlg.clear();
-    r = GiveSurveyData(currentAccess(), 0, "", taker, "Takers", true);
-    EXPECT_EQ(r.focus, SurveyFocus::GiveRace);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select race giving system and warp point data"});
+    auto r = giveData(currentAccess(), giver, 0, true);
+    EXPECT_EQ(r.refusal, "Please select race to receive system and warp point data");
+    EXPECT_EQ(surveyFocus(r.refusal), SurveyFocus::ReceiveRace);
+    r = giveData(currentAccess(), 0, taker, true);
+    EXPECT_EQ(r.refusal, "Please select race giving system and warp point data");
+    EXPECT_EQ(surveyFocus(r.refusal), SurveyFocus::GiveRace);
     EXPECT_EQ(transfers(), 0);
 }
 
 TEST_F(SurveyTransferTest, GiveDataRecordsAndEndsStandingTransfers) {
     long long s = build::system(db(), gameID).number(1).insert().id;
     survey(giver, s, {{"RoughPoints", 30}});
-    // No: nothing at all.
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", true).copied);
-    EXPECT_EQ(dlg.last()->text, "Are you really sure you want the Givers to give all systems and warp point data to the Takers");
-    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 0);
-    EXPECT_EQ(transfers(), 0);
+    EXPECT_EQ(giveSurveyDataQuestion("Givers", "Takers"),
+              "Are you really sure you want the Givers to give all systems and warp point data to the Takers");
     // Ticked twice: one row, copied at once.
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", true).copied);
-    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", true).copied);
+    EXPECT_TRUE(giveData(currentAccess(), giver, taker, true).done);
+    EXPECT_TRUE(giveData(currentAccess(), giver, taker, true).done);
     EXPECT_EQ(transfers(), 1);
     EXPECT_EQ(count("select GameID from SurveyTransfer"), gameID);
-    EXPECT_TRUE(HasSurveyTransfer(giver, taker));
-    EXPECT_FALSE(HasSurveyTransfer(taker, giver));
+    EXPECT_TRUE(HasSurveyTransfer(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker))));
+    EXPECT_FALSE(HasSurveyTransfer(RaceId(static_cast<int32_t>(taker)), RaceId(static_cast<int32_t>(giver))));
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 30);
     // Unticked: copied once more and the row goes.
     db().execute("update RaceSysSurvey set RoughPoints = 90 where RaceID = ?", {Variant(giver)});
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", false).copied);
+    EXPECT_TRUE(giveData(currentAccess(), giver, taker, false).done);
     EXPECT_EQ(transfers(), 0);
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 90);
     // Unticked without a row: a one-off copy.
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(currentAccess(), giver, "Givers", taker, "Takers", false).copied);
+    EXPECT_TRUE(giveData(currentAccess(), giver, taker, false).done);
     EXPECT_EQ(transfers(), 0);
     // The same race on both sides: a standing row, nothing copied changes.
-    dlg.answers = {Answer::Yes};
-    GiveSurveyData(currentAccess(), giver, "Givers", giver, "Givers", true);
-    EXPECT_TRUE(HasSurveyTransfer(giver, giver));
-    EXPECT_TRUE(dlg.messages().empty());
+    giveData(currentAccess(), giver, giver, true);
+    EXPECT_TRUE(HasSurveyTransfer(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(giver))));
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(SurveyTransferTest, GiveDataChecksAccessToTheGivingRace) {
-    // The giver's access does not cover the Takers: refused without a question.
-    EXPECT_FALSE(runAction("cmdGiveData_Click", [&] { GiveSurveyData(currentAccess(), taker, "Takers", giver, "Givers", true); }));
-    EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
+    // The giver's access does not cover the Takers: refused, nothing written.
+    EXPECT_EQ(giveData(currentAccess(), taker, giver, true).refusal, kRaceNotCovered);
     EXPECT_EQ(transfers(), 0);
     dlg.passwords = {"t"};
     const RaceAccess toTakers = askRaceAccess(RaceId(static_cast<int32_t>(taker)));
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveSurveyData(toTakers, taker, "Takers", giver, "Givers", true).copied);
+    EXPECT_TRUE(giveData(toTakers, taker, giver, true).done);
     EXPECT_EQ(transfers(), 1);
 }
 
@@ -205,20 +201,20 @@ TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThe
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
     long long s = build::system(db(), gameID).number(1).insert().id;
-    EXPECT_FALSE(GiveAllSystemData(RaceAccess{}, RaceId()));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Please select a race"});
+    auto giveAll = [&](const RaceAccess& x, RaceId r) {
+        GiveAllSystemData cmd{x, r};
+        return run(cmd);
+    };
+    EXPECT_EQ(giveAll(spaceMaster(), RaceId()).refusal, kSelectARace);
     // A player's access, even to the race itself, and a refused Space Master password give nothing.
-    dlg.clear();
     dlg.passwords = {"nope"};
     for (const RaceAccess& a : {playerOf(taker), askSpaceMasterAccess()})
-        EXPECT_FALSE(runAction("cmdSysData", [&] { GiveAllSystemData(a, RaceId(taker)); }));
+        EXPECT_EQ(giveAll(a, RaceId(taker)).refusal, kRefereeOnly);
     EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
-    EXPECT_TRUE(dlg.sawText(kOnlySpaceMasterGivesAll));
     EXPECT_TRUE(col(taker, s, "Name").isEmpty());
     // The right password works without switching Space Master mode on.
     dlg.passwords = {"master"};
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveAllSystemData(askSpaceMasterAccess(), RaceId(taker)));
+    EXPECT_TRUE(giveAll(askSpaceMasterAccess(), RaceId(taker)).done);
     EXPECT_FALSE(logon().bSM);
     EXPECT_EQ(col(taker, s, "Name").toText(), "System 1");
 }
@@ -233,13 +229,8 @@ TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame)
     long long wpNew = insert("WarpPoint", {{"SystemID", unknown}});
     insert("WarpPoint", {{"SystemID", foreign}});
     insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wpKnown}, {"Charted", 0}, {"Explored", 0}});
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(GiveAllSystemData(currentAccess(), RaceId(taker)));
-    EXPECT_EQ(dlg.last()->text,
-              "Are you really sure you want to give all system and warp point data in the current universe to this race?");
-    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(GiveAllSystemData(currentAccess(), RaceId(taker)));
+    GiveAllSystemData all{currentAccess(), RaceId(taker)};
+    EXPECT_TRUE(run(all).done);
     EXPECT_FALSE(dlg.sawText("Please Enter SM Password"));
     EXPECT_EQ(col(taker, known, "Name").toText(), "Home");
     EXPECT_EQ(col(taker, known, "RoughPoints").toLong(), 20);
@@ -264,7 +255,7 @@ TEST_F(SurveyTransferTest, CopySkipsRecordsOfDeletedSystemsAndWarpPoints) {
     long long wp = insert("WarpPoint", {{"SystemID", s}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", 4343}, {"Charted", 1}});
-    CopyRaceSysData(giver, taker);
+    CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 40);
     EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 90);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
@@ -288,11 +279,14 @@ protected:
         for (long long w : {wa, wb})
             insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", w}, {"Charted", 1}, {"Explored", 1}});
     }
-    SystemTransfer transfer(std::vector<int32_t> systems, bool wp = true, bool body = true) {
-        SystemTransfer t{static_cast<int32_t>(giver), "Givers", static_cast<int32_t>(taker), "Takers",
-                         std::move(systems), wp, body, currentAccess()};
+    TransferSystemKnowledge transfer(std::vector<int32_t> systems, bool wp = true, bool body = true) {
+        TransferSystemKnowledge t{currentAccess(), RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker))};
+        for (int32_t id : systems) t.systems.push_back(SystemId(id));
+        t.wpData = wp;
+        t.bodyData = body;
         return t;
     }
+    bool transferred(TransferSystemKnowledge t) { return run(t).done; }
     long long wpFlag(long long w, const char* c) {
         Variant v = db().scalar(std::string("select ") + c + " from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
                                 {Variant(taker), Variant(w)});
@@ -301,24 +295,25 @@ protected:
     long long a = 0, b = 0, wa = 0, wb = 0;
 };
 
-TEST_F(SystemTransferTest, RefusalsAndCancelWriteNothing) {
+TEST_F(SystemTransferTest, RefusalsWriteNothing) {
     const auto before = count("select count(*) from RaceSysSurvey");
     auto same = transfer({static_cast<int32_t>(a)});
-    same.ReceiveRaceID = same.GiveRaceID;
-    EXPECT_FALSE(TransferSystemKnowledge(same));
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({})));
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)})));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"A race cannot transfer system knowledge to itself",
-                                                        "Please select the systems to transfer"}));
-    EXPECT_EQ(dlg.last()->text,
+    same.receiveRaceID = same.giveRaceID;
+    EXPECT_EQ(run(same).refusal, "A race cannot transfer system knowledge to itself");
+    auto none = transfer({});
+    EXPECT_EQ(run(none).refusal, "Please select the systems to transfer");
+    auto noRace = transfer({static_cast<int32_t>(a)});
+    noRace.giveRaceID = RaceId();
+    EXPECT_EQ(run(noRace).refusal, "Please select the race giving and the race receiving the system knowledge");
+    EXPECT_EQ(transferQuestion("Givers", "Takers"),
               "Are you sure you want the Givers to transfer their knowledge of the selected systems to the Takers?");
     // A giving race the access does not cover is refused.
-    auto theirs = transfer({static_cast<int32_t>(a)});
     logon().nDefaultRaceID = RaceId(taker);
-    EXPECT_FALSE(runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(theirs); }));
+    auto theirs = transfer({static_cast<int32_t>(a)});
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), before);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 0);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
@@ -326,8 +321,7 @@ TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
                        std::vector<int32_t>{static_cast<int32_t>(b), static_cast<int32_t>(a)}}) {
         db().execute("delete from RaceSysSurvey where RaceID = ?", {Variant(taker)});
         db().execute("delete from RaceWPSurvey where RaceID = ?", {Variant(taker)});
-        dlg.answers = {Answer::Yes};
-        ASSERT_TRUE(TransferSystemKnowledge(transfer(order)));
+        ASSERT_TRUE(transferred(transfer(order)));
         for (long long w : {wa, wb}) {
             EXPECT_EQ(wpFlag(w, "Charted"), 1);
             EXPECT_EQ(wpFlag(w, "Explored"), 1);
@@ -344,8 +338,7 @@ TEST_F(SystemTransferTest, BothEndsSelectedAreChartedAndExploredInEitherOrder) {
 
 TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
     survey(taker, a, {{"Name", "Mine"}, {"RoughPoints", 150}, {"HWPoints", 5}, {"Probe", 0}});
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(a)}, true, false)));
+    ASSERT_TRUE(transferred(transfer({static_cast<int32_t>(a)}, true, false)));
     EXPECT_EQ(wpFlag(wa, "Charted"), 1);
     EXPECT_EQ(wpFlag(wa, "Explored"), 0);
     EXPECT_EQ(wpFlag(wb, "Charted"), -1);
@@ -354,8 +347,7 @@ TEST_F(SystemTransferTest, OneEndOnlyIsNotExploredAndBoxesLimitWhatMoves) {
     EXPECT_EQ(col(taker, a, "HWPoints").toLong(), 5);       // body data not ticked
     EXPECT_EQ(col(taker, a, "Probe").toLong(), 0);
     // Without "WP Data" no warp point rows are added.
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer({static_cast<int32_t>(b)}, false, true)));
+    ASSERT_TRUE(transferred(transfer({static_cast<int32_t>(b)}, false, true)));
     EXPECT_EQ(wpFlag(wb, "Charted"), -1);
     EXPECT_EQ(col(taker, b, "RoughPoints").toLong(), 0);
     EXPECT_EQ(col(taker, b, "LastSaved").toLong(), 9);
@@ -374,8 +366,7 @@ TEST_F(SystemTransferTest, AnyNumberOfSystemsMoves) {
     auto rs = db().openRecordset("select SystemID from System", {}, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) all.push_back(static_cast<int32_t>(rs.field(0).toLong()));
     ASSERT_EQ(all.size(), 1502u);
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(TransferSystemKnowledge(transfer(all)));
+    ASSERT_TRUE(transferred(transfer(all)));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1502);
     EXPECT_EQ(wpFlag(wa, "Explored"), 1);
     EXPECT_EQ(wpFlag(wb, "Explored"), 1);

@@ -400,8 +400,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     EXPECT_EQ(dlg.lastMessage(), "You cannot view damaged ships of the Terrans: log on as that race (Select Default Race) or switch Space Master mode on");
     db().execute("UPDATE Race SET Password = NULL WHERE RaceID = ?", {race});
     dlg.passwords = {""};
-    races->setCurrentIndex(races->findText("Terrans"));
-    list->cboRace_Click();
+    emit races->activated(races->findText("Terrans"));
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
@@ -410,8 +409,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     for (int i = 0; i < races->count(); ++i)
         if (races->itemText(i) != "Terrans") {
             dlg.passwords = {"wrong"};
-            races->setCurrentIndex(i);
-            list->cboRace_Click();
+            emit races->activated(i);
             EXPECT_EQ(races->currentText(), "Terrans");
             EXPECT_EQ(grid.rowCount(), 1);
             break;
@@ -437,8 +435,7 @@ TEST_F(ShipWindow, ADamagedShipOfAnotherRaceIsShownWithItsRace) {
     auto list = std::make_unique<frmDamagedShips>();
     list->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* races = child<QComboBox>(*list, "cboRace");
-    races->setCurrentIndex(races->findText("Zeth"));
-    list->cboRace_Click();
+    emit races->activated(races->findText("Zeth"));
     ASSERT_EQ(list->ships().rowCount(), 1);
     auto w = open();
     ASSERT_EQ(w->state().raceID.value(), race);

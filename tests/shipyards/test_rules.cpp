@@ -167,7 +167,7 @@ TEST_F(YardTest, EngineCostTakesTheCostliestGroupRoundedAsItGoes) {
 TEST_F(YardTest, ConvertTaskDescribesBothClassesAndCutsItsHistoryRow) {
     db().execute("UPDATE ShipClass SET ClassName = ? WHERE ShipClassID = ?", {std::string(50, 'B'), beta});
     const int32_t id = CreateShipyardTask(ShipId(homeFleet.ships[0]), ShipyardId(complex), kRefit, 30, 2, 40,
-                                          FleetId(homeFleet.id), ShipClassId(beta), 0, 0);
+                                          FleetId(homeFleet.id), ShipClassId(beta), ExpendId(), 0);
     const std::string whole = "Convert Alpha to " + std::string(50, 'B');
     EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE TaskID = ?", {id}).toText(), whole);
     EXPECT_EQ(value("SELECT RefitID FROM ShipyardTask WHERE TaskID = ?", {id}).toLongOr(0), beta);
@@ -198,11 +198,17 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     reloadRules();
     db().execute("UPDATE ShipClass SET BoatBayPoints = 10 WHERE ShipClassID = ?", {alpha});
     insertRow(db(), "ClassSC", {{"ClassID", alpha}, {"ExpendID", craft}, {"Number", 6}});
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol),
-                        {able, static_cast<int32_t>(baker)});
-    ASSERT_FALSE(dlg.shown.empty());
-    EXPECT_EQ(dlg.lastShown().title, kSummaryTitle);
-    const std::string summary = dlg.lastShown().text;
+    auto send = [&](SystemId at, std::vector<ShipId> ships, std::string* refusal = nullptr) {
+        SendToShipyard c{test::accessFor(race), FleetId(homeFleet.id), at, std::move(ships)};
+        const CommandResult r = run(c);
+        if (refusal) *refusal = r.refusal;
+        return c.summary;
+    };
+    // Another race's ship named with the fleet's is left alone.
+    const long long theirs = build::fleet(db(), other).name("Theirs").at(sol).ship(alpha, "Stray").insert().ships[0];
+    const std::string summary = send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker)), ShipId(static_cast<int32_t>(theirs))});
+    EXPECT_EQ(summary.find("Stray"), std::string::npos) << summary;
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID = ?", {theirs}), 0);
     // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
     EXPECT_NE(summary.find("Able is now under repair. Task Size: 6.2HS, Repair Rate: 4HS per Turn"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Baker is being refitted to a Beta class."), std::string::npos) << summary;
@@ -210,12 +216,13 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     EXPECT_EQ(value("SELECT TaskDescription FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 9", {able}).toText(), "Construct 5x Wasp");
     EXPECT_GT(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
     // A second press finds both ships in the shipyard.
-    dlg.clear();
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol), {able});
-    EXPECT_NE(dlg.lastShown().text.find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
-    dlg.clear();
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(far), {able});
-    EXPECT_EQ(dlg.lastMessage(), kNoComplexHere);
+    EXPECT_NE(send(SystemId(sol), {ShipId(able)}).find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
+    std::string refusal;
+    send(SystemId(far), {ShipId(able)}, &refusal);
+    EXPECT_EQ(refusal, kNoComplexHere);
+    // Another race's player sends nothing.
+    SendToShipyard foreign{test::playerOf(other), FleetId(homeFleet.id), SystemId(sol), {ShipId(static_cast<int32_t>(baker))}};
+    EXPECT_FALSE(run(foreign));
 }
 
 // ---- the task panel ----------------------------------------------------------------------------
@@ -310,7 +317,8 @@ TEST_F(PanelTest, ReactivationCostsTheSameFromTheFleetWindowAndThePanel) {
     pickClass(alpha);
     EXPECT_EQ(p.box.Cost, "4.50");
     const int32_t able = static_cast<int32_t>(homeFleet.ships[0]);
-    sendShipsToShipyard(RaceId(race), FleetId(homeFleet.id), SystemId(sol), {able});
+    SendToShipyard send{test::accessFor(race), FleetId(homeFleet.id), SystemId(sol), {ShipId(able)}};
+    ASSERT_TRUE(run(send));
     EXPECT_DOUBLE_EQ(number("SELECT Cost FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 8", {able}), 4.5);
 }
 
@@ -398,7 +406,7 @@ TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
     EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory WHERE TaskID = ?", {child}), 1);
     EXPECT_DOUBLE_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 180);
     // Deleting the parent takes the child and both history rows of the month.
-    p.selectTask(static_cast<int32_t>(parent));
+    p.selectTask(TaskId(static_cast<int32_t>(parent)));
     ASSERT_EQ(runOn(p.taskToDelete()), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ConHistory"), 0);
@@ -427,10 +435,10 @@ TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
     // A task that drew nothing (added before the rule) gives nothing back.
     const long long old = task(1, 1, {{"Cost", 40}});
     insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"TaskID", old}, {"Cost", 40}});
-    p.selectTask(static_cast<int32_t>(old));
+    p.selectTask(TaskId(static_cast<int32_t>(old)));
     ASSERT_EQ(runOn(p.taskToDelete()), "");
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 250);
-    p.selectTask(static_cast<int32_t>(number("SELECT TaskID FROM ShipyardTask")));
+    p.selectTask(TaskId(static_cast<int32_t>(number("SELECT TaskID FROM ShipyardTask"))));
     ASSERT_EQ(runOn(p.taskToDelete()), "");
     EXPECT_DOUBLE_EQ(number("SELECT SupplyUsed FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 100);
 }
@@ -438,13 +446,13 @@ TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
 TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     const long long t = task(1, 0.9, {{"TotalSpaces", 50}});
     p.DisplayComplexInfo();
-    p.selectTask(static_cast<int32_t>(t));
+    p.selectTask(TaskId(static_cast<int32_t>(t)));
     ASSERT_EQ(runOn(p.rateChange(true)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 1.0);
     ASSERT_EQ(runOn(p.rateChange(true)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2.0);
     p.taskChanged(false);
-    EXPECT_EQ(p.nTaskID, t);
+    EXPECT_EQ(p.nTaskID.value(), t);
     ASSERT_EQ(runOn(p.rateChange(false)), "");
     ASSERT_EQ(runOn(p.rateChange(false)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 0.9);
@@ -453,12 +461,12 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     // Up stops at the complex's free construction capacity (7.5 less the task's own rate).
     db().execute("UPDATE ShipyardTask SET BuildRate = 7");
     EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
-    p.selectTask(0);
+    p.selectTask(TaskId());
     EXPECT_EQ(runOn(p.rateChange(true)), kNoTaskSelected);
     EXPECT_EQ(runOn(p.taskToDelete()), kNoTaskSelected);
     // Edit Task refuses the same way rather than doing nothing.
     std::string refusal;
-    EXPECT_EQ(p.editTask(0, refusal), 0);
+    EXPECT_FALSE(p.editTask(TaskId(), refusal));
     EXPECT_EQ(refusal, kNoTaskSelected);
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 7);
 }
@@ -512,7 +520,7 @@ TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
         {"PopulateTaskGrid", [](ShipyardPanel& q) { q.PopulateTaskGrid(); }},
         {"PopulateFleetList", [](ShipyardPanel& q) { q.PopulateFleetList(); }},
         {"PopulateClassList", [](ShipyardPanel& q) { q.PopulateClassList(); }},
-        {"PopulateRefitClasses", [&](ShipyardPanel& q) { q.PopulateRefitClasses(static_cast<int32_t>(alpha)); }},
+        {"PopulateRefitClasses", [&](ShipyardPanel& q) { q.PopulateRefitClasses(ShipClassId(static_cast<int32_t>(alpha))); }},
         {"PopulateSCList", [](ShipyardPanel& q) { q.PopulateSCList(0); }},
         {"PopulateShipList", [](ShipyardPanel& q) { q.PopulateShipList(); }},
         {"refreshFigures", [](ShipyardPanel& q) { q.refreshFigures(); }},

@@ -179,12 +179,13 @@ TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
     auto* stats = child<QTableView>(*b, "grdRaceStats");
     ASSERT_EQ(stats->model()->rowCount(), 1);
     EXPECT_EQ(stats->model()->index(0, 1).data().toString(), "1");
-    // Another race without its password shows nothing.
+    // Another race without its password is refused: the box stays on the race whose figures show.
     auto* races = child<QComboBox>(*b, "cboRace");
-    races->setCurrentIndex(races->findText("Zeth"));
-    emit races->activated(races->currentIndex());
-    EXPECT_EQ(stats->model()->rowCount(), 0);
+    dlg.passwords = {"wrong"};
+    emit races->activated(races->findText("Zeth"));
     EXPECT_EQ(dlg.lastMessage(), shipyards::kAnalysisRefused);
+    EXPECT_EQ(races->currentText(), "Terrans");
+    EXPECT_EQ(stats->model()->rowCount(), 1);
 }
 
 TEST_F(YardWindow, PrintAllWritesEveryTaskOfTheRace) {

@@ -129,10 +129,10 @@ TEST_P(NetworkRun, OnlyExploredWarpPointsCarryAndShortestRingCounts) {
     // a's 20 reaches b once, at one jump; b's 100 cannot go back over the unexplored end and
     // reaches a the long way round, at three jumps.
     EXPECT_EQ(statuses(), (std::vector<double>{20 + 75, 20 + 100, 20 + 100, 20 + 100}));
-    EXPECT_EQ(FindAdjacentSystems(SystemId(b), RaceId(race), false, false), (std::vector<int32_t>{static_cast<int32_t>(e)}));
+    EXPECT_EQ(FindAdjacentSystems(SystemId(b), RaceId(race), false, false), (std::vector<SystemId>{SystemId(static_cast<int32_t>(e))}));
     control(e, 0);
     generate();
-    EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), false, true), (std::vector<int32_t>{static_cast<int32_t>(a)}));
+    EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), false, true), (std::vector<SystemId>{SystemId(static_cast<int32_t>(a))}));
     EXPECT_EQ(FindAdjacentSystems(SystemId(d), RaceId(race), true, false).size(), 2u);
     EXPECT_EQ(statuses(), (std::vector<double>{20, 120, 20, 0}));
 }

@@ -187,15 +187,15 @@ TEST_F(Replenish, CollierListDraws) {
     CollierList list;
     GetCollierContents(RaceId(static_cast<int32_t>(race)), list);
     ASSERT_EQ(list.size(), 5u);
-    EXPECT_EQ(list[0].ShipWeaponID, 0);
-    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 10, SystemId(static_cast<int32_t>(emptySys))), 10);
+    EXPECT_FALSE(list[0].ShipWeaponID);
+    EXPECT_EQ(GetMissilesFromColliers(list, WeaponId(kHarpoon), 10, SystemId(static_cast<int32_t>(emptySys))), 10);
     EXPECT_TRUE(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {a}).isEmpty());
     EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {b}).toLong(), 14);
-    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 20, SystemId(static_cast<int32_t>(emptySys))), 14);
+    EXPECT_EQ(GetMissilesFromColliers(list, WeaponId(kHarpoon), 20, SystemId(static_cast<int32_t>(emptySys))), 14);
     EXPECT_TRUE(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {b}).isEmpty());
-    EXPECT_EQ(GetMissilesFromColliers(list, kHarpoon, 5, SystemId(static_cast<int32_t>(emptySys))), 0);
+    EXPECT_EQ(GetMissilesFromColliers(list, WeaponId(kHarpoon), 5, SystemId(static_cast<int32_t>(emptySys))), 0);
     EXPECT_TRUE(CheckSystemForColliers(SystemId(static_cast<int32_t>(emptySys)), list));  // decoys are left
-    EXPECT_EQ(GetMissilesFromColliers(list, kDecoy, 3, SystemId(static_cast<int32_t>(emptySys))), 3);
+    EXPECT_EQ(GetMissilesFromColliers(list, WeaponId(kDecoy), 3, SystemId(static_cast<int32_t>(emptySys))), 3);
     EXPECT_TRUE(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipWeaponID = ?", {c}).isEmpty());
     EXPECT_FALSE(CheckSystemForColliers(SystemId(static_cast<int32_t>(emptySys)), list));  // drawn empty: no source
     EXPECT_TRUE(CheckSystemForColliers(SystemId(static_cast<int32_t>(homeSys)), list));

@@ -38,14 +38,14 @@ protected:
 TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
     const auto kinds = itemKinds(playerOf(a), raceA());
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0].TechSystemID, 62);
+    EXPECT_EQ(kinds[0].TechSystemID, TechSystemId(62));
     EXPECT_TRUE(itemKinds(spaceMaster(), raceB()).empty());
-    const auto rows = itemReport(playerOf(a), raceA(), {86, 62});
+    const auto rows = itemReport(playerOf(a), raceA(), {TechSystemId(86), TechSystemId(62)});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Name, "Alpha");
     EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"", "4"}));
     EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"30", "9"}));
-    EXPECT_EQ(itemReport(playerOf(a), raceA(), {86}).size(), 1u);  // Alpha holds no mines
+    EXPECT_EQ(itemReport(playerOf(a), raceA(), {TechSystemId(86)}).size(), 1u);  // Alpha holds no mines
 }
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
@@ -81,6 +81,23 @@ TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Alpha");
     w.sortBy(0);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Gamma");
+}
+
+// The one race chooser: a refused race leaves the race shown, and its kinds, in place.
+TEST_F(SIReportTest, ARefusedRaceLeavesTheRaceShownAndItsKinds) {
+    logon().nDefaultRaceID = RaceId(a);
+    ui::frmSIReport w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    const QString shown = races->currentText();
+    const auto showing = [&] { return std::count_if(w.kindBoxes().begin(), w.kindBoxes().end(), [](QCheckBox* b) { return !b->isHidden(); }); };
+    ASSERT_EQ(showing(), 2);
+    dlg.passwords.push_back("wrong");
+    const int other = races->findData(static_cast<int>(b));
+    ASSERT_GE(other, 0);
+    emit races->activated(other);
+    EXPECT_TRUE(dlg.passwords.empty());
+    EXPECT_EQ(races->currentText(), shown);
+    EXPECT_EQ(showing(), 2);
 }
 
 }  // namespace

@@ -134,13 +134,17 @@ TEST_F(SystemItemsTest, MovesNeverTakeMoreThanIsThereInAnyStepSize) {
         db().execute("DELETE FROM GroupItems");
         total(mine, c.total);
         if (c.inGroup || !c.into) held(group, mine, c.inGroup);
-        const SIMove m = c.into ? moveIntoGroup(own(), RaceId(race()), SystemId(system()), ItemGroupId(group), mine, c.step) : moveOutOfGroup(own(), ItemGroupId(group), mine, c.step);
+        MoveGroupItems cmd{own(), RaceId(race()), SystemId(system()), ItemGroupId(group), ExpendId(mine), c.step, c.into, {}};
+        ASSERT_TRUE(run(cmd).done);
+        const SIMove m = cmd.result;
         EXPECT_EQ(m.moved, c.moved) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
         EXPECT_EQ(amount(group, mine), c.amountAfter) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
     }
     // A group of another race takes nothing from this race's items.
     const auto other = static_cast<int32_t>(insert("ItemGroup", {{"RaceID", b}, {"SystemID", sys}, {"ItemGroupName", "Theirs"}}));
-    EXPECT_EQ(moveIntoGroup(own(), RaceId(race()), SystemId(system()), ItemGroupId(other), mine, 5).moved, 0);
+    MoveGroupItems theirs{own(), RaceId(race()), SystemId(system()), ItemGroupId(other), ExpendId(mine), 5, true, {}};
+    ASSERT_TRUE(run(theirs).done);
+    EXPECT_EQ(theirs.result.moved, 0);
 }
 
 TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
@@ -253,17 +257,23 @@ TEST_F(SystemItemsWindowTest, FiveOfTwelveMoveAndTheLineStaysChosen) {
     EXPECT_EQ(amount(group, kDsbXr), 4);
 }
 
+// The one race chooser: the race in hand stays, shown under its name with its figures.
 TEST_F(SystemItemsWindowTest, ARefusedRaceLeavesTheRaceInHand) {
     ui::frmSystemExp w(onSystem());
     auto* races = child<QComboBox>(w, "cboRace");
+    const QString shown = races->currentText();
+    const int locations = child<QComboBox>(w, "cboLocation")->count(), types = child<QComboBox>(w, "cboAddSC")->count();
+    const int totals = child<QTableView>(w, "grdSEGrid")->model()->rowCount();
+    ASSERT_GT(locations, 0);
     dlg.passwords.push_back("wrong");
     races->setCurrentIndex(races->findText("Bellatrix Union"));
     w.cboRace_Click();
     EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
     EXPECT_EQ(w.raceInHand(), static_cast<long>(a));
-    EXPECT_EQ(child<QComboBox>(w, "cboLocation")->count(), 0);
-    EXPECT_EQ(child<QComboBox>(w, "cboAddSC")->count(), 0);
-    EXPECT_EQ(child<QTableView>(w, "grdSEGrid")->model()->rowCount(), 0);
+    EXPECT_EQ(races->currentText(), shown);
+    EXPECT_EQ(child<QComboBox>(w, "cboLocation")->count(), locations);
+    EXPECT_EQ(child<QComboBox>(w, "cboAddSC")->count(), types);
+    EXPECT_EQ(child<QTableView>(w, "grdSEGrid")->model()->rowCount(), totals);
     EXPECT_EQ(child<QComboBox>(w, "cboGroups")->currentText(), "Pickets");
     EXPECT_EQ(child<QListWidget>(w, "lstMainGroup")->count(), 2);
 }

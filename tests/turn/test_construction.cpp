@@ -193,7 +193,7 @@ TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
     task(7, "Refitted", {{"ShipID", f.ships[1]}, {"ClassID", warship}, {"RefitID", prefabInto}});
     task(8, "Mothball", {{"ShipID", f.ships[2]}, {"ClassID", warship}, {"FleetID", fleet}});
     task(4, "Ghost", {{"ShipID", 999999}, {"ClassID", warship}});
-    UpdateConstruction();
+    const std::vector<std::string> told = UpdateConstruction();
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND GradeMod = 3 AND CrewGradeID = 3 AND Shakedown = 1 AND NewShakedown = 0"
                     " AND RepairCost = 0 AND DamagedHull = 0 AND CurrentControl = '[DD]'",
@@ -214,12 +214,11 @@ TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
     EXPECT_EQ(value("SELECT Subject FROM Message WHERE MessageText LIKE '%converted Refitted%'").toText(), "Carrier Parts refitted by Home Yards");
 
     // The ship that is gone is told once, reported once and its task removed.
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{std::string(kRepairedShipMissing) + "Ghost"});
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kRepairedShipMissing) + "Ghost"});
+    EXPECT_TRUE(dlg.messages().empty());  // told after the month, not shown by the step
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask"), 0);
     nextMonth();
-    dlg.clear();
-    UpdateConstruction();
-    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_TRUE(UpdateConstruction().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Destroyer repaired by Home Yards'"), 2);
 }
 

@@ -81,13 +81,16 @@ TEST_F(MonthTest, WithoutSpaceMasterRightsNothingRunsAndNoProgressShows) {
     logon().bSM = false;
     const std::string before = snapshot();
     bool shown = false;
-    MonthResult r = EndTurn([&]() -> month::ProgressSink& {
+    MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& {  // no password typed
         shown = true;
         return quietProgress;
     });
     EXPECT_FALSE(r.ended);
     EXPECT_FALSE(shown);
-    EXPECT_TRUE(dlg.sawText(kNoSpaceMasterRights));
+    EXPECT_EQ(r.refusal, kNoSpaceMasterRights);
+    // A player's access is not the referee's either.
+    r = EndTurn(currentAccess(), [&]() -> month::ProgressSink& { return quietProgress; });
+    EXPECT_EQ(r.refusal, kNoSpaceMasterRights);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(game().nGameTurn, 4);
 }
@@ -96,7 +99,7 @@ TEST_F(MonthTest, TheRightPasswordEndsTheMonthWithoutSwitchingSpaceMasterModeOn)
     logon().bSM = false;
     logon().MasterPassword = text("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID});
     dlg.passwords = {"master"};
-    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& { return quietProgress; });
     EXPECT_TRUE(r.ended);
     EXPECT_FALSE(logon().bSM);
     EXPECT_EQ(game().nGameTurn, 5);
@@ -105,7 +108,7 @@ TEST_F(MonthTest, TheRightPasswordEndsTheMonthWithoutSwitchingSpaceMasterModeOn)
 TEST_F(MonthTest, ACompleteRunMovesTheGameToTheNextMonthAtImpulseOne) {
     const long long second = build::race(db(), gameID).title("Kzin Pride").insert();
     db().execute("UPDATE Game SET CompareFleets = 'fleets met' WHERE GameID = ?", {gameID});
-    MonthResult r = EndTurn([&]() -> month::ProgressSink& { return quietProgress; });
+    MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& { return quietProgress; });
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(num("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}), 5);
     EXPECT_EQ(num("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
@@ -139,7 +142,7 @@ TEST_F(MonthTest, BonusPTUIsShownAndRunOnlyInAMonthWithoutGrowth) {
         game().nGrowthFreq = 1;
         game().bGrowthOff = !growthMonth;
         Recorder progress;
-        MonthResult r = EndTurn([&]() -> month::ProgressSink& { return progress; });
+        MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& { return progress; });
         ASSERT_TRUE(r.ended);
         const auto ran = [&](const char* id) {
             return std::any_of(r.times.begin(), r.times.end(), [&](const month::PhaseTime& t) { return t.id == id; });
@@ -166,7 +169,7 @@ TEST_F(MonthTest, MagazinesReloadOnlyWithMissileTrackingAndAreAnnouncedOnlyThen)
         game().bMissileTracking = tracking;
         db().execute("UPDATE Game SET MissileTracking = ? WHERE GameID = ?", {tracking ? 1 : 0, game().nGameID});
         Recorder progress;
-        MonthResult r = EndTurn([&]() -> month::ProgressSink& { return progress; });
+        MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& { return progress; });
         ASSERT_TRUE(r.ended);
         const bool announced = std::find(progress.captions.begin(), progress.captions.end(), "Reloading magazines") != progress.captions.end();
         EXPECT_EQ(announced, tracking);
@@ -280,6 +283,20 @@ TEST_F(MonthTest, AStepThatAsksAQuestionFailsTheRun) {
     EXPECT_TRUE(dlg.sawText("asked the user: Really?"));
 }
 
+// What the steps tell is kept and reported once the month is saved, for the window to show.
+TEST_F(MonthTest, WhatTheStepsTellIsReportedAfterTheMonth) {
+    const std::vector<month::Phase> steps = withStep({"test.tells", "Telling", 500, true, [](month::BatchContext& c) {
+                                                          c.dialogs.message("First note");
+                                                          c.dialogs.message("Second note");
+                                                      }});
+    MonthResult r = runMonth(quietProgress, steps);
+    ASSERT_TRUE(r.ended);
+    EXPECT_FALSE(dlg.sawText("First note"));
+    EXPECT_EQ(monthReport(r), "The month's steps reported:\nFirst note\nSecond note");
+    r.ended = false;  // a month not saved reports nothing
+    EXPECT_EQ(monthReport(r), "");
+}
+
 // Another copy of the program (a second connection to the file) holding the month's lock.
 Database* otherCopysMonth = nullptr;
 
@@ -297,7 +314,7 @@ TEST_F(MonthTest, AMonthAnotherCopyEndedMeanwhileIsRefusedAndChangesNothing) {
     MonthResult r = runMonth(quietProgress);
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(snapshot(), before) << "a month ran on a turn another copy had ended";
-    EXPECT_TRUE(dlg.sawText(month::endedElsewhere(4, 5)));
+    EXPECT_EQ(r.refusal, month::endedElsewhere(4, 5));
     EXPECT_EQ(game().nGameTurn, 5);
 
     // Next Turn reads the game again before its questions: the same refusal, nothing asked.
@@ -321,7 +338,7 @@ TEST_F(MonthTest, AMonthAnotherCopyEndedMeanwhileIsRefusedAndChangesNothing) {
     Database::setWaitNotice(nullptr);
     otherCopysMonth = nullptr;
     EXPECT_FALSE(r.ended);
-    EXPECT_TRUE(dlg.sawText(month::endedElsewhere(5, 6)));
+    EXPECT_EQ(r.refusal, month::endedElsewhere(5, 6));
     EXPECT_EQ(num("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}), 6);
 
     // Shown the game as it is, the next month runs whole.
@@ -336,7 +353,7 @@ TEST_F(MonthTest, TheLastTurnNumberIsNeverPassed) {
     MonthResult r = runMonth(quietProgress);
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(game().nGameTurn, kMaxTurn);
-    EXPECT_TRUE(dlg.sawText(kLastTurn));
+    EXPECT_EQ(r.refusal, kLastTurn);
 }
 
 TEST_F(MonthTest, OrbitsMoveByTheirPeriods) {

@@ -43,6 +43,7 @@ MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed) {
     for (int i = 0; i < months; ++i) {
         turn::MonthResult r = turn::runMonth(quiet);
         for (const auto& t : r.told) std::cerr << "vtdb: " << t << "\n";
+        if (!r.refusal.empty()) std::cerr << "vtdb: " << r.refusal << "\n";
         if (!r.ended) break;
         ++out.ended;
         out.times = r.times;

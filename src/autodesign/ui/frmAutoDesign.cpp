@@ -198,7 +198,9 @@ autodesign::PhilEdit frmAutoDesign::edit() const {
 }
 
 bool frmAutoDesign::SaveDP() {
-    const bool saved = autodesign::saveAutoDesign(access_, raceID_, edit());
+    std::string refusal;
+    const bool saved = autodesign::saveAutoDesign(access_, raceID_, edit(), &refusal);
+    if (!refusal.empty()) dialogs().message(refusal);
     if (saved) edited_ = false;
     return saved;
 }

@@ -6,6 +6,7 @@
 
 #include "autodesign/philwindow.h"
 #include "core/action.h"
+#include "core/ui/runcommand.h"
 #include "core/changes.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
@@ -86,13 +87,23 @@ void frmDesignPhil::raceChosen() {
     ui_->txtPhil->document()->setModified(false);
 }
 
+// A philosophy that was not shown (a refused race) is never saved over the race's own.
+bool frmDesignPhil::storeShown() {
+    autodesign::SavePhilosophy save{shownWith(), raceID_, storedText(ui_->txtPhil)};
+    if (raceID_ && !granted_) {
+        dialogs().message(autodesign::kPhilRefusedSave);
+        return false;
+    }
+    return runShown(save);
+}
+
 void frmDesignPhil::save() {
     // A refused race writes nothing and the window stays open on it.
     if (!granted_ || !raceID_) {
-        autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil));
+        storeShown();
         return;
     }
-    autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil));
+    storeShown();
     closing_ = true;
     close();
 }
@@ -128,7 +139,7 @@ void frmDesignPhil::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-        if (a == Answer::Yes && !autodesign::savePhilosophy(shownWith(), raceID_, storedText(ui_->txtPhil))) {
+        if (a == Answer::Yes && !storeShown()) {
             e->ignore();
             return;
         }

@@ -26,6 +26,7 @@ private:
     void raceChosen();
     void refillRaces();
     void save();
+    bool storeShown();
     void print();
     std::unique_ptr<Ui::frmDesignPhil> ui_;
     RaceId raceID_;   // the race shown; Save writes to it alone

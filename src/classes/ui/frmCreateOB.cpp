@@ -2,6 +2,7 @@
 #include "core/ui/accesswatch.h"
 #include "classes/ui/frmCreateOB.h"
 #include "core/ui/runcommand.h"
+#include "core/ui/racechooser.h"
 
 #include <QCloseEvent>
 
@@ -32,38 +33,28 @@ frmCreateOB::frmCreateOB(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmCreateOB);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { runAction("cboRace_Click", [&] { cboRace_Click(); }); });
+    // Another race's classes and fleets show behind its password (none asked in Space Master mode).
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { runAction("cboRace_Click", [&] { showRace(r); }); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(ui_->txtNum, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    access_ = currentAccess();
-    runAction("PopulateRaceList", [&] {
-        fillCombo(ui_->cboRace, obRaceEntries());
-        const int at = ui_->cboRace->findData(logon().nDefaultRaceID.value());
-        if (logon().nDefaultRaceID.value() > 0 && at >= 0) {
-            ui_->cboRace->setCurrentIndex(at);
-            cboRace_Click();
-        }
-    });
+    std::vector<FillItem> races;
+    runAction("PopulateRaceList", [&] { races = obRaceEntries(); });
+    chooser_->fill(races);
     fitTitle(this);
     formLoad(this, false);
-    // It shows the race it was opened for as the log-on stood: it closes when that access ends.
-    closeWhenAccessEnds(this, [this] { return access_; });
     placeWindow(this);
 }
 
 frmCreateOB::~frmCreateOB() = default;
 
-void frmCreateOB::cboRace_Click() {
-    const RaceId raceID(selectedItemData(ui_->cboRace));
-    // Another race's classes and fleets show behind its password (none asked in Space Master mode).
-    if (raceID.value() > 0 && !access_.covers(raceID))
-        if (RaceAccess asked = askRaceAccess(raceID); asked.covers(raceID)) access_ = asked;
+void frmCreateOB::showRace(RaceId raceID) {
+    const RaceAccess& access = chooser_->access();
     ui_->cboClass->clear();
     ui_->cboFleet->clear();
-    fillCombo(ui_->cboClass, obClassEntries(access_, raceID));
+    fillCombo(ui_->cboClass, obClassEntries(access, raceID));
     if (ui_->cboClass->count()) ui_->cboClass->setCurrentIndex(0);
-    fillCombo(ui_->cboFleet, obFleetEntries(access_, raceID));
+    fillCombo(ui_->cboFleet, obFleetEntries(access, raceID));
     if (ui_->cboFleet->count()) ui_->cboFleet->setCurrentIndex(0);
 }
 
@@ -82,7 +73,7 @@ void frmCreateOB::cmdSave_Click() {
         return;
     }
     // Ships made from nothing: the Space Master's, asked for outside Space Master mode.
-    plan.cmd.access = access_.spaceMaster() ? access_ : askSpaceMasterAccess();
+    plan.cmd.access = chooser_->access().spaceMaster() ? chooser_->access() : askSpaceMasterAccess();
     if (!plan.cmd.access.spaceMaster()) {
         dialogs().message(kNoSMPermission);
         return;

@@ -11,20 +11,22 @@ class frmCreateOB;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmCreateOB : public QWidget {
     Q_OBJECT
 public:
     explicit frmCreateOB(QWidget* parent = nullptr);
     ~frmCreateOB() override;
-    void cboRace_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void cmdSave_Click();
+    void showRace(RaceId raceID);
     std::unique_ptr<Ui::frmCreateOB> ui_;
-    RaceAccess access_;  // the chosen race's, or the Space Master's
+    RaceChooser* chooser_ = nullptr;  // the chosen race and its access (the Space Master's or a player's)
 };
 
 }  // namespace vt::ui

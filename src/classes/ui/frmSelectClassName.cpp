@@ -46,7 +46,7 @@ frmSelectClassName::~frmSelectClassName() = default;
 void frmSelectClassName::cmdSelect_Click() {
     auto* item = ui_->lstNames->currentItem();
     choice_ = takeClassName(access_, logon().nDefaultRaceID, item ? s(item->text()) : std::string(),
-                            item ? item->data(Qt::UserRole).toInt() : 0);
+                            RaceClassNameId(item ? item->data(Qt::UserRole).toInt() : 0));
     accept();
 }
 

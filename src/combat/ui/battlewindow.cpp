@@ -312,7 +312,7 @@ void frmBattle::restoreSides(const OpenArgs& args) {
                 chooseFleet(combat::kFleetOne);
             } else {
                 // Another race's fleet: the default race with no fleet chosen.
-                sides_[0].fleetID = 0;
+                sides_[0].fleetID = {};
                 sides_[0].model->setRows({});
             }
         }
@@ -378,7 +378,7 @@ void frmBattle::chooseRace(Side s) {
     fleetBox->clear();
     if (!opened.covers(RaceId(race))) {
         // A refused race shows nothing and leaves nothing selected to act on.
-        side.raceID = 0, side.fleetID = 0;
+        side.raceID = {}, side.fleetID = {};
         side.access = {};
         side.leftOut = {};
         side.selection.clear();
@@ -386,7 +386,7 @@ void frmBattle::chooseRace(Side s) {
         showLeftOut();
         return;
     }
-    side.raceID = race;
+    side.raceID = RaceId(race);
     side.access = opened;
     for (const auto& f : fleets) fleetBox->addItem(qs(f.text), f.id);
     if (fleetBox->count()) {
@@ -398,21 +398,21 @@ void frmBattle::chooseRace(Side s) {
 void frmBattle::chooseFleet(Side s) {
     QComboBox* fleetBox = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
     if (fleetBox->currentIndex() < 0) return;
-    sides_[s].fleetID = fleetBox->currentData().toInt();
+    sides_[s].fleetID = FleetId(fleetBox->currentData().toInt());
     sides_[s].fromMap = false;
     fillSide(s);
 }
 
 void frmBattle::fillSide(Side s) {
     auto& side = sides_[s];
-    if (!side.fromMap && side.fleetID == 0) return;
+    if (!side.fromMap && !side.fleetID) return;
     const QFontMetrics metrics(font());
     const combat::TextWidth width = [&](const std::string& t) { return metrics.horizontalAdvance(qs(t)) * kTwipsPerPixel; };
     std::vector<BattleShipRow> rows;
     side.leftOut = {};
     runAction("PopulateShips", [&] {
         rows = side.fromMap ? combat::shipRows(side.mapShips, width, &side.leftOut)
-                            : combat::fleetRows(side.access, FleetId(side.fleetID), width, &side.leftOut);
+                            : combat::fleetRows(side.access, side.fleetID, width, &side.leftOut);
     });
     showLeftOut();
     combat::ShipIds order;
@@ -485,7 +485,7 @@ void frmBattle::showMapSides(const combat::ShipIds& sideOne, const combat::ShipI
     for (int s = 0; s < 2; ++s) {
         sides_[s].fromMap = true;
         sides_[s].mapShips = *lists[s];
-        sides_[s].raceID = 0, sides_[s].fleetID = 0;
+        sides_[s].raceID = {}, sides_[s].fleetID = {};
         sides_[s].access = s == 0 ? viewer : currentAccess();
         fillSide(Side(s));
     }
@@ -578,7 +578,7 @@ void frmBattle::launchEDM() {
     cmd.turn = shownTurn();
     if (!mayRun(cmd)) return;
     int32_t duration = 0;
-    FleetId fleet(sides_[d].fleetID);
+    FleetId fleet = sides_[d].fleetID;
     if (!runAction("cmdEDM_Click", [&] {
             duration = combat::edmDuration(cmd.shipID);
             if (!fleet) fleet = GetFleetIDFromShip(cmd.shipID);
@@ -690,7 +690,7 @@ void frmBattle::openForFirst(const char* window, const char* what) {
     }
     OpenArgs args;
     args.shipID = sides_[a].selection.ids().front();
-    args.raceID = RaceId(sides_[a].raceID);
+    args.raceID = sides_[a].raceID;
     openWindow(window, args);
 }
 

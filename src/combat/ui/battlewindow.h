@@ -43,7 +43,8 @@ protected:
 
 private:
     struct SideState {
-        int32_t raceID = 0, fleetID = 0;
+        RaceId raceID;
+        FleetId fleetID;
         RaceAccess access;  // what the side's race was opened with; the side's commands act with it
         combat::ShipIds mapShips;  // the battle map's hand-over, when given
         bool fromMap = false;

@@ -70,7 +70,7 @@ public:
         ui.lstShips->clear();
         for (size_t i = 0; i < ships_.size(); ++i) {
             auto* it = new QListWidgetItem(QString::fromStdString(combat::mineShipRow(ships_[i])), ui.lstShips);
-            it->setData(Qt::UserRole, ships_[i].ShipID);
+            it->setData(Qt::UserRole, ships_[i].ShipID.value());
             it->setSelected(chosen[i]);
         }
     }
@@ -87,7 +87,8 @@ private:
         // Each round's report waits for the referee; the damage done so far is kept.
         const bool done = runAction("ResolveAttack", [&] {
             r = combat::ResolveAttack(ships_, ui.txtMines->text().toStdString(), o,
-                                      [](const std::string& text) { outsideAction([&] { showMineDamage(text); }); });
+                                      [](const std::string& text) { outsideAction([&] { showMineDamage(text); }); },
+                                      [](const std::string& text) { dialogs().message(text); });
         });
         if (!done) return;
         ui.txtDesc->setPlainText(QString::fromStdString(r.breakdown).replace("\r\n", "\n"));

@@ -86,8 +86,12 @@ public:
             connect(presets_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
                 if (on) preset_ = i;
             });
-        connect(ui.cmdSave, &QPushButton::clicked, this, [this] { combat::savePreset(preset_, model_); });
+        connect(ui.cmdSave, &QPushButton::clicked, this, [this] {
+            if (const std::string r = combat::presetRefusal(preset_, false); !r.empty()) return dialogs().message(r);
+            combat::savePreset(preset_, model_);
+        });
         connect(ui.cmdLoad, &QPushButton::clicked, this, [this] {
+            if (const std::string r = combat::presetRefusal(preset_, true); !r.empty()) return dialogs().message(r);
             if (combat::loadPreset(preset_, model_, ui.chkWeaponOnly->isChecked(), lists_)) showModel();
         });
         connect(ui.cmdFire, &QPushButton::clicked, this, [this] { fire(); });
@@ -297,7 +301,9 @@ private:
         ui.txtTotalDamage->setText(q(r.totalDamage));
         ui.txtDetail->setPlainText(q(r.report).replace("\r\n", "\n"));
         if (!target_.targetShipID) return;
-        const combat::VolleyApplied a = combat::applyVolley(r, model_, lists_, target_);
+        combat::VolleyApplied a = combat::applyVolley(r, model_, lists_, target_);
+        if (a.destroyed && dialogs().yesNo(a.deleteQuestion, combat::kUnitDestroyedTitle))
+            a.targetDeleted = combat::deleteDestroyedTarget(target_.targetShipID);
         // A volley refused on applying leaves no result standing as though it had been fired.
         if (!a.applied) clearResults();
         // A deleted target cannot be fired at again.

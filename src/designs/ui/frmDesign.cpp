@@ -1,5 +1,6 @@
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
+#include "core/namelength.h"
 #include "core/ui/accesswatch.h"
 #include "designs/ui/frmDesign.h"
 
@@ -382,12 +383,13 @@ void frmDesign::createClass() {
         if (picker.choice()) chosen = std::pair<long, std::string>(picker.choice()->raceID.value(), picker.choice()->className);
     }
     if (!chosen || chosen->first == 0) return;
-    std::optional<int32_t> created;
-    runAction("cmdCreate", [&] {
-        DesignContext c{session_->catalogue(), session_->type(), session_->hull(), modifierPrices()};
-        created = vt::createClass(d, c, session_->unsaved(), RaceId(static_cast<int32_t>(chosen->first)), chosen->second);
-    });
-    if (created) confirmStored(this, "Created class " + QString::fromStdString(chosen->second));
+    std::string className = chosen->second;
+    keepNameLength(className, kMaxClassName, "class");
+    std::optional<ModifierPrices> prices;
+    if (!runAction("cmdCreate", [&] { prices = modifierPrices(); })) return;
+    CreateClass cmd{access_, d, {session_->catalogue(), session_->type(), session_->hull(), *prices},
+                    session_->unsaved(), RaceId(static_cast<int32_t>(chosen->first)), className, {}};
+    if (runShown(cmd)) confirmStored(this, "Created class " + QString::fromStdString(chosen->second));
 }
 
 void frmDesign::copy() {

@@ -40,11 +40,11 @@ void frmHulls::closeEvent(QCloseEvent* e) {
 void frmHulls::showHull() {
     QListWidgetItem* item = ui_->lstHull->currentItem();
     if (!item) return;
-    int32_t id = item->data(Qt::UserRole).toInt();
+    const HullTypeId id(item->data(Qt::UserRole).toInt());
     std::optional<HullFields> f;
     runAction("lstHull", [&] { f = hullFields(id); });
     // A hull whose design type is missing shows nothing, so Save cannot write another hull's values.
-    shownHullID_ = f ? id : 0;
+    shownHullID_ = f ? id : HullTypeId();
     HullFields shown = f.value_or(HullFields{});
     auto set = [](QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); };
     set(ui_->txtAbbr, shown.abbr);
@@ -58,7 +58,7 @@ void frmHulls::showHull() {
 }
 
 void frmHulls::save() {
-    if (shownHullID_ == 0) {
+    if (!shownHullID_) {
         dialogs().message("Please choose a hull type");
         return;
     }
@@ -69,7 +69,9 @@ void frmHulls::save() {
     f.milSpeed = ui_->txtISpeed->text().toStdString();
     f.commSpeed = ui_->txtIcSpeed->text().toStdString();
     f.jSpeed = ui_->txtJSpeed->text().toStdString();
-    runAction("cmdSave", [&] { saveHullFields(referee_->access(), shownHullID_, f); });
+    std::optional<std::string> refusal;
+    if (runAction("cmdSave", [&] { refusal = saveHullFields(referee_->access(), shownHullID_, f); }) && refusal)
+        dialogs().message(*refusal);
 }
 
 }  // namespace vt::ui

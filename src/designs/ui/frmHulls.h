@@ -29,7 +29,7 @@ private:
 
     std::unique_ptr<Ui::frmHulls> ui_;
     std::unique_ptr<RefereeControls> referee_;  // the changes are the Space Master's
-    int32_t shownHullID_ = 0;  // the hull type the boxes show; 0 = none
+    HullTypeId shownHullID_;  // the hull type the boxes show; none = none
 };
 
 }  // namespace vt::ui

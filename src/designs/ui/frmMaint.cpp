@@ -39,8 +39,10 @@ void frmMaint::save() {
     for (int i = 0; i < 8; ++i) boxes[i] = txtMaint_[i]->text().toStdString();
     int result = -1;
     if (!runAction("cmdSave", [&] { result = saveMaintenancePercentages(referee_->access(), boxes); })) return;
-    if (result >= 0)
+    if (result >= 0) {
+        dialogs().message(kMaintenanceRange);
         txtMaint_[result]->setFocus();
+    }
     else if (result == -1)
         close();
 }

@@ -11,6 +11,8 @@
 #include "core/windowids.h"
 #include "economy/racechoice.h"
 #include "economy/raceeconomies.h"
+#include "core/numberbox.h"
+#include "core/ui/runcommand.h"
 #include "ui_frmJRill.h"
 
 namespace vt::ui {
@@ -46,7 +48,7 @@ frmJRill::~frmJRill() = default;
 
 void frmJRill::PopulateRaceList() {
     std::vector<FillItem> races;
-    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kRUzorGovType); });
+    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(GovTypeId(economy::kRUzorGovType)); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
     ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
@@ -75,11 +77,18 @@ bool frmJRill::save() {
     // A typed text that names no listed race leaves no race chosen.
     if (raceID_ == 0 || ui_->cboRace->currentIndex() < 0 || ui_->cboRace->currentText() != ui_->cboRace->itemText(ui_->cboRace->currentIndex()))
         return false;
-    bool saved = false;
-    runAction("cmdSave_Click", [&] {
-        saved = economy::saveFactoryShips(currentAccess(), RaceId(raceID_), s(ui_->txtFS->text()), s(ui_->txtAM->text()), s(ui_->txtPU->text()), s(ui_->txtPCF->text()));
-    });
-    return saved;
+    // The right first, then the boxes, each through its field.
+    economy::SaveFactoryShips cmd{currentAccess(), RaceId(raceID_), {}};
+    if (!mayRun(cmd)) return false;
+    economy::FactoryShips& f = cmd.figures;
+    for (auto [box, field, value] : {std::tuple{ui_->txtFS, &economy::kTotalShips, &f.total}, std::tuple{ui_->txtAM, &economy::kMiningShips, &f.mining},
+                                     std::tuple{ui_->txtPU, &economy::kConvertingShips, &f.converting},
+                                     std::tuple{ui_->txtPCF, &economy::kUnallocatedPCF, &f.pcf}}) {
+        const auto v = typedNumber(s(box->text()), *field);
+        if (!v) return false;
+        *value = *v;
+    }
+    return runShown(cmd);
 }
 
 void frmJRill::closeEvent(QCloseEvent* e) {

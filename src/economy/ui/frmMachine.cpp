@@ -9,6 +9,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/racechoice.h"
+#include "core/ui/runcommand.h"
 #include "ui_frmMachine.h"
 
 namespace vt::ui {
@@ -41,7 +42,7 @@ frmMachine::~frmMachine() = default;
 
 void frmMachine::PopulateRaceList() {
     std::vector<FillItem> races;
-    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(economy::kMachineGovType); });
+    runAction("PopulateRaceList", [&] { races = economy::gameRaceList(GovTypeId(economy::kMachineGovType)); });
     ui_->cboRace->clear();
     for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
     ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
@@ -69,9 +70,8 @@ void frmMachine::save() {
     if (ui_->cboRace->currentIndex() < 0) return;
     const int32_t race = ui_->cboRace->currentData().toInt();
     const auto g = shown();
-    bool saved = false;
-    runAction("cmdSave_Click", [&] { saved = economy::saveMachineGrowth(currentAccess(), RaceId(race), g); });
-    if (saved) loaded_ = g;
+    economy::SaveMachineGrowth cmd{currentAccess(), RaceId(race), g};
+    if (runShown(cmd)) loaded_ = g;
 }
 
 void frmMachine::closeEvent(QCloseEvent* e) {

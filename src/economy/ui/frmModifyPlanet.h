@@ -17,7 +17,7 @@ struct ModifiedSlot {
     int32_t bodyID = 0;
     std::string bodyName;
     int maxPop = 0;
-    int32_t raceID = 0;  // the population's own race
+    RaceId raceID;  // the population's own race
     RaceAccess access;   // what the population window was granted with
 };
 

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "economy/popfigures.h"  // kNoRaceRecord
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
@@ -33,8 +35,11 @@ frmNPRSpend::~frmNPRSpend() = default;
 
 void frmNPRSpend::ChangeRace(RaceId raceID) {
     std::optional<economy::SpendingRace> race;
-    runAction("ChangeRace", [&] { race = economy::readSpendingRace(raceID); });
-    if (!race) return;
+    if (!runAction("ChangeRace", [&] { race = economy::readSpendingRace(raceID); })) return;
+    if (!race) {
+        dialogs().message(economy::kNoRaceRecord);
+        return;
+    }
     raceID_ = raceID.value();
     race_ = race;
     ui_->txtRace->setText(q(race->title));
@@ -75,7 +80,7 @@ void frmNPRSpend::closeEvent(QCloseEvent* e) {
 void followNPRSpend(RaceId raceID, double budget) {
     auto* w = qobject_cast<frmNPRSpend*>(findForm(q(win::frmNPRSpend)));
     if (!w) return;
-    if (w->raceID() != raceID.value()) {
+    if (w->raceID() != raceID) {
         w->DisplayAmounts(budget);
         w->ChangeRace(raceID);
     } else {

@@ -26,7 +26,7 @@ public:
     void ChangeRace(RaceId raceID);
     // Shows every percentage and amount for the budget.
     void DisplayAmounts(double budget);
-    int32_t raceID() const { return raceID_; }
+    RaceId raceID() const { return RaceId(raceID_); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

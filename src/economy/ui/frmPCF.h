@@ -36,7 +36,7 @@ public:
     void PopulatePlanetaryGrid();
     // The counts, type columns and maintenance of the bodies listed; the chosen row stays.
     void RepopulateGrid();
-    int32_t raceID() const { return raceID_; }
+    RaceId raceID() const { return RaceId(raceID_); }
     const TableModel<PCFGridRow>* model() const { return model_; }
 
 protected:

@@ -1,3 +1,4 @@
+#include "economy/ui/racechoice_ui.h"
 #include "economy/ui/frmPopulation.h"
 
 #include <QCloseEvent>
@@ -341,7 +342,7 @@ void frmPopulation::modify() {
     const PopulationRow at = *r;
     const int row = ui_->grdPopGrid->currentIndex().row();
     ModifiedSlot slot{at.cells[economy::kPopBodyType], at.bodyID, at.cells[economy::kPopBody],
-                      static_cast<int>(std::nearbyint(LeadingNumber(at.cells[economy::kPopMaxPop]))), nRaceID_, access_};
+                      static_cast<int>(std::nearbyint(LeadingNumber(at.cells[economy::kPopMaxPop]))), RaceId(nRaceID_), access_};
     frmModifyPlanet dialog(slot, this);
     const bool saved = dialog.exec() == QDialog::Accepted;
     if (saved) {

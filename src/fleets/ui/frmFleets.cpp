@@ -352,9 +352,7 @@ void frmFleets::connectControls() {
     // The selected ships go to the race's complex in the system shown as the fleet's location.
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
         if (!nFleetID_ || !services().sendShipsToShipyard) return;
-        std::vector<long> ships;
-        for (ShipId s : selectedShips(ui_->lstShips)) ships.push_back(s.value());
-        runAction("cmdShipyard", [&] { services().sendShipsToShipyard(nRaceID_, nFleetID_, selectedId<SystemId>(ui_->cboLocation), ships); });
+        services().sendShipsToShipyard(access_, nFleetID_, selectedId<SystemId>(ui_->cboLocation), selectedShips(ui_->lstShips));
     });
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
         if (nFleetID_) reloadFleetXO(nFleetID_);

@@ -434,11 +434,16 @@ void frmSystemMap::placeBuoy() {
     std::optional<hexmap::Buoy> placed;
     const RaceId race = logon().nDefaultRaceID;
     const SystemId system = nHexSystemID_;
-    if (!runAction("Form Click", [&] { placed = hexmap::placeBuoy(race, system, at); })) {
+    std::optional<std::string> question;
+    if (!runAction("Form Click", [&] { question = hexmap::placeBuoyQuestion(race, system); })) {
         endPlacing();
         return;
     }
-    if (!placed) return;  // answered No: the mode goes on
+    if (question && !dialogs().yesNo(*question)) return;  // answered No: the mode goes on
+    if (!runAction("Form Click", [&] { placed = hexmap::placeBuoy(race, system, at); }) || !placed) {
+        endPlacing();
+        return;
+    }
     auto* i = new HexIconItem(hexmap::hexPicture(hexmap::PictureKind::Buoy, hexmap::kBuoyPicture, {}));
     i->tag = placed->DSBPosID.value();
     i->setZValue(kIconZ + iconZ_++);

@@ -7,6 +7,8 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/namelength.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
@@ -104,28 +106,49 @@ std::array<std::string, kGovModifiers> frmGovTypes::boxTexts() const {
     return out;
 }
 
+bool frmGovTypes::saveShown() {
+    SaveGovType cmd{referee_->access(), GovTypeId(shown_)};
+    if (!mayRun(cmd)) return false;
+    std::string refusal;
+    const auto values = readGovModifiers(boxTexts(), nullptr, &refusal);
+    if (!values) {
+        dialogs().message(refusal);
+        return false;
+    }
+    cmd.values = *values;
+    return runShown(cmd) && cmd.saved;
+}
+
 void frmGovTypes::cmdSave_Click() {
     if (shown_ == 0) return;
     const int32_t id = shown_;
-    bool saved = false;
-    runAction("cmdSave", [&] { saved = saveGovType(referee_->access(), id, boxTexts()); });
-    if (!saved) return;  // a refused box keeps what was typed
+    if (!saveShown()) return;  // a refused box keeps what was typed
     PopulateGrid();
     selectId(*ui_->grdGovGrid->selectionModel(), id);
 }
 
 void frmGovTypes::cmdNew_Click() {
-    int32_t added = 0;
-    runAction("cmdNew", [&] { added = addGovType(referee_->access(), boxTexts()); });
-    if (added > 0) PopulateGrid();
+    AddGovType cmd{referee_->access()};
+    if (!mayRun(cmd)) return;
+    // The boxes are read before the name is asked, so a refused box asks nothing.
+    std::string refusal;
+    const auto values = readGovModifiers(boxTexts(), nullptr, &refusal);
+    if (!values) {
+        dialogs().message(refusal);
+        return;
+    }
+    const auto answer = dialogs().inputText(kGovTypeNamePrompt);
+    if (!answer || answer->empty()) return;
+    cmd.values = *values;
+    cmd.name = *answer;
+    keepNameLength(cmd.name, kMaxGovTypeName, "government type");
+    if (runShown(cmd) && cmd.added) PopulateGrid();
 }
 
 void frmGovTypes::cmdDelete_Click() {
     if (shown_ == 0) return;
-    bool deleted = false;
-    const int32_t id = shown_;
-    runAction("cmdDelete", [&] { deleted = deleteGovType(referee_->access(), id); });
-    if (deleted) PopulateGrid();
+    DeleteGovType cmd{referee_->access(), GovTypeId(shown_)};
+    if (runShown(cmd) && cmd.deleted) PopulateGrid();
 }
 
 bool frmGovTypes::askAboutEdits() {
@@ -133,9 +156,7 @@ bool frmGovTypes::askAboutEdits() {
     const Answer a = dialogs().yesNoCancel("Save the changes to this government type?");
     if (a == Answer::Cancel) return false;
     if (a == Answer::No) return true;
-    bool saved = false;
-    runAction("cmdSave", [&] { saved = saveGovType(referee_->access(), shown_, boxTexts()); });
-    return saved;
+    return saveShown();
 }
 
 void frmGovTypes::reject() {

@@ -36,6 +36,8 @@ private:
     void rowChanged();
     void showType(int32_t id);
     std::array<std::string, kGovModifiers> boxTexts() const;
+    // Save of the type shown; false when refused or gone.
+    bool saveShown();
     void cmdSave_Click();
     void cmdNew_Click();
     void cmdDelete_Click();

@@ -239,8 +239,8 @@ void frmRace::PopulateRaceList() {
     auto items = raceListItems();
     fillCombo(ui_->cboRace, items);
     fillCombo(ui_->cboReceiveRace, items);
-    if (int32_t def = preselectedRaceID(bRaceReselect_)) {
-        int i = findData(ui_->cboRace, def);
+    if (const RaceId def = preselectedRaceID(bRaceReselect_)) {
+        int i = findData(ui_->cboRace, def.value());
         if (i >= 0) selectRaceEntry(i);
     }
 }
@@ -561,31 +561,43 @@ void frmRace::cmdDefault_Click() {
 
 void frmRace::cboReceiveRace_Click() {
     runAction("cboReceiveRace_Click", [&] {
-        ui_->chkImpulseData->setChecked(HasSurveyTransfer(selectedItemData(ui_->cboRace), selectedItemData(ui_->cboReceiveRace)));
+        ui_->chkImpulseData->setChecked(HasSurveyTransfer(RaceId(selectedItemData(ui_->cboRace)), RaceId(selectedItemData(ui_->cboReceiveRace))));
     });
 }
 
 void frmRace::cmdGiveData_Click() {
-    runAction("cmdGiveData_Click", [&] {
-        GiveDataResult r = GiveSurveyData(access_, selectedItemData(ui_->cboRace), s(ui_->cboRace->currentText()),
-                                          selectedItemData(ui_->cboReceiveRace), s(ui_->cboReceiveRace->currentText()),
-                                          ui_->chkImpulseData->isChecked());
-        if (r.focus == SurveyFocus::ReceiveRace) ui_->cboReceiveRace->setFocus();
-        if (r.focus == SurveyFocus::GiveRace) ui_->cboRace->setFocus();
-    });
+    GiveSurveyData cmd{access_, RaceId(selectedItemData(ui_->cboRace)), RaceId(selectedItemData(ui_->cboReceiveRace)),
+                       ui_->chkImpulseData->isChecked()};
+    CommandRefusal refused;
+    if (!runAction("cmdGiveData_Click", [&] { refused = refusalNow(cmd); })) return;
+    if (refused) {
+        dialogs().message(*refused);
+        const SurveyFocus focus = surveyFocus(*refused);
+        if (focus == SurveyFocus::ReceiveRace) ui_->cboReceiveRace->setFocus();
+        if (focus == SurveyFocus::GiveRace) ui_->cboRace->setFocus();
+        return;
+    }
+    if (!dialogs().yesNo(giveSurveyDataQuestion(s(ui_->cboRace->currentText()), s(ui_->cboReceiveRace->currentText()))))
+        return;
+    runShown(cmd);
 }
 
 void frmRace::cmdSysData_Click() {
-    runAction("cmdSysData", [&] {
-        const int32_t raceID = selectedItemData(ui_->cboRace);
-        // Without a race the action says so before any password is asked.
-        GiveAllSystemData(raceID ? askSpaceMasterAccess() : RaceAccess{}, RaceId(raceID));
-    });
+    GiveAllSystemData cmd{{}, RaceId(selectedItemData(ui_->cboRace))};
+    // Without a race the action says so before any password is asked.
+    if (!cmd.raceID) {
+        dialogs().message(kSelectARace);
+        return;
+    }
+    cmd.access = askSpaceMasterAccess();
+    if (!mayRun(cmd) || !dialogs().yesNo(kGiveAllQuestion)) return;
+    runShown(cmd);
 }
 
 void frmRace::cmdWarCheck_Click() {
     runAction("cmdWarCheck_Click", [&] {
         WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), s(ui_->txtOTL->text()));
+        if (!r.message.empty()) dialogs().message(r.message);
         if (r.setOffendingToZero) ui_->txtOTL->setText("0");
         if (r.focusOffending) ui_->txtOTL->setFocus();
     });
@@ -595,14 +607,18 @@ void frmRace::cmdColonize_Click() {
     runAction("cmdColonize", [&] {
         std::optional<int32_t> mod;
         if (ui_->cboMC->currentIndex() >= 0) mod = selectedItemData(ui_->cboMC);
-        ColonizeCheck(s(ui_->txtCha->text()), mod, ui_->chkHostile->isChecked(), s(ui_->cboRace->currentText()));
+        const ColonizeResult r = ColonizeCheck(s(ui_->txtCha->text()), mod, ui_->chkHostile->isChecked(), s(ui_->cboRace->currentText()));
+        dialogs().message(r.message);
     });
 }
 
 void frmRace::cmdVisibleToAllies_Click() {
-    runAction("cmdVisibleToAllies_Click", [&] {
-        SetFleetVisibility(access_, RaceId(selectedItemData(ui_->cboRace)));
-    });
+    SetFleetVisibility cmd{access_, RaceId(selectedItemData(ui_->cboRace))};
+    if (!mayRun(cmd)) return;
+    const Answer a = dialogs().yesNoCancel(kFleetVisibilityQuestion, kFleetVisibilityTitle);
+    if (a == Answer::Cancel) return;
+    cmd.visible = a == Answer::Yes;
+    runShown(cmd);
 }
 
 void frmRace::openWindowOf(const char* formName) {

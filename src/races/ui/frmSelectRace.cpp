@@ -102,7 +102,9 @@ void frmSelectRace::cmdSelect_Click() {
         return;
     }
     bool loggedOn = false;
-    runAction("cmdSelect", [&] { loggedOn = LogOnAsRace(race, ui_->txtPassword->text().toStdString()); });
+    std::string refusal;
+    runAction("cmdSelect", [&] { loggedOn = LogOnAsRace(race, ui_->txtPassword->text().toStdString(), refusal); });
+    if (!refusal.empty()) dialogs().message(refusal);
     if (!loggedOn) return;
     closeOneRaceWindows();
     done(QDialog::Accepted);

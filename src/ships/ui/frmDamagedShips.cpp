@@ -17,6 +17,7 @@
 #include "ships/ui/frmShip.h"
 #include "ships/unit.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 #include "ui_frmDamagedShips.h"
 #include "core/ui/qstrings.h"
 
@@ -47,14 +48,23 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
     head->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     head->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 3);
     g->setWordWrap(true);
-    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this] { cboRace_Click(); });
+    // A refused race is never shown over a list: the box stays on the race whose ships the list
+    // still shows, or on none (an empty list under a race would read as "no damaged ships").
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { PopulateShipList(r); }, [this](RaceId r) {
+        const RaceAccess asked = askRaceAccess(r);
+        if (!asked.covers(r)) {
+            const QComboBox* c = ui_->cboRace;
+            dialogs().message("You cannot view damaged ships of " + theRace(c->itemText(c->findData(r.value())).toStdString()) +
+                              ": log on as that race (Select Default Race) or switch Space Master mode on");
+        }
+        return asked;
+    });
     connect(g, &QTableView::clicked, this, [this](const QModelIndex& i) {
         grdShips_Click(ShipId(i.isValid() ? static_cast<int32_t>(ships_->idAt(i.row())) : 0));
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {});
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
@@ -66,52 +76,24 @@ void frmDamagedShips::closeEvent(QCloseEvent* e) {
 }
 
 void frmDamagedShips::PopulateRaceList() {
-    QComboBox* c = ui_->cboRace;
-    {
-        QSignalBlocker quiet(c);
-        c->clear();
-        runAction("PopulateRaceList", [&] {
-            for (const ships::Entry& e : ships::raceEntries()) c->addItem(q(e.text), static_cast<qlonglong>(e.value));
-        });
-        const long def = logon().nDefaultRaceID.value();
-        c->setCurrentIndex(def < 1 ? (c->count() > 0 ? 0 : -1) : c->findData(static_cast<qlonglong>(def)));
-    }
-    cboRace_Click();
-}
-
-void frmDamagedShips::cboRace_Click() {
-    QComboBox* c = ui_->cboRace;
-    if (c->currentIndex() < 0) return;
-    const RaceId raceID(c->currentData().toInt());
-    RaceAccess asked;
-    runAction("cboRace_Click", [&] { asked = askRaceAccess(raceID); });
-    if (asked.covers(raceID)) {
-        access_ = asked;
-        shown_ = raceID;
-        PopulateShipList(raceID);
-        return;
-    }
-    const std::string refused = c->currentText().toStdString();
-    // A refused race is never shown over a list: the box goes back to the race whose ships the
-    // list still shows, or to none (an empty list under a race would read as "no damaged ships").
-    {
-        QSignalBlocker quiet(c);
-        c->setCurrentIndex(shown_ ? c->findData(static_cast<qlonglong>(shown_.value())) : -1);
-    }
-    if (!shown_) ships_->setRows({});
-    dialogs().message("You cannot view damaged ships of " + theRace(refused) +
-                      ": log on as that race (Select Default Race) or switch Space Master mode on");
+    std::vector<FillItem> races;
+    runAction("PopulateRaceList", [&] {
+        for (const ships::Entry& e : ships::raceEntries()) races.push_back({e.text, static_cast<int32_t>(e.value)});
+    });
+    chooser_->fill(races);
+    // Without a logged-on race the first race is asked for at once.
+    if (!chooser_->race() && !races.empty()) chooser_->choose(RaceId(races.front().itemData));
 }
 
 void frmDamagedShips::PopulateShipList(RaceId shipRaceID) {
     std::vector<DamagedShipRow> rows;
-    runAction("PopulateShipList", [&] { rows = damage::damagedShips(access_, shipRaceID); });
+    runAction("PopulateShipList", [&] { rows = damage::damagedShips(chooser_->access(), shipRaceID); });
     ships_->setRows(std::move(rows));
 }
 
 void frmDamagedShips::grdShips_Click(ShipId shipID) {
     // The ship is of the race the list shows, which need not be the default race.
-    const RaceId raceID(ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0);
+    const RaceId raceID = chooser_->race();
     if (auto* unit = qobject_cast<frmShip*>(findForm(win::frmShip))) {
         unit->selectHandedShip(shipID, raceID);
         return;
@@ -119,7 +101,7 @@ void frmDamagedShips::grdShips_Click(ShipId shipID) {
     OpenArgs a;
     a.shipID = shipID;
     a.raceID = raceID;
-    a.access = access_;
+    a.access = chooser_->access();
     openWindow(win::frmShip, a);
 }
 

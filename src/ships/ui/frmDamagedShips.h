@@ -13,6 +13,8 @@ class frmDamagedShips;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmDamagedShips : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +23,6 @@ public:
 
     void PopulateRaceList();
     void PopulateShipList(RaceId shipRaceID);
-    void cboRace_Click();
     // A click on the grid: the ship of the row clicked, 0 for none.
     void grdShips_Click(ShipId shipID);
     const TableModel<damage::DamagedShipRow>& ships() const { return *ships_; }
@@ -30,8 +31,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the race's choice was granted with
-    RaceId shown_;       // the race whose ships the list shows
+    RaceChooser* chooser_ = nullptr;  // the race, and what its choice was granted with
     std::unique_ptr<Ui::frmDamagedShips> ui_;
     TableModel<damage::DamagedShipRow>* ships_ = nullptr;
 };

@@ -189,7 +189,8 @@ void frmShip::connectControls() {
     }
     connect(ui_->chkNoRep, &QCheckBox::clicked, this, [this](bool on) {
         if (!shipShown()) return;
-        damage::setNoRep(st_.shipID, on);
+        damage::SetNoRep set{st_.access, st_.shipID, on};
+        runShown(set);
         if (isVisible()) ui_->cboShip->setFocus();
     });
     connect(ui_->cmdCentre, &QPushButton::clicked, this, [this] {

@@ -11,6 +11,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "shipyards/history.h"
+#include "core/ui/racechooser.h"
 #include "ui_frmBuilding.h"
 
 namespace vt::ui {
@@ -40,48 +41,28 @@ frmBuilding::frmBuilding(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     ui_->cboType->setCurrentIndex(0);
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = shipyards::analysisRaces(); });
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(-1);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this](int) { cboRace_Click(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) { DisplayRaceStats(); }, [](RaceId r) {
+        const RaceAccess asked = askRaceAccess(r);
+        if (!asked.covers(r)) dialogs().message(shipyards::kAnalysisRefused);
+        return asked;
+    });
     connect(ui_->cboType, &QComboBox::activated, this, [this](int) {
-        if (ui_->cboRace->currentIndex() >= 0 && granted_) DisplayRaceStats();
+        if (chooser_->race()) DisplayRaceStats();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
-    if (logon().nDefaultRaceID.value() > 0) {
-        const int i = ui_->cboRace->findData(logon().nDefaultRaceID.value());
-        if (i >= 0) {
-            ui_->cboRace->setCurrentIndex(i);
-            cboRace_Click();
-        }
-    }
+    chooser_->fill(races);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmBuilding::~frmBuilding() = default;
 
-void frmBuilding::cboRace_Click() {
-    if (ui_->cboRace->currentIndex() < 0) return;
-    const int32_t race = ui_->cboRace->currentData().toInt();
-    runAction("cboRace_Click", [&] {
-        access_ = askRaceAccess(RaceId(race));
-        granted_ = access_.covers(RaceId(race));
-    });
-    if (granted_) {
-        DisplayRaceStats();
-        return;
-    }
-    static_cast<TableModel<Stat>*>(ui_->grdRaceStats->model())->setRows({});
-    dialogs().message(shipyards::kAnalysisRefused);
-}
-
 void frmBuilding::DisplayRaceStats() {
-    const RaceId race(ui_->cboRace->currentData().toInt());
+    const RaceId race = chooser_->race();
     std::vector<Stat> rows;
     runAction("DisplayRaceStats", [&] {
         int i = 0;
-        for (auto& l : shipyards::analysisLines(access_, race, ui_->cboType->currentIndex() == 1)) rows.push_back({++i, std::move(l)});
+        for (auto& l : shipyards::analysisLines(chooser_->access(), race, ui_->cboType->currentIndex() == 1)) rows.push_back({++i, std::move(l)});
     });
     static_cast<TableModel<Stat>*>(ui_->grdRaceStats->model())->setRows(std::move(rows));
 }

@@ -12,6 +12,8 @@ class frmBuilding;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmBuilding : public QWidget {
     Q_OBJECT
 public:
@@ -22,11 +24,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void cboRace_Click();
     void DisplayRaceStats();
     std::unique_ptr<Ui::frmBuilding> ui_;
-    bool granted_ = false;  // the race chosen was let through
-    RaceAccess access_;     // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race shown, and what its choice was granted with
 };
 
 }  // namespace vt::ui

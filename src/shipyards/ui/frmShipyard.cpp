@@ -62,7 +62,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
                                        col("Cost (Mc)", 75, &TaskLine::cost, true, true), col("Size", 50, &TaskLine::size, true, true),
                                        col("Rate", 50, &TaskLine::rate, true, true), col("Completed", 80, &TaskLine::completed, true, true),
                                        col("Assigned Fleet", 150, &TaskLine::fleet)},
-                                      [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
+                                      [](const TaskLine& t) { return static_cast<long>(t.taskID.value()); }, this);
     showModel(ui_->grdTaskGrid, tasks_);
     // Every column in view: the window is wide enough for the whole grid.
     int gridWidth = 4 + ui_->grdTaskGrid->verticalHeader()->sizeHint().width() + ui_->grdTaskGrid->verticalScrollBar()->sizeHint().width();
@@ -99,7 +99,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
         act("RefreshShipyard", [&] { p_.refreshFigures(); });
     });
     onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
-    act("frmShipyard_Load", [&] { p_.load(args.shipyardID.value()); });
+    act("frmShipyard_Load", [&] { p_.load(args.shipyardID); });
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return p_.access; });
 }
@@ -195,7 +195,7 @@ void frmShipyard::connectControls() {
     });
     connect(u.grdTaskGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (showing_) return;
-        p_.selectTask(i.isValid() ? static_cast<int32_t>(tasks_->idAt(i.row())) : 0);
+        p_.selectTask(i.isValid() ? TaskId(static_cast<int32_t>(tasks_->idAt(i.row()))) : TaskId());
         ui_->grdTaskGrid->setToolTip(i.isValid() ? i.data().toString() : QString());
     });
     connect(u.cmdNew, &QPushButton::clicked, this, [this] {
@@ -274,12 +274,12 @@ void frmShipyard::cmdTask_Click() {
 }
 
 void frmShipyard::cmdEdit_Click(long taskID) {
-    int32_t id = 0;
+    TaskId id;
     std::string refusal;
-    runAction("cmdEdit", [&] { id = p_.editTask(static_cast<int32_t>(taskID), refusal); });
+    runAction("cmdEdit", [&] { id = p_.editTask(TaskId(static_cast<int32_t>(taskID)), refusal); });
     if (!refusal.empty()) dialogs().message(refusal);
     if (!id) return;
-    frmEditShipyardTask editor(TaskId(id), p_.access, this);
+    frmEditShipyardTask editor(id, p_.access, this);
     editor.exec();
     act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
 }
@@ -355,7 +355,7 @@ void frmShipyard::showPanel() {
 
 void frmShipyard::showTasks() {
     tasks_->setRows(p_.tasks);
-    if (p_.nTaskID && selectId(*ui_->grdTaskGrid->selectionModel(), p_.nTaskID)) return;
+    if (p_.nTaskID && selectId(*ui_->grdTaskGrid->selectionModel(), p_.nTaskID.value())) return;
     ui_->grdTaskGrid->setToolTip({});
 }
 

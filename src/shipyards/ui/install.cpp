@@ -1,6 +1,7 @@
 #include "shipyards/ui/install.h"
 
 #include "core/services.h"
+#include "core/ui/runcommand.h"
 #include "core/windowids.h"
 #include "shipyards/construction.h"
 #include "shipyards/ui/frmBuilding.h"
@@ -16,9 +17,9 @@ void installShipyardWindows() {
     s.windows[win::frmShipyard] = [](const OpenArgs& a) -> QWidget* { return new frmShipyard(a); };
     s.windows[win::frmConHistory] = [](const OpenArgs& a) -> QWidget* { return new frmConHistory(a); };
     s.windows[win::frmBuilding] = [](const OpenArgs&) -> QWidget* { return new frmBuilding; };
-    s.sendShipsToShipyard = [](RaceId raceID, FleetId fleetID, SystemId systemID, const std::vector<long>& shipIDs) {
-        std::vector<int32_t> ships(shipIDs.begin(), shipIDs.end());
-        shipyards::sendShipsToShipyard(raceID, fleetID, systemID, ships);
+    s.sendShipsToShipyard = [](const RaceAccess& access, FleetId fleetID, SystemId systemID, const std::vector<ShipId>& shipIDs) {
+        shipyards::SendToShipyard send{access, fleetID, systemID, shipIDs};
+        if (runShown(send)) dialogs().message(send.summary, shipyards::kSummaryTitle);
     };
 }
 

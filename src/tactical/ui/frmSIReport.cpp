@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "core/ui/racechooser.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/ui/qstrings.h"
@@ -28,14 +29,13 @@ frmSIReport::frmSIReport(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     setObjectName(win::frmSIReport);
     ui_->grdStats->verticalHeader()->hide();
     ui_->grdStats->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this](int) { CreateOptionList(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) { CreateOptionList(); });
     connect(ui_->cmdSearch, &QPushButton::clicked, this, &frmSIReport::Search);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->grdStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
     onRecordsChanged(this, {"RaceTech", "Race"}, [this](const Changes&) { CreateOptionList(); });
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
     showRows();
 }
@@ -45,13 +45,13 @@ frmSIReport::~frmSIReport() = default;
 void frmSIReport::PopulateRaceList() {
     std::vector<tactical::ReportRace> races;
     runAction("PopulateRaceList", [&] { races = tactical::reportRaces(); });
-    ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    const long def = logon().nDefaultRaceID.value();
+    std::vector<FillItem> items;
+    for (const auto& r : races) items.push_back({r.RaceTitle, r.RaceID.value()});
+    chooser_->fill(items);
     // Without a default race only the Space Master starts on the first race (no password asked).
-    ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def))
-                                          : (races.empty() || !currentAccess().spaceMaster() ? -1 : 0));
-    CreateOptionList();
+    if (!chooser_->race() && !logon().nDefaultRaceID.real() && !races.empty() && currentAccess().spaceMaster())
+        chooser_->choose(races.front().RaceID);
+    if (!chooser_->race()) CreateOptionList();
 }
 
 void frmSIReport::CreateOptionList() {
@@ -60,13 +60,8 @@ void frmSIReport::CreateOptionList() {
         b->hide();
     }
     kinds_.clear();
-    const int race = ui_->cboRace->currentIndex() >= 0 ? ui_->cboRace->currentData().toInt() : 0;
-    bool allowed = false;
-    if (race > 0) runAction("CreateOptionList", [&] {
-        access_ = askRaceAccess(RaceId(race));
-        allowed = access_.covers(RaceId(race));
-    });
-    if (allowed) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(access_, RaceId(race)); });
+    const RaceId race = chooser_->race();
+    if (race.real()) runAction("CreateOptionList", [&] { kinds_ = tactical::itemKinds(chooser_->access(), race); });
     auto* grid = static_cast<QGridLayout*>(ui_->Frame2->layout());
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
         if (k >= boxes_.size()) {
@@ -76,24 +71,23 @@ void frmSIReport::CreateOptionList() {
             boxes_.push_back(b);
         }
         boxes_[k]->setText(q(kinds_[k].ShortName));
-        boxes_[k]->setProperty("techSystemID", kinds_[k].TechSystemID);
+        boxes_[k]->setProperty("techSystemID", kinds_[k].TechSystemID.value());
         boxes_[k]->show();
     }
 }
 
 void frmSIReport::Search() {
     if (kinds_.empty()) return dialogs().message(tactical::kNoItemKinds);
-    std::vector<int32_t> ids;
+    std::vector<TechSystemId> ids;
     std::vector<QString> headers{"System"};
     for (std::size_t k = 0; k < kinds_.size(); ++k)
         if (boxes_[k]->isChecked()) {
-            ids.push_back(boxes_[k]->property("techSystemID").toInt());
+            ids.push_back(TechSystemId(boxes_[k]->property("techSystemID").toInt()));
             headers.push_back(boxes_[k]->text());
         }
     if (ids.empty()) return dialogs().message(tactical::kNoItemsTicked);
-    const int race = ui_->cboRace->currentData().toInt();
     std::vector<tactical::ReportRow> rows;
-    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(access_, RaceId(race), ids); })) return;
+    if (!runAction("cmdSearch_Click", [&] { rows = tactical::itemReport(chooser_->access(), chooser_->race(), ids); })) return;
     rows_ = std::move(rows);
     headers_ = std::move(headers);
     showRows();
@@ -122,7 +116,7 @@ void frmSIReport::showRows() {
         columns.push_back({headers_[k], 80, [k](const tactical::ReportRow& r) { return q(r.cells[k - 1]); }, {}, {},
                            Qt::AlignCenter});
     auto* model = new TableModel<tactical::ReportRow>(
-        std::move(columns), [](const tactical::ReportRow& r) { return static_cast<long>(r.SystemID); }, this);
+        std::move(columns), [](const tactical::ReportRow& r) { return static_cast<long>(r.SystemID.value()); }, this);
     model->setRows(rows_);
     QAbstractItemModel* old = ui_->grdStats->model();
     showModel(ui_->grdStats, model);

@@ -15,6 +15,8 @@ class frmSIReport;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmSIReport : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +42,7 @@ private:
     std::vector<QString> headers_;
     int lastSortCol_ = 0;
     bool firstOrder_ = false;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race and the access it was granted with
 };
 
 }  // namespace vt::ui

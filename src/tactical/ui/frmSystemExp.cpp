@@ -10,6 +10,7 @@
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/numberbox.h"
+#include "core/ui/racechooser.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/accesswatch.h"
@@ -50,7 +51,7 @@ void fillCounts(QListWidget* list, const std::vector<SICount>& counts) {
     list->clear();
     for (const SICount& c : counts) {
         auto* item = new QListWidgetItem(q(siLine(c)), list);
-        item->setData(Qt::UserRole, c.ExpendID);
+        item->setData(Qt::UserRole, c.ExpendID.value());
     }
 }
 
@@ -74,7 +75,7 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     totals_ = new TableModel<SICount>(
         {{"Description", kDescriptionWidth, [](const SICount& c) { return q(c.Name); }},
          {"Number", kNumberWidth, [](const SICount& c) { return QString::number(c.count); }, {}, {}, Qt::AlignCenter}},
-        [](const SICount& c) { return static_cast<long>(c.ExpendID); }, this);
+        [](const SICount& c) { return static_cast<long>(c.ExpendID.value()); }, this);
     showModel(u.grdSEGrid, totals_);
     u.grdSEGrid->verticalHeader()->hide();
     // The description takes what the count leaves, so both fit without scrolling sideways.
@@ -83,7 +84,12 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     u.grdSEGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     connect(u.grdSEGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { gridRowChanged(); });
     u.cboAddSC->setInsertPolicy(QComboBox::NoInsert);
-    connect(u.cboRace, &QComboBox::activated, this, [this] { cboRace_Click(); });
+    // The one race chooser: a race refused (told why) leaves the race in hand and its figures.
+    chooser_ = new RaceChooser(this, u.cboRace, [this](RaceId r) { raceShown(r); }, [](RaceId r) {
+        const SIRaceChoice c = siRaceAccess(r);
+        if (!c.refusal.empty()) dialogs().message(c.refusal);
+        return c.access;
+    });
     connect(u.cboLocation, &QComboBox::activated, this, [this] { cboLocation_Click(); });
     connect(u.cboGroups, &QComboBox::activated, this, [this] { cboGroups_Click(); });
     connect(u.cboBodies, &QComboBox::activated, this, [this] { cboBodies_Click(); });
@@ -107,7 +113,6 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     };
     installHotKeys(this, keys);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
     // The opener's system is for the opening only.
     handedSystem_ = 0;
@@ -120,34 +125,23 @@ bool frmSystemExp::followsOtherWindows() const { return ui_->chkChange->isChecke
 void frmSystemExp::PopulateRaceList() {
     std::vector<SIEntry> races;
     runAction("PopulateRaceList", [&] { races = siRaces(); });
-    fillEntries(ui_->cboRace, races);
-    const long def = logon().nDefaultRaceID.value();
-    if (def <= 0) return;
-    const int at = ui_->cboRace->findData(static_cast<int>(def));
-    if (at < 0) return;
-    ui_->cboRace->setCurrentIndex(at);
-    cboRace_Click();
+    std::vector<FillItem> items;
+    for (const SIEntry& e : races) items.push_back({e.text, e.id});
+    chooser_->fill(items);
 }
 
 void frmSystemExp::cboRace_Click() {
     const int32_t race = entryData(ui_->cboRace);
-    if (race <= 0) return;
-    SIRaceChoice choice;
-    runAction("cboRace", [&] { choice = siRaceAccess(RaceId(race)); });
-    if (!choice.refusal.empty()) dialogs().message(choice.refusal);
-    if (!choice.known) return;
+    if (race > 0) chooser_->choose(RaceId(race));
+}
+
+void frmSystemExp::raceShown(RaceId raceID) {
     {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
         totals_->setRows({});
     }
-    if (!choice.access.covers(RaceId(race))) {
-        // The race in hand stays in use; only its system and type lists go.
-        fillEntries(ui_->cboLocation, {});
-        fillEntries(ui_->cboAddSC, {});
-        return;
-    }
-    nSIRaceID = race;
-    access_ = choice.access;
+    nSIRaceID = raceID.value();
+    access_ = chooser_->access();
     PopulateSystemList();
     PopulateSC();
 }
@@ -287,11 +281,9 @@ void frmSystemExp::move(bool intoGroup) {
     const int32_t group = chosenGroup();
     if (line < 0 || group <= 0) return;
     const int32_t expend = source->item(line)->data(Qt::UserRole).toInt();
-    SIMove m;
-    const bool done = runAction(intoGroup ? "cmdGroupRight" : "cmdGroupLeft", [&] {
-        m = intoGroup ? moveIntoGroup(access_, raceId(), systemId(), ItemGroupId(group), expend, step())
-                      : moveOutOfGroup(access_, ItemGroupId(group), expend, step());
-    });
+    MoveGroupItems cmd{access_, raceId(), systemId(), ItemGroupId(group), ExpendId(expend), step(), intoGroup, {}};
+    const bool done = runShown(cmd);
+    const SIMove m = cmd.result;
     PopulateGroupItems();
     PopulateUnassignedItems();
     if (done && m.moved < m.available && line < source->count()) {
@@ -382,11 +374,11 @@ void frmSystemExp::refresh() {
         return list->currentRow() < 0 ? 0 : list->currentItem()->data(Qt::UserRole).toInt();
     };
     const int32_t mainType = keepRow(ui_->lstMainGroup), otherType = keepRow(ui_->lstOtherGroup);
-    const int race = entryData(ui_->cboRace);
     std::vector<SIEntry> races;
     runAction("PopulateRaceList", [&] { races = siRaces(); });
-    fillEntries(ui_->cboRace, races);
-    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(race));
+    std::vector<FillItem> items;
+    for (const SIEntry& e : races) items.push_back({e.text, e.id});
+    chooser_->fill(items);
     if (nSIRaceID <= 0 || ui_->cboLocation->count() == 0) return;
     const long system = nSISystemID;
     std::vector<SIEntry> systems;

@@ -16,6 +16,8 @@ class frmSystemExp;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmSystemExp : public QWidget {
     Q_OBJECT
 public:
@@ -65,7 +67,9 @@ private:
     std::unique_ptr<Ui::frmSystemExp> ui_;
     TableModel<tactical::SICount>* totals_ = nullptr;
     long nSIRaceID = 0;
-    RaceAccess access_;  // what the race in hand was chosen with
+    RaceAccess access_;  // what the race in hand was chosen with (the chooser's)
+    RaceChooser* chooser_ = nullptr;
+    void raceShown(RaceId raceID);
     long nSISystemID = 0;
     RaceId raceId() const { return RaceId(static_cast<int32_t>(nSIRaceID)); }
     SystemId systemId() const { return SystemId(static_cast<int32_t>(nSISystemID)); }

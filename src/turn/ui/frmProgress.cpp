@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include "core/access.h"
+#include "core/action.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
@@ -96,7 +98,9 @@ bool runNextTurn() {
     if (running) return false;
     running = true;
     std::unique_ptr<frmProgress> window;
-    const turn::MonthResult r = turn::EndTurn([&]() -> month::ProgressSink& {
+    // The referee's right to end the month is asked here, before anything runs.
+    const RaceAccess referee = askSpaceMasterAccess();
+    const turn::MonthResult r = turn::EndTurn(referee, [&]() -> month::ProgressSink& {
         window = std::make_unique<frmProgress>(mainWindow());
         window->show();
         window->raise();
@@ -105,6 +109,8 @@ bool runNextTurn() {
     if (window) window->finish();
     window.reset();
     running = false;
+    if (!r.refusal.empty()) dialogs().message(r.refusal);
+    if (const std::string report = turn::monthReport(r); !report.empty()) dialogs().message(report);
     return r.ended;
 }
 

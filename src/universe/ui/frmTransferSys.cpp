@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/services.h"
@@ -51,17 +52,18 @@ void frmTransferSys::giverChosen(RaceId race) {
 }
 
 void frmTransferSys::transfer() {
-    SystemTransfer t;
+    TransferSystemKnowledge t;
     t.access = chooser_->access();
-    t.GiveRaceID = chooser_->race().value();
-    t.GiveTitle = ui_->cboRace->currentText().toStdString();
-    t.ReceiveRaceID = selectedItemData(ui_->cboRace2);
-    t.ReceiveTitle = ui_->cboRace2->currentText().toStdString();
+    t.giveRaceID = chooser_->race();
+    t.receiveRaceID = RaceId(selectedItemData(ui_->cboRace2));
     for (int i = 0; i < ui_->lstSys->count(); ++i)
-        if (ui_->lstSys->item(i)->isSelected()) t.systems.push_back(ui_->lstSys->item(i)->data(Qt::UserRole).toInt());
+        if (ui_->lstSys->item(i)->isSelected()) t.systems.push_back(SystemId(ui_->lstSys->item(i)->data(Qt::UserRole).toInt()));
     t.wpData = ui_->chkWP->isChecked();
     t.bodyData = ui_->chkBody->isChecked();
-    runAction("cmdTransfer_Click", [&] { TransferSystemKnowledge(t); });
+    if (!mayRun(t)) return;
+    if (!dialogs().yesNo(transferQuestion(ui_->cboRace->currentText().toStdString(), ui_->cboRace2->currentText().toStdString())))
+        return;
+    runShown(t);
 }
 
 void frmTransferSys::gotoSystem() {
