@@ -108,6 +108,12 @@ const std::vector<CommandEntry>& commandList() {
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
+        {"ordnance.transferCraft", Right::Player},
+        {"ordnance.setClassSC", Right::Referee},
+        {"ordnance.deleteAllAboard", Right::Referee},
+        {"ordnance.toggleShowExp", Right::Player},
+        {"ordnance.transferAmmo", Right::Player},
+        {"ordnance.saveClassLoadout", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},
@@ -132,6 +138,11 @@ const std::vector<CommandEntry>& commandList() {
         // Research
         {"research.orderResearch", Right::Player},
         {"research.stopResearch", Right::Player},
+        {"research.giveData", Right::Referee},
+        {"research.giveTech", Right::Referee},
+        {"research.giveTechLevel", Right::Referee},
+        {"research.newEconomicLevel", Right::Player},
+        {"research.removeKnownTech", Right::Player},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},
