@@ -106,16 +106,14 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
 
-        // Freight
-
-        // Games
-
-        // Maps
-
-        // Messages
-
         // Ordnance
         {"ordnance.transferXO", Right::Player},
+        {"ordnance.transferCraft", Right::Player},
+        {"ordnance.setClassSC", Right::Referee},
+        {"ordnance.deleteAllAboard", Right::Referee},
+        {"ordnance.toggleShowExp", Right::Player},
+        {"ordnance.transferAmmo", Right::Player},
+        {"ordnance.saveClassLoadout", Right::Player},
 
         // Races
         {"races.deleteRace", Right::Referee},
@@ -137,11 +135,14 @@ const std::vector<CommandEntry>& commandList() {
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
 
-        // Reports
-
         // Research
         {"research.orderResearch", Right::Player},
         {"research.stopResearch", Right::Player},
+        {"research.giveData", Right::Referee},
+        {"research.giveTech", Right::Referee},
+        {"research.giveTechLevel", Right::Referee},
+        {"research.newEconomicLevel", Right::Player},
+        {"research.removeKnownTech", Right::Player},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},
@@ -178,8 +179,6 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.saveItemTotal", Right::Player},
         {"tactical.deleteItemGroup", Right::Player},
         {"tactical.moveGroupItems", Right::Player},
-
-        // Turn
 
         // Universe
         {"universe.addWarpPoint", Right::Referee},

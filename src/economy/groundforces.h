@@ -30,6 +30,8 @@ inline const NumberField kPCFUnitsField{"Number of PCF", 0, 1e9, false};
 // Maintenance of ground forces: this share of their cost each month, whatever the government.
 constexpr double kPCFMaintenanceRate = 0.15;
 
+inline constexpr const char* kSetPCFOnlySpaceMaster = "Only the Space Master can set PCF";
+
 struct PCFType {
     PCFTypeId id;
     std::string name;
@@ -80,6 +82,7 @@ std::optional<double> pcfUnits(const std::string& text);
 // from the body. `changed` says whether anything changed.
 struct SetPCF {
     static constexpr const char* command = "economy.setPCF";
+    static constexpr const char* refereeOnly = kSetPCFOnlySpaceMaster;
     RaceAccess access;
     PCFTarget target;
     std::optional<double> units;  // pcfUnits of the box

@@ -11,6 +11,8 @@
 
 namespace vt::economy {
 
+inline constexpr const char* kFiguresOnlySpaceMaster = "Only the Space Master may set a population's figures";
+
 struct SlotFigures {
     double population = 0, iu = 0, growth = 0, bonus = 0;
 };
@@ -28,6 +30,7 @@ std::string maxPopulationMessage(int maxPop);
 // `ownRace`) from turn 1 on, outside that race's starting turn. The referee's.
 struct SaveSlotFigures {
     static constexpr const char* command = "economy.saveSlotFigures";
+    static constexpr const char* refereeOnly = kFiguresOnlySpaceMaster;
     RaceAccess access;
     std::string bodyType;
     int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says

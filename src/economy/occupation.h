@@ -16,12 +16,15 @@ inline const char* kSystemNotFound = "ERROR: system not found";
 
 inline const char* kNoAmalgamatedSelected = "No Amalgamated race selected";
 
+inline constexpr const char* kOccupationOnlySpaceMaster = "Only the Space Master may mark populations occupied or amalgamated";
+
 // Gives the race's population in the slot ("P", "P2", "M", "M2") of the body the occupier (0:
 // unoccupied) and clears its amalgamation; with `wholeSystem`, every population of the race on the
 // planets and moons of that body's system, both slots. Refused when no population or no occupier
 // was chosen or the system cannot be found.
 struct SetOccupied {
     static constexpr const char* command = "economy.setOccupied";
+    static constexpr const char* refereeOnly = kOccupationOnlySpaceMaster;
     RaceAccess access;
     RaceId raceID;
     std::string bodyType;
@@ -37,6 +40,7 @@ struct SetOccupied {
 // occupation; one slot only. Refused when no population or no race was chosen.
 struct SetAmalgamated {
     static constexpr const char* command = "economy.setAmalgamated";
+    static constexpr const char* refereeOnly = kOccupationOnlySpaceMaster;
     RaceAccess access;
     RaceId raceID;
     std::string bodyType;

@@ -19,6 +19,10 @@ constexpr int32_t kMachineGovType = 28, kRUzorGovType = 29;
 
 inline const char* kNegativeInactive = "Cannot save as there is a negative number of inactive factory ships";
 
+inline constexpr const char* kRUzorOnlySpaceMaster = "Only the Space Master can change R'Uzor economics";
+
+inline constexpr const char* kMachineOnlySpaceMaster = "Only the Space Master can change the growth of machine races";
+
 struct FactoryShips {
     double total = 0, mining = 0, converting = 0, pcf = 0;
 };
@@ -35,6 +39,7 @@ inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false
 // below 0), adding the race's row when missing.
 struct SaveFactoryShips {
     static constexpr const char* command = "economy.saveFactoryShips";
+    static constexpr const char* refereeOnly = kRUzorOnlySpaceMaster;
     RaceAccess access;
     RaceId raceID;
     FactoryShips figures;
@@ -56,6 +61,7 @@ MachineGrowth readMachineGrowth(const RaceAccess& access, RaceId raceID);
 // missing; TotalGrowth is never touched.
 struct SaveMachineGrowth {
     static constexpr const char* command = "economy.saveMachineGrowth";
+    static constexpr const char* refereeOnly = kMachineOnlySpaceMaster;
     RaceAccess access;
     RaceId raceID;
     MachineGrowth growth{};

@@ -95,56 +95,77 @@ int32_t askedRounds(Step step, const std::string& entryText, bool hasCount) {
     return static_cast<int32_t>(std::min<double>(std::max(0.0, std::floor(count)), limit));
 }
 
-int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, int fromList) {
-    if (rounds < 1) {
-        dialogs().message("The number of rounds to move must be at least 1");
-        return 0;
+RaceId TransferAmmo::race() const {
+    const auto s = rows::find<row::Ship>(db(), ShipId(sides.shipA));
+    return s ? s->RaceID : RaceId();
+}
+
+namespace {
+
+// The free magazine space of the receiving ship and the space of one round.
+struct Room {
+    float free = 0, perRound = 0;
+};
+
+Room roomOn(int32_t taker, int32_t weaponID) {
+    std::string name;
+    double cost = 0;
+    int32_t launcher = 0;
+    Room r;
+    r.perRound = static_cast<float>(GetWeaponInfo(weaponID, name, cost, launcher));
+    r.free = static_cast<float>(shipMagazineCapacity(ShipId(taker)).value_or(0) - GetAmmoCapacityUsed(ShipId(taker)));
+    return r;
+}
+
+}  // namespace
+
+CommandRefusal TransferAmmo::check() const {
+    if (rounds < 1) return std::string("The number of rounds to move must be at least 1");
+    for (const int32_t ship : {sides.shipA, sides.shipB}) {
+        if (!ship) continue;
+        const auto s = rows::find<row::Ship>(db(), ShipId(ship));
+        if (!access.covers(s ? s->RaceID : RaceId(0))) return std::string(kRaceNotCovered);
     }
-    int32_t moved = 0;
-    runAction("TransferItems", [&] {
-        for (const int32_t ship : {sides.shipA, sides.shipB}) {
-            if (!ship) continue;
-            const auto s = rows::find<row::Ship>(db(), ShipId(ship));
-            sides.access.require(s ? s->RaceID : RaceId(0));
+    if (fromList == 0 && sides.shipB == 0) return std::nullopt;  // a removal always fits
+    const int32_t giver = fromList == 0 ? sides.shipA : sides.shipB;
+    const int32_t taker = fromList == 0 ? sides.shipB : sides.shipA;
+    if (giver && !magazineRow(ShipId(giver), weaponID.value())) return std::nullopt;
+    const Room room = roomOn(taker, weaponID.value());
+    if (room.free < room.perRound)
+        return shipName(ShipId(taker)) + " does not have sufficient magazine capacity to take even one of this type of ordnance.";
+    return std::nullopt;
+}
+
+void TransferAmmo::apply() {
+    const int32_t w = weaponID.value();
+    if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
+        if (auto r = magazineRow(ShipId(sides.shipA), w)) {
+            moved = std::min(rounds, r->Number);
+            lower(*r, moved);
         }
-        if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
-            if (auto r = magazineRow(ShipId(sides.shipA), weaponID)) {
-                moved = std::min(rounds, r->Number);
-                lower(*r, moved);
-            }
-            return;
-        }
-        const int32_t giver = fromList == 0 ? sides.shipA : sides.shipB;
-        const int32_t taker = fromList == 0 ? sides.shipB : sides.shipA;
-        int32_t n = rounds;
-        std::optional<row::ShipWeapon> giving;
-        if (giver) {
-            giving = magazineRow(ShipId(giver), weaponID);
-            if (!giving) return;
-            n = std::min(n, giving->Number);
-        }
-        std::string name;
-        double cost = 0;
-        int32_t launcher = 0;
-        const float perRound = static_cast<float>(GetWeaponInfo(weaponID, name, cost, launcher));
-        const float free = static_cast<float>(shipMagazineCapacity(ShipId(taker)).value_or(0) - GetAmmoCapacityUsed(ShipId(taker)));
-        if (free < perRound) {
-            dialogs().message(shipName(ShipId(taker)) + " does not have sufficient magazine capacity to take even one of this type of ordnance.");
-            return;
-        }
-        if (perRound > 0 && static_cast<float>(perRound * n) > free) {
-            n = static_cast<int32_t>(std::floor(free / perRound));
-            dialogs().message(shipName(ShipId(taker)) + " only has sufficient magazine capacity to take " + std::to_string(n) +
-                              " of this type of ordnance.");
-        }
-        raise(ShipId(taker), weaponID, n);
-        if (giving) {
-            // Re-read: the same ship may give and take.
-            if (auto again = magazineRow(ShipId(giver), weaponID)) lower(*again, n);
-        }
-        moved = n;
-    });
-    return moved;
+        return;
+    }
+    const int32_t giver = fromList == 0 ? sides.shipA : sides.shipB;
+    const int32_t taker = fromList == 0 ? sides.shipB : sides.shipA;
+    int32_t n = rounds;
+    std::optional<row::ShipWeapon> giving;
+    if (giver) {
+        giving = magazineRow(ShipId(giver), w);
+        if (!giving) return;
+        n = std::min(n, giving->Number);
+    }
+    const Room room = roomOn(taker, w);
+    if (room.free < room.perRound) return;
+    if (room.perRound > 0 && static_cast<float>(room.perRound * n) > room.free) {
+        n = static_cast<int32_t>(std::floor(room.free / room.perRound));
+        note = shipName(ShipId(taker)) + " only has sufficient magazine capacity to take " + std::to_string(n) + " of this type of ordnance.";
+    }
+    raise(ShipId(taker), w, n);
+    if (giving) {
+        // Re-read: the same ship may give and take.
+        if (auto again = magazineRow(ShipId(giver), w)) lower(*again, n);
+    }
+    moved = n;
 }
 
 }  // namespace vt::ordnance

@@ -3,6 +3,8 @@
 // with the race's missile variants to add from), their magazine lists with the space line, and
 // the moves between them within the receiving ship's magazine capacity.
 #include "core/access.h"
+#include "core/command.h"
+#include "row/ids.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,9 +45,21 @@ struct AmmoSides {
 };
 
 // A double-click in list `fromList` (0 ship A, 1 ship B or the variant list) on `weaponID` asking
-// for `rounds`. One action: the receiving row is raised and the giving row lowered together.
-// Nothing moves beyond what the giving row holds or the receiving magazine's free space (said in
-// the window's messages), and a count below 1 is refused. Returns the rounds moved.
-int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, int fromList);
+// for `rounds`: the receiving row is raised and the giving row lowered together. Nothing moves
+// beyond what the giving row holds or the receiving magazine's free space (refused when not even
+// one fits; `note` says when fewer fit), and a count below 1 is refused. `moved` is the rounds moved.
+struct TransferAmmo {
+    static constexpr const char* command = "ordnance.transferAmmo";
+    RaceAccess access;
+    AmmoSides sides;  // its access is the command's
+    WeaponId weaponID;
+    int32_t rounds = 0;
+    int fromList = 0;
+    int32_t moved = 0;
+    std::string note;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::ordnance

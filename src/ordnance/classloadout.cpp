@@ -121,18 +121,25 @@ double LoadoutCalc::spaceOf(bool storedOnly) const {
 std::string LoadoutCalc::totalCostText() const { return plain(totalCost()); }
 std::string LoadoutCalc::totalSpaceText() const { return plain(totalSpace()); }
 
-bool saveClassLoadout(const LoadoutCalc& calc) {
+RaceId SaveClassLoadout::race() const {
+    const auto cls = calc.classID() > 0 ? rows::find<row::ShipClass>(db(), ShipClassId(calc.classID())) : std::nullopt;
+    return cls ? cls->RaceID : RaceId();
+}
+
+CommandRefusal SaveClassLoadout::check() const {
     // The calculator opened from the menu has no class to store under.
-    if (calc.classID() <= 0) return false;
+    if (!race()) return std::string("No current record.");
     // Judged on what would be stored: a row typed below 0 is not stored, so it cannot make room.
-    if (calc.storedSpace() > calc.capacity()) {
-        dialogs().message(calc.xo() ? "This loadout exceeds the external ordnance capacity of the selected class (Class XO Capacity: " +
-                                          std::to_string(calc.capacity()) + ")"
-                                    : "This loadout exceeds the magazine capacity of the selected class (Class Mg Capacity: " +
-                                          std::to_string(calc.capacity()) + ")");
-        return false;
-    }
-    return runAction("cmdSaveLoadout_Click", [&] {
+    if (calc.storedSpace() > calc.capacity())
+        return calc.xo() ? "This loadout exceeds the external ordnance capacity of the selected class (Class XO Capacity: " +
+                               std::to_string(calc.capacity()) + ")"
+                         : "This loadout exceeds the magazine capacity of the selected class (Class Mg Capacity: " +
+                               std::to_string(calc.capacity()) + ")";
+    return std::nullopt;
+}
+
+void SaveClassLoadout::apply() {
+    {
         const auto weapons = rules<row::Weapons>();
         db().execute(calc.xo() ? "DELETE FROM ClassXO WHERE ShipClassID = ?" : "DELETE FROM ClassOrdnance WHERE ShipClassID = ?",
                      {calc.classID()});
@@ -163,7 +170,7 @@ bool saveClassLoadout(const LoadoutCalc& calc) {
                 rows::insert(db(), r);
             }
         }
-    });
+    }
 }
 
 }  // namespace vt::ordnance

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "ordnance/missilelist.h"
 #include "row/ids.h"
 
@@ -64,9 +65,16 @@ private:
     std::array<int, kRows> rows_{};
 };
 
-// Save Class Loadout: one action. Refused with its message (nothing written) when the rows it
-// would store exceed the capacity, and without a class; otherwise the class's rows of that kind are replaced by one row per type of
-// more than 0 rounds whose weapon exists. True when stored.
-bool saveClassLoadout(const LoadoutCalc& calc);
+// Save Class Loadout, a command of the class's race. Refused with its message (nothing written)
+// when the rows it would store exceed the capacity, and without a class; otherwise the class's
+// rows of that kind are replaced by one row per type of more than 0 rounds whose weapon exists.
+struct SaveClassLoadout {
+    static constexpr const char* command = "ordnance.saveClassLoadout";
+    RaceAccess access;
+    LoadoutCalc calc;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::ordnance

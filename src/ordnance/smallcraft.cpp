@@ -10,7 +10,6 @@
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
-#include "core/menuguards.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -314,101 +313,144 @@ std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID) {
     return out;
 }
 
-int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool smallCraft, bool toShipA) {
+namespace {
+
+// What a move would take: the items after the source's and the receiver's limits, or the refusal.
+struct CraftPlan {
+    int32_t n = 0;
+    CommandRefusal refusal;
+};
+
+CraftPlan planCraft(const TransferCraft& m) {
+    CraftState s = m.state;
+    s.access = m.access;
+    const bool smallCraft = m.smallCraft, toShipA = m.toShipA;
+    const int32_t expendID = m.expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
-    if (s.shipA <= 0 || asked < 1) return 0;
-    if (!covered(s, mode == ShipToShip)) {
-        dialogs().message(kRaceNotCovered);
-        return 0;
-    }
-    if (mode == ShipToShip && s.shipB <= 0) {
-        dialogs().message(kNoOtherShips);
-        return 0;
-    }
+    CraftPlan p;
+    if (s.shipA <= 0 || m.asked < 1) return p;
+    if (!covered(s, mode == ShipToShip)) return {0, std::string(kRaceNotCovered)};
+    if (mode == ShipToShip && s.shipB <= 0) return {0, std::string(kNoOtherShips)};
     // What the source holds: nothing moves beyond it (new items by type have no source).
-    int32_t n = asked;
+    int32_t n = m.asked;
     if (toShipA && mode == SystemStock) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(), smallCraft, SystemId(s.systemA), RaceId(s.raceID)));
     else if (toShipA && mode == ShipToShip) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(s.shipB), smallCraft, SystemId(), RaceId()));
     else if (!toShipA) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(s.shipA), smallCraft, SystemId(), RaceId()));
-    if (n < 1) return 0;
-
-    if (mode == ByType) {
-        if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return 0;
-        if (!toShipA && !dialogs().yesNo("Delete " + count(n, expendName(expendID)) + " from " + nameOfShip(ShipId(s.shipA)) + "?")) return 0;
-    }
+    if (n < 1) return p;
+    if (mode == ByType && !m.access.spaceMaster()) return {0, std::string(kNeedSMForItems)};
     // The room on the receiving ship, asked before anything is written.
     if (toShipA) {
         const long room = ships::ExpendableCapacity(ShipId(s.shipA), ExpendId(expendID), n, false);
-        if (room <= 0) {
-            dialogs().message(noRoom(nameOfShip(ShipId(s.shipA)), smallCraft));
-            return 0;
-        }
+        if (room <= 0) return {0, noRoom(nameOfShip(ShipId(s.shipA)), smallCraft)};
         n = static_cast<int32_t>(std::min<long>(n, room));
         if (!smallCraft) {
             const long quarters = ships::ExpendableCapacity(ShipId(s.shipA), ExpendId(expendID), n, true);
-            if (quarters <= 0) {
-                dialogs().message(nameOfShip(ShipId(s.shipA)) +
-                                  " does not have sufficient crew quarters capacity to take even one of this type. This is due to "
-                                  "either existing cargo or pending shipyard tasks");
-                return 0;
-            }
+            if (quarters <= 0)
+                return {0, nameOfShip(ShipId(s.shipA)) +
+                               " does not have sufficient crew quarters capacity to take even one of this type. This is due to "
+                               "either existing cargo or pending shipyard tasks"};
             n = static_cast<int32_t>(std::min<long>(n, quarters));
         }
     } else if (mode == ShipToShip) {
         const long room = ships::ExpendableCapacity(ShipId(s.shipB), ExpendId(expendID), n, false);
-        if (room <= 0) {
-            dialogs().message(noRoom(nameOfShip(ShipId(s.shipB)), smallCraft));
-            return 0;
-        }
+        if (room <= 0) return {0, noRoom(nameOfShip(ShipId(s.shipB)), smallCraft)};
         n = static_cast<int32_t>(std::min<long>(n, room));
     }
-    const bool ok = runAction("TransferItems", [&] {
-        if (toShipA) {
-            addTo(smallCraft, ShipId(s.shipA), s, expendID, n);
-            if (mode == SystemStock) takeFrom(smallCraft, ShipId(), s, expendID, n);
-            else if (mode == ShipToShip) takeFrom(smallCraft, ShipId(s.shipB), s, expendID, n);
-        } else {
-            takeFrom(smallCraft, ShipId(s.shipA), s, expendID, n);
-            if (mode == SystemStock) addTo(smallCraft, ShipId(0), s, expendID, n);
-            else if (mode == ShipToShip) addTo(smallCraft, ShipId(s.shipB), s, expendID, n);
-        }
-    });
-    return ok ? n : 0;
+    p.n = n;
+    return p;
 }
 
-bool setClassSC(ShipId shipID) {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    if (!ship) return false;
-    const auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
-    const auto standard = rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {ship->ShipClassID});
-    if (standard.empty()) {
-        dialogs().message("No small craft have been specified for the " + (cls ? cls->ClassName : std::string()) + " class.");
-        return false;
+}  // namespace
+
+RaceId TransferCraft::race() const { return RaceId(state.raceID); }
+
+CommandRefusal TransferCraft::check() const { return planCraft(*this).refusal; }
+
+std::optional<std::string> transferQuestion(const TransferCraft& m) {
+    const int mode = m.smallCraft ? m.state.scMode : m.state.cargoMode;
+    if (mode != ByType || m.toShipA) return std::nullopt;
+    const CraftPlan p = planCraft(m);
+    if (p.refusal || p.n < 1) return std::nullopt;
+    return "Delete " + count(p.n, expendName(m.expendID.value())) + " from " + nameOfShip(ShipId(m.state.shipA)) + "?";
+}
+
+void TransferCraft::apply() {
+    const int32_t n = planCraft(*this).n;
+    if (n < 1) return;
+    CraftState s = state;
+    s.access = access;
+    const int32_t expendID = this->expendID.value();
+    const int mode = smallCraft ? s.scMode : s.cargoMode;
+    if (toShipA) {
+        addTo(smallCraft, ShipId(s.shipA), s, expendID, n);
+        if (mode == SystemStock) takeFrom(smallCraft, ShipId(), s, expendID, n);
+        else if (mode == ShipToShip) takeFrom(smallCraft, ShipId(s.shipB), s, expendID, n);
+    } else {
+        takeFrom(smallCraft, ShipId(s.shipA), s, expendID, n);
+        if (mode == SystemStock) addTo(smallCraft, ShipId(0), s, expendID, n);
+        else if (mode == ShipToShip) addTo(smallCraft, ShipId(s.shipB), s, expendID, n);
     }
-    if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return false;
-    if (!dialogs().yesNo("Replace the small craft of " + ship->ShipName + " with the standard small craft of its class?")) return false;
-    return runAction("cmdClass_Click", [&] {
-        db().execute("DELETE FROM ShipSC WHERE ShipID = ?", {shipID});
-        for (const row::ClassSC& c : standard) {
-            row::ShipSC a;
-            a.ShipID = shipID;
-            a.ExpendID = c.ExpendID;
-            a.Number = c.Number;
-            rows::insert(db(), a);
-        }
-    });
+    moved = n;
 }
 
-bool deleteAllAboard(ShipId shipID, bool smallCraft) {
+namespace {
+
+RaceId raceOfShip(ShipId shipID) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
-    if (!ship) return false;
-    if (!passGuard({GuardKind::SpaceMaster, kNeedSMForItems})) return false;
-    if (!dialogs().yesNo(smallCraft ? "Delete all small craft, fighters and gunboats of " + ship->ShipName + "?"
-                                    : "Delete all cargo of " + ship->ShipName + "?"))
-        return false;
-    return runAction(smallCraft ? "cmdDeleteSC_Click" : "cmdDeleteCargo_Click", [&] {
-        db().execute(smallCraft ? "DELETE FROM ShipSC WHERE ShipID = ?" : "DELETE FROM ShipItem WHERE ShipID = ?", {shipID});
-    });
+    return ship ? ship->RaceID : RaceId();
+}
+
+}  // namespace
+
+std::optional<std::string> classSCMissing(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    if (!ship) return std::nullopt;
+    if (rows::first<row::ClassSC>(db(), "WHERE ClassID = ?", {ship->ShipClassID})) return std::nullopt;
+    const auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
+    return "No small craft have been specified for the " + (cls ? cls->ClassName : std::string()) + " class.";
+}
+
+std::string setClassQuestion(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    return "Replace the small craft of " + (ship ? ship->ShipName : std::string()) + " with the standard small craft of its class?";
+}
+
+RaceId SetClassSC::race() const { return raceOfShip(shipID); }
+
+CommandRefusal SetClassSC::check() const {
+    if (!race()) return std::string("No current record.");
+    return classSCMissing(shipID);
+}
+
+void SetClassSC::apply() {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    if (!ship) return;
+    const auto standard = rows::select<row::ClassSC>(db(), "WHERE ClassID = ? ORDER BY ClassSCID", {ship->ShipClassID});
+    db().execute("DELETE FROM ShipSC WHERE ShipID = ?", {shipID});
+    for (const row::ClassSC& c : standard) {
+        row::ShipSC a;
+        a.ShipID = shipID;
+        a.ExpendID = c.ExpendID;
+        a.Number = c.Number;
+        rows::insert(db(), a);
+    }
+}
+
+std::string deleteAllQuestion(ShipId shipID, bool smallCraft) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    const std::string name = ship ? ship->ShipName : std::string();
+    return smallCraft ? "Delete all small craft, fighters and gunboats of " + name + "?" : "Delete all cargo of " + name + "?";
+}
+
+RaceId DeleteAllAboard::race() const { return raceOfShip(shipID); }
+
+CommandRefusal DeleteAllAboard::check() const {
+    if (!race()) return std::string("No current record.");
+    return std::nullopt;
+}
+
+void DeleteAllAboard::apply() {
+    db().execute(smallCraft ? "DELETE FROM ShipSC WHERE ShipID = ?" : "DELETE FROM ShipItem WHERE ShipID = ?", {shipID});
 }
 
 namespace {
@@ -453,16 +495,16 @@ std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
     });
 }
 
-std::optional<bool> toggleShowExp(const RaceAccess& access, RaceId raceID, int32_t techID) {
-    if (!access.covers(raceID)) {
-        dialogs().message(kRaceNotCovered);
-        return std::nullopt;
-    }
+RaceId ToggleShowExp::race() const { return raceID; }
+
+CommandRefusal ToggleShowExp::check() const { return std::nullopt; }
+
+void ToggleShowExp::apply() {
     auto row = rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ? ORDER BY RaceTechID", {raceID, techID});
-    if (!row) return std::nullopt;
+    if (!row) return;
     row->ShowExp = row->ShowExp == 1 ? 0 : 1;
-    if (!runAction("lstAvSC_DblClick", [&] { rows::update(db(), *row, &row::RaceTech::ShowExp); })) return std::nullopt;
-    return row->ShowExp == 1;
+    rows::update(db(), *row, &row::RaceTech::ShowExp);
+    shown = row->ShowExp == 1;
 }
 
 }  // namespace vt::ordnance

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "ordnance/ammo.h"
 #include "row/ids.h"
 
@@ -61,26 +62,66 @@ std::vector<ListEntry> smallCraftAboard(const RaceAccess& access, ShipId shipID)
 std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID);
 
 // A double-click: `expendID`, `asked` items, small craft (`smallCraft`) or cargo, onto ship A
-// (`toShipA`) or off it, in that half's mode. Adding or deleting by type needs Space Master rights
-// and a deletion is asked first. The number is cut to what the source holds and to the room on the
-// receiving ship (refused with its message when not even one fits). One action. Returns the items
-// moved.
-int32_t transferCraft(const CraftState& s, int32_t expendID, int32_t asked, bool smallCraft, bool toShipA);
+// (`toShipA`) or off it, in that half's mode. Adding or deleting by type is the Space Master's
+// (the window asks the password and passes the referee's access) and a deletion is asked first
+// (transferQuestion). The number is cut to what the source holds and to the room on the receiving
+// ship (refused with its message when not even one fits). `moved` is the items moved.
+struct TransferCraft {
+    static constexpr const char* command = "ordnance.transferCraft";
+    RaceAccess access;
+    CraftState state;  // its access is the command's
+    ExpendId expendID;
+    int32_t asked = 0;
+    bool smallCraft = true, toShipA = true;
+    int32_t moved = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The question before a deletion by type; none when nothing would go.
+std::optional<std::string> transferQuestion(const TransferCraft& move);
 
-// "Set Class SC": ship A's small craft become its class's standard small craft. Space Master
-// rights, and a question before the ship's craft are replaced; one action. False when nothing
-// changed.
-bool setClassSC(ShipId shipID);
-// "Delete All Cargo" / "Delete all SC": Space Master rights and a question first; one action.
-bool deleteAllAboard(ShipId shipID, bool smallCraft);
+// "Set Class SC": ship A's small craft become its class's standard small craft; the Space
+// Master's. The window shows classSCMissing first, then asks the password and setClassQuestion.
+struct SetClassSC {
+    static constexpr const char* command = "ordnance.setClassSC";
+    RaceAccess access;
+    ShipId shipID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// "No small craft have been specified for the ... class." when the class has none.
+std::optional<std::string> classSCMissing(ShipId shipID);
+std::string setClassQuestion(ShipId shipID);
+// "Delete All Cargo" / "Delete all SC": the Space Master's, asked first (deleteAllQuestion).
+struct DeleteAllAboard {
+    static constexpr const char* command = "ordnance.deleteAllAboard";
+    RaceAccess access;
+    ShipId shipID;
+    bool smallCraft = true;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::string deleteAllQuestion(ShipId shipID, bool smallCraft);
 
 // The expendable filter: the race's small craft and cargo tech systems with " - disabled" after
 // those withheld from the lists of new items (their id is the TechID); and the switch of one.
 std::vector<ListEntry> filterSmallCraft(RaceId raceID);
 std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel);
 inline const char* kDisabled = " - disabled";
-// Turns the race's ShowExp of the tech system over (1 <-> other); nullopt without a row, else the
-// new state (true = offered). Refused (nullopt, nothing written) unless the access covers the race.
-std::optional<bool> toggleShowExp(const RaceAccess& access, RaceId raceID, int32_t techID);
+// Turns the race's ShowExp of the tech system over (1 <-> other); `shown` stays empty without a
+// row, else holds the new state (true = offered).
+struct ToggleShowExp {
+    static constexpr const char* command = "ordnance.toggleShowExp";
+    RaceAccess access;
+    RaceId raceID;
+    TechSystemId techID;
+    std::optional<bool> shown;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::ordnance

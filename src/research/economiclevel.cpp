@@ -116,21 +116,29 @@ void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId type
     UpdateRaceResearchCost(raceID);
 }
 
-bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType) {
-    auto race = gameRace(raceID);
-    if (!race) {
-        dialogs().message(kChooseRace);
-        return false;
-    }
+RaceId NewEconomicLevel::race() const { return gameRace(raceID) ? raceID : RaceId(); }
+
+CommandRefusal NewEconomicLevel::check() const {
+    if (!race()) return std::string(kChooseRace);
+    return std::nullopt;
+}
+
+std::optional<std::string> newLevelQuestion(const RaceAccess& access, RaceId raceID) {
+    const auto race = gameRace(raceID);
+    if (!race) return std::nullopt;
     access.require(raceID, kResearchRefused);
-    if ((race->ResearchStatus == kStartUp || race->ResearchStatus == kLevelUnderWay) && !dialogs().yesNo(kRestartLevel))
-        return false;
+    if (race->ResearchStatus == kStartUp || race->ResearchStatus == kLevelUnderWay) return std::string(kRestartLevel);
+    return std::nullopt;
+}
+
+void NewEconomicLevel::apply() {
+    auto race = gameRace(raceID);
+    if (!race) return;
     race->ResearchStatus = kStartUp;
     race->ResearchType = 1;
     race->ResearchPoints = 0;
     rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints);
     if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, ELResearchTypeId(1));
-    return true;
 }
 
 bool headStart(const RaceAccess& access, RaceId raceID) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "research/research.h"
 
 namespace vt::research {
 
@@ -44,9 +46,20 @@ ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints);
 
 // The user's choice of a research type: stores the type and its cost factor and the month's cost.
 void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
-// "&New EL": asks when research is under way; state 1, type 1, no points. `costType` also runs
-// the type choice of type 1 (the research window), the older window does not. False on No.
-bool newEconomicLevel(const RaceAccess& access, RaceId raceID, bool costType);
+// "&New EL": state 1, type 1, no points. `costType` also runs the type choice of type 1 (the
+// research window), the older window does not. The window asks newLevelQuestion first (research
+// under way).
+struct NewEconomicLevel {
+    static constexpr const char* command = "research.newEconomicLevel";
+    static constexpr const char* notCovered = kResearchRefused;
+    RaceAccess access;
+    RaceId raceID;
+    bool costType = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::optional<std::string> newLevelQuestion(const RaceAccess& access, RaceId raceID);
 // "&Head Start": Space Master rights, then between 1 and 98 per cent of the level's points.
 bool headStart(const RaceAccess& access, RaceId raceID);
 // "Save Change" of the level's points: Space Master rights and a number.

@@ -48,60 +48,55 @@ int giveKnown(RaceId raceID, const std::vector<int32_t>& systems) {
 
 }  // namespace
 
-bool giveData(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText) {
-    if (!techSystemID) {
-        dialogs().message(kSelectTech);
-        return false;
-    }
-    if (!raceID || !raceFacts(raceID)) {
-        dialogs().message(kSelectRace);
-        return false;
-    }
-    if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
-    if (!dialogs().yesNo("Are you sure you want to give sensor data on " + techText + " to " + theRace(raceText) + "?"))
-        return false;
-    if (rows::first<row::AvailTech>(db(), "WHERE RaceID = ? AND TechSystemID = ?", {raceID, techSystemID})) return false;
+CommandRefusal giftChoiceRefusal(RaceId raceID, TechSystemId techSystemID, const char* noTech, const char* noRace) {
+    if (noTech && !techSystemID) return std::string(noTech);
+    if (!raceID || !raceFacts(raceID)) return std::string(noRace);
+    return std::nullopt;
+}
+
+std::string giveDataQuestion(const std::string& techText, const std::string& raceText) {
+    return "Are you sure you want to give sensor data on " + techText + " to " + theRace(raceText) + "?";
+}
+
+std::string giveTechQuestion(const std::string& techText, const std::string& raceText) {
+    return "Are you sure you want to give " + techText + " to " + theRace(raceText) + "?";
+}
+
+std::string giveLevelQuestion(int32_t level, bool spaced) {
+    return "Are you sure you want to provide knowledge of all tech systems which are TL" + std::string(spaced ? " " : "") +
+           std::to_string(level) + " or lower?";
+}
+
+RaceId GiveData::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
+CommandRefusal GiveData::check() const { return giftChoiceRefusal(raceID, techSystemID, kSelectTech, kSelectRace); }
+
+void GiveData::apply() {
+    if (rows::first<row::AvailTech>(db(), "WHERE RaceID = ? AND TechSystemID = ?", {raceID, techSystemID})) return;
     row::AvailTech a;
     a.RaceID = raceID;
     a.TechSystemID = techSystemID;
     rows::insert(db(), a);
-    return true;
+    given = true;
 }
 
-bool giveTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText, bool ask) {
-    if (!techSystemID) {
-        dialogs().message(ask ? kSelectTech : kChooseTechToAdd);
-        return false;
-    }
-    if (!raceID || !raceFacts(raceID)) {
-        dialogs().message(ask ? kSelectRace : kChooseRace);
-        return false;
-    }
-    if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
-    if (ask && !dialogs().yesNo("Are you sure you want to give " + techText + " to " + theRace(raceText) + "?")) return false;
+RaceId GiveTech::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
+CommandRefusal GiveTech::check() const {
+    return giftChoiceRefusal(raceID, techSystemID, asked ? kSelectTech : kChooseTechToAdd, asked ? kSelectRace : kChooseRace);
+}
+
+void GiveTech::apply() {
     // The system and those that develop from it, one step only.
     std::vector<int32_t> systems{techSystemID.value()};
     for (const auto& t : rules<row::TechSystem>()->rows())
         if (t.AutoDevelopID == techSystemID.value() && t.TechSystemID != techSystemID) systems.push_back(t.TechSystemID.value());
-    return giveKnown(raceID, systems) > 0;
+    given = giveKnown(raceID, systems) > 0;
 }
 
-bool giveTechLevel(const RaceAccess& access, RaceId raceID, const std::string& levelText, bool dorvess, bool spacedQuestion) {
-    if (!raceID || !raceFacts(raceID)) {
-        dialogs().message(kChooseRace);
-        return false;
-    }
-    std::string message;
-    const auto level = readNumberBox(levelText, {"Tech level", -1, 99, true}, &message);
-    if (!level) {
-        dialogs().message(message);
-        return false;
-    }
-    if (!spaceMasterRights(access, kNoValidSMPassword)) return false;
-    const int32_t n = static_cast<int32_t>(*level);
-    if (!dialogs().yesNo("Are you sure you want to provide knowledge of all tech systems which are TL" +
-                         std::string(spacedQuestion ? " " : "") + std::to_string(n) + " or lower?"))
-        return false;
+RaceId GiveTechLevel::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
+CommandRefusal GiveTechLevel::check() const { return giftChoiceRefusal(raceID, TechSystemId(), nullptr, kChooseRace); }
+
+void GiveTechLevel::apply() {
+    const int32_t n = level;
     const auto tech = rules<row::TechSystem>();
     auto withinGame = [&](const row::TechSystem& t) { return kzrAllowed(t.KZRStatus) && (dorvess || !t.DorvessTech); };
     std::vector<int32_t> systems;
@@ -115,7 +110,6 @@ bool giveTechLevel(const RaceAccess& access, RaceId raceID, const std::string& l
         if (give) systems.push_back(t.TechSystemID.value());
     }
     giveKnown(raceID, systems);
-    return true;
 }
 
 }  // namespace vt::research

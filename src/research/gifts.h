@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt::research {
 
@@ -12,18 +14,53 @@ inline const char* kSelectTech = "Please select a tech item";
 inline const char* kSelectRace = "Please select a Race";
 inline const char* kChooseTechToAdd = "Please choose a tech system to add";
 
-// Each is the Space Master's, for any race: an access that is not the Space Master's (the older
-// research window holds the race's) asks for the Space Master password, then its question (unless
-// `ask` is false), then writes; false when nothing was written. `techText` and `raceText` are the
-// entries as the lists show them.
-bool giveData(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText);
+inline const NumberField kGiftLevelField{"Tech level", -1, 99, true};
+
+// Each is the Space Master's, for any race. The window shows giftChoiceRefusal first, then takes
+// the Space Master's access (the password, when its own is not), then asks its question.
+// What the choices lack: the tech system (when `noTech` names a refusal), then the race.
+CommandRefusal giftChoiceRefusal(RaceId raceID, TechSystemId techSystemID, const char* noTech, const char* noRace);
+// The questions; `techText` and `raceText` are the entries as the lists show them.
+std::string giveDataQuestion(const std::string& techText, const std::string& raceText);
+std::string giveTechQuestion(const std::string& techText, const std::string& raceText);
+// `spaced` puts a blank after "TL" (the tech-giving window).
+std::string giveLevelQuestion(int32_t level, bool spaced);
+
+// Sensor data that lets the race research the system above its level, once.
+struct GiveData {
+    static constexpr const char* command = "research.giveData";
+    RaceAccess access;
+    RaceId raceID;
+    TechSystemId techSystemID;
+    bool given = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The system and every system whose AutoDevelopID names it, each only when the race has no row
-// for it yet.
-bool giveTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& techText, const std::string& raceText,
-              bool ask = true);
-// Every system of level `levelText` or lower and every system that develops from one of those,
-// that the race has no row for, within the game's KZR switches and, unless `dorvess`, without
-// Dorvess tech. `spacedQuestion` puts a blank after "TL" (the tech-giving window).
-bool giveTechLevel(const RaceAccess& access, RaceId raceID, const std::string& levelText, bool dorvess, bool spacedQuestion);
+// for it yet. `asked` (the tech-giving window) picks its refusals; the research window's differ.
+struct GiveTech {
+    static constexpr const char* command = "research.giveTech";
+    RaceAccess access;
+    RaceId raceID;
+    TechSystemId techSystemID;
+    bool asked = true;
+    bool given = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Every system of `level` or lower and every system that develops from one of those, that the
+// race has no row for, within the game's KZR switches and, unless `dorvess`, without Dorvess tech.
+struct GiveTechLevel {
+    static constexpr const char* command = "research.giveTechLevel";
+    RaceAccess access;
+    RaceId raceID;
+    int32_t level = 0;
+    bool dorvess = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::research

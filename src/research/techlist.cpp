@@ -52,17 +52,17 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
     using Kind = TechListOptions::Kind;
     TechListing out;
     if (o.level == Level::Single && o.single.empty()) {
-        dialogs().message(kEnterLevel);
+        out.message = kEnterLevel;
         out.refusal = ListRefusal::SingleBox;
         return out;
     }
     if (o.level == Level::Max && o.max.empty()) {
-        dialogs().message(kEnterMaxLevel);
+        out.message = kEnterMaxLevel;
         out.refusal = ListRefusal::MaxBox;
         return out;
     }
     if (raceID && !accepted) {
-        dialogs().message(kRefusedTechnology);
+        out.message = kRefusedTechnology;
         out.refusal = ListRefusal::Race;
         return out;
     }
@@ -73,7 +73,7 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
         const bool single = o.level == Level::Single;
         const auto v = readNumberBox(single ? o.single : o.max, {"Tech level", -1, 99, single}, &message);
         if (!v) {
-            dialogs().message(message);
+            out.message = message;
             out.refusal = single ? ListRefusal::SingleBox : ListRefusal::MaxBox;
             return out;
         }
@@ -133,24 +133,25 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
     return out;
 }
 
-bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& name, const std::string& raceTitle,
-                     bool accepted) {
-    if (!raceID) {
-        dialogs().message(kNoRaceSelected);
-        return false;
-    }
-    if (!accepted) {
-        dialogs().message(kRefusedTechnology);
-        return false;
-    }
-    access.require(raceID);
-    if (!techSystemID) return false;
-    if (!dialogs().yesNo("Are you sure you want to remove '" + name + "' from the " + raceTitle)) return false;
+std::string removeTechQuestion(const std::string& name, const std::string& raceTitle) {
+    return "Are you sure you want to remove '" + name + "' from the " + raceTitle;
+}
+
+RaceId RemoveKnownTech::race() const { return raceID; }
+
+CommandRefusal RemoveKnownTech::check() const {
+    if (!raceID) return std::string(kNoRaceSelected);
+    if (!accepted) return std::string(kRefusedTechnology);
+    return std::nullopt;
+}
+
+void RemoveKnownTech::apply() {
+    if (!techSystemID) return;
     const auto rt = rows::first<row::RaceTech>(
         db(), "WHERE RaceID = ? AND TechID = ? AND Researching IN (0, 2) ORDER BY RaceTechID", {raceID, techSystemID});
-    if (!rt) return false;
+    if (!rt) return;
     removal::removeRecord(db(), "RaceTech", rt->RaceTechID.value());
-    return true;
+    removed = true;
 }
 
 void fillTechReport(const RaceAccess& access, RaceId raceID) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "reports/reportrun.h"
 
 namespace vt::research {
@@ -34,15 +35,27 @@ struct TechListRow {
 // Where a refused listing puts the focus.
 enum class ListRefusal { None, SingleBox, MaxBox, Race };
 struct TechListing {
-    ListRefusal refusal = ListRefusal::None;  // the message has been shown; the grid keeps its rows
+    ListRefusal refusal = ListRefusal::None;  // the window shows `message`; the grid keeps its rows
+    std::string message;
     std::vector<TechListRow> rows;
 };
 // `raceID` 0 lists the catalogue; `accepted` is whether the race's choice was accepted.
 TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepted, const TechListOptions& options);
 
-// Removes the race's known system after the question; false when nothing was removed.
-bool removeKnownTech(const RaceAccess& access, RaceId raceID, TechSystemId techSystemID, const std::string& name, const std::string& raceTitle,
-                     bool accepted);
+// Removes the race's known system (asked first: removeTechQuestion); `removed` says whether a
+// row went. `accepted` is whether the race's choice was accepted.
+struct RemoveKnownTech {
+    static constexpr const char* command = "research.removeKnownTech";
+    RaceAccess access;
+    RaceId raceID;
+    TechSystemId techSystemID;
+    bool accepted = false;
+    bool removed = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::string removeTechQuestion(const std::string& name, const std::string& raceTitle);
 
 // Fills ReportTech with the race's known tech systems.
 void fillTechReport(const RaceAccess& access, RaceId raceID);

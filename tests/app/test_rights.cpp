@@ -71,6 +71,7 @@
 #include "economy/ledger.h"
 #include "economy/racechoice.h"
 #include "ordnance/ammo.h"
+#include "ordnance/classloadout.h"
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "races/race.h"
@@ -853,25 +854,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
         {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, RaceId(t.A())); }; }}},
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
-        {"research::giveTech", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
-             return [&t](const RaceAccess& x) { research::giveTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", false); };
-         }}},
-        {"research::giveData", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM AvailTech WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::giveData(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha");
-             };
-         }}},
-        {"research::giveTechLevel", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID > 9000", {t.a});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::giveTechLevel(x, RaceId(t.A()), "2", false, true);
-             };
-         }}},
-        // Fast order of battle: the race's lists.
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
@@ -884,11 +866,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
-        {"research::newEconomicLevel", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::newEconomicLevel(x, RaceId(t.A()), false);
-             };
+        {"research::newLevelQuestion", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { research::newLevelQuestion(x, RaceId(t.A())); };
          }}},
         {"research::headStart", {false, [](Rights& t) -> Act {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
@@ -988,13 +967,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::techSystemList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
          }}},
-        {"research::removeKnownTech", {true, [](Rights& t) -> Act {
-             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::removeKnownTech(x, RaceId(t.A()), TechSystemId(9002), "Beta Array", "Alpha", true);
-             };
-         }}},
         // A depot moved on the race's own map.
         {"supply::MoveDepot", {true, [](Rights& t) -> Act {
              t.add("Depot", {{"RaceID", t.a}, {"SystemID", t.sys.id}, {"PlacementTurn", 1}});
@@ -1055,28 +1027,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { autodesign::saveAutoDesign(x, RaceId(t.A()), autodesign::PhilEdit{}); };
          }}},
         // Ordnance moved between the race's ships, and the race's shown expendables.
-        {"ordnance::transferAmmo", {true, [](Rights& t) -> Act {
-             const int32_t one = t.ship(), two = t.ship();
-             return [one, two](const RaceAccess& x) {
-                 ordnance::AmmoSides sides;
-                 sides.shipA = one;
-                 sides.shipB = two;
-                 sides.access = x;
-                 ordnance::transferAmmo(sides, 1, 1, 1);
-             };
-         }}},
-        {"ordnance::transferCraft", {true, [](Rights& t) -> Act {
-             const int32_t one = t.ship(), two = t.ship();
-             return [&t, one, two](const RaceAccess& x) {
-                 ordnance::CraftState s;
-                 s.access = x;
-                 s.raceID = t.A();
-                 s.shipA = one;
-                 s.shipB = two;
-                 s.scMode = ordnance::ShipToShip;
-                 ordnance::transferCraft(s, 1, 1, true, true);
-             };
-         }}},
         {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
         {"ordnance::shipsInSystem", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { ordnance::shipsInSystem(x, RaceId(t.A()), SystemId(t.S()), 0, {}); };
@@ -1092,10 +1042,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"ordnance::cargoAboard", {true, [](Rights& t) -> Act {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) { ordnance::cargoAboard(x, ShipId(s)); };
-         }}},
-        {"ordnance::toggleShowExp", {true, [](Rights& t) -> Act {
-             t.research(0);
-             return [&t](const RaceAccess& x) { ordnance::toggleShowExp(x, RaceId(t.A()), 9001); };
          }}},
         // The surveying window's figures, read and saved while the game lets players survey.
         {"universe::ReadSystemSurvey", {true, [](Rights& t) -> Act {
@@ -1236,7 +1182,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                               << "' but neither checks it nor hands it on";
     }
     for (const auto& [name, row] : table) EXPECT_TRUE(listed.count(name)) << name << " has a row but takes no access";
-    EXPECT_GE(listed.size(), 100u);
+    // The scan still finds the actions: with the commands (walked below) they are the program's
+    // writers, and an action made a command leaves this list for that one.
+    EXPECT_GE(listed.size() + commandList().size(), 150u);
     EXPECT_GE(throughStructs, 4);
 
     enum class Who { Other, Own, SpaceMaster };
@@ -1761,14 +1709,6 @@ std::map<std::string, Sample> commandSamples() {
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},
 
-        // Freight
-
-        // Games
-
-        // Maps
-
-        // Messages
-
         // Ordnance
         {"ordnance.transferXO", [](Rights& t) -> Try {
              // Rounds of an ordnance that has both launches, from the racks into the magazine.
@@ -1779,6 +1719,42 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              t.add("ShipXO", {{"ShipID", s}, {"WeaponID", xo}, {"Number", 2}, {"XOSize", 1}});
              return [s, xo](const RaceAccess& x) { return runAs(ordnance::TransferXO{{}, ShipId(s), WeaponId(xo), 1, 1}, x); };
+         }},
+        {"ordnance.transferAmmo", [](Rights& t) -> Try {
+             const int32_t one = t.ship(), two = t.ship();
+             return [one, two](const RaceAccess& x) {
+                 return runAs(ordnance::TransferAmmo{{}, ordnance::AmmoSides{one, two, {}}, WeaponId(1), 1, 1}, x);
+             };
+         }},
+        {"ordnance.saveClassLoadout", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(ordnance::SaveClassLoadout{{}, ordnance::LoadoutCalc(ShipClassId(static_cast<int32_t>(t.cls)), RaceId(t.A()), false)}, x);
+             };
+         }},
+        {"ordnance.transferCraft", [](Rights& t) -> Try {
+             const int32_t one = t.ship(), two = t.ship();
+             return [&t, one, two](const RaceAccess& x) {
+                 ordnance::CraftState s;
+                 s.raceID = t.A();
+                 s.shipA = one;
+                 s.shipB = two;
+                 s.scMode = ordnance::ShipToShip;
+                 return runAs(ordnance::TransferCraft{{}, s, ExpendId(1), 1, true, true}, x);
+             };
+         }},
+        {"ordnance.setClassSC", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             const int32_t expend = static_cast<int32_t>(t.data().scalar("SELECT MIN(ExpendID) FROM Expendables").toLongOr(1));
+             t.add("ClassSC", {{"ClassID", t.cls}, {"ExpendID", expend}, {"Number", 1}});
+             return [s](const RaceAccess& x) { return runAs(ordnance::SetClassSC{{}, ShipId(s)}, x); };
+         }},
+        {"ordnance.deleteAllAboard", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ordnance::DeleteAllAboard{{}, ShipId(s), true}, x); };
+         }},
+        {"ordnance.toggleShowExp", [](Rights& t) -> Try {
+             t.research(0);
+             return [&t](const RaceAccess& x) { return runAs(ordnance::ToggleShowExp{{}, RaceId(t.A()), TechSystemId(9001)}, x); };
          }},
 
         // Races
@@ -1892,14 +1868,29 @@ std::map<std::string, Sample> commandSamples() {
              };
          }},
 
-        // Reports
-
         // Research
         {"research.orderResearch", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
              return [&t](const RaceAccess& x) {
                  return runAs(research::OrderResearch{{}, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered}, x);
              };
+         }},
+        {"research.giveData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM AvailTech WHERE RaceID = ? AND TechSystemID = 9002", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(research::GiveData{{}, RaceId(t.A()), TechSystemId(9002)}, x); };
+         }},
+        {"research.giveTech", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::GiveTech{{}, RaceId(t.A()), TechSystemId(9002), false}, x); };
+         }},
+        {"research.giveTechLevel", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::GiveTechLevel{{}, RaceId(t.A()), 2}, x); };
+         }},
+        {"research.newEconomicLevel", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::NewEconomicLevel{{}, RaceId(t.A()), false}, x); };
+         }},
+        {"research.removeKnownTech", [](Rights& t) -> Try {
+             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", 9002}, {"Researching", 0}});
+             return [&t](const RaceAccess& x) { return runAs(research::RemoveKnownTech{{}, RaceId(t.A()), TechSystemId(9002), true}, x); };
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();
@@ -2076,8 +2067,6 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
              };
          }},
-
-        // Turn
 
         // Universe
         // Each warp network edit on a system of its own: two warp points, linked when `linked`.

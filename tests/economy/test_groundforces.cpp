@@ -150,7 +150,7 @@ TEST_F(GroundForces, SetNeedsTheSpaceMasterAndReplacesOrRemoves) {
         const CommandResult r = run(c);
         return std::pair{r, c.changed};
     };
-    EXPECT_EQ(set(test::playerOf(race), "5").first.refusal, kRefereeOnly);
+    EXPECT_EQ(set(test::playerOf(race), "5").first.refusal, kSetPCFOnlySpaceMaster);
     EXPECT_EQ(units(3, p[1]), -1);
     EXPECT_TRUE(set(test::spaceMaster(), "5").second);
     EXPECT_TRUE(set(test::spaceMaster(), "3").second);

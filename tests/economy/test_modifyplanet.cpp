@@ -87,10 +87,10 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
 // Setting figures by hand is the referee's: the population's own player is refused, and so is
 // the Space Master once the mode has gone off.
 TEST_F(ModifyPlanet, OnlyTheSpaceMasterSetsFigures) {
-    EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, test::playerOf(race)).refusal, kRefereeOnly);
+    EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, test::playerOf(race)).refusal, kFiguresOnlySpaceMaster);
     const RaceAccess referee = test::spaceMaster();
     logon().bSM = false;
-    EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, referee).refusal, kRefereeOnly);
+    EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, referee).refusal, kFiguresOnlySpaceMaster);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Population + IU FROM Planet WHERE PlanetID = ?", {planet}).toDouble(), 50);
     EXPECT_DOUBLE_EQ(industry(race), 0);
 }

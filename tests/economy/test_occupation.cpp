@@ -82,8 +82,8 @@ TEST_F(Occupation, NothingChosenOrNoSystem) {
 TEST_F(Occupation, OnlyTheSpaceMasterMarksOccupationOrAmalgamation) {
     const RaceId r(static_cast<int32_t>(race));
     const std::string before = status("Planet", p[0]);
-    EXPECT_EQ(occupy(r, "P2", p[0], other, false, test::playerOf(race)).refusal, kRefereeOnly);
-    EXPECT_EQ(amalgamate(r, "P2", p[0], other, test::playerOf(race)).refusal, kRefereeOnly);
+    EXPECT_EQ(occupy(r, "P2", p[0], other, false, test::playerOf(race)).refusal, kOccupationOnlySpaceMaster);
+    EXPECT_EQ(amalgamate(r, "P2", p[0], other, test::playerOf(race)).refusal, kOccupationOnlySpaceMaster);
     EXPECT_EQ(status("Planet", p[0]), before);
     EXPECT_TRUE(amalgamate(r, "P2", p[0], 0));  // none: the slot is its own again
     EXPECT_EQ(status("Planet", p[0]), "0/" + std::to_string(other) + " 0/0");

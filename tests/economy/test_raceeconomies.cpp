@@ -58,7 +58,7 @@ TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
     EXPECT_EQ(factoryShips({5, -2, 3, 0}).refusal, "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
     logon().bSM = false;  // the race's own player
     logon().nDefaultRaceID = RaceId(ruzor);
-    EXPECT_EQ(factoryShips({20, 1, 1, 0}).refusal, kRefereeOnly);
+    EXPECT_EQ(factoryShips({20, 1, 1, 0}).refusal, kRUzorOnlySpaceMaster);
     EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
 }
 
@@ -85,7 +85,7 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
 
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(machine);
-    EXPECT_EQ(growth(none).refusal, kRefereeOnly);
+    EXPECT_EQ(growth(none).refusal, kMachineOnlySpaceMaster);
 }
 
 SpendingRace government(float w, float d, float i, float c, int32_t militancy = 0) {

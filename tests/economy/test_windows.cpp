@@ -246,7 +246,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     // Occupation is the referee's: the race's own player is refused.
     click(w, "cmdOccupied");
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), 0);
-    EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
+    EXPECT_EQ(dlg.lastMessage(), economy::kOccupationOnlySpaceMaster);
     logon().bSM = true;
     w.RefreshWindow();
     grid->setCurrentIndex(grid->model()->index(0, 0));

@@ -8,6 +8,7 @@
 #include "ordnance/xo.h"
 #include "ordnancetest.h"
 #include "support/access.h"
+#include "core/dialogs.h"
 #include "row/ClassOrdnance.h"
 #include "row/ClassXO.h"
 
@@ -15,6 +16,22 @@ namespace vt::ordnance::test {
 namespace {
 
 using Transfers = OrdnanceTest;
+
+// The window's side of the commands: the refusal and the note shown as it shows them.
+int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, int fromList) {
+    TransferAmmo move{sides.access, sides, WeaponId(weaponID), rounds, fromList};
+    const CommandResult r = run(move);
+    if (r.refused()) dialogs().message(r.refusal);
+    if (!move.note.empty()) dialogs().message(move.note);
+    return move.moved;
+}
+
+bool saveClassLoadout(const LoadoutCalc& calc, const RaceAccess& access = vt::test::spaceMaster()) {
+    SaveClassLoadout save{access, calc};
+    const CommandResult r = run(save);
+    if (r.refused()) dialogs().message(r.refusal);
+    return r.done;
+}
 
 std::vector<std::string> names(const std::vector<MissileVariant>& v) {
     std::vector<std::string> out;
@@ -110,6 +127,12 @@ TEST_F(Transfers, LoadoutCalculatorRowsTotalsAndTheClassCapacity) {
     EXPECT_EQ(stored[0].Number, 25);
     EXPECT_EQ(stored[0].LauncherType, 1);
     EXPECT_EQ(rows::select<row::ClassXO>(db(), "WHERE ShipClassID = ?", {cls}).size(), 1u);
+    // Another race's player stores nothing under the class.
+    calc.setNumber(0, "20");
+    dlg.clear();
+    EXPECT_FALSE(saveClassLoadout(calc, vt::test::playerOf(race + 1000)));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceNotCovered});
+    EXPECT_EQ(rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ?", {cls})[0].Number, 25);
     // 520 is refused with the class's capacity and nothing is touched.
     calc.setNumber(0, "26");
     dlg.clear();
@@ -292,6 +315,15 @@ protected:
         const std::string sql = std::string("SELECT COALESCE(SUM(") + column + "), -1) FROM " + table + " WHERE ShipID = ? AND ExpendID = ?";
         return db().scalar(sql, {ship, expend}).toLongLong();
     }
+    // A move as the window runs it: the refusal shown, the deletion by type asked first.
+    int32_t transfer(long long expend, int32_t asked, bool smallCraft, bool toShipA) {
+        TransferCraft move{state.access, state, ExpendId(static_cast<int32_t>(expend)), asked, smallCraft, toShipA};
+        const auto question = transferQuestion(move);
+        if (question && !dlg.yesNo(*question)) return 0;
+        const CommandResult r = run(move);
+        if (r.refused()) dlg.message(r.refusal);
+        return r.done ? move.moved : 0;
+    }
     long long fighter = 0, shuttle = 0, crate = 0, pcf = 0;
     CraftState state;
 };
@@ -300,47 +332,49 @@ TEST_F(SmallCraft, TransfersTakeNoMoreThanTheSourceHoldsOrTheReceiverFits) {
     // By type, x10 on a row of 7: 7 deleted after the question; x1 leaves 6.
     insert("ShipSC", {{"ShipID", shipA}, {"ExpendID", shuttle}, {"Number", 7}});
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, false), 1);
+    EXPECT_EQ(transfer(shuttle, 1, true, false), 1);
     EXPECT_EQ(count("ShipSC", "Number", shipA, shuttle), 6);
     dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 10, true, false), 0);
+    EXPECT_EQ(transfer(shuttle, 10, true, false), 0);
     EXPECT_EQ(count("ShipSC", "Number", shipA, shuttle), 6);
     dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 10, true, false), 6);
+    EXPECT_EQ(transfer(shuttle, 10, true, false), 6);
     EXPECT_EQ(count("ShipSC", "Number", shipA, shuttle), -1);
     // New fighters by type fill the 4 free hangar bays only.
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(fighter), 100, true, true), 4);
+    EXPECT_EQ(transfer(fighter, 100, true, true), 4);
     dlg.clear();
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(fighter), 1, true, true), 0);
+    EXPECT_EQ(transfer(fighter, 1, true, true), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Alpha does not have sufficient capacity to take even one of this type. This is due to "
                                                        "either existing small craft/fighters or pending shipyard tasks"});
-    // Without Space Master rights nothing is made by type.
-    logon().bSM = false;
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 1, false, true), 0);
+    // Without the Space Master's access nothing is made by type, even for the race's own player.
+    state.access = vt::test::playerOf(race);
+    dlg.clear();
+    EXPECT_EQ(transfer(crate, 1, false, true), 0);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNeedSMForItems});
     EXPECT_EQ(count("ShipItem", "NumExpend", shipA, crate), -1);
-    logon().bSM = true;
+    state.access = vt::test::spaceMaster();
 
     // From the system stock: x10 with a stock of 7 moves 7 and the stock row goes.
     insert("SystemItem", {{"SystemID", system}, {"RaceID", race}, {"ExpendID", crate}, {"NumExpend", 7}});
     state.cargoMode = SystemStock;
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 10, false, true), 6);  // 3 holds of 500 take 6 crates of 250
+    EXPECT_EQ(transfer(crate, 10, false, true), 6);  // 3 holds of 500 take 6 crates of 250
     EXPECT_EQ(count("ShipItem", "NumExpend", shipA, crate), 6);
     EXPECT_EQ(db().scalar("SELECT NumExpend FROM SystemItem WHERE ExpendID = ?", {crate}).toLongLong(), 1);
     // And back to the stock, making no second row.
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 10, false, false), 6);
+    EXPECT_EQ(transfer(crate, 10, false, false), 6);
     EXPECT_EQ(db().scalar("SELECT SUM(NumExpend) || '/' || COUNT(*) FROM SystemItem WHERE ExpendID = ?", {crate}).toText(), "7/1");
 
     // PCF by type: holds for 150, quarters for 25.
     state.cargoMode = ByType;
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(pcf), 100, false, true), 25);
+    EXPECT_EQ(transfer(pcf, 100, false, true), 25);
     // Ship to ship: the fighters go to Beta (4 hangar bays) and come back.
     state.scMode = ShipToShip;
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(fighter), 10, true, false), 4);
+    EXPECT_EQ(transfer(fighter, 10, true, false), 4);
     EXPECT_EQ(count("ShipSC", "Number", shipB, fighter), 4);
     EXPECT_EQ(count("ShipSC", "Number", shipA, fighter), -1);
     state.shipB = 0;
     dlg.clear();
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(fighter), 1, true, true), 0);
+    EXPECT_EQ(transfer(fighter, 1, true, true), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoOtherShips});
 }
 
@@ -360,8 +394,8 @@ TEST_F(SmallCraft, MovesAndListsOnlyForTheRacesAccess) {
         EXPECT_TRUE(smallCraftSource(state).empty());
         EXPECT_TRUE(cargoSource(state).empty());
         dlg.clear();
-        EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 5, false, true), 0);
-        EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 0);
+        EXPECT_EQ(transfer(crate, 5, false, true), 0);
+        EXPECT_EQ(transfer(shuttle, 1, true, true), 0);
         EXPECT_EQ(dlg.messages(), std::vector<std::string>(2, kRaceNotCovered));
         EXPECT_EQ(db().scalar(stored).toText(), before);
     }
@@ -371,13 +405,13 @@ TEST_F(SmallCraft, MovesAndListsOnlyForTheRacesAccess) {
     state.access = vt::test::playerOf(race);
     state.shipB = static_cast<int32_t>(gamma);
     EXPECT_TRUE(smallCraftSource(state).empty());
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 0);
+    EXPECT_EQ(transfer(shuttle, 1, true, true), 0);
     EXPECT_EQ(count("ShipSC", "Number", gamma, shuttle), 2);
     state.shipB = static_cast<int32_t>(shipB);
     EXPECT_EQ(smallCraftSource(state).size(), 1u);
     EXPECT_EQ(cargoSource(state).size(), 1u);
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(crate), 5, false, true), 5);
-    EXPECT_EQ(transferCraft(state, static_cast<int32_t>(shuttle), 1, true, true), 1);
+    EXPECT_EQ(transfer(crate, 5, false, true), 5);
+    EXPECT_EQ(transfer(shuttle, 1, true, true), 1);
     EXPECT_EQ(count("ShipItem", "NumExpend", shipA, crate), 5);
     EXPECT_EQ(count("ShipSC", "Number", shipA, shuttle), 1);
 }
@@ -393,10 +427,13 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     EXPECT_TRUE(cargoSource(state).empty());  // withheld by the filter
     EXPECT_EQ(filterCargo(RaceId(static_cast<int32_t>(race)), 0).at(0).text, "Crate - disabled");
     // Another race's player turns nothing over.
-    EXPECT_EQ(toggleShowExp(vt::test::playerOf(race + 1000), RaceId(static_cast<int32_t>(race)), crateTech), std::nullopt);
-    EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
+    ToggleShowExp toggle{vt::test::playerOf(race + 1000), RaceId(static_cast<int32_t>(race)), TechSystemId(crateTech)};
+    EXPECT_EQ(run(toggle).refusal, kRaceNotCovered);
+    EXPECT_EQ(toggle.shown, std::nullopt);
     EXPECT_EQ(filterCargo(RaceId(static_cast<int32_t>(race)), 0).at(0).text, "Crate - disabled");
-    EXPECT_EQ(toggleShowExp(vt::test::spaceMaster(), RaceId(static_cast<int32_t>(race)), crateTech), std::optional<bool>(true));
+    toggle.access = vt::test::spaceMaster();
+    EXPECT_TRUE(run(toggle));
+    EXPECT_EQ(toggle.shown, std::optional<bool>(true));
     EXPECT_EQ(filterCargo(RaceId(static_cast<int32_t>(race)), 0).at(0).text, "Crate");
     EXPECT_EQ(cargoSource(state).size(), 1u);
     EXPECT_EQ(filterSmallCraft(RaceId(static_cast<int32_t>(race))).size(), 1u);
@@ -412,21 +449,30 @@ TEST_F(SmallCraft, ListsCardsClassCraftAndClearing) {
     ShipFilter none{false, false, false, false};
     EXPECT_EQ(filteredShips(vt::test::accessFor(race), RaceId(static_cast<int32_t>(race)), none).size(), 2u);  // boat bays counted
 
-    // Set Class SC replaces the craft; the cargo stays. Without class craft it says so.
-    dlg.clear();
-    EXPECT_FALSE(setClassSC(ShipId(static_cast<int32_t>(shipA))));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No small craft have been specified for the Lancer class."});
+    // Set Class SC replaces the craft; the cargo stays. Without class craft it says so. Both are
+    // the Space Master's alone.
+    const ShipId a(static_cast<int32_t>(shipA));
+    SetClassSC set{vt::test::spaceMaster(), a};
+    EXPECT_EQ(classSCMissing(a), std::optional<std::string>("No small craft have been specified for the Lancer class."));
+    EXPECT_EQ(run(set).refusal, "No small craft have been specified for the Lancer class.");
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", fighter}, {"Number", 2}});
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(setClassSC(ShipId(static_cast<int32_t>(shipA))));
-    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).size(), 1u);
-    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA)))[0].text, "2x Wasp");
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(deleteAllAboard(ShipId(static_cast<int32_t>(shipA)), false));
-    EXPECT_EQ(cargoAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).size(), 1u);
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(deleteAllAboard(ShipId(static_cast<int32_t>(shipA)), false));
-    EXPECT_TRUE(cargoAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).empty());
+    EXPECT_EQ(classSCMissing(a), std::nullopt);
+    EXPECT_EQ(setClassQuestion(a), "Replace the small craft of Alpha with the standard small craft of its class?");
+    set.access = vt::test::playerOf(race);
+    EXPECT_TRUE(run(set).refused());
+    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), a)[0].text, "3x Shuttle");
+    set.access = vt::test::spaceMaster();
+    EXPECT_TRUE(run(set));
+    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), a).size(), 1u);
+    EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), a)[0].text, "2x Wasp");
+    EXPECT_EQ(deleteAllQuestion(a, false), "Delete all cargo of Alpha?");
+    EXPECT_EQ(deleteAllQuestion(a, true), "Delete all small craft, fighters and gunboats of Alpha?");
+    DeleteAllAboard clear{vt::test::playerOf(race), a, false};
+    EXPECT_TRUE(run(clear).refused());
+    EXPECT_EQ(cargoAboard(vt::test::accessFor(race), a).size(), 1u);
+    clear.access = vt::test::spaceMaster();
+    EXPECT_TRUE(run(clear));
+    EXPECT_TRUE(cargoAboard(vt::test::accessFor(race), a).empty());
     EXPECT_EQ(smallCraftAboard(vt::test::accessFor(race), ShipId(static_cast<int32_t>(shipA))).size(), 1u);
 }
 

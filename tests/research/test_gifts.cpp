@@ -1,5 +1,7 @@
 // The Space Master's gifts and the known tech systems list with its print-out.
 #include "core/action.h"
+#include "core/command.h"
+#include "core/numberbox.h"
 #include "core/menuguards.h"
 #include "reports/engine.h"
 #include "research/gifts.h"
@@ -36,47 +38,61 @@ protected:
     }
 };
 
+template <class C>
+CommandResult runOnce(C c) {
+    return run(c);
+}
+
 TEST_F(GiftsTest, GiveTechTakesOneStepOfDependentsAndNoDuplicates) {
     raceTech(9003, 1);  // already under research: no second row
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root  (TL3)", "Valdari"); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to give Root  (TL3) to the Valdari?");
+    EXPECT_EQ(research::giveTechQuestion("Root  (TL3)", "Valdari"), "Are you sure you want to give Root  (TL3) to the Valdari?");
+    research::GiveTech gift{spaceMaster(), raceId(), TechSystemId(9001)};
+    EXPECT_TRUE(run(gift));
+    EXPECT_TRUE(gift.given);
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID > 9000 and Researching = 0", {Variant(race)}), 2);
 }
 
-TEST_F(GiftsTest, GiftsNeedSpaceMasterRightsInTheActionAndTheirSelections) {
+TEST_F(GiftsTest, GiftsAreTheSpaceMastersAndNeedTheirSelections) {
     const long long before = changes();
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(), "", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveData(currentAccess(), RaceId(), TechSystemId(9001), "Root", ""); }));
-    dlg.passwords = {"valdari"};
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "Root", "Valdari"); }));
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
-    EXPECT_FALSE(act([&] { return research::giveTech(currentAccess(), raceId(), TechSystemId(9001), "", "", false); }));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{research::kSelectTech, research::kSelectRace, kIncorrectPassword,
-                                                        kNoValidSMPassword, kNoValidSMPassword, kNoValidSMPassword}));
+    struct Case {
+        CommandResult result;
+        std::string refusal;
+    };
+    const RaceAccess sm = spaceMaster();
+    for (const Case& c : {Case{runOnce(research::GiveTech{sm, raceId(), TechSystemId()}), research::kSelectTech},
+                          Case{runOnce(research::GiveData{sm, RaceId(), TechSystemId(9001)}), research::kSelectRace},
+                          Case{runOnce(research::GiveTech{sm, raceId(), TechSystemId(), false}), research::kChooseTechToAdd},
+                          Case{runOnce(research::GiveTech{sm, RaceId(), TechSystemId(9001), false}), research::kChooseRace},
+                          Case{runOnce(research::GiveTechLevel{sm, RaceId(), 3}), research::kChooseRace}})
+        EXPECT_EQ(c.result.refusal, c.refusal);
+    // The race's own player gives nothing, whatever the gift.
+    const RaceAccess player = playerOf(race);
+    EXPECT_TRUE(runOnce(research::GiveTech{player, raceId(), TechSystemId(9001)}).refused());
+    EXPECT_TRUE(runOnce(research::GiveData{player, raceId(), TechSystemId(9002)}).refused());
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{player, raceId(), 3}).refused());
     EXPECT_EQ(changes(), before);
-    // The right password lets one gift through.
-    dlg.passwords = {"master"};
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(act([&] { return research::giveData(currentAccess(), raceId(), TechSystemId(9002), "Branch  (TL5)", "Valdari"); }));
+    research::GiveData data{spaceMaster(), raceId(), TechSystemId(9002)};
+    EXPECT_TRUE(run(data));
+    EXPECT_TRUE(data.given);
     EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
-    EXPECT_FALSE(logon().bSM);
+    // Sensor data is given once.
+    data.given = false;
+    EXPECT_TRUE(run(data));
+    EXPECT_FALSE(data.given);
+    EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
 }
 
 TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3x", false, true); }));
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", false, true); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
+    EXPECT_FALSE(readNumberBox("3x", research::kGiftLevelField));
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3}));
+    EXPECT_EQ(research::giveLevelQuestion(3, true), "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
     // Root and its dependents one step on; Dorvess and KZR tech stay out while the switches say so.
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
     const long long rows = count("select count(*) from RaceTech");
     game().bKZR = true;
-    EXPECT_TRUE(act([&] { return research::giveTechLevel(currentAccess(), raceId(), "3", true, false); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3, true}));
+    EXPECT_EQ(research::giveLevelQuestion(3, false), "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9005, 9006}));
     EXPECT_EQ(count("select count(*) from RaceTech"), rows + 2);
 }
@@ -108,22 +124,30 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     EXPECT_EQ(it->cost, "2.5");
     o.max.clear();
     EXPECT_TRUE(names(o).empty());
-    EXPECT_EQ(dlg.last()->text, research::kEnterMaxLevel);
+    EXPECT_EQ(research::techSystemList(test::spaceMaster(), raceId(), true, o).message, research::kEnterMaxLevel);
+    o.max = "3x";
+    const auto typed = research::techSystemList(test::spaceMaster(), raceId(), true, o);
+    EXPECT_EQ(typed.refusal, research::ListRefusal::MaxBox);
+    EXPECT_FALSE(typed.message.empty());
     o.level = research::TechListOptions::Level::All;
-    EXPECT_EQ(research::techSystemList(test::spaceMaster(), raceId(), false, o).refusal, research::ListRefusal::Race);
-    EXPECT_EQ(dlg.last()->text, research::kRefusedTechnology);
+    const auto refused = research::techSystemList(test::spaceMaster(), raceId(), false, o);
+    EXPECT_EQ(refused.refusal, research::ListRefusal::Race);
+    EXPECT_EQ(refused.message, research::kRefusedTechnology);
 }
 
 TEST_F(GiftsTest, RemoveAsksAndPrintFillsTheReportByItsOwnRule) {
     tech(9007, "Hidden Note", 4, 10, {{"NoteID", 20}});
     for (long long t : {9001, 9002, 9007}) raceTech(t, 0);
-    dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
-    EXPECT_EQ(dlg.last()->text, "Are you sure you want to remove 'Root' from the Valdari");
-    EXPECT_TRUE(act([&] { return research::removeKnownTech(test::spaceMaster(), raceId(), TechSystemId(9001), "Root", "Valdari", true); }));
+    EXPECT_EQ(research::removeTechQuestion("Root", "Valdari"), "Are you sure you want to remove 'Root' from the Valdari");
+    research::RemoveKnownTech remove{test::spaceMaster(), raceId(), TechSystemId(9001), false};
+    EXPECT_EQ(run(remove).refusal, research::kRefusedTechnology);
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9007}));
+    remove.accepted = true;
+    EXPECT_TRUE(run(remove));
+    EXPECT_TRUE(remove.removed);
     EXPECT_EQ(given(), (std::vector<long long>{9002, 9007}));
-    EXPECT_FALSE(act([&] { return research::removeKnownTech(test::spaceMaster(), RaceId(), TechSystemId(9002), "Branch", "", true); }));
-    EXPECT_EQ(dlg.last()->text, research::kNoRaceSelected);
+    research::RemoveKnownTech none{test::spaceMaster(), RaceId(), TechSystemId(9002), true};
+    EXPECT_EQ(run(none).refusal, research::kNoRaceSelected);
 
     // The print keeps what develops automatically only up to the race's level; note 20 plays no part.
     ASSERT_TRUE(runAction("test", [&] { research::fillTechReport(test::spaceMaster(), raceId()); }));

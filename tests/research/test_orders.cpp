@@ -185,8 +185,9 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     EXPECT_FALSE(frame.enabled);
     EXPECT_EQ(frame.caption, "No Economic Level Research");
 
-    dlg.answers = {};
-    EXPECT_TRUE(act([&] { return research::newEconomicLevel(test::accessFor(race), raceId(), true); }));
+    EXPECT_EQ(research::newLevelQuestion(test::accessFor(race), raceId()), std::nullopt);
+    research::NewEconomicLevel level{test::accessFor(race), raceId(), true};
+    EXPECT_TRUE(run(level));
     frame = research::elFrame(test::accessFor(race), raceId(), false);
     EXPECT_TRUE(frame.enabled && frame.headStart);
     EXPECT_EQ(frame.type, 1);
@@ -201,9 +202,7 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     EXPECT_EQ(count("select NewStartupMod from Race where RaceID = ?", {Variant(race)}), 1);
 
     // A second start asks; the head start gives 1% to 98% of the level's points.
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(act([&] { return research::newEconomicLevel(test::accessFor(race), raceId(), true); }));
-    EXPECT_EQ(dlg.last()->text, research::kRestartLevel);
+    EXPECT_EQ(research::newLevelQuestion(test::accessFor(race), raceId()), std::optional<std::string>(research::kRestartLevel));
     logon().bSM = true;
     dice::script({98});
     EXPECT_TRUE(act([&] { return research::headStart(test::accessFor(race), raceId()); }));

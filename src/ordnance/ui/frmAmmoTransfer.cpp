@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
+#include "core/dialogs.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -125,7 +127,8 @@ void frmAmmoTransfer::lstLoadout_DblClick(int index) {
     const bool variantList = index == 1 && sides_.shipB == 0;
     if (sides_.shipA == 0) return;
     const int32_t rounds = ordnance::askedRounds(step(), entry->text, !variantList);
-    ordnance::transferAmmo(sides_, entry->id, rounds, index);
+    ordnance::TransferAmmo move{sides_.access, sides_, WeaponId(entry->id), rounds, index};
+    if (runShown(move) && !move.note.empty()) dialogs().message(move.note);
     refreshSides();
 }
 

@@ -1,5 +1,7 @@
 #include "ordnance/ui/frmFilterSC.h"
 
+#include "core/ui/runcommand.h"
+
 #include <QCloseEvent>
 
 #include "core/action.h"
@@ -48,7 +50,8 @@ void frmFilterSC::toggle(int list) {
     const auto entry = lists_[list]->current();
     if (!entry) return;
     const int row = lists_[list]->currentRow();
-    if (!ordnance::toggleShowExp(access_, RaceId(static_cast<int32_t>(raceID_)), entry->id)) return;
+    ordnance::ToggleShowExp toggle{access_, RaceId(static_cast<int32_t>(raceID_)), TechSystemId(entry->id)};
+    if (!runShown(toggle) || !toggle.shown) return;
     if (list == 0) PopulateSC();
     else PopulateExpendables();
     lists_[list]->selectRow(row);

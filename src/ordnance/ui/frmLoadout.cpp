@@ -8,6 +8,7 @@
 
 #include "core/action.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/runcommand.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -75,7 +76,10 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     connect(ui_->cmdSaveLoadout, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < ordnance::LoadoutCalc::kRows; ++r)
             if (!calc_->rowFree(r) && !boxNumber(numbers_[r])) return;
-        if (ordnance::saveClassLoadout(*calc_)) accept();
+        // The calculator opened from the menu has no class to store under.
+        if (calc_->classID() <= 0) return;
+        ordnance::SaveClassLoadout save{access_, *calc_};
+        if (runShown(save)) accept();
     });
     installHotKeys(this, {});
     formLoad(this);

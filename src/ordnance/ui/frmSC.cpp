@@ -4,6 +4,9 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/menuguards.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/numbers.h"
 #include "core/ui/keycommands_ui.h"
@@ -66,13 +69,13 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
         if (filterWindow_) connect(filterWindow_, &QObject::destroyed, this, [this] { cboShip_Click(); });
     });
     connect(ui_->cmdClass, &QPushButton::clicked, this, [this] {
-        if (st_.shipA && ordnance::setClassSC(ShipId(st_.shipA))) cboShip_Click();
+        if (st_.shipA && setClassSC()) cboShip_Click();
     });
     connect(ui_->cmdDeleteCargo, &QPushButton::clicked, this, [this] {
-        if (st_.shipA && ordnance::deleteAllAboard(ShipId(st_.shipA), false)) cboShip_Click();
+        if (st_.shipA && deleteAllAboard(false)) cboShip_Click();
     });
     connect(ui_->cmdDeleteSC, &QPushButton::clicked, this, [this] {
-        if (st_.shipA && ordnance::deleteAllAboard(ShipId(st_.shipA), true)) cboShip_Click();
+        if (st_.shipA && deleteAllAboard(true)) cboShip_Click();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     HotKeyOptions keys;
@@ -300,6 +303,54 @@ int32_t frmSC::asked(bool smallCraft, const std::string& text, bool hasCount) co
     return ordnance::askedRounds(step, text, hasCount);
 }
 
+bool frmSC::transferCraft(ExpendId expendID, int32_t asked, bool smallCraft, bool toShipA) {
+    ordnance::TransferCraft move{access_, state(), expendID, asked, smallCraft, toShipA};
+    // Making or deleting items by type is the Space Master's: the password lets this move through.
+    if ((smallCraft ? move.state.scMode : move.state.cargoMode) == ordnance::ByType) {
+        const std::optional<RaceAccess> referee = guardAccess({GuardKind::SpaceMaster, ordnance::kNeedSMForItems});
+        if (!referee) return false;
+        move.access = *referee;
+    }
+    if (!mayRun(move)) return false;
+    std::optional<std::string> question;
+    if (!runAction("TransferItems", [&] { question = ordnance::transferQuestion(move); })) return false;
+    if (question && !dialogs().yesNo(*question)) return false;
+    return runShown(move) && move.moved > 0;
+}
+
+bool frmSC::setClassSC() {
+    const ShipId ship(st_.shipA);
+    std::optional<std::string> missing;
+    std::string question;
+    if (!runAction("cmdClass_Click", [&] {
+            missing = ordnance::classSCMissing(ship);
+            question = ordnance::setClassQuestion(ship);
+        }))
+        return false;
+    if (missing) {
+        dialogs().message(*missing);
+        return false;
+    }
+    const std::optional<RaceAccess> referee = guardAccess({GuardKind::SpaceMaster, ordnance::kNeedSMForItems});
+    if (!referee) return false;
+    ordnance::SetClassSC set{*referee, ship};
+    if (!mayRun(set) || !dialogs().yesNo(question)) return false;
+    return runShown(set);
+}
+
+bool frmSC::deleteAllAboard(bool smallCraft) {
+    const ShipId ship(st_.shipA);
+    const std::optional<RaceAccess> referee = guardAccess({GuardKind::SpaceMaster, ordnance::kNeedSMForItems});
+    if (!referee) return false;
+    ordnance::DeleteAllAboard clear{*referee, ship, smallCraft};
+    if (!mayRun(clear)) return false;
+    std::string question;
+    if (!runAction(smallCraft ? "cmdDeleteSC_Click" : "cmdDeleteCargo_Click", [&] { question = ordnance::deleteAllQuestion(ship, smallCraft); }))
+        return false;
+    if (!dialogs().yesNo(question)) return false;
+    return runShown(clear);
+}
+
 void frmSC::lstDblClick(bool smallCraft, bool toShipA) {
     ItemList* list = smallCraft ? (toShipA ? avSC_.get() : assignedSC_.get()) : (toShipA ? avCargo_.get() : assignedCargo_.get());
     const auto entry = list->current();
@@ -308,7 +359,7 @@ void frmSC::lstDblClick(bool smallCraft, bool toShipA) {
     const int row = list->currentRow();
     // New items by type have no count; the others start with theirs.
     const bool hasCount = !(toShipA && mode == ordnance::ByType);
-    if (ordnance::transferCraft(state(), entry->id, asked(smallCraft, entry->text, hasCount), smallCraft, toShipA) > 0) cboShip_Click();
+    if (transferCraft(ExpendId(entry->id), asked(smallCraft, entry->text, hasCount), smallCraft, toShipA)) cboShip_Click();
     if (list == avCargo_.get()) avCargo_->selectRow(row);
     if (toShipA) ui_->cboShip->setFocus();
 }

@@ -34,6 +34,10 @@ public:
     void PopulateAttachedExpendables();
     void cboTransfer_Click(bool cargo);
     void lstDblClick(bool smallCraft, bool toShipA);
+    // The moves and the clearing: the window asks the password and the questions; true when stored.
+    bool transferCraft(ExpendId expendID, int32_t asked, bool smallCraft, bool toShipA);
+    bool setClassSC();
+    bool deleteAllAboard(bool smallCraft);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

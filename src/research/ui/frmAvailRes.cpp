@@ -89,11 +89,9 @@ void frmAvailRes::giveData() {
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
     if (!tech) ui_->cboNewTech->setFocus();
     else if (!race) ui_->cboRace->setFocus();
-    bool done = false;
-    runAction("cmdAdd_Click", [&] {
-        done = research::giveData(access_, race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
-    });
-    if (done) DisplayTechSystems();
+    research::GiveData gift{access_, race, tech};
+    const std::string techText = s(ui_->cboNewTech->currentText()), raceText = s(ui_->cboRace->currentText());
+    if (researchui::runGift(gift, [&] { return research::giveDataQuestion(techText, raceText); }) && gift.given) DisplayTechSystems();
 }
 
 void frmAvailRes::giveTech() {
@@ -101,19 +99,25 @@ void frmAvailRes::giveTech() {
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
     if (!tech) ui_->cboNewTech->setFocus();
     else if (!race) ui_->cboRace->setFocus();
-    bool done = false;
-    runAction("cmdTech", [&] {
-        done = research::giveTech(access_, race, tech, s(ui_->cboNewTech->currentText()), s(ui_->cboRace->currentText()));
-    });
-    if (done) DisplayTechSystems();
+    research::GiveTech gift{access_, race, tech, true};
+    const std::string techText = s(ui_->cboNewTech->currentText()), raceText = s(ui_->cboRace->currentText());
+    if (researchui::runGift(gift, [&] { return research::giveTechQuestion(techText, raceText); }) && gift.given) DisplayTechSystems();
 }
 
 void frmAvailRes::giveLevel() {
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
-    bool done = false;
-    const bool dorvess = ui_->chkDT->isChecked();
-    runAction("cmdTL", [&] { done = research::giveTechLevel(access_, race, s(ui_->txtATL->text()), dorvess, true); });
-    if (done) DisplayTechSystems();
+    research::GiveTechLevel gift{access_, race, 0, ui_->chkDT->isChecked()};
+    const auto level = [&] {
+        std::string message;
+        const auto n = readNumberBox(s(ui_->txtATL->text()), research::kGiftLevelField, &message);
+        if (!n) {
+            dialogs().message(message);
+            return false;
+        }
+        gift.level = static_cast<int32_t>(*n);
+        return true;
+    };
+    if (researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, true); }, level)) DisplayTechSystems();
 }
 
 void frmAvailRes::closeEvent(QCloseEvent* e) {

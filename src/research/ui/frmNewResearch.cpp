@@ -310,9 +310,12 @@ void frmNewResearch::saveLevelPoints() {
 }
 
 void frmNewResearch::newLevel() {
-    bool done = false;
-    runAction("cmdEL", [&] { done = research::newEconomicLevel(access_, raceID_, true); });
-    if (done) PopulateResearch();
+    research::NewEconomicLevel level{access_, raceID_, true};
+    if (!mayRun(level)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
+    if (question && !dialogs().yesNo(*question)) return;
+    if (runShown(level)) PopulateResearch();
 }
 
 void frmNewResearch::headStart() {

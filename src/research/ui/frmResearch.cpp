@@ -163,9 +163,12 @@ void frmResearch::nextType() {
 }
 
 void frmResearch::newLevel() {
-    bool done = false;
-    runAction("cmdEL", [&] { done = research::newEconomicLevel(access_, raceID_, false); });
-    if (done) PopulateResearchGrid();
+    research::NewEconomicLevel level{access_, raceID_, false};
+    if (!mayRun(level)) return;
+    std::optional<std::string> question;
+    if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
+    if (question && !dialogs().yesNo(*question)) return;
+    if (runShown(level)) PopulateResearchGrid();
 }
 
 void frmResearch::headStart() {
@@ -175,17 +178,23 @@ void frmResearch::headStart() {
 }
 
 void frmResearch::addTech() {
-    bool done = false;
-    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
-    runAction("cmdAdd", [&] { done = research::giveTech(access_, raceID_, tech, {}, {}, false); });
-    if (done) DisplayTechSystems();
+    research::GiveTech gift{access_, raceID_, TechSystemId(selectedItemData(ui_->cboNewTech)), false};
+    if (researchui::runGift(gift, {}) && gift.given) DisplayTechSystems();
 }
 
 void frmResearch::addLevel() {
-    bool done = false;
-    const bool dorvess = ui_->chkDT->isChecked();
-    runAction("cmdTL", [&] { done = research::giveTechLevel(access_, raceID_, s(ui_->txtATL->text()), dorvess, false); });
-    if (done) DisplayTechSystems();
+    research::GiveTechLevel gift{access_, raceID_, 0, ui_->chkDT->isChecked()};
+    const auto level = [&] {
+        std::string message;
+        const auto n = readNumberBox(s(ui_->txtATL->text()), research::kGiftLevelField, &message);
+        if (!n) {
+            dialogs().message(message);
+            return false;
+        }
+        gift.level = static_cast<int32_t>(*n);
+        return true;
+    };
+    if (researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, false); }, level)) DisplayTechSystems();
 }
 
 void frmResearch::closeEvent(QCloseEvent* e) {

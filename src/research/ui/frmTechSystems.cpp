@@ -4,6 +4,8 @@
 #include <QHeaderView>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
+#include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
@@ -121,6 +123,7 @@ void frmTechSystems::DisplayTechSystems() {
     research::TechListing listing;
     const auto o = options();
     runAction("DisplayTechSystems", [&] { listing = research::techSystemList(access_, raceID_, accepted_, o); });
+    if (!listing.message.empty()) dialogs().message(listing.message);
     switch (listing.refusal) {
         case research::ListRefusal::SingleBox: ui_->txtSingle->setFocus(); return;
         case research::ListRefusal::MaxBox: ui_->txtMax->setFocus(); return;
@@ -135,11 +138,10 @@ void frmTechSystems::remove() {
     const QModelIndex current = ui_->grdTechSystem->currentIndex();
     const TechSystemId tech(current.isValid() ? static_cast<int32_t>(model_->idAt(current.row())) : 0);
     const std::string name = current.isValid() ? model_->row(current.row()).name : std::string();
-    bool done = false;
-    runAction("cmdRemove", [&] {
-        done = research::removeKnownTech(access_, raceID_, tech, name, s(ui_->cboRace->currentText()), accepted_);
-    });
-    if (done) DisplayTechSystems();
+    research::RemoveKnownTech remove{access_, raceID_, tech, accepted_};
+    if (!mayRun(remove) || !tech) return;
+    if (!dialogs().yesNo(research::removeTechQuestion(name, s(ui_->cboRace->currentText())))) return;
+    if (runShown(remove) && remove.removed) DisplayTechSystems();
 }
 
 void frmTechSystems::print() {

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/menuguards.h"
+#include "core/ui/runcommand.h"
+#include <functional>
+#include <optional>
 #include "core/fillers.h"
 #include "core/state.h"
 #include "core/ui/qstrings.h"
@@ -30,6 +35,36 @@ inline bool fillRaceList(QComboBox* box) {
     const long def = logon().nDefaultRaceID.value();
     box->setCurrentIndex(def > 0 ? box->findData(static_cast<int>(def)) : -1);
     return box->currentIndex() >= 0;
+}
+
+// The Space Master's access for one gift: the window's own when it is the Space Master's, else the
+// password now; none after the refusal has been shown.
+inline std::optional<RaceAccess> giftAccess(const RaceAccess& held) {
+    RaceAccess a = held;
+    if (!a.spaceMaster()) runAction("SpaceMasterAccess", [&] { a = askSpaceMasterAccess(); });
+    if (a.spaceMaster()) return a;
+    dialogs().message(kNoValidSMPassword);
+    return std::nullopt;
+}
+
+// The choices' refusal first (the gift's own check), then `between` (false stops), the Space
+// Master's access, the question (none when empty) and the gift.
+template <Command C>
+bool runGift(C& gift, const std::function<std::string()>& question, const std::function<bool()>& between = {}) {
+    CommandRefusal choice;
+    if (!runAction(C::command, [&] { choice = gift.check(); })) return false;
+    if (choice) {
+        dialogs().message(*choice);
+        return false;
+    }
+    if (between && !between()) return false;
+    const auto referee = giftAccess(gift.access);
+    if (!referee) return false;
+    gift.access = *referee;
+    if (!mayRun(gift)) return false;
+    const std::string q = question ? question() : std::string();
+    if (!q.empty() && !dialogs().yesNo(q)) return false;
+    return runShown(gift);
 }
 
 }  // namespace vt::ui::researchui
