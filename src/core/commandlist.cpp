@@ -106,6 +106,9 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
 
+        // Messages
+        {"messages.sendMessage", Right::Player},
+
         // Ordnance
         {"ordnance.transferXO", Right::Player},
         {"ordnance.transferCraft", Right::Player},

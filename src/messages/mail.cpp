@@ -117,25 +117,29 @@ std::optional<std::string> sendRefusal(const Outgoing& m, int& delay) {
     return std::nullopt;
 }
 
-int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast) {
-    int delay = 0;
-    if (auto refusal = sendRefusal(m, delay)) {
-        dialogs().message(*refusal);
-        return 0;
-    }
-    access.require(m.sender);
+namespace {
+// The recipient, or every race of the game but the sender.
+std::vector<RaceId> recipientsOf(const Outgoing& m) {
+    if (m.recipient) return {m.recipient};
     std::vector<RaceId> to;
-    if (m.recipient) {
-        to.push_back(m.recipient);
-    } else {
-        for (const auto& r : recipients())
-            if (r.RaceID && r.RaceID != m.sender) to.push_back(r.RaceID);
-        if (to.empty()) {
-            dialogs().message(kNoRecipient);
-            return 0;
-        }
-    }
-    if (sameAsLast && !dialogs().yesNo(kSendAgain)) return 0;
+    for (const auto& r : recipients())
+        if (r.RaceID && r.RaceID != m.sender) to.push_back(r.RaceID);
+    return to;
+}
+}  // namespace
+
+CommandRefusal SendMessage::check() const {
+    int delay = 0;
+    if (auto refusal = sendRefusal(message, delay)) return refusal;
+    if (recipientsOf(message).empty()) return std::string(kNoRecipient);
+    return std::nullopt;
+}
+
+void SendMessage::apply() {
+    const Outgoing& m = message;
+    int delay = 0;
+    sendRefusal(m, delay);
+    const std::vector<RaceId> to = recipientsOf(m);
     Database& db = dbVeltrane();
     const int arrival = turn + delay;
     for (RaceId race : to) {
@@ -152,7 +156,7 @@ int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast)
         rows::insert(db, msg);
         db.execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {Variant(race)});
     }
-    return static_cast<int>(to.size());
+    sent = static_cast<int>(to.size());
 }
 
 void deleteMessage(const RaceAccess& access, MessageId messageID, RaceId raceID, Box box, int turn) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::mail {
 
@@ -73,11 +74,19 @@ inline constexpr const char* kSendAgain = "This message has just been sent. Send
 
 // What a send checks before it writes anything: the refusal's text, or nothing when it may go.
 std::optional<std::string> sendRefusal(const Outgoing& m, int& delay);
-// Writes one row per recipient and raises their unread flags. Returns the number of messages
-// written; 0 when refused (the refusal has been shown) or not confirmed. When `sameAsLast` (the
-// window has just sent this very message) the user is asked first.
-// The access must cover the sender: no one writes in another race's name.
-int send(const RaceAccess& access, const Outgoing& m, int turn, bool sameAsLast);
+// Sends the message: one row per recipient and their unread flags; `sent` is how many were
+// written. The window asks kSendAgain first when it has just sent this very message. The access
+// must cover the sender: no one writes in another race's name.
+struct SendMessage {
+    static constexpr const char* command = "messages.sendMessage";
+    RaceAccess access;
+    Outgoing message;
+    int turn = 0;
+    int sent = 0;
+    RaceId race() const { return message.sender; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Delete in the inbox flags the race's own delivered message; in the outbox it takes the message
 // off the sender's list only, leaving the recipient's copy as it is.

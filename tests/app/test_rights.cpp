@@ -601,17 +601,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  mail::saveFilter(x, RaceId(t.A()), f);
              };
          }}},
-        {"messages::send", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 mail::Outgoing m;
-                 m.sender = RaceId(t.A());
-                 m.senderTitle = "Alpha";
-                 m.recipient = RaceId(static_cast<int32_t>(t.b));
-                 m.text = "Terms";
-                 m.delayText = "0";
-                 mail::send(x, m, 3, false);
-             };
-         }}},
         {"messages::deleteMessage", {true, [](Rights& t) -> Act {
              const MessageId m(t.message());
              return [&t, m](const RaceAccess& x) { mail::deleteMessage(x, m, RaceId(t.A()), mail::Box::Inbox, 3); };
@@ -1707,6 +1696,19 @@ std::map<std::string, Sample> commandSamples() {
              game().nGameImpulse = 1;
              t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
+         }},
+
+        // Messages
+        {"messages.sendMessage", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 mail::Outgoing m;
+                 m.sender = RaceId(t.A());
+                 m.senderTitle = "Alpha";
+                 m.recipient = RaceId(static_cast<int32_t>(t.b));
+                 m.text = "Terms";
+                 m.delayText = "0";
+                 return runAs(mail::SendMessage{{}, m, 3}, x);
+             };
          }},
 
         // Ordnance

@@ -16,6 +16,13 @@ using mail::Filter;
 class MailTest : public MessagesTest {
 protected:
     // The race's player, by its password.
+    // Sends as the command does from the window; the number written (0 when refused).
+    int send(const RaceAccess& x, const mail::Outgoing& m, int turn, std::string* refusal = nullptr) {
+        mail::SendMessage c{x, m, turn};
+        const CommandResult r = run(c);
+        if (refusal) *refusal = r.refusal;
+        return c.sent;
+    }
     RaceAccess own(long long race) { return raceAccessByPassword(RaceId(race), race == a ? "pw-a" : race == b ? "pw-b" : "pw-c"); }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
         return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, game().nGameTurn);
@@ -69,7 +76,7 @@ TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
 }
 
 TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
-    ASSERT_EQ(mail::send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), "2"), 10, false), 1);
+    ASSERT_EQ(send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), "2"), 10), 1);
     auto sent = db().openRecordset("select * from Message", {}, RecordsetType::Snapshot);
     EXPECT_EQ(sent["ArrivalTurn"].toLong(), 12);
     EXPECT_EQ(sent["SentTurn"].toLong(), 10);
@@ -96,13 +103,13 @@ TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
 }
 
 TEST_F(MailTest, AllRacesLeavesOutTheSenderAndRaisesTheRecipientsFlags) {
-    EXPECT_EQ(mail::send(own(a), from(a, "To all"), 10, false), 2);
+    EXPECT_EQ(send(own(a), from(a, "To all"), 10), 2);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ?", {Variant(a)}), 0);
     EXPECT_EQ(count("select count(*) from Race where UnreadMessages = 1 and RaceID in (?, ?)", {Variant(b), Variant(c)}), 2);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(a)}), 0);
 }
 
-TEST_F(MailTest, RefusalsNameWhatIsWrongAndASecondSendAsks) {
+TEST_F(MailTest, RefusalsNameWhatIsWrongAndNothingIsWritten) {
     struct Case {
         mail::Outgoing m;
         std::string refusal;
@@ -115,21 +122,18 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndASecondSendAsks) {
         {from(a, "Hello", RaceId(), "1.5"), "Message delay must be a whole number from 0 to 20"},
     };
     for (const Case& k : cases) {
-        dlg.clear();
-        EXPECT_EQ(mail::send(own(a), k.m, 10, false), 0);
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{k.refusal});
+        std::string refusal;
+        EXPECT_EQ(send(own(a), k.m, 10, &refusal), 0);
+        EXPECT_EQ(refusal, k.refusal);
     }
     EXPECT_EQ(count("select count(*) from Message"), 0);
-
-    dlg.answers.push_back(Answer::No);
-    EXPECT_EQ(mail::send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10, true), 0);
-    EXPECT_TRUE(dlg.sawText(mail::kSendAgain));
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_EQ(mail::send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10, true), 1);
+    // The same message again goes again (the window asks first).
+    EXPECT_EQ(send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10), 1);
+    EXPECT_EQ(send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10), 1);
 }
 
 TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
-    mail::send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))), 10, false);
+    send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))), 10);
     const MessageId id = mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).at(0).MessageID;
     EXPECT_EQ(mail::openMessage(own(a), RaceId(static_cast<int32_t>(a)), id, Box::Outbox), "Secret");
     // Only as the sender's in the outbox and the recipient's in the inbox: not by its id alone.

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "core/ui/runcommand.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/state.h"
@@ -234,8 +235,10 @@ void frmMessages::send() {
     m.text = storedText(ui_->txtMessage);
     m.delayText = ui_->txtDelay->text().toStdString();
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
-    int sent = 0;
-    runAction("cmdSend_Click", [&] { sent = mail::send(access_, m, game().nGameTurn, again); });
+    mail::SendMessage cmd{access_, m, game().nGameTurn};
+    if (again && (!mayRun(cmd) || !dialogs().yesNo(mail::kSendAgain))) return;
+    runShown(cmd);
+    const int sent = cmd.sent;
     if (sent > 0) {
         lastSent_ = m;
         const QString subject = ui_->txtSubject->text().isEmpty() ? QString("the letter") : "\"" + ui_->txtSubject->text() + "\"";
