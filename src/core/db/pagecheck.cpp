@@ -1,9 +1,11 @@
 #include "core/db/pagecheck.h"
 
 #include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -78,9 +80,28 @@ std::shared_ptr<const PageKeys> PageKeys::forSalt(const std::string& key, const 
     return made.get();
 }
 
+namespace {
+// Keys still being made when the process ends are waited for before the crypto library is torn
+// down under them (a refused month ends the process at once).
+void awaitPreparedKeys() {
+    std::lock_guard<std::mutex> hold(cacheLock());
+    for (auto& [ignored, slot] : cache())
+        if (slot.valid()) slot.wait();
+}
+}  // namespace
+
 void PageKeys::prepare(const std::string& path, const std::string& key) {
     const auto salt = saltOf(path);
     if (!salt || key.empty()) return;
+    static std::once_flag atExit;
+    std::call_once(atExit, [] {
+        // Exit handlers and static objects end last made first: the cache and the library's
+        // cleanup come before our handler, so it runs while both still stand.
+        cacheLock();
+        cache();
+        OPENSSL_init_crypto(0, nullptr);
+        std::atexit(awaitPreparedKeys);
+    });
     std::lock_guard<std::mutex> hold(cacheLock());
     auto& slot = cache()[{key, *salt}];
     if (!slot.valid()) slot = std::async(std::launch::async, [key, s = *salt] { return derive(key, s); }).share();
