@@ -73,13 +73,4 @@ inline RaceChooser* refusingRaceChooser(QWidget* window, QComboBox* box, std::fu
     });
 }
 
-// A name typed at a prompt, held to `limit` characters like the boxes of the editors; none when
-// cancelled or left empty.
-inline std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
-    auto answer = dialogs().inputText(prompt, title);
-    if (!answer || answer->empty()) return std::nullopt;
-    keepNameLength(*answer, limit, thing);
-    return answer;
-}
-
 }  // namespace vt::ui

@@ -55,7 +55,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         if (!mayRun(add)) return;
         if (!ui_->chkAuto->isChecked()) {
             auto answer = askName(command::kDatagroupNamePrompt, command::kDatagroupNameTitle, "datagroup", kMaxDatagroupName);
-            if (!answer) return;  // Cancel makes nothing
+            if (!answer || answer->empty()) return;  // Cancel, or nothing typed, makes nothing
             add.name = *answer;
         }
         if (!runShown(add)) return;

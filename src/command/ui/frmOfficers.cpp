@@ -66,7 +66,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         command::AddRank add{access(), RaceId(race_)};
         if (!mayRun(add)) return;
         auto name = askName(command::kNewRankPrompt, command::kNewRankTitle, "rank", command::kMaxRankName);
-        if (!name) return;
+        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
         add.name = *name;
         if (runShown(add)) PopulateRankList(add.added.value());
     });
@@ -80,7 +80,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         command::RenameRank rename{access(), RankId(rank())};
         if (!mayRun(rename)) return;
         auto name = askName(command::kRenameRankPrompt, command::kRenameRankTitle, "rank", command::kMaxRankName);
-        if (!name) return;
+        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
         rename.name = *name;
         if (runShown(rename)) PopulateRankList(rename.rankID.value());
     });
@@ -106,7 +106,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
             return;
         }
         auto name = askName(command::kNewOfficerPrompt, command::kNewOfficerTitle, "officer", command::kMaxOfficerName);
-        if (!name) return;
+        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
         add.name = *name;
         if (runShown(add)) rankChosen(add.added.value());
     });
