@@ -18,11 +18,4 @@ bool keepNameLength(std::string& name, int limit, const std::string& thing) {
     return true;
 }
 
-std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
-    auto answer = dialogs().inputName(prompt, title, limit);
-    if (!answer) return std::nullopt;
-    keepNameLength(*answer, limit, thing);
-    return answer;
-}
-
 }  // namespace vt

@@ -10,9 +10,6 @@ namespace vt {
 std::string nameLengthMessage(const std::string& thing, int limit);
 // Cuts `name` (characters, not bytes) and shows the message when it is longer; true when cut.
 bool keepNameLength(std::string& name, int limit, const std::string& thing);
-// Asks for a name in an input window, held to `limit` characters as above: nothing when cancelled
-// (an empty answer is the caller's to refuse).
-std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit);
 
 // The limits of the names the windows edit.
 inline constexpr int kMaxClassName = 40;

@@ -28,10 +28,4 @@ std::optional<double> typedNumber(std::string_view text, const NumberField& f) {
     return v;
 }
 
-std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f) {
-    const auto answer = dialogs().inputNumber(prompt, title, f);
-    if (!answer) return std::nullopt;
-    return typedNumber(*answer, f);
-}
-
 }  // namespace vt

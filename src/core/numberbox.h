@@ -25,8 +25,4 @@ std::optional<double> readNumberBox(std::string_view text, const NumberField& f,
 // The same, showing the range message when refused.
 std::optional<double> typedNumber(std::string_view text, const NumberField& f);
 
-// Asks for a number in an input window and reads the answer as a box: nothing when cancelled, or
-// when refused (after the range message).
-std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f);
-
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include "command/datagroups.h"
 #include "command/ui/entries.h"
+#include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"

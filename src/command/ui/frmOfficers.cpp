@@ -7,6 +7,7 @@
 
 #include "command/officers.h"
 #include "command/ui/entries.h"
+#include "core/ui/boxes.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/numberbox.h"

@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "core/action.h"
+#include "core/dialogs.h"
+#include "core/namelength.h"
+
 namespace vt::ui {
 
 namespace {
@@ -53,5 +57,18 @@ std::optional<double> boxNumberQuietly(const QLineEdit* box) {
 }
 
 void nameBox(QLineEdit* box, int limit) { box->setMaxLength(limit); }
+
+std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f) {
+    const auto answer = dialogs().inputNumber(prompt, title, f);
+    if (!answer) return std::nullopt;
+    return typedNumber(*answer, f);
+}
+
+std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
+    auto answer = dialogs().inputName(prompt, title, limit);
+    if (!answer) return std::nullopt;
+    keepNameLength(*answer, limit, thing);
+    return answer;
+}
 
 }  // namespace vt::ui

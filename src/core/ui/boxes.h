@@ -4,6 +4,7 @@
 // keeps the length of its column. Both are marked on the box, so the checks that walk every
 // window find them.
 #include <optional>
+#include <string>
 
 #include "core/numberbox.h"
 
@@ -31,5 +32,12 @@ std::optional<double> boxNumberQuietly(const QLineEdit* box);
 
 // A name box holds at most `limit` characters (what its column keeps).
 void nameBox(QLineEdit* box, int limit);
+
+// Asks for a number in an input window and reads the answer as a box: nothing when cancelled, or
+// when refused (after the range message).
+std::optional<double> askNumber(const std::string& prompt, const std::string& title, const NumberField& f);
+// Asks for a name in an input window, held to `limit` characters (core/namelength): nothing when
+// cancelled (an empty answer is the caller's to refuse).
+std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit);
 
 }  // namespace vt::ui

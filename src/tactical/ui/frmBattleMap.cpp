@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
+#include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/access.h"
 #include "core/action.h"

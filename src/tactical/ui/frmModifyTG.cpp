@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QPalette>
 
+#include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/ui/qstrings.h"

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/numberbox.h"

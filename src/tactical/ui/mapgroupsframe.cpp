@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/ui/runcommand.h"
