@@ -241,7 +241,7 @@ TEST_F(TwoSidesTest, ShipsDestroyedElsewhereLeaveTheListsAndTheContactsCount) {
     insert("Ship", {{"FleetID", fleetB}, {"RaceID", b}, {"ShipClassID", clsB}, {"ShipName", "R2"}, {"MapGroupID", raid},
                     {"CurrentControl", "[2] AB [3]"}});
     ui::frmBattleMap w;
-    const auto designation = [&] { return w.model().group(static_cast<int32_t>(raid))->Designation; };
+    const auto designation = [&] { return w.model().group(MapGroupId(static_cast<int32_t>(raid)))->Designation; };
     ASSERT_NE(designation().find("(2 units)"), std::string::npos) << designation();
     ASSERT_TRUE(runAction("DestroyShip", [&] {
         db().execute("DELETE FROM Ship WHERE ShipName IN ('R2', 'S6')");

@@ -31,7 +31,7 @@ public:
     void ResetTime();
     // Shows a system at zoom 1 centred on a point (the contact list's Go To).
     void JumpToSystem(SystemId systemID, int32_t x, int32_t y);
-    void JumpToContact(int32_t groupID);
+    void JumpToContact(MapGroupId groupID);
     // The group selection: shows the group chosen in the group list.
     void cboGroups_Click();
     void chooseRace(int index);
