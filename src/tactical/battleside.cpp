@@ -290,7 +290,7 @@ void MapGroupCollection::CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y
         const int32_t q = groupQuality(g.GetBestSensorType(), GetDistanceFromLong(X, Y, g.Xcor, g.Ycor));
         if (q <= 0) continue;
         if (MapGroupCollection* s = m.side(g.ParentRaceID))
-            s->CurrentContacts.Add({systemID, kMovingDetector, g.MapGroupID.value(), groupID, groupRace, q, double(g.Xcor),
+            s->CurrentContacts.Add({systemID, kMovingDetector, {}, {}, g.MapGroupID, groupID, groupRace, q, double(g.Xcor),
                                     double(g.Ycor)});
     }
 }

@@ -137,7 +137,7 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                 name += "-B";
             } else
                 name += "-A";
-            Add({body::Star, look.size, sx, sy, {}, name, look.colour, 0, {}, {}, 0, 0},
+            Add({body::Star, look.size, sx, sy, {}, name, look.colour, 0, {}, {}, 0, {}, {}},
                 "S" + std::to_string(star.StarID.value()));
             for (const row::Planet& p :
                  rows::select<row::Planet>(db(), "WHERE StarID = ? ORDER BY Distance", {star.StarID})) {
@@ -168,7 +168,7 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                                                   : 0;
                         Add({body::Asteroid, 5, sx + ox, sy + oy, {},
                              "Asteroid " + wholeText(a.Radian) + "-" + std::to_string(j), rgb(80, 80, 80), level, {}, {},
-                             0, 0},
+                             0, {}, {}},
                             "M" + std::to_string(a.MoonID.value()));
                     }
                     continue;
@@ -181,7 +181,7 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                                           ? CheckSensorType(p.RaceID, RaceId(p.RaceID2), viewRaceID)
                                           : 0;
                 Add({body::Planet, pl.size, px, py, {}, GetBodyName(viewRaceID, p.PlanetID.value(), false), pl.colour,
-                     level, {}, {}, 0, 0},
+                     level, {}, {}, 0, {}, {}},
                     "P" + std::to_string(p.PlanetID.value()));
                 for (const row::Moon& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ?", {p.PlanetID})) {
                     double mx = 0, my = 0;
@@ -191,7 +191,7 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                                                ? CheckSensorType(m.RaceID, RaceId(m.RaceID2), viewRaceID)
                                                : 0;
                     Add({body::Moon, ml.size, px + mx, py + my, {}, GetBodyName(viewRaceID, m.MoonID.value(), true),
-                         ml.colour, mlevel, {}, {}, 0, 0},
+                         ml.colour, mlevel, {}, {}, 0, {}, {}},
                         "M" + std::to_string(m.MoonID.value()));
                 }
             }
@@ -208,7 +208,7 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
             name += far.real() ? GetSystemName(viewRaceID, far) : "Unexplored";
             double x = 0, y = 0;
             radianOffset(roundEven(w.Distance * 60000 * 12), roundEven(w.Radian), x, y);
-            Add({body::WarpPoint, 125, x, y, SystemId(w.WPLink), name, rgb(255, 0, 255), 0, {}, {}, 0, 0},
+            Add({body::WarpPoint, 125, x, y, SystemId(w.WPLink), name, rgb(255, 0, 255), 0, {}, {}, 0, {}, {}},
                 "W" + std::to_string(w.WarpPointID.value()));
         }
     });
@@ -233,7 +233,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
                     populated = true;
                 }
                 Add({belt ? body::Asteroid : body::Planet, 0, x, y, {}, "P", 0, level, p.RaceID, RaceId(p.RaceID2), pop,
-                     p.PlanetID.value()},
+                     p.PlanetID, {}},
                     std::to_string(p.PlanetID.value()) + "P");
                 ++count;
                 if (belt) continue;
@@ -247,7 +247,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
                         populated = true;
                     }
                     Add({body::Moon, 0, x + mx, y + my, {}, "M", 0, mlevel, m.RaceID, RaceId(m.RaceID2), mpop,
-                         m.MoonID.value()},
+                         {}, m.MoonID},
                         std::to_string(m.MoonID.value()) + "M");
                     ++count;
                 }
@@ -280,7 +280,7 @@ void SystemBodies::GiveSystemSensorStatus(MapGroupId groupID, RaceId groupRace, 
         if (q <= 0) continue;
         // A body whose race has no side on the map reports nothing.
         if (RaceContacts* list = lists ? lists(b.RaceID) : nullptr)
-            list->Add({SystemID, b.BodyType, b.BodyID, groupID, groupRace, q, b.Xcor, b.Ycor});
+            list->Add({SystemID, b.BodyType, b.PlanetID, b.MoonID, {}, groupID, groupRace, q, b.Xcor, b.Ycor});
     }
     if (SensorBuoyLocations && SensorBuoyLocations->count() > 0)
         SensorBuoyLocations->GiveAllSysSensorStatus(roundEven(X), roundEven(Y), groupRace, groupID, lists);

@@ -29,7 +29,9 @@ struct SystemBody {
     int32_t SensorType = 0;
     RaceId RaceID, RaceID2;
     int32_t PopSize = 0;
-    int32_t BodyID = 0;
+    // The row of a body of a sensor system: a planet's or belt's, or a moon's.
+    PlanetId PlanetID;
+    MoonId MoonID;
 };
 
 // Sensor level of every race of the game from its tech level.

@@ -63,14 +63,14 @@ std::vector<Line> ListContacts(BattleMap& m, RaceId listRaceID) {
                 if (MapGroup* g = s->find(idKey(c.DetectedGroupID))) gx = g->Xcor, gy = g->Ycor;
             std::string unit;
             switch (c.DetectingUnitType) {
-            case 1: unit = GetBodyName(listRaceID, c.DetectingUnitID, false); break;
-            case 2: unit = GetBodyName(listRaceID, c.DetectingUnitID, true); break;
+            case 1: unit = GetBodyName(listRaceID, c.DetectingPlanetID.value(), false); break;
+            case 2: unit = GetBodyName(listRaceID, c.DetectingMoonID.value(), true); break;
             case 3: unit = "Asteroid Belt"; break;
             case 4: unit = "Star"; break;
             case 5: unit = "Warp Point"; break;
             case kItemDetector: unit = "SensorBuoy"; break;
             case kMovingDetector:
-                if (MapGroup* g = own->find(idKey(c.DetectingUnitID))) unit = g->GroupName;
+                if (MapGroup* g = own->find(idKey(c.DetectingGroupID))) unit = g->GroupName;
                 break;
             default: break;
             }

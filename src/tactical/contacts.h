@@ -11,13 +11,16 @@
 namespace vt::tactical {
 
 // Detecting units: a body names its type (1 planet, 2 moon, 3 asteroid, 4 star, 5 warp point)
-// and identifier, a system item type 6 and 0.
+// with its planet (a planet's or belt's) or moon, a moving group type 7 (kMovingDetector) with
+// the group, a system item type 6 and nothing else.
 inline constexpr int32_t kItemDetector = 6;
 
 struct Contact {
     SystemId ContactSystemID;
     int32_t DetectingUnitType = 0;
-    int32_t DetectingUnitID = 0;
+    PlanetId DetectingPlanetID;
+    MoonId DetectingMoonID;
+    MapGroupId DetectingGroupID;
     MapGroupId DetectedGroupID;
     RaceId DetectedRaceID;
     int32_t ContactQuality = 0;

@@ -136,7 +136,7 @@ void SystemItems::GiveAllSysSensorStatus(int32_t X, int32_t Y, RaceId groupRace,
         const int32_t q = contactQuality(i.SensorType, i.Xcor, i.Ycor, X, Y);
         if (q <= 0) continue;
         if (RaceContacts* list = lists ? lists(i.RaceID) : nullptr)
-            list->Add({SystemID, kItemDetector, 0, groupID, groupRace, q, double(i.Xcor), double(i.Ycor)});
+            list->Add({SystemID, kItemDetector, {}, {}, {}, groupID, groupRace, q, double(i.Xcor), double(i.Ycor)});
     }
 }
 

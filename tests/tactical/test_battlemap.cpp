@@ -273,14 +273,14 @@ TEST_F(BattleTest, ContactListMarksNewAndChangedContacts) {
     BattleMap m;
     open(m, a);
     MapGroupCollection& bs = *m.side(RaceId(static_cast<int32_t>(b)));
-    bs.CurrentContacts.Add({system(), 6, 0, mg(target), raceA(), 2, 0, -2000});
+    bs.CurrentContacts.Add({system(), 6, {}, {}, {}, mg(target), raceA(), 2, 0, -2000});
     auto lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, "NEW CONTACT! Beta's Alpha: 3 unknown drive field contacts detected 2 LS (8 TH) from SensorBuoy on a bearing of 180");
     EXPECT_EQ(lines[0].second, target);
     lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     EXPECT_EQ(lines[0].first.rfind("Beta's Alpha: 3", 0), 0u);
-    bs.CurrentContacts.Add({system(), 6, 0, mg(target), raceA(), 3, 0, -2000});
+    bs.CurrentContacts.Add({system(), 6, {}, {}, {}, mg(target), raceA(), 3, 0, -2000});
     lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first.rfind("STATUS CHANGE Beta's Alpha: 3 alien units detected", 0), 0u);
