@@ -59,7 +59,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmBattleMap>()) {
     ui_->setupUi(this);
     setObjectName(win::frmBattleMap);
-    launchSystemID_ = args.systemID.value();
+    launchSystemID_ = args.systemID;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto& wv = windowValues();
     model_.viewRaceID = wv.nTacViewRaceID;
@@ -342,7 +342,7 @@ void frmBattleMap::PopulateSystemList() {
     ui_->cboSystems->clear();
     int launch = -1, last = -1;
     for (const SystemEntry& s : systems) {
-        if (s.SystemID.value() == launchSystemID_) launch = ui_->cboSystems->count();
+        if (s.SystemID == launchSystemID_) launch = ui_->cboSystems->count();
         if (s.SystemID == model_.systemID) last = ui_->cboSystems->count();
         ui_->cboSystems->addItem(q(s.Name), s.SystemID.value());
     }

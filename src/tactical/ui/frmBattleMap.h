@@ -82,7 +82,7 @@ private:
     bool groupNames_ = true, courseSpeed_ = true;
     bool changingSystem_ = false, changingRace_ = false, jumping_ = false, shownSystem_ = false;
     int raceIndex_ = -1;  // the race list's entry before the current choice
-    long launchSystemID_ = 0;
+    SystemId launchSystemID_;
 };
 
 }  // namespace vt::ui

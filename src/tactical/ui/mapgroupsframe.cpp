@@ -254,16 +254,17 @@ void MapGroupsFrame::cboGroups_Click() {
     const MapGroupId group = chosenGroup();
     if (!group.real()) return;
     const bool additional = control<QRadioButton>("optAdd")->isChecked();
-    int32_t system = -1, best = 0;
+    std::optional<SystemId> system;
+    int32_t best = 0;
     runAction("cboGroups_Click", [&] {
         system = mapGroupSystem(group);
         best = GetBestGroupSpeed(group);
     });
-    if (system >= 0) {
-        nGroupSystemID = SystemId(system);
+    if (system) {
+        nGroupSystemID = *system;
         if (additional) {
             auto* systems = control<QComboBox>("cboSystems");
-            const int at = systems->findData(system);
+            const int at = systems->findData(system->value());
             if (at >= 0) {
                 systems->setCurrentIndex(at);
                 cboSystems_Click();
