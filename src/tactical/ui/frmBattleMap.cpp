@@ -123,7 +123,6 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     };
     keys.onlyWithoutFocus = true;
     installHotKeys(this, keys);
-    closeWhenAccessEnds(this, [this] { return access_; });
     formLoad(this);
 
     // Every race's side with its groups; with all-system sensors the ratings and the universe.
@@ -143,24 +142,30 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     SetMDICaption();
     std::vector<RaceEntry> races;
     runAction("Form_Load", [&] { races = battleRaces(); });
-    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID.value());
-    ui_->cboRace->addItem("Hotseat Change", kHotseat);
     QApplication::restoreOverrideCursor();
-    const long def = logon().nDefaultRaceID.value();
-    int first = -1;
-    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
-    else first = ui_->cboRace->findData(static_cast<int>(def));
-    if (first >= 0) {
-        ui_->cboRace->setCurrentIndex(first);
-        chooseRace(first);
-    } else
-        ui_->cboRace->setCurrentIndex(-1);
+    // The chooser takes the logged-on race; without one the list's second entry is taken.
+    fillRaceList(races);
+    if (!logon().nDefaultRaceID.real() && ui_->cboRace->count() > 1) chooseRace(1);
+}
+
+void frmBattleMap::fillRaceList(const std::vector<RaceEntry>& races) {
+    std::vector<FillItem> items;
+    for (const RaceEntry& r : races) items.push_back({r.RaceTitle, r.RaceID.value()});
+    items.push_back({"Hotseat Change", kHotseat});
+    chooser_->fill(items);
+    settleRaceList(ui_->cboRace->currentIndex());
 }
 
 frmBattleMap::~frmBattleMap() = default;
 
 void frmBattleMap::connectControls() {
-    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseRace);
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceShown(r); }, [](RaceId r) {
+        const MapRaceChoice chosen = chooseMapRace(r);
+        if (!chosen.refusal.empty()) dialogs().message(chosen.refusal);
+        return chosen.access;
+    });
+    // Runs after the chooser's own handling of the choice.
+    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::settleRaceList);
     connect(ui_->cboSystems, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseSystem);
     connect(ui_->cboBodies, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (i < 0) return;
@@ -304,33 +309,30 @@ void frmBattleMap::recordView() {
 }
 
 void frmBattleMap::chooseRace(int index) {
-    if (index < 0) return;
-    const int race = ui_->cboRace->itemData(index).toInt();
-    if (race == kHotseat) {
+    if (index < 0 || index >= ui_->cboRace->count()) return;
+    const int entry = ui_->cboRace->itemData(index).toInt();
+    if (entry != kHotseat) chooser_->choose(RaceId(entry));
+    settleRaceList(index);
+}
+
+void frmBattleMap::settleRaceList(int index) {
+    if (index >= 0 && ui_->cboRace->itemData(index).toInt() == kHotseat) {
+        covered_ = true;
         cover(true);
-        raceIndex_ = index;
-        return;
     }
+    if (!covered_) return;
+    const QSignalBlocker quiet(ui_->cboRace);
+    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(kHotseat));
+}
+
+void frmBattleMap::raceShown(RaceId raceID) {
     changingRace_ = true;
-    bool allowed = false;
-    std::string refusal;
-    runAction("cboRace_Click", [&] {
-        const MapRaceChoice chosen = chooseMapRace(RaceId(race));
-        allowed = chosen.access.covers(RaceId(race));
-        if (allowed) access_ = chosen.access;
-        refusal = chosen.refusal;
-    });
-    if (!refusal.empty()) dialogs().message(refusal);
-    if (!allowed) {
-        ui_->cboRace->setCurrentIndex(raceIndex_);
-        changingRace_ = false;
-        return;
-    }
+    access_ = chooser_->access();
+    covered_ = false;
     cover(false);
-    raceIndex_ = index;
     recordView();
-    model_.viewRaceID = RaceId(race);
-    windowValues().nTacViewRaceID = RaceId(race);
+    model_.viewRaceID = raceID;
+    windowValues().nTacViewRaceID = raceID;
     PopulateSystemList();
     changingRace_ = false;
 }
@@ -747,22 +749,17 @@ std::optional<std::pair<double, double>> frmBattleMap::shipPosition(RaceId raceI
 void frmBattleMap::refresh() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t vx = view_.viewX, vy = view_.viewY;
-    const QVariant race = ui_->cboRace->currentData(), sys = ui_->cboSystems->currentData(),
-                   grp = ui_->cboGroups->currentData(), body = ui_->cboBodies->currentData();
+    const QVariant sys = ui_->cboSystems->currentData(), grp = ui_->cboGroups->currentData(), body = ui_->cboBodies->currentData();
     model_.contactNumber = 1;
     model_.bodies.clear();
     model_.items.clear();
     runAction("cmdRefresh_Click", [&] { model_.LoadAllRaces(); });
     std::vector<RaceEntry> races;
     runAction("cmdRefresh_Click", [&] { races = battleRaces(); });
-    ui_->cboRace->clear();
-    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID.value());
-    ui_->cboRace->addItem("Hotseat Change", kHotseat);
-    raceIndex_ = race.isValid() ? ui_->cboRace->findData(race) : -1;
-    ui_->cboRace->setCurrentIndex(raceIndex_);
+    fillRaceList(races);
     // The race in view stays with the access it was chosen with (nothing is asked again); its
     // system is read once more.
-    if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(model_.viewRaceID)) {
+    if (ui_->cboRace->currentIndex() >= 0 && !covered_ && access_.covers(model_.viewRaceID)) {
         std::vector<SystemEntry> systems;
         const RaceId viewer = model_.viewRaceID;
         runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, viewer); });
