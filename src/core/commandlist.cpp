@@ -106,6 +106,12 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
 
+        // Freight
+        {"freight.addTask", Right::Player},
+        {"freight.deleteTask", Right::Player},
+        {"freight.setTaskDuration", Right::Player},
+        {"freight.removeFreighters", Right::Player},
+
         // Messages
         {"messages.sendMessage", Right::Player},
 

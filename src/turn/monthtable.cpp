@@ -105,7 +105,7 @@ const std::vector<month::Phase>& monthSteps() {
     static const std::vector<month::Phase> steps = {
         // id                      caption                                      order  logged  run
         {"turn.records", "Calculating Orbital Motion", 10, true, records},
-        {"freight.tasks", "Updating CFN Tasks", 20, true, call<freight::UpdateCFNTasks>},
+        {"freight.tasks", "Updating CFN Tasks", 20, true, [](BatchContext& c) { tell(c, freight::UpdateCFNTasks()); }},
         {"turn.growth", "Calculating Growth", 30, true, growth},
         {"turn.bonusPTU", "Calculating Bonus PTU", 35, false, call<SetBonusPTU>, bonusMonth},
         {"turn.startIU", "", 40, false, call<SetStartIU>},

@@ -1102,7 +1102,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
     // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
     // systems are chosen, under the access; the others return on the form's state first.
     const std::vector<std::pair<std::string, std::function<void(freight::FreightForm&)>>> freightCommands = {
-        {"chooseStmp", [](freight::FreightForm& f) { freight::chooseStmp(f, 0); }},
         {"setColonisation", [](freight::FreightForm& f) { freight::setColonisation(f, false); }},
         {"setPlanetsOnly", [](freight::FreightForm& f) { freight::setPlanetsOnly(f, false); }},
         {"populateStartSystem", [](freight::FreightForm& f) { freight::populateStartSystem(f); }},
@@ -1116,7 +1115,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"showPool", [](freight::FreightForm& f) { freight::showPool(f, true); }},
         {"populateGovtPool", [](freight::FreightForm& f) { freight::populateGovtPool(f); }},
         {"populateFleetList", [](freight::FreightForm& f) { freight::populateFleetList(f); }},
-        {"chooseRace", [](freight::FreightForm& f) { freight::chooseRace(f, 0); }},
         {"chooseCargoTab", [](freight::FreightForm& f) { freight::chooseCargoTab(f, 0); }},
         {"setAvoidHostile", [](freight::FreightForm& f) { freight::setAvoidHostile(f, true); }},
         {"setNormalCost", [](freight::FreightForm& f) { freight::setNormalCost(f, true); }},
@@ -1137,11 +1135,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"CalculateCFNPUCost", [](freight::FreightForm& f) { freight::CalculateCFNPUCost(f); }},
         {"CalculateCFNSICost", [](freight::FreightForm& f) { freight::CalculateCFNSICost(f); }},
         {"CalculateCFNColCost", [](freight::FreightForm& f) { freight::CalculateCFNColCost(f); }},
-        {"GetInSysCapacityUsed", [](freight::FreightForm& f) { freight::GetInSysCapacityUsed(f, RaceId(f.nCFNRaceID), SystemId(f.system.id())); }},
+        {"GetInSysCapacityUsed", [](freight::FreightForm& f) { freight::GetInSysCapacityUsed(f, f.nCFNRaceID, SystemId(f.system.id())); }},
+        {"loadRace", [](freight::FreightForm& f) { freight::loadRace(f, f.nCFNRaceID, f.access); }},
+        {"stmpChosen", [](freight::FreightForm& f) { freight::stmpChosen(f, 0); }},
         // Without the task duration chosen a player's new task stops at that box.
-        {"addTask", [](freight::FreightForm& f) { freight::addTask(f); }},
-        {"deleteTask", [](freight::FreightForm& f) { freight::deleteTask(f); }},  // answered No
-        {"removeFreighters", [](freight::FreightForm& f) { freight::removeFreighters(f); }},
+        {"readTask", [](freight::FreightForm& f) { freight::readTask(f); }},
+        {"addTaskDirect", [](freight::FreightForm& f) { freight::addTaskDirect(f); }},
+        {"taskAdded", [](freight::FreightForm& f) { freight::taskAdded(f, freight::TaskDraft{}); }},
+        {"taskDeleted", [](freight::FreightForm& f) { freight::taskDeleted(f, row::CFNTasks{}); }},
+        {"readFreighters", [](freight::FreightForm& f) { freight::readFreighters(f); }},
+        {"freightersRemoved", [](freight::FreightForm& f) { freight::freightersRemoved(f); }},
     };
     for (const auto& [name, command] : freightCommands)
         table["freight::" + name] = {true, [command](Rights& t) -> Act {
@@ -1149,7 +1152,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                 freight::FreightForm f;
                 f.race.add("Alpha", t.A());
                 f.race.index = 0;
-                f.nCFNRaceID = t.A();
+                f.nCFNRaceID = RaceId(t.A());
                 f.access = x;
                 f.system.add("Sol", t.S());
                 f.system.index = 0;
@@ -1696,6 +1699,34 @@ std::map<std::string, Sample> commandSamples() {
              game().nGameImpulse = 1;
              t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
+         }},
+
+        // Freight
+        {"freight.addTask", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 freight::AddTask add;
+                 add.task.RaceID = RaceId(t.A());
+                 add.task.GameID = GameId(static_cast<int32_t>(t.g));
+                 add.task.TaskType = 3;
+                 add.task.ItemAmount = 10;
+                 add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
+                 add.task.Description = "Transport 10MC Cash";
+                 return runAs(add, x);
+             };
+         }},
+        {"freight.deleteTask", [](Rights& t) -> Try {
+             const long long task = t.add("CFNTasks", {{"GameID", t.g}, {"RaceID", t.a}, {"TaskType", 3}, {"ItemAmount", 5.0},
+                                                       {"StartSystemID", t.S()}, {"DestSystemID", t.S()}});
+             return [task](const RaceAccess& x) { return runAs(freight::DeleteTask{{}, CFNTaskId(static_cast<int32_t>(task)), {}}, x); };
+         }},
+        {"freight.setTaskDuration", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(freight::SetTaskDuration{{}, RaceId(t.A()), 1 + ++t.made % 6}, x); };
+         }},
+        {"freight.removeFreighters", [](Rights& t) -> Try {
+             const long long pool = t.add("GovtPool", {{"RaceID", t.a}, {"ShipClassID", t.cls}, {"NumShips", 3}});
+             return [&t, pool](const RaceAccess& x) {
+                 return runAs(freight::RemoveFreighters{{}, GovtPoolId(static_cast<int32_t>(pool)), FleetId(t.F()), 1}, x);
+             };
          }},
 
         // Messages

@@ -80,6 +80,31 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(grid->isHidden());
 }
 
+// Deleting asks first, and a second time for a task carried into a further month; No keeps it.
+TEST_F(FreightWindow, DeletingATaskAsksAndACarriedTaskAsksAgain) {
+    insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"TaskType", 3}, {"ItemAmount", 40.0}, {"StartSystemID", a.id},
+                        {"DestSystemID", c.id}, {"MultiTurn", 1}, {"Description", "Transport 40MC Cash"}});
+    ui::frmSelectSystem w;
+    auto* grid = child<QTableView>(w, "grdCFNTasks");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    auto count = [&] { return db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1); };
+    dlg.answers = {Answer::Yes, Answer::No};
+    click(w, "cmdDelete");
+    ASSERT_EQ(dlg.shown.size(), 2u);
+    EXPECT_EQ(dlg.shown[0].text, kDeleteTaskQuestion);
+    EXPECT_EQ(dlg.shown[0].title, "Alpha");
+    EXPECT_EQ(dlg.shown[1].text, kCarriedTaskQuestion);
+    EXPECT_EQ(count(), 1);
+    dlg.clear();
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    click(w, "cmdDelete");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    // Carried: the money comes back as income, no cost is refunded.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 40);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 50);
+}
+
 // With the economics window open, the caption shows its remaining balance from the start, not
 // only once the economics window next recomputes.
 TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsItsRemainingBalanceAtOnce) {
