@@ -1099,8 +1099,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
     };
 
-    // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
-    // systems are chosen, under the access; the others return on the form's state first.
+    // The freight window's procedures (its lists, costing, drafts and the form after a command)
+    // that reach the race's rows from a form whose race (Alpha) and systems are chosen, under the
+    // access; the others return on the form's state first.
     const std::vector<std::pair<std::string, std::function<void(freight::FreightForm&)>>> freightCommands = {
         {"setColonisation", [](freight::FreightForm& f) { freight::setColonisation(f, false); }},
         {"setPlanetsOnly", [](freight::FreightForm& f) { freight::setPlanetsOnly(f, false); }},

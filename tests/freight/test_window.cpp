@@ -80,6 +80,24 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(grid->isHidden());
 }
 
+// A race refused its password is said, and the window goes on showing the race before.
+TEST_F(FreightWindow, ARefusedRaceKeepsTheRaceShown) {
+    logon().bSM = false;
+    build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
+    ui::frmSelectSystem w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    ASSERT_EQ(races->currentText(), "Terrans");
+    const QStringList systems = items(child<QComboBox>(w, "cboSIStartSystem"));
+    dlg.passwords = {"wrong"};
+    const int zeth = races->findText("Zeth");
+    races->setCurrentIndex(zeth);
+    emit races->activated(zeth);
+    EXPECT_EQ(dlg.lastMessage(), kCFNRefused);
+    EXPECT_EQ(races->currentText(), "Terrans");
+    EXPECT_EQ(w.form().nCFNRaceID, RaceId(race));
+    EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), systems);
+}
+
 // Deleting asks first, and a second time for a task carried into a further month; No keeps it.
 TEST_F(FreightWindow, DeletingATaskAsksAndACarriedTaskAsksAgain) {
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"TaskType", 3}, {"ItemAmount", 40.0}, {"StartSystemID", a.id},
