@@ -80,6 +80,38 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_FALSE(grid->isHidden());
 }
 
+// Colonists to new O2 colonies: the window asks their size, refuses an answer that is no number
+// with nothing stored, and stores the size answered.
+TEST_F(FreightWindow, ColonistsToNewColoniesAskTheirSize) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50, NHWPoints = 50 WHERE RaceID = ?", {race});
+    insert("Planet", {{"StarID", a.starID}, {"Type", "T"}, {"Name", "Home"}, {"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0}});
+    insert("Planet", {{"StarID", b.starID}, {"Type", "O2"}, {"Name", "Rock"}, {"MinContentID", 3}});
+    ui::frmSelectSystem w;
+    ASSERT_EQ(child<QComboBox>(w, "cboSystem")->currentText(), "Alpha");
+    auto* dest = child<QComboBox>(w, "cboDestSystem");
+    const int beta = dest->findText("Beta");
+    dest->setCurrentIndex(beta);
+    emit dest->activated(beta);
+    ASSERT_EQ(child<QComboBox>(w, "cboDestPlanet")->currentText(), "Populate O2 Bodies");
+    auto* ptu = child<QLineEdit>(w, "txtPTUMoved");
+    ptu->selectAll();
+    QTest::keyClicks(ptu, "10");
+    auto count = [&] { return db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1); };
+    dlg.inputs = {std::string("abc")};
+    click(w, "cmdColTask");
+    ASSERT_GE(dlg.shown.size(), 2u);
+    EXPECT_EQ(dlg.shown[dlg.shown.size() - 2].text, "Please enter preferred size of each new O2 planet/moon population");
+    EXPECT_EQ(dlg.lastMessage(), "Population size must be a number from 0 to 1000000000");
+    EXPECT_EQ(count(), 0);
+    dlg.clear();
+    dlg.inputs = {std::string("3")};
+    click(w, "cmdColTask");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(count(), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT NumAst FROM CFNTasks").toDoubleOr(-1), 3);
+    EXPECT_EQ(child<QTableView>(w, "grdCFNTasks")->model()->rowCount(), 1);
+}
+
 // A race refused its password is said, and the window goes on showing the race before.
 TEST_F(FreightWindow, ARefusedRaceKeepsTheRaceShown) {
     logon().bSM = false;
