@@ -28,6 +28,7 @@ const std::vector<CommandEntry>& commandList() {
 
         // Combat
         {"combat.setFired", Right::Player},
+        {"combat.writeCombatLog", Right::Player},
         {"combat.setFiredWithAmmo", Right::Player},
         {"combat.setFleetFired", Right::Player},
         {"combat.setFleetActive", Right::Player},
@@ -105,6 +106,8 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.playImpulse", Right::Referee},
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
+        {"fleets.setRaceFleetChoice", Right::Player},
+        {"fleets.setFleetChoice", Right::Player},
 
         // Freight
         {"freight.addTask", Right::Player},

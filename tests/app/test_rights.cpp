@@ -949,9 +949,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, RaceId(t.A()), FleetId(t.F()), 0, {}); }; }}},
         {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, RaceId(t.A()), SystemId(t.S()), 10, true); }; }}},
         {"fleets::fleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetViewOption(x, RaceId(t.A())); }; }}},
-        {"fleets::setFleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetViewOption(x, RaceId(t.A()), ++t.made % 6); }; }}},
-        {"fleets::setFleetFilterType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterType(x, RaceId(t.A()), ++t.made % 3); }; }}},
-        {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
         // The race's known tech systems: listed and removed by the race's own player too.
         {"research::techSystemList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
@@ -1398,6 +1395,11 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Combat
+        {"combat.writeCombatLog", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(combat::WriteCombatLog{{}, RaceId(t.A()), "Turn " + std::to_string(++t.made), t.made % 2 == 0}, x);
+             };
+         }},
         {"combat.setFired", [](Rights& t) -> Try {
              const ShipId s(t.ship());
              return [s](const RaceAccess& x) { return runAs(combat::SetFired{{}, {s}, 2}, x); };
@@ -1695,6 +1697,18 @@ std::map<std::string, Sample> commandSamples() {
         {"fleets.setSystemDefence", [](Rights& t) -> Try {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
              return [&t](const RaceAccess& x) { return runAs(fleets::SetSystemDefence{{}, FleetId(t.F())}, x); };
+         }},
+        {"fleets.setRaceFleetChoice", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto which = static_cast<RaceFleetChoice>(++t.made % 3);
+                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+             };
+         }},
+        {"fleets.setFleetChoice", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto which = static_cast<FleetChoice>(++t.made % 3);
+                 return runAs(SetFleetChoice{{}, FleetId(t.F()), which, 1 + t.made % 2}, x);
+             };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
              game().nGameImpulse = 1;
