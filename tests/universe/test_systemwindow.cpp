@@ -69,12 +69,11 @@ protected:
     // A random, fully surveyed system saved under `name`.
     int32_t generated(const std::string& name) {
         SystemGenerator g(SystemLayout::Small);
-        dlg.answers = {Answer::No, Answer::Yes};
-        RunResult r = NewSystem(g);
+        RunResult r = newSystem(g, false, true);
         EXPECT_EQ(r.outcome, RunOutcome::Generated);
-        EXPECT_TRUE(SaveGeneratedSystem(g, name));
+        EXPECT_TRUE(saveSystem(g, name).done);
         plan = g.plan();
-        return r.systemID;
+        return r.systemID.value();
     }
     SystemPlan plan;
 };
@@ -219,10 +218,10 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
         ASSERT_GE(answers.captions.size(), 3u);
         EXPECT_EQ(answers.captions[0], "Select system number");
     }
-    const int32_t made = w.model().gen.nNewSystemID;
+    const int32_t made = w.model().gen.nNewSystemID.value();
     ASSERT_GT(made, 0);
     EXPECT_EQ(w.model().gen.plan().SystemNumber, 17);
-    EXPECT_EQ(w.model().gen.plan().SystemTypeID, 3);
+    EXPECT_EQ(w.model().gen.plan().SystemTypeID, SystemTypeId(3));
     // The generation view: only Save and Cancel end it.
     auto* name = child<QLineEdit>(w, "txtSystemName");
     EXPECT_TRUE(name->isVisibleTo(&w));
@@ -256,7 +255,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     w.MoveToSystem(home);
     dlg.answers = {Answer::No, Answer::No};
     click(w, "cmdGenerate");
-    const int32_t second = w.model().gen.nNewSystemID;
+    const int32_t second = w.model().gen.nNewSystemID.value();
     ASSERT_GT(second, 0);
     ASSERT_NE(second, made);
     insert("SystemNotes", {{"RaceID", raceID}, {"SystemID", second}, {"Notes", "seen"}});
@@ -284,7 +283,7 @@ TEST_F(SystemWindowTest, ACancelledSystemLeavesNothingShownWhenNoneRemains) {
     ASSERT_EQ(child<QComboBox>(w, "cboSystems")->count(), 0);
     dlg.answers = {Answer::No, Answer::No};
     click(w, "cmdGenerate");
-    ASSERT_GT(w.model().gen.nNewSystemID, 0);
+    ASSERT_TRUE(w.model().gen.nNewSystemID.real());
     EXPECT_FALSE(child<QLineEdit>(w, "txtSystemType")->text().isEmpty());
     dlg.answers = {Answer::Yes};
     click(w, "cmdDelete");
@@ -305,7 +304,7 @@ TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
         reloadRules();  // as every rules edit does
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");
-        ASSERT_GT(w.model().gen.nNewSystemID, 0);
+        ASSERT_TRUE(w.model().gen.nNewSystemID.real());
         ASSERT_FALSE(w.model().gen.rules.starTypes.empty());
         EXPECT_DOUBLE_EQ(w.model().gen.rules.starTypes.front().WPModifier, modifier);
         dlg.answers = {Answer::Yes};
