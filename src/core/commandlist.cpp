@@ -193,6 +193,10 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.moveGroupItems", Right::Player},
 
         // Universe
+        {"universe.newSystem", Right::Player},  // the Space Master's, or a new race's home system
+        {"universe.exploreWarpPoint", Right::Referee},
+        {"universe.saveGeneratedSystem", Right::Player},
+        {"universe.cancelGeneratedSystem", Right::Player},
         {"universe.addWarpPoint", Right::Referee},
         {"universe.changeWarpPoint", Right::Referee},
         {"universe.deleteWarpPoint", Right::Referee},

@@ -46,16 +46,16 @@ void records(BatchContext&) {
     OpenTurnRecords();
     if (game().bOrbitalMotion) OrbitalMotion();
 }
-void growth(BatchContext& c) {
-    ClearMachineRaceTotals();
-    if (isGrowthMonth()) PopulationGrowth(tick(c));
-}
-// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
-bool bonusMonth() { return !isGrowthMonth(); }
 // What a step has for the referee is told after the month.
 void tell(BatchContext& c, const std::vector<std::string>& told) {
     for (const auto& t : told) c.dialogs.message(t);
 }
+void growth(BatchContext& c) {
+    ClearMachineRaceTotals();
+    if (isGrowthMonth()) tell(c, PopulationGrowth(tick(c)));
+}
+// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
+bool bonusMonth() { return !isGrowthMonth(); }
 void crews(BatchContext& c) {
     tell(c, UpdateCrewGrades());
     UpdateCommanders();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 
@@ -50,6 +51,7 @@
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "universe/generation.h"
 #include "universe/links.h"
 #include "universe/systemedit.h"
 #include "universe/systemwindow.h"
@@ -426,6 +428,23 @@ public:
         const auto s = b.insert();
         if (linked) linkWarpPoints(db(), s.warpPoints[0], s.warpPoints[1]);
         return WarpPointId(static_cast<int32_t>(s.warpPoints[0]));
+    }
+    // The game has room for generated systems, and race Alpha is at the keyboard.
+    void generationGame() {
+        game().nNumberOfSystems = 500;
+        logon().nDefaultRaceID = RaceId(A());
+    }
+    // A generated system of race Alpha waiting for Save or Cancel.
+    std::shared_ptr<SystemGenerator> waitingRun() {
+        generationGame();
+        auto gen = std::make_shared<SystemGenerator>();
+        gen->bForceNew = true;  // a free number
+        for (int i = 0; i < 20 && !gen->runWaiting(); ++i) {
+            GenerateNewSystem c{spaceMaster(), gen.get()};
+            EXPECT_TRUE(run(c).done);
+        }
+        EXPECT_TRUE(gen->runWaiting());
+        return gen;
     }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
@@ -2117,6 +2136,33 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Universe
+        // Generation runs for race Alpha at the keyboard, each on a generator of its own; a player
+        // may run New System only for a new race's home system.
+        {"universe.newSystem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.generationGame();
+                 windowValues().bNewRaceHomeSystem = true;
+                 SystemGenerator gen;
+                 return runAs(GenerateNewSystem{{}, &gen}, x);
+             };
+         }},
+        {"universe.exploreWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false, true);
+             return [&t, wp](const RaceAccess& x) {
+                 t.generationGame();
+                 SystemGenerator gen;
+                 gen.shown.SystemID = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 return runAs(ExploreWarpPoint{{}, &gen, wp, "Unexplored"}, x);
+             };
+         }},
+        {"universe.saveGeneratedSystem", [](Rights& t) -> Try {
+             auto gen = t.waitingRun();
+             return [&t, gen](const RaceAccess& x) { return runAs(SaveGeneratedSystem{{}, gen.get(), "Found " + std::to_string(++t.made)}, x); };
+         }},
+        {"universe.cancelGeneratedSystem", [](Rights& t) -> Try {
+             auto gen = t.waitingRun();
+             return [gen](const RaceAccess& x) { return runAs(CancelGeneratedSystem{{}, gen.get()}, x); };
+         }},
         // Each warp network edit on a system of its own: two warp points, linked when `linked`.
         {"universe.addWarpPoint", [](Rights& t) -> Try {
              const auto s = build::system(t.data(), t.g).number(100 + ++t.made).insert();
@@ -2173,8 +2219,8 @@ std::map<std::string, Sample> commandSamples() {
              const WarpPointId wp = t.warpPair(false, true);
              return [&t, wp](const RaceAccess& x) {
                  const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
-                 const auto row = static_cast<int32_t>(t.data().scalar("SELECT RaceWPSurvey FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                                                        {t.a, wp}).toLong());
+                 const RaceWPSurveyId row(static_cast<int32_t>(t.data().scalar("SELECT RaceWPSurvey FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                                                                {t.a, wp}).toLong()));
                  return runAs(RevealWarpPoint{{}, RaceId(t.A()), s, row}, x);
              };
          }},
