@@ -219,6 +219,16 @@ const std::vector<CommandEntry>& commandList() {
         {"universe.setSector", Right::Player},
         {"universe.setICNStatus", Right::Player},
         {"universe.saveSystemNotes", Right::Player},
+        {"universe.savePopulation", Right::Player},
+        {"universe.setGrowthSwitch", Right::Referee},
+        {"universe.createAsteroidColonies", Right::Player},
+        {"universe.addAsteroid", Right::Player},
+        {"universe.renameSystem", Right::Player},
+        {"universe.savePlanet", Right::Referee},
+        {"universe.deletePlanet", Right::Referee},
+        {"universe.addMoon", Right::Referee},
+        {"universe.saveMoon", Right::Referee},
+        {"universe.deleteMoon", Right::Referee},
     };
     return list;
 }

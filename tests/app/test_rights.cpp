@@ -2272,6 +2272,77 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(SaveSystemNotes{{}, RaceId(t.A()), SystemId(t.S()), "Noted " + std::to_string(++t.made)}, x);
              };
          }},
+        // The system window's body edits: the race's own name for its planet, the referee's slots,
+        // belts and bodies on a system of their own.
+        {"universe.savePopulation", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 // The slots as they stand: the name alone changes.
+                 const BodyRecord now = *ReadBody(BodyKey::ofPlanet(PlanetId(t.planet())));
+                 PopulationFigures same;
+                 same.race[0] = now.RaceID;
+                 same.race[1] = now.RaceID2;
+                 same.pop[0] = now.Population;
+                 same.pop[1] = now.Population2;
+                 same.iu[0] = now.IU;
+                 same.iu[1] = now.IU2;
+                 return runAs(SavePopulation{{}, RaceId(t.A()), BodyKey::ofPlanet(PlanetId(t.planet())),
+                                             "Sol " + std::to_string(++t.made), same, std::nullopt},
+                              x);
+             };
+         }},
+        {"universe.setGrowthSwitch", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SetGrowthSwitch{{}, BodyKey::ofPlanet(PlanetId(t.planet())), 1, ++t.made % 2 == 0}, x);
+             };
+         }},
+        {"universe.createAsteroidColonies", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("Ast", {{"Distance", 5}}).insert();
+             const PlanetId belt(static_cast<int32_t>(s.planets[0]));
+             return [&t, belt](const RaceAccess& x) {
+                 game().bPlayerUpdate = true;  // the game lets players place their colonies
+                 const CommandResult r = runAs(CreateAsteroidColonies{{}, RaceId(t.A()), belt, {2, 5}}, x);
+                 game().bPlayerUpdate = false;
+                 return r;
+             };
+         }},
+        {"universe.addAsteroid", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("Ast", {{"Distance", 5}}).insert();
+             const PlanetId belt(static_cast<int32_t>(s.planets[0]));
+             return [&t, belt](const RaceAccess& x) {
+                 game().bPlayerUpdate = true;
+                 const CommandResult r = runAs(AddAsteroid{{}, RaceId(t.A()), belt, 3}, x);
+                 game().bPlayerUpdate = false;
+                 return r;
+             };
+         }},
+        {"universe.renameSystem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(RenameSystem{{}, RaceId(t.A()), SystemId(t.S()), "Sol " + std::to_string(++t.made), false}, x);
+             };
+         }},
+        {"universe.savePlanet", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("T").insert();
+             const PlanetId p(static_cast<int32_t>(s.planets[0]));
+             return [p](const RaceAccess& x) { return runAs(SavePlanet{{}, p, {"T", MinContentId(3), 5, 5, 3}}, x); };
+         }},
+        {"universe.deletePlanet", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("T").insert();
+             const PlanetId p(static_cast<int32_t>(s.planets[0]));
+             return [p](const RaceAccess& x) { return runAs(DeletePlanet{{}, p}, x); };
+         }},
+        {"universe.addMoon", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("G").insert();
+             const PlanetId p(static_cast<int32_t>(s.planets[0]));
+             return [p](const RaceAccess& x) { return runAs(AddMoon{{}, p, {"O2", MinContentId(3), 4, 2}}, x); };
+         }},
+        {"universe.saveMoon", [](Rights& t) -> Try {
+             const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));
+             return [m](const RaceAccess& x) { return runAs(SaveMoon{{}, m, {"O1", MinContentId(3), 4, 2}}, x); };
+         }},
+        {"universe.deleteMoon", [](Rights& t) -> Try {
+             const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));
+             return [m](const RaceAccess& x) { return runAs(DeleteMoon{{}, m}, x); };
+         }},
     };
 }
 

@@ -254,7 +254,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(made)}).toText(), "Nova");
 
     // A second run, cancelled: every row goes and the window browses the system it came from.
-    w.MoveToSystem(home);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(home)));
     dlg.answers = {Answer::No, Answer::No};
     click(w, "cmdGenerate");
     const int32_t second = w.model().gen.nNewSystemID.value();
@@ -391,7 +391,7 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     EXPECT_EQ(db().scalar("select ICNStatus from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 3);
 
     // Showing the system again selects the stored entries and stores nothing.
-    w.MoveToSystem(sys);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     EXPECT_EQ(control->currentIndex(), 1);
     EXPECT_EQ(sectors->currentText(), "Rim");
     EXPECT_EQ(icn->currentText(), "Via Star");

@@ -228,8 +228,8 @@ TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
     addWarpPoint(a, 0, true, 4, 3);
     auto w = open(a);
     const long long before = db().scalar("select total_changes()").toLongLong();
-    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(b);
-    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(b);
+    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(b)));
+    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(b)));
     if (full()) child<QCheckBox>(*w, "chkActualPop")->click();
     EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), before);
     if (!full()) return;
@@ -237,7 +237,7 @@ TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
     click(*w, "cmdNotes");
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "No notes");
     const long long notes = db().scalar("select total_changes()").toLongLong();
-    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(a);
+    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(a)));
     EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), notes + 1);
     EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(a)})
                   .toText(),
@@ -459,9 +459,9 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
     EXPECT_EQ(gridCell(child<QTableView>(*w, "grdMoons"), 0, 0), "Tiny");
     EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
     if (full()) {
-        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
+        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().body.planet, PlanetId(70000));
     } else {
-        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBodyID(), 70000);
+        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBody().planet, PlanetId(70000));
     }
 }
 
@@ -599,7 +599,7 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_FALSE(box->isVisibleTo(w.get()));
     EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Dropped'"), 0);
-    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(sys);
+    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     // A rename left open saves nothing when the window closes.
     rename->click();
     box->setText("Never");
@@ -746,7 +746,7 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     EXPECT_FALSE(on("cmdRemove"));
     EXPECT_TRUE(on("cmdEndPlan"));
     db().execute("update RaceSysSurvey set DetailedPoints = 200 where SystemID = ?", {Variant(sys)});
-    w.MoveToSystem(sys);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     EXPECT_FALSE(on("cmdWP"));
     click(w, "cmdEndPlan");
     EXPECT_FALSE(child<QPushButton>(w, "cmdEndPlan")->isVisibleTo(&w));
@@ -782,7 +782,7 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     setCurrentCell(g, 0, 0);
     // The body chosen is the first planet, kept by its full identifier.
     EXPECT_EQ(w.selection().nSelectedBodyType, 0);
-    EXPECT_GT(w.selection().nSelectedBodyID, 0);
+    EXPECT_TRUE(w.selection().body.any());
     // Race names are the Space Master's list.
     insert("RaceSysSurvey", {{"RaceID", 8}, {"SystemID", sys}, {"Name", "Old Home"}});
     click(w, "cmdOtherNames");

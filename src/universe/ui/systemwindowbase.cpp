@@ -300,7 +300,7 @@ void SystemWindowBase::wireCommon() {
 void SystemWindowBase::openOn(const OpenArgs& args) {
     const long launch = args.systemID.value() > 0 ? args.systemID.value() : windowValues().nLaunchSystemID.value();
     if (launch > 0) {
-        MoveToSystem(static_cast<int32_t>(launch));
+        MoveToSystem(SystemId(static_cast<int32_t>(launch)));
         windowValues().nLaunchSystemID = {};
     } else {
         ButtonView(static_cast<int>(ViewMode::Empty));
@@ -416,7 +416,7 @@ void SystemWindowBase::refreshFromStore() {
         const BodySelection was = sel_;
         const bool same = itemData(cboSystems_) == shown;
         showSystem();
-        if (same && was.nSelectedPlanetID > 0) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, std::nullopt);
+        if (same && was.nSelectedPlanetID.real()) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), std::nullopt);
     } else if (shown) {
         sel_ = {};
         population_->clear();
@@ -426,12 +426,12 @@ void SystemWindowBase::refreshFromStore() {
     }
 }
 
-void SystemWindowBase::MoveToSystem(int32_t systemID) {
-    const int i = cboSystems_->findData(static_cast<int>(systemID));
+void SystemWindowBase::MoveToSystem(SystemId systemID) {
+    const int i = cboSystems_->findData(static_cast<int>(systemID.value()));
     if (i < 0) return;
     if (i == cboSystems_->currentIndex()) showSystem();
     else cboSystems_->setCurrentIndex(i);
-    afterMove(systemID);
+    afterMove(systemID.value());
 }
 
 // ---- Showing a system --------------------------------------------------------------------------------
@@ -541,7 +541,7 @@ void SystemWindowBase::onEnter() {
         dialogs().message("System not found - cmdEnter_click");
         return;
     }
-    MoveToSystem(to.system->value());
+    MoveToSystem(*to.system);
 }
 
 void SystemWindowBase::onReveal() {
@@ -629,7 +629,7 @@ void SystemWindowBase::generated(const RunResult& r) {
     if (!r.message.empty()) dialogs().message(r.message);
     if (r.outcome == RunOutcome::Linked) {
         runAction("cmdExplore_Click", [&] { populateSystemList(); });
-        MoveToSystem(r.systemID.value());
+        MoveToSystem(r.systemID);
         return;
     }
     if (r.outcome != RunOutcome::Generated) return;
@@ -692,7 +692,7 @@ void SystemWindowBase::onSave() {
     runAction("cmdSave", [&] { populateSystemList(); });
     // A new race's home system: the race window takes it from here.
     if (windowValues().bNewRaceHomeSystem) {
-        emit homeSystemSaved(model_.gen.nNewSystemID.value());
+        emit homeSystemSaved(model_.gen.nNewSystemID);
         close();
     }
 }
@@ -792,13 +792,13 @@ void SystemWindowBase::onRename() {
         const int32_t systemID = model_.state.nSystemID;
         if (systemID <= 0) return;
         std::optional<std::string> name;
-        runAction("cmdRename", [&] { name = RaceSystemName(SystemId(systemID)); });
+        runAction("cmdRename", [&] { name = RaceSystemName(logon().nDefaultRaceID, SystemId(systemID)); });
         if (!name) {
             // Nothing to save the name into: editing is not opened.
             dialogs().message("No race system survey record - cmdRename_click");
             return;
         }
-        renameSystemID_ = systemID;
+        renameSystemID_ = SystemId(systemID);
         renameCaption_ = cmdRename_->text();
         cboSystems_->hide();
         txtSystemName_->setText(q(*name));
@@ -809,8 +809,8 @@ void SystemWindowBase::onRename() {
         txtSystemName_->setFocus();
         return;
     }
-    const int32_t systemID = renameSystemID_;
-    if (!saveSystemNameInteractive(this, systemID, txtSystemName_->text())) {
+    const SystemId systemID = renameSystemID_;
+    if (!saveSystemNameInteractive(this, currentAccess(), logon().nDefaultRaceID, systemID, txtSystemName_->text())) {
         txtSystemName_->setFocus();  // refused: the name stays open for another try
         return;
     }
@@ -822,7 +822,7 @@ void SystemWindowBase::onRename() {
 }
 
 void SystemWindowBase::closeRename() {
-    renameSystemID_ = 0;
+    renameSystemID_ = {};
     cmdRename_->setText(renameCaption_.isEmpty() ? QString(kRenameCaption) : renameCaption_);
     cmdRename_->setDefault(false);
     txtSystemName_->hide();
@@ -845,9 +845,11 @@ void SystemWindowBase::onDeleteSystem() {
 
 void SystemWindowBase::onAstColony() {
     const BodySelection was = sel_;
-    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
+    if (!createAsteroidColoniesInteractive(this, currentAccess(), logon().nDefaultRaceID,
+                                           was.nSelectedBodyType == kMoonBody ? PlanetId() : was.nSelectedPlanetID))
+        return;
     showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, std::nullopt);
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), std::nullopt);
 }
 
 // The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
@@ -857,12 +859,12 @@ void SystemWindowBase::onPlanetButton() {
     const std::optional<long> moonLine = chosenId(grdMoons_);
     const QString caption = cmdPlanet_->text();
     bool changed = false;
-    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
+    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.body.planet);
     else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
-    else changed = editMoonInteractive(this, was.nSelectedBodyID);
+    else changed = editMoonInteractive(this, was.body.moon);
     if (!changed) return;
     showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, caption == "Edit Moon" ? moonLine : std::nullopt);
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), caption == "Edit Moon" ? moonLine : std::nullopt);
 }
 
 }  // namespace vt::ui
