@@ -658,7 +658,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
-                 g.ParentRaceID = t.A();
+                 g.ParentRaceID = RaceId(t.A());
                  g.GroupName = "Pickets";
                  tactical::recordTransitOrder(x, g, "WP-1");
              };
