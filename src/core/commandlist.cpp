@@ -146,6 +146,14 @@ const std::vector<CommandEntry>& commandList() {
         {"research.giveTechLevel", Right::Referee},
         {"research.newEconomicLevel", Right::Player},
         {"research.removeKnownTech", Right::Player},
+        {"research.saveTechPoints", Right::Referee},
+        {"research.headStart", Right::Referee},
+        {"research.saveElPoints", Right::Referee},
+        {"research.saveModifiers", Right::Referee},
+        {"research.newTechSystem", Right::Referee},
+        {"research.saveTechSystem", Right::Referee},
+        {"research.deleteTechSystem", Right::Referee},
+        {"research.saveOldTechSystem", Right::Referee},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},

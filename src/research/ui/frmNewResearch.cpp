@@ -14,6 +14,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "research/economiclevel.h"
 #include "research/ui/researchui.h"
 #include "ui_frmNewResearch.h"
@@ -42,7 +43,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
          {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter},
          {"Cost this month", px(1900), [](const GridRow& r) { return q(r.cost); }, {}, {}, Qt::AlignCenter},
          {"System", px(1550), [](const GridRow& r) { return q(r.system); }, {}, {}, Qt::AlignCenter}},
-        [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
+        [](const GridRow& r) { return static_cast<long>(r.RaceTechID.value()); }, this);
     QTableView* g = ui_->grdTechGrid;
     showModel(g, model_);
     g->verticalHeader()->hide();
@@ -131,7 +132,8 @@ void frmNewResearch::raceChosen() {
 
 void frmNewResearch::clearRace() {
     raceID_ = RaceId();
-    govTypeID_ = techLevel_ = 0;
+    govTypeID_ = GovTypeId();
+    techLevel_ = 0;
     selected_ = 0;
     ui_->txtTL->clear();
     ui_->cboSystem->clear();
@@ -215,11 +217,13 @@ void frmNewResearch::PopulateResearch() {
 void frmNewResearch::showType(ELResearchTypeId typeID, bool chosenByUser) {
     if (!typeID) return;
     std::optional<research::ElFigures> figures;
+    std::vector<std::string> told;
     runAction("cboELRT", [&] {
         // Only the user's choice is stored: showing a race writes nothing.
-        if (chosenByUser) research::chooseElType(access_, raceID_, typeID);
+        if (chosenByUser) told = research::chooseElType(access_, raceID_, typeID);
         figures = research::elFigures(access_, raceID_, typeID);
     });
+    researchui::showTold(told);
     if (figures) {
         ui_->txtRM->setText(q(figures->multiple));
         if (figures->costed) {
@@ -259,6 +263,7 @@ void frmNewResearch::research() {
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
     if (!runShown(order) || !order.ordered) return;
+    researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
@@ -270,6 +275,7 @@ void frmNewResearch::stopResearch() {
     std::string question;
     if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, RaceTechId(selected_)); })) return;
     if (!dialogs().yesNo(question) || !runShown(stop)) return;
+    researchui::showTold(stop.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
@@ -278,11 +284,12 @@ void frmNewResearch::stopResearch() {
 void frmNewResearch::nextType() {
     std::optional<research::TypeChange> change;
     const int32_t row = selected_;
-    runAction("cmdType", [&] { change = research::nextResearchType(access_, raceID_, row); });
+    runAction("cmdType", [&] { change = research::nextResearchType(access_, raceID_, RaceTechId(row)); });
     if (!change) return;
+    researchui::showTold(change->told);
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)
-        if (r.RaceTechID == row) {
+        if (r.RaceTechID == RaceTechId(row)) {
             r.type = change->type;
             r.cost = change->cost;
         }
@@ -292,21 +299,36 @@ void frmNewResearch::nextType() {
 }
 
 void frmNewResearch::saveTechPoints() {
-    bool done = false;
+    if (!raceID_) return;
     const std::string text = ui_->txtTSProgress->text().toStdString();
     const int32_t row = selected_;
-    runAction("cmdSaveTSProgress_Click", [&] { done = research::saveTechPoints(access_, raceID_, row, text); });
+    research::SaveTechPoints cmd{access_, raceID_, RaceTechId(row)};
+    const bool done = researchui::runCorrection<research::SaveTechPoints>(cmd, kNoSMPermission, {}, [&](research::SaveTechPoints& c) {
+        std::string message;
+        const auto points = readNumberBox(text, research::kTechPointsField, &message);
+        if (!points) dialogs().message(message);
+        else c.points = *points;
+        return points.has_value();
+    });
     if (!done) return;
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)
-        if (r.RaceTechID == row) r.progress = text;
+        if (r.RaceTechID == RaceTechId(row)) r.progress = text;
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
 }
 
 void frmNewResearch::saveLevelPoints() {
+    if (!raceID_) return;
     const std::string text = ui_->txtProgress->text().toStdString();
-    runAction("cmdSaveProgress_Click", [&] { research::saveElPoints(access_, raceID_, text); });
+    research::SaveElPoints cmd{access_, raceID_};
+    researchui::runCorrection<research::SaveElPoints>(cmd, kNoSMPermission, {}, [&](research::SaveElPoints& c) {
+        std::string message;
+        const auto points = readNumberBox(text, research::kElPointsField, &message);
+        if (!points) dialogs().message(message);
+        else c.points = static_cast<int32_t>(*points);
+        return points.has_value();
+    });
 }
 
 void frmNewResearch::newLevel() {
@@ -315,13 +337,18 @@ void frmNewResearch::newLevel() {
     std::optional<std::string> question;
     if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
     if (question && !dialogs().yesNo(*question)) return;
-    if (runShown(level)) PopulateResearch();
+    if (!runShown(level)) return;
+    researchui::showTold(level.told);
+    PopulateResearch();
 }
 
 void frmNewResearch::headStart() {
-    bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
-    if (done) PopulateResearch();
+    research::HeadStart cmd{access_, raceID_};
+    const RaceAccess held = access_;
+    const RaceId race = raceID_;
+    if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
+        cmd.started)
+        PopulateResearch();
 }
 
 void frmNewResearch::giveTech() {
@@ -337,8 +364,9 @@ void frmNewResearch::giveTech() {
 void frmNewResearch::pointDisplayClicked(bool ticked) {
     if (ticked) {
         research::PointsView view = research::PointsView::Refused;
-        runAction("chkPointDisplay", [&] { view = research::pointsView(); });
+        runAction("chkPointDisplay", [&] { view = research::pointsView(askSpaceMasterAccess()); });
         if (view == research::PointsView::Refused) {
+            dialogs().message(kNoSMPermission);
             ui_->chkPointDisplay->setChecked(false);
             ticked = false;
         } else {

@@ -54,7 +54,7 @@ private:
     std::unique_ptr<Ui::frmNewResearch> ui_;
     TableModel<research::GridRow>* model_ = nullptr;
     RaceId raceID_;
-    int32_t govTypeID_ = 0;
+    GovTypeId govTypeID_;
     int32_t techLevel_ = 0;
     int32_t selected_ = 0;  // RaceTechID of the grid's current row
     bool actualPoints_ = false;

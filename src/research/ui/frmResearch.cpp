@@ -37,7 +37,7 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         {{"Tech System", px(3600), [](const GridRow& r) { return q(r.tech); }},
          {"Research Type", px(2600), [](const GridRow& r) { return q(r.type); }, {}, {}, Qt::AlignCenter},
          {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter}},
-        [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
+        [](const GridRow& r) { return static_cast<long>(r.RaceTechID.value()); }, this);
     QTableView* g = ui_->grdTechGrid;
     showModel(g, model_);
     g->verticalHeader()->hide();
@@ -90,7 +90,7 @@ void frmResearch::raceChosen() {
     });
     if (!facts || !allowed) {
         raceID_ = RaceId();
-        govTypeID_ = 0;
+        govTypeID_ = GovTypeId();
         ui_->cboNewTech->clear();
         ui_->txtDC->clear();
         model_->setRows({GridRow{}});
@@ -151,7 +151,7 @@ void frmResearch::nextType() {
     std::string type;
     runAction("cmdType", [&] {
         if (row > 0) {
-            if (auto c = research::nextResearchType(access_, raceID_, static_cast<int32_t>(row), false)) type = c->type;
+            if (auto c = research::nextResearchType(access_, raceID_, RaceTechId(static_cast<int32_t>(row)), false)) type = c->type;
         } else {
             type = research::nextElType(access_, raceID_);
         }
@@ -172,9 +172,12 @@ void frmResearch::newLevel() {
 }
 
 void frmResearch::headStart() {
-    bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
-    if (done) PopulateResearchGrid();
+    research::HeadStart cmd{access_, raceID_};
+    const RaceAccess held = access_;
+    const RaceId race = raceID_;
+    if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
+        cmd.started)
+        PopulateResearchGrid();
 }
 
 void frmResearch::addTech() {

@@ -41,7 +41,7 @@ private:
     std::unique_ptr<Ui::frmResearch> ui_;
     TableModel<research::GridRow>* model_ = nullptr;
     RaceId raceID_;
-    int32_t govTypeID_ = 0;
+    GovTypeId govTypeID_;
 };
 
 }  // namespace vt::ui

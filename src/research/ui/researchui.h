@@ -1,6 +1,7 @@
 #pragma once
 // What the research windows share.
 #include <QComboBox>
+#include <string>
 #include <vector>
 
 #include "core/action.h"
@@ -22,7 +23,7 @@ inline int px(int twips) { return twips / kTwipsPerPixel; }
 inline std::vector<FillItem> techItems(const std::vector<research::NewTechEntry>& entries) {
     std::vector<FillItem> items;
     items.reserve(entries.size());
-    for (const auto& e : entries) items.push_back({e.text, e.TechSystemID});
+    for (const auto& e : entries) items.push_back({e.text, e.TechSystemID.value()});
     return items;
 }
 
@@ -37,14 +38,44 @@ inline bool fillRaceList(QComboBox* box) {
     return box->currentIndex() >= 0;
 }
 
-// The Space Master's access for one gift: the window's own when it is the Space Master's, else the
-// password now; none after the refusal has been shown.
-inline std::optional<RaceAccess> giftAccess(const RaceAccess& held) {
+// The Space Master's access for one referee's command: the window's own when it is the Space
+// Master's, else the password now; none after `refusal` has been shown.
+inline std::optional<RaceAccess> refereeAccess(const RaceAccess& held, const char* refusal) {
     RaceAccess a = held;
     if (!a.spaceMaster()) runAction("SpaceMasterAccess", [&] { a = askSpaceMasterAccess(); });
     if (a.spaceMaster()) return a;
-    dialogs().message(kNoValidSMPassword);
+    dialogs().message(refusal);
     return std::nullopt;
+}
+inline std::optional<RaceAccess> giftAccess(const RaceAccess& held) { return refereeAccess(held, kNoValidSMPassword); }
+
+// Shows what a command's figures met, one message each.
+inline void showTold(const std::vector<std::string>& told) {
+    for (const auto& t : told) dialogs().message(t);
+}
+
+// A referee's correction: the command's own refusal first, then `open` (false stops quietly), the
+// Space Master's access (`refusal` when the password fails), then `read` (the boxes into the
+// command; false after its message) and the command.
+template <Command C>
+bool runCorrection(C& cmd, const char* refusal, const std::function<bool()>& open, const std::function<bool(C&)>& read = {}) {
+    CommandRefusal choice;
+    bool go = true;
+    if (!runAction(C::command, [&] {
+            choice = cmd.check();
+            if (!choice && open) go = open();
+        }))
+        return false;
+    if (choice) {
+        dialogs().message(*choice);
+        return false;
+    }
+    if (!go) return false;
+    const auto referee = refereeAccess(cmd.access, refusal);
+    if (!referee) return false;
+    cmd.access = *referee;
+    if (read && !read(cmd)) return false;
+    return runShown(cmd);
 }
 
 // The choices' refusal first (the gift's own check), then `between` (false stops), the Space
