@@ -87,6 +87,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveSortType", Right::Player},
         {"economy.saveFactoryShips", Right::Referee},
         {"economy.saveMachineGrowth", Right::Referee},
+        {"economy.saveMiscFigures", Right::Referee},
+        {"economy.savePopChances", Right::Referee},
 
         // Fleets
         {"fleets.saveFleet", Right::Player},

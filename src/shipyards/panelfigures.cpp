@@ -100,7 +100,7 @@ void ShipyardPanel::classFigures() {
         if (num(capBox) < num(box.Rate)) box.Rate = capBox;
     };
     auto newUnitCost = [&] {
-        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID)) * 1.2);
+        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID, &notices)) * 1.2);
         else if (tick.first) box.Cost = fmt1(cost * 1.2);
         else box.Cost = fmt1(cost);
     };
@@ -185,7 +185,7 @@ void ShipyardPanel::classFigures() {
     }
     // The unit's name: from the class's pool, or numbered on from the class.
     auto poolName = [&](int32_t nameType) {
-        const std::string name = GetNextShipName(nameType, nRaceID);
+        const std::string name = GetNextShipName(nameType, nRaceID, &notices);
         if (name == kNoMoreNames) {
             // The pool's end is said, never offered as a name.
             notices.push_back(kNoMoreNames);
@@ -218,7 +218,7 @@ void ShipyardPanel::chooseRefit(int index) {
     if (!refit.chosen()) return;
     nRefitID = ShipClassId(refit.id());
     double costDifference = 0, spacesDifference = 0;
-    double cost = CalculateRefitCost(ShipClassId(cls.id()), nRefitID, box.Refit, costDifference, spacesDifference);
+    double cost = CalculateRefitCost(ShipClassId(cls.id()), nRefitID, box.Refit, costDifference, spacesDifference, &notices);
     if (costDifference > 0) {
         cost = costDifference;
         box.Spaces = plain(2 * spacesDifference);

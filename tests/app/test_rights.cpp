@@ -503,13 +503,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
-        // The ledger's misc lines are set by the referee.
-        {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
-             };
-         }}},
         // Research.
         {"research::orderQuestion", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::orderQuestion(x, RaceId(t.A()), TechSystemId(9002)); };
@@ -682,10 +675,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              WPChanceBoxes boxes = loadWPModifiers(false);
              boxes.star[2] = std::to_string(++t.made);
              return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
-         }}},
-        {"economy::savePopChances", {false, [](Rights& t) -> Act {
-             const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
-             return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
          }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, RaceId(t.A())); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
@@ -1550,6 +1539,13 @@ std::map<std::string, Sample> commandSamples() {
          }},
         {"economy.saveFactoryShips", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
+         }},
+        // The ledger's misc lines and the chances of native populations are the referee's.
+        {"economy.saveMiscFigures", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveMiscFigures{{}, RaceId(t.A()), 1.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.savePopChances", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SavePopChances{{}, {50, 80, 90, 95 + ++t.made % 3}}, x); };
          }},
         {"economy.saveMachineGrowth", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {

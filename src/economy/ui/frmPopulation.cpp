@@ -455,6 +455,10 @@ void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
 }
 
 void frmPopulation::print() {
+    if (const auto refused = economy::printRefusal(RaceId(nRaceID_))) {
+        dialogs().message(*refused);
+        return;
+    }
     std::vector<economy::PopulationPrintRow> rows;
     for (const PopulationRow& r : model()->rows()) {
         using namespace economy;
