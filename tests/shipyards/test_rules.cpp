@@ -278,7 +278,7 @@ TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
     EXPECT_EQ(p.box.CC, "7.5");
     EXPECT_EQ(p.nModuleRate, 2);
     EXPECT_TRUE(p.shown.taskFrame);
-    EXPECT_EQ(p.nTaskTypeID, 1);
+    EXPECT_EQ(p.nTaskTypeID.value(), 1);
 }
 
 TEST_F(PanelTest, BuildCostFollowsFirstInClassPrototypeAndPlanetaryIndustry) {

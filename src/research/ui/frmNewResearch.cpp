@@ -16,9 +16,9 @@
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "research/economiclevel.h"
+#include "core/ui/racechooser.h"
 #include "research/ui/researchui.h"
 #include "ui_frmNewResearch.h"
-#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -58,7 +58,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
     showCorrection(false);
     ui_->txtInfo->installEventFilter(this);
 
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, researchui::askResearchRace);
     connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
     connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(ELResearchTypeId(selectedItemData(ui_->cboELRT)), true); });
     connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
@@ -83,7 +83,6 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
     });
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<research::ElType> types;
     runAction("PopulateResearchType", [&] { types = research::elResearchTypes(); });
@@ -95,29 +94,14 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
 
 frmNewResearch::~frmNewResearch() = default;
 
-void frmNewResearch::PopulateRaceList() {
-    if (researchui::fillRaceList(ui_->cboRace)) raceChosen();
-}
+void frmNewResearch::PopulateRaceList() { chooser_->fill(researchui::raceItems()); }
 
-void frmNewResearch::raceChosen() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    if (!race) return;
-    ui_->txtTL->clear();
+void frmNewResearch::raceChosen(RaceId race) {
     std::optional<research::RaceFacts> facts;
-    bool allowed = false;
-    runAction("cboRace", [&] {
-        facts = research::raceFacts(race);
-        if (facts) {
-            access_ = askRaceAccess(race);
-            allowed = access_.covers(race);
-        }
-    });
-    if (!facts || !allowed) {
-        // A refused race shows nothing: no action of the window reaches the race seen before.
-        clearRace();
-        dialogs().message(!facts ? research::kNoRaceRecord : research::kRefusedTech);
-        return;
-    }
+    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    if (!facts) return;
+    access_ = chooser_->access();
+    ui_->txtTL->clear();
     raceID_ = facts->RaceID;
     govTypeID_ = facts->GovTypeID;
     techLevel_ = facts->TechLevel;
@@ -128,23 +112,6 @@ void frmNewResearch::raceChosen() {
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
-}
-
-void frmNewResearch::clearRace() {
-    raceID_ = RaceId();
-    govTypeID_ = GovTypeId();
-    techLevel_ = 0;
-    selected_ = 0;
-    ui_->txtTL->clear();
-    ui_->cboSystem->clear();
-    ui_->cboNewTech->clear();
-    ui_->txtDC->clear();
-    ui_->txtInfo->hide();
-    ui_->cmdInfo->hide();
-    model_->setRows({GridRow{}});
-    EnableEL(false);
-    ui_->cmdStart->setEnabled(false);
-    ui_->txtTotal->clear();
 }
 
 void frmNewResearch::DisplayTechSystems() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
@@ -27,15 +28,25 @@ inline std::vector<FillItem> techItems(const std::vector<research::NewTechEntry>
     return items;
 }
 
-// Fills a research window's race list and selects the default race; true when one is selected.
-inline bool fillRaceList(QComboBox* box) {
+// A research window's races, for its race chooser.
+inline std::vector<FillItem> raceItems() {
     std::vector<research::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
-    box->clear();
-    for (const auto& r : races) box->addItem(shorthand::q(r.title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
-    box->setCurrentIndex(def > 0 ? box->findData(static_cast<int>(def)) : -1);
-    return box->currentIndex() >= 0;
+    std::vector<FillItem> items;
+    for (const auto& r : races) items.push_back({r.title, r.RaceID.value()});
+    return items;
+}
+
+// The research windows' access to a chosen race: a race of another game is said, and so is a
+// refused access.
+inline RaceAccess askResearchRace(RaceId race) {
+    if (!research::raceFacts(race)) {
+        dialogs().message(research::kNoRaceRecord);
+        return {};
+    }
+    RaceAccess a = askRaceAccess(race);
+    if (!a.covers(race)) dialogs().message(research::kRefusedTech);
+    return a;
 }
 
 // The Space Master's access for one referee's command: the window's own when it is the Space
