@@ -88,6 +88,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveSortType", Right::Player},
         {"economy.saveFactoryShips", Right::Referee},
         {"economy.saveMachineGrowth", Right::Referee},
+        {"economy.saveMiscFigures", Right::Referee},
+        {"economy.savePopChances", Right::Referee},
 
         // Fleets
         {"fleets.saveFleet", Right::Player},
@@ -155,6 +157,14 @@ const std::vector<CommandEntry>& commandList() {
         {"research.giveTechLevel", Right::Referee},
         {"research.newEconomicLevel", Right::Player},
         {"research.removeKnownTech", Right::Player},
+        {"research.saveTechPoints", Right::Referee},
+        {"research.headStart", Right::Referee},
+        {"research.saveElPoints", Right::Referee},
+        {"research.saveModifiers", Right::Referee},
+        {"research.newTechSystem", Right::Referee},
+        {"research.saveTechSystem", Right::Referee},
+        {"research.deleteTechSystem", Right::Referee},
+        {"research.saveOldTechSystem", Right::Referee},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},

@@ -109,7 +109,7 @@ const std::vector<month::Phase>& monthSteps() {
         {"turn.growth", "Calculating Growth", 30, true, growth},
         {"turn.bonusPTU", "Calculating Bonus PTU", 35, false, call<SetBonusPTU>, bonusMonth},
         {"turn.startIU", "", 40, false, call<SetStartIU>},
-        {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { research::TechSystemResearch(tick(c)); }},
+        {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { tell(c, research::TechSystemResearch(tick(c))); }},
         {"turn.levelResearch", "Calculating Economic Level Research", 70, true,
          [](BatchContext& c) { research::EconomicLevelResearch(tick(c)); }},
         {"turn.crews", "Updating crew grades", 80, true, crews},

@@ -522,13 +522,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
-        // The ledger's misc lines are set by the referee.
-        {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
-             };
-         }}},
         // Research.
         {"research::orderQuestion", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::orderQuestion(x, RaceId(t.A()), TechSystemId(9002)); };
@@ -551,16 +544,11 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
+             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, GovTypeId(kGov), false, research::ListKind::Research); };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), r); };
-         }}},
-        // The points correction is the referee's (it asks the Space Master's password besides).
-        {"research::saveTechPoints", {false, [](Rights& t) -> Act {
-             const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, RaceId(t.A()), r, "17"); };
+             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), RaceTechId(r)); };
          }}},
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
@@ -702,52 +690,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              boxes[0] = boxes[0] == "7" ? "8" : "7";
              return [boxes](const RaceAccess& x) { saveMaintenancePercentages(x, boxes); };
          }}},
-        {"research::newTechSystem", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { research::newTechSystem(x); }; }}},
-        {"research::saveTechSystem", {false, [](Rights& t) -> Act {
-             research::TechForm f = *research::showTechSystem(9001);
-             f.name = "Alpha Array " + std::to_string(++t.made);
-             f.code = "AA";
-             return [f](const RaceAccess& x) {
-                 research::TechForm typed = f;
-                 research::saveTechSystem(x, 9001, typed);
-             };
-         }}},
-        {"research::deleteTechSystem", {false, [](Rights& t) -> Act {
-             const int32_t id = 9100 + ++t.made;
-             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
-             reloadRules();
-             return [id](const RaceAccess& x) { research::deleteTechSystem(x, id); };
-         }}},
-        {"research::saveOldTechSystem", {false, [](Rights& t) -> Act {
-             research::OldTechForm f = *research::showOldTechSystem(9001);
-             f.name = "Alpha Array " + std::to_string(++t.made);
-             f.code = "AA";
-             return [f](const RaceAccess& x) { research::saveOldTechSystem(x, 9001, f); };
-         }}},
-        {"research::deleteOldTechSystem", {false, [](Rights& t) -> Act {
-             const int32_t id = 9100 + ++t.made;
-             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
-             reloadRules();
-             return [&t, id](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::deleteOldTechSystem(x, id);
-             };
-         }}},
-        {"research::saveModifiers", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM TechSystemModifiers");
-             t.add("TechSystemModifiers", {{"AMCost", 0.5}});
-             reloadRules();
-             const research::ModifierTexts texts{"1", "1", "1", "1", "1", "1", "1", "1", std::to_string(++t.made)};
-             return [texts](const RaceAccess& x) { research::saveModifiers(x, texts); };
-         }}},
         {"universe::saveWPModifiers", {false, [](Rights& t) -> Act {
              WPChanceBoxes boxes = loadWPModifiers(false);
              boxes.star[2] = std::to_string(++t.made);
              return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
-         }}},
-        {"economy::savePopChances", {false, [](Rights& t) -> Act {
-             const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
-             return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
          }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, RaceId(t.A())); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
@@ -869,20 +815,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
              return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", RaceClassNameId(n)); };
          }}},
-        // The race's economic level research; the head start and the points corrected are the referee's.
+        // The race's economic level research.
         {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
         {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
         {"research::newLevelQuestion", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newLevelQuestion(x, RaceId(t.A())); };
-         }}},
-        {"research::headStart", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { research::headStart(x, RaceId(t.A())); };
-         }}},
-        {"research::saveElPoints", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
         // The unit window's first stage of a battle.
         {"ships::startShipBattle", {true, [](Rights& t) -> Act {
@@ -991,10 +930,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The checks the actions share: a race and the owner of a row.
         {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
         {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
-        // A player is asked the Space Master password (none typed here).
-        {"research::spaceMasterRights", {false, [](Rights&) -> Act {
-             return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
-         }}},
         // Officers: the auto-assigned datagroups and the commander report of the race.
         // Reports run their own actions, as from a window's button; no preview.
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
@@ -1630,6 +1565,13 @@ std::map<std::string, Sample> commandSamples() {
         {"economy.saveFactoryShips", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
          }},
+        // The ledger's misc lines and the chances of native populations are the referee's.
+        {"economy.saveMiscFigures", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveMiscFigures{{}, RaceId(t.A()), 1.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.savePopChances", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SavePopChances{{}, {50, 80, 90, 95 + ++t.made % 3}}, x); };
+         }},
         {"economy.saveMachineGrowth", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
@@ -1962,6 +1904,56 @@ std::map<std::string, Sample> commandSamples() {
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();
              return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
+         }},
+        // The corrections of points and the head start are the referee's.
+        {"research.saveTechPoints", [](Rights& t) -> Try {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceId(t.A()), RaceTechId(r), 17.0 + ++t.made}, x); };
+         }},
+        {"research.headStart", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(research::HeadStart{{}, RaceId(t.A())}, x); };
+         }},
+        {"research.saveElPoints", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::SaveElPoints{{}, RaceId(t.A()), ++t.made}, x); };
+         }},
+        // The catalogue serves every game: the referee's.
+        {"research.saveModifiers", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM TechSystemModifiers");
+             t.add("TechSystemModifiers", {{"AMCost", 0.5}});
+             reloadRules();
+             return [&t](const RaceAccess& x) {
+                 research::ModifierValues v{1, 1, 1, 1, 1, 1, 1, 1, 1};
+                 v[8] = ++t.made;
+                 return runAs(research::SaveModifiers{{}, v}, x);
+             };
+         }},
+        {"research.newTechSystem", [](Rights&) -> Try {
+             return [](const RaceAccess& x) { return runAs(research::NewTechSystem{}, x); };
+         }},
+        {"research.saveTechSystem", [](Rights& t) -> Try {
+             research::TechForm f = *research::showTechSystem(TechSystemId(9001));
+             f.code = "AA";
+             return [&t, f](const RaceAccess& x) {
+                 research::TechForm typed = f;
+                 typed.name = "Alpha Array " + std::to_string(++t.made);
+                 return runAs(research::SaveTechSystem{{}, TechSystemId(9001), *research::readTechForm(typed).entry}, x);
+             };
+         }},
+        {"research.deleteTechSystem", [](Rights& t) -> Try {
+             const int32_t id = 9100 + ++t.made;
+             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+             reloadRules();
+             return [id](const RaceAccess& x) { return runAs(research::DeleteTechSystem{{}, TechSystemId(id)}, x); };
+         }},
+        {"research.saveOldTechSystem", [](Rights& t) -> Try {
+             research::OldTechForm f = *research::showOldTechSystem(TechSystemId(9001));
+             f.code = "AA";
+             return [&t, f](const RaceAccess& x) {
+                 research::OldTechForm typed = f;
+                 typed.name = "Alpha Array " + std::to_string(++t.made);
+                 return runAs(research::SaveOldTechSystem{{}, TechSystemId(9001), *research::readOldTechForm(typed).entry, {}}, x);
+             };
          }},
 
         // Shipyards
