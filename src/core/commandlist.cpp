@@ -65,6 +65,15 @@ const std::vector<CommandEntry>& commandList() {
 
         // Damage
         {"damage.setNoRep", Right::Player},
+        {"damage.removeShip", Right::Referee},
+        {"damage.repairAllShields", Right::Referee},
+        {"damage.repairSomeShields", Right::Referee},
+        {"damage.damageSystem", Right::Referee},
+        {"damage.repairSystem", Right::Referee},
+        {"damage.damageAll", Right::Referee},
+        {"damage.repairAll", Right::Referee},
+        {"damage.applyDamage", Right::Referee},
+        {"damage.markDestroyed", Right::Referee},
 
         // Designs
         {"designs.deleteDesign", Right::Player},

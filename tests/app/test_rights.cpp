@@ -1512,6 +1512,45 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) { return runAs(damage::SetNoRep{{}, ShipId(s), true}, x); };
          }},
+        // Changing damage and removing units are the referee's.
+        {"damage.removeShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::RemoveShip{{}, ShipId(s), true}, x); };
+         }},
+        {"damage.repairAllShields", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::RepairAllShields{{}, ShipId(s)}, x); };
+         }},
+        {"damage.repairSomeShields", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::RepairSomeShields{{}, ShipId(s), ShipDesignId(), 0}, x); };
+         }},
+        {"damage.damageSystem", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::DamageSystem{{}, ShipId(s), TechSystemId(1), 1}, x); };
+         }},
+        {"damage.repairSystem", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 1}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(damage::RepairSystem{{}, ShipId(s), TechSystemId(1), 1}, x); };
+         }},
+        {"damage.damageAll", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::DamageAll{{}, ShipId(s), {{"1x A", TechSystemId(1), 1}}}, x); };
+         }},
+        {"damage.repairAll", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 1}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
+         }},
+        {"damage.applyDamage", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::ApplyDamage{{}, ShipId(s), 0, 1}, x); };
+         }},
+        {"damage.markDestroyed", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::MarkDestroyed{{}, ShipId(s)}, x); };
+         }},
 
         // Economy
         {"economy.maxoutIU", [](Rights& t) -> Try {
