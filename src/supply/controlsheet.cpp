@@ -385,6 +385,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     std::map<ShipId, std::string> out;
+    if (ships.empty()) return out;
     std::map<ShipClassId, std::optional<row::ShipClass>> classes;
     std::map<ShipDesignId, std::optional<row::ShipDesign>> designs;
     std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders;
@@ -404,99 +405,103 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         }
         return f;
     };
-    // In parts: SQLite binds at most 999 values to one statement.
-    for (size_t i = 0; i < ships.size(); i += kKeysPerPart) {
-        const std::vector<ShipId> part(ships.begin() + static_cast<std::ptrdiff_t>(i),
-                                       ships.begin() + static_cast<std::ptrdiff_t>(std::min(ships.size(), i + kKeysPerPart)));
-        std::vector<ShipId> unknown;
-        for (ShipId ship : part)
-            if (!known.count(ship)) unknown.push_back(ship);
-        const auto [marks, ps] = keyMarks(part);
-        const auto [unknownMarks, unknownPs] = keyMarks(unknown);
-        const std::string in = "(" + marks + ")", unknownIn = "(" + unknownMarks + ")";
-        // A sheet needs of the ship only its id and class: the whole row (its texts among them)
-        // cost more to read than the rest of the rebuild.
-        std::map<ShipId, ShipClassId> read;
-        if (!unknown.empty())
-            for (const ShipAndClass& shipClass :
-                 rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN " + unknownIn, unknownPs))
-                read.emplace(shipClass.ShipID, shipClass.ShipClassID);
-        std::vector<ShipFrame> frames;
-        std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
-        for (ShipId ship : part) {
-            if (const auto k = known.find(ship); k != known.end()) {
-                frames.push_back(frameFor(ship, k->second.ShipClassID));
-                if (!k->second.damaged.empty()) damaged[ship] = k->second.damaged;
-            } else if (const auto r = read.find(ship); r != read.end()) {
-                frames.push_back(frameFor(ship, r->second));
-            }
-        }
-        if (!unknown.empty())
-            for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + unknownIn, unknownPs))
-                damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+    auto ordersFor = [&](const ShipFrame& f) -> const std::vector<row::DesignCompOrder>& {
+        auto o = orders.find(designOf(f));
+        if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
+        return o->second;
+    };
 
-        // As UpdateCompDamage, for every ship of the part at once: per component kind, the damage
-        // records of the rows of the ship's own design (records of another design, from before a
-        // change of class, count for nothing; a ship without its class has none). Only the rows
-        // whose figure changes are written (a damaged ship keeps most of them from month to
-        // month), removed ones first and new ones last, in ship and component order.
-        std::map<ShipId, std::map<int32_t, int32_t>> sums;
-        for (const ShipFrame& f : frames) {
-            if (!f.cls) continue;
-            const auto d = damaged.find(f.ship->ShipID);
-            if (d == damaged.end()) continue;
-            auto o = orders.find(designOf(f));
-            if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
-            for (const row::DesignCompOrder& order : o->second) {
-                const auto n = d->second.find(order.DesignCompOrderID);
-                if (n != d->second.end()) sums[f.ship->ShipID][order.TechSystemID.value()] += n->second;
-            }
+    // The ships not given with their damage: their class and damage records read, a few hundred
+    // a statement (the month gives them all).
+    std::vector<ShipId> unknown;
+    for (ShipId ship : ships)
+        if (!known.count(ship)) unknown.push_back(ship);
+    std::map<ShipId, ShipClassId> read;
+    std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
+    // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
+    // more to read than the rest of the rebuild.
+    forEachPart(unknown, [&](const std::string& marks, const Params& ps) {
+        for (const ShipAndClass& shipClass : rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN (" + marks + ")", ps))
+            read.emplace(shipClass.ShipID, shipClass.ShipClassID);
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN (" + marks + ")", ps))
+            damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+    });
+    std::vector<ShipFrame> frames;
+    for (ShipId ship : ships) {
+        if (const auto k = known.find(ship); k != known.end()) {
+            frames.push_back(frameFor(ship, k->second.ShipClassID));
+            if (!k->second.damaged.empty()) damaged[ship] = k->second.damaged;
+        } else if (const auto r = read.find(ship); r != read.end()) {
+            frames.push_back(frameFor(ship, r->second));
         }
-        // Written set-based, as the sheets below: a statement a row grows with the damage a
-        // campaign accumulates.
-        Params gone, changed;
-        std::set<std::pair<ShipId, int32_t>> held;
-        for (const HeldTotal& c : rows::query<HeldTotal>(
-                 db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN " + in, ps)) {
-            held.insert({c.ShipID, c.ComponentID});
-            const auto ship = sums.find(c.ShipID);
-            const auto sum = ship == sums.end() ? std::optional<int32_t>() : [&]() -> std::optional<int32_t> {
-                const auto n = ship->second.find(c.ComponentID);
-                return n == ship->second.end() ? std::nullopt : std::optional<int32_t>(n->second);
-            }();
-            if (!sum)
-                gone.push_back(Variant(c.rowid));
-            else if (*sum != c.Number)
-                changed.insert(changed.end(), {Variant(c.rowid), Variant(*sum)});
-        }
-        deleteByKey("DamagedComponent", "rowid", gone);
-        updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
-        Params added;
-        for (const auto& [ship, kinds] : sums)
-            for (const auto& [kind, number] : kinds)
-                if (!held.count({ship, kind})) added.insert(added.end(), {Variant(ship.value()), Variant(kind), Variant(number)});
-        insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
-
-        Params sheets, sheetsAndMonths;
-        for (const ShipFrame& f : frames) {
-            const ShipId ship = f.ship->ShipID;
-            // The ship's records now hold its sums, its destroyed engines among them.
-            std::map<TechSystemId, int32_t> engines;
-            if (const auto s = sums.find(ship); s != sums.end())
-                for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
-                    if (const auto n = s->second.find(e.value()); n != s->second.end()) engines[e] = n->second;
-            auto o = orders.find(designOf(f));
-            if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
-            const std::string line = sheetLine(f, o->second, engines, damaged[ship]);
-            if (const auto m = months.find(ship); m != months.end())
-                sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
-            else
-                sheets.insert(sheets.end(), {Variant(ship.value()), line});
-            out[ship] = line;
-        }
-        updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, sheetsAndMonths);
-        updateByKey("Ship", "ShipID", {"CurrentControl"}, sheets);
     }
+
+    // As UpdateCompDamage, for every ship at once: per component kind, the damage records of the
+    // rows of the ship's own design (records of another design, from before a change of class,
+    // count for nothing; a ship without its class has none). Only the rows whose figure changes
+    // are written (a damaged ship keeps most of them from month to month), removed ones first and
+    // new ones last, in ship and component order.
+    std::map<ShipId, std::map<int32_t, int32_t>> sums;
+    for (const ShipFrame& f : frames) {
+        if (!f.cls) continue;
+        const auto d = damaged.find(f.ship->ShipID);
+        if (d == damaged.end()) continue;
+        for (const row::DesignCompOrder& order : ordersFor(f)) {
+            const auto n = d->second.find(order.DesignCompOrderID);
+            if (n != d->second.end()) sums[f.ship->ShipID][order.TechSystemID.value()] += n->second;
+        }
+    }
+    // The ships' totals held now, read through a keyed temporary table in one statement, and
+    // written set-based, as the sheets below: a statement a row, or a statement a few hundred
+    // ships, grows with the damage a campaign accumulates.
+    db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");
+    Params keys;
+    for (ShipId ship : ships) keys.push_back(Variant(ship.value()));
+    insertRows("INSERT INTO temp.SheetShip (ShipID) VALUES", 1, keys);
+    const std::vector<HeldTotal> heldTotals = rows::query<HeldTotal>(
+        db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
+    db().execute("DELETE FROM temp.SheetShip");
+    Params gone, changed;
+    std::set<std::pair<ShipId, int32_t>> held;
+    for (const HeldTotal& c : heldTotals) {
+        held.insert({c.ShipID, c.ComponentID});
+        const auto ship = sums.find(c.ShipID);
+        const auto sum = ship == sums.end() ? std::optional<int32_t>() : [&]() -> std::optional<int32_t> {
+            const auto n = ship->second.find(c.ComponentID);
+            return n == ship->second.end() ? std::nullopt : std::optional<int32_t>(n->second);
+        }();
+        if (!sum)
+            gone.push_back(Variant(c.rowid));
+        else if (*sum != c.Number)
+            changed.insert(changed.end(), {Variant(c.rowid), Variant(*sum)});
+    }
+    deleteByKey("DamagedComponent", "rowid", gone);
+    updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
+    Params added;
+    for (const auto& [ship, kinds] : sums)
+        for (const auto& [kind, number] : kinds)
+            if (!held.count({ship, kind})) added.insert(added.end(), {Variant(ship.value()), Variant(kind), Variant(number)});
+    insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
+
+    Params sheets, sheetsAndMonths;
+    const std::map<DesignCompOrderId, int32_t> none;
+    for (const ShipFrame& f : frames) {
+        const ShipId ship = f.ship->ShipID;
+        // The ship's records now hold its sums, its destroyed engines among them.
+        std::map<TechSystemId, int32_t> engines;
+        if (const auto s = sums.find(ship); s != sums.end())
+            for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
+                if (const auto n = s->second.find(e.value()); n != s->second.end()) engines[e] = n->second;
+        const auto d = damaged.find(ship);
+        const std::string line = sheetLine(f, ordersFor(f), engines, d == damaged.end() ? none : d->second);
+        if (const auto m = months.find(ship); m != months.end())
+            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
+        else
+            sheets.insert(sheets.end(), {Variant(ship.value()), line});
+        out[ship] = line;
+    }
+    updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, sheetsAndMonths);
+    updateByKey("Ship", "ShipID", {"CurrentControl"}, sheets);
     return out;
 }
 
