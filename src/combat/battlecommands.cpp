@@ -569,12 +569,14 @@ CommandRefusal Burnout::check() const {
 
 void Burnout::apply() {
     report.clear();
+    damage::DamageTally tally;
     for (ShipId id : ships) {
         if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
         int32_t points = 50;
-        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false);
+        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false, &tally);
         report += GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id) + kCrLf + sheet + kCrLf + kCrLf;
     }
+    notices = std::move(tally.notices);
 }
 
 std::vector<Entry> idewTypes() {
@@ -614,6 +616,7 @@ CommandRefusal FireIDEW::check() const {
 }
 
 void FireIDEW::apply() {
+    damage::DamageTally tally;
     const row::Weapons* w = weaponRow(weaponID.value());
     const int32_t band = whole(range);
     // The live targets, largest hulls first (equal sizes in the order of selection).
@@ -658,15 +661,16 @@ void FireIDEW::apply() {
             if (w->DamageType == 1) {
                 for (int64_t k = 0; k < hits; ++k) {
                     int32_t points = perHit;
-                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true, &tally);
                 }
             } else {
                 int32_t points = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true, &tally);
             }
         }
         report += t.ShipText + kCrLf + sheet + kCrLf + kCrLf;
     }
+    notices = std::move(tally.notices);
 }
 
 int32_t usableVsMines(ShipId shipID) {

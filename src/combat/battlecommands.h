@@ -14,6 +14,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/numberbox.h"
+#include "damage/repaircost.h"
 
 namespace vt::combat {
 
@@ -296,7 +297,8 @@ struct Burnout {
     RaceAccess access;
     ShipIds ships;
     Side side = kFleetOne;
-    std::string report;  // out
+    std::string report;       // out
+    damage::Notices notices;  // out: what the damage told
     RaceId race() const { return raceOfShips(ships); }
     CommandRefusal check() const;
     void apply();
@@ -321,6 +323,7 @@ struct FireIDEW {
     bool inTransit = false;
     mutable Field focus = Field::None;  // out, with the refusal
     std::string report;                 // out
+    damage::Notices notices;            // out: what the damage told
     bool zeroRange() const;
     RaceId race() const { return raceOfShips(ships); }
     CommandRefusal check() const;

@@ -46,16 +46,16 @@ void records(BatchContext&) {
     OpenTurnRecords();
     if (game().bOrbitalMotion) OrbitalMotion();
 }
-void growth(BatchContext& c) {
-    ClearMachineRaceTotals();
-    if (isGrowthMonth()) PopulationGrowth(tick(c));
-}
-// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
-bool bonusMonth() { return !isGrowthMonth(); }
 // What a step has for the referee is told after the month.
 void tell(BatchContext& c, const std::vector<std::string>& told) {
     for (const auto& t : told) c.dialogs.message(t);
 }
+void growth(BatchContext& c) {
+    ClearMachineRaceTotals();
+    if (isGrowthMonth()) tell(c, PopulationGrowth(tick(c)));
+}
+// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
+bool bonusMonth() { return !isGrowthMonth(); }
 void crews(BatchContext& c) {
     tell(c, UpdateCrewGrades());
     UpdateCommanders();
@@ -109,7 +109,7 @@ const std::vector<month::Phase>& monthSteps() {
         {"turn.growth", "Calculating Growth", 30, true, growth},
         {"turn.bonusPTU", "Calculating Bonus PTU", 35, false, call<SetBonusPTU>, bonusMonth},
         {"turn.startIU", "", 40, false, call<SetStartIU>},
-        {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { research::TechSystemResearch(tick(c)); }},
+        {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { tell(c, research::TechSystemResearch(tick(c))); }},
         {"turn.levelResearch", "Calculating Economic Level Research", 70, true,
          [](BatchContext& c) { research::EconomicLevelResearch(tick(c)); }},
         {"turn.crews", "Updating crew grades", 80, true, crews},

@@ -625,6 +625,7 @@ void frmBattle::idew() {
         return;
     }
     if (!runShown(cmd)) return focus();
+    for (const damage::Notice& n : cmd.notices) dialogs().message(n.text, n.title);
     ui_->fmIDEW->hide();
     ui_->cmdCancelIDEW->hide();
     ui_->cmdIDEW->setText("IDE&W");
@@ -653,7 +654,9 @@ void frmBattle::simTransit() {
 void frmBattle::burnout() {
     const Side a = attacking();
     combat::Burnout cmd{sides_[a].access, sides_[a].selection.ids(), a, {}};
-    if (runShown(cmd) && !cmd.report.empty()) dialogs().message(cmd.report, combat::kBurnoutTitle);
+    if (!runShown(cmd)) return;
+    for (const damage::Notice& n : cmd.notices) dialogs().message(n.text, n.title);
+    if (!cmd.report.empty()) dialogs().message(cmd.report, combat::kBurnoutTitle);
 }
 
 void frmBattle::nextTurn() {
