@@ -181,11 +181,10 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
 TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
     dice::seed(11);
     SystemGenerator gen(SystemLayout::Small);
-    dlg.answers = {Answer::No, Answer::Yes};
-    const RunResult r = NewSystem(gen);
+    const RunResult r = newSystem(gen, false, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    ASSERT_TRUE(SaveGeneratedSystem(gen, "Nova"));
-    auto w = open(r.systemID);
+    ASSERT_TRUE(saveSystem(gen, "Nova").done);
+    auto w = open(r.systemID.value());
     const SystemPlan& plan = gen.plan();
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Nova");
     EXPECT_EQ(gridFilledRows(child<QTableView>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
@@ -685,7 +684,7 @@ TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
         dice::seed(seed);
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");
-        ASSERT_GT(w.model().gen.nNewSystemID, 0) << seed;
+        ASSERT_TRUE(w.model().gen.nNewSystemID.real()) << seed;
         EXPECT_EQ(w.model().gen.plan().SystemNumber, 3) << seed;
         dlg.answers = {Answer::Yes};
         click(w, "cmdDelete");

@@ -16,6 +16,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
+#include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
@@ -562,7 +563,7 @@ void SystemWindowBase::onReveal() {
         lstRevealWP_->clear();
         for (const RevealEntry& e : entries) {
             auto* item = new QListWidgetItem(q(e.text), lstRevealWP_);
-            item->setData(Qt::UserRole, static_cast<int>(e.surveyRowID));
+            item->setData(Qt::UserRole, e.surveyRowID.value());
         }
         lstRevealWP_->setCurrentRow(-1);
         lstRevealWP_->show();
@@ -580,7 +581,7 @@ void SystemWindowBase::onReveal() {
             dialogs().message("Please select a WP");
             return;
         }
-        RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), chosen->data(Qt::UserRole).toInt()};
+        RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), RaceWPSurveyId(chosen->data(Qt::UserRole).toInt())};
         runShown(cmd);
     }
     onCancelReveal();
@@ -610,16 +611,31 @@ void SystemWindowBase::onCancelReveal() {
 
 // ---- Generation ------------------------------------------------------------------------------------
 
+namespace {
+
+// A generation command on the window's generator: one that fails leaves the generator as it was,
+// holding no system id, generation state or taken name that the database does not hold.
+template <class C>
+bool runOnGenerator(SystemGenerator& gen, C& cmd) {
+    const SystemGenerator before = gen;
+    if (runShown(cmd)) return true;
+    gen = before;
+    return false;
+}
+
+}  // namespace
+
 void SystemWindowBase::generated(const RunResult& r) {
+    if (!r.message.empty()) dialogs().message(r.message);
     if (r.outcome == RunOutcome::Linked) {
         runAction("cmdExplore_Click", [&] { populateSystemList(); });
-        MoveToSystem(SystemId(r.systemID));
+        MoveToSystem(r.systemID);
         return;
     }
     if (r.outcome != RunOutcome::Generated) return;
     SystemShown shown;
     runAction("cmdGenerate_Click", [&] {
-        shown = model_.show(SystemId(r.systemID));
+        shown = model_.show(r.systemID);
         if (shown.surveyFound) displayGenerated(shown);
     });
     if (!shown.refusal.empty()) dialogs().message(shown.refusal);
@@ -633,7 +649,17 @@ void SystemWindowBase::generated(const RunResult& r) {
 void SystemWindowBase::onGenerate() {
     if (renaming()) closeRename();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    generated(model_.newSystem());
+    // A new race's home system was admitted by the race window; any other run is the Space Master's.
+    const bool home = homeSystemRun();
+    GenerateNewSystem cmd{home ? currentAccess() : askSpaceMasterAccess(), &model_.gen};
+    if (!cmd.access) {
+        dialogs().message(kNotAllowedToGenerate);
+        return;
+    }
+    if (!mayRun(cmd)) return;
+    if (!home) cmd.controlled = dialogs().yesNo(kControlQuestion);
+    model_.prepareRun();
+    if (runOnGenerator(model_.gen, cmd)) generated(cmd.out);
 }
 
 void SystemWindowBase::onExplore() {
@@ -643,23 +669,40 @@ void SystemWindowBase::onExplore() {
     const WarpPointId wp(static_cast<int32_t>(std::max(0L, line->id)));
     const std::string destination = line->cells.size() > 5 ? line->cells[5] : std::string();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    generated(model_.explore(wp, destination));
+    ExploreWarpPoint cmd{askSpaceMasterAccess(), &model_.gen, wp, destination};
+    if (!cmd.access) {
+        dialogs().message(kNotClearedToExplore);
+        return;
+    }
+    model_.prepareRun();
+    if (runOnGenerator(model_.gen, cmd)) generated(cmd.out);
 }
 
 void SystemWindowBase::onSave() {
-    if (!model_.save(s(txtSystemName_->text()))) return;
+    if (!model_.gen.runWaiting()) return;
+    std::string name = s(txtSystemName_->text());
+    keepNameLength(name, kMaxSystemName, "system");
+    SaveGeneratedSystem cmd{currentAccess(), &model_.gen, name};
+    if (!runOnGenerator(model_.gen, cmd)) return;
+    model_.state.sSelectSystemName = name;
+    if (!cmd.reminder.empty()) dialogs().message(cmd.reminder);
+    if (cmd.wizardHomeSet) dialogs().message(kRaceWizardHomeDone, kRaceWizardHomeDoneTitle);
     ButtonView(static_cast<int>(ViewMode::Browse));
     generationEnded();
     runAction("cmdSave", [&] { populateSystemList(); });
     // A new race's home system: the race window takes it from here.
     if (windowValues().bNewRaceHomeSystem) {
-        emit homeSystemSaved(SystemId(model_.gen.nNewSystemID));
+        emit homeSystemSaved(model_.gen.nNewSystemID);
         close();
     }
 }
 
 void SystemWindowBase::onCancel() {
-    if (!model_.cancel()) return;
+    if (!model_.gen.runWaiting()) return;  // a saved system stays
+    CancelGeneratedSystem cmd{currentAccess(), &model_.gen};
+    if (!mayRun(cmd)) return;
+    if (!dialogs().yesNo(kCancelQuestion)) return;
+    if (!runOnGenerator(model_.gen, cmd)) return;
     auto& st = model_.state;
     runAction("cmdDelete_Click", [&] { populateSystemList(); });
     generationEnded();
