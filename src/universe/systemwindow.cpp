@@ -644,45 +644,9 @@ std::vector<PrintLine> SystemWindowModel::printOut(
 
 // ---- Generation commands ---------------------------------------------------------------------------
 
-void SystemWindowModel::syncShown() {
-    gen.shown = {state.nSystemID, state.nSystemNumber, state.nSystemXcor, state.nSystemYcor};
-}
-
-// A run or a save whose action fails leaves the generator as it was before: it holds no system
-// id, no generation state and no taken name that the database does not hold.
-bool SystemWindowModel::generatorAction(const char* procedure, const std::function<void()>& body) {
-    const SystemGenerator before = gen;
-    if (runAction(procedure, body)) return true;
-    gen = before;
-    return false;
-}
-
-RunResult SystemWindowModel::newSystem() {
-    syncShown();
-    gen.rulesLoaded = false;  // each run reads the rules afresh: modifiers saved meanwhile apply
-    RunResult r;
-    if (!generatorAction("cmdGenerate_Click", [&] { r = NewSystem(gen); })) return {};
-    return r;
-}
-
-RunResult SystemWindowModel::explore(int32_t warpPointID, const std::string& destination) {
-    syncShown();
+void SystemWindowModel::prepareRun() {
+    gen.shown = {SystemId(state.nSystemID), state.nSystemNumber, state.nSystemXcor, state.nSystemYcor};
     gen.rulesLoaded = false;
-    RunResult r;
-    if (!generatorAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); })) return {};
-    return r;
-}
-
-bool SystemWindowModel::save(const std::string& name) {
-    bool ok = false;
-    if (!generatorAction("cmdSave", [&] { ok = SaveGeneratedSystem(gen, name); })) return false;
-    if (ok) state.sSelectSystemName = name;
-    return ok;
-}
-
-bool SystemWindowModel::cancel() {
-    bool ok = false;
-    return generatorAction("cmdDelete_Click", [&] { ok = CancelGeneratedSystem(gen); }) && ok;
 }
 
 }  // namespace vt

@@ -254,15 +254,9 @@ public:
     std::vector<PrintLine> printOut(const PrintSource& src, bool withMoons,
                                     const std::function<std::vector<GridRow>(int row, bool companion)>& moons);
 
-    // Commands of the generation run: the generator learns the shown system first.
-    bool generatorAction(const char* procedure, const std::function<void()>& body);
-    RunResult newSystem();
-    RunResult explore(int32_t warpPointID, const std::string& destination);
-    bool save(const std::string& name);
-    bool cancel();
-
-private:
-    void syncShown();
+    // Before a generation run (New System, Explore WP): the generator learns the shown system and
+    // reads the rules afresh, so modifiers saved meanwhile apply.
+    void prepareRun();
 };
 
 // ---- The side lists and the notes: the viewing race's own records of the system -------------------

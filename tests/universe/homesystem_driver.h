@@ -38,7 +38,7 @@ private:
         click(*w, "cmdGenerate");
         // The referee sees the generated system before saving it.
         auto* planets = child<QTableView>(*w, "grdPrimaryPlanets");
-        sawSystem = w->model().gen.nNewSystemID > 0 && child<QPushButton>(*w, "cmdSave")->isVisibleTo(w) &&
+        sawSystem = w->model().gen.nNewSystemID.real() && child<QPushButton>(*w, "cmdSave")->isVisibleTo(w) &&
                     planets->isVisibleTo(w) && !cellText(planets, 0, 0).isEmpty();
         if (closeInstead) {
             w->close();

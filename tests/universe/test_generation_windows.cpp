@@ -97,8 +97,8 @@ TEST_F(WindowTest, ControlledRunThroughTheDialogRules) {
     } chooser;
     SystemGenerator g;
     g.chooser = &chooser;
-    dlg.answers = {Answer::Yes, Answer::No};
-    RunResult r = NewSystem(g);
+    dlg.answers = {Answer::No};  // not fully surveyed
+    RunResult r = newSystem(g, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     EXPECT_EQ(g.plan().SystemNumber, 17);
     EXPECT_EQ(g.plan().stars.size(), 2u);

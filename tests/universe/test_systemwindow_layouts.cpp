@@ -181,11 +181,10 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
 TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
     dice::seed(11);
     SystemGenerator gen(SystemLayout::Small);
-    dlg.answers = {Answer::No, Answer::Yes};
-    const RunResult r = NewSystem(gen);
+    const RunResult r = newSystem(gen, false, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    ASSERT_TRUE(SaveGeneratedSystem(gen, "Nova"));
-    auto w = open(r.systemID);
+    ASSERT_TRUE(saveSystem(gen, "Nova").done);
+    auto w = open(r.systemID.value());
     const SystemPlan& plan = gen.plan();
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Nova");
     EXPECT_EQ(gridFilledRows(child<QTableView>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
@@ -229,8 +228,8 @@ TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
     addWarpPoint(a, 0, true, 4, 3);
     auto w = open(a);
     const long long before = db().scalar("select total_changes()").toLongLong();
-    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(b);
-    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(b);
+    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(b)));
+    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(b)));
     if (full()) child<QCheckBox>(*w, "chkActualPop")->click();
     EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), before);
     if (!full()) return;
@@ -238,7 +237,7 @@ TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
     click(*w, "cmdNotes");
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "No notes");
     const long long notes = db().scalar("select total_changes()").toLongLong();
-    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(a);
+    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(a)));
     EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), notes + 1);
     EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(a)})
                   .toText(),
@@ -460,9 +459,9 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
     EXPECT_EQ(gridCell(child<QTableView>(*w, "grdMoons"), 0, 0), "Tiny");
     EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
     if (full()) {
-        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
+        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().body.planet, PlanetId(70000));
     } else {
-        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBodyID(), 70000);
+        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBody().planet, PlanetId(70000));
     }
 }
 
@@ -600,7 +599,7 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_FALSE(box->isVisibleTo(w.get()));
     EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Dropped'"), 0);
-    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(sys);
+    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     // A rename left open saves nothing when the window closes.
     rename->click();
     box->setText("Never");
@@ -685,7 +684,7 @@ TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
         dice::seed(seed);
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");
-        ASSERT_GT(w.model().gen.nNewSystemID, 0) << seed;
+        ASSERT_TRUE(w.model().gen.nNewSystemID.real()) << seed;
         EXPECT_EQ(w.model().gen.plan().SystemNumber, 3) << seed;
         dlg.answers = {Answer::Yes};
         click(w, "cmdDelete");
@@ -747,7 +746,7 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     EXPECT_FALSE(on("cmdRemove"));
     EXPECT_TRUE(on("cmdEndPlan"));
     db().execute("update RaceSysSurvey set DetailedPoints = 200 where SystemID = ?", {Variant(sys)});
-    w.MoveToSystem(sys);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     EXPECT_FALSE(on("cmdWP"));
     click(w, "cmdEndPlan");
     EXPECT_FALSE(child<QPushButton>(w, "cmdEndPlan")->isVisibleTo(&w));
@@ -783,7 +782,7 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     setCurrentCell(g, 0, 0);
     // The body chosen is the first planet, kept by its full identifier.
     EXPECT_EQ(w.selection().nSelectedBodyType, 0);
-    EXPECT_GT(w.selection().nSelectedBodyID, 0);
+    EXPECT_TRUE(w.selection().body.any());
     // Race names are the Space Master's list.
     insert("RaceSysSurvey", {{"RaceID", 8}, {"SystemID", sys}, {"Name", "Old Home"}});
     click(w, "cmdOtherNames");

@@ -251,7 +251,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     const GridLine* line = currentLine(grid);
     if (!line || currentCellText(grid).empty()) {
         remembered = chosenId(grid);
-        sel_.nSelectedBodyID = 0;
+        sel_.body = {};
         population_->clear();
         ui_->cmdPlanet->setEnabled(false);
         ui_->lblMoons->setText("No Planet Selected");
@@ -267,7 +267,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     remembered = line->id;
     ui_->grdMoons->hide();
     const int32_t key = moonKeyOf(companion, line->id);
-    const auto planetID = static_cast<int32_t>(std::max(0L, line->id));
+    const PlanetId planetID(static_cast<int32_t>(std::max(0L, line->id)));
     const bool belt = line->cells.size() > 6 && line->cells[6] == "Ast";
     const std::string name = line->cells.empty() ? std::string() : line->cells[0];
     st.bUpdatingDisplay = true;
@@ -284,7 +284,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
         // Ast Colony acts on the chosen belt, also one without asteroids yet.
         ui_->cmdAstColony->setEnabled(belt && !windowValues().bNewRaceHomeSystem && !model_.generating());
         setCurrentRow(ui_->grdMoons, 0, true);
-        sel_.nSelectedBodyID = planetID;
+        sel_.body = BodyKey::ofPlanet(planetID);
         sel_.nSelectedPlanetID = planetID;
         sel_.bPlanetOnPrimary = !companion;
     });
@@ -317,7 +317,7 @@ void frmSystem1024::moonChosen(bool force) {
     const std::optional<long> line = chosenId(g);
     if (text.empty() || text == "No Moons") {
         nMoonRow_ = line;
-        sel_.nSelectedBodyID = 0;
+        sel_.body = {};
         population_->clear();
         ui_->cmdPlanet->setEnabled(true);
         setCaption(ui_->cmdPlanet, "Add Moon");
@@ -331,8 +331,8 @@ void frmSystem1024::moonChosen(bool force) {
     }
     if (!force && line == nMoonRow_) return;
     nMoonRow_ = line;
-    sel_.nSelectedBodyID = static_cast<int32_t>(std::max(0L, line.value_or(0)));
-    population_->showMoon(sel_.nSelectedBodyID);
+    sel_.body = BodyKey::ofMoon(MoonId(static_cast<int32_t>(std::max(0L, line.value_or(0)))));
+    population_->showMoon(sel_.body.moon);
     st.bPopulationUnchanged = true;
     sel_.nSelectedBodyType = 2;
 }
@@ -515,7 +515,7 @@ void frmSystem1024::selectPlanetRow(QTableView* grid, int row) { setCurrentRow(g
 void frmSystem1024::populationSaved() {
     const int type = population_->bodyType();
     const bool companion = type == kCompanionPlanet || (type == kMoonBody && !sel_.bPlanetOnPrimary);
-    const long planetLine = sel_.nSelectedPlanetID;
+    const long planetLine = sel_.nSelectedPlanetID.value();
     const std::optional<long> moonLine = type == kMoonBody ? chosenId(ui_->grdMoons) : std::nullopt;
     if (model_.actualPop) {
         showSystem();

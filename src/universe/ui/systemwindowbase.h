@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/services.h"
+#include "universe/systemedit.h"
 #include "universe/systemwindow.h"
 #include "universe/warpgrid.h"
 #include "universe/ui/frmOptions.h"
@@ -31,9 +32,9 @@ struct PopulationControls;
 
 // The body chosen in the planet and moon grids, which the editing commands act on.
 struct BodySelection {
-    int32_t nSelectedBodyID = 0;    // PlanetID or MoonID; 0 none
-    int nSelectedBodyType = 0;      // 0 planet of the primary, 1 of the companion, 2 moon
-    int32_t nSelectedPlanetID = 0;  // the planet whose moons the moon grid lists
+    BodyKey body;                // the chosen planet or moon; none
+    int nSelectedBodyType = 0;   // 0 planet of the primary, 1 of the companion, 2 moon
+    PlanetId nSelectedPlanetID;  // the planet whose moons the moon grid lists
     bool bPlanetOnPrimary = true;
 };
 
@@ -46,18 +47,18 @@ public:
     const BodySelection& selection() const { return sel_; }
     PopulationEditor& population() { return *population_; }
     // Selects the system's entry of the system list, which shows it; nothing when not listed.
-    void MoveToSystem(int32_t systemID);
+    void MoveToSystem(SystemId systemID);
     // The control settings of the shared view and star switches, applied by object name.
     void ButtonView(int viewMode);
     void ControlVisibility(int starLayout);
     void AllowUpdate();
     void PreventUpdate();
     // The system name is open for editing in place of the system list (Rename's first press).
-    bool renaming() const { return renameSystemID_ != 0; }
+    bool renaming() const { return renameSystemID_.value() != 0; }
 
 signals:
     // Save took a new race's home system (home-system mode); the window closes next.
-    void homeSystemSaved(int32_t systemID);
+    void homeSystemSaved(SystemId systemID);
     void windowClosed();
 
 protected:
@@ -157,7 +158,7 @@ protected:
         RaceAccess access;
         bool open() const { return systemID.real(); }
     } reveal_;
-    int32_t renameSystemID_ = 0;  // the system whose name is open for editing
+    SystemId renameSystemID_;  // the system whose name is open for editing
     QString renameCaption_;       // Rename's caption before editing opened
 
     // The controls both layouts have.
