@@ -124,8 +124,6 @@ void ShipyardPanel::showRace(RaceId raceID, const RaceAccess& granted) {
 void ShipyardPanel::chooseSort(int index) {
     requireShown();
     sort.current = index;
-    if (nRaceID.value() > 0 && index >= 0)
-        db().execute("UPDATE Race SET AlphaShipyards = ? WHERE RaceID = ? AND AlphaShipyards <> ?", {index, nRaceID, index});
     if (!bRaceLoading) PopulateShipyards();
 }
 
@@ -620,6 +618,11 @@ CommandRefusal SetDefaultFleet::check() const {
     if (!owner) return kNoComplexSelected;
     if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, owner})) return kRefusedRace;
     return std::nullopt;
+}
+
+void SetYardChoice::apply() {
+    const char* column = which == YardChoice::Sort ? "AlphaShipyards" : "ShipNames";
+    db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {value, raceID});
 }
 
 void SetDefaultFleet::apply() {

@@ -191,6 +191,21 @@ struct DeleteComplex {
     void apply();
 };
 
+// The race's choices in the shipyard window: the order its complexes are listed in (0 as made,
+// 1 by name, 2 by size, 3 by sector) and whether a new unit takes a name from the class's pool.
+enum class YardChoice { Sort, Names };
+struct SetYardChoice {
+    static constexpr const char* command = "shipyards.setYardChoice";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    RaceId raceID;
+    YardChoice which = YardChoice::Sort;
+    int value = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+
 // The fleet new units of the complex join unless a task names another.
 struct SetDefaultFleet {
     static constexpr const char* command = "shipyards.setDefaultFleet";

@@ -332,6 +332,8 @@ TEST_F(PanelTest, ReactivationCostsTheSameFromTheFleetWindowAndThePanel) {
 }
 
 TEST_F(PanelTest, NumberedNamesRunOnFromTheClassCount) {
+    SetYardChoice names{test::accessFor(race), RaceId(race), YardChoice::Names, 1};
+    ASSERT_TRUE(run(names));
     p.setNames(true);
     EXPECT_EQ(value("SELECT ShipNames FROM Race WHERE RaceID = ?", {race}).toLongOr(0), 1);
     const std::pair<int, const char*> cases[] = {{0, "Alpha 001"}, {8, "Alpha 009"}, {9, "Alpha 010"},

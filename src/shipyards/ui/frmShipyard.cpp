@@ -127,7 +127,15 @@ void frmShipyard::connectControls() {
                                    if (!a.covers(r)) dialogs().message(shipyards::kRefusedRace);
                                    return a;
                                });
-    onChoice(u.cboSort, "cboSort_Click", &shipyards::ShipyardPanel::chooseSort);
+    // The race keeps its list order and its pool names choice.
+    const auto stored = [this](shipyards::YardChoice which, int value) {
+        if (!p_.nRaceID.real() || value < 0) return true;
+        shipyards::SetYardChoice c{p_.access, p_.nRaceID, which, value};
+        return runShown(c);
+    };
+    connect(u.cboSort, &QComboBox::activated, this, [this, stored](int i) {
+        if (stored(shipyards::YardChoice::Sort, i)) act("cboSort_Click", [&] { p_.chooseSort(i); });
+    });
     onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::chooseComplexFleet);
     onChoice(u.cboTaskType, "cboTaskType", &shipyards::ShipyardPanel::chooseTaskType);
     onChoice(u.cboClass, "cboClass", &shipyards::ShipyardPanel::chooseClass);
@@ -158,7 +166,9 @@ void frmShipyard::connectControls() {
     ticked(u.chkFirst, "chkFirst_Click", &shipyards::ShipyardPanel::setFirst);
     ticked(u.chkHull, "chkHull_Click", &shipyards::ShipyardPanel::setHull);
     ticked(u.chkPlanet, "chkPlanet_Click", &shipyards::ShipyardPanel::setPlanet);
-    ticked(u.chkNames, "chkNames_Click", &shipyards::ShipyardPanel::setNames);
+    connect(u.chkNames, &QCheckBox::clicked, this, [this, stored](bool on) {
+        if (stored(shipyards::YardChoice::Names, on ? 1 : 0)) act("chkNames_Click", [&] { p_.setNames(on); });
+    });
     connect(u.chkSC, &QCheckBox::clicked, this, [this](bool on) { p_.tick.sc = on; });
     connect(u.chkMissiles, &QCheckBox::clicked, this, [this](bool on) { p_.tick.missiles = on; });
     connect(u.chkCentre, &QCheckBox::clicked, this, [this](bool on) {
