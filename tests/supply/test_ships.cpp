@@ -112,12 +112,12 @@ TEST_F(ShipSupply, OneReadingOfManyRacesHoldsEachRacesOwn) {
     };
     put(late, plainClass, 2, "L2");
     put(home, supplyClass, 5, "H5");
-    put(early, plainClass, 0, "E0");
+    const long long e0 = put(early, plainClass, 0, "E0");
     put(late, plainClass, 1, "L1");
     put(home, 999, 0, "H0 classless");
     put(late, supplyClass, 1, "L1b");
     put(12345, plainClass, 0, "Fleetless");
-    db().execute("UPDATE Ship SET RaceID = ? WHERE ShipName = 'E0'", {race});
+    db().execute("UPDATE Ship SET RaceID = ? WHERE ShipID = ?", {race, e0});
     const auto all = readFleetShips(std::vector<RaceId>{RaceId(static_cast<int32_t>(race)), RaceId(static_cast<int32_t>(other)),
                                                          RaceId(static_cast<int32_t>(idle))});
     ASSERT_EQ(all.size(), 3u);
