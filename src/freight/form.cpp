@@ -151,11 +151,9 @@ void loadRace(FreightForm& f, RaceId raceID, const RaceAccess& access) {
 }
 
 void stmpChosen(FreightForm& f, int index) {
-    if (index >= kStmpChoices || f.bLoadingRace) return;
-    if (index >= 0) {
-        f.stmp = index;
-        f.nTaskDurationSMP = index + 1;
-    }
+    if (index < 0 || index >= kStmpChoices || f.bLoadingRace) return;
+    f.stmp = index;
+    f.nTaskDurationSMP = index + 1;
     if (f.colonisation) chooseSystem(f, f.system.index);
     else chooseSIStart(f, f.siStart.index);
 }

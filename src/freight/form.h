@@ -116,8 +116,7 @@ Choice freightRaces();
 // Shows the race the window's chooser granted with `access`: its StMP, PTU size and lists. A race
 // not in the game leaves the race shown before (told).
 void loadRace(FreightForm& f, RaceId raceID, const RaceAccess& access);
-// The StMP entry `index` stored (SetTaskDuration) or, at -1, left as it was: the task is costed
-// again.
+// The StMP entry `index` stored (SetTaskDuration): the task is costed again.
 void stmpChosen(FreightForm& f, int index);
 void setColonisation(FreightForm& f, bool colonisation);
 void chooseCargoTab(FreightForm& f, int tab);

@@ -113,7 +113,7 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
         const auto stats = CalculateSystemStats(spaceMaster(), RaceId(race));
         EXPECT_FALSE(stats.empty());
         for (const SystemStatsRow& s : stats) {
-            EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID]) << "race " << race << " system " << s.Name;
+            EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID.value()]) << "race " << race << " system " << s.Name;
             ++compared;
         }
     }

@@ -221,6 +221,25 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
 }
 
+// A start whose population no level of the rules holds cannot give colonists: the task is
+// refused rather than stored with nobody taken.
+TEST_F(FreightTasks, ColonistsAStartCannotGiveAreRefused) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50 WHERE RaceID = ?", {race});
+    db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 1e12}, {"EnvValueID", 1}, {"HabIndex", 3}});
+    const long long dest = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 3}, {"MinContentID", 3}});
+    FreightForm f;
+    openOnRace(f);
+    chooseSystem(f, f.system.find(a.id));
+    choosePlanet(f, f.planet.find(home));
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    chooseDestPlanet(f, f.destPlanet.find(dest));
+    setPTUMoved(f, "5");
+    EXPECT_EQ(add(f), "ERROR: Pop level not found");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50);
+}
+
 // Colonists from the system's spare PTU to new O2 colonies: the size asked for each new
 // population is stored, and the spare PTU are taken.
 TEST_F(FreightTasks, ColonistTaskToNewColoniesAsksTheirSize) {

@@ -46,6 +46,11 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(child<QComboBox>(w, "cboSTMP")->currentText(), "4");
+    auto* stmp = child<QComboBox>(w, "cboSTMP");
+    stmp->setCurrentIndex(1);
+    emit stmp->activated(1);
+    EXPECT_EQ(stmp->currentText(), "2");
+    EXPECT_EQ(db().scalar("SELECT TaskDurationSMP FROM Race WHERE RaceID = ?", {race}).toLongOr(-1), 2);
     EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), (QStringList{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalH")->text(), "22");
     EXPECT_EQ(child<QLineEdit>(w, "txtExcessH")->text(), "2.0");

@@ -33,7 +33,7 @@ private:
         auto* w = qobject_cast<ui::SystemWindowBase*>(ui::findForm(win::frmSystem1024));
         if (!w || !w->isVisible()) return;
         timer_.stop();
-        sawEmptyView = w->windowModality() == Qt::ApplicationModal && w->model().state.nSystemID == 0;
+        sawEmptyView = w->windowModality() == Qt::ApplicationModal && !w->model().state.nSystemID.real();
         w->model().gen.chooser = chooser;
         click(*w, "cmdGenerate");
         // The referee sees the generated system before saving it.

@@ -1,5 +1,7 @@
 // Editing a system: populations, growth switches, asteroid colonies, depopulating, renaming,
 // deleting a system, and the planet and moon edits.
+#include <functional>
+
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/db/database.h"
@@ -8,6 +10,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "row/Moon.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/systemedit.h"
@@ -285,6 +288,93 @@ TEST_F(SystemEditTest, GrowthSwitchesWriteTheChosenBodyWithTheRight) {
     EXPECT_EQ(IsMachineRace(RaceId(i(machine))), std::optional<bool>(true));
     EXPECT_EQ(IsMachineRace(RaceId(i(a))), std::optional<bool>(false));
     EXPECT_EQ(IsMachineRace(RaceId(99999)), std::nullopt);
+}
+
+// The commands themselves refuse what their windows would have refused or asked the password
+// for, writing nothing: a player changing slots, a hex beyond the belt or full, a player placing
+// colonies while players may not, a name another system has, a body gone.
+TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
+    db().execute("update Planet set Distance = 5 where PlanetID = ?", {Variant(belt)});  // 6 hexes
+    for (int k = 0; k < 5; ++k) moon(belt, {{"Radian", 2}, {"Type", "Ast"}});
+    build::system(db(), g).number(9).type(4).surveyedBy(a, "Taken").insert();
+    PopulationFigures settled;
+    settled.race[0] = RaceId(i(a));
+    settled.pop[0] = 100;
+    const RaceId aster(i(a));
+    struct C {
+        const char* what;
+        std::function<CommandResult()> run;
+        std::string refusal;
+    };
+    const C cases[] = {
+        {"slots by a player",
+         [&] {
+             SavePopulation c{playerOf(a), aster, planetKey(terra), "Terra", settled};
+             return run(c);
+         },
+         kNotClearedUpdatePlanet},
+        {"hex beyond the belt",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 7};
+             return run(c);
+         },
+         "Please choose a system hex within the specified range"},
+        {"full hex",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 2};
+             return run(c);
+         },
+         "This system hex already contains the maximum number of allowable asteroid colonies. Please choose a "
+         "different system hex"},
+        {"colonies by a player",
+         [&] {
+             CreateAsteroidColonies c{playerOf(a), aster, PlanetId(belt), {3, 10}};
+             return run(c);
+         },
+         kNotClearedAstColony},
+        {"colonies on a planet",
+         [&] {
+             CreateAsteroidColonies c{spaceMaster(), aster, PlanetId(terra), {3, 10}};
+             return run(c);
+         },
+         "No asteroid belt selected"},
+        {"a taken name",
+         [&] {
+             RenameSystem c{playerOf(a), aster, SystemId(i(sys.id)), "Taken"};
+             return run(c);
+         },
+         "This system name already exists for this race. Please type a different name"},
+        {"a planet gone",
+         [&] {
+             SavePlanet c{spaceMaster(), PlanetId(99999), {"T", MinContentId(3), 5, 5, 3}};
+             return run(c);
+         },
+         kPlanetNotFound},
+        {"a moon gone",
+         [&] {
+             DeleteMoon c{spaceMaster(), MoonId(99999)};
+             return run(c);
+         },
+         kMoonNotFound},
+    };
+    const auto rowsBefore = [&] {
+        return t("select group_concat(x) from (select count(*) as x from Moon union all select count(*) from PlanetName "
+                 "union all select group_concat(Name) from RaceSysSurvey union all select sum(Population) from Planet)");
+    };
+    const std::string before = rowsBefore();
+    for (const C& c : cases) {
+        const CommandResult r = c.run();
+        EXPECT_FALSE(r.done) << c.what;
+        EXPECT_EQ(r.refusal, c.refusal) << c.what;
+    }
+    EXPECT_EQ(rowsBefore(), before);
+    EXPECT_TRUE(dlg.shown.empty());
+    // While players update, a player places the race's colonies without the password.
+    game().bPlayerUpdate = true;
+    CreateAsteroidColonies colonies{playerOf(a), aster, PlanetId(belt), {3, 10}};
+    ASSERT_TRUE(run(colonies).done);
+    EXPECT_EQ(colonies.doneText(), "3 Colonies created. Total emplaced population: 30");
+    EXPECT_EQ(n("select count(*) from Moon where PlanetID = ? and RaceID = ? and Population = 10", {Variant(belt), Variant(a)}), 3);
 }
 
 // ---- Asteroid colonies -------------------------------------------------------------------------------

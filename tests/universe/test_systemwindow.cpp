@@ -93,7 +93,7 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
     EXPECT_EQ(systems->currentText(), "Kethra");
     EXPECT_EQ(child<QLineEdit>(w, "txtSystemID")->text().toInt(), plan.SystemNumber);
     EXPECT_FALSE(child<QLineEdit>(w, "txtSystemType")->text().isEmpty());
-    EXPECT_EQ(w.model().state.nSystemID, id);
+    EXPECT_EQ(w.model().state.nSystemID, SystemId(static_cast<int32_t>(id)));
     EXPECT_EQ(w.model().state.nWPSurveyLevel, 2);
     EXPECT_TRUE(w.model().state.bHWSurveyed);
 
@@ -248,7 +248,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     click(w, "cmdSave");
     EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
     EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentText(), "Nova");
-    EXPECT_EQ(w.model().state.nSystemID, made);
+    EXPECT_EQ(w.model().state.nSystemID, SystemId(static_cast<int32_t>(made)));
     EXPECT_TRUE(child<QPushButton>(w, "cmdClose")->isEnabled());
     EXPECT_NE(child<QPushButton>(w, "cmdClose")->toolTip(), closeTip);  // its own tooltip is back
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(made)}).toText(), "Nova");
@@ -274,7 +274,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isVisibleTo(&w));
     EXPECT_TRUE(child<QComboBox>(w, "cboSystems")->isVisibleTo(&w));
     EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Home", "Nova"}));
-    EXPECT_EQ(w.model().state.nSystemID, home);
+    EXPECT_EQ(w.model().state.nSystemID, SystemId(static_cast<int32_t>(home)));
 }
 
 // A generated system cancelled in a window that has no other system to show leaves nothing of
@@ -410,7 +410,7 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
     insert("SystemNotes", {{"RaceID", raceID + 1}, {"SystemID", sys}, {"Notes", "theirs"}});
     SystemWindowModel model(SystemLayout::Small);
     {
-        ui::frmSystemNotes notes(model, sys);
+        ui::frmSystemNotes notes(model, SystemId(sys));
         EXPECT_EQ(notes.windowTitle(), "System Notes");
         EXPECT_TRUE(child<QPlainTextEdit>(notes, "txtNotes")->toPlainText().isEmpty());
         click(notes, "cmdCancel");
@@ -418,7 +418,7 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
     EXPECT_EQ(count("select count(*) from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(sys)}),
               1);
     {
-        ui::frmSystemNotes notes(model, sys);
+        ui::frmSystemNotes notes(model, SystemId(sys));
         child<QPlainTextEdit>(notes, "txtNotes")->setPlainText("Nebula (dense) isn't charted");
         click(notes, "cmdSave");
     }
@@ -499,13 +499,13 @@ TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
         if (t->objectName() == "frmSystem") w = qobject_cast<ui::frmSystem*>(t);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(windowFlags().bSystemWindowOpen);
-    EXPECT_EQ(w->model().state.nSystemID, home);
+    EXPECT_EQ(w->model().state.nSystemID, SystemId(static_cast<int32_t>(home)));
     EXPECT_EQ(habitability().nHIMode, 1);
     EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     // Open already: brought to another system.
     const int32_t other = addSystem(7, 4, true, "Other");
     ui::LaunchSystemWindow(onSystem(other));  // not in its list yet: it stays
-    EXPECT_EQ(w->model().state.nSystemID, home);
+    EXPECT_EQ(w->model().state.nSystemID, SystemId(static_cast<int32_t>(home)));
     EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     w->close();
     EXPECT_FALSE(windowFlags().bSystemWindowOpen);

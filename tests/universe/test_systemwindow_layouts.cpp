@@ -203,11 +203,11 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     db().execute("update RaceSysSurvey set NotEntered = 1 where SystemID = ?", {Variant(hidden)});
     logon().bSM = false;
     auto w = open(seen);
-    EXPECT_EQ(model(*w).state.nSystemID, seen);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(seen)));
     auto* systems = child<QComboBox>(*w, "cboSystems");
     systems->setCurrentIndex(systems->findText("Hidden"));
     EXPECT_EQ(dlg.lastMessage(), kNeverEntered);
-    EXPECT_EQ(model(*w).state.nSystemID, 0);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId());
     EXPECT_FALSE(model(*w).state.bUpdatingDisplay);
     EXPECT_FALSE(model(*w).state.bSystemListClick);
     EXPECT_FALSE(child<QTableView>(*w, "grdPrimaryPlanets")->isVisibleTo(w.get()));
@@ -216,7 +216,7 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     // The Space Master sees it, with the box ticked in the full-size layout.
     logon().bSM = true;
     auto sm = open(hidden);
-    EXPECT_EQ(model(*sm).state.nSystemID, hidden);
+    EXPECT_EQ(model(*sm).state.nSystemID, SystemId(static_cast<int32_t>(hidden)));
     if (full()) {
         EXPECT_TRUE(child<QCheckBox>(*sm, "chkNotEntered")->isChecked());
     }
@@ -311,7 +311,7 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
         setCurrentCell(g, 1, 0);
     }
     click(*w, "cmdEnter");
-    EXPECT_EQ(model(*w).state.nSystemID, far);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(far)));
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Far");
 }
 
@@ -509,7 +509,7 @@ TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     EXPECT_EQ(count("select count(*) from System where SystemID = " + std::to_string(doomed)), 0);
     ASSERT_EQ(systems->count(), 1);
     EXPECT_EQ(systems->currentText(), "Alpha");
-    EXPECT_EQ(model(*w).state.nSystemID, first);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(first)));
     EXPECT_EQ(gridCell(child<QTableView>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
     // The last system gone: nothing shown, nothing in reach.
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -543,7 +543,7 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     dlg.answers = {Answer::No};
     click(*w, "cmdRename");
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "New Name");
-    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(sys)));
     if (!full()) return;
     // Depopulate (the full-size layout's Space Master tool) empties the rows at once.
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -589,7 +589,7 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_FALSE(rename->isDefault());
     EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
     EXPECT_EQ(list->currentText(), "Nimra");
-    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(sys)));
     EXPECT_EQ(column(child<QTableView>(*w, "grdPrimaryPlanets"), 0),
               QStringList({"Nimra I", "Nimra II", "Asteroid Belt I", "Nimra III"}));
     // Any view but a shown system (here the empty one) takes the box back unsaved.

@@ -163,10 +163,12 @@ bool frmSelectSystem::act(const char* name, const std::function<void(freight::Fr
 void frmSelectSystem::chooseStmp(int index) {
     if (showing_ || form_.bLoadingRace || index < 0) return;
     freight::SetTaskDuration set{chooser_->access(), form_.nCFNRaceID, index + 1};
-    const CommandResult r = run(set);
-    if (r.refused()) dialogs().message(r.refusal);
-    // A race record gone still costs the task again with the StMP it had.
-    act("cboSTMP_Click", [&](freight::FreightForm& f) { freight::stmpChosen(f, r.done ? index : -1); });
+    // A refused choice leaves the StMP shown before.
+    if (!runShown(set)) {
+        show();
+        return;
+    }
+    act("cboSTMP_Click", [&](freight::FreightForm& f) { freight::stmpChosen(f, index); });
 }
 
 void frmSelectSystem::addTask() {

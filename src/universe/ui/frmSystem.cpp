@@ -151,11 +151,11 @@ void frmSystem::planetChosen(QTableView* grid) {
         fillGrid(ui_->grdMoons, {}, 5);
         return;
     }
-    const int32_t key = moonKeyOf(companion, line->id);
+    const PlanetId key = moonKeyOf(companion, line->id);
     const bool belt = line->cells.size() > 6 && line->cells[6] == "Ast";
     st.bUpdatingDisplay = true;  // the moon grid's refill chooses no moon
     runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
-        if (key <= 0) {
+        if (!key.real()) {
             moonGridLayout(ui_->grdMoons, false);
             fillGrid(ui_->grdMoons, {{"No Moons"}}, 5);
         } else {
@@ -211,7 +211,7 @@ void frmSystem::warpPointChosen() {
 }
 
 void frmSystem::onProbe() {
-    if (model_.state.nSystemID <= 0 || !probeSystem(SystemId(model_.state.nSystemID), true)) return;
+    if (!model_.state.nSystemID.real() || !probeSystem(model_.state.nSystemID, true)) return;
     ui_->cmdProbe->hide();
     showSystem();
 }
@@ -245,7 +245,7 @@ void frmSystem::afterPrint() {
 }
 
 void frmSystem::onNotes() {
-    if (model_.state.nSystemID <= 0) return;
+    if (!model_.state.nSystemID.real()) return;
     frmSystemNotes dlg(model_, model_.state.nSystemID, this);
     dlg.exec();
 }

@@ -18,18 +18,6 @@
 
 namespace vt::ui {
 
-namespace {
-
-// The command's refusal now, read in an action of its own; none when it may run.
-template <Command C>
-CommandRefusal refusalOf(const C& cmd) {
-    CommandRefusal r;
-    if (!runAction(C::command, [&] { r = refusalNow(cmd); })) return std::string();
-    return r;
-}
-
-}  // namespace
-
 bool createAsteroidColoniesInteractive(QWidget* parent, const RaceAccess& given, RaceId raceID, PlanetId beltID,
                                        const std::function<std::optional<AstColonyCounts>()>& askCounts) {
     RaceAccess access = given;
@@ -53,9 +41,10 @@ bool createAsteroidColoniesInteractive(QWidget* parent, const RaceAccess& given,
             const auto text = dialogs().inputNumber(prompt, kAsteroidHexTitle, kAsteroidHexField);
             add.hex = text ? static_cast<int32_t>(readNumberBox(*text, kAsteroidHexField).value_or(-1.0)) : 0;
             if (add.hex == 0) return false;
-            const CommandRefusal r = refusalOf(add);
+            CommandRefusal r;
+            if (!runAction(AddAsteroid::command, [&] { r = refusalNow(add); })) return false;
             if (!r) break;
-            if (!r->empty()) dialogs().message(*r);
+            dialogs().message(*r);  // a hex beyond the belt or full: asked again
         }
         return runShown(add);
     }

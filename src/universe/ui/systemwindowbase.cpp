@@ -224,7 +224,7 @@ QString SystemWindowBase::whyGreyed(const QWidget* control) const {
                                          std::pair{"cmdTime", kTreeWindow}, std::pair{"cmdSurvey", kSurveyWindow}})
         if (name == button && !windowInstalled(window)) return "That window is not part of this installation.";
     if (!cmdSave_->isHidden()) return "Save or cancel the system being made first.";
-    if (model_.state.nSystemID <= 0) return "No system is shown: pick one from the list, or make one with New System.";
+    if (!model_.state.nSystemID.real()) return "No system is shown: pick one from the list, or make one with New System.";
     if (name == "cmdAstColony") return "Pick an asteroid belt in the planet list first.";
     if (name == "cmdPlanet") return "Pick a planet or a moon first.";
     return {};
@@ -241,19 +241,19 @@ void SystemWindowBase::wireCommon() {
                      [this](const Changes&) { refreshFromStore(); });
     connect(cboControlRace_, &QComboBox::activated, this, [this] {
         if (model_.state.bUpdatingDisplay) return;
-        SetControlRace set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID),
+        SetControlRace set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
                            RaceId(itemData(cboControlRace_))};
         runShown(set);
     });
     connect(cboSector_, &QComboBox::activated, this, [this] {
         if (model_.state.bSystemListClick) return;
-        SetSector set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID),
+        SetSector set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
                       AdminCommandId(itemData(cboSector_))};
         runShown(set);
     });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
         if (model_.state.bUpdatingDisplay) return;
-        SetICNStatus set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), i};
+        SetICNStatus set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, i};
         SystemWindowModel::ICNChoice choice;
         if (!mayRun(set) || !runAction("cboICN", [&] { choice = model_.icnChoice(i); })) return;
         if (!choice.refusal.empty()) return dialogs().message(choice.refusal);
@@ -350,7 +350,7 @@ void SystemWindowBase::greyOpeners() {
 
 OpenArgs SystemWindowBase::onShownSystem() const {
     OpenArgs a;
-    a.systemID = SystemId(model_.state.nSystemID);
+    a.systemID = model_.state.nSystemID;
     return a;
 }
 
@@ -431,7 +431,7 @@ void SystemWindowBase::MoveToSystem(SystemId systemID) {
     if (i < 0) return;
     if (i == cboSystems_->currentIndex()) showSystem();
     else cboSystems_->setCurrentIndex(i);
-    afterMove(systemID.value());
+    afterMove(systemID);
 }
 
 // ---- Showing a system --------------------------------------------------------------------------------
@@ -447,23 +447,23 @@ void SystemWindowBase::showSystem() {
     SystemShown shown;
     runAction("cboSystems_Click", [&] {
         shown = model_.show(SystemId(systemID));
-        if (shown.SystemID != 0) {
+        if (shown.SystemID.value() != 0) {
             txtSystemType_->setText(q(shown.SystemTypeName));
             txtSystemID_->setText(QString::number(shown.SystemNumber));
         }
         if (shown.outcome == ShowOutcome::Shown) display(shown);
     });
     if (!shown.refusal.empty()) dialogs().message(shown.refusal);
-    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
+    if (shown.SystemID.value() != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
     afterShowing();
 }
 
 void SystemWindowBase::displayGeneral(const SystemShown& sh) {
     selectIndex(cboICN_, sh.ICNStatus >= 0 && sh.ICNStatus <= 5 ? sh.ICNStatus : -1);
-    const int sector = cboSector_->findData(static_cast<int>(sh.SectorID));
+    const int sector = cboSector_->findData(static_cast<int>(sh.SectorID.value()));
     selectIndex(cboSector_, sector >= 0 ? sector : 0);
     txtDateDiscovered_->setText(QString::number(sh.TurnDiscovered));
-    if (sh.ControlRaceID == 0) {
+    if (sh.ControlRaceID.value() == 0) {
         selectIndex(cboControlRace_, 0);
     } else if (sh.controlRaceTitle) {
         const int i = cboControlRace_->findText(q(*sh.controlRaceTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -545,7 +545,7 @@ void SystemWindowBase::onEnter() {
 }
 
 void SystemWindowBase::onReveal() {
-    const int32_t shown = model_.state.nSystemID;
+    const SystemId shown = model_.state.nSystemID;
     if (!reveal_.open()) {
         // The Space Master's access is asked once: the choice from the list does not ask again.
         const RaceAccess referee = askSpaceMasterAccess();
@@ -554,7 +554,7 @@ void SystemWindowBase::onReveal() {
             return;
         }
         std::vector<RevealEntry> entries;
-        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(SystemId(shown), logon().nDefaultRaceID); })) return;
+        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(shown, logon().nDefaultRaceID); })) return;
         if (entries.empty()) {
             dialogs().message(kNoUnchartedWarpPoints);
             return;
@@ -776,10 +776,10 @@ void SystemWindowBase::writeSavedRow(QTableView* grid, long id, bool moon) {
     if (!moon) lblMoons_->setText(q(r.nameCell));
 }
 
-int32_t SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
+PlanetId SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
     const auto& keys = moonKeys_[companion ? 1 : 0];
     const auto k = keys.find(planetLine);
-    return k == keys.end() ? 0 : k->second;
+    return k == keys.end() ? PlanetId() : k->second;
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------
@@ -789,16 +789,16 @@ int32_t SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
 // first press opened, whichever system is shown by then.
 void SystemWindowBase::onRename() {
     if (!renaming()) {
-        const int32_t systemID = model_.state.nSystemID;
-        if (systemID <= 0) return;
+        const SystemId systemID = model_.state.nSystemID;
+        if (!systemID.real()) return;
         std::optional<std::string> name;
-        runAction("cmdRename", [&] { name = RaceSystemName(logon().nDefaultRaceID, SystemId(systemID)); });
+        runAction("cmdRename", [&] { name = RaceSystemName(logon().nDefaultRaceID, systemID); });
         if (!name) {
             // Nothing to save the name into: editing is not opened.
             dialogs().message("No race system survey record - cmdRename_click");
             return;
         }
-        renameSystemID_ = SystemId(systemID);
+        renameSystemID_ = systemID;
         renameCaption_ = cmdRename_->text();
         cboSystems_->hide();
         txtSystemName_->setText(q(*name));
@@ -830,8 +830,8 @@ void SystemWindowBase::closeRename() {
 }
 
 void SystemWindowBase::onDeleteSystem() {
-    const int32_t systemID = model_.state.nSystemID;
-    if (systemID <= 0 || !deleteSystemInteractive(this, SystemId(systemID))) return;
+    const SystemId systemID = model_.state.nSystemID;
+    if (!systemID.real() || !deleteSystemInteractive(this, systemID)) return;
     if (renaming()) closeRename();
     sel_ = {};
     population_->clear();

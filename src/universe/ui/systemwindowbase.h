@@ -86,7 +86,7 @@ protected:
     virtual void afterShowing() {}
     virtual void populationSaved() = 0;
     // The layout's hooks around the shared commands.
-    virtual void afterMove(int32_t /*systemID*/) {}
+    virtual void afterMove(SystemId /*systemID*/) {}
     virtual void afterReveal() { showSystem(); }
     virtual void generationEnded() {}
     virtual void selectPlanetRow(QTableView* grid, int row) = 0;
@@ -109,7 +109,7 @@ protected:
     // population cells.
     void writeSavedRow(QTableView* grid, long id, bool moon);
     // The key the moon grid lists for the planet line of that id, 0 for none.
-    int32_t moonKeyOf(bool companion, long planetLine) const;
+    PlanetId moonKeyOf(bool companion, long planetLine) const;
 
     void populateSystemList();
     // Shows again what other windows stored about the systems listed and the one shown.
@@ -151,7 +151,7 @@ protected:
     std::unique_ptr<GridChooser> chooser_;
     PopulationEditor* population_ = nullptr;
     BodySelection sel_;
-    std::map<long, int32_t> moonKeys_[2];  // per planet grid line: the PlanetID whose moons list, or 0
+    std::map<long, PlanetId> moonKeys_[2];  // per planet grid line: the planet whose moons list, or none
     // The open reveal list: the system it lists and the Space Master's access it was opened with.
     struct Reveal {
         SystemId systemID;
