@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/db/inparts.h"
 #include "core/db/rows.h"
@@ -54,25 +55,80 @@ std::vector<FleetShip> readFleetShips(RaceId raceID) {
     return out;
 }
 
+namespace {
+// What the walk of the ship table takes from each ship; its fleet and class come from the
+// readings beside it.
+struct WalkedShip {
+    int64_t DatagroupID{};
+    ShipId ShipID;
+    FleetId FleetID;
+    int32_t CrewGradeID{};
+    std::string ShipName;
+    double t{};
+    bool unpaid{}, notDestroyed{};
+    ShipClassId ShipClassID;
+    double onBoard{};
+    VT_COLUMNS(WalkedShip, DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, notDestroyed, ShipClassID, onBoard)
+};
+struct FleetOfRace {
+    FleetId FleetID;
+    RaceId RaceID;
+    SystemId SystemID;
+    VT_COLUMNS(FleetOfRace, FleetID, RaceID, SystemID)
+};
+struct ClassCost {
+    ShipClassId ShipClassID;
+    double maintenance{};
+    int32_t DesignID{};
+    VT_COLUMNS(ClassCost, ShipClassID, maintenance, DesignID)
+};
+}  // namespace
+
 std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId>& races) {
     std::map<RaceId, std::vector<FleetShip>> out;
     if (races.empty()) return out;
     for (RaceId race : races) out[race];
     std::string list;
     for (RaceId race : races) list += (list.empty() ? "" : ", ") + std::to_string(race.value());
-    // The ship table walked once in its own order (CROSS JOIN keeps it outside): a lookup through
-    // the fleet index for every ship of every race cost more than the walk and the sort.
-    std::vector<ShipReadingRow> all = rows::query<ShipReadingRow>(
-        db(), std::string(kShipColumns) +
-                  " FROM Ship s CROSS JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN ShipClass c ON c.ShipClassID = s.ShipClassID"
-                  " WHERE f.RaceID IN (" + list + ")");
-    std::sort(all.begin(), all.end(), [](const ShipReadingRow& a, const ShipReadingRow& b) {
-        return std::tie(a.RaceID, a.FleetID, a.DatagroupID, a.ShipID) < std::tie(b.RaceID, b.FleetID, b.DatagroupID, b.ShipID);
+    // The ship table walked once on its own, its fleets and classes found in memory: a lookup
+    // through the fleet index for every ship of every race, or a join for every ship, cost more
+    // than the walk and the sort.
+    std::unordered_map<int32_t, FleetOfRace> fleets;
+    for (const FleetOfRace& f : rows::query<FleetOfRace>(db(), "SELECT FleetID, RaceID, SystemID FROM Fleet WHERE RaceID IN (" + list + ")"))
+        fleets.emplace(f.FleetID.value(), f);
+    std::unordered_map<int32_t, ClassCost> classes;
+    for (const ClassCost& c : rows::query<ClassCost>(
+             db(), "SELECT ShipClassID, COALESCE(MaintenanceCost, 0) AS maintenance, COALESCE(DesignID, 0) AS DesignID FROM ShipClass"))
+        classes.emplace(c.ShipClassID.value(), c);
+    struct Sorted {
+        RaceId race;
+        FleetId fleet;
+        int64_t datagroup;
+        ShipId ship;
+        size_t at;
+    };
+    std::vector<WalkedShip> walked;
+    std::vector<Sorted> order;
+    for (WalkedShip& w : rows::query<WalkedShip>(
+             db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
+                   " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard FROM Ship")) {
+        const auto f = fleets.find(w.FleetID.value());
+        if (f == fleets.end()) continue;
+        order.push_back({f->second.RaceID, w.FleetID, w.DatagroupID, w.ShipID, walked.size()});
+        walked.push_back(std::move(w));
+    }
+    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+        return std::tie(a.race, a.fleet, a.datagroup, a.ship) < std::tie(b.race, b.fleet, b.datagroup, b.ship);
     });
-    auto at = out.end();
-    for (ShipReadingRow& r : all) {
-        if (at == out.end() || at->first != r.RaceID) at = out.find(r.RaceID);
-        at->second.push_back(shipOf(r));
+    auto into = out.end();
+    for (const Sorted& o : order) {
+        WalkedShip& w = walked[o.at];
+        const auto c = classes.find(w.ShipClassID.value());
+        const bool hasClass = c != classes.end();
+        if (into == out.end() || into->first != o.race) into = out.find(o.race);
+        into->second.push_back({w.ShipID, w.FleetID, w.CrewGradeID, std::move(w.ShipName), w.t, w.unpaid, w.notDestroyed && hasClass,
+                                hasClass ? c->second.maintenance : 0.0, hasClass ? c->second.DesignID : 0, w.ShipClassID,
+                                fleets.at(w.FleetID.value()).SystemID, w.onBoard});
     }
     return out;
 }
