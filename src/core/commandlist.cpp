@@ -106,8 +106,13 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
 
+        // Games
+        {"games.saveGame", Right::Referee},
+        {"games.deleteGame", Right::Referee},
+
         // Messages
         {"messages.sendMessage", Right::Player},
+        {"messages.saveTurnNote", Right::Player},
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
@@ -137,6 +142,9 @@ const std::vector<CommandEntry>& commandList() {
         {"races.setSupplyAllowed", Right::Player},
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
+
+        // Racewizard
+        {"racewizard.createRace", Right::Referee},
 
         // Research
         {"research.orderResearch", Right::Player},

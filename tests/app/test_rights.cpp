@@ -30,6 +30,7 @@
 #include "command/admin.h"
 #include "command/datagroups.h"
 #include "command/oob.h"
+#include "games/games.h"
 #include "messages/charts.h"
 #include "command/officers.h"
 #include "classes/classes.h"
@@ -75,6 +76,7 @@
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "races/race.h"
+#include "racewizard/newrace.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
 #include "economy/modifyplanet.h"
@@ -872,11 +874,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The race's notes on a turn of its history.
         {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, RaceId(t.A()), 3); }; }}},
-        {"messages::saveTurnNote", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
-             t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
-             return [&t](const RaceAccess& x) { history::saveTurnNote(x, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)); };
-         }}},
         // More of the officers and datagroups (questions answered Yes, typed names given).
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
@@ -1698,6 +1695,28 @@ std::map<std::string, Sample> commandSamples() {
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},
 
+        // Games
+        // A game's settings and its removal are its Space Master's: a spare game, the current
+        // game's settings put back after the save loaded the spare's.
+        {"games.saveGame", [](Rights& t) -> Try {
+             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
+             return [&t, spare](const RaceAccess& x) {
+                 const GameSettings kept = game();
+                 const std::string password = logon().MasterPassword;
+                 GameForm f;
+                 proposeNewGame(f);
+                 f.name = "Saved " + std::to_string(++t.made);
+                 const CommandResult r = runAs(SaveGame{{}, spare, f, readGameBoxes(f).values}, x);
+                 game() = kept;
+                 logon().MasterPassword = password;
+                 return r;
+             };
+         }},
+        {"games.deleteGame", [](Rights& t) -> Try {
+             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
+             return [spare](const RaceAccess& x) { return runAs(DeleteGame{{}, spare}, x); };
+         }},
+
         // Messages
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -1709,6 +1728,12 @@ std::map<std::string, Sample> commandSamples() {
                  m.delayText = "0";
                  return runAs(mail::SendMessage{{}, m, 3}, x);
              };
+         }},
+        // The race's notes on a turn of its history.
+        {"messages.saveTurnNote", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
+             t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
+             return [&t](const RaceAccess& x) { return runAs(history::SaveTurnNote{{}, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)}, x); };
          }},
 
         // Ordnance
@@ -1867,6 +1892,19 @@ std::map<std::string, Sample> commandSamples() {
              t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
              return [&t](const RaceAccess& x) {
                  return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
+             };
+         }},
+
+        // Racewizard
+        // The wizard's race is the referee's to make: a player race without a home system.
+        {"racewizard.createRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 racewizard::NewRace r = racewizard::startNewRace(true);
+                 r.title = "Gamma " + std::to_string(++t.made);
+                 r.shortName = "Gammas";
+                 r.password = r.confirmPassword = "pg";
+                 r.home = racewizard::HomeOption::None;
+                 return runAs(racewizard::CreateNewRace{{}, r}, x);
              };
          }},
 

@@ -730,7 +730,7 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
     dlg.clear();
     Races map;
     ASSERT_EQ(map.Count(), 1);
-    EXPECT_EQ(map.Item(1).RaceID, r.RaceID);
+    EXPECT_EQ(map.Item(1).RaceID.value(), r.RaceID);
     EXPECT_TRUE(dlg.shown.empty());  // nothing reported
     auto offered = PopulateRaces(RaceId());
     ASSERT_EQ(offered.size(), 1u);
