@@ -178,18 +178,20 @@ void fillTechReport(const RaceAccess& access, RaceId raceID) {
     }
 }
 
-reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
+reports::ReportRun printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
+    reports::ReportRun run;
+    run.raceChosen = raceID.value() != 0;
+    // A race chosen but refused: said after the race check, and nothing is printed.
     if (raceID && !accepted) {
-        dialogs().message(kRefusedTechnology);
-        return {reports::RunOutcome::Cancelled, 0};
+        run.missingSubject = kRefusedTechnology;
+        return run;
     }
     if (raceID) access.require(raceID);
-    reports::ReportRun run;
     run.procedure = "cmdPrint";
     run.table = "ReportTech";
     run.control = {kTechLayout, kTechReportTitle};
     run.fill = [access, raceID] { fillTechReport(access, raceID); };
-    return reports::runReport(raceID.value() != 0, run);
+    return run;
 }
 
 }  // namespace vt::research

@@ -59,7 +59,7 @@ std::string removeTechQuestion(const std::string& name, const std::string& raceT
 
 // Fills ReportTech with the race's known tech systems.
 void fillTechReport(const RaceAccess& access, RaceId raceID);
-// Print: the race checks, then the shared report run.
-reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
+// Print: the race checks and the report the window runs.
+reports::ReportRun printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
 
 }  // namespace vt::research

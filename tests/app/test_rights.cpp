@@ -76,6 +76,7 @@
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "races/race.h"
+#include "reports/ui/reportrun.h"
 #include "racewizard/newrace.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
@@ -981,13 +982,15 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { command::printCommanderReport(x, RaceId(t.A())); });
+                 reports::ReportRun run = command::printCommanderReport(x, RaceId(t.A()));
+                 outsideAction([&] { reports::runReport(std::move(run)); });
              };
          }}},
         {"research::printKnownTech", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { research::printKnownTech(x, RaceId(t.A()), true); });
+                 reports::ReportRun run = research::printKnownTech(x, RaceId(t.A()), true);
+                 outsideAction([&] { reports::runReport(std::move(run)); });
              };
          }}},
         // The shipyards' history of the race.

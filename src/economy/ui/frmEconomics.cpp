@@ -22,6 +22,7 @@
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "economy/economics.h"
+#include "reports/ui/reportrun.h"
 #include "economy/popfigures.h"
 #include "ui_frmEconomics.h"
 #include "core/ui/accesswatch.h"
@@ -265,10 +266,10 @@ void frmEconomics::nprSpend() {
 void frmEconomics::print() {
     // The print-out is of the race whose ledger is shown, titled with its name. The print runs
     // its own actions, so that nothing written waits on its question.
-    economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
+    reports::runReport(economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
         const QLineEdit* box = boxNamed(ledgerBox(line));
         return box ? box->text().toStdString() : std::string();
-    });
+    }));
 }
 
 void frmEconomics::closeEvent(QCloseEvent* e) {

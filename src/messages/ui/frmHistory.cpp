@@ -13,7 +13,7 @@
 #include "messages/history.h"
 #include "messages/ui/textbox.h"
 #include "core/ui/runcommand.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 #include "ui_frmGameHistory.h"
 #include "ui_frmRaceHistory.h"
 #include "ui_frmRecordHistory.h"
