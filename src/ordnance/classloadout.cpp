@@ -145,17 +145,17 @@ void SaveClassLoadout::apply() {
                      {calc.classID()});
         for (const MissileVariant& v : calc.variants()) {
             if (v.Number <= 0 || !v.WeaponID) continue;
-            const row::Weapons* w = weapons->find(WeaponId(v.WeaponID));
+            const row::Weapons* w = weapons->find(v.WeaponID);
             const bool defensive = w && w->Defensive;
             // Both tables share the load columns; XO rows also carry the rack size.
             auto fill = [&](auto r) {
                 r.ShipClassID = ShipClassId(calc.classID());
                 r.OrdnanceName = v.Name;
-                r.OrdnanceID = OrdnanceId(v.OrdnanceID);
+                r.OrdnanceID = v.OrdnanceID;
                 r.Number = v.Number;
                 r.Cost = v.Cost;
                 r.ModID = v.ModID;
-                r.WeaponID = WeaponId(v.WeaponID);
+                r.WeaponID = v.WeaponID;
                 r.Defensive = defensive;
                 r.MgSpace = v.MgSpace;
                 r.LauncherType = GetLauncherType(v.OrdnanceID);
