@@ -639,7 +639,7 @@ void FireIDEW::apply() {
         report += "Attacked by " + str(t.Attackers) + "x " + idewName + kCrLf;
         int32_t chance = toHit;
         if (!inTransit) {
-            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID).value());
+            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID));
             chance = toHit - em;
             report += "EW Effects: " + str(em) + " points of EM" + kCrLf;
             report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;

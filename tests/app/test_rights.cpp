@@ -470,30 +470,30 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, RaceId(t.A())); }; }}},
         {"command::sectorView", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::sectorView(x, c); };
+             return [c](const RaceAccess& x) { command::sectorView(x, AdminCommandId(c)); };
          }}},
         {"command::sectorSystems", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::sectorSystems(x, RaceId(t.A()), c); };
+             return [&t, c](const RaceAccess& x) { command::sectorSystems(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
         {"command::unassignedSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedSystems(x, RaceId(t.A())); }; }}},
         {"command::moveIntoSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = 0 WHERE RaceID = ?", {t.a});
-             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, RaceId(t.A()), c, {static_cast<int32_t>(t.sys.id)}); };
+             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, RaceId(t.A()), AdminCommandId(c), {SystemId(static_cast<int32_t>(t.sys.id))}); };
          }}},
         {"command::moveOutOfSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ?", {c, t.a});
-             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, RaceId(t.A()), c, {static_cast<int32_t>(t.sys.id)}); };
+             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, RaceId(t.A()), AdminCommandId(c), {SystemId(static_cast<int32_t>(t.sys.id))}); };
          }}},
         {"command::setSystemSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, RaceId(t.A()), SystemId(static_cast<int32_t>(t.sys.id)), c); };
+             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, RaceId(t.A()), SystemId(static_cast<int32_t>(t.sys.id)), AdminCommandId(c)); };
          }}},
         {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::setSectorIsolated(x, c, true); };
+             return [c](const RaceAccess& x) { command::setSectorIsolated(x, AdminCommandId(c), true); };
          }}},
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},

@@ -187,7 +187,7 @@ TEST_F(Magazines, EMPointsAndDatalinksCountIntactSystemsOnly) {
         const long long k = build::shipClass(db(), des).insert();
         const long long s = build::fleet(db(), race).ship(k, "Test", {{"CurrentControl", c.control}}).insert().ships[0];
         for (auto [t, n] : c.destroyed) insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", t}, {"Number", n}});
-        EXPECT_EQ(CheckforEMPoints(ShipId(static_cast<int32_t>(s)), static_cast<int32_t>(des)), c.points);
+        EXPECT_EQ(CheckforEMPoints(ShipId(static_cast<int32_t>(s)), ShipDesignId(static_cast<int32_t>(des))), c.points);
     }
 
     // Datalinks: flags only ever set, the count only ever grows.
