@@ -142,6 +142,7 @@ const std::vector<CommandEntry>& commandList() {
         {"races.setSupplyAllowed", Right::Player},
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
+        {"races.saveKnownView", Right::Referee},
 
         // Racewizard
         {"racewizard.createRace", Right::Referee},

@@ -76,6 +76,7 @@
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "races/race.h"
+#include "races/racialrelations.h"
 #include "reports/ui/reportrun.h"
 #include "racewizard/newrace.h"
 #include "economy/populations.h"
@@ -1888,6 +1889,14 @@ std::map<std::string, Sample> commandSamples() {
                  t.add("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"GameID", t.g}, {"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
              return [&t](const RaceAccess& x) {
                  return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
+             };
+         }},
+        // The fog-of-war view is the referee's.
+        {"races.saveKnownView", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RacialRelations");
+             t.add("RacialRelations", {{"ViewingRaceID", t.a}, {"ViewedRaceID", t.b}, {"RelationsID", 0}, {"ViewedRaceName", "Unknown"}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(racialrelations::SaveKnownView{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), std::nullopt, "Traders " + std::to_string(++t.made)}, x);
              };
          }},
         {"races.setRCModifier", [](Rights& t) -> Try {
