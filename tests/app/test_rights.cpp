@@ -1798,7 +1798,7 @@ std::map<std::string, Sample> commandSamples() {
                  e.title = "Alpha";
                  e.name = "Alphans " + std::to_string(++t.made);
                  e.techLevel = "2";
-                 e.govTypeID = Rights::kGov;
+                 e.govTypeID = GovTypeId(Rights::kGov);
                  return runAs(SaveRace{{}, "Alpha", e}, x);
              };
          }},
