@@ -62,9 +62,9 @@ struct Plan {
     const row::DesignType* type = nullptr;
 };
 
-std::optional<Plan> prepare(RaceId race, int slot, bool quiet) {
+std::optional<Plan> prepare(RaceId race, int slot, std::string* refusal) {
     auto say = [&](const std::string& text) {
-        if (!quiet) dialogs().message(text);
+        if (refusal) *refusal = text;
         return std::nullopt;
     };
     if (race.value() <= 0) return say("Please select a default race before designing units");
@@ -304,19 +304,21 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
     return t;
 }
 
-DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical) {
+DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical,
+                                 const std::optional<std::string>& typedName) {
     const RaceId race = logon().nDefaultRaceID;
     std::optional<Plan> plan;
     std::optional<Built> built;
+    DesignRunResult stopped;
     if (!runAction("CreateShipDesign", [&] {
-            plan = prepare(race, hullSlot, false);
+            plan = prepare(race, hullSlot, &stopped.refusal);
             if (plan) built = buildFor(*plan);
         }))
         return {};
-    if (!plan) return {};
+    if (!plan) return stopped;
     if (!built) {
-        dialogs().message(noFitText(hullSlot));
-        return {};
+        stopped.refusal = noFitText(hullSlot);
+        return stopped;
     }
     if (reuseIdentical)
         if (auto same = sameDesign(race, *built)) return *same;
@@ -331,15 +333,14 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
         } else {
             takeThemed = true;
         }
-    } else {
+    } else if (!typedName) {
         // The wizard asks this for several designs in a row: the prompt says which one it names.
         const std::string which = std::string(slotLabel(hullSlot)) + (built->hullTypeDesc.empty() ? "" : ", " + built->hullTypeDesc + " hull");
-        auto typed = askOutside([&] {
-            return dialogs().inputText("No theme name is available. Please enter a name for this new design/class (" + which + ")",
-                                       "Enter Class Name");
-        });
-        if (!typed || typed->find_first_not_of(' ') == std::string::npos) return {};
-        name = *typed;
+        stopped.namePrompt = "No theme name is available. Please enter a name for this new design/class (" + which + ")";
+        return stopped;
+    } else {
+        if (typedName->find_first_not_of(' ') == std::string::npos) return {};
+        name = *typedName;
         // The name is the design's and the class's: held to what both keep.
         keepNameLength(name, std::min(kMaxClassName, kMaxDesignName), "class");
     }
@@ -358,7 +359,7 @@ int makeCampaignAutoDesigns(RaceId raceID) {
     const bool carriers = GetBestTechType(raceID, 43) > 0;
     for (int slot : {1, 4, 6, 7}) {
         if (slotKind(slot) == 2 && !carriers) continue;
-        auto plan = prepare(raceID, slot, true);
+        auto plan = prepare(raceID, slot, nullptr);
         if (!plan) continue;
         auto built = buildFor(*plan);
         if (!built || sameDesign(raceID, *built)) continue;

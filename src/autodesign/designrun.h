@@ -2,6 +2,7 @@
 // The automatic designer: one complete design and the class built on it for one racial hull slot
 // of the default race, from the race's design philosophy and its best researched tech systems.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "row/ids.h"
@@ -13,21 +14,27 @@ struct DesignRunResult {
     ShipDesignId shipDesignID;
     ShipClassId shipClassID;
     float freeSpaces = 0;  // hull spaces the design leaves unused (never below 0)
+    std::string refusal;     // why it stopped, for the caller to show; empty when cancelled
+    std::string namePrompt;  // the class name to ask (kEnterClassNameTitle) and run again with
     explicit operator bool() const { return shipClassID.value() > 0; }
 };
+inline constexpr const char* kEnterClassNameTitle = "Enter Class Name";
 
 // Builds and stores the design, its component rows and order, control sheet, class, record texts
 // and standard small craft for slot `hullSlot` (1 to 7) of the default race. `pickClassName`:
 // a themed class name is picked by the user in the class-name window (true) or the next theme
 // name is taken (false); `noThemedNames` (the automated design window's check box) asks for a
-// typed name instead. Stops with a message and writes nothing when there is no default race, a
-// carrier slot without hangar bay technology, no philosophy row, no hull type for the slot, a
-// design that cannot be brought within its hull, or a cancelled class name. Every dialog comes
-// before the writing, which is one action (the caller's when there is one). A design that does
-// not fit its hull is tried again without its optional systems before the run gives up.
+// typed name instead: without `typedName` the run stops with the prompt to ask (namePrompt; it
+// names the slot and hull, as the wizard asks it for several designs in a row), and the caller
+// runs it again with the answer (cut to what design and class keep); a blank answer makes nothing.
+// Stops with its refusal and writes nothing when there is no default race, a carrier slot without
+// hangar bay technology, no philosophy row, no hull type for the slot, or a design that cannot be
+// brought within its hull. The writing is one action (the caller's when there is one). A design
+// that does not fit its hull is tried again without its optional systems before the run gives up.
 // `reuseIdentical` (the race creation wizard): when the race already has a design of the same
 // hull and systems, nothing is asked or written and the result names that design and its class.
-DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false);
+DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false,
+                                 const std::optional<std::string>& typedName = std::nullopt);
 
 // The campaign maker's automatic designs: the race's warship, survey ship and base slots (a
 // carrier too when it has hangar bays), named from its themed names or after the slot, without

@@ -120,12 +120,12 @@ std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceI
     return out;
 }
 
-bool newPhilosophyFor(const RaceAccess& access, RaceId raceID) {
+bool newPhilosophyFor(const RaceAccess& access, RaceId raceID, std::vector<std::string>* shortages) {
     bool rolled = false;
     runAction("cmdNew", [&] {
         access.require(raceID);
         if (!rows::find<row::Race>(dbVeltrane(), raceID)) return;
-        rollAndStorePhilosophy(raceID);
+        rollAndStorePhilosophy(raceID, shortages);
         rolled = true;
     });
     return rolled;

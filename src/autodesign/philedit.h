@@ -44,8 +44,8 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID);
 std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceID, bool beam, int rank, int32_t designItemType);
 
 // New RDP: a new philosophy and its summary for the race, in one action. False when the race
-// has no row (nothing rolled).
-bool newPhilosophyFor(const RaceAccess& access, RaceId raceID);
+// has no row (nothing rolled). What the rules data could not offer goes into `shortages`.
+bool newPhilosophyFor(const RaceAccess& access, RaceId raceID, std::vector<std::string>* shortages = nullptr);
 
 // What the window shows, as typed and chosen. A list with nothing selected is nullopt and keeps
 // its stored column.

@@ -365,7 +365,7 @@ VT_SLOT_COLUMN(slotConfig, Config)
 VT_SLOT_COLUMN(slotXO, XO)
 #undef VT_SLOT_COLUMN
 
-std::string CreateDesignPhil(RaceId raceID) {
+std::string CreateDesignPhil(RaceId raceID, std::vector<std::string>* shortages) {
     return trap("CreateDesignPhil", [&] {
         Database& db = dbVeltrane();
         auto existing = rows::find<row::DesignPhil>(db, raceID);
@@ -375,15 +375,16 @@ std::string CreateDesignPhil(RaceId raceID) {
         std::string summary = roll.run();
         if (existing) rows::update(db, p);
         else rows::insert(db, p);
-        for (const auto& text : roll.shortages) dialogs().message(text);
+        if (shortages) shortages->insert(shortages->end(), roll.shortages.begin(), roll.shortages.end());
         return summary;
     });
 }
 
-std::string rollAndStorePhilosophy(RaceId raceID) {
+std::string rollAndStorePhilosophy(RaceId raceID, std::vector<std::string>* shortages) {
     std::string summary;
     auto body = [&] {
-        summary = CreateDesignPhil(raceID);
+        if (shortages) shortages->clear();
+        summary = CreateDesignPhil(raceID, shortages);
         dbVeltrane().execute("UPDATE Race SET DesignPhilosophy = ? WHERE RaceID = ?",
                              {Variant(summary), raceID});
     };

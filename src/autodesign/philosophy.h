@@ -3,6 +3,7 @@
 // tables, with a summary text that explains every choice.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "row/DesignPhil.h"
 
@@ -24,11 +25,12 @@ int32_t slotXO(const row::DesignPhil& p, int slot);
 
 // Rolls a complete philosophy for the race into its DesignPhil row (added when it has none,
 // else rewritten) and returns the summary. Runs inside the caller's action. Favoured weapons or
-// configurations the rules data cannot offer are left 0 and said in a plain message.
-std::string CreateDesignPhil(RaceId raceID);
+// configurations the rules data cannot offer are left 0 and said in `shortages` (the window shows
+// them).
+std::string CreateDesignPhil(RaceId raceID, std::vector<std::string>* shortages = nullptr);
 
 // New RDP and the campaign maker: rolls the philosophy and stores the summary in the race's
 // DesignPhilosophy; one action when called outside one.
-std::string rollAndStorePhilosophy(RaceId raceID);
+std::string rollAndStorePhilosophy(RaceId raceID, std::vector<std::string>* shortages = nullptr);
 
 }  // namespace vt::autodesign

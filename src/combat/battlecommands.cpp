@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/commandwrites.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -164,6 +165,7 @@ RememberedSides readRememberedSides() {
 }
 
 void rememberSides(const RememberedSides& s) {
+    WindowSettingWrite setting;
     db().execute("UPDATE App SET BattleRace1 = ?, BattleFleet1 = ?, BattleRace2 = ?, BattleFleet2 = ?",
                  {s.race1, s.fleet1, s.race2, s.fleet2});
 }
@@ -173,7 +175,10 @@ int32_t readWindowSize() {
     return app ? app->BMResolution : -1;
 }
 
-void storeWindowSize(int32_t size) { db().execute("UPDATE App SET BMResolution = ?", {size}); }
+void storeWindowSize(int32_t size) {
+    WindowSettingWrite setting;
+    db().execute("UPDATE App SET BMResolution = ?", {size});
+}
 
 // ---- Grid rows -----------------------------------------------------------------------------------
 
@@ -383,7 +388,7 @@ void Activate::apply() {
             db().execute("UPDATE Ship SET LastFired = ? WHERE ShipID = ?", {turn, id});
         }
     }
-    if (!log.empty()) appendCombatLog(log + kCrLf);
+    if (!log.empty()) ordnance::AddToCombatLog(log + kCrLf);
     summary += std::string(kCrLf) + "Activation Roll: " + str(roll);
 }
 
@@ -564,12 +569,14 @@ CommandRefusal Burnout::check() const {
 
 void Burnout::apply() {
     report.clear();
+    damage::DamageTally tally;
     for (ShipId id : ships) {
         if (damage::IsDestroyed(id) || RollDice(10) >= 3) continue;
         int32_t points = 50;
-        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false);
+        const std::string sheet = damage::cmdApplyDamage(id, 5, points, 0, true, false, &tally);
         report += GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id) + kCrLf + sheet + kCrLf + kCrLf;
     }
+    notices = std::move(tally.notices);
 }
 
 std::vector<Entry> idewTypes() {
@@ -609,6 +616,7 @@ CommandRefusal FireIDEW::check() const {
 }
 
 void FireIDEW::apply() {
+    damage::DamageTally tally;
     const row::Weapons* w = weaponRow(weaponID.value());
     const int32_t band = whole(range);
     // The live targets, largest hulls first (equal sizes in the order of selection).
@@ -653,15 +661,16 @@ void FireIDEW::apply() {
             if (w->DamageType == 1) {
                 for (int64_t k = 0; k < hits; ++k) {
                     int32_t points = perHit;
-                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                    sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true, &tally);
                 }
             } else {
                 int32_t points = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true);
+                sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true, &tally);
             }
         }
         report += t.ShipText + kCrLf + sheet + kCrLf + kCrLf;
     }
+    notices = std::move(tally.notices);
 }
 
 int32_t usableVsMines(ShipId shipID) {
@@ -705,8 +714,10 @@ void NextTurn::apply() {
 }
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
-void appendCombatLog(const std::string& text) { ordnance::AddToCombatLog(text); }
-void replaceCombatLog(const std::string& text) { ordnance::SaveCombatLog(text, false); }
+void WriteCombatLog::apply() {
+    if (append) ordnance::AddToCombatLog(text);
+    else ordnance::SaveCombatLog(text, false);
+}
 std::string turnHeading(int32_t turn) { return "Turn " + str(turn) + kCrLf + kCrLf; }
 
 }  // namespace vt::combat

@@ -202,8 +202,10 @@ MassMineResult ResolveAttack(std::vector<MineTargetShip>& ships, const std::stri
         ship.TotalDamage += H;
         // No hits, no damage: the control sheet is shown as it stands.
         int32_t points = H;
-        const std::string sheet = H > 0 ? damage::cmdApplyDamage(ship.ShipID, 0, points, 1, true, options.collapsibleDetails)
+        damage::DamageTally tally;
+        const std::string sheet = H > 0 ? damage::cmdApplyDamage(ship.ShipID, 0, points, 1, true, options.collapsibleDetails, &tally)
                                         : damage::UpdateControlSheet(ship.ShipID);
+        for (const damage::Notice& n : tally.notices) tell(n.text);
         const std::string report = ship.ShipText + NL + sheet;
         if (options.sheetEachPattern)
             tell(report + NL + "After " + GetFullNumOrderName(ship.Patterns) + " mine pattern to attack the ship" +

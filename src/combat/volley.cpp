@@ -57,7 +57,7 @@ void applyWeaponDamage(int32_t t, const VolleyWeapon& w, int32_t damage, damage:
         perHit = true;
         type3 += damage;
     }
-    if (damage::CheckForALArmour(ShipId(t)) && w.DamageType == 1) perHit = true;
+    if (damage::CheckForALArmour(ShipId(t), &tally.notices) && w.DamageType == 1) perHit = true;
     if (perHit || w.StaticDamage > 0) {
         for (size_t g = 0; g < kGradeGroups; ++g) {
             const int32_t d = w.StaticDamage > 0 ? w.StaticDamage : w.groupDamagePerHit[g];
@@ -169,8 +169,6 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
     return std::nullopt;
 }
 
-bool deleteDestroyedTarget(ShipId target) { return damage::DestroyShip(target) == 0; }
-
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
     VolleyApplied out;
     const int32_t t = target.targetShipID.value();
@@ -209,8 +207,9 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
                 if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
                 cr.line(target.defenderText + damage::AssessDamage(ShipId(t), false));
                 if (target.battleTurn) ShipDamageTurn(ShipId(t), *target.battleTurn);
-                damage::UpdateRepairCost(ShipId(t));
+                damage::UpdateRepairCost(ShipId(t), &tally.notices);
             }
+            done.notices = std::move(tally.notices);
         } else {
             cr.line("No Damage");
             cr.blank();

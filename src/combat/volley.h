@@ -11,6 +11,7 @@
 
 #include "combat/resolver.h"
 #include "core/access.h"
+#include "damage/repaircost.h"
 
 namespace vt::combat {
 
@@ -35,6 +36,7 @@ struct VolleyApplied {
     std::string deleteQuestion;   // when destroyed: asked (titled kUnitDestroyedTitle) before deleteDestroyedTarget
     std::string combatReport;     // what went into the combat log
     std::string controlSheet;     // the target's new control sheet (empty without damage)
+    damage::Notices notices;      // what the damage told, shown once the volley is stored
 };
 
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
@@ -48,8 +50,7 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
 // Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
 VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,
                           const VolleyTarget& target);
-// Deletes the destroyed target once the referee said so (VolleyApplied::deleteQuestion); true
-// when it is gone.
-bool deleteDestroyedTarget(ShipId target);
+// The destroyed target is deleted once the referee said so (VolleyApplied::deleteQuestion) by the
+// window, through damage::RemoveShip.
 
 }  // namespace vt::combat

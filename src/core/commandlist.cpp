@@ -28,6 +28,7 @@ const std::vector<CommandEntry>& commandList() {
 
         // Combat
         {"combat.setFired", Right::Player},
+        {"combat.writeCombatLog", Right::Player},
         {"combat.setFiredWithAmmo", Right::Player},
         {"combat.setFleetFired", Right::Player},
         {"combat.setFleetActive", Right::Player},
@@ -64,6 +65,15 @@ const std::vector<CommandEntry>& commandList() {
 
         // Damage
         {"damage.setNoRep", Right::Player},
+        {"damage.removeShip", Right::Referee},
+        {"damage.repairAllShields", Right::Referee},
+        {"damage.repairSomeShields", Right::Referee},
+        {"damage.damageSystem", Right::Referee},
+        {"damage.repairSystem", Right::Referee},
+        {"damage.damageAll", Right::Referee},
+        {"damage.repairAll", Right::Referee},
+        {"damage.applyDamage", Right::Referee},
+        {"damage.markDestroyed", Right::Referee},
 
         // Designs
         {"designs.deleteDesign", Right::Player},
@@ -87,6 +97,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveSortType", Right::Player},
         {"economy.saveFactoryShips", Right::Referee},
         {"economy.saveMachineGrowth", Right::Referee},
+        {"economy.saveMiscFigures", Right::Referee},
+        {"economy.savePopChances", Right::Referee},
 
         // Fleets
         {"fleets.saveFleet", Right::Player},
@@ -105,6 +117,14 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.playImpulse", Right::Referee},
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
+        {"fleets.setRaceFleetChoice", Right::Player},
+        {"fleets.setFleetChoice", Right::Player},
+
+        // Freight
+        {"freight.addTask", Right::Player},
+        {"freight.deleteTask", Right::Player},
+        {"freight.setTaskDuration", Right::Player},
+        {"freight.removeFreighters", Right::Player},
 
         // Games
         {"games.saveGame", Right::Referee},
@@ -155,6 +175,14 @@ const std::vector<CommandEntry>& commandList() {
         {"research.giveTechLevel", Right::Referee},
         {"research.newEconomicLevel", Right::Player},
         {"research.removeKnownTech", Right::Player},
+        {"research.saveTechPoints", Right::Referee},
+        {"research.headStart", Right::Referee},
+        {"research.saveElPoints", Right::Referee},
+        {"research.saveModifiers", Right::Referee},
+        {"research.newTechSystem", Right::Referee},
+        {"research.saveTechSystem", Right::Referee},
+        {"research.deleteTechSystem", Right::Referee},
+        {"research.saveOldTechSystem", Right::Referee},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},
@@ -193,6 +221,10 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.moveGroupItems", Right::Player},
 
         // Universe
+        {"universe.newSystem", Right::Player},  // the Space Master's, or a new race's home system
+        {"universe.exploreWarpPoint", Right::Referee},
+        {"universe.saveGeneratedSystem", Right::Player},
+        {"universe.cancelGeneratedSystem", Right::Player},
         {"universe.addWarpPoint", Right::Referee},
         {"universe.changeWarpPoint", Right::Referee},
         {"universe.deleteWarpPoint", Right::Referee},
@@ -215,6 +247,16 @@ const std::vector<CommandEntry>& commandList() {
         {"universe.setSector", Right::Player},
         {"universe.setICNStatus", Right::Player},
         {"universe.saveSystemNotes", Right::Player},
+        {"universe.savePopulation", Right::Player},
+        {"universe.setGrowthSwitch", Right::Referee},
+        {"universe.createAsteroidColonies", Right::Player},
+        {"universe.addAsteroid", Right::Player},
+        {"universe.renameSystem", Right::Player},
+        {"universe.savePlanet", Right::Referee},
+        {"universe.deletePlanet", Right::Referee},
+        {"universe.addMoon", Right::Referee},
+        {"universe.saveMoon", Right::Referee},
+        {"universe.deleteMoon", Right::Referee},
     };
     return list;
 }

@@ -10,7 +10,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/rules/catalogue.h"
@@ -115,13 +114,14 @@ int32_t intactOf(const TechTotal& t, const std::map<int32_t, int32_t>& damaged) 
     return d == damaged.end() ? t.total : t.total - d->second;
 }
 
-void say(const std::string& text) { dialogs().message(text); }
-
 }  // namespace
 
 std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& P, int32_t markShields, bool updateSheet, bool showSummary,
                            DamageTally* tally) {
     const int32_t p0 = P;
+    DamageTally untold;
+    if (!tally) tally = &untold;
+    auto say = [&](const std::string& text) { tally->notices.push_back({text, {}}); };
     int32_t roll = 0, collapseKills = 0, absorbed = 0;
     int32_t skip = type == 3 ? RollDice(10) : 0;
     const ShipDesignId designID = GetDesignIDFromShipID(shipID);
@@ -252,11 +252,11 @@ std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& P, int32_t mark
     const CompDamageSums sums = UpdateCompDamage(shipID);
     const int64_t normal = absorbed + sums.added - sums.removed - collapseKills;
     if (showSummary && collapseKills > 0 && normal + collapseKills > p0) {
-        const std::string source = tally ? tally->source : std::string();
-        dialogs().message(std::to_string(normal) + " components were destroyed normally and " + std::to_string(collapseKills) +
+        const std::string source = tally->source;
+        tally->notices.push_back({std::to_string(normal) + " components were destroyed normally and " + std::to_string(collapseKills) +
                               " components were destroyed by " + std::to_string(p0 - normal - P) +
                               " collapsible damage rolls. Total components destroyed: " + std::to_string(normal + collapseKills),
-                          source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source);
+                          source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source});
     }
     return updateSheet ? UpdateControlSheet(shipID) : std::string();
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "damage/repaircost.h"
 #include "row/ids.h"
 #include "supply/controlsheet.h"
 
@@ -17,16 +18,19 @@ struct TechSystem;
 namespace vt::damage {
 
 // What one volley of the weapon resolver tallies across its calls: the shield systems destroyed
-// one point each, and the weapon type being applied (it names the collapsible-damage summary).
+// one point each, and the weapon type being applied (it names the collapsible-damage summary);
+// what the damage has to tell (a system partly damaged, the collapsible summary) in `notices`.
 struct DamageTally {
     int32_t totalDamage = 0;
     std::string source;
+    Notices notices;
 };
 
 // Applies `points` of damage type `type` (0 standard, 1 laser, 2 energy beam, 3 primary, 4 every
 // system, 5 engines only) to the ship; `points` comes back holding what was left over.
 // `markShields` 1: shields are damaged like any system; otherwise they absorb points unmarked.
-// Returns the rebuilt control sheet when `updateSheet`, else "".
+// Returns the rebuilt control sheet when `updateSheet`, else "". What it has to tell goes into
+// `tally`'s notices (the caller shows them); without a tally it is not told.
 std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& points, int32_t markShields, bool updateSheet,
                            bool showSummary, DamageTally* tally = nullptr);
 

@@ -9,16 +9,11 @@
 
 #include "damage/damage.h"
 #include "damage/repaircost.h"
-#include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
 #include "core/lookups.h"
-#include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -53,7 +48,6 @@ int32_t typedCount(double v) {
 // A single-precision amount as the messages write it: up to seven significant digits.
 std::string amountText(float v) { return GeneralText(static_cast<double>(v), 7); }
 
-bool spaceMaster() { return passGuard({GuardKind::SpaceMaster, kNeedSMForDamage}); }
 bool isShield(const row::TechSystem& t) { return t.NoteID == NoteKind::Shields; }
 bool isArmour(const row::TechSystem& t) { return t.NoteID == NoteKind::Armour || t.NoteID == NoteKind::ArmourPriced; }
 
@@ -111,9 +105,9 @@ std::optional<bool> kindIntact(ShipId shipID, bool (*kind)(const row::TechSystem
     return false;
 }
 
-bool checkKind(ShipId shipID, bool (*kind)(const row::TechSystem&)) {
+bool checkKind(ShipId shipID, bool (*kind)(const row::TechSystem&), Notices* said) {
     const auto r = kindIntact(shipID, kind);
-    if (!r) dialogs().message("ERROR: Unable to read the design of ship " + std::to_string(shipID.value()));
+    if (!r && said) said->push_back({unreadableDesignText(shipID), {}});
     return r.value_or(false);
 }
 
@@ -150,59 +144,9 @@ void setShieldRow(ShipId shipID, const ShieldRow& r, int32_t left) {
                      {left, shipID, r.compID});
 }
 
-// Removes a ship (destroyed or scrapped): the yard task guard, the question, the fund settlement
-// and every row that names the ship, in one action. `income` books the scrapping.
-int32_t removeShip(ShipId shipID, const char* verb, bool scrap) {
-    int32_t result = 1;
-    runAction(scrap ? "ScrapShip" : "DestroyShip", [&] {
-        if (!spaceMaster()) return;
-        if (!db().scalar("select 1 from ShipyardTask where ShipID = ?", {shipID}).isEmpty()) {
-            dialogs().message(std::string("Cannot ") + verb + " this ship as there are related Shipyard Tasks.");
-            return;
-        }
-        const auto ship = rows::find<row::Ship>(db(), shipID);
-        // The question names the ship it removes (a battle may ask it for several in a row).
-        const std::string named = ship ? ", " + ship->ShipName + "?" : std::string("?");
-        if (!dialogs().yesNo(std::string("Are you sure you want to ") + verb + " this ship" + named)) return;
-        if (!ship) {
-            // Nothing was removed: the caller must not take the ship as gone on our word.
-            dialogs().message("ERROR: ShipID not found");
-            return;
-        }
-        const RaceId raceID = ship->RaceID;
-        const ShipClassId classID = ship->ShipClassID;
-        const auto cls = rows::find<row::ShipClass>(db(), classID);
-        if (scrap && !cls) {
-            // Without a build cost the scrapping would only book the repair deduction as a loss.
-            dialogs().message("Error: Ship not known in GetBuildCostFromShip");
-            return;
-        }
-        const OrdnanceShare share = ordnanceShare(raceID, classID);
-        db().execute("update Race set MissileFund = MissileFund - ?, FighterFund = FighterFund - ? where RaceID = ?",
-                     {share.missile, share.fighter, raceID});
-        const bool ledger = game().nGameTurn > 0;
-        if (ledger)
-            db().execute("update EconomicTurns set OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? where RaceID = ?",
-                         {share.missile, share.fighter, raceID});
-        if (scrap) {
-            const auto S = static_cast<float>(cls->Cost * 0.3);
-            const float H = static_cast<float>(ship->RepairCost) / 2.0f;
-            const float income = S - H;
-            if (ledger) db().execute("update EconomicTurns set ScrapShips = ScrapShips + ? where RaceID = ?", {income, raceID});
-            if (H == 0)
-                dialogs().message("30% of ship cost (" + amountText(S) + " MC) added to Income");
-            else
-                dialogs().message("30% of ship cost (" + amountText(S) + " MC) minus one half of repair cost (" + amountText(H) +
-                                  " MC) added to Income. Total income gain: " + amountText(income) + "MC.");
-            db().execute("insert into ScrapHistory (RaceID, GameTurn, ShipName, ScrapValue) values (?, ?, ?, ?)",
-                         {raceID, game().nGameTurn,
-                          ship->ShipName + " (" + cls->ClassName + " class)", income});
-        }
-        fleets::deleteShipsAndDependants("select ? as ShipID", {shipID});
-        fleets::UpdateLoadoutCosts(raceID);
-        result = 0;
-    });
-    return result;
+RaceId raceOfShip(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    return ship ? ship->RaceID : RaceId();
 }
 
 }  // namespace
@@ -277,10 +221,11 @@ void DamageXORacks(ShipId shipID, int32_t racks, bool xog) {
     storeRepairCost(shipID);
 }
 
-bool CheckForShields(ShipId shipID) { return checkKind(shipID, isShield); }
-bool CheckForALArmour(ShipId shipID) {
-    return checkKind(shipID, [](const row::TechSystem& t) { return t.AntiLaser; });
+bool CheckForShields(ShipId shipID, Notices* said) { return checkKind(shipID, isShield, said); }
+bool CheckForALArmour(ShipId shipID, Notices* said) {
+    return checkKind(shipID, [](const row::TechSystem& t) { return t.AntiLaser; }, said);
 }
+std::string unreadableDesignText(ShipId shipID) { return "ERROR: Unable to read the design of ship " + std::to_string(shipID.value()); }
 
 DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID) {
     DamagePanel p;
@@ -290,7 +235,7 @@ DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID) {
         return t ? t->Name : std::string();
     };
     auto row = [&](int32_t count, const std::string& what, int32_t id) {
-        return PanelRow{std::to_string(count) + "x " + what, id, count};
+        return PanelRow{std::to_string(count) + "x " + what, TechSystemId(id), count};
     };
     const Counts lost = damagedCounts(shipID);
     std::map<int32_t, int32_t> lostBy(lost.begin(), lost.end());
@@ -334,8 +279,54 @@ OrdnanceShare ordnanceShare(RaceId raceID, ShipClassId classID) {
     return {r->missiles, r->fighters};
 }
 
-int32_t DestroyShip(ShipId shipID) { return removeShip(shipID, "destroy", false); }
-int32_t ScrapShip(ShipId shipID) { return removeShip(shipID, "scrap", true); }
+RaceId RemoveShip::race() const { return raceOfShip(shipID); }
+
+CommandRefusal RemoveShip::check() const {
+    const char* verb = scrap ? "scrap" : "destroy";
+    if (!db().scalar("select 1 from ShipyardTask where ShipID = ?", {shipID}).isEmpty())
+        return std::string("Cannot ") + verb + " this ship as there are related Shipyard Tasks.";
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    // Nothing is removed: the caller must not take the ship as gone on our word.
+    if (!ship) return std::string("ERROR: ShipID not found");
+    // Without a build cost the scrapping would only book the repair deduction as a loss.
+    if (scrap && !rows::find<row::ShipClass>(db(), ship->ShipClassID)) return std::string("Error: Ship not known in GetBuildCostFromShip");
+    return std::nullopt;
+}
+
+std::string removeShipQuestion(ShipId shipID, bool scrap) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    const std::string named = ship ? ", " + ship->ShipName + "?" : std::string("?");
+    return std::string("Are you sure you want to ") + (scrap ? "scrap" : "destroy") + " this ship" + named;
+}
+
+void RemoveShip::apply() {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    const RaceId raceID = ship->RaceID;
+    const ShipClassId classID = ship->ShipClassID;
+    const auto cls = rows::find<row::ShipClass>(db(), classID);
+    const OrdnanceShare share = ordnanceShare(raceID, classID);
+    db().execute("update Race set MissileFund = MissileFund - ?, FighterFund = FighterFund - ? where RaceID = ?",
+                 {share.missile, share.fighter, raceID});
+    const bool ledger = game().nGameTurn > 0;
+    if (ledger)
+        db().execute("update EconomicTurns set OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? where RaceID = ?",
+                     {share.missile, share.fighter, raceID});
+    if (scrap) {
+        const auto S = static_cast<float>(cls->Cost * 0.3);
+        const float H = static_cast<float>(ship->RepairCost) / 2.0f;
+        const float income = S - H;
+        if (ledger) db().execute("update EconomicTurns set ScrapShips = ScrapShips + ? where RaceID = ?", {income, raceID});
+        if (H == 0)
+            told = "30% of ship cost (" + amountText(S) + " MC) added to Income";
+        else
+            told = "30% of ship cost (" + amountText(S) + " MC) minus one half of repair cost (" + amountText(H) +
+                   " MC) added to Income. Total income gain: " + amountText(income) + "MC.";
+        db().execute("insert into ScrapHistory (RaceID, GameTurn, ShipName, ScrapValue) values (?, ?, ?, ?)",
+                     {raceID, game().nGameTurn, ship->ShipName + " (" + cls->ClassName + " class)", income});
+    }
+    fleets::deleteShipsAndDependants("select ? as ShipID", {shipID});
+    fleets::UpdateLoadoutCosts(raceID);
+}
 
 void CheckShieldRecharge(ShipId shipID, int32_t battleTurn) {
     const auto rows = shieldRows(shipID);
@@ -350,48 +341,41 @@ void CheckShieldRecharge(ShipId shipID, int32_t battleTurn) {
     UpdateControlSheet(shipID);
 }
 
-std::optional<std::string> repairAllShields(ShipId shipID) {
-    std::optional<std::string> sheet;
-    runAction("cmdRepairShields_Click", [&] {
-        if (shipID.value() <= 0 || !spaceMaster()) return;
-        for (const ShieldRow& r : shieldRows(shipID)) setShieldRow(shipID, r, 0);
-        UpdateCompDamage(shipID);
-        sheet = UpdateControlSheet(shipID);
-    });
-    return sheet;
+namespace {
+CommandRefusal shipThere(ShipId shipID) {
+    if (!shipExists(shipID)) return std::string("ERROR: ShipID not found");
+    return std::nullopt;
+}
+}  // namespace
+
+RaceId RepairAllShields::race() const { return raceOfShip(shipID); }
+CommandRefusal RepairAllShields::check() const { return shipThere(shipID); }
+void RepairAllShields::apply() {
+    for (const ShieldRow& r : shieldRows(shipID)) setShieldRow(shipID, r, 0);
+    UpdateCompDamage(shipID);
+    sheet = UpdateControlSheet(shipID);
 }
 
-bool repairSomeShields(ShipId shipID, ShipDesignId designID) {
-    bool shown = false;
-    runAction("cmdRepSomeShields_Click", [&] {
-        if (shipID.value() <= 0 || !spaceMaster()) return;
-        const auto tech = rules<row::TechSystem>();
-        int32_t M = 0;
-        for (auto [id, n] : mounted(designID))
-            if (const row::TechSystem* t = tech->find(TechSystemId(id)); t && isShield(*t)) M += n;
-        // Cancel repairs none; a typed count must read as one.
-        const auto answer = dialogs().inputText("How many shields do you wish to repair?", "Repair Partial Shields");
-        int32_t K = 0;
-        if (answer) {
-            const auto typed = typedNumber(*answer, {"Number of shields", 0, 1e6, true});
-            if (!typed) return;
-            K = static_cast<int32_t>(*typed);
-        }
-        if (K > M) {
-            dialogs().message("This class of ship only mounts " + std::to_string(M) + " shield systems");
-            return;
-        }
-        for (const ShieldRow& r : shieldRows(shipID)) {
-            if (K <= 0) break;
-            const int32_t take = std::min(K, r.damaged);
-            setShieldRow(shipID, r, r.damaged - take);
-            K -= take;
-        }
-        UpdateCompDamage(shipID);
-        UpdateControlSheet(shipID);
-        shown = true;
-    });
-    return shown;
+RaceId RepairSomeShields::race() const { return raceOfShip(shipID); }
+CommandRefusal RepairSomeShields::check() const {
+    if (auto r = shipThere(shipID)) return r;
+    const auto tech = rules<row::TechSystem>();
+    int32_t M = 0;
+    for (auto [id, n] : mounted(designID))
+        if (const row::TechSystem* t = tech->find(TechSystemId(id)); t && isShield(*t)) M += n;
+    if (count > M) return "This class of ship only mounts " + std::to_string(M) + " shield systems";
+    return std::nullopt;
+}
+void RepairSomeShields::apply() {
+    int32_t K = count;
+    for (const ShieldRow& r : shieldRows(shipID)) {
+        if (K <= 0) break;
+        const int32_t take = std::min(K, r.damaged);
+        setShieldRow(shipID, r, r.damaged - take);
+        K -= take;
+    }
+    UpdateCompDamage(shipID);
+    UpdateControlSheet(shipID);
 }
 
 int32_t stepCount(const std::string& rowText, bool x10, bool x100) {
@@ -437,83 +421,69 @@ void damageSystemRows(ShipId shipID, TechSystemId techID, int32_t n) {
 
 }  // namespace
 
-bool damageSystem(ShipId shipID, TechSystemId techID, int32_t n) {
-    bool done = false;
-    runAction("lstOK_DblClick", [&] {
-        if (shipID.value() <= 0 || techID.value() <= 0 || !spaceMaster()) return;
-        damageSystemRows(shipID, techID, n);
-        storeRepairCost(shipID);
-        done = true;
-    });
-    return done;
+RaceId DamageSystem::race() const { return raceOfShip(shipID); }
+CommandRefusal DamageSystem::check() const { return shipThere(shipID); }
+void DamageSystem::apply() {
+    if (!techID.real()) return;
+    damageSystemRows(shipID, techID, n);
+    storeRepairCost(shipID);
 }
 
-bool repairSystem(ShipId shipID, TechSystemId techID, int32_t n) {
-    bool done = false;
-    runAction("lstDamaged_DblClick", [&] {
-        if (shipID.value() <= 0 || techID.value() <= 0 || !spaceMaster()) return;
-        const Variant had = db().scalar("select Number from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
-        if (had.isEmpty()) return;
-        const int32_t rest = had.toLongOr(0) - n;
-        if (rest > 0)
-            db().execute("update DamagedComponent set Number = ? where ShipID = ? and ComponentID = ?", {rest, shipID, techID});
+RaceId RepairSystem::race() const { return raceOfShip(shipID); }
+CommandRefusal RepairSystem::check() const { return shipThere(shipID); }
+void RepairSystem::apply() {
+    if (!techID.real()) return;
+    const Variant had = db().scalar("select Number from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
+    if (had.isEmpty()) return;
+    const int32_t rest = had.toLongOr(0) - n;
+    if (rest > 0)
+        db().execute("update DamagedComponent set Number = ? where ShipID = ? and ComponentID = ?", {rest, shipID, techID});
+    else
+        db().execute("delete from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
+    // The component rows lose the same systems, last first, so a rebuild does not bring them
+    // back; a system repaired whole loses its partial damage too.
+    int32_t left = std::max(n, 0);
+    const Counts damagedRows = counts("select d.DesignCompOrderID as id, d.NumberDamaged as n from DamagedDesignComp d"
+                                      " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
+                                      " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
+                                      " order by d.DesignCompOrderID desc",
+                                      {shipID, techID, GetDesignIDFromShipID(shipID)});
+    for (auto [comp, damaged] : damagedRows) {
+        const int32_t k = std::min(left, damaged);
+        left -= k;
+        if (rest <= 0 || damaged - k <= 0)
+            db().execute("delete from DamagedDesignComp where ShipID = ? and DesignCompOrderID = ?", {shipID, comp});
         else
-            db().execute("delete from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
-        // The component rows lose the same systems, last first, so a rebuild does not bring them
-        // back; a system repaired whole loses its partial damage too.
-        int32_t left = std::max(n, 0);
-        const Counts damagedRows = counts("select d.DesignCompOrderID as id, d.NumberDamaged as n from DamagedDesignComp d"
-                                          " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
-                                          " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"
-                                          " order by d.DesignCompOrderID desc",
-                                          {shipID, techID, GetDesignIDFromShipID(shipID)});
-        for (auto [comp, damaged] : damagedRows) {
-            const int32_t k = std::min(left, damaged);
-            left -= k;
-            if (rest <= 0 || damaged - k <= 0)
-                db().execute("delete from DamagedDesignComp where ShipID = ? and DesignCompOrderID = ?", {shipID, comp});
-            else
-                db().execute("update DamagedDesignComp set NumberDamaged = ? where ShipID = ? and DesignCompOrderID = ?",
-                             {damaged - k, shipID, comp});
-        }
-        storeRepairCost(shipID);
-        done = true;
-    });
-    return done;
+            db().execute("update DamagedDesignComp set NumberDamaged = ? where ShipID = ? and DesignCompOrderID = ?",
+                         {damaged - k, shipID, comp});
+    }
+    storeRepairCost(shipID);
 }
 
-bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact) {
-    bool done = false;
-    runAction("cmdMoveAll_Click", [&] {
-        if (shipID.value() <= 0 || !spaceMaster()) return;
-        for (const PanelRow& r : intact)
-            if (r.techID > 0) damageSystemRows(shipID, TechSystemId(r.techID), r.count);
-        storeRepairCost(shipID);
-        done = true;
-    });
-    return done;
+RaceId DamageAll::race() const { return raceOfShip(shipID); }
+CommandRefusal DamageAll::check() const { return shipThere(shipID); }
+void DamageAll::apply() {
+    for (const PanelRow& r : intact)
+        if (r.techID.real()) damageSystemRows(shipID, r.techID, r.count);
+    storeRepairCost(shipID);
 }
 
-std::optional<std::string> repairAll(ShipId shipID) {
-    std::optional<std::string> sheet;
-    runAction("cmdRepairAll_Click", [&] {
-        if (shipID.value() <= 0 || !spaceMaster()) return;
-        db().execute("delete from DamagedComponent where ShipID = ?", {shipID});
-        db().execute("delete from DamagedDesignComp where ShipID = ?", {shipID});
-        sheet = "";
-        if (!shipExists(shipID)) return;
-        const Variant code =
-            db().scalar("select c.DesignCode from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID where s.ShipID = ?", {shipID});
-        db().execute("update Ship set DamagedXO = 0, DamagedXOG = 0, RepairCost = 0, DamagedHull = 0, Destroyed = 0 where ShipID = ?",
-                     {shipID});
-        if (code.isEmpty()) {
-            dialogs().message("ERROR: Unable to read the class of ship " + std::to_string(shipID.value()));
-            return;
-        }
-        sheet = code.toTextOr("");
-        supply::storeControlSheet(db(), shipID, *sheet);
-    });
-    return sheet;
+RaceId RepairAll::race() const { return raceOfShip(shipID); }
+CommandRefusal RepairAll::check() const { return shipThere(shipID); }
+void RepairAll::apply() {
+    db().execute("delete from DamagedComponent where ShipID = ?", {shipID});
+    db().execute("delete from DamagedDesignComp where ShipID = ?", {shipID});
+    sheet.clear();
+    const Variant code =
+        db().scalar("select c.DesignCode from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID where s.ShipID = ?", {shipID});
+    db().execute("update Ship set DamagedXO = 0, DamagedXOG = 0, RepairCost = 0, DamagedHull = 0, Destroyed = 0 where ShipID = ?",
+                 {shipID});
+    if (code.isEmpty()) {
+        notice = "ERROR: Unable to read the class of ship " + std::to_string(shipID.value());
+        return;
+    }
+    sheet = code.toTextOr("");
+    supply::storeControlSheet(db(), shipID, sheet);
 }
 
 RaceId SetNoRep::race() const {
@@ -528,26 +498,23 @@ CommandRefusal SetNoRep::check() const {
 
 void SetNoRep::apply() { db().execute("update Ship set NoRep = ? where ShipID = ?", {on ? 1 : 0, shipID}); }
 
-std::optional<AppliedDamage> applyDamage(ShipId shipID, int32_t type, const std::string& amount, bool markShields) {
-    std::optional<AppliedDamage> out;
-    const auto points = typedNumber(amount, kDamageAmountField);
-    if (!points) return out;
-    bool nothingLeft = false;
-    runAction("cmdApplyDamage_Click", [&] {
-        if (shipID.value() <= 0 || !spaceMaster()) return;
-        int32_t P = static_cast<int32_t>(*points);
-        out = AppliedDamage{cmdApplyDamage(shipID, type, P, markShields ? 1 : 0, true, true), false};
-        nothingLeft = CheckForDestruction(shipID);
-    });
-    // The question comes after the damage is stored: the answer only decides the ship's fate.
-    if (out && nothingLeft) {
-        out->destroy = dialogs().yesNo(
-            "All systems on board " + GetNameFromShipID(shipID) + " have been eliminated. Do you wish to destroy this unit?",
-            "Unit Destroyed");
-        if (!out->destroy) runAction("cmdApplyDamage_Click", [&] { MarkAsDestroyed(shipID); });
-    }
-    return out;
+RaceId ApplyDamage::race() const { return raceOfShip(shipID); }
+CommandRefusal ApplyDamage::check() const { return shipThere(shipID); }
+void ApplyDamage::apply() {
+    int32_t P = points;
+    DamageTally tally;
+    sheet = cmdApplyDamage(shipID, type, P, markShields ? 1 : 0, true, true, &tally);
+    notices = std::move(tally.notices);
+    nothingLeft = CheckForDestruction(shipID);
 }
+
+std::string nothingLeftQuestion(ShipId shipID) {
+    return "All systems on board " + GetNameFromShipID(shipID) + " have been eliminated. Do you wish to destroy this unit?";
+}
+
+RaceId MarkDestroyed::race() const { return raceOfShip(shipID); }
+CommandRefusal MarkDestroyed::check() const { return shipThere(shipID); }
+void MarkDestroyed::apply() { MarkAsDestroyed(shipID); }
 
 namespace {
 struct DamagedShipQuery {

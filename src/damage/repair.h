@@ -2,7 +2,7 @@
 // What a damaged ship is worth and what is left of it: the damage phrase, the repair cost, the
 // rack damage and shield checks, removing a ship (destroyed or scrapped) with its fund
 // settlement, shield recharge and repair, and the unit window's damage panel and its actions.
-// Every command is one action; the commands that change damage need Space Master rights.
+// The commands that change damage need Space Master rights.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@
 
 namespace vt::damage {
 
-inline const char* kNeedSMForDamage = "Only the Space Master may apply or repair damage, or destroy or scrap units";
+inline constexpr const char* kNeedSMForDamage = "Only the Space Master may apply or repair damage, or destroy or scrap units";
 
 // The ship's damage in one phrase: short " (...)" or the sentence form; "" without damage rows.
 std::string AssessDamage(ShipId shipID, bool shortForm);
@@ -24,29 +24,27 @@ std::string AssessDamage(ShipId shipID, bool shortForm);
 int32_t GetDamagedXO(ShipId shipID, bool xog);
 // Adds `racks` newly damaged racks, held between 0 and the racks the design mounts.
 void DamageXORacks(ShipId shipID, int32_t racks, bool xog);
-// Intact shields / anti-laser armour left. A ship whose design cannot be read is reported and
-// counts as having none.
-bool CheckForShields(ShipId shipID);
-bool CheckForALArmour(ShipId shipID);
+// Intact shields / anti-laser armour left. A ship whose design cannot be read counts as having
+// none, and `said` (when given) gets unreadableDesignText.
+bool CheckForShields(ShipId shipID, Notices* said = nullptr);
+bool CheckForALArmour(ShipId shipID, Notices* said = nullptr);
+std::string unreadableDesignText(ShipId shipID);
 
 // The unit window's damage panel: "3x Name" rows with the tech system (0 for racks).
 struct PanelRow {
     std::string text;
-    int32_t techID = 0;
+    TechSystemId techID;  // none for racks
     int32_t count = 0;
 };
 struct DamagePanel {
     std::vector<PanelRow> ok, damaged;
     bool shipFound = false;
-    RepairFigures figures;  // stored on the ship when it was found
+    RepairFigures figures;  // stored on the ship when it was found (its hullUnknown: kNoHullType)
 };
 DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID);
 
 // A removed ship counts as destroyed.
 bool IsDestroyed(ShipId shipID);
-// 0 when the ship was removed, 1 when nothing was done.
-int32_t DestroyShip(ShipId shipID);
-int32_t ScrapShip(ShipId shipID);
 // The ordnance the class's magazine holds of the race's funds.
 struct OrdnanceShare {
     double missile = 0, fighter = 0;
@@ -55,22 +53,108 @@ OrdnanceShare ordnanceShare(RaceId raceID, ShipClassId classID);
 
 // Between battle turns: the first damaged shield row comes back by 1/Spaces systems.
 void CheckShieldRecharge(ShipId shipID, int32_t battleTurn);
-// "Rep All Shlds": the new control sheet, nullopt when refused.
-std::optional<std::string> repairAllShields(ShipId shipID);
-// "Rep. Shields": asks how many; true when the window is to show the ship again.
-bool repairSomeShields(ShipId shipID, ShipDesignId designID);
 
 // The step of a double-click: 1, 10 or 100, never more than the row's count.
 int32_t stepCount(const std::string& rowText, bool x10, bool x100);
+
+// The commands below change damage or remove a ship: the referee's (kNeedSMForDamage). Each names
+// the ship's race.
+
+// Removes a ship, destroyed or scrapped (asked first: removeShipQuestion), with the ordnance fund
+// settlement, a scrapping's income and history, and every row that names the ship. Refused while
+// a shipyard task names it.
+struct RemoveShip {
+    static constexpr const char* command = "damage.removeShip";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    bool scrap = false;
+    std::string told;  // out: what the scrapping booked
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// "Are you sure you want to destroy this ship, Name?": the question names the ship (a battle may
+// ask it for several in a row).
+std::string removeShipQuestion(ShipId shipID, bool scrap);
+
+// "Rep All Shlds": every shield row repaired; the new control sheet.
+struct RepairAllShields {
+    static constexpr const char* command = "damage.repairAllShields";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    std::string sheet;  // out
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// "Rep. Shields": `count` shield systems repaired, the first rows first (asked by the window:
+// kRepairShieldsPrompt through kRepairShieldsField). Refused beyond what the class mounts.
+inline const char* kRepairShieldsPrompt = "How many shields do you wish to repair?";
+inline const char* kRepairShieldsTitle = "Repair Partial Shields";
+inline const NumberField kRepairShieldsField{"Number of shields", 0, 1e6, true};
+struct RepairSomeShields {
+    static constexpr const char* command = "damage.repairSomeShields";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    ShipDesignId designID;
+    int32_t count = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
 // Damage (or repair) of `n` systems of one tech system, not through the component order. The
 // damage records are changed with them, so a later rebuild keeps them.
-bool damageSystem(ShipId shipID, TechSystemId techID, int32_t n);
-bool repairSystem(ShipId shipID, TechSystemId techID, int32_t n);
+struct DamageSystem {
+    static constexpr const char* command = "damage.damageSystem";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    TechSystemId techID;
+    int32_t n = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+struct RepairSystem {
+    static constexpr const char* command = "damage.repairSystem";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    TechSystemId techID;
+    int32_t n = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // Every listed intact system damaged.
-bool damageAll(ShipId shipID, const std::vector<PanelRow>& intact);
-// All damage gone, the destroyed mark cleared; the class's control sheet (nullopt when refused,
-// "" when the class cannot be read).
-std::optional<std::string> repairAll(ShipId shipID);
+struct DamageAll {
+    static constexpr const char* command = "damage.damageAll";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    std::vector<PanelRow> intact;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// All damage gone, the destroyed mark cleared; the class's control sheet ("" when the class
+// cannot be read, which `notice` then says).
+struct RepairAll {
+    static constexpr const char* command = "damage.repairAll";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    std::string sheet, notice;  // out
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
 // No Auto Replenish: the ship's own setting, stored at once.
 struct SetNoRep {
     static constexpr const char* command = "damage.setNoRep";
@@ -82,14 +166,36 @@ struct SetNoRep {
     void apply();
 };
 
-// Apply Damage: `amount` as typed. The new control sheet and whether the user asked to remove a
-// ship with nothing left; nullopt when refused.
-struct AppliedDamage {
-    std::string sheet;
-    bool destroy = false;
-};
+// Apply Damage: `points` of damage type `type`. Out: the new control sheet, what the damage told,
+// and whether nothing is left of the ship: the window then asks nothingLeftQuestion and either
+// removes the ship or marks it destroyed (MarkDestroyed).
 inline const NumberField kDamageAmountField{"The amount of damage", -2147483648.0, 2147483647.0, true};
-std::optional<AppliedDamage> applyDamage(ShipId shipID, int32_t type, const std::string& amount, bool markShields);
+inline const char* kUnitDestroyedTitle = "Unit Destroyed";
+struct ApplyDamage {
+    static constexpr const char* command = "damage.applyDamage";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    int32_t type = 0;
+    int32_t points = 0;
+    bool markShields = false;
+    std::string sheet;  // out
+    Notices notices;    // out
+    bool nothingLeft = false;  // out
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::string nothingLeftQuestion(ShipId shipID);
+struct MarkDestroyed {
+    static constexpr const char* command = "damage.markDestroyed";
+    static constexpr const char* refereeOnly = kNeedSMForDamage;
+    RaceAccess access;
+    ShipId shipID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The damaged ships window: a race's ships that need repair.
 struct DamagedShipRow {

@@ -4,7 +4,6 @@
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
@@ -63,14 +62,15 @@ RepairFigures repairFigures(ShipId shipID, ShipDesignId designID, bool reportHul
         if (ship->DamagedXOG > 0) cost = cost + static_cast<float>(ship->DamagedXOG) * static_cast<float>(m.XOGRackCost);
     }
     const auto hullCost = hullSpaceCostOf(designID);
-    if (!hullCost && reportHull) dialogs().message("ERROR: Unable to find hull type");
     cost = cost + hull * hullCost.value_or(0);
-    return {Round(cost / 3.0f, 2), hull};
+    return {Round(cost / 3.0f, 2), hull, !hullCost && reportHull};
 }
 
-void UpdateRepairCost(ShipId shipID) {
+void UpdateRepairCost(ShipId shipID, Notices* said) {
     if (!rows::find<row::Ship>(db(), shipID)) return;
-    storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(shipID)));
+    const RepairFigures f = repairFigures(shipID, GetDesignIDFromShipID(shipID));
+    if (f.hullUnknown && said) said->push_back({kNoHullType, {}});
+    storeFigures(shipID, f);
 }
 
 void storeRepairCost(ShipId shipID) { storeFigures(shipID, repairFigures(shipID, GetDesignIDFromShipID(shipID), false)); }

@@ -276,18 +276,14 @@ std::string clampIUText(const std::string& popText, const std::string& iuText) {
     return iuText;
 }
 
-bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU) {
+bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU, std::string& refusal) {
     for (size_t i = 0; i < plan.size(); ++i) {
         if (!plan[i].ticked) continue;
         const double cap = populationCap(static_cast<int>(i));
-        std::string refusal;
         const auto pop = readNumberBox(popAndIU[i].first, NumberField{"Population", 0, cap > 0 ? cap : 1e6, false}, &refusal);
         const auto iu = pop ? readNumberBox(popAndIU[i].second, NumberField{"IU", 0, std::floor(*pop / 2), false}, &refusal)
                             : std::nullopt;
-        if (!pop || !iu) {
-            dialogs().message(refusal);
-            return false;
-        }
+        if (!pop || !iu) return false;
         plan[i].pop = *pop;
         plan[i].iu = *iu;
     }
@@ -462,9 +458,7 @@ bool mayGiveAway() {
     if (l.bSM) return true;
     l.RacePassword = GetRacePassword(l.nDefaultRaceID);
     l.bSMPrompt = false;
-    if (askPassword()) return true;
-    dialogs().message(kGiveAwayRefused);
-    return false;
+    return askPassword();
 }
 
 int32_t transferPops(RaceId fromRace, RaceId toRace, const std::vector<SystemId>& systemIDs) {

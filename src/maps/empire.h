@@ -92,7 +92,7 @@ std::string clampIUText(const std::string& popText, const std::string& iuText);
 // Bodies of other races the plan would take over, one line per system ("Alpha: 2 of Zorg").
 // The ticked rows' boxes as the one number parser reads them (population 0 to the class's cap, IU 0
 // to half the population) into `plan`; false, with the box's range shown, when one is refused.
-bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU);
+bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU, std::string& refusal);
 std::vector<std::string> populateTakeovers(RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan);
 // Populates the active classes' bodies for the race; asteroid belts get fresh asteroids (the old
 // ones go with every row naming them).
@@ -107,7 +107,7 @@ int32_t createSector(const RaceAccess& access, RaceId raceID, const std::string&
 
 // ---- transfers to another race
 // Whether the user may give away what the default race knows or holds: Space Master mode passes,
-// anyone else types the default race's own password now (a refusal is shown).
+// anyone else types the default race's own password now; the window shows kGiveAwayRefused when not.
 bool mayGiveAway();
 inline const char* kGiveAwayRefused = "Only the Space Master or the race itself, with its password, can give this away";
 // Primary populations of `fromRace` on the bodies of the systems pass to `toRace`; bodies changed.

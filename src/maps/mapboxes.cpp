@@ -47,7 +47,7 @@ struct Context {
     int type;
     const TextWidth& width;
     int32_t techLevel = 0;
-    bool noGovernmentTold = false;
+    bool noGovernment = false;  // a race without a government was met (told once, by the window)
     std::map<int32_t, std::string> sectors;
     std::map<RaceId, std::optional<row::Race>> races;
 
@@ -111,10 +111,7 @@ std::string valueText(Context& c, SystemId systemID) {
     if (c.type == 2) {
         bool noGov = false;
         v = economy::CalculateGSV(systemID, c.raceID, c.techLevel, game().bFractionalPUOff, &noGov);
-        if (noGov && !c.noGovernmentTold) {
-            c.noGovernmentTold = true;
-            dialogs().message(economy::kNoGovernment);
-        }
+        if (noGov) c.noGovernment = true;
     } else {
         v = economy::CalculateOccupation(systemID, c.raceID, game().bFractionalPUOff);
     }
@@ -281,6 +278,7 @@ Boxes displaySystems(const RaceAccess& access, RaceId raceID, int type, Scroll s
         out.boxes.push_back(std::move(b));
     }
     placeBoxes(out.boxes, overview, s, mapScale);
+    out.noGovernment = c.noGovernment;
     return out;
 }
 

@@ -33,6 +33,7 @@ struct MapBox {
 struct Boxes {
     std::vector<MapBox> boxes;
     bool legend = false;  // the survey legend shows
+    bool noGovernment = false;  // a value met a race without a government: economy::kNoGovernment
 };
 
 // Width in twips of the widest line of a text in the window's font at the given size.

@@ -210,16 +210,12 @@ int32_t colourValueOf(const std::string& text) {
 }
 
 std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, const std::string& green,
-                                                    const std::string& blue) {
+                                                    const std::string& blue, std::string& refusal) {
     std::array<int32_t, 3> out{};
     const std::pair<const std::string*, const char*> boxes[] = {{&red, "Red"}, {&green, "Green"}, {&blue, "Blue"}};
     for (size_t i = 0; i < 3; ++i) {
-        std::string refusal;
         const auto v = readNumberBox(*boxes[i].first, NumberField{boxes[i].second, 0, 255, true}, &refusal);
-        if (!v) {
-            dialogs().message(refusal);
-            return std::nullopt;
-        }
+        if (!v) return std::nullopt;
         out[i] = static_cast<int32_t>(*v);
     }
     return out;
@@ -402,14 +398,12 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 }  // namespace vt
 
 namespace vt {
-void saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text) {
+CommandRefusal saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text) {
     access.require(raceID);
     std::string refusal;
     const auto v = readNumberBox(text, NumberField{"Grid size", 0, 1e6, false}, &refusal);
-    if (!v) {
-        dialogs().message(refusal);
-        return;
-    }
+    if (!v) return refusal;
     dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), raceID});
+    return std::nullopt;
 }
 }  // namespace vt

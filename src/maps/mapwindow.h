@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 #include "maps/mapdraw.h"
 #include "row/RaceMapDisplay.h"
@@ -73,10 +74,10 @@ void saveReverseST(const RaceAccess& access, RaceId raceID, int32_t reverse);
 bool saveMapColour(const RaceAccess& access, RaceId raceID, int32_t red, int32_t green, int32_t blue);
 // A colour box's value: its leading number rounded, held to 0..255.
 int32_t colourValueOf(const std::string& text);
-// The three colour boxes as Save Colour takes them: whole numbers from 0 to 255, or nullopt after
-// the refused box's range is shown.
+// The three colour boxes as Save Colour takes them: whole numbers from 0 to 255, or nullopt with
+// the refused box's range in `refusal`.
 std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, const std::string& green,
-                                                    const std::string& blue);
+                                                    const std::string& blue, std::string& refusal);
 // The number typed into "Give Items": a whole number from 0 to 2147483647, else nullopt.
 std::optional<double> giveItemsCount(const std::string& text);
 
@@ -139,8 +140,7 @@ std::string oneDecimal(double v);
 }  // namespace vt
 
 namespace vt {
-// Stores the line-up grid size typed (its leading number, 0 without one); no row: nothing.
 // Stores the grid size typed (a number from 0 to 1000000); anything else is refused with its range
-// and nothing is written.
-void saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text);
+// (returned) and nothing is written; no row: nothing.
+CommandRefusal saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text);
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "maps/systemlist.h"
 
+#include <utility>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -502,8 +503,17 @@ void SystemList::reportProblems(const char* title) {
     std::string text;
     for (const auto& p : problems_) text += (text.empty() ? "" : "\n") + p;
     problems_.clear();
-    dialogs().message(text, title);
+    say(text, title);
 }
+
+void SystemList::say(const std::string& text, const std::string& title) {
+    if (hooks_.tell)
+        hooks_.tell(text, title);
+    else
+        notices_.push_back({text, title});
+}
+
+std::vector<SystemList::Notice> SystemList::takeNotices() { return std::exchange(notices_, {}); }
 
 std::string SystemList::maxProductionCaption() const {
     return "(Full Production Indicator = " + FixedText(view_.nMaxProduction * 2, 1) + ")";

@@ -104,6 +104,7 @@ struct MapHooks {
     std::function<void(SystemId systemID)> openSystemWindow;        // system window on a system
     std::function<void(double& w, double& h, const MapLabel&)> measureLabel;  // caption at zoom 1
     std::function<void(const std::string&)> maxProductionCaption;   // lblMaxProd
+    std::function<void(const std::string& text, const std::string& title)> tell;  // shows a message
 };
 
 // The tables whose records the map shows (systems, bodies, warp points, the race's knowledge of
@@ -174,6 +175,13 @@ public:
     void CheckForSystemSelect(double X, double Y, int Button);
     MapPopup PopupFor(SystemId systemID);
 
+    // What the list had to say while no `tell` hook was set (a limit reached, a system not found),
+    // oldest first.
+    struct Notice {
+        std::string text, title;
+    };
+    std::vector<Notice> takeNotices();
+
     // What the loader works out for one system from the rows of other tables.
     struct Figures;
 
@@ -182,6 +190,7 @@ private:
     std::vector<System> loadSystems(std::optional<SystemId> only);
     void redraw();
     void problem(const std::string& text);
+    void say(const std::string& text, const std::string& title = {});
     void reportProblems(const char* title);
 
     RaceId race_;
@@ -194,6 +203,7 @@ private:
     std::vector<SystemListWarpPoint> warpPoints_;
     std::vector<MapLabel> labels_{MapLabel{}};
     std::vector<std::string> problems_;
+    std::vector<Notice> notices_;
     int32_t dragMode_ = 0;
     int32_t dragStartX_ = 0;
     int32_t dragStartY_ = 0;

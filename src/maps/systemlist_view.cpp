@@ -92,13 +92,13 @@ void SystemList::Zoom(bool ZoomIn) {
     if (ZoomIn) {
         const float next = view_.nMapZoom * 1.25f;
         if (next > kMaxMapZoom) {
-            dialogs().message("Maximum zoom in level reached");
+            say("Maximum zoom in level reached");
         } else {
             view_.nMapZoom = next;
             view_.nMapRadius = view_.nMapRadius * 1.25f;
         }
     } else if (view_.nMapZoom <= 0.3f) {
-        dialogs().message("Maximum zoom out level reached");
+        say("Maximum zoom out level reached");
     } else {
         view_.nMapZoom = view_.nMapZoom * 0.8f;
         view_.nMapRadius = view_.nMapRadius * 0.8f;
@@ -135,7 +135,7 @@ void SystemList::CentreOnSystemID(SystemId nSystemID, const std::string& SystemN
     if (nSystemID) {
         target = find(nSystemID);
         if (!target) {
-            dialogs().message("Unable to find the system " + viewKey(nSystemID) + " on the map",
+            say("Unable to find the system " + viewKey(nSystemID) + " on the map",
                               "No System Found");
             return;
         }
@@ -144,7 +144,7 @@ void SystemList::CentreOnSystemID(SystemId nSystemID, const std::string& SystemN
         for (auto& s : items_)
             if (QStringLower(s->SystemName) == wanted) target = s.get();
         if (!target) {
-            dialogs().message("Unable to find " + SystemName +
+            say("Unable to find " + SystemName +
                                   ". Please try retyping; the search ignores upper and lower case",
                               "No System Found");
             return;
@@ -218,7 +218,7 @@ void SystemList::SavePositions() {
             for (const auto& name : missing)
                 text += (text.empty() ? "" : "\n") + ("The " + name +
                         " system was not found in the database. Any positional changes to this system have not been saved");
-            dialogs().message(text);
+            say(text);
         }
     });
 }
@@ -240,7 +240,7 @@ void SystemList::RestorePositions() {
             s->OriginalXcor = it->second.first;
             s->OriginalYcor = it->second.second;
         }
-        if (!text.empty()) dialogs().message(text);
+        if (!text.empty()) say(text);
     });
     SetSystemPositions();
 }
@@ -248,7 +248,7 @@ void SystemList::RestorePositions() {
 void SystemList::LineUpSystems(const std::string& gridText) {
     const double g = roundHalfEven(LeadingNumber(gridText) * 100);
     if (!(g >= 1) || !fitsLong(g)) {
-        dialogs().message("The grid size must be a number above 0 (in hundreds of twips); no system was moved",
+        say("The grid size must be a number above 0 (in hundreds of twips); no system was moved",
                           "Line Up Systems");
         return;
     }

@@ -64,12 +64,12 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
     return {l + offX, t + offY};
 }
 
-bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c) {
+bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c, std::string* error) {
     access.require(raceID);
     Database& db = dbVeltrane();
     auto row = rows::find<row::RaceSysSurvey>(db, raceID, systemID);
     if (!row) {
-        dialogs().message("ERROR - Missing record in Map.ChangeLocation. Notify " + ctx().settings.contactAddress);
+        if (error) *error = "ERROR - Missing record in Map.ChangeLocation. Notify " + ctx().settings.contactAddress;
         return false;
     }
     row->Xcor = static_cast<int32_t>(std::nearbyint(c.x));

@@ -38,9 +38,9 @@ struct Coordinates {
     double x = 0, y = 0;
 };
 Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview);
-// Stores them as the race's coordinates of the system; false (after the message) when the race
-// has no survey row of it.
-bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c);
+// Stores them as the race's coordinates of the system; false when the race has no survey row of
+// it (`error` says so).
+bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c, std::string* error = nullptr);
 
 // Find Flt: the name under which the race knows the system of its fleet of that name (case
 // ignored), or nothing.

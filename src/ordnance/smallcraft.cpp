@@ -340,7 +340,9 @@ CraftPlan planCraft(const TransferCraft& m) {
     if (mode == ByType && !m.access.spaceMaster()) return {0, std::string(kNeedSMForItems)};
     // The room on the receiving ship, asked before anything is written.
     if (toShipA) {
-        const long room = ships::ExpendableCapacity(ShipId(s.shipA), ExpendId(expendID), n, false);
+        std::string error;
+        const long room = ships::ExpendableCapacity(ShipId(s.shipA), ExpendId(expendID), n, false, &error);
+        if (!error.empty()) return {0, error};
         if (room <= 0) return {0, noRoom(nameOfShip(ShipId(s.shipA)), smallCraft)};
         n = static_cast<int32_t>(std::min<long>(n, room));
         if (!smallCraft) {
@@ -352,7 +354,9 @@ CraftPlan planCraft(const TransferCraft& m) {
             n = static_cast<int32_t>(std::min<long>(n, quarters));
         }
     } else if (mode == ShipToShip) {
-        const long room = ships::ExpendableCapacity(ShipId(s.shipB), ExpendId(expendID), n, false);
+        std::string error;
+        const long room = ships::ExpendableCapacity(ShipId(s.shipB), ExpendId(expendID), n, false, &error);
+        if (!error.empty()) return {0, error};
         if (room <= 0) return {0, noRoom(nameOfShip(ShipId(s.shipB)), smallCraft)};
         n = static_cast<int32_t>(std::min<long>(n, room));
     }

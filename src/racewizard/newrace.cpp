@@ -510,17 +510,6 @@ void logOnAs(RaceId raceID, const std::string& title) {
     logon().sDefaultRaceTitle = title;
 }
 
-int makeFirstDesigns(RaceId raceID, const std::string& title) {
-    std::vector<int> slots;
-    runAction("cmdNext", [&] { slots = designSlots(raceID); });
-    int made = 0;
-    for (int slot : slots) {
-        logOnAs(raceID, title);
-        if (autodesign::CreateShipDesign(slot, false, false, true)) ++made;
-    }
-    return made;
-}
-
 std::vector<int> designSlots(RaceId raceID) {
     const bool hangars = autodesign::GetBestTechType(raceID, kHangarItemType) > 0;
     std::vector<int> slots;

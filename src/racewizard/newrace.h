@@ -206,12 +206,6 @@ void adoptCustomHome(RaceId raceID, SystemId systemID, bool fleets);
 // Makes the race the default race (log-on state) under its title.
 void logOnAs(RaceId raceID, const std::string& title);
 
-// The first ship designs and classes of the race from its philosophy, one run per hull slot of
-// designSlots, each its own action. The race is made the default race for every run, so the
-// designs are the new race's whatever another window did to the default race meanwhile. Returns
-// the number of classes made.
-int makeFirstDesigns(RaceId raceID, const std::string& title);
-
 // The hull slots the first designs are made for: 1 to 7, the carrier slots 4 and 5 only when
 // the race has a hangar technology.
 std::vector<int> designSlots(RaceId raceID);

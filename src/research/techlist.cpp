@@ -120,7 +120,7 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
     out.rows.reserve(picked.size());
     for (const row::TechSystem* t : picked) {
         TechListRow r;
-        r.TechSystemID = t->TechSystemID.value();
+        r.TechSystemID = t->TechSystemID;
         r.name = t->Name;
         r.code = t->Code;
         r.level = t->TechLevel == 0 ? std::string("IND2") : std::to_string(t->TechLevel);
@@ -178,11 +178,16 @@ void fillTechReport(const RaceAccess& access, RaceId raceID) {
     }
 }
 
+CommandRefusal printRefusal(RaceId raceID, bool accepted) {
+    if (raceID && !accepted) return std::string(kRefusedTechnology);
+    return std::nullopt;
+}
+
 reports::ReportRun printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
     reports::ReportRun run;
     run.raceChosen = raceID.value() != 0;
-    // A race chosen but refused: said after the race check, and nothing is printed.
-    if (raceID && !accepted) {
+    // A race chosen but refused: nothing is printed (the window has said why).
+    if (printRefusal(raceID, accepted)) {
         run.missingSubject = kRefusedTechnology;
         return run;
     }

@@ -5,7 +5,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/recordset.h"
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/db/rows.h"
@@ -75,10 +74,10 @@ long GetXORacksFromClassID(ShipClassId classID) {
                      .toDoubleOr(0));
 }
 
-long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quarters) {
+long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quarters, std::string* error) {
     const ShipRoom room = readShipRoom(shipID);
     if (!room.found) {
-        dialogs().message("Cannot find ship in ExpendableCapacity");
+        if (error) *error = "Cannot find ship in ExpendableCapacity";
         return 0;
     }
     const auto expendables = rules<row::Expendables>();
@@ -86,7 +85,7 @@ long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quar
     const row::Expendables* e = expendables->find(expendID);
     const row::TechSystem* t = e ? tech->find(e->TechSystemID) : nullptr;
     if (!t) {
-        dialogs().message("Cannot find ExpendID in ExpendableCapacity");
+        if (error) *error = "Cannot find ExpendID in ExpendableCapacity";
         return 0;
     }
     const int type = e->Type;

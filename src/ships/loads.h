@@ -44,8 +44,8 @@ long GetXORacksFromClassID(ShipClassId classID);
 
 // How many of `wanted` items of the expendable fit on the ship (never below 0); with `quarters`
 // only PCF are limited (by crew quarters), every other kind answers kNoQuartersLimit. A missing
-// ship or expendable is said and answers 0.
-long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quarters);
+// ship or expendable answers 0, and `error` (when given) says which.
+long ExpendableCapacity(ShipId shipID, ExpendId expendID, long wanted, bool quarters, std::string* error = nullptr);
 
 // The ship's magazine and XO racks become copies of the class's loadouts.
 void FillShipMagazine(ShipId shipID, ShipClassId classID);

@@ -19,11 +19,26 @@
 #include "row/ShipComponent.h"
 #include "row/ShipDesign.h"
 #include "autodesign_fixture.h"
+#include "core/ui/boxes.h"
 
 namespace vt::test {
 namespace {
 
 using autodesign::CreateShipDesign;
+using autodesign::DesignRunResult;
+
+// A run as the windows make it: the class name asked when the run needs one (held to what design
+// and class keep), then the run again with it; why it stopped shown.
+DesignRunResult runDesign(int slot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false) {
+    DesignRunResult r = CreateShipDesign(slot, pickClassName, noThemedNames, reuseIdentical);
+    if (!r.namePrompt.empty()) {
+        const auto typed = ui::askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", 40);
+        if (!typed) return {};
+        r = CreateShipDesign(slot, pickClassName, noThemedNames, reuseIdentical, *typed);
+    }
+    if (!r.refusal.empty()) dialogs().message(r.refusal);
+    return r;
+}
 
 long count(const std::string& table) { return dbVeltrane().scalar("select count(*) from " + table).toLongOr(0); }
 
@@ -80,7 +95,6 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
          [this] {
              knows({22, 20, 26});
              roll(3);
-             dlg.inputs.push_back(std::nullopt);
          },
          nullptr},
     };
@@ -92,19 +106,27 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
         c.arrange();
         const long designs = count("ShipDesign"), classes = count("ShipClass"), order = count("DesignCompOrder"),
                    comps = count("ShipComponent");
-        EXPECT_FALSE(CreateShipDesign(c.slot, true));
+        // The run shows and asks nothing itself.
+        const DesignRunResult r = CreateShipDesign(c.slot, true);
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(dlg.shown.empty());
         EXPECT_EQ(count("ShipDesign"), designs);
         EXPECT_EQ(count("ShipClass"), classes);
         EXPECT_EQ(count("DesignCompOrder"), order);
         EXPECT_EQ(count("ShipComponent"), comps);
         if (c.message) {
-            ASSERT_EQ(dlg.messages().size(), 1u);
-            EXPECT_EQ(dlg.messages()[0], c.message);
+            EXPECT_EQ(r.refusal, c.message);
+            EXPECT_TRUE(r.namePrompt.empty());
         } else {
-            ASSERT_NE(dlg.last(), nullptr);
+            EXPECT_TRUE(r.refusal.empty());
             // The question says which design it names: the wizard asks it for several in a row.
-            EXPECT_EQ(dlg.last()->text.rfind("No theme name is available. Please enter a name for this new design/class (Warship One", 0), 0u)
-                << dlg.last()->text;
+            EXPECT_EQ(r.namePrompt.rfind("No theme name is available. Please enter a name for this new design/class (Warship One", 0), 0u)
+                << r.namePrompt;
+            // Cancelled: nothing made.
+            dlg.inputs.push_back(std::nullopt);
+            EXPECT_FALSE(runDesign(c.slot, true));
+            ASSERT_NE(dlg.last(), nullptr);
+            EXPECT_EQ(dlg.last()->text, r.namePrompt);
             EXPECT_EQ(dlg.last()->title, "Enter Class Name");
         }
     }
@@ -119,10 +141,10 @@ TEST_F(DesignRun, TypedClassNameIsHeldToWhatDesignAndClassKeep) {
     p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 8, p.WeaponChoiceMissile1 = 17, p.WeaponChoiceMissile2 = 18;
     store(p);
     dlg.inputs.push_back(std::string("   "));  // nothing typed: nothing made
-    EXPECT_FALSE(CreateShipDesign(1, true));
+    EXPECT_FALSE(runDesign(1, true));
     EXPECT_EQ(count("ShipDesign"), 0);
     dlg.inputs.push_back(std::string(300, 'S'));
-    const auto r = CreateShipDesign(1, true);
+    const auto r = runDesign(1, true);
     ASSERT_TRUE(r);
     EXPECT_TRUE(dlg.sawText("Maximum length of class name is  40 characters"));
     EXPECT_EQ(rows::get<row::ShipDesign>(db(), r.shipDesignID).Name, std::string(40, 'S'));
@@ -140,7 +162,7 @@ TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     store(p);
     dlg.inputs.push_back("Sentinel");
 
-    const auto r = CreateShipDesign(1, true);
+    const auto r = runDesign(1, true);
     ASSERT_TRUE(r);
     EXPECT_GE(r.freeSpaces, 0.0f);
     const auto d = rows::get<row::ShipDesign>(db(), r.shipDesignID);
@@ -222,7 +244,7 @@ TEST_F(DesignRun, AnUnknownWeaponLayoutPlacesNoWeapon) {
     store(p);
     dlg.inputs.push_back("Unplaced");
 
-    const auto r = CreateShipDesign(1, true);
+    const auto r = runDesign(1, true);
     ASSERT_TRUE(r);
     std::map<int32_t, int32_t> ordered;
     for (const auto& o : rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ?", {Variant(r.shipDesignID)}))
@@ -244,7 +266,7 @@ TEST_F(DesignRun, CarrierGetsHangarsQuartersAndItsStandardSmallCraft) {
     p.Hull4XO = 0;
     store(p);
     dlg.inputs.push_back("Harbour");
-    const auto r = CreateShipDesign(4, false);
+    const auto r = runDesign(4, false);
     ASSERT_TRUE(r);
     auto comps = components(r.shipDesignID);
     const int32_t hangars = comps[93];
@@ -266,7 +288,7 @@ TEST_F(DesignRun, ThemedNameIsTakenWithoutAskingWhenNotPicking) {
     game().bUseThemes = true;
     db().execute("update Race set ThemeID = 4 where RaceID = ?", {Variant(raceID)});
     insert("RaceClassName", {{"RaceID", Variant(raceID)}, {"RaceClassName", Variant("Vigilant")}});
-    const auto r = CreateShipDesign(6, false);
+    const auto r = runDesign(6, false);
     ASSERT_TRUE(r);
     EXPECT_EQ(rows::get<row::ShipClass>(db(), r.shipClassID).ClassName, "Vigilant");
     EXPECT_EQ(count("RaceClassName"), 0);
@@ -292,7 +314,7 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
         for (int slot = 1; slot <= 7 && runs < 200; ++slot, ++runs) {
             dlg.clear();
             dlg.inputs.push_back("Run " + std::to_string(runs));
-            const auto result = CreateShipDesign(slot, true);
+            const auto result = runDesign(slot, true);
             if (!result) continue;
             ++built;
             EXPECT_GE(result.freeSpaces, 0.0f) << "seed " << seed << " slot " << slot;
@@ -342,7 +364,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 dlg.clear();
                 dlg.inputs.push_back(where);
                 const long designs = count("ShipDesign");
-                const auto r = CreateShipDesign(slot, false, false, true);
+                const auto r = runDesign(slot, false, false, true);
                 if (!r) {
                     faults.push_back(where + ": no class");
                     continue;
@@ -404,7 +426,7 @@ TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
     db().execute("update DPWeaponConfig set Beam1 = 50, Beam2 = 0 where WeaponConfigID = 1");  // half the free spaces armed
     reloadRules();
     dlg.inputs.push_back("Bare");
-    auto r = CreateShipDesign(1, true);
+    auto r = runDesign(1, true);
     ASSERT_TRUE(r);
     EXPECT_GT(r.freeSpaces, 0.0f);
 
@@ -414,7 +436,7 @@ TEST_F(DesignRun, FillAndTrimAlwaysEnd) {
     db().execute("update DPWeaponConfig set Beam1 = 90, Missile1 = 90 where WeaponConfigID = 2");
     reloadRules();
     dlg.inputs.push_back("Crammed");
-    r = CreateShipDesign(1, true);
+    r = runDesign(1, true);
     if (r) {
         EXPECT_EQ(r.freeSpaces, 0.0f);
     } else {

@@ -165,15 +165,18 @@ TEST_F(Philosophy, TooFewDistinctValuesEndWithAMessageNotAHang) {
     db().execute("update DPWeaponConfig set MaxChance = 0 where WeaponConfigID > 2");
     reloadRules();
     dice::seed(3);
-    CreateDesignPhil(RaceId(raceID));
+    std::vector<std::string> shortages;
+    CreateDesignPhil(RaceId(raceID), &shortages);
     auto p = philOf(raceID);
     EXPECT_EQ(std::set<int32_t>({p.WeaponChoiceBeam1, p.WeaponChoiceBeam2, p.WeaponChoiceBeam3}),
               std::set<int32_t>({6, 7, 8}));
     EXPECT_EQ(std::vector<int32_t>({p.WeaponChoiceBeam4, p.WeaponChoiceBeam5, p.WeaponChoiceBeam6}),
               std::vector<int32_t>({0, 0, 0}));
     EXPECT_EQ(p.WeaponConfig3, 0);
-    EXPECT_TRUE(dlg.sawText("The rules data offers only 3 beam weapon types for a design philosophy; the others are left empty."));
-    EXPECT_TRUE(dlg.sawText("The rules data offers only 2 weapon configurations for a design philosophy; the others are left empty."));
+    EXPECT_EQ(shortages, (std::vector<std::string>{
+                             "The rules data offers only 3 beam weapon types for a design philosophy; the others are left empty.",
+                             "The rules data offers only 2 weapon configurations for a design philosophy; the others are left empty."}));
+    EXPECT_TRUE(dlg.shown.empty());
     reloadRules();
 }
 

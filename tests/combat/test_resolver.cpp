@@ -529,7 +529,10 @@ TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
         EXPECT_TRUE(a.destroyed);
         EXPECT_EQ(a.deleteQuestion.rfind("All systems on board Target have been eliminated. Do you wish to delete this unit?", 0), 0u);
         // The resolver asks; a Yes deletes it.
-        if (dialogs().yesNo(a.deleteQuestion, kUnitDestroyedTitle)) a.targetDeleted = deleteDestroyedTarget(ShipId(static_cast<int32_t>(target.ship)));
+        if (dialogs().yesNo(a.deleteQuestion, kUnitDestroyedTitle)) {
+            damage::RemoveShip remove{currentAccess(), ShipId(static_cast<int32_t>(target.ship))};
+            if (dialogs().yesNo(damage::removeShipQuestion(remove.shipID, false))) a.targetDeleted = run(remove).done;
+        }
         EXPECT_EQ(a.targetDeleted, remove);
         ASSERT_FALSE(dlg.shown.empty());
         EXPECT_TRUE(inReport(a.combatReport, "Total Damage: 50\r\nTarget is Destroyed\r\n\r\n"));

@@ -113,17 +113,22 @@ TEST_F(DamageTest, PointsWalkTheRowsByTheirRules) {
     // Hits to kill 3, 7 points on four: two destroyed and one partly damaged; one more point then
     // does not finish it, two do.
     auto m = plain({4}, {{{"HTK", 3}}});
+    DamageTally tally;
     p = 7;
-    cmdApplyDamage(ShipId(m.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(m.ship), 0, p, 1, false, false, &tally);
     EXPECT_EQ(destroyedOf(m.ship, 9001), 2);
     EXPECT_EQ(subOf(m.ship, rows(m.design)[0]), 1);
     p = 2;
-    cmdApplyDamage(ShipId(m.ship), 0, p, 1, false, false);
+    cmdApplyDamage(ShipId(m.ship), 0, p, 1, false, false, &tally);
     EXPECT_EQ(destroyedOf(m.ship, 9001), 3);
     EXPECT_EQ(subOf(m.ship, rows(m.design)[0]), 0);
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{
-                                  "A A system received 1 hits but was only partially damaged.",
-                                  "A system was already partially damaged. It has been destroyed by an additional 2 points of damage"}));
+    std::vector<std::string> told;
+    for (const Notice& n : tally.notices) told.push_back(n.text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "A A system received 1 hits but was only partially damaged.",
+                        "A system was already partially damaged. It has been destroyed by an additional 2 points of damage"}));
+    // Nothing is shown from inside the damage: the caller tells it.
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
@@ -163,12 +168,15 @@ TEST_F(DamageTest, ShieldsEnginesPrimaryAndCollapse) {
     auto c = plain({2, 5}, {{{"CollapsePoints", 2}}, {{"CollapsePoints", 1}}});
     dice::script({7});
     p = 1;
-    dlg.shown.clear();
-    cmdApplyDamage(ShipId(c.ship), 0, p, 1, false, true);
+    DamageTally collapse;
+    collapse.source = "Gun";
+    cmdApplyDamage(ShipId(c.ship), 0, p, 1, false, true, &collapse);
     EXPECT_EQ(destroyedOf(c.ship, 9001), 2);
     EXPECT_EQ(destroyedOf(c.ship, 9002), 3);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"0 components were destroyed normally and 5 components were destroyed "
-                                                       "by 1 collapsible damage rolls. Total components destroyed: 5"});
+    ASSERT_EQ(collapse.notices.size(), 1u);
+    EXPECT_EQ(collapse.notices[0].text, "0 components were destroyed normally and 5 components were destroyed "
+                                        "by 1 collapsible damage rolls. Total components destroyed: 5");
+    EXPECT_EQ(collapse.notices[0].title, "Collapsible Damage - Gun");
 
     // A roll of 1 destroys one system however many points a collapse needs.
     auto one = plain({3}, {{{"CollapsePoints", 5}}});

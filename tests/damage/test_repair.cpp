@@ -17,6 +17,12 @@ using namespace vt::test;
 
 namespace {
 
+// A command built in place, run once.
+template <class C>
+CommandResult runCopy(C c) {
+    return run(c);
+}
+
 class RepairTest : public DbTest {
 protected:
     void SetUp() override {
@@ -153,9 +159,10 @@ TEST_F(RepairTest, ShieldAndArmourChecks) {
     EXPECT_FALSE(CheckForALArmour(ShipId(id(s.ship))));
     // A ship whose design cannot be read is reported, never taken as shielded.
     db().execute("delete from ShipClass");
-    dlg.clear();
-    EXPECT_FALSE(CheckForShields(ShipId(id(s.ship))));
-    EXPECT_TRUE(dlg.sawText("Unable to read the design"));
+    Notices said;
+    EXPECT_FALSE(CheckForShields(ShipId(id(s.ship)), &said));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "ERROR: Unable to read the design of ship " + std::to_string(s.ship));
 }
 
 // The race's own setting: stored for its player, refused for another race's or a ship gone.
@@ -182,22 +189,21 @@ TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
     game().nGameTurn = 3;
     lose(s.ship, 9001, 1);
     const long long task = insert("ShipyardTask", {{"ShipID", s.ship}});
-    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 1);
-    EXPECT_TRUE(dlg.sawText("Cannot destroy this ship as there are related Shipyard Tasks."));
-    db().execute("delete from ShipyardTask where rowid = ?", {task});
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 1);
+    RemoveShip destroy{currentAccess(), ShipId(id(s.ship))};
+    EXPECT_EQ(run(destroy).refusal, "Cannot destroy this ship as there are related Shipyard Tasks.");
     EXPECT_FALSE(IsDestroyed(ShipId(id(s.ship))));
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 0);
+    db().execute("delete from ShipyardTask where rowid = ?", {task});
+    EXPECT_EQ(removeShipQuestion(destroy.shipID, false), "Are you sure you want to destroy this ship, Target?");
+    EXPECT_EQ(removeShipQuestion(destroy.shipID, true), "Are you sure you want to scrap this ship, Target?");
+    EXPECT_TRUE(run(destroy).done);
+    EXPECT_TRUE(destroy.told.empty());
     EXPECT_DOUBLE_EQ(db().scalar("select MissileFund from Race where RaceID = ?", {s.race}).toDouble(), 250);
     EXPECT_DOUBLE_EQ(db().scalar("select OldMFBalance from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 250);
     EXPECT_TRUE(IsDestroyed(ShipId(id(s.ship))));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);  // the rows naming the ship went with it
     // A ship that is not there is an error, not "removed".
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(DestroyShip(ShipId(id(s.ship))), 1);
-    EXPECT_TRUE(dlg.sawText("ERROR: ShipID not found"));
+    EXPECT_EQ(run(destroy).refusal, "ERROR: ShipID not found");
+    EXPECT_EQ(removeShipQuestion(destroy.shipID, false), "Are you sure you want to destroy this ship?");
 }
 
 TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
@@ -216,10 +222,9 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
     for (const Case& c : cases) {
         auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"Cost", c.cost}, {"ClassName", "Hawk"}}, {{"RepairCost", c.repair}});
         insert("EconomicTurns", {{"RaceID", s.race}, {"ScrapShips", 10}});
-        dlg.clear();
-        dlg.answers = {Answer::Yes};
-        EXPECT_EQ(ScrapShip(ShipId(id(s.ship))), 0);
-        EXPECT_EQ(dlg.lastMessage(), c.message);
+        RemoveShip scrap{currentAccess(), ShipId(id(s.ship)), true};
+        EXPECT_TRUE(run(scrap).done);
+        EXPECT_EQ(scrap.told, c.message);
         EXPECT_DOUBLE_EQ(db().scalar("select ScrapShips from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 10 + c.income);
         Recordset h = db().openRecordset("select GameTurn, ShipName, ScrapValue from ScrapHistory where RaceID = ?", {s.race},
                                          RecordsetType::Snapshot);
@@ -232,8 +237,8 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
     auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {}, {{"RepairCost", 40}});
     insert("EconomicTurns", {{"RaceID", s.race}});
     db().execute("update Ship set ShipClassID = 999999 where ShipID = ?", {s.ship});
-    dlg.answers = {Answer::Yes};
-    EXPECT_EQ(ScrapShip(ShipId(id(s.ship))), 1);
+    RemoveShip scrap{currentAccess(), ShipId(id(s.ship)), true};
+    EXPECT_EQ(run(scrap).refusal, "Error: Ship not known in GetBuildCostFromShip");
     EXPECT_FALSE(shipCol(s.ship, "ShipID").isEmpty());
     EXPECT_EQ(db().scalar("select count(*) from ScrapHistory where RaceID = ?", {s.race}).toLong(), 0);
 }
@@ -241,23 +246,27 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
 TEST_F(RepairTest, CommandsThatChangeDamageNeedTheSpaceMaster) {
     techSystem(db(), 9001, "A");
     auto s = damageableShip(db(), {{9001, 3}});
-    logon().bSM = false;
     lose(s.ship, 9001, 1);
-    const int32_t ship = id(s.ship);
-    EXPECT_FALSE(repairAll(ShipId(ship)));
-    EXPECT_FALSE(damageSystem(ShipId(ship), TechSystemId(9001), 1));
-    EXPECT_FALSE(repairSystem(ShipId(ship), TechSystemId(9001), 1));
-    EXPECT_FALSE(damageAll(ShipId(ship), PopulateSystems(ShipId(ship), ShipDesignId(id(s.design))).ok));
-    EXPECT_FALSE(applyDamage(ShipId(ship), 0, "2", false));
-    EXPECT_FALSE(repairAllShields(ShipId(ship)));
-    EXPECT_FALSE(repairSomeShields(ShipId(ship), ShipDesignId(id(s.design))));
-    EXPECT_EQ(DestroyShip(ShipId(ship)), 1);
-    EXPECT_EQ(ScrapShip(ShipId(ship)), 1);
+    const ShipId ship(id(s.ship));
+    // The race's own player, logged on: refused with the reason, nothing written.
+    const RaceAccess player = playerOf(s.race);
+    const std::vector<PanelRow> intact = PopulateSystems(ship, ShipDesignId(id(s.design))).ok;
+    const std::vector<std::string> refusals = {
+        runCopy(RepairAll{player, ship}).refusal,
+        runCopy(DamageSystem{player, ship, TechSystemId(9001), 1}).refusal,
+        runCopy(RepairSystem{player, ship, TechSystemId(9001), 1}).refusal,
+        runCopy(DamageAll{player, ship, intact}).refusal,
+        runCopy(ApplyDamage{player, ship, 0, 2}).refusal,
+        runCopy(MarkDestroyed{player, ship}).refusal,
+        runCopy(RepairAllShields{player, ship}).refusal,
+        runCopy(RepairSomeShields{player, ship, ShipDesignId(id(s.design)), 0}).refusal,
+        runCopy(RemoveShip{player, ship}).refusal,
+        runCopy(RemoveShip{player, ship, true}).refusal,
+    };
+    for (const std::string& r : refusals) EXPECT_EQ(r, kNeedSMForDamage);
     EXPECT_EQ(damagedOf(s.ship, 9001), 1);
-    EXPECT_FALSE(IsDestroyed(ShipId(ship)));
-    // Each was refused with the reason; none asked anything of the player first.
-    EXPECT_TRUE(dlg.sawText(kNeedSMForDamage));
-    EXPECT_TRUE(std::none_of(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "yesNo" || x.kind == "input"; }));
+    EXPECT_FALSE(IsDestroyed(ship));
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(RepairTest, ShieldRecharge) {
@@ -295,24 +304,20 @@ TEST_F(RepairTest, PartialAndFullShieldRepair) {
     damagedRow(s.ship, r[1], 4);
     damagedRow(s.ship, r[2], 1);
     UpdateCompDamage(ShipId(id(s.ship)));
-    dlg.inputs = {std::string("abc")};
-    EXPECT_FALSE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
-    EXPECT_EQ(dlg.lastMessage(), "Number of shields must be a whole number from 0 to 1000000");
-    dlg.inputs = {std::string("7")};
-    EXPECT_FALSE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
-    EXPECT_EQ(dlg.lastMessage(), "This class of ship only mounts 6 shield systems");
+    const ShipId ship(id(s.ship));
+    const ShipDesignId design(id(s.design));
+    EXPECT_EQ(rangeMessage(kRepairShieldsField), "Number of shields must be a whole number from 0 to 1000000");
+    EXPECT_EQ(runCopy(RepairSomeShields{currentAccess(), ship, design, 7}).refusal, "This class of ship only mounts 6 shield systems");
     EXPECT_EQ(rowDamage(s.ship, r[1]), 4);
-    dlg.inputs = {std::string("3")};
-    EXPECT_TRUE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
+    EXPECT_TRUE(runCopy(RepairSomeShields{currentAccess(), ship, design, 3}).done);
     EXPECT_EQ(rowDamage(s.ship, r[0]), -1);
     EXPECT_EQ(rowDamage(s.ship, r[1]), 3);
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
-    dlg.inputs = {std::nullopt};
-    EXPECT_TRUE(repairSomeShields(ShipId(id(s.ship)), ShipDesignId(id(s.design))));
+    EXPECT_TRUE(runCopy(RepairSomeShields{currentAccess(), ship, design, 0}).done);
     EXPECT_EQ(rowDamage(s.ship, r[1]), 3);
-    const auto sheet = repairAllShields(ShipId(id(s.ship)));
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(*sheet, shipCol(s.ship, "CurrentControl").toText());
+    RepairAllShields all{currentAccess(), ship};
+    ASSERT_TRUE(run(all).done);
+    EXPECT_EQ(all.sheet, shipCol(s.ship, "CurrentControl").toText());
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);
     EXPECT_EQ(rowDamage(s.ship, r[2]), 1);  // other systems keep their damage
 }
@@ -328,36 +333,38 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     EXPECT_EQ(stepCount(panel.ok[0].text, false, true), 5);
     EXPECT_EQ(stepCount("25x B", true, false), 10);
     EXPECT_EQ(stepCount("0x B", true, false), 0);
-    EXPECT_TRUE(damageSystem(ShipId(ship), TechSystemId(9001), 3));
+    const RaceAccess sm = currentAccess();
+    EXPECT_TRUE(runCopy(DamageSystem{sm, ShipId(ship), TechSystemId(9001), 3}).done);
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
-    EXPECT_TRUE(repairSystem(ShipId(ship), TechSystemId(9001), 1));
+    EXPECT_TRUE(runCopy(RepairSystem{sm, ShipId(ship), TechSystemId(9001), 1}).done);
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 2);
-    EXPECT_TRUE(repairSystem(ShipId(ship), TechSystemId(9001), 10));
+    EXPECT_TRUE(runCopy(RepairSystem{sm, ShipId(ship), TechSystemId(9001), 10}).done);
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);
     panel = PopulateSystems(ShipId(ship), ShipDesignId(id(s.design)));
-    EXPECT_TRUE(damageAll(ShipId(ship), panel.ok));
+    EXPECT_TRUE(runCopy(DamageAll{sm, ShipId(ship), panel.ok}).done);
     EXPECT_EQ(damagedOf(s.ship, 9001), 5);
     EXPECT_EQ(damagedOf(s.ship, 9002), 4);
     EXPECT_TRUE(CheckForDestruction(ShipId(ship)));
-    // Apply Damage on a ship with nothing left asks; No keeps it, marked.
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(applyDamage(ShipId(ship), 0, "", false));  // an empty box is no amount
-    EXPECT_EQ(dlg.lastMessage(), rangeMessage(kDamageAmountField));
-    const auto applied = applyDamage(ShipId(ship), 0, "0", false);
-    ASSERT_TRUE(applied);
-    EXPECT_FALSE(applied->destroy);
-    EXPECT_EQ(dlg.lastShown().title, "Unit Destroyed");
-    EXPECT_EQ(dlg.lastShown().text, "All systems on board Target have been eliminated. Do you wish to destroy this unit?");
+    // Apply Damage on a ship with nothing left says so (the window asks); marked when kept.
+    ApplyDamage hit{sm, ShipId(ship), 0, 0};
+    ASSERT_TRUE(run(hit).done);
+    EXPECT_TRUE(hit.nothingLeft);
+    EXPECT_EQ(nothingLeftQuestion(ShipId(ship)), "All systems on board Target have been eliminated. Do you wish to destroy this unit?");
+    EXPECT_FALSE(IsDestroyed(ShipId(ship)));
+    EXPECT_TRUE(runCopy(MarkDestroyed{sm, ShipId(ship)}).done);
     EXPECT_TRUE(IsDestroyed(ShipId(ship)));
     EXPECT_EQ(damagedOf(s.ship, 9002), 4);
     // Repair All brings it back as its class was built.
     DamageXORacks(ShipId(ship), 1, false);
     db().execute("update ShipClass set DesignCode = '[1]AAAAABBBB[1]'");
-    EXPECT_EQ(repairAll(ShipId(ship)), std::optional<std::string>("[1]AAAAABBBB[1]"));
+    RepairAll repair{sm, ShipId(ship)};
+    ASSERT_TRUE(run(repair).done);
+    EXPECT_EQ(repair.sheet, "[1]AAAAABBBB[1]");
+    EXPECT_TRUE(repair.notice.empty());
     EXPECT_FALSE(IsDestroyed(ShipId(ship)));
     EXPECT_EQ(shipCol(s.ship, "CurrentControl").toText(), "[1]AAAAABBBB[1]");
     EXPECT_EQ(GetDamagedXO(ShipId(ship), false), 0);
@@ -378,7 +385,7 @@ TEST_F(RepairTest, PanelListsAndRacks) {
     std::vector<std::string> damaged;
     for (const auto& r : p.damaged) damaged.push_back(r.text);
     EXPECT_EQ(damaged, (std::vector<std::string>{"1x A system", "2x B system", "2x XOa Racks", "1x XOg Racks"}));
-    EXPECT_EQ(p.damaged.back().techID, 0);
+    EXPECT_FALSE(p.damaged.back().techID);
 }
 
 TEST_F(RepairTest, DamagedShipsOfARace) {

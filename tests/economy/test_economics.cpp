@@ -90,16 +90,17 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
 
     game().nGameTurn = 0;
     logon().nDefaultRaceID = {};
-    EXPECT_FALSE(historyNotesAllowed());
-    EXPECT_EQ(dlg.lastMessage(), kNoHistoryOnTurnZero);
+    EXPECT_EQ(historyNotesRefusal(), CommandRefusal(kNoHistoryOnTurnZero));
     game().nGameTurn = 4;
-    EXPECT_FALSE(historyNotesAllowed());
-    EXPECT_EQ(dlg.lastMessage(), kNoDefaultRaceForHistory);
+    EXPECT_EQ(historyNotesRefusal(), CommandRefusal(kNoDefaultRaceForHistory));
     logon().nDefaultRaceID = RaceId(race);
-    EXPECT_TRUE(historyNotesAllowed());
+    EXPECT_EQ(historyNotesRefusal(), std::nullopt);
 }
 
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
+    EXPECT_EQ(printRefusal(RaceId()), CommandRefusal(kNoRaceSelected));
+    EXPECT_EQ(printRefusal(RaceId(r())), std::nullopt);
+    // Run all the same, the print-outs print nothing and say why.
     EXPECT_EQ(reports::runReport(PrintLedger(RaceId(), "", [](LedgerLine) { return std::string(); })).outcome, reports::RunOutcome::NoRace);
     EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
     EXPECT_EQ(reports::runReport(PrintPopulations(RaceId(), "", {})).outcome, reports::RunOutcome::NoRace);

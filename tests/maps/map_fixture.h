@@ -16,6 +16,13 @@ namespace vt::test {
 
 class MapTest : public DbTest {
 protected:
+    // The texts of what the list had to say since last asked (no window shows them here).
+    static std::vector<std::string> told(SystemList& list) {
+        std::vector<std::string> out;
+        for (const SystemList::Notice& n : list.takeNotices()) out.push_back(n.text);
+        return out;
+    }
+
     static constexpr RaceId kMe{1};
     static constexpr RaceId kAlien{2};
 

@@ -166,7 +166,8 @@ TEST_F(SystemListTest, AddedSystemGetsTheFiguresOfALoadedOne) {
     EXPECT_EQ(partial.Count(), 2);
     partial.AddExtraSystem(SystemId(30));  // not known to the race
     EXPECT_EQ(partial.Count(), 2);
-    EXPECT_EQ(dlg.messages().size(), 1u);
+    EXPECT_EQ(told(partial).size(), 1u);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(SystemListTest, RefreshesFollowFleetsSurveysAndNames) {
@@ -205,9 +206,10 @@ TEST_F(SystemListTest, UnreadableRowsAreLeftOutWithOneMessage) {
     db().execute("update RaceSysSurvey set Name = NULL where RaceID = ?", {Variant(kMe)});
     SystemList list(kMe);
     EXPECT_EQ(list.Count(), 0);
-    ASSERT_EQ(dlg.messages().size(), 1u);
-    EXPECT_NE(dlg.messages()[0].find("System 10"), std::string::npos);
-    EXPECT_NE(dlg.messages()[0].find("System 20"), std::string::npos);
+    const auto said = told(list);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("System 10"), std::string::npos);
+    EXPECT_NE(said[0].find("System 20"), std::string::npos);
 }
 
 TEST_F(SystemListTest, AnUnreadableValueLeavesOnlyItsSystemOut) {
@@ -215,9 +217,10 @@ TEST_F(SystemListTest, AnUnreadableValueLeavesOnlyItsSystemOut) {
     SystemList list(kMe);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Item(1).SystemName, "Alpha");
-    ASSERT_EQ(dlg.messages().size(), 1u);
-    EXPECT_NE(dlg.messages()[0].find("System 20 cannot be read"), std::string::npos);
-    EXPECT_EQ(dlg.messages()[0].find("System 10"), std::string::npos);
+    const auto said = told(list);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("System 20 cannot be read"), std::string::npos);
+    EXPECT_EQ(said[0].find("System 10"), std::string::npos);
 }
 
 TEST_F(MapTest, ALabelWithoutAFontNameShowsInArialAndAnEmptyNameStaysEmpty) {
@@ -271,8 +274,9 @@ TEST_F(MapTest, WarpPointDataJoinsBothEndsOfAChartedLink) {
             EXPECT_EQ(w.ExitSystemKey, "");
         }
     }
-    ASSERT_EQ(dlg.messages().size(), 1u);
-    EXPECT_NE(dlg.messages()[0].find("WP Link not found"), std::string::npos);
+    const auto said = told(list);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("WP Link not found"), std::string::npos);
 
     // The side panel's "Cap": an explored link at its weaker end, seen from either end; a point
     // whose far end is not known, or that is unexplored, at its own type's.

@@ -60,8 +60,9 @@ TEST_F(SystemMapTest, FindsByNameThenByNumberThenNotAtAll) {
 TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
     EXPECT_TRUE(changeLocation(playerOf(me.value()), me, sol, {2100, 1200}));
     EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Xcor, 2100);
-    EXPECT_FALSE(changeLocation(playerOf(me.value()), me, SystemId(sol.value() + 1), {1, 1}));
-    EXPECT_TRUE(dlg.sawText("ERROR - Missing record in Map.ChangeLocation. Notify "));
+    std::string error;
+    EXPECT_FALSE(changeLocation(playerOf(me.value()), me, SystemId(sol.value() + 1), {1, 1}, &error));
+    EXPECT_EQ(error.rfind("ERROR - Missing record in Map.ChangeLocation. Notify ", 0), 0u);
 
     EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "No Notes");
     storeNotes(playerOf(me.value()), me, sol, "No Notes");

@@ -55,13 +55,14 @@ TEST_F(ViewTest, ZoomStopsAtBothEnds) {
     SystemList list(kMe, false, hooks);
     for (int i = 0; i < 7; ++i) list.Zoom(false);
     EXPECT_FLOAT_EQ(list.view().nMapZoom, 0.262144f);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum zoom out level reached"});
+    EXPECT_EQ(told(list), std::vector<std::string>{"Maximum zoom out level reached"});
     EXPECT_EQ(redraws, 7);
-    dlg.clear();
     for (int i = 0; i < 40; ++i) list.Zoom(true);
     EXPECT_LE(list.view().nMapZoom, kMaxMapZoom);
     EXPECT_GT(list.view().nMapZoom * 1.25f, kMaxMapZoom);
-    EXPECT_EQ(dlg.lastMessage(), "Maximum zoom in level reached");
+    const auto said = told(list);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Maximum zoom in level reached");
     EXPECT_FLOAT_EQ(list.view().nMapRadius, 300 * list.view().nMapZoom);
 }
 
@@ -69,6 +70,9 @@ TEST_F(ViewTest, CentringFindsANameInAnyCaseAndRecordsIt) {
     int sidebars = 0;
     MapHooks hooks;
     hooks.sidebar = [&] { ++sidebars; };
+    // The window's hook tells at once.
+    std::vector<SystemList::Notice> shown;
+    hooks.tell = [&](const std::string& text, const std::string& title) { shown.push_back({text, title}); };
     SystemList list(kMe, false, hooks);
     MapView& v = list.view();
     v.nMapWidth = 16000;
@@ -91,10 +95,11 @@ TEST_F(ViewTest, CentringFindsANameInAnyCaseAndRecordsIt) {
 
     list.CentreOnSystemID(SystemId(0), "Nowhere", true);
     EXPECT_EQ(v.nMapSystemID, SystemId(3));
-    ASSERT_EQ(dlg.shown.size(), 1u);
-    EXPECT_EQ(dlg.shown[0].title, "No System Found");
-    EXPECT_NE(dlg.shown[0].text.find("Unable to find Nowhere."), std::string::npos);
-    EXPECT_NE(dlg.shown[0].text.find("ignores upper and lower case"), std::string::npos);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "No System Found");
+    EXPECT_NE(shown[0].text.find("Unable to find Nowhere."), std::string::npos);
+    EXPECT_NE(shown[0].text.find("ignores upper and lower case"), std::string::npos);
+    EXPECT_TRUE(list.takeNotices().empty());
 
     list.CentreOnSystemID(SystemId(4), "", true);  // not on this race's map: nothing changes
     EXPECT_EQ(v.nMapSystemID, SystemId(3));
@@ -168,9 +173,8 @@ TEST_F(ViewTest, LineUpSnapsEachAxisAndNegativesAlike) {
 TEST_F(ViewTest, ZeroGridGivesOneMessageAndMovesNothing) {
     SystemList list(kMe);
     for (const char* grid : {"", "0", "abc"}) {
-        dlg.clear();
         list.LineUpSystems(grid);
-        EXPECT_EQ(dlg.messages().size(), 1u) << grid;
+        EXPECT_EQ(told(list).size(), 1u) << grid;
         EXPECT_EQ(list.Item("2").OriginalXcor, 1250);
     }
 }
@@ -180,7 +184,7 @@ TEST_F(ViewTest, PositionsBeyondTheLongRangeAreReportedOnce) {
     for (auto& s : list) s->OriginalXcor = 2000000000;
     list.view().MapXOffset = 2000000000;
     list.SetSystemPositions();
-    EXPECT_EQ(dlg.messages().size(), 1u);
+    EXPECT_EQ(told(list).size(), 1u);
     EXPECT_EQ(list.Item("1").Xcor, 1000);  // keeps its last place
 }
 

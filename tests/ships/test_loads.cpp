@@ -89,9 +89,12 @@ TEST_F(Loads, DestroyedHoldsAreNotFree) {
 
 TEST_F(Loads, MissingShipOrExpendableIsSaidAndAnswersZero) {
     const long long s = ship("Alpha");
-    EXPECT_EQ(ExpendableCapacity(ShipId(999), ExpendId(1), 1, false), 0);
-    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(99999), 1, false), 0);
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Cannot find ship in ExpendableCapacity", "Cannot find ExpendID in ExpendableCapacity"}));
+    std::string missingShip, missingItem;
+    EXPECT_EQ(ExpendableCapacity(ShipId(999), ExpendId(1), 1, false, &missingShip), 0);
+    EXPECT_EQ(ExpendableCapacity(ShipId(s), ExpendId(99999), 1, false, &missingItem), 0);
+    EXPECT_EQ(missingShip, "Cannot find ship in ExpendableCapacity");
+    EXPECT_EQ(missingItem, "Cannot find ExpendID in ExpendableCapacity");
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(FreeHoldSpace(ShipId(999)), 0);
     EXPECT_EQ(GetXORacksFromClassID(ShipClassId(cls)), 4);
     EXPECT_EQ(GetXORacksFromClassID(ShipClassId(999)), 0);

@@ -10,6 +10,9 @@
 #include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/namelength.h"
+#include "core/ui/boxes.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
@@ -168,7 +171,9 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
 }
 
 void frmAutoDesign::newPhilosophy() {
-    autodesign::newPhilosophyFor(access_, raceID_);
+    std::vector<std::string> shortages;
+    if (autodesign::newPhilosophyFor(access_, raceID_, &shortages))
+        for (const std::string& text : shortages) dialogs().message(text);
     load();
 }
 
@@ -212,8 +217,16 @@ void frmAutoDesign::design(int slot) {
     // whatever the default race has become since it opened.
     const long previous = logon().nDefaultRaceID.value();
     logon().nDefaultRaceID = RaceId(raceID_);
-    for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s)
-        autodesign::CreateShipDesign(s, true, noThemed);
+    for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s) {
+        auto r = autodesign::CreateShipDesign(s, true, noThemed);
+        // Without a themed name the run says which design it needs a name for, then makes it.
+        if (!r.namePrompt.empty()) {
+            const auto typed = askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", std::min(kMaxClassName, kMaxDesignName));
+            if (!typed) continue;
+            r = autodesign::CreateShipDesign(s, true, noThemed, false, *typed);
+        }
+        if (!r.refusal.empty()) dialogs().message(r.refusal);
+    }
     logon().nDefaultRaceID = RaceId(previous);
 }
 

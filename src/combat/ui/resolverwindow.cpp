@@ -27,6 +27,8 @@
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/runcommand.h"
+#include "damage/repair.h"
 #include "core/windowids.h"
 #include "ordnance/colours.h"
 #include "ui_frmWeapons.h"
@@ -302,8 +304,15 @@ private:
         ui.txtDetail->setPlainText(q(r.report).replace("\r\n", "\n"));
         if (!target_.targetShipID) return;
         combat::VolleyApplied a = combat::applyVolley(r, model_, lists_, target_);
-        if (a.destroyed && dialogs().yesNo(a.deleteQuestion, combat::kUnitDestroyedTitle))
-            a.targetDeleted = combat::deleteDestroyedTarget(target_.targetShipID);
+        for (const damage::Notice& n : a.notices) dialogs().message(n.text, n.title);
+        if (a.destroyed && dialogs().yesNo(a.deleteQuestion, combat::kUnitDestroyedTitle)) {
+            // Deleting a unit is the referee's: the firing side's access if it is the Space Master's.
+            damage::RemoveShip remove{target_.access.spaceMaster() ? target_.access : askSpaceMasterAccess(), target_.targetShipID};
+            std::string question;
+            if (mayRun(remove) && runAction("cmdFire_Click", [&] { question = damage::removeShipQuestion(remove.shipID, false); }) &&
+                dialogs().yesNo(question))
+                a.targetDeleted = runShown(remove);
+        }
         // A volley refused on applying leaves no result standing as though it had been fired.
         if (!a.applied) clearResults();
         // A deleted target cannot be fired at again.

@@ -237,9 +237,13 @@ void frmAltMap::wireDisplayOptions() {
             colourPreview();
         });
     connect(ui->cmdSaveColour, &QPushButton::clicked, this, [this] {
+        std::string refusal;
         const auto colour = readMapColour(ui->txtRed->text().toStdString(), ui->txtGreen->text().toStdString(),
-                                          ui->txtBlue->text().toStdString());
-        if (!colour) return;
+                                          ui->txtBlue->text().toStdString(), refusal);
+        if (!colour) {
+            dialogs().message(refusal);
+            return;
+        }
         const auto [r, g, b] = *colour;
         bool saved = false;
         runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(access_, logon().nDefaultRaceID, r, g, b); });
@@ -406,6 +410,7 @@ void frmAltMap::buildModel(const char* procedure) {
     hooks.redraw = [this] { redraw(); };
     hooks.redrawSystem = [this](System&, bool) { redraw(); };
     hooks.sidebar = [this] { DisplaySidebarInfo(); };
+    hooks.tell = [](const std::string& text, const std::string& title) { dialogs().message(text, title); };
     // A system the race has not entered shows the side panel without its details.
     hooks.detailFields = [this](bool show) {
         detailShown_ = show;

@@ -173,7 +173,10 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
                     : "Are you sure you want to transfer information on the currently highlighted systems to another "
                       "race?";
     if (!dialogs().yesNo(question)) return;
-    if (!mayGiveAway()) return;
+    if (!mayGiveAway()) {
+        dialogs().message(kGiveAwayRefused);
+        return;
+    }
     const RaceId from = logon().nDefaultRaceID;
     const RaceId to = pickReceiver ? pickReceiver(from) : RaceId();
     if (!to || to == from) return;

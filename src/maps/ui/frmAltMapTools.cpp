@@ -72,7 +72,9 @@ void frmAltMap::wireTools() {
     });
     onLeave(ui->txtLineUp, [this] {
         const std::string t = ui->txtLineUp->text().toStdString();
-        runAction("txtLineUp_LostFocus", [&] { saveGridSize(access_, logon().nDefaultRaceID, t); });
+        CommandRefusal refusal;
+        runAction("txtLineUp_LostFocus", [&] { refusal = saveGridSize(access_, logon().nDefaultRaceID, t); });
+        if (refusal) dialogs().message(*refusal);
     });
 
     // Order of battle and cycling.
@@ -245,7 +247,11 @@ void frmAltMap::cmdPopulate_Click() {
         boxes[static_cast<std::size_t>(i)] = {findChild<QLineEdit*>(QString("txtPop%1").arg(i))->text().toStdString(),
                                               findChild<QLineEdit*>(QString("txtIU%1").arg(i))->text().toStdString()};
     }
-    if (!readPopBoxes(plan, boxes)) return;
+    std::string refusal;
+    if (!readPopBoxes(plan, boxes, refusal)) {
+        dialogs().message(refusal);
+        return;
+    }
     const auto systems = highlighted();
     const RaceId race = logon().nDefaultRaceID;
     std::vector<std::string> takeovers;

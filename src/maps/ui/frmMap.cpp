@@ -29,6 +29,8 @@
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/dialogs.h"
+#include "economy/mapvalues.h"
 #include "maps/systemmap.h"
 #include "ui_frmMap.h"
 
@@ -225,8 +227,10 @@ void frmMap::DisplaySystems() {
     };
     systemmap::Boxes built;
     if (runAction("DisplaySystems",
-                  [&] { built = systemmap::displaySystems(access_, race, type, scroll(), mapScale_, width); }))
+                  [&] { built = systemmap::displaySystems(access_, race, type, scroll(), mapScale_, width); })) {
         boxes_ = std::move(built);
+        if (boxes_.noGovernment) dialogs().message(economy::kNoGovernment);
+    }
     for (QGraphicsItem* i : items_) delete i;
     items_.clear();
     items_.reserve(boxes_.boxes.size());
@@ -452,10 +456,12 @@ void frmMap::dropped(const QPoint& viewPoint) {
     const RaceId race = logon().nDefaultRaceID;
     bool stored = false;
     systemmap::Coordinates c;
+    std::string error;
     runAction("ChangeLocation", [&] {
         c = systemmap::droppedAt(left, top, scroll(), mapScale_, bOverview_);
-        stored = systemmap::changeLocation(access_, race, b.SystemID, c);
+        stored = systemmap::changeLocation(access_, race, b.SystemID, c, &error);
     });
+    if (!error.empty()) dialogs().message(error);
     if (!stored) {
         items_[static_cast<std::size_t>(nSelectedBox_)]->setPos(px(b.left), px(b.top));
         return;

@@ -29,6 +29,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "autodesign/designrun.h"
 #include "races/race.h"
 #include "ui_frmRaceCreation.h"
 
@@ -559,8 +560,28 @@ bool frmRaceCreation::finish() {
         if (generated > 0)
             runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, SystemId(generated), race_.makeFleets); });
     }
-    if (!made.philosophy.empty()) makeFirstDesigns(made.raceID, race_.title);
+    if (!made.philosophy.empty()) makeFirstDesigns(made.raceID);
     return true;
+}
+
+// The first ship designs and classes of the race from its philosophy, one run per hull slot of
+// designSlots, each its own action. The race is made the default race for every run, so the
+// designs are the new race's whatever another window did to the default race meanwhile; a run
+// without a themed name asks it, naming the design.
+void frmRaceCreation::makeFirstDesigns(RaceId raceID) {
+    std::vector<int> hullSlots;
+    runAction("cmdNext", [&] { hullSlots = designSlots(raceID); });
+    for (int slot : hullSlots) {
+        logOnAs(raceID, race_.title);
+        auto r = autodesign::CreateShipDesign(slot, false, false, true);
+        if (!r.namePrompt.empty()) {
+            const auto typed = askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", std::min(kMaxClassName, kMaxDesignName));
+            if (!typed) continue;
+            logOnAs(raceID, race_.title);
+            r = autodesign::CreateShipDesign(slot, false, false, true, *typed);
+        }
+        if (!r.refusal.empty()) dialogs().message(r.refusal);
+    }
 }
 
 void frmRaceCreation::accept() {

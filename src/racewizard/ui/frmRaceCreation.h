@@ -49,6 +49,7 @@ private:
     void tableTechLevel();
     void addWildcard();
     bool finish();
+    void makeFirstDesigns(RaceId raceID);
     bool abandonConfirmed();
     void focusName(racewizard::NameField f);
 

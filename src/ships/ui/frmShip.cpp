@@ -494,21 +494,30 @@ void frmShip::PopulateSystems() {
         lists[i]->clear();
         for (const damage::PanelRow& r : *rows[i]) {
             auto* item = new QListWidgetItem(q(r.text), lists[i]);
-            item->setData(Qt::UserRole, r.techID);
+            item->setData(Qt::UserRole, r.techID.value());
         }
         lists[i]->setCurrentRow(selected[i] >= 0 && selected[i] < lists[i]->count() ? selected[i] : -1);
         lists[i]->show();
     }
+    if (p.figures.hullUnknown) dialogs().message(damage::kNoHullType);
     if (p.shipFound) {
         ui_->txtRepair->setText(q(FixedText(p.figures.cost, 2)));
         ui_->txtDamSpaces->setText(q(FixedText(p.figures.hull, 1)));
     }
 }
 
+// Damage and removal are the referee's: the window's access if it is the Space Master's,
+// otherwise the Space Master password (the command refuses without it).
+RaceAccess frmShip::damageAccess() const { return st_.access.spaceMaster() ? st_.access : askSpaceMasterAccess(); }
+
 void frmShip::cmdDestroy_Click(bool scrap) {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
-    const ShipId ship = st_.shipID;
-    if ((scrap ? damage::ScrapShip(ship) : damage::DestroyShip(ship)) != 0) return;
+    damage::RemoveShip remove{damageAccess(), st_.shipID, scrap};
+    if (!mayRun(remove)) return;
+    std::string question;
+    if (!runAction(scrap ? "ScrapShip" : "DestroyShip", [&] { question = damage::removeShipQuestion(remove.shipID, scrap); })) return;
+    if (!dialogs().yesNo(question) || !runShown(remove)) return;
+    if (!remove.told.empty()) dialogs().message(remove.told);
     PopulateShipList();
     if (ui_->cboShip->count() > 0) {
         selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
@@ -523,15 +532,26 @@ void frmShip::cmdDestroy_Click(bool scrap) {
 
 void frmShip::cmdApplyDamage_Click() {
     if (!shipShown()) return;
-    const auto applied = damage::applyDamage(st_.shipID, damageType_, s(ui_->txtAmount->text()),
-                                             ui_->chkDamageShields->isChecked());
-    if (!applied) return;
-    ui_->txtCurrent->setPlainText(lines(controlSheetText(applied->sheet)));
-    if (applied->destroy) {
-        cmdDestroy_Click(false);
-        return;
+    const auto points = boxNumber(ui_->txtAmount);
+    if (!points) return;
+    damage::ApplyDamage hit{damageAccess(), st_.shipID, damageType_, static_cast<int32_t>(*points), ui_->chkDamageShields->isChecked()};
+    if (!runShown(hit)) return;
+    for (const damage::Notice& n : hit.notices) dialogs().message(n.text, n.title);
+    ui_->txtCurrent->setPlainText(lines(controlSheetText(hit.sheet)));
+    // The question comes after the damage is stored: the answer only decides the ship's fate.
+    if (hit.nothingLeft) {
+        std::string question;
+        runAction("cmdApplyDamage_Click", [&] { question = damage::nothingLeftQuestion(hit.shipID); });
+        if (dialogs().yesNo(question, damage::kUnitDestroyedTitle)) {
+            cmdDestroy_Click(false);
+            return;
+        }
+        damage::MarkDestroyed mark{hit.access, hit.shipID};
+        runShown(mark);
     }
-    ui_->lblDestroyed->setVisible(damage::IsDestroyed(st_.shipID));
+    bool destroyed = false;
+    runAction("cmdApplyDamage_Click", [&] { destroyed = damage::IsDestroyed(st_.shipID); });
+    ui_->lblDestroyed->setVisible(destroyed);
     PopulateSystems();
 }
 
@@ -549,18 +569,20 @@ void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::damageSystem(st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n);
+    damage::DamageSystem hit{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
+    runShown(hit);
     PopulateSystems();
 }
 
 void frmShip::cmdMoveAll_Click() {
     if (!shipShown()) return;
-    std::vector<damage::PanelRow> rows;
+    damage::DamageAll hit{damageAccess(), st_.shipID, {}};
     for (int i = 0; i < ui_->lstOK->count(); ++i) {
         const QListWidgetItem* item = ui_->lstOK->item(i);
-        rows.push_back({s(item->text()), item->data(Qt::UserRole).toInt(), static_cast<int32_t>(LeadingNumber(s(item->text())))});
+        hit.intact.push_back({s(item->text()), TechSystemId(item->data(Qt::UserRole).toInt()),
+                              static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
-    damage::damageAll(st_.shipID, rows);
+    runShown(hit);
     PopulateSystems();
 }
 
@@ -568,30 +590,41 @@ void frmShip::lstDamaged_DblClick() {
     QListWidgetItem* item = ui_->lstDamaged->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::repairSystem(st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n);
+    damage::RepairSystem repair{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
+    runShown(repair);
     PopulateSystems();
 }
 
 void frmShip::cmdRepairAll_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAll(st_.shipID);
-    if (!sheet) return;
-    if (!sheet->empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
+    damage::RepairAll repair{damageAccess(), st_.shipID};
+    if (!runShown(repair)) return;
+    if (!repair.notice.empty()) dialogs().message(repair.notice);
+    if (!repair.sheet.empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(repair.sheet)));
     ui_->lstDamaged->clear();
     ui_->lblDestroyed->hide();
 }
 
 void frmShip::cmdRepairShields_Click() {
     if (!shipShown()) return;
-    const auto sheet = damage::repairAllShields(st_.shipID);
-    if (!sheet) return;
-    ui_->txtCurrent->setPlainText(lines(controlSheetText(*sheet)));
+    damage::RepairAllShields repair{damageAccess(), st_.shipID};
+    if (!runShown(repair)) return;
+    ui_->txtCurrent->setPlainText(lines(controlSheetText(repair.sheet)));
     PopulateSystems();
 }
 
 void frmShip::cmdRepSomeShields_Click() {
     if (!shipShown()) return;
-    if (damage::repairSomeShields(st_.shipID, st_.classDesignID)) cboShip_Click();
+    damage::RepairSomeShields repair{damageAccess(), st_.shipID, st_.classDesignID};
+    if (!mayRun(repair)) return;
+    // Cancel repairs none; a typed count must read as one.
+    const auto answer = dialogs().inputNumber(damage::kRepairShieldsPrompt, damage::kRepairShieldsTitle, damage::kRepairShieldsField);
+    if (answer) {
+        const auto typed = typedNumber(*answer, damage::kRepairShieldsField);
+        if (!typed) return;
+        repair.count = static_cast<int32_t>(*typed);
+    }
+    if (runShown(repair)) cboShip_Click();
 }
 
 void frmShip::clearAfterLastShip() {
@@ -732,7 +765,9 @@ void frmShip::cmdCopyMany_Click() {
 void frmShip::cmdGetName_Click() {
     if (!st_.raceID) return;
     std::string name;
-    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID); });
+    std::vector<std::string> told;
+    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID, &told); });
+    for (const std::string& t : told) dialogs().message(t);
     if (!name.empty()) ui_->cboShip->setEditText(q(name));
 }
 

@@ -81,6 +81,7 @@ private:
     void cmdNew_Click();
     void cmdCopy_Click();
     bool refereeAccess(RaceAccess& out);
+    RaceAccess damageAccess() const;
     void cmdCopyMany_Click();
     void cmdGetName_Click();
     void cmdUpdate_Click();
