@@ -1,7 +1,8 @@
 #pragma once
 // The games of a game database: listing them, showing one (which loads its settings), creating,
-// saving, deleting and selecting. Each procedure works without a window; the game window reads
-// its controls into a GameForm, runs the procedure inside one action and shows the outcome.
+// saving, deleting and selecting. Nothing here asks or shows anything: the game window reads its
+// controls into a GameForm, asks the passwords and questions, runs the procedure or command and
+// shows the refusal it returns.
 #include <array>
 #include <string>
 #include <vector>
