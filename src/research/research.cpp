@@ -14,7 +14,6 @@
 #include "core/natural.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A race's research: the tech systems it researches and its next economic level. The research
-// windows show and order it through these; every writer runs inside the caller's action and asks
-// its questions before it writes.
+// windows show it through these readers and change it through the commands; the windows ask the
+// questions first.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -236,13 +236,14 @@ public:
     Ticks tick;
     std::vector<TaskLine> tasks;
 
-    // Opening: the task types, the races, and the default race with its first complex (or
+    // Opening: the task types and the races; the race shown next opens on its first complex (or
     // `openShipyardID`).
     void load(ShipyardId openShipyardID = ShipyardId());
 
-    // The race and complex side.
+    // The race and complex side. The window's race chooser asks the access of a race; the race
+    // is shown with it (an access that does not cover it leaves no race shown).
     void PopulateRaceList();
-    void chooseRace(int index);
+    void showRace(RaceId raceID, const RaceAccess& granted);
     void chooseSort(int index);
     void PopulateShipyards();
     void chooseComplex(int index);

@@ -184,28 +184,27 @@ bool BattleMap::DeleteShip(ShipId shipID) {
     return false;
 }
 
-bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
+bool BattleMap::FollowShipChanges(const std::vector<ShipId>& shipIDs) {
     bool changed = false;
-    for (const int64_t id64 : shipIDs) {
-        const auto id = static_cast<int32_t>(id64);
+    for (const ShipId id : shipIDs) {
         bool held = false;
         for (const MapGroupCollection& s : sides)
-            for (const MapGroup& g : s) held = held || g.CheckForShip(ShipId(id));
+            for (const MapGroup& g : s) held = held || g.CheckForShip(id);
         if (!held) continue;
-        if (rows::find<row::Ship>(db(), ShipId(id)))
-            changed = DamageShip(ShipId(id), supply::GetCurrentControlFromShip(ShipId(id))) || changed;
+        if (rows::find<row::Ship>(db(), id))
+            changed = DamageShip(id, supply::GetCurrentControlFromShip(id)) || changed;
         else
-            changed = DeleteShip(ShipId(id)) || changed;
+            changed = DeleteShip(id) || changed;
     }
     return changed;
 }
 
-bool BattleMap::FollowGroupSystems(const std::vector<int64_t>& groupIDs) {
+bool BattleMap::FollowGroupSystems(const std::vector<MapGroupId>& groupIDs) {
     bool changed = false;
-    const std::set<int64_t> wanted(groupIDs.begin(), groupIDs.end());
+    const std::set<MapGroupId> wanted(groupIDs.begin(), groupIDs.end());
     for (MapGroupCollection& s : sides)
         for (MapGroup& g : s) {
-            if (!wanted.empty() && !wanted.count(g.MapGroupID.value())) continue;
+            if (!wanted.empty() && !wanted.count(g.MapGroupID)) continue;
             const auto row = rows::find<row::MapGroup>(db(), g.MapGroupID);
             if (!row || row->SystemID == g.GroupSystemID) continue;
             g.GroupSystemID = row->SystemID;

@@ -188,11 +188,11 @@ struct BattleMap {
     // Ships of the map whose rows changed elsewhere (a volley's damage, a deleted ship): one that
     // is gone leaves its group, any other takes its stored control sheet. True when a ship of the
     // map changed.
-    bool FollowShipChanges(const std::vector<int64_t>& shipIDs);
+    bool FollowShipChanges(const std::vector<ShipId>& shipIDs);
     // Groups whose rows another window moved to another system (their fleet's move): they take
     // the stored system, their place and orders on the map kept. All groups when `groupIDs` is
     // empty. True when one changed system.
-    bool FollowGroupSystems(const std::vector<int64_t>& groupIDs);
+    bool FollowGroupSystems(const std::vector<MapGroupId>& groupIDs);
     void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
 };
 

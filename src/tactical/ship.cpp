@@ -108,14 +108,14 @@ void Ship::LoadComponents() {
         Components.clear();
         SensorCapability = 0;
         int32_t military = 0, tactical = 0, commercial = 0;
-        const int32_t design = GetDesignIDFromShipID(ShipID).value();
+        const ShipDesignId design = GetDesignIDFromShipID(ShipID);
         auto tech = rules<row::TechSystem>();
         std::map<int32_t, int32_t> damaged;
         for (const row::DamagedComponent& d :
              rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ?", {ShipID}))
             damaged[d.ComponentID] = d.Number;
         for (const row::ShipComponent& c :
-             rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ?", {ShipDesignId(design)})) {
+             rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ?", {design})) {
             const row::TechSystem* t = tech->find(c.TechSystemID);
             if (!t) continue;
             const int32_t id = t->TechSystemID.value();

@@ -81,10 +81,10 @@ TEST_F(BattleTest, ShipsDamagedOrDeletedElsewhereFollowOnTheMap) {
     const ShipId first = g.item(1).ShipID, second = g.item(2).ShipID;
     supply::storeControlSheet(db(), first, "[2] A [3]");
     db().execute("DELETE FROM Ship WHERE ShipID = ?", {second});
-    EXPECT_TRUE(m.FollowShipChanges({first.value(), second.value(), 999999}));
+    EXPECT_TRUE(m.FollowShipChanges({first, second, ShipId(999999)}));
     ASSERT_EQ(g.count(), 1u);
     EXPECT_EQ(g.item(1).ControlSheet, "[2] A [3]");
-    EXPECT_FALSE(m.FollowShipChanges({999999}));  // not on the map
+    EXPECT_FALSE(m.FollowShipChanges({ShipId(999999)}));  // not on the map
 }
 
 TEST_F(BattleTest, MovementFollowsCoursesTurnsAndDestinations) {

@@ -120,6 +120,7 @@ void frmResearch::research() {
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
     if (!runShown(order) || !order.ordered) return;
+    researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearchGrid();
 }

@@ -24,7 +24,7 @@
 #include "shipyards/history.h"
 #include "shipyards/ui/frmEditShipyardTask.h"
 #include "ui_frmShipyard.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -101,8 +101,8 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     });
     onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
     act("frmShipyard_Load", [&] { p_.load(args.shipyardID); });
+    chooser_->fill(p_.race.items);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return p_.access; });
 }
 
 frmShipyard::~frmShipyard() = default;
@@ -122,7 +122,12 @@ void frmShipyard::connectControls() {
     auto onChoice = [this](QComboBox* c, const char* name, void (shipyards::ShipyardPanel::*handler)(int)) {
         connect(c, &QComboBox::activated, this, [this, name, handler](int i) { act(name, [&] { (p_.*handler)(i); }); });
     };
-    onChoice(u.cboRace, "cboRace_Click", &shipyards::ShipyardPanel::chooseRace);
+    chooser_ = new RaceChooser(this, u.cboRace, [this](RaceId r) { act("cboRace_Click", [&] { p_.showRace(r, chooser_->access()); }); },
+                               [](RaceId r) {
+                                   const RaceAccess a = askRaceAccess(r);
+                                   if (!a.covers(r)) dialogs().message(shipyards::kRefusedRace);
+                                   return a;
+                               });
     onChoice(u.cboSort, "cboSort_Click", &shipyards::ShipyardPanel::chooseSort);
     onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::chooseComplexFleet);
     onChoice(u.cboTaskType, "cboTaskType", &shipyards::ShipyardPanel::chooseTaskType);
@@ -289,7 +294,6 @@ void frmShipyard::showPanel() {
     showing_ = true;
     auto& u = *ui_;
     const auto& p = p_;
-    fill(u.cboRace, p.race);
     fill(u.cboShipyard, p.shipyard);
     u.cboShipyard->setEditText(q(p.shipyardText));
     fill(u.cboComplexFleet, p.complexFleet);

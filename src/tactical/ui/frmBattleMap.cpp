@@ -46,6 +46,14 @@ int32_t leadingWhole(const QString& t) { return roundEven(LeadingNumber(t.toStdS
 
 void setMainCaption(const QString& text) { setLoadingCaption(text.toStdString()); }
 
+// The rows a change notice names, as the ids of their table.
+template <class Id>
+std::vector<Id> changedIds(const Changes& c, std::string_view table) {
+    std::vector<Id> out;
+    for (const int64_t id : c.ids(table)) out.push_back(Id(static_cast<int32_t>(id)));
+    return out;
+}
+
 // Several notes of one reading in one box, a line each.
 std::string oneNotice(const std::vector<std::string>& lines) {
     std::string out;
@@ -423,8 +431,8 @@ void frmBattleMap::followShips(const Changes& c) {
     bool moved = false;
     runAction("FollowShipChanges", [&] {
         // A group that came into or left the shown system (its fleet moved) brings or takes its ships.
-        moved = c.touches("MapGroup") && model_.FollowGroupSystems(c.ids("MapGroup"));
-        const auto ids = c.ids("Ship");
+        moved = c.touches("MapGroup") && model_.FollowGroupSystems(changedIds<MapGroupId>(c, "MapGroup"));
+        const auto ids = changedIds<ShipId>(c, "Ship");
         if (moved || (c.touches("Ship") && ids.empty())) {
             messages = model_.LoadSystemGroupShips(model_.systemID);
             changed = true;
