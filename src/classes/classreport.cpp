@@ -1,6 +1,7 @@
 #include "classes/classreport.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -88,19 +89,21 @@ void FillClassReport(RaceId raceID, const std::string& raceTitle, bool withNotes
     }
 }
 
-reports::RunResult PrintAll(const ClassReportContext& c) {
-    bool withNotes = false;
+reports::ReportRun PrintAll(const ClassReportContext& c) {
+    // The notes question's answer, given in prepare and read by the fill.
+    auto withNotes = std::make_shared<bool>(false);
     reports::ReportRun run;
+    // A refused race (selected but not shown) counts as no race chosen.
+    run.raceChosen = c.selectedRaceID.value() > 0 && c.selectedRaceID == c.nRaceID;
     run.procedure = "cmdCR";
     run.table = "ReportClass";
     run.control = {kClassLayout, kClassReportTitle};
-    run.prepare = [&](reports::ReportControl&) {
-        withNotes = c.askNotes && c.askNotes();
+    run.prepare = [ask = c.askNotes, withNotes](reports::ReportControl&) {
+        *withNotes = ask && ask();
         return true;
     };
-    run.fill = [&] { FillClassReport(c.nRaceID, c.selectedTitle, withNotes, c.textWidth); };
-    // A refused race (selected but not shown) counts as no race chosen.
-    return reports::runReport(c.selectedRaceID.value() > 0 && c.selectedRaceID == c.nRaceID, run);
+    run.fill = [c, withNotes] { FillClassReport(c.nRaceID, c.selectedTitle, *withNotes, c.textWidth); };
+    return run;
 }
 
 std::string breakPrintedCode(const std::string& code) {

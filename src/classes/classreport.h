@@ -32,8 +32,9 @@ std::pair<int, std::string> reportGroup(DesignTypeId designTypeID);
 std::string breakDesignCode(const std::string& code, const TextWidth& textWidth);
 // Fills ReportClass with the race's classes, largest hull first.
 void FillClassReport(RaceId raceID, const std::string& raceTitle, bool withNotes, const TextWidth& textWidth);
-// Print All: race check, notes question, fill, view-or-print question, the engine's run.
-reports::RunResult PrintAll(const ClassReportContext& c);
+// Print All: the report the window runs (race check, notes question, fill, view-or-print
+// question, the engine's run).
+reports::ReportRun PrintAll(const ClassReportContext& c);
 
 // The printed class list, line by line.
 struct ListLine {

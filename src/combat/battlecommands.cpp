@@ -416,7 +416,7 @@ int32_t GetShipMissile(ShipId shipID, int32_t launcherType, int32_t& rounds) {
         }
     rounds = taken->Number;
     if (taken->CurrentType && taken->SprintMode)
-        return ordnance::GetFiringModeEquivalent(taken->WeaponID.value(), ordnance::kSprintMode);
+        return ordnance::GetFiringModeEquivalent(taken->WeaponID, ordnance::kSprintMode).value();
     return taken->WeaponID.value();
 }
 
@@ -428,7 +428,7 @@ AmmoChoices ammoChoices(ShipId shipID) {
         if (r.LauncherType == 1) {
             out.one.push_back({r.WeaponID.value(), text});
             if (r.CurrentType) out.chosenOne = static_cast<int>(out.one.size()) - 1;
-            const int32_t sprint = ordnance::GetFiringModeEquivalent(r.WeaponID.value(), ordnance::kSprintMode);
+            const int32_t sprint = ordnance::GetFiringModeEquivalent(r.WeaponID, ordnance::kSprintMode).value();
             if (sprint >= 1) {
                 out.one.push_back({sprint, text + " (Sprint-mode)"});
                 if (r.CurrentType && r.SprintMode) out.chosenOne = static_cast<int>(out.one.size()) - 1;
@@ -460,9 +460,9 @@ CommandRefusal ChooseAmmo::check() const { return shipsRefusal(access, ammoShips
 void ChooseAmmo::apply() {
     bool sprint = false;
     int32_t rowWeapon = weaponID.value();
-    if (launcherType == 1 && ordnance::GetFiringMode(weaponID.value()) == ordnance::kSprintMode) {
+    if (launcherType == 1 && ordnance::GetFiringMode(weaponID) == ordnance::kSprintMode) {
         sprint = true;
-        rowWeapon = ordnance::GetFiringModeEquivalent(weaponID.value(), ordnance::kMagazineLaunch);
+        rowWeapon = ordnance::GetFiringModeEquivalent(weaponID, ordnance::kMagazineLaunch).value();
     }
     for (ShipId id : ammoShips(shipID, wholeClass)) {
         db().execute("UPDATE ShipWeapon SET CurrentType = 0, SprintMode = 0 WHERE ShipID = ? AND LauncherType = ?",
@@ -497,12 +497,12 @@ EdmStock edmStock(ShipId shipID) {
             e.rack = x;
             break;
         }
-    e.duration = e.rack ? ordnance::GetWeaponDuration(e.rack->WeaponID.value()) : 0;
+    e.duration = e.rack ? ordnance::GetWeaponDuration(e.rack->WeaponID) : 0;
     if (e.duration == 0)
         for (const row::ShipWeapon& w : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID}))
             if (isEdm(w.WeaponID.value(), true)) {
                 e.magazine = w;
-                e.duration = ordnance::GetWeaponDuration(w.WeaponID.value());
+                e.duration = ordnance::GetWeaponDuration(w.WeaponID);
                 break;
             }
     return e;
@@ -647,7 +647,7 @@ void FireIDEW::apply() {
         report += "Attacked by " + str(t.Attackers) + "x " + idewName + kCrLf;
         int32_t chance = toHit;
         if (!inTransit) {
-            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID).value());
+            const int32_t em = ordnance::CheckforEMPoints(t.ShipID, GetDesignIDFromShipID(t.ShipID));
             chance = toHit - em;
             report += "EW Effects: " + str(em) + " points of EM" + kCrLf;
             report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;

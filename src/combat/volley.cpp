@@ -149,14 +149,14 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
             if (rounds > 0) wanted[lists.weapons[static_cast<size_t>(w.weapon)].data] += rounds;
         }
         for (const auto& [weaponID, rounds] : wanted) {
-            const int32_t mode = ordnance::GetFiringMode(weaponID);
+            const int32_t mode = ordnance::GetFiringMode(WeaponId(weaponID));
             std::optional<int32_t> held;
             std::string name;
             if (mode == ordnance::kXOLaunch) {
                 if (auto r = rows::first<row::ShipXO>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {firer, weaponID}))
                     held = r->Number, name = r->OrdnanceName;
             } else {
-                const int32_t magazine = mode == ordnance::kSprintMode ? ordnance::GetFiringModeEquivalent(weaponID, ordnance::kMagazineLaunch) : weaponID;
+                const int32_t magazine = mode == ordnance::kSprintMode ? ordnance::GetFiringModeEquivalent(WeaponId(weaponID), ordnance::kMagazineLaunch).value() : weaponID;
                 if (auto r = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {firer, magazine}))
                     held = r->Number, name = r->OrdnanceName;
             }
@@ -223,7 +223,7 @@ VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const R
                 const WeaponRow& w = s.weapons[k];
                 if (!weaponChosen(w, lists) || w.doNotFire) continue;
                 const int32_t rounds = whole(boxValue(w.numbers[g]));
-                if (rounds > 0) ordnance::ExpendOrdnance(ShipId(firer), lists.weapons[static_cast<size_t>(w.weapon)].data, rounds);
+                if (rounds > 0) ordnance::ExpendOrdnance(ShipId(firer), WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data), rounds);
             }
             if (target.battleTurn)
                 db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});

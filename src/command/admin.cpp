@@ -219,15 +219,15 @@ std::vector<Entry> sectorsOf(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID) {
-    auto a = rows::find<row::AdminCommand>(db(), AdminCommandId(sectorID));
+std::optional<SectorView> sectorView(const RaceAccess& access, AdminCommandId sectorID) {
+    auto a = rows::find<row::AdminCommand>(db(), sectorID);
     if (!a) return std::nullopt;
     access.require(a->RaceID, kSectorRefused);
     return SectorView{a->Red, a->Green, a->Blue, a->Isolated == 1};
 }
 
-std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, int32_t sectorID) {
-    if (raceID.value() <= 0 || sectorID <= 0) return {};
+std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID) {
+    if (raceID.value() <= 0 || !sectorID.real()) return {};
     access.require(raceID, kSectorRefused);
     return systemEntries("WHERE RaceID = ? AND SectorID = ? ORDER BY Name COLLATE NATURALSORT, SystemID", {raceID, sectorID});
 }
@@ -240,16 +240,16 @@ std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID) {
 
 namespace {
 
-void setSectors(const RaceAccess& access, RaceId raceID, int32_t from, int32_t to, const std::vector<int32_t>& systems,
+void setSectors(const RaceAccess& access, RaceId raceID, AdminCommandId from, AdminCommandId to, const std::vector<SystemId>& systems,
                 const char* procedure) {
     if (raceID.value() <= 0 || systems.empty()) return;
     runAction(procedure, [&] {
         access.require(raceID, kSectorRefused);
         // The sector (either end of the move) is one of the race's own.
-        for (int32_t sector : {from, to})
-            if (sector > 0 && commandRace(AdminCommandId(sector)) != raceID)
+        for (AdminCommandId sector : {from, to})
+            if (sector.real() && commandRace(sector) != raceID)
                 throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
-        for (int32_t s : systems)
+        for (SystemId s : systems)
             db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?",
                          {to, raceID, s, from});
     });
@@ -257,30 +257,30 @@ void setSectors(const RaceAccess& access, RaceId raceID, int32_t from, int32_t t
 
 }  // namespace
 
-void moveIntoSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
-    if (sectorID <= 0) return;
-    setSectors(access, raceID, 0, sectorID, systemIDs, "cmdRight_Click");
+void moveIntoSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs) {
+    if (!sectorID.real()) return;
+    setSectors(access, raceID, AdminCommandId(), sectorID, systemIDs, "cmdRight_Click");
 }
 
-void moveOutOfSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs) {
-    if (sectorID <= 0) return;
-    setSectors(access, raceID, sectorID, 0, systemIDs, "cmdLeft_Click");
+void moveOutOfSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs) {
+    if (!sectorID.real()) return;
+    setSectors(access, raceID, sectorID, AdminCommandId(), systemIDs, "cmdLeft_Click");
 }
 
-void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t sectorID) {
+void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, AdminCommandId sectorID) {
     if (raceID.value() <= 0 || systemID.value() <= 0) return;
     runAction("lstSector_DblClick", [&] {
         access.require(raceID, kSectorRefused);
-        if (sectorID > 0 && commandRace(AdminCommandId(sectorID)) != raceID)
+        if (sectorID.real() && commandRace(sectorID) != raceID)
             throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
         db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
     });
 }
 
-void setSectorIsolated(const RaceAccess& access, int32_t sectorID, bool isolated) {
-    if (sectorID <= 0) return;
+void setSectorIsolated(const RaceAccess& access, AdminCommandId sectorID, bool isolated) {
+    if (!sectorID.real()) return;
     runAction("chkIsolated_Click", [&] {
-        requireCommand(access, AdminCommandId(sectorID), kSectorRefused);
+        requireCommand(access, sectorID, kSectorRefused);
         db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
                      {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
     });

@@ -129,16 +129,16 @@ struct SectorView {
 };
 // The race's sectors in the order the rows were made.
 std::vector<Entry> sectorsOf(const RaceAccess& access, RaceId raceID);
-std::optional<SectorView> sectorView(const RaceAccess& access, int32_t sectorID);
-std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, int32_t sectorID);
+std::optional<SectorView> sectorView(const RaceAccess& access, AdminCommandId sectorID);
+std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID);
 std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID);
 
 // The arrows: the systems still in no sector join it / those still in it leave it.
-void moveIntoSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
-void moveOutOfSector(const RaceAccess& access, RaceId raceID, int32_t sectorID, const std::vector<int32_t>& systemIDs);
+void moveIntoSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs);
+void moveOutOfSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs);
 // A double click: the system goes into the sector (or none, 0) wherever it lies now.
-void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, int32_t sectorID);
-void setSectorIsolated(const RaceAccess& access, int32_t sectorID, bool isolated);
+void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, AdminCommandId sectorID);
+void setSectorIsolated(const RaceAccess& access, AdminCommandId sectorID, bool isolated);
 
 // The preview value of a colour box: its leading number rounded, 0 to 255.
 int colourPreview(const std::string& text);

@@ -571,15 +571,16 @@ void fillCommanderReport(RaceId raceID) {
     }
 }
 
-void printCommanderReport(const RaceAccess& access, RaceId raceShown) {
+reports::ReportRun printCommanderReport(const RaceAccess& access, RaceId raceShown) {
     requireRace(access, raceShown);
     reports::ReportRun run;
+    run.raceChosen = raceShown.real();
     run.procedure = "cmdCR_Click";
     run.table = "ReportCommander";
     run.control.layoutFile = "report-commander.rpt";
     run.control.title = "Commander Report";
     run.fill = [raceShown] { fillCommanderReport(raceShown); };
-    reports::runReport(raceShown.real(), std::move(run));
+    return run;
 }
 
 // ---- The simpler rank editor -----------------------------------------------------------------

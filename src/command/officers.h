@@ -11,6 +11,7 @@
 #include "command/admin.h"
 #include "core/command.h"
 #include "core/numberbox.h"
+#include "reports/reportrun.h"
 
 namespace vt::command {
 
@@ -240,8 +241,8 @@ struct SaveOfficer {
     void apply();
 };
 
-// The commander report of the race shown (0: "Please choose a race").
-void printCommanderReport(const RaceAccess& access, RaceId raceShown);
+// The commander report of the race shown (0: "Please choose a race"), for the window to run.
+reports::ReportRun printCommanderReport(const RaceAccess& access, RaceId raceShown);
 // Fills ReportCommander (already emptied) with the race's officers.
 void fillCommanderReport(RaceId raceID);
 

@@ -126,8 +126,13 @@ const std::vector<CommandEntry>& commandList() {
         {"freight.setTaskDuration", Right::Player},
         {"freight.removeFreighters", Right::Player},
 
+        // Games
+        {"games.saveGame", Right::Referee},
+        {"games.deleteGame", Right::Referee},
+
         // Messages
         {"messages.sendMessage", Right::Player},
+        {"messages.saveTurnNote", Right::Player},
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
@@ -157,6 +162,10 @@ const std::vector<CommandEntry>& commandList() {
         {"races.setSupplyAllowed", Right::Player},
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
+        {"races.saveKnownView", Right::Referee},
+
+        // Racewizard
+        {"racewizard.createRace", Right::Referee},
 
         // Research
         {"research.orderResearch", Right::Player},

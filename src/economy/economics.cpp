@@ -238,22 +238,23 @@ constexpr PrintLine kLedgerLines[] = {
     {"Remaining Balance", LedgerLine::RemainingBalance},
 };
 
-bool runPrint(RaceId raceID, const char* table, const char* layout, const std::string& title, const std::function<void()>& fill) {
-    if (printRefusal(raceID)) return false;
+reports::ReportRun printRun(RaceId raceID, const char* table, const char* layout, const std::string& title, std::function<void()> fill) {
     reports::ReportRun run;
+    run.raceChosen = raceID.real();
+    run.noRace = kNoRaceSelected;
     run.procedure = "cmdPrint";
     run.table = table;
     run.control = {layout, title};
-    run.fill = fill;
-    const auto result = reports::runReport(true, run);
-    return result.outcome == reports::RunOutcome::Ran && result.code == 0;
+    run.fill = std::move(fill);
+    return run;
 }
 
 }  // namespace
 
-bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text) {
+reports::ReportRun PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text) {
     const std::string title = raceTitle + " Turn " + std::to_string(game().nGameTurn);
-    return runPrint(raceID, "ReportLedger", "report-ledger.rpt", title, [&] {
+    // The fill runs later, when the window runs the report: it holds its own copies.
+    return printRun(raceID, "ReportLedger", "report-ledger.rpt", title, [title, text] {
         int n = 0;
         for (const PrintLine& l : kLedgerLines)
             dbReport().execute("INSERT INTO ReportLedger (LineNo, ReportTitle, Label, Amount) VALUES (?, ?, ?, ?)",
@@ -261,9 +262,9 @@ bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::functio
     });
 }
 
-bool PrintPopulations(RaceId raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows) {
+reports::ReportRun PrintPopulations(RaceId raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows) {
     const std::string title = raceTitle + " Populations     Turn " + std::to_string(game().nGameTurn);
-    return runPrint(raceID, "ReportPopulation", "report-pop.rpt", title, [&] {
+    return printRun(raceID, "ReportPopulation", "report-pop.rpt", title, [title, rows] {
         int n = 0;
         for (const PopulationPrintRow& r : rows) {
             row::report::ReportPopulation line;

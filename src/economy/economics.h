@@ -10,6 +10,7 @@
 
 #include "core/command.h"
 #include "core/fillers.h"
+#include "reports/reportrun.h"
 
 namespace vt::economy {
 
@@ -58,12 +59,12 @@ enum class LedgerLine {
     TotalExpenditure, RemainingBalance,
 };
 // The ledger print-out: the title and the figures' texts as the window shows them (`text` gives
-// the text of a figure). The population print-out: the grid's rows in the order shown. Both say
-// "No Race selected" without a race and otherwise run the report.
-bool PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text);
+// the text of a figure). The population print-out: the grid's rows in the order shown. Both are
+// reports for the window to run (reports/ui/reportrun.h), which say "No Race selected" without a race.
+reports::ReportRun PrintLedger(RaceId raceID, const std::string& raceTitle, const std::function<std::string(LedgerLine)>& text);
 struct PopulationPrintRow {
     std::string planet, system, environment, value, belts, population, iu, gpv;
 };
-bool PrintPopulations(RaceId raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows);
+reports::ReportRun PrintPopulations(RaceId raceID, const std::string& raceTitle, const std::vector<PopulationPrintRow>& rows);
 
 }  // namespace vt::economy

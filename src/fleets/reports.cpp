@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -311,42 +312,46 @@ void FillDeploy(RaceId raceID) {
     }
 }
 
-reports::RunResult DetailedOOB(const FleetReportContext& fw) {
+reports::ReportRun DetailedOOB(const FleetReportContext& fw) {
     reports::ReportRun run;
+    run.raceChosen = fw.raceSelected;
     run.procedure = "DetailedOOB";
     if (!fw.nFleetID) run.missingSubject = kChooseFleetToPrint;
     run.table = "ReportOOB";
     run.control = {kOOBLayout, kOOBTitle};
-    run.fill = [&] { FillOOB(fw.nFleetID); };
-    return reports::runReport(fw.raceSelected, run);
+    run.fill = [fleet = fw.nFleetID] { FillOOB(fleet); };
+    return run;
 }
 
-reports::RunResult PrintFleet(const FleetReportContext& fw) {
-    bool detailed = false, smallCraft = false;
+reports::ReportRun PrintFleet(const FleetReportContext& fw) {
+    // The list's kind, answered in prepare and read by the fill.
+    auto kind = std::make_shared<FleetListKind>();
     reports::ReportRun run;
+    run.raceChosen = fw.raceSelected;
     run.procedure = "PrintFleet";
     if (!fw.nFleetID) run.missingSubject = kChooseFleetToPrint;
     run.table = "ReportFleet";
     run.control = {kFleetLayout, kFleetTitle};
-    run.prepare = [&](reports::ReportControl& control) {
-        const std::optional<FleetListKind> kind = fw.askListKind ? fw.askListKind() : FleetListKind{};
-        if (!kind) return false;
-        detailed = kind->detailed;
-        smallCraft = detailed && kind->smallCraft;
-        control.layoutFile = detailed ? kFleetLayout : kFleetBriefLayout;
+    run.prepare = [ask = fw.askListKind, kind](reports::ReportControl& control) {
+        const std::optional<FleetListKind> chosen = ask ? ask() : FleetListKind{};
+        if (!chosen) return false;
+        kind->detailed = chosen->detailed;
+        kind->smallCraft = chosen->detailed && chosen->smallCraft;
+        control.layoutFile = kind->detailed ? kFleetLayout : kFleetBriefLayout;
         return true;
     };
-    run.fill = [&] { FillFleetReport(fw.nRaceID, fw.nFleetID, detailed, smallCraft, fw.textWidth); };
-    return reports::runReport(fw.raceSelected, run);
+    run.fill = [fw, kind] { FillFleetReport(fw.nRaceID, fw.nFleetID, kind->detailed, kind->smallCraft, fw.textWidth); };
+    return run;
 }
 
-reports::RunResult PrintDeploy(const FleetReportContext& fw) {
+reports::ReportRun PrintDeploy(const FleetReportContext& fw) {
     reports::ReportRun run;
+    run.raceChosen = fw.raceSelected;
     run.procedure = "PrintDeploy";
     run.table = "ReportDeploy";
     run.control = {kDeployLayout, kDeployTitle};
-    run.fill = [&] { FillDeploy(fw.nRaceID); };
-    return reports::runReport(fw.raceSelected, run);
+    run.fill = [race = fw.nRaceID] { FillDeploy(race); };
+    return run;
 }
 
 }  // namespace vt::fleets

@@ -40,11 +40,12 @@ inline const char* kDeployTitle = "Fleet Deployment Report";
 // A fleet report without a fleet chosen: said at once, before any question.
 inline const char* kChooseFleetToPrint = "Please select a fleet to print";
 
-// The print commands (the buttons "&Print OOB", "&Print Fleet" and "P&rint Deploy"). Each shows
-// its own messages and failures; the window gives the race box the focus on NoRace.
-reports::RunResult DetailedOOB(const FleetReportContext& fw);
-reports::RunResult PrintFleet(const FleetReportContext& fw);
-reports::RunResult PrintDeploy(const FleetReportContext& fw);
+// The print commands (the buttons "&Print OOB", "&Print Fleet" and "P&rint Deploy"): the report
+// each prints, for the window to run (reports/ui/reportrun.h); the window gives the race box the
+// focus on NoRace.
+reports::ReportRun DetailedOOB(const FleetReportContext& fw);
+reports::ReportRun PrintFleet(const FleetReportContext& fw);
+reports::ReportRun PrintDeploy(const FleetReportContext& fw);
 
 // The fills alone: they add the report's rows to its (emptied) report table.
 void FillOOB(FleetId fleetID);

@@ -65,22 +65,11 @@ bool blank(const std::string& s) {
     return true;
 }
 
-// The values a game's boxes stand for, once every box has been read.
-struct GameValues {
-    int numSystems = 0, htl = 0, chance = 0, spread = 0, growthFreq = 0;
-    double highGrowth = 1, mediumGrowth = 1, lowGrowth = 1;
-    long popSize = 0;
-};
-
-// Reads every box; the first that cannot be stored shows why and nothing is taken.
-std::optional<GameValues> readBoxes(const GameForm& f) {
+// Reads every box; the first that cannot be stored says why and nothing is taken.
+std::optional<GameValues> readBoxes(const GameForm& f, std::string& why) {
     GameValues v;
-    std::string why;
     const auto read = [&](const std::string& text, const NumberField& field) { return readNumberBox(text, field, &why); };
-    const auto refuse = [&] {
-        dialogs().message(why);
-        return std::nullopt;
-    };
+    const auto refuse = [] { return std::nullopt; };
     // A growth rate is typed as a percentage and stored as the factor it gives.
     const auto growth = [&](const std::string& text, const NumberField& field, double& out) {
         const auto percent = read(text, field);
@@ -137,24 +126,7 @@ void updateRowValues(Database& db, const row::Game& g) {
                  &G::UseThemes, &G::KeepExcessGrowth, &G::NoFlags, &G::MSCanRefit, &G::KZR, &G::PreKZR, &G::PDMod);
 }
 
-// The stored Space Master password of a game, for the password window.
-std::optional<std::string> storedSMPassword(long gameID) { return readGameRow(gameID).SMPassword; }
-
-bool askGamePassword(long gameID) {
-    auto& l = logon();
-    l.RacePassword = storedSMPassword(gameID);
-    l.bSMPrompt = true;
-    return askPassword();
-}
-
 void setDefaultGame(long gameID) { dbVeltrane().execute("update App set DefaultGameID = ?", {Variant(gameID)}); }
-
-// Announces and cuts a name over the limit.
-void cutLongName(GameForm& form) {
-    if (Utf8Length(form.name) <= static_cast<size_t>(kMaxGameNameLength)) return;
-    dialogs().message(kGameNameTooLong);
-    form.name = Utf8Left(form.name, kMaxGameNameLength);
-}
 
 struct GameListRow {
     GameId GameID;
@@ -265,23 +237,37 @@ void proposeNewGame(GameForm& form) {
     form.growthFreq = "1";
 }
 
-long CreateGame(GameForm& form) {
-    return trap("cmdNew", [&]() -> long {
-        if (blank(form.name) || form.name == kEnterGameName) {
-            dialogs().message(kUniqueGameName);
-            return 0;
-        }
-        if (form.password != form.confirm) {
-            dialogs().message(kPasswordsDiffer);
-            return 0;
-        }
-        cutLongName(form);
-        if (nameTaken(form.name, 0)) {
-            dialogs().message(kUniqueGameName);
-            return 0;
-        }
-        auto values = readBoxes(form);
-        if (!values) return 0;
+GameBoxes readGameBoxes(const GameForm& form) {
+    GameBoxes out;
+    if (auto v = readBoxes(form, out.refusal)) out.values = *v;
+    return out;
+}
+
+CommandRefusal confirmRefusal(const GameForm& form) {
+    if (form.password != form.confirm) return std::string(kPasswordsDiffer);
+    return std::nullopt;
+}
+
+bool cutLongGameName(GameForm& form) {
+    if (Utf8Length(form.name) <= static_cast<size_t>(kMaxGameNameLength)) return false;
+    form.name = Utf8Left(form.name, kMaxGameNameLength);
+    return true;
+}
+
+NewGame CreateGame(GameForm& form) {
+    return trap("cmdNew", [&] {
+        NewGame out;
+        const auto refuse = [&](std::string why) {
+            out.refusal = std::move(why);
+            return out;
+        };
+        if (blank(form.name) || form.name == kEnterGameName) return refuse(kUniqueGameName);
+        if (auto r = confirmRefusal(form)) return refuse(*r);
+        out.nameCut = cutLongGameName(form);
+        if (nameTaken(form.name, 0)) return refuse(kUniqueGameName);
+        std::string why;
+        auto values = readBoxes(form, why);
+        if (!values) return refuse(why);
 
         row::Game g;
         setRowValues(g, form, *values);
@@ -300,55 +286,40 @@ long CreateGame(GameForm& form) {
         habitability() = Habitability{};
         habitability().nHIMode = 3;
         loadGame(id);
-        return id;
+        out.gameID = id;
+        return out;
     });
 }
 
-SaveOutcome SaveGame(long shownGameID, GameForm& form) {
-    return trap("cmdUpdate", [&] {
-        // A box that cannot be stored is said before the password is asked for nothing.
-        auto values = readBoxes(form);
-        if (!values) return SaveOutcome::Refused;
-        if (!askGamePassword(shownGameID)) {
-            dialogs().message(kSaveNotCleared);
-            return SaveOutcome::NotCleared;
-        }
-        if (form.password != form.confirm) {
-            dialogs().message(kPasswordsDiffer);
-            return SaveOutcome::Refused;
-        }
-        cutLongName(form);
-        if (blank(form.name) || nameTaken(form.name, shownGameID)) {
-            dialogs().message(kUniqueGameName);
-            return SaveOutcome::Refused;
-        }
+CommandRefusal SaveGame::check() const {
+    if (auto r = confirmRefusal(form)) return r;
+    // The window cuts a long name and says so before it runs the save.
+    if (Utf8Length(form.name) > static_cast<size_t>(kMaxGameNameLength)) return std::string(kGameNameTooLong);
+    if (blank(form.name) || nameTaken(form.name, gameID.value())) return std::string(kUniqueGameName);
+    return std::nullopt;
+}
+
+void SaveGame::apply() {
+    trap("cmdUpdate", [&] {
+        const long id = gameID.value();
         row::Game g;
-        g.GameID = GameId(shownGameID);
-        setRowValues(g, form, *values);
+        g.GameID = gameID;
+        setRowValues(g, form, values);
         updateRowValues(dbVeltrane(), g);
         // Empty boxes keep the stored password.
         if (!form.password.empty()) {
             g.SMPassword = HashPassword(form.password);
             rows::update(dbVeltrane(), g, &row::Game::SMPassword);
         }
-        if (form.isDefault) setDefaultGame(shownGameID);
+        if (form.isDefault) setDefaultGame(id);
         // The main caption follows, so a new name shows there at once.
-        loadGame(shownGameID);
-        return SaveOutcome::Saved;
+        loadGame(id);
     });
 }
 
-bool DeleteGame(long shownGameID, long previousGameID) {
-    return trap("cmdDeleteGame", [&] {
-        if (!(logon().bSM && shownGameID == previousGameID) && !askGamePassword(shownGameID)) {
-            dialogs().message(kDeleteNotCleared);
-            return false;
-        }
-        if (!dialogs().yesNo(kConfirmDeleteGame)) return false;
-        // The game goes with everything in it: rows left naming it could never be reached again.
-        removal::removeRecord(dbVeltrane(), "Game", shownGameID);
-        return true;
-    });
+void DeleteGame::apply() {
+    // The game goes with everything in it: rows left naming it could never be reached again.
+    trap("cmdDeleteGame", [&] { removal::removeRecord(dbVeltrane(), "Game", gameID.value()); });
 }
 
 void LeaveGameWindow(long previousGameID) {

@@ -1,11 +1,13 @@
 #pragma once
 // The games of a game database: listing them, showing one (which loads its settings), creating,
-// saving, deleting and selecting. Each procedure works without a window; the game window reads
-// its controls into a GameForm, runs the procedure inside one action and shows the outcome.
+// saving, deleting and selecting. Nothing here asks or shows anything: the game window reads its
+// controls into a GameForm, asks the passwords and questions, runs the procedure or command and
+// shows the refusal it returns.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "core/numberbox.h"
 
 #include "core/state.h"
@@ -61,7 +63,7 @@ inline const char* kEnterGameName = "Enter Game Name";
 inline const char* kUniqueGameName = "Please enter a unique Game Name";
 inline const char* kPasswordsDiffer = "Password and Confirm are not identical";
 inline const char* kGameNameTooLong = "Maximum length of game name is  50 characters";
-inline const char* kSaveNotCleared = "No valid Space Master password entered. Any changes will not be recorded";
+inline constexpr const char* kSaveNotCleared = "No valid Space Master password entered. Any changes will not be recorded";
 inline const char* kDeleteNotCleared = "You are not cleared to delete this game";
 inline const char* kConfirmDeleteGame = "Are you sure you want to delete this game";
 inline const char* kRaceWizardOffer =
@@ -99,25 +101,61 @@ GameForm ShowGame(long gameID);
 // Pop Size box and "Set this as the default game" keep what they showed.
 void proposeNewGame(GameForm& form);
 
-// The second press of New. Refused entries show their message and write nothing; a name over 50
-// characters is announced and cut in `form`. On success the new game is the current game (its
-// settings loaded, nobody logged on, Space Master mode unchanged) and its GameID is returned;
-// 0 when refused.
-long CreateGame(GameForm& form);
-
-enum class SaveOutcome {
-    Saved,
-    NotCleared,  // wrong or abandoned Space Master password: the window drops the edits
-    Refused,     // a message was shown; the edits stay
+// The values a game's boxes stand for, once every box has been read.
+struct GameValues {
+    int numSystems = 0, htl = 0, chance = 0, spread = 0, growthFreq = 0;
+    double highGrowth = 1, mediumGrowth = 1, lowGrowth = 1;
+    long popSize = 0;
 };
-// Save of the shown game: asks that game's Space Master password every time, then checks and
-// writes the row and loads it as the current settings. A name over 50 characters is cut in `form`.
-SaveOutcome SaveGame(long shownGameID, GameForm& form);
+// Every box read; the refusal of the first that cannot be stored (values then unset).
+struct GameBoxes {
+    GameValues values;
+    std::string refusal;
+};
+GameBoxes readGameBoxes(const GameForm& form);
+// kPasswordsDiffer when the password and its confirmation differ.
+CommandRefusal confirmRefusal(const GameForm& form);
+// Cuts a name over 50 characters; true when it did (the window announces kGameNameTooLong).
+bool cutLongGameName(GameForm& form);
 
-// Delete of the shown game: the Space Master password unless Space Master mode is on and the game
-// is the one current when the window opened, then a confirmation. The game goes with everything
-// in it: every row that names it, and the rows naming those, through the one removal.
-bool DeleteGame(long shownGameID, long previousGameID);
+// The second press of New: no password is asked, anyone may start a game. A refused entry writes
+// nothing; a name over 50 characters is cut in `form` (nameCut, announced before the refusal).
+// Made, the new game is the current game (its settings loaded, nobody logged on, Space Master
+// mode unchanged).
+struct NewGame {
+    long gameID = 0;  // 0 when refused
+    bool nameCut = false;
+    std::string refusal;
+};
+NewGame CreateGame(GameForm& form);
+
+// Save of the shown game, under the Space Master access its own password gave (the window asks it
+// every time, after reading the boxes; a name over 50 characters it has cut and announced).
+// Writes the row and loads it as the current settings.
+struct SaveGame {
+    static constexpr const char* command = "games.saveGame";
+    static constexpr const char* refereeOnly = kSaveNotCleared;
+    RaceAccess access;
+    GameId gameID;
+    GameForm form;
+    GameValues values;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Delete of the shown game, under the Space Master access (the window asks the game's password
+// unless Space Master mode is on and the game is the one current when the window opened, then
+// confirms). The game goes with everything in it: every row that names it, and the rows naming
+// those, through the one removal.
+struct DeleteGame {
+    static constexpr const char* command = "games.deleteGame";
+    RaceAccess access;
+    GameId gameID;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // Closing the game window (Select or its close box): with another game current than at opening,
 // nobody stays logged on and Space Master mode ends; the main caption is rebuilt.

@@ -617,7 +617,7 @@ void addRacesAndSectors(MapPictures& pictures, Races& races, Sectors& sectors, R
         look.colour = QColor(std::clamp(r.Red, 0, 255), std::clamp(r.Green, 0, 255), std::clamp(r.Blue, 0, 255));
         look.flag = loadPicture(MediaKind::Flag, r.FlagPic, workingFolder, pictures.missing);
         look.hull = loadPicture(MediaKind::Hull, r.HullPic, workingFolder, pictures.missing);
-        pictures.races[r.RaceID] = std::move(look);
+        pictures.races[r.RaceID.value()] = std::move(look);
     }
     // The collection is keyed by the sector's AdminCommandID, which its records do not carry.
     for (const row::AdminCommand& sector :

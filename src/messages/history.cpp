@@ -60,15 +60,15 @@ TurnNote readTurnNote(const RaceAccess& access, RaceId raceID, int turn) {
     return {true, shownPart(row->Notes)};
 }
 
-bool saveTurnNote(const RaceAccess& access, RaceId raceID, int turn, const std::string& hidden, const std::string& shown) {
-    access.require(raceID);
-    Database& db = dbVeltrane();
-    db.execute("UPDATE ReportTurn SET Notes = ? WHERE RaceID = ? AND GameTurn = ?",
-               {Variant(hidden + shown), Variant(raceID), Variant(turn)});
-    if (db.changes() > 0) return true;
-    dialogs().message("There is no history record of this race for turn " + std::to_string(turn) +
-                      ": the note was not saved");
-    return false;
+CommandRefusal SaveTurnNote::check() const {
+    if (rows::first<row::ReportTurn>(dbVeltrane(), "WHERE RaceID = ? AND GameTurn = ?", {Variant(raceID), Variant(turn)}))
+        return std::nullopt;
+    return "There is no history record of this race for turn " + std::to_string(turn) + ": the note was not saved";
+}
+
+void SaveTurnNote::apply() {
+    dbVeltrane().execute("UPDATE ReportTurn SET Notes = ? WHERE RaceID = ? AND GameTurn = ?",
+                         {Variant(hidden + shown), Variant(raceID), Variant(turn)});
 }
 
 std::optional<std::string> turnRangeRefusal(const std::string& from, const std::string& to, int& first, int& last) {

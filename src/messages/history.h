@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::history {
 
@@ -46,9 +47,17 @@ struct TurnNote {
 };
 // The race's notes are its own: both refuse unless the access covers the race.
 TurnNote readTurnNote(const RaceAccess& access, RaceId raceID, int turn);
-// Stores `hidden` + `shown` whole; refuses with a message naming the turn when the race has no row.
-// True when stored.
-bool saveTurnNote(const RaceAccess& access, RaceId raceID, int turn, const std::string& hidden, const std::string& shown);
+// Stores `hidden` + `shown` whole; refused, naming the turn, when the race has no row for it.
+struct SaveTurnNote {
+    static constexpr const char* command = "messages.saveTurnNote";
+    RaceAccess access;
+    RaceId raceID;
+    int turn = 0;
+    std::string hidden, shown;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The game history report: the rows of the current game from turn `from` to `to` (both included),
 // of one race unless `raceID` is 0, copied into the report database's ReportTurn. Empty texts of

@@ -46,7 +46,7 @@ void raise(ShipId shipID, int32_t weaponID, int32_t n) {
     added.ShipID = shipID;
     added.WeaponID = WeaponId(weaponID);
     added.Number = n;
-    added.MgSpace = GetWeaponInfo(weaponID, added.OrdnanceName, added.Cost, added.LauncherType);
+    added.MgSpace = GetWeaponInfo(added.WeaponID, added.OrdnanceName, added.Cost, added.LauncherType);
     rows::insert(db(), added);
 }
 
@@ -112,7 +112,7 @@ Room roomOn(int32_t taker, int32_t weaponID) {
     double cost = 0;
     int32_t launcher = 0;
     Room r;
-    r.perRound = static_cast<float>(GetWeaponInfo(weaponID, name, cost, launcher));
+    r.perRound = static_cast<float>(GetWeaponInfo(WeaponId(weaponID), name, cost, launcher));
     r.free = static_cast<float>(shipMagazineCapacity(ShipId(taker)).value_or(0) - GetAmmoCapacityUsed(ShipId(taker)));
     return r;
 }

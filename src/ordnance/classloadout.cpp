@@ -47,7 +47,7 @@ int32_t classXOCapacity(ShipClassId classID) {
     return d ? d->XORacks : 0;
 }
 
-LoadoutCalc::LoadoutCalc(ShipClassId classID, RaceId raceID, bool xo) : classID_(classID.value()), raceID_(raceID.value()), xo_(xo) {
+LoadoutCalc::LoadoutCalc(ShipClassId classID, RaceId raceID, bool xo) : classID_(classID), raceID_(raceID.value()), xo_(xo) {
     rows_.fill(-1);
     variants_ = PopulateMissileList(raceID, xo);
     if (classID.value() > 0) capacity_ = xo ? classXOCapacity(classID) : classMagazineCapacity(classID);
@@ -122,7 +122,7 @@ std::string LoadoutCalc::totalCostText() const { return plain(totalCost()); }
 std::string LoadoutCalc::totalSpaceText() const { return plain(totalSpace()); }
 
 RaceId SaveClassLoadout::race() const {
-    const auto cls = calc.classID() > 0 ? rows::find<row::ShipClass>(db(), ShipClassId(calc.classID())) : std::nullopt;
+    const auto cls = calc.classID().real() ? rows::find<row::ShipClass>(db(), calc.classID()) : std::nullopt;
     return cls ? cls->RaceID : RaceId();
 }
 
@@ -145,17 +145,17 @@ void SaveClassLoadout::apply() {
                      {calc.classID()});
         for (const MissileVariant& v : calc.variants()) {
             if (v.Number <= 0 || !v.WeaponID) continue;
-            const row::Weapons* w = weapons->find(WeaponId(v.WeaponID));
+            const row::Weapons* w = weapons->find(v.WeaponID);
             const bool defensive = w && w->Defensive;
             // Both tables share the load columns; XO rows also carry the rack size.
             auto fill = [&](auto r) {
-                r.ShipClassID = ShipClassId(calc.classID());
+                r.ShipClassID = calc.classID();
                 r.OrdnanceName = v.Name;
-                r.OrdnanceID = OrdnanceId(v.OrdnanceID);
+                r.OrdnanceID = v.OrdnanceID;
                 r.Number = v.Number;
                 r.Cost = v.Cost;
                 r.ModID = v.ModID;
-                r.WeaponID = WeaponId(v.WeaponID);
+                r.WeaponID = v.WeaponID;
                 r.Defensive = defensive;
                 r.MgSpace = v.MgSpace;
                 r.LauncherType = GetLauncherType(v.OrdnanceID);

@@ -29,7 +29,7 @@ public:
     LoadoutCalc(ShipClassId classID, RaceId raceID, bool xo);
 
     bool xo() const { return xo_; }
-    int32_t classID() const { return classID_; }
+    ShipClassId classID() const { return classID_; }
     int32_t capacity() const { return capacity_; }
     const std::vector<MissileVariant>& variants() const { return variants_; }
 
@@ -59,7 +59,8 @@ public:
 private:
     double spaceOf(bool storedOnly) const;
 
-    int32_t classID_ = 0, raceID_ = 0, capacity_ = 0;
+    ShipClassId classID_;
+    int32_t raceID_ = 0, capacity_ = 0;
     bool xo_ = false;
     std::vector<MissileVariant> variants_;
     std::array<int, kRows> rows_{};

@@ -21,7 +21,7 @@ using vt::shorthand::db;
 
 // Intact systems per tech system of the ship's design (0 or less when all are destroyed); tech
 // systems missing from the catalogue do not count.
-std::map<int32_t, int32_t> intactSystems(ShipId shipID, int32_t designID) {
+std::map<int32_t, int32_t> intactSystems(ShipId shipID, ShipDesignId designID) {
     const auto tech = rules<row::TechSystem>();
     std::map<int32_t, int32_t> total;
     for (const row::DesignCompOrder& c : rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ?", {designID}))
@@ -36,7 +36,7 @@ std::map<int32_t, int32_t> intactSystems(ShipId shipID, int32_t designID) {
 
 }  // namespace
 
-int32_t CheckforEMPoints(ShipId shipID, int32_t designID) {
+int32_t CheckforEMPoints(ShipId shipID, ShipDesignId designID) {
     const auto intact = intactSystems(shipID, designID);
     const auto has = [&](int32_t id) {
         auto it = intact.find(id);
@@ -59,7 +59,7 @@ int32_t CheckforEMPoints(ShipId shipID, int32_t designID) {
 }
 
 void CheckForIndividualDatalink(ShipId shipID, bool& dl, bool& cdl, int32_t& pdCount) {
-    const auto intact = intactSystems(shipID, GetDesignIDFromShipID(shipID).value());
+    const auto intact = intactSystems(shipID, GetDesignIDFromShipID(shipID));
     const auto any = [&](const auto& ids) {
         return std::any_of(std::begin(ids), std::end(ids), [&](int32_t id) {
             auto it = intact.find(id);

@@ -15,7 +15,7 @@ inline constexpr int32_t kCDL[] = {140, 141, 465, 466};
 
 // The ship's EM points: 4 for an intact ECM4, else 3 for an intact ECM, or from the best intact EM
 // system's bonus B against the turn mode T, 1 + (B - T) / 2 when B >= T; the larger of the two.
-int32_t CheckforEMPoints(ShipId shipID, int32_t designID);
+int32_t CheckforEMPoints(ShipId shipID, ShipDesignId designID);
 
 // Sets `dl` / `cdl` when the ship has an intact DL / CDL datalink and adds its intact point
 // defence systems of weapon type 6 to `pdCount`. Only ever sets and adds: a caller asking for one

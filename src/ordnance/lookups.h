@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt::ordnance {
 
 // Weapons.FiringMode.
@@ -14,24 +16,24 @@ enum FiringMode : int32_t {
     kXOLaunch = 2,
 };
 
-int32_t GetOffPDRange(int32_t techSystemID);     // PointDefence.MaxRange of the tech system
-int32_t GetWeaponRange(int32_t techSystemID);    // Weapons.MaxRange of the tech system
-int32_t GetWeaponDuration(int32_t weaponID);     // turns an EDM lasts
-int32_t GetFiringMode(int32_t weaponID);         // 0 when the weapon has no row
-int32_t GetLauncherType(int32_t ordnanceID);
+int32_t GetOffPDRange(TechSystemId techSystemID);  // PointDefence.MaxRange of the tech system
+int32_t GetWeaponRange(TechSystemId techSystemID);  // Weapons.MaxRange of the tech system
+int32_t GetWeaponDuration(WeaponId weaponID);       // turns an EDM lasts
+int32_t GetFiringMode(WeaponId weaponID);           // 0 when the weapon has no row
+int32_t GetLauncherType(OrdnanceId ordnanceID);
 
 // What a new magazine row copies: the weapon's name, the ordnance's cost and launcher type; the
 // result is the ordnance's magazine space per round. 0 with the outputs untouched without a row
 // (also when the weapon's ordnance is missing).
-double GetWeaponInfo(int32_t weaponID, std::string& name, double& cost, int32_t& launcherType);
+double GetWeaponInfo(WeaponId weaponID, std::string& name, double& cost, int32_t& launcherType);
 // What a new XO rack row copies: the weapon's name and defensive flag, the ordnance's cost; the
 // result is the ordnance's XO size per round.
-double GetWeaponXOInfo(int32_t weaponID, std::string& name, double& cost, bool& defensive);
+double GetWeaponXOInfo(WeaponId weaponID, std::string& name, double& cost, bool& defensive);
 
 // The weapon of the same ordnance and modification in the wanted firing mode (the first found),
 // 0 when the weapon or such a variant is missing.
-int32_t GetFiringModeEquivalent(int32_t weaponID, int32_t mode);
+WeaponId GetFiringModeEquivalent(WeaponId weaponID, int32_t mode);
 // The magazine (mode 0) variant.
-int32_t FindXOMgVersion(int32_t weaponID);
+WeaponId FindXOMgVersion(WeaponId weaponID);
 
 }  // namespace vt::ordnance

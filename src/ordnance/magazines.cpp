@@ -21,7 +21,7 @@ namespace {
 using vt::shorthand::db;
 
 template <class R>
-std::optional<R> shipRow(ShipId shipID, int32_t weaponID) {
+std::optional<R> shipRow(ShipId shipID, WeaponId weaponID) {
     return rows::first<R>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {shipID, weaponID});
 }
 
@@ -41,7 +41,7 @@ void takeFrom(R& row, int32_t n) {
 
 }  // namespace
 
-void ExpendOrdnance(ShipId shipID, int32_t weaponID, int32_t rounds) {
+void ExpendOrdnance(ShipId shipID, WeaponId weaponID, int32_t rounds) {
     if (rounds < 1) refuse("A volley must fire at least one round (" + std::to_string(rounds) + " given)");
     const auto spend = [&](auto row) {
         if (!row) return;
@@ -55,7 +55,7 @@ void ExpendOrdnance(ShipId shipID, int32_t weaponID, int32_t rounds) {
         spend(shipRow<row::ShipXO>(shipID, weaponID));
         return;
     }
-    const int32_t magazineWeapon = mode == kSprintMode ? GetFiringModeEquivalent(weaponID, kMagazineLaunch) : weaponID;
+    const WeaponId magazineWeapon = mode == kSprintMode ? GetFiringModeEquivalent(weaponID, kMagazineLaunch) : weaponID;
     if (magazineWeapon) spend(shipRow<row::ShipWeapon>(shipID, magazineWeapon));
 }
 
@@ -63,10 +63,10 @@ void ReloadXOFromMagazine(ShipId shipID) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return;
     for (const row::ClassXO& standard : rows::select<row::ClassXO>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {ship->ShipClassID})) {
-        auto racks = shipRow<row::ShipXO>(shipID, standard.WeaponID.value());
+        auto racks = shipRow<row::ShipXO>(shipID, standard.WeaponID);
         int32_t need = standard.Number - (racks ? racks->Number : 0);
         if (need <= 0) continue;
-        const int32_t magazineWeapon = FindXOMgVersion(standard.WeaponID.value());
+        const WeaponId magazineWeapon = FindXOMgVersion(standard.WeaponID);
         if (!magazineWeapon) continue;
         auto magazine = shipRow<row::ShipWeapon>(shipID, magazineWeapon);
         if (!magazine) continue;

@@ -14,7 +14,7 @@ namespace vt::ordnance {
 // row, never both tables. A row used up is deleted. A weapon the ship holds no row of (one that
 // uses no ordnance) changes nothing; rounds beyond the row's count, or none at all, are refused
 // with an error before anything is written. Runs inside the caller's action.
-void ExpendOrdnance(ShipId shipID, int32_t weaponID, int32_t rounds);
+void ExpendOrdnance(ShipId shipID, WeaponId weaponID, int32_t rounds);
 
 // Fills the ship's XO racks towards its class's ClassXO standard, weapon by weapon, from the
 // magazine row of each weapon's mode-0 variant: the need (standard less held, never below 0) or

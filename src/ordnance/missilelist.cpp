@@ -85,12 +85,12 @@ std::vector<MissileVariant> PopulateMissileList(RaceId raceID, bool xoLoadout) {
 
     // The first weapon of each ordnance, modification and firing mode.
     const int32_t mode = xoLoadout ? kXOLaunch : kMagazineLaunch;
-    std::map<std::pair<int32_t, int32_t>, int32_t> weapon;
+    std::map<std::pair<OrdnanceId, int32_t>, WeaponId> weapon;
     for (const row::Weapons& w : *rules<row::Weapons>())
-        if (w.FiringMode == mode) weapon.emplace(std::make_pair(w.OrdnanceID.value(), w.MissileModID), w.WeaponID.value());
-    const auto weaponOf = [&](int32_t ordnance, int32_t mod) {
+        if (w.FiringMode == mode) weapon.emplace(std::make_pair(w.OrdnanceID, w.MissileModID), w.WeaponID);
+    const auto weaponOf = [&](OrdnanceId ordnance, int32_t mod) {
         auto it = weapon.find({ordnance, mod});
-        return it == weapon.end() ? 0 : it->second;
+        return it == weapon.end() ? WeaponId() : it->second;
     };
 
     std::vector<const row::Ordnance*> ordnance;
@@ -106,7 +106,7 @@ std::vector<MissileVariant> PopulateMissileList(RaceId raceID, bool xoLoadout) {
         }
         for (int n = 0; n < times; ++n) {
             MissileVariant base;
-            base.OrdnanceID = o->OrdnanceID.value();
+            base.OrdnanceID = o->OrdnanceID;
             base.PlainName = o->Name;
             base.Name = o->Name + (o->XOLaunchOnly && !xoLoadout ? " (Mg)" : "");
             base.Cost = static_cast<float>(o->Cost);

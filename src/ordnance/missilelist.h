@@ -11,7 +11,7 @@
 namespace vt::ordnance {
 
 struct MissileVariant {
-    int32_t OrdnanceID = 0;
+    OrdnanceId OrdnanceID;
     std::string Name;    // as the loadout list shows it: " (Mg)" after an XO-launch-only base entry of a magazine loadout
     double Cost = 0;     // one item, the base cost times the modification's factors (single precision)
     double MgSpace = 0;  // one item
@@ -19,7 +19,7 @@ struct MissileVariant {
     int32_t XOSize = 0;  // one item on XO racks
     int32_t ModID = 0;   // 0 the base ordnance, 1-22 a modification (Weapons.MissileModID)
     std::string PlainName;  // the name and suffix without the " (Mg)" mark
-    int32_t WeaponID = 0;   // the first weapon of the ordnance and modification in the list's firing mode (0 magazine, 2 XO); 0 none
+    WeaponId WeaponID;      // the first weapon of the ordnance and modification in the list's firing mode (0 magazine, 2 XO); 0 none
 };
 
 // The techs of the ten modification families (Ordnance columns AM, AAM, AMP1, AMP2, SCW1, SCW2,

@@ -73,26 +73,26 @@ XOPlan planXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
         return p;
     }
     if (fromList == 0) {  // magazine -> racks
-        p.weapon = GetFiringModeEquivalent(weaponID, kXOLaunch);
+        p.weapon = GetFiringModeEquivalent(WeaponId(weaponID), kXOLaunch).value();
         if (!p.weapon) {
             p.refusal = std::string(kNoXOLaunch);
             return p;
         }
         const auto giving = rowOf<row::ShipWeapon>(shipID, weaponID);
         if (!giving) return p;
-        p.size = static_cast<float>(GetWeaponXOInfo(p.weapon, p.xo.OrdnanceName, p.xo.Cost, p.xo.Defensive));
+        p.size = static_cast<float>(GetWeaponXOInfo(WeaponId(p.weapon), p.xo.OrdnanceName, p.xo.Cost, p.xo.Defensive));
         fitting(p, std::min(rounds, giving->Number), static_cast<float>(GetAvailableXOSpace(shipID)), "XO");
         return p;
     }
     // racks -> magazine
-    p.weapon = GetFiringModeEquivalent(weaponID, kMagazineLaunch);
+    p.weapon = GetFiringModeEquivalent(WeaponId(weaponID), kMagazineLaunch).value();
     if (!p.weapon) {
         p.refusal = std::string(kNoMagazineLaunch);
         return p;
     }
     const auto giving = rowOf<row::ShipXO>(shipID, weaponID);
     if (!giving) return p;
-    p.size = static_cast<float>(GetWeaponInfo(p.weapon, p.magazine.OrdnanceName, p.magazine.Cost, p.magazine.LauncherType));
+    p.size = static_cast<float>(GetWeaponInfo(WeaponId(p.weapon), p.magazine.OrdnanceName, p.magazine.Cost, p.magazine.LauncherType));
     const float free = static_cast<float>(shipMagazineCapacity(shipID).value_or(0) - GetAmmoCapacityUsed(shipID));
     fitting(p, std::min(rounds, giving->Number), free, "magazine");
     return p;

@@ -22,14 +22,13 @@ namespace {
     throw VtError(err::InvalidArgument, kProgramSource, "Invalid procedure call or argument: no item " + what);
 }
 
-void reportProblems(const std::vector<std::string>& problems, const char* title) {
-    if (problems.empty()) return;
+}  // namespace
+
+std::string problemsReport(const std::vector<std::string>& problems) {
     std::string text;
     for (const auto& p : problems) text += (text.empty() ? "" : "\n") + p;
-    dialogs().message(text, title);
+    return text;
 }
-
-}  // namespace
 
 template <class T>
 T& KeyedCollection<T>::Item(int32_t position) {
@@ -85,9 +84,9 @@ Races::Races(PictureSlots* flagPics, PictureSlots* hullPics) : flagPics_(flagPic
     LoadRaceData();
 }
 
-Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, int32_t RaceID, const std::string& FlagPic,
-                 const std::string& RacePic, const std::string& HullPic, int32_t SystemID, int32_t Red, int32_t Green,
-                 int32_t Blue, int32_t RelationID, int32_t FlagID, int32_t TechLevel, const std::string& sKey) {
+Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, RaceId RaceID, const std::string& FlagPic,
+                 const std::string& RacePic, const std::string& HullPic, SystemId SystemID, int32_t Red, int32_t Green,
+                 int32_t Blue, int32_t FlagSlot, int32_t TechLevel, const std::string& sKey) {
     auto r = std::make_unique<Race>();
     r->RaceTitle = RaceTitle;
     r->RaceName = RaceName;
@@ -99,8 +98,7 @@ Race& Races::Add(const std::string& RaceTitle, const std::string& RaceName, int3
     r->Red = Red;
     r->Green = Green;
     r->Blue = Blue;
-    r->RelationID = RelationID;
-    r->FlagID = FlagID;
+    r->FlagSlot = FlagSlot;
     r->TechLevel = TechLevel;
     return append(std::move(r), sKey);
 }
@@ -150,19 +148,19 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // Loads one picture into its slot, or says why it could not. No name: no picture to load.
-void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::string& stored, int32_t raceID,
+void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::string& stored, RaceId raceID,
               std::vector<std::string>& problems) {
     if (!slots) return;
     if (slots->highestIndex() < index) slots->create(index);
     if (stored.empty()) return;
     std::optional<fs::path> file = findMediaFile(kind, stored);
     if (!file) {
-        problems.push_back("Race " + std::to_string(raceID) + ": picture \"" + stored + "\" not found in the folder " +
+        problems.push_back("Race " + std::to_string(raceID.value()) + ": picture \"" + stored + "\" not found in the folder " +
                            mediaFolder(kind));
         return;
     }
     if (!slots->load(index, file->string()))
-        problems.push_back("Race " + std::to_string(raceID) + ": " + file->filename().string() +
+        problems.push_back("Race " + std::to_string(raceID.value()) + ": " + file->filename().string() +
                            " cannot be read as a picture");
 }
 
@@ -176,13 +174,13 @@ std::vector<MapRaceRead> readMapRaces(long gameID) {
     std::vector<MapRaceRead> out;
     for (const MapRaceRow& row : rows::query<MapRaceRow>(dbVeltrane(), sql, {Variant(gameID)})) {
         MapRaceRead& m = out.emplace_back();
-        m.race.RaceID = row.RaceID.value();
+        m.race.RaceID = row.RaceID;
         m.race.RaceTitle = row.RaceTitle;
         m.race.RaceName = row.RaceName;
         m.race.FlagPic = row.FlagPic;
         m.race.RacePic = row.RacePic;
         m.race.HullPic = row.HullPic;
-        m.race.SystemID = row.SystemID.value();
+        m.race.SystemID = row.SystemID;
         m.race.Red = row.Red;
         m.race.Green = row.Green;
         m.race.Blue = row.Blue;
@@ -200,13 +198,13 @@ std::vector<SectorRead> readSectors(RaceId raceID) {
     std::vector<SectorRead> out;
     for (const SectorRow& row : rows::query<SectorRow>(dbVeltrane(), sql, {Variant(raceID)})) {
         SectorRead& s = out.emplace_back();
-        s.AdminCommandID = row.AdminCommandID.value();
+        s.AdminCommandID = row.AdminCommandID;
         s.sector.SectorName = row.ACDescription;
         s.sector.Red = row.Red;
         s.sector.Green = row.Green;
         s.sector.Blue = row.Blue;
-        s.sector.CommanderID = row.CommanderID.value();
-        s.sector.SystemID = row.SystemID.value();
+        s.sector.CommanderID = row.CommanderID;
+        s.sector.SystemID = row.SystemID;
         s.nullColumns = splitNames(row.NullColumns);
     }
     return out;
@@ -222,22 +220,21 @@ void Races::LoadRaceData() {
             loadSlot(flagPics_, nPictureIndex, MediaKind::Flag, r.FlagPic, r.RaceID, problems_);
             loadSlot(hullPics_, nPictureIndex, MediaKind::Hull, r.HullPic, r.RaceID, problems_);
             if (!missing.empty()) {
-                problems_.push_back("Race " + std::to_string(r.RaceID) + " has no value for " + joined(missing) +
+                problems_.push_back("Race " + std::to_string(r.RaceID.value()) + " has no value for " + joined(missing) +
                                     "; it is left off the map");
             } else {
                 Add(r.RaceTitle, r.RaceName, r.RaceID, r.FlagPic, r.RacePic, r.HullPic, r.SystemID, r.Red, r.Green,
-                    r.Blue, 0, nPictureIndex, r.TechLevel, std::to_string(r.RaceID));
+                    r.Blue, nPictureIndex, r.TechLevel, std::to_string(r.RaceID.value()));
             }
             ++nPictureIndex;
         }
     });
-    reportProblems(problems_, "Error in LoadRaceData");
 }
 
 Sectors::Sectors() { LoadSectorData(); }
 
-Sector& Sectors::Add(const std::string& SectorName, int32_t Red, int32_t Green, int32_t Blue, int32_t CommanderID,
-                     int32_t SystemID, const std::string& sKey) {
+Sector& Sectors::Add(const std::string& SectorName, int32_t Red, int32_t Green, int32_t Blue, CommanderId CommanderID,
+                     SystemId SystemID, const std::string& sKey) {
     auto s = std::make_unique<Sector>();
     s->SectorName = SectorName;
     s->Red = Red;
@@ -254,7 +251,7 @@ void Sectors::LoadSectorData() {
     if (race == 0) return;
     trap("LoadSectorData", [&] {
         for (const SectorRead& read : readSectors(RaceId(race))) {
-            const int32_t id = read.AdminCommandID;
+            const int32_t id = read.AdminCommandID.value();
             const std::vector<std::string>& missing = read.nullColumns;
             const Sector& sector = read.sector;
             if (!missing.empty()) {
@@ -266,7 +263,6 @@ void Sectors::LoadSectorData() {
                 std::to_string(id));
         }
     });
-    reportProblems(problems_, "Error in LoadSectorData");
 }
 
 }  // namespace vt

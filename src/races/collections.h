@@ -1,7 +1,7 @@
 #pragma once
 // The galactic map's in-memory lists: the races of the current game and the sectors of the
 // default race, each filled from the game database when it is made. Loading the races also puts
-// each race's flag and hull image into a picture slot (its FlagID) of two picture arrays that
+// each race's flag and hull image into a picture slot (its FlagSlot) of two picture arrays that
 // the map window owns; the arrays are reached through PictureSlots, so no picture code lives here.
 #include <cstdint>
 #include <memory>
@@ -15,30 +15,29 @@ namespace vt {
 
 struct Race {
     int32_t TechLevel = 0;
-    int32_t RelationID = 0;
     int32_t Blue = 0;
-    int32_t FlagID = 0;
+    int32_t FlagSlot = 0;  // the picture slot of its flag and hull
     int32_t Green = 0;
     int32_t Red = 0;
-    int32_t SystemID = 0;
+    SystemId SystemID;
     std::string HullPic;
     std::string RacePic;
     std::string FlagPic;
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string RaceName;
     std::string RaceTitle;
 };
 
 struct Sector {
-    int32_t SystemID = 0;
-    int32_t CommanderID = 0;
+    SystemId SystemID;
+    CommanderId CommanderID;
     int32_t Blue = 0;
     int32_t Green = 0;
     int32_t Red = 0;
     std::string SectorName;
 };
 
-// The map's races of a game by RaceID (FlagID and RelationID stay 0). A Null picture name reads as
+// The map's races of a game by RaceID (FlagSlot stays 0). A Null picture name reads as
 // no picture (the empty text). `nullColumns` names the other columns that hold Null: such a row is
 // not fit for the map.
 struct MapRaceRead {
@@ -48,7 +47,7 @@ struct MapRaceRead {
 std::vector<MapRaceRead> readMapRaces(long gameID);
 // The sectors of a race (AdminCommand rows with Sector set); Null columns as for races.
 struct SectorRead {
-    int32_t AdminCommandID = 0;
+    AdminCommandId AdminCommandID;
     Sector sector;
     std::vector<std::string> nullColumns;
 };
@@ -91,6 +90,11 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<T>>> items_;  // key ("" = none), object
 };
 
+// What a load could not do, one line each, for the window to report under the load's title.
+inline const char* kRaceLoadTitle = "Error in LoadRaceData";
+inline const char* kSectorLoadTitle = "Error in LoadSectorData";
+std::string problemsReport(const std::vector<std::string>& problems);
+
 // A picture array of the map window, indexed from 0 (slot 0 exists from the start).
 class PictureSlots {
 public:
@@ -108,19 +112,19 @@ extern int32_t nPictureIndex;
 
 class Races : public KeyedCollection<Race> {
 public:
-    // Loads at once. Without slot arrays (nullptr) no picture is loaded; FlagID is given all the same.
+    // Loads at once. Without slot arrays (nullptr) no picture is loaded; FlagSlot is given all the same.
     explicit Races(PictureSlots* flagPics = nullptr, PictureSlots* hullPics = nullptr);
 
-    Race& Add(const std::string& RaceTitle, const std::string& RaceName, int32_t RaceID, const std::string& FlagPic,
-              const std::string& RacePic, const std::string& HullPic, int32_t SystemID, int32_t Red, int32_t Green,
-              int32_t Blue, int32_t RelationID, int32_t FlagID, int32_t TechLevel, const std::string& sKey);
+    Race& Add(const std::string& RaceTitle, const std::string& RaceName, RaceId RaceID, const std::string& FlagPic,
+              const std::string& RacePic, const std::string& HullPic, SystemId SystemID, int32_t Red, int32_t Green,
+              int32_t Blue, int32_t FlagSlot, int32_t TechLevel, const std::string& sKey);
     // The races of the current game in RaceID order, keyed by the decimal text of RaceID. A race
     // without a flag or hull image (an empty or Null name) leaves its slot as it is. A picture
-    // that cannot be loaded or a row with an empty value is reported (one message for the load)
-    // and loading goes on; such a row still uses up its slot.
+    // that cannot be loaded or a row with an empty value goes into problems() (the window reports
+    // them in one message) and loading goes on; such a row still uses up its slot.
     void LoadRaceData();
 
-    // What the last load could not do, as reported.
+    // What the last load could not do.
     const std::vector<std::string>& problems() const { return problems_; }
 
 private:
@@ -137,8 +141,8 @@ public:
     // The default race's administrative commands marked as sectors, keyed by the decimal text of
     // AdminCommandID. No default race: empty.
     void LoadSectorData();
-    Sector& Add(const std::string& SectorName, int32_t Red, int32_t Green, int32_t Blue, int32_t CommanderID,
-                int32_t SystemID, const std::string& sKey);
+    Sector& Add(const std::string& SectorName, int32_t Red, int32_t Green, int32_t Blue, CommanderId CommanderID,
+                SystemId SystemID, const std::string& sKey);
 
     const std::vector<std::string>& problems() const { return problems_; }
 

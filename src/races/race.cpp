@@ -561,7 +561,7 @@ CommandRefusal SaveRace::check() const {
         {Variant(game().nGameID), Variant(title), Variant(game().nGameID), Variant(shownTitle)});
     if (other.toLong() > 0) return kUniqueRaceTitle;
     // A race without a government type could never be shown again.
-    if (e.govTypeID == 0) return kChooseGovType;
+    if (!e.govTypeID) return kChooseGovType;
     if (!race()) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
     return std::nullopt;
 }
@@ -600,23 +600,23 @@ void SaveRace::apply() {
         }
 
         for (int i = 0; i < 11; ++i) r.HI[i] = e.hi[i] ? 1 : 0;
-        r.GovTypeID = e.govTypeID;
-        r.ThemeID = e.themeID;
+        r.GovTypeID = e.govTypeID.value();
+        r.ThemeID = e.themeID.value();
 
         const bool noSystemNames =
             db.scalar("select count(*) from RaceSystemName where RaceID = ?", {Variant(raceID)}).toLong() == 0;
         if (noSystemNames) {
-            fillNamePools(RaceId(raceID), e.themeID);
+            fillNamePools(RaceId(raceID), e.themeID.value());
         } else if (e.themeIndex != shownThemeIndex) {
             db.execute("delete from RaceSystemName where RaceID = ?", {Variant(raceID)});
             db.execute("delete from RaceClassName where RaceID = ?", {Variant(raceID)});
-            fillNamePools(RaceId(raceID), e.themeID);
+            fillNamePools(RaceId(raceID), e.themeID.value());
         }
 
         r.Red = storedColour(e.red);
         r.Green = storedColour(e.green);
         r.Blue = storedColour(e.blue);
-        r.NPRexpID = e.nprExpID;
+        r.NPRexpID = e.nprExpID.value();
 
         if (!e.homeSystem) {
             r.SystemID = 0;

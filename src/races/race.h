@@ -230,11 +230,11 @@ struct RaceEdits {
     int atWar = 0, invertText = 0, systemSummary = 0, chartShow = 0;
     std::string maxSystem, minSystem, mapSize;
     std::array<int, 11> hi{};
-    int32_t govTypeID = 0;          // 0: none selected
-    int32_t themeID = 0;            // 0: none selected
+    GovTypeId govTypeID;            // none selected: 0
+    ThemeId themeID;                // none selected: 0
     int themeIndex = -1;            // list index of the theme list
     std::string red, green, blue;
-    int32_t nprExpID = 0;
+    NPRexpId nprExpID;
     std::optional<FillItem> homeSystem;  // selected home-system entry
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/db/rows.h"
 #include "core/namelength.h"
+#include "core/text.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
@@ -23,7 +24,7 @@ void CheckRelationsSetup() {
 
 std::vector<RelationType> relationTypes() {
     std::vector<RelationType> out;
-    for (const auto& t : *rules<row::RacialRelationStates>()) out.push_back({t.RacialRelationshipID.value(), t.Description});
+    for (const auto& t : *rules<row::RacialRelationStates>()) out.push_back({t.RacialRelationshipID, t.Description});
     return out;
 }
 
@@ -31,7 +32,7 @@ std::vector<ViewingRace> viewingRaces() {
     std::vector<ViewingRace> out;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {GameId(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
@@ -45,7 +46,7 @@ std::vector<RaceStatLine> DisplayRaceStats(RaceId viewingRaceID) {
              {RaceId(viewingRaceID)})) {
         const auto* type = types->find(RacialRelationshipId(view.RelationsID));
         if (!type) continue;
-        out.push_back({view.ViewedRaceID.value(), race.RaceTitle, type->Description, view.ViewedRaceName});
+        out.push_back({view.ViewedRaceID, race.RaceTitle, type->Description, view.ViewedRaceName});
     }
     return out;
 }
@@ -53,22 +54,25 @@ std::vector<RaceStatLine> DisplayRaceStats(RaceId viewingRaceID) {
 std::optional<KnownView> knownView(RaceId viewingRaceID, RaceId viewedRaceID) {
     const auto v = rows::find<row::RacialRelations>(db(), RaceId(viewingRaceID), RaceId(viewedRaceID));
     if (!v) return std::nullopt;
-    return KnownView{v->RelationsID, v->ViewedRaceName};
+    return KnownView{RacialRelationshipId(v->RelationsID), v->ViewedRaceName};
 }
 
-bool saveKnownView(RaceId viewingRaceID, RaceId viewedRaceID, std::optional<int32_t> typeID, std::string name) {
-    if (!viewingRaceID || !viewedRaceID) return false;
-    auto v = rows::find<row::RacialRelations>(db(), RaceId(viewingRaceID), RaceId(viewedRaceID));
-    if (!v) return false;
-    keepNameLength(name, kMaxKnownName, "race");
+CommandRefusal SaveKnownView::check() const {
+    if (Utf8Length(name) > static_cast<std::size_t>(kMaxKnownName)) return nameLengthMessage("race", kMaxKnownName);
+    return std::nullopt;
+}
+
+void SaveKnownView::apply() {
+    if (!viewingRaceID || !viewedRaceID) return;
+    auto v = rows::find<row::RacialRelations>(db(), viewingRaceID, viewedRaceID);
+    if (!v) return;
     v->ViewedRaceName = name;
-    if (typeID && rules<row::RacialRelationStates>()->find(RacialRelationshipId(*typeID))) {
-        v->RelationsID = *typeID;
+    if (typeID && rules<row::RacialRelationStates>()->find(*typeID)) {
+        v->RelationsID = typeID->value();
         rows::update(db(), *v, &row::RacialRelations::ViewedRaceName, &row::RacialRelations::RelationsID);
     } else {
         rows::update(db(), *v, &row::RacialRelations::ViewedRaceName);
     }
-    return true;
 }
 
 }  // namespace vt::racialrelations

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
+#include "row/ids.h"
+
 namespace vt::racialrelations {
 
 inline constexpr int kMaxKnownName = 20;
@@ -16,21 +20,21 @@ inline constexpr int kMaxKnownName = 20;
 void CheckRelationsSetup();
 
 struct RelationType {
-    int32_t id = 0;
+    RacialRelationshipId id;
     std::string description;
 };
 // The relationship types, in key order.
 std::vector<RelationType> relationTypes();
 
 struct ViewingRace {
-    int32_t raceID = 0;
+    RaceId raceID;
     std::string title;
 };
 // The races of the current game that are listed (not the hidden ones), by title.
 std::vector<ViewingRace> viewingRaces();
 
 struct RaceStatLine {
-    int32_t viewedRaceID = 0;
+    RaceId viewedRaceID;
     std::string title;         // the viewed race's real title
     std::string relationship;  // the type's description
     std::string knownAs;
@@ -40,13 +44,23 @@ struct RaceStatLine {
 std::vector<RaceStatLine> DisplayRaceStats(RaceId viewingRaceID);
 
 struct KnownView {
-    int32_t relationsID = 0;
+    RacialRelationshipId relationsID;
     std::string knownAs;
 };
 std::optional<KnownView> knownView(RaceId viewingRaceID, RaceId viewedRaceID);
 
-// Save Changes for the pair shown: the name (cut to kMaxKnownName characters) and, when `typeID`
-// names a type, the type. Nothing is written without a stored view of the pair. True when written.
-bool saveKnownView(RaceId viewingRaceID, RaceId viewedRaceID, std::optional<int32_t> typeID, std::string name);
+// Save Changes for the pair shown, the Space Master's: the name (the window has cut it to
+// kMaxKnownName characters and said so) and, when `typeID` names a type, the type. Nothing is
+// written without a stored view of the pair.
+struct SaveKnownView {
+    static constexpr const char* command = "races.saveKnownView";
+    RaceAccess access;
+    RaceId viewingRaceID, viewedRaceID;
+    std::optional<RacialRelationshipId> typeID;
+    std::string name;
+    RaceId race() const { return viewingRaceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::racialrelations

@@ -91,18 +91,12 @@ std::string timesText(double v) { return NumberText(v) + "x"; }
 
 }  // namespace
 
-bool mayCreateRace() {
-    if (logon().bSM || askSpaceMasterPassword()) return true;
-    dialogs().message(kNoRightsForWizard);
-    return false;
-}
-
 NewRace startNewRace(bool player) {
     NewRace r;
     r.player = player;
     if (player) {
         r.govTypeID = GovTypeId(1);
-        r.baseGradeID = 4;
+        r.baseGradeID = CrewGradeId(4);
     }
     if (game().bUseThemes) {
         const auto themes = themeItems();
@@ -140,28 +134,20 @@ std::string randomHullPicture(const fs::path& workingFolder) {
     return files[RollDice(static_cast<int>(files.size())) - 1];
 }
 
-std::optional<std::string> adoptPicture(MediaKind kind, const fs::path& chosen, const fs::path& workingFolder) {
-    if (!isPictureFile(chosen)) {
-        dialogs().message(kNotAnImage);
-        return std::nullopt;
-    }
+AdoptedPicture adoptPicture(MediaKind kind, const fs::path& chosen, const fs::path& workingFolder) {
+    if (!isPictureFile(chosen)) return {{}, kNotAnImage};
     const std::string name = chosen.filename().string();
     std::error_code ec;
     if (auto inFolder = findMediaFile(kind, name, workingFolder)) {
-        if (fs::equivalent(*inFolder, chosen, ec) || sameContent(*inFolder, chosen)) return inFolder->filename().string();
-        dialogs().message(kPictureNameTaken);
-        return std::nullopt;
+        if (fs::equivalent(*inFolder, chosen, ec) || sameContent(*inFolder, chosen)) return {inFolder->filename().string(), {}};
+        return {{}, kPictureNameTaken};
     }
     auto dir = mediaDir(kind, workingFolder);
     fs::path target = dir ? *dir : baseFolder(workingFolder) / mediaFolder(kind);
     fs::create_directories(target, ec);
     fs::copy_file(chosen, target / name, fs::copy_options::skip_existing, ec);
-    if (ec) {
-        dialogs().message("The picture could not be copied into the " + std::string(mediaFolder(kind)) +
-                          " folder: " + ec.message());
-        return std::nullopt;
-    }
-    return name;
+    if (ec) return {{}, "The picture could not be copied into the " + std::string(mediaFolder(kind)) + " folder: " + ec.message()};
+    return {name, {}};
 }
 
 // ---- Characteristics and government ---------------------------------------------------------
@@ -190,7 +176,7 @@ void rollGovernment(NewRace& r) {
     };
     if (auto gov = SelectGovType(clamp16(r.militancy), clamp16(r.chauvanism), clamp16(r.determination))) {
         r.govTypeID = GovTypeId(gov->GovTypeID);
-        r.baseGradeID = gov->BaseGradeID;
+        r.baseGradeID = CrewGradeId(gov->BaseGradeID);
     }
     r.nprExpID = NPRexpId(SelectNPRExploration(clamp16(r.chauvanism), PercentRounding::HalfEven));
 }
@@ -256,6 +242,15 @@ Refusal checkNames(const NewRace& r) {
     if (r.password.empty()) return {kEnterPassword, NameField::Password};
     if (r.password != r.confirmPassword) return {kPasswordsDiffer, NameField::Password};
     return {};
+}
+
+CommandRefusal CreateNewRace::check() const {
+    if (const Refusal r = checkNames(newRace)) return r.message;
+    return std::nullopt;
+}
+
+void CreateNewRace::apply() {
+    trap("cmdFinish", [&] { made = createNewRace(newRace); });
 }
 
 // ---- Home system ----------------------------------------------------------------------------
@@ -409,7 +404,7 @@ Created createNewRace(const NewRace& in) {
     r.ThemeID = in.themeID;
     r.GovTypeID = in.govTypeID;
     r.NPRexpID = in.nprExpID;
-    r.BaseGradeID = in.baseGradeID;
+    r.BaseGradeID = in.baseGradeID.value();
     r.FlagPic = bareMediaName(in.flagPic);
     r.RacePic = bareMediaName(in.racePic);
     r.HullPic = bareMediaName(in.hullPic);

@@ -1,8 +1,8 @@
 #pragma once
 // The race creation wizard's rules. The wizard window collects every choice in a `NewRace` and
 // nothing reaches the database until `createNewRace` writes the race and everything it brings in
-// one go: a wizard left half-way leaves no half-made race behind. Questions and messages go
-// through vt::dialogs().
+// one go: a wizard left half-way leaves no half-made race behind. The window asks the questions and
+// shows the refusals.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "core/fillers.h"
 #include "core/media.h"
 #include "row/ids.h"
 
 namespace vt::racewizard {
 
-inline const char* kNoRightsForWizard = "You must have Spacemaster permission to create a new race - Sorry";
+inline constexpr const char* kNoRightsForWizard = "You must have Spacemaster permission to create a new race - Sorry";
 inline const char* kPlayerRaceQuestion = "Do you wish to create a Player Race? (Select No for a non-player race)";
 inline const char* kAbandonQuestion = "Are you sure you wish to abandon Race Creation?";
 inline const char* kSelectRaceName = "Please select a Race Name";
@@ -47,7 +49,7 @@ struct NewRace {
     std::string racePic, flagPic, hullPic;  // bare file names in their media folders
     int32_t militancy = 0, determination = 0, chauvanism = 0;  // 0 = not rolled yet
     GovTypeId govTypeID;                    // 0 = none chosen yet (non-player race before its roll)
-    int32_t baseGradeID = 0;
+    CrewGradeId baseGradeID;
     NPRexpId nprExpID;
     ThemeId themeID;
     int32_t red = 0, green = 0, blue = 0;
@@ -66,10 +68,6 @@ struct NewRace {
     bool makeDesigns = false;               // design philosophy (starting tech level above 0)
 };
 
-// May the user create a race: Space Master mode, else the Space Master password is asked. A
-// refusal is said.
-bool mayCreateRace();
-
 // A fresh race: a player race gets government type 1 and crew grade 4; a random theme other than
 // the first when the game uses themes (none with fewer than two themes); a random colour.
 NewRace startNewRace(bool player);
@@ -85,9 +83,12 @@ std::string randomHullPicture(const std::filesystem::path& workingFolder = {});
 
 // A picture chosen by hand: only picture files are taken. A file from another folder is copied
 // into the media folder (refused when a different file of that name is already there). Returns
-// the bare name to hold; nullopt after a refusal, which is said.
-std::optional<std::string> adoptPicture(MediaKind kind, const std::filesystem::path& chosen,
-                                        const std::filesystem::path& workingFolder = {});
+// the bare name to hold, or the refusal.
+struct AdoptedPicture {
+    std::string name;
+    std::string refusal;
+};
+AdoptedPicture adoptPicture(MediaKind kind, const std::filesystem::path& chosen, const std::filesystem::path& workingFolder = {});
 
 // ---- Characteristics and government ---------------------------------------------------------
 
@@ -180,6 +181,19 @@ struct Created {
 // design philosophy, each of these three only when the user went through its step. A custom home system is not made
 // here (see addHomeFleets).
 Created createNewRace(const NewRace& r);
+
+// Finish of the wizard, the Space Master's (the wizard asked the access when it opened): the race
+// written as createNewRace does, refused while the names page would refuse. `made` after apply.
+struct CreateNewRace {
+    static constexpr const char* command = "racewizard.createRace";
+    static constexpr const char* refereeOnly = kNoRightsForWizard;
+    RaceAccess access;
+    NewRace newRace;
+    Created made{};
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The four starting fleets with their main map groups and the shipyard complex at the home
 // system; returns the Shipyard Complex fleet's id. Inside the caller's action.

@@ -1,6 +1,5 @@
 #include "reports/reportrun.h"
 
-#include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/sqltext.h"
@@ -9,40 +8,6 @@ namespace vt::reports {
 
 void emptyReportTable(const std::string& table) {
     dbReport().execute("DELETE FROM " + quoteIdent(table));
-}
-
-Destination askDestination() {
-    return dialogs().yesNo(kViewBeforePrinting) ? Destination::Preview : Destination::Printer;
-}
-
-RunResult runReport(bool raceSelected, ReportRun run) {
-    if (!raceSelected) {
-        dialogs().message("Please choose a race");
-        return {RunOutcome::NoRace, 0};
-    }
-    if (!run.missingSubject.empty()) {
-        dialogs().message(run.missingSubject);
-        return {RunOutcome::Cancelled, 0};
-    }
-    if (run.prepare && !run.prepare(run.control)) return {RunOutcome::Cancelled, 0};
-
-    // One action: a failure undoes every row written, so nothing partial is printed.
-    const bool filled = runAction(run.procedure, [&] {
-        emptyReportTable(run.table);
-        if (run.fill) run.fill();
-    });
-    if (!filled) {
-        runAction(run.procedure, [&] { emptyReportTable(run.table); });
-        return {RunOutcome::FillFailed, 0};
-    }
-
-    run.control.destination = askDestination();
-    int code = 0;
-    // The preview window is modal: no transaction stays open while it is shown.
-    outsideAction([&] { code = run.control.run(); });
-    runAction(run.procedure, [&] { emptyReportTable(run.table); });
-    if (code != 0) dialogs().message("Report Failure - Error Code " + std::to_string(code));
-    return {RunOutcome::Ran, code};
 }
 
 }  // namespace vt::reports

@@ -1,8 +1,8 @@
 #pragma once
-// The run every printed report shares: the race check, emptying the report table, filling it,
-// the question whether to view or print, the engine's run and its failure message. The report
-// database is not encrypted, so the table is emptied again once the report has been shown or
-// printed.
+// What a printed report is made of: its race check, its table, its fill and its engine control.
+// Domain code describes a report as a ReportRun; the windows run it (reports/ui/reportrun.h:
+// the race check, emptying the report table, filling it, the question whether to view or print,
+// the engine's run and its failure message).
 #include <functional>
 #include <string>
 
@@ -11,7 +11,7 @@
 namespace vt::reports {
 
 enum class RunOutcome {
-    NoRace,      // no race chosen: "Please choose a race", nothing else happened
+    NoRace,      // no race chosen: its `noRace` text was said, nothing else happened
     Cancelled,   // the caller's own question was cancelled
     FillFailed,  // filling failed: the error box was shown and nothing was printed
     Ran,         // the engine ran; `code` is its result
@@ -22,7 +22,12 @@ struct RunResult {
     int code = 0;
 };
 
+inline const char* kChooseRace = "Please choose a race";
+
 struct ReportRun {
+    // Whether a race is chosen; without one `noRace` is said and nothing else happens.
+    bool raceChosen = true;
+    std::string noRace = kChooseRace;
     std::string procedure;  // names the error box: "Error in " + procedure
     std::string table;      // the report table the fill writes
     ReportControl control;  // layout file, preview title
@@ -38,9 +43,6 @@ struct ReportRun {
 
 // The question every printed report asks before it goes out: the preview or the printer.
 inline const char* kViewBeforePrinting = "Do you want to view the information before printing?";
-Destination askDestination();
-
-RunResult runReport(bool raceSelected, ReportRun run);
 
 // Deletes every row of a report table.
 void emptyReportTable(const std::string& table);

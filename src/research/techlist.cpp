@@ -183,15 +183,20 @@ CommandRefusal printRefusal(RaceId raceID, bool accepted) {
     return std::nullopt;
 }
 
-reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
-    if (printRefusal(raceID, accepted)) return {reports::RunOutcome::Cancelled, 0};
-    if (raceID) access.require(raceID);
+reports::ReportRun printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
     reports::ReportRun run;
+    run.raceChosen = raceID.value() != 0;
+    // A race chosen but refused: nothing is printed (the window has said why).
+    if (printRefusal(raceID, accepted)) {
+        run.missingSubject = kRefusedTechnology;
+        return run;
+    }
+    if (raceID) access.require(raceID);
     run.procedure = "cmdPrint";
     run.table = "ReportTech";
     run.control = {kTechLayout, kTechReportTitle};
     run.fill = [access, raceID] { fillTechReport(access, raceID); };
-    return reports::runReport(raceID.value() != 0, run);
+    return run;
 }
 
 }  // namespace vt::research

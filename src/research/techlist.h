@@ -59,9 +59,9 @@ std::string removeTechQuestion(const std::string& name, const std::string& raceT
 
 // Fills ReportTech with the race's known tech systems.
 void fillTechReport(const RaceAccess& access, RaceId raceID);
-// Print: the race checks, then the shared report run. The window shows printRefusal first (a
+// Print: the race checks and the report the window runs. The window shows printRefusal first (a
 // race whose choice was refused prints nothing).
 CommandRefusal printRefusal(RaceId raceID, bool accepted);
-reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
+reports::ReportRun printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
 
 }  // namespace vt::research

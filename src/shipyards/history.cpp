@@ -140,13 +140,14 @@ void FillShipyardReport(RaceId raceID) {
     }
 }
 
-reports::RunResult PrintShipyards(bool raceSelected, RaceId raceID) {
+reports::ReportRun PrintShipyards(bool raceSelected, RaceId raceID) {
     reports::ReportRun run;
+    run.raceChosen = raceSelected;
     run.procedure = "cmdPrint";
     run.table = "ReportSY";
     run.control = {kShipyardLayout, kShipyardReportTitle};
     run.fill = [raceID] { FillShipyardReport(raceID); };
-    return reports::runReport(raceSelected, run);
+    return run;
 }
 
 }  // namespace vt::shipyards

@@ -34,6 +34,7 @@ std::vector<GridLine> analysisLines(const RaceAccess& access, RaceId raceID, boo
 inline const char* kShipyardLayout = "report-sy.rpt";
 inline const char* kShipyardReportTitle = "Shipyard Report";
 void FillShipyardReport(RaceId raceID);
-reports::RunResult PrintShipyards(bool raceSelected, RaceId raceID);
+// The shipyard report, for the window to run.
+reports::ReportRun PrintShipyards(bool raceSelected, RaceId raceID);
 
 }  // namespace vt::shipyards

@@ -125,10 +125,10 @@ void Ship::LoadComponents() {
             switch (t->WeaponType) {
             case 1: range = CurrentLoadout.GetBestRange(1); break;
             case 2: range = CurrentLoadout.GetBestRange(2); break;
-            case 3: range = ordnance::GetWeaponRange(id); break;
+            case 3: range = ordnance::GetWeaponRange(TechSystemId(id)); break;
             case 4: range = 60; break;
             case 5:
-            case 6: range = ordnance::GetOffPDRange(id); break;
+            case 6: range = ordnance::GetOffPDRange(TechSystemId(id)); break;
             default: break;
             }
             if (id == kSensor2 && c.NumberOfSystems > hit) SensorCapability = 2;

@@ -31,6 +31,7 @@
 #include "command/admin.h"
 #include "command/datagroups.h"
 #include "command/oob.h"
+#include "games/games.h"
 #include "messages/charts.h"
 #include "command/officers.h"
 #include "classes/classes.h"
@@ -77,6 +78,9 @@
 #include "ordnance/smallcraft.h"
 #include "ordnance/xo.h"
 #include "races/race.h"
+#include "races/racialrelations.h"
+#include "reports/ui/reportrun.h"
+#include "racewizard/newrace.h"
 #include "economy/populations.h"
 #include "economy/raceeconomies.h"
 #include "economy/modifyplanet.h"
@@ -486,30 +490,30 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::sectorsOf", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::sectorsOf(x, RaceId(t.A())); }; }}},
         {"command::sectorView", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::sectorView(x, c); };
+             return [c](const RaceAccess& x) { command::sectorView(x, AdminCommandId(c)); };
          }}},
         {"command::sectorSystems", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::sectorSystems(x, RaceId(t.A()), c); };
+             return [&t, c](const RaceAccess& x) { command::sectorSystems(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
         {"command::unassignedSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedSystems(x, RaceId(t.A())); }; }}},
         {"command::moveIntoSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = 0 WHERE RaceID = ?", {t.a});
-             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, RaceId(t.A()), c, {static_cast<int32_t>(t.sys.id)}); };
+             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, RaceId(t.A()), AdminCommandId(c), {SystemId(static_cast<int32_t>(t.sys.id))}); };
          }}},
         {"command::moveOutOfSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ?", {c, t.a});
-             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, RaceId(t.A()), c, {static_cast<int32_t>(t.sys.id)}); };
+             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, RaceId(t.A()), AdminCommandId(c), {SystemId(static_cast<int32_t>(t.sys.id))}); };
          }}},
         {"command::setSystemSector", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, RaceId(t.A()), SystemId(static_cast<int32_t>(t.sys.id)), c); };
+             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, RaceId(t.A()), SystemId(static_cast<int32_t>(t.sys.id)), AdminCommandId(c)); };
          }}},
         {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
              const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::setSectorIsolated(x, c, true); };
+             return [c](const RaceAccess& x) { command::setSectorIsolated(x, AdminCommandId(c), true); };
          }}},
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
@@ -825,11 +829,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The race's notes on a turn of its history.
         {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, RaceId(t.A()), 3); }; }}},
-        {"messages::saveTurnNote", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
-             t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
-             return [&t](const RaceAccess& x) { history::saveTurnNote(x, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)); };
-         }}},
         // More of the officers and datagroups (questions answered Yes, typed names given).
         {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
              const int32_t g = t.datagroup();
@@ -930,13 +929,15 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { command::printCommanderReport(x, RaceId(t.A())); });
+                 reports::ReportRun run = command::printCommanderReport(x, RaceId(t.A()));
+                 outsideAction([&] { reports::runReport(std::move(run)); });
              };
          }}},
         {"research::printKnownTech", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  t.d().answers.push_back(Answer::No);
-                 outsideAction([&] { research::printKnownTech(x, RaceId(t.A()), true); });
+                 reports::ReportRun run = research::printKnownTech(x, RaceId(t.A()), true);
+                 outsideAction([&] { reports::runReport(std::move(run)); });
              };
          }}},
         // The shipyards' history of the race.
@@ -1739,6 +1740,28 @@ std::map<std::string, Sample> commandSamples() {
              };
          }},
 
+        // Games
+        // A game's settings and its removal are its Space Master's: a spare game, the current
+        // game's settings put back after the save loaded the spare's.
+        {"games.saveGame", [](Rights& t) -> Try {
+             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
+             return [&t, spare](const RaceAccess& x) {
+                 const GameSettings kept = game();
+                 const std::string password = logon().MasterPassword;
+                 GameForm f;
+                 proposeNewGame(f);
+                 f.name = "Saved " + std::to_string(++t.made);
+                 const CommandResult r = runAs(SaveGame{{}, spare, f, readGameBoxes(f).values}, x);
+                 game() = kept;
+                 logon().MasterPassword = password;
+                 return r;
+             };
+         }},
+        {"games.deleteGame", [](Rights& t) -> Try {
+             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
+             return [spare](const RaceAccess& x) { return runAs(DeleteGame{{}, spare}, x); };
+         }},
+
         // Messages
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -1750,6 +1773,12 @@ std::map<std::string, Sample> commandSamples() {
                  m.delayText = "0";
                  return runAs(mail::SendMessage{{}, m, 3}, x);
              };
+         }},
+        // The race's notes on a turn of its history.
+        {"messages.saveTurnNote", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
+             t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
+             return [&t](const RaceAccess& x) { return runAs(history::SaveTurnNote{{}, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)}, x); };
          }},
 
         // Ordnance
@@ -1810,7 +1839,7 @@ std::map<std::string, Sample> commandSamples() {
                  e.title = "Alpha";
                  e.name = "Alphans " + std::to_string(++t.made);
                  e.techLevel = "2";
-                 e.govTypeID = Rights::kGov;
+                 e.govTypeID = GovTypeId(Rights::kGov);
                  return runAs(SaveRace{{}, "Alpha", e}, x);
              };
          }},
@@ -1903,11 +1932,32 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
              };
          }},
+        // The fog-of-war view is the referee's.
+        {"races.saveKnownView", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RacialRelations");
+             t.add("RacialRelations", {{"ViewingRaceID", t.a}, {"ViewedRaceID", t.b}, {"RelationsID", 0}, {"ViewedRaceName", "Unknown"}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(racialrelations::SaveKnownView{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), std::nullopt, "Traders " + std::to_string(++t.made)}, x);
+             };
+         }},
         {"races.setRCModifier", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM Relationship");
              t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
              return [&t](const RaceAccess& x) {
                  return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
+             };
+         }},
+
+        // Racewizard
+        // The wizard's race is the referee's to make: a player race without a home system.
+        {"racewizard.createRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 racewizard::NewRace r = racewizard::startNewRace(true);
+                 r.title = "Gamma " + std::to_string(++t.made);
+                 r.shortName = "Gammas";
+                 r.password = r.confirmPassword = "pg";
+                 r.home = racewizard::HomeOption::None;
+                 return runAs(racewizard::CreateNewRace{{}, r}, x);
              };
          }},
 

@@ -10,6 +10,9 @@ bool deleteRaceTitled(const std::string&, int32_t raceID) {
     DeleteRace del{spaceMaster(), RaceId(raceID)};
     return run(del).done;
 }
-bool deleteGameShown(long gameID) { return DeleteGame(gameID, gameID); }
+bool deleteGameShown(long gameID) {
+    DeleteGame del{spaceMaster(), GameId(gameID)};
+    return run(del).done;
+}
 
 }  // namespace vt::test

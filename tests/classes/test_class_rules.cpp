@@ -7,6 +7,7 @@
 #include "classes/classreport.h"
 #include "classes/companions.h"
 #include "reports/engine.h"
+#include "reports/ui/reportrun.h"
 #include "classes/class_fixture.h"
 #include "core/textlog.h"
 #include "support/access.h"
@@ -471,7 +472,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     const auto ask = [] { return dialogs().yesNo(kNotesQuestion); };
     ClassReportContext c{RaceId(race), "Terrans", RaceId(race), {}, ask};
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_EQ(PrintAll(c).outcome, reports::RunOutcome::Ran);
+    EXPECT_EQ(reports::runReport(PrintAll(c)).outcome, reports::RunOutcome::Ran);
     ASSERT_EQ(out.texts.size(), 1u);
     const std::string& t = out.texts[0];
     EXPECT_NE(t.find("TERRANS NAVY"), std::string::npos);
@@ -485,7 +486,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     // A refused race (selected, not shown) prints nothing.
     dlg.clear();
     ClassReportContext refused{RaceId(other), "Zeth", RaceId(race), {}, ask};
-    EXPECT_EQ(PrintAll(refused).outcome, reports::RunOutcome::NoRace);
+    EXPECT_EQ(reports::runReport(PrintAll(refused)).outcome, reports::RunOutcome::NoRace);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kChooseRace});
     EXPECT_EQ(out.texts.size(), 1u);
 
@@ -494,7 +495,7 @@ TEST_F(ClassTest, ClassReportHasOnlyTheShownRaceLargestFirst) {
     dlg.answers = {Answer::No};
     ClassReportContext failing{RaceId(race), "Terrans", RaceId(race), [](const std::string&) -> double { throw VtError(5, "test", "measure failed"); }, ask};
     db().execute("UPDATE ShipClass SET DesignCode = 'code' WHERE ShipClassID = ?", {kestrel});
-    EXPECT_EQ(PrintAll(failing).outcome, reports::RunOutcome::FillFailed);
+    EXPECT_EQ(reports::runReport(PrintAll(failing)).outcome, reports::RunOutcome::FillFailed);
     EXPECT_EQ(out.texts.size(), 1u);
     EXPECT_EQ(report().scalar("SELECT COUNT(*) FROM ReportClass").toLong(), 0);
     reports::setReportOutput(nullptr);
@@ -505,7 +506,7 @@ TEST_F(ClassTest, ClassReportRendersToPdf) {
     reports::PdfFileOutput out(pdf);
     reports::setReportOutput(&out);
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_EQ(PrintAll({RaceId(race), "Terrans", RaceId(race), {}, [] { return dialogs().yesNo(kNotesQuestion); }}).code, 0);
+    EXPECT_EQ(reports::runReport(PrintAll({RaceId(race), "Terrans", RaceId(race), {}, [] { return dialogs().yesNo(kNotesQuestion); }})).code, 0);
     reports::setReportOutput(nullptr);
     EXPECT_EQ(out.deliveries(), 1);
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);

@@ -129,19 +129,19 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     command("Not a sector");
     EXPECT_EQ(sectorsOf(own(), RaceId(race())), (std::vector<Entry>{{"Core", core}, {"Rim", rim}}));
 
-    moveIntoSector(own(), RaceId(race()), core, {static_cast<int32_t>(a.id), static_cast<int32_t>(b.id), static_cast<int32_t>(c.id)});
-    EXPECT_EQ(sectorSystems(own(), RaceId(race()), core).size(), 3u);
+    moveIntoSector(own(), RaceId(race()), AdminCommandId(core), {SystemId(static_cast<int32_t>(a.id)), SystemId(static_cast<int32_t>(b.id)), SystemId(static_cast<int32_t>(c.id))});
+    EXPECT_EQ(sectorSystems(own(), RaceId(race()), AdminCommandId(core)).size(), 3u);
     EXPECT_TRUE(unassignedSystems(own(), RaceId(race())).empty());
-    moveOutOfSector(own(), RaceId(race()), core, {static_cast<int32_t>(b.id)});
+    moveOutOfSector(own(), RaceId(race()), AdminCommandId(core), {SystemId(static_cast<int32_t>(b.id))});
     EXPECT_EQ(unassignedSystems(own(), RaceId(race())), (std::vector<Entry>{{"Betel", static_cast<int32_t>(b.id)}}));
-    moveIntoSector(own(), RaceId(race()), rim, {static_cast<int32_t>(a.id)});  // no longer unassigned: passed over
-    EXPECT_EQ(sectorSystems(own(), RaceId(race()), rim).size(), 0u);
-    setSystemSector(own(), RaceId(race()), SystemId(static_cast<int32_t>(a.id)), rim);  // a double click moves it all the same
-    EXPECT_EQ(sectorSystems(own(), RaceId(race()), rim).size(), 1u);
+    moveIntoSector(own(), RaceId(race()), AdminCommandId(rim), {SystemId(static_cast<int32_t>(a.id))});  // no longer unassigned: passed over
+    EXPECT_EQ(sectorSystems(own(), RaceId(race()), AdminCommandId(rim)).size(), 0u);
+    setSystemSector(own(), RaceId(race()), SystemId(static_cast<int32_t>(a.id)), AdminCommandId(rim));  // a double click moves it all the same
+    EXPECT_EQ(sectorSystems(own(), RaceId(race()), AdminCommandId(rim)).size(), 1u);
 
-    setSectorIsolated(own(), core, true);
-    EXPECT_TRUE(sectorView(own(), core)->isolated);
-    EXPECT_EQ(sectorView(own(), core)->red, 300);
+    setSectorIsolated(own(), AdminCommandId(core), true);
+    EXPECT_TRUE(sectorView(own(), AdminCommandId(core))->isolated);
+    EXPECT_EQ(sectorView(own(), AdminCommandId(core))->red, 300);
 }
 
 TEST(SectorColour, Preview) {
@@ -155,7 +155,7 @@ TEST_F(AdminTest, SavingTheColourTakesNumbersFromZeroTo255) {
     const int32_t core = static_cast<int32_t>(command("Core", 0, {{"Sector", 1}}));
     SaveSectorColour colour{{}, AdminCommandId(core), 10, 20, 255};
     EXPECT_EQ(refusalOf(colour), "");
-    auto v = sectorView(own(), core);
+    auto v = sectorView(own(), AdminCommandId(core));
     EXPECT_EQ(v->red, 10);
     EXPECT_EQ(v->green, 20);
     EXPECT_EQ(v->blue, 255);
@@ -163,7 +163,7 @@ TEST_F(AdminTest, SavingTheColourTakesNumbersFromZeroTo255) {
     for (int green : {256, -4}) {
         SaveSectorColour out{{}, AdminCommandId(core), 11, green, 3};
         EXPECT_EQ(refusalOf(out), rangeMessage(kColourFields[1])) << green;
-        EXPECT_EQ(sectorView(own(), core)->red, 10);
+        EXPECT_EQ(sectorView(own(), AdminCommandId(core))->red, 10);
     }
     const Colour c = randomColour();
     for (int x : {c.red, c.green, c.blue}) {
@@ -196,29 +196,29 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     EXPECT_EQ(refusalOf(asTheirs, theirs), kAdminRefused);
     DeleteAdminCommand del{{}, AdminCommandId(hq)};
     EXPECT_EQ(refusalOf(del, theirs), kAdminRefused);
-    refused("move in", [&] { moveIntoSector(theirs, RaceId(race()), hq, {system}); });
-    refused("double click", [&] { setSystemSector(theirs, RaceId(race()), SystemId(system), hq); });
-    refused("isolated", [&] { setSectorIsolated(theirs, hq, true); });
+    refused("move in", [&] { moveIntoSector(theirs, RaceId(race()), AdminCommandId(hq), {SystemId(system)}); });
+    refused("double click", [&] { setSystemSector(theirs, RaceId(race()), SystemId(system), AdminCommandId(hq)); });
+    refused("isolated", [&] { setSectorIsolated(theirs, AdminCommandId(hq), true); });
     SaveSectorColour colour{{}, AdminCommandId(hq), 1, 2, 3};
     EXPECT_EQ(refusalOf(colour, theirs), kSectorRefused);
     // Their own race's id does not open another race's sector either.
-    refused("foreign sector", [&] { moveIntoSector(theirs, RaceId(static_cast<int32_t>(other)), hq, {system}); });
+    refused("foreign sector", [&] { moveIntoSector(theirs, RaceId(static_cast<int32_t>(other)), AdminCommandId(hq), {SystemId(system)}); });
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 1);
     EXPECT_EQ(text("SELECT ACDescription FROM AdminCommand WHERE AdminCommandID = ?", {hq}), "Fleet HQ");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID <> 0"), 0);
     EXPECT_EQ(number("SELECT Isolated + Red + Green + Blue FROM AdminCommand"), 0);
     // The readers refuse too.
     EXPECT_THROW(adminCommands(theirs, RaceId(race())), VtError);
-    EXPECT_THROW(sectorView(theirs, hq), VtError);
+    EXPECT_THROW(sectorView(theirs, AdminCommandId(hq)), VtError);
 
     // The Space Master acts for every race.
     logon().bSM = true;
     const RaceAccess referee = currentAccess();
-    moveIntoSector(referee, RaceId(race()), hq, {system});
+    moveIntoSector(referee, RaceId(race()), AdminCommandId(hq), {SystemId(system)});
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
     // Space Master mode off ends that access: the next move is refused.
     SpacemasterOff();
-    refused("after SM off", [&] { moveOutOfSector(referee, RaceId(race()), hq, {system}); });
+    refused("after SM off", [&] { moveOutOfSector(referee, RaceId(race()), AdminCommandId(hq), {SystemId(system)}); });
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
 }
 

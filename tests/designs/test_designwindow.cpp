@@ -25,7 +25,7 @@
 #include "designs/ui/frmDesign.h"
 #include "designs/ui/frmSetOrder.h"
 #include "reports/engine.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 
 using namespace vt;
 

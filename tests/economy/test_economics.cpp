@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "economy/economics.h"
 #include "reports/engine.h"
+#include "reports/ui/reportrun.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -99,9 +100,11 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
     EXPECT_EQ(printRefusal(RaceId()), CommandRefusal(kNoRaceSelected));
     EXPECT_EQ(printRefusal(RaceId(r())), std::nullopt);
-    EXPECT_FALSE(PrintLedger(RaceId(), "", [](LedgerLine) { return std::string(); }));
-    EXPECT_FALSE(PrintPopulations(RaceId(), "", {}));
-    EXPECT_TRUE(dlg.messages().empty());
+    // Run all the same, the print-outs print nothing and say why.
+    EXPECT_EQ(reports::runReport(PrintLedger(RaceId(), "", [](LedgerLine) { return std::string(); })).outcome, reports::RunOutcome::NoRace);
+    EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
+    EXPECT_EQ(reports::runReport(PrintPopulations(RaceId(), "", {})).outcome, reports::RunOutcome::NoRace);
+    EXPECT_EQ(dlg.messages().size(), 2u);
 }
 
 struct LedgerOutput : reports::ReportOutput {
@@ -117,11 +120,12 @@ TEST_F(Economics, LedgerPrintOutShowsTheBoxesAsShownWithScrapShips) {
     LedgerOutput out;
     reports::setReportOutput(&out);
     dlg.answers.push_back(Answer::Yes);  // view before printing
-    const bool printed = PrintLedger(RaceId(r()), "Terrans", [](LedgerLine line) {
+    const auto result = reports::runReport(PrintLedger(RaceId(r()), "Terrans", [](LedgerLine line) {
         return line == LedgerLine::ScrapShips  ? std::string("12.50")
                : line == LedgerLine::MiscIncome ? std::string("7abc")
                                                 : std::string("1.00");
-    });
+    }));
+    const bool printed = result.outcome == reports::RunOutcome::Ran && result.code == 0;
     reports::setReportOutput(nullptr);
     ASSERT_TRUE(printed);
     EXPECT_EQ(out.title, "Terrans Turn 4");
@@ -135,8 +139,9 @@ TEST_F(Economics, PopulationPrintOutListsTheRowsInTheOrderShown) {
     LedgerOutput out;
     reports::setReportOutput(&out);
     dlg.answers.push_back(Answer::Yes);  // view before printing
-    const bool printed = PrintPopulations(RaceId(r()), "Terrans", {{"Mars", "Sol", "Harsh", "40%", "0", "120", "10", "3.25"},
-                                                           {"Earth", "Sol", "Benign", "100%", "2", "800", "", "55.00"}});
+    const auto result = reports::runReport(PrintPopulations(RaceId(r()), "Terrans", {{"Mars", "Sol", "Harsh", "40%", "0", "120", "10", "3.25"},
+                                                           {"Earth", "Sol", "Benign", "100%", "2", "800", "", "55.00"}}));
+    const bool printed = result.outcome == reports::RunOutcome::Ran && result.code == 0;
     reports::setReportOutput(nullptr);
     ASSERT_TRUE(printed);
     EXPECT_EQ(out.title, "Terrans Populations     Turn 4");

@@ -2,6 +2,7 @@
 #include <QTextDocument>
 
 #include "fleets/reports.h"
+#include "reports/ui/reportrun.h"
 #include "support/fixture.h"
 
 namespace vt::fleets {
@@ -255,11 +256,11 @@ TEST_F(FleetReports, DeploymentCommanderWithEmptyRankName) {
 
 TEST_F(FleetReports, PrintCommandsRunTheirLayoutsAndLeaveNothingBehind) {
     dlg.answers = {Answer::Yes};
-    auto r = DetailedOOB(window(fleet));
+    auto r = reports::runReport(DetailedOOB(window(fleet)));
     EXPECT_EQ(r.outcome, reports::RunOutcome::Ran);
     EXPECT_EQ(r.code, 0);
     dlg.answers = {Answer::No};
-    PrintDeploy(window(0));
+    reports::runReport(PrintDeploy(window(0)));
     EXPECT_EQ(out.last, reports::Destination::Printer);
     ASSERT_EQ(out.layouts, (std::vector<std::string>{"report-OOB.rpt", "report-deploy.rpt"}));
     EXPECT_EQ(out.titles, (std::vector<std::string>{"Order of Battle", "Fleet Deployment Report"}));
@@ -276,14 +277,14 @@ TEST_F(FleetReports, PrintFleetAsksForTheLayout) {
     w.askListKind = [&] { return answers.at(static_cast<size_t>(asked++)); };
     // Detailed with small craft, viewed.
     dlg.answers = {Answer::Yes};
-    PrintFleet(w);
+    reports::runReport(PrintFleet(w));
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].text, "Do you want to view the information before printing?");
     // Brief: the small craft answer counts for nothing.
     dlg.clear();
     dlg.answers = {Answer::Yes};
-    PrintFleet(w);
+    reports::runReport(PrintFleet(w));
     ASSERT_EQ(out.layouts, (std::vector<std::string>{"report-fleet.rpt", "report-fleetbrief.rpt"}));
     EXPECT_EQ(out.titles, (std::vector<std::string>{"Fleet Report", "Fleet Report"}));
     EXPECT_NE(out.texts[0].find("WARLORD class - Bismarck (Fleet Flag)"), std::string::npos);
@@ -292,7 +293,7 @@ TEST_F(FleetReports, PrintFleetAsksForTheLayout) {
 
     // Cancel: nothing more happens.
     dlg.clear();
-    EXPECT_EQ(PrintFleet(w).outcome, reports::RunOutcome::Cancelled);
+    EXPECT_EQ(reports::runReport(PrintFleet(w)).outcome, reports::RunOutcome::Cancelled);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(out.layouts.size(), 2u);
     EXPECT_EQ(asked, 3);
@@ -303,7 +304,7 @@ TEST_F(FleetReports, NoRaceChosen) {
     none.raceSelected = false;
     for (auto cmd : {&DetailedOOB, &PrintFleet, &PrintDeploy}) {
         dlg.clear();
-        EXPECT_EQ(cmd(none).outcome, reports::RunOutcome::NoRace);
+        EXPECT_EQ(reports::runReport(cmd(none)).outcome, reports::RunOutcome::NoRace);
         EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Please choose a race"}));
         EXPECT_EQ(dlg.shown.size(), 1u);
     }
@@ -314,7 +315,7 @@ TEST_F(FleetReports, NoRaceChosen) {
 TEST_F(FleetReports, NoFleetChosen) {
     for (auto cmd : {&DetailedOOB, &PrintFleet}) {
         dlg.clear();
-        EXPECT_EQ(cmd(window(0)).outcome, reports::RunOutcome::Cancelled);
+        EXPECT_EQ(reports::runReport(cmd(window(0))).outcome, reports::RunOutcome::Cancelled);
         EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kChooseFleetToPrint}));
         EXPECT_EQ(dlg.shown.size(), 1u);
     }
@@ -330,7 +331,7 @@ namespace {
 TEST_F(FleetReports, AFailedFillShowsTheCommandsErrorBoxAndPrintsNothing) {
     db().execute("DROP TABLE ShipDesign");
     dlg.answers = {Answer::Yes};
-    EXPECT_EQ(DetailedOOB(window(fleet)).outcome, reports::RunOutcome::FillFailed);
+    EXPECT_EQ(reports::runReport(DetailedOOB(window(fleet))).outcome, reports::RunOutcome::FillFailed);
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].title, "Error in DetailedOOB");
     EXPECT_TRUE(out.layouts.empty());

@@ -72,8 +72,10 @@ TEST_F(AnalysisWindowsTest, SectorAnalysisShowsTheDefaultRaceAndRefusesOthers) {
     race->setCurrentIndex(race->findText("Bellatrix Union"));
     emit race->activated(race->currentIndex());  // no password typed
     EXPECT_TRUE(dlg.sawText("You are not authorised to view the sector income for this race"));
-    EXPECT_EQ(grid->model()->rowCount(), 0);
-    EXPECT_FALSE(w.shown());
+    // The box goes back to the race still on show, whose figures stay.
+    EXPECT_EQ(race->currentText().toStdString(), db().scalar("select RaceTitle from Race where RaceID = ?", {Variant(a)}).toText());
+    EXPECT_EQ(column(grid, 0), (QStringList{"Core", "Rim"}));
+    EXPECT_TRUE(w.shown());
 }
 
 }  // namespace

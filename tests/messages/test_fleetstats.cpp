@@ -162,13 +162,16 @@ TEST_F(FleetStatsTest, TheWindowShowsTheDefaultRaceSortsAndHandsOverTheClass) {
     EXPECT_EQ(child<QLineEdit>(w, "txtShips")->text(), "1");
 
     auto* race = child<QComboBox>(w, "cboRace");
+    const QString shown = race->currentText();
     race->setCurrentIndex(race->findText("Bellatrix Union"));
     emit race->activated(race->currentIndex());  // no password typed
     EXPECT_TRUE(dlg.sawText("You are not authorised to view the fleet statistics of this race"));
-    EXPECT_EQ(grid->model()->rowCount(), 0);
-    EXPECT_EQ(child<QLineEdit>(w, "txtShips")->text(), "");
+    // The box goes back to the race still on show, whose figures stay and follow the options.
+    EXPECT_EQ(race->currentText(), shown);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(child<QLineEdit>(w, "txtShips")->text(), "1");
     click(w, "chkWS");
-    EXPECT_EQ(grid->model()->rowCount(), 0);  // nothing shows for a refused race
+    EXPECT_EQ(grid->model()->rowCount(), 4);
 }
 
 }  // namespace

@@ -70,13 +70,16 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
     auto note = history::readTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 5);
     ASSERT_TRUE(note.found);
     EXPECT_EQ(note.note.text.size(), history::kShownTail);
-    ASSERT_TRUE(history::saveTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 5, note.note.hidden, note.note.text + "!"));
+    history::SaveTurnNote save{vt::test::spaceMaster(), RaceId(static_cast<int32_t>(a)), 5, note.note.hidden, note.note.text + "!"};
+    ASSERT_TRUE(run(save).done);
     EXPECT_TRUE(db().scalar("select Notes = ? from ReportTurn where RaceID = ?", {Variant(longer + "!"), Variant(a)}).toBool());
 
     EXPECT_FALSE(history::readTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 4).found);
-    EXPECT_FALSE(history::saveTurnNote(vt::test::spaceMaster(),  RaceId(static_cast<int32_t>(a)), 4, "", "lost?"));
-    EXPECT_EQ(dlg.messages(),
-              std::vector<std::string>{"There is no history record of this race for turn 4: the note was not saved"});
+    history::SaveTurnNote lost{vt::test::spaceMaster(), RaceId(static_cast<int32_t>(a)), 4, "", "lost?"};
+    const CommandResult refused = run(lost);
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.refusal, "There is no history record of this race for turn 4: the note was not saved");
+    EXPECT_EQ(db().scalar("select count(*) from ReportTurn where RaceID = ? and GameTurn = 4", {Variant(a)}).toLong(), 0);
 }
 
 TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {

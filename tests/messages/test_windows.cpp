@@ -164,7 +164,7 @@ TEST_F(MessageWindowTest, TheListFollowsLettersChangedElsewhereAndKeepsTheChosen
     EXPECT_EQ(column(grid, 0), (QStringList{"Fleet Arrival", "Ammunition", "Fuel"}));
 }
 
-TEST_F(MessageWindowTest, ARefusedRaceLeavesNothingListed) {
+TEST_F(MessageWindowTest, ARefusedRaceLeavesTheRaceShownBefore) {
     AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(b))), 1, "x", "Secret", "text", "Turn 10", 10);
     ui::frmMessages w;
     EXPECT_EQ(w.grantedRace(), RaceId());  // no default race: nothing picked
@@ -175,8 +175,11 @@ TEST_F(MessageWindowTest, ARefusedRaceLeavesNothingListed) {
     EXPECT_EQ(child<QTableView>(w, "grdMessages")->model()->rowCount(), 1);
     race->setCurrentIndex(race->findText("Cygni Compact"));
     emit race->activated(race->currentIndex());  // cancelled
-    EXPECT_EQ(child<QTableView>(w, "grdMessages")->model()->rowCount(), 0);
     EXPECT_TRUE(dlg.sawText("You are not authorised to view the messages of this race"));
+    // The box goes back to the race whose messages are still listed.
+    EXPECT_EQ(race->currentText(), "Bellatrix Union");
+    EXPECT_EQ(w.grantedRace(), RaceId(static_cast<int32_t>(b)));
+    EXPECT_EQ(child<QTableView>(w, "grdMessages")->model()->rowCount(), 1);
 }
 
 TEST_F(MessageWindowTest, SpaceMasterEntriesRefuseWithoutThePassword) {

@@ -60,31 +60,32 @@ TEST_F(Magazines, LoadoutTextsPutCurrentRowsFirstAndCountDamagedRacks) {
 }
 
 TEST_F(Magazines, LookUpsFindVariantsAndLeaveOutputsWithoutARow) {
-    EXPECT_EQ(GetFiringMode(sprintWeapon), 1);
-    EXPECT_EQ(GetFiringModeEquivalent(sprintWeapon, 0), magazineWeapon);
-    EXPECT_EQ(GetFiringModeEquivalent(magazineWeapon, 2), xoWeapon);
-    EXPECT_EQ(FindXOMgVersion(xoWeapon), magazineWeapon);
-    EXPECT_EQ(GetFiringModeEquivalent(999999, 0), 0);
+    const auto W = [](long long id) { return WeaponId(static_cast<int32_t>(id)); };
+    EXPECT_EQ(GetFiringMode(W(sprintWeapon)), 1);
+    EXPECT_EQ(GetFiringModeEquivalent(W(sprintWeapon), 0), W(magazineWeapon));
+    EXPECT_EQ(GetFiringModeEquivalent(W(magazineWeapon), 2), W(xoWeapon));
+    EXPECT_EQ(FindXOMgVersion(W(xoWeapon)), W(magazineWeapon));
+    EXPECT_EQ(GetFiringModeEquivalent(W(999999), 0), WeaponId());
     const long long lonely = vt::test::weapon(db(), "Lonely", harpoon, 5, 0);
-    EXPECT_EQ(GetFiringModeEquivalent(lonely, 1), 0);
-    EXPECT_EQ(GetLauncherType(harpoon), 1);
+    EXPECT_EQ(GetFiringModeEquivalent(W(lonely), 1), WeaponId());
+    EXPECT_EQ(GetLauncherType(OrdnanceId(static_cast<int32_t>(harpoon))), 1);
 
     std::string name = "as set";
     double cost = -1;
     int32_t launcher = -1;
-    EXPECT_DOUBLE_EQ(GetWeaponInfo(magazineWeapon, name, cost, launcher), 20);
+    EXPECT_DOUBLE_EQ(GetWeaponInfo(W(magazineWeapon), name, cost, launcher), 20);
     EXPECT_EQ(name, "Harpoon");
     EXPECT_DOUBLE_EQ(cost, 2);
     EXPECT_EQ(launcher, 1);
     bool defensive = false;
-    EXPECT_DOUBLE_EQ(GetWeaponXOInfo(xoWeapon, name, cost, defensive), 1);
+    EXPECT_DOUBLE_EQ(GetWeaponXOInfo(W(xoWeapon), name, cost, defensive), 1);
     EXPECT_TRUE(defensive);
     // A weapon whose ordnance is missing: 0 and the outputs as the caller set them.
     const long long orphan = vt::test::weapon(db(), "Orphan", 999999, 0, 0);
     name = "as set";
-    EXPECT_EQ(GetWeaponInfo(orphan, name, cost, launcher), 0);
+    EXPECT_EQ(GetWeaponInfo(W(orphan), name, cost, launcher), 0);
     EXPECT_EQ(name, "as set");
-    EXPECT_EQ(GetWeaponDuration(999999), 0);
+    EXPECT_EQ(GetWeaponDuration(W(999999)), 0);
 }
 
 TEST_F(Magazines, ExpendingTakesFromTheOneRowOfTheFiringMode) {
@@ -107,18 +108,18 @@ TEST_F(Magazines, ExpendingTakesFromTheOneRowOfTheFiringMode) {
         db().execute("DELETE FROM ShipXO");
         magazine(shipA, magazineWeapon, 10);
         racks(shipA, xoWeapon, 5);
-        ASSERT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), c.fired, c.rounds); }));
+        ASSERT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), WeaponId(static_cast<int32_t>(c.fired)), c.rounds); }));
         EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), c.magazineAfter);
         EXPECT_EQ(held("ShipXO", shipA, xoWeapon), c.racksAfter);
     }
     // Rounds beyond the row's count are refused and nothing is lost.
     dlg.clear();
-    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), magazineWeapon, 11); }));
+    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), WeaponId(static_cast<int32_t>(magazineWeapon)), 11); }));
     EXPECT_TRUE(dlg.sawText("holds only 10 rounds of Harpoon"));
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 10);
-    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), magazineWeapon, 0); }));
+    EXPECT_FALSE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), WeaponId(static_cast<int32_t>(magazineWeapon)), 0); }));
     // A weapon the ship holds nothing of changes nothing.
-    EXPECT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), 999999, 3); }));
+    EXPECT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), WeaponId(999999), 3); }));
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 10);
 }
 
@@ -186,7 +187,7 @@ TEST_F(Magazines, EMPointsAndDatalinksCountIntactSystemsOnly) {
         const long long k = build::shipClass(db(), des).insert();
         const long long s = build::fleet(db(), race).ship(k, "Test", {{"CurrentControl", c.control}}).insert().ships[0];
         for (auto [t, n] : c.destroyed) insert("DamagedComponent", {{"ShipID", s}, {"ComponentID", t}, {"Number", n}});
-        EXPECT_EQ(CheckforEMPoints(ShipId(static_cast<int32_t>(s)), static_cast<int32_t>(des)), c.points);
+        EXPECT_EQ(CheckforEMPoints(ShipId(static_cast<int32_t>(s)), ShipDesignId(static_cast<int32_t>(des))), c.points);
     }
 
     // Datalinks: flags only ever set, the count only ever grows.

@@ -70,7 +70,7 @@ TEST_F(MissileList, ARaceSeesTheModificationsItsTechsOpen) {
     // The ammunition window lists those with a magazine weapon, by text, carrying the weapon.
     const auto ammo = ammoVariantList(RaceId(static_cast<int32_t>(race)));
     ASSERT_EQ(ammo.size(), 3u);
-    EXPECT_NE(ammo[1].WeaponID, 0);
+    EXPECT_TRUE(ammo[1].WeaponID.real());
     EXPECT_TRUE(ammoVariantList(RaceId(0)).empty());
     // A second known row of the ordnance's tech lists it twice.
     knows(7001, 2);

@@ -1,6 +1,7 @@
 // The galactic map's race and sector collections, their keys, and the picture slots that the
 // race collection fills.
 #include <QImage>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -77,25 +78,24 @@ TEST_F(CollectionsTest, RacesLoadInRaceIDOrderKeyedByTheirID) {
     FakeSlots flags, hulls;
     Races rs(&flags, &hulls);
     ASSERT_EQ(rs.Count(), 3);
-    EXPECT_EQ(rs.Item(1).RaceID, 3);
-    EXPECT_EQ(rs.Item("5").RaceID, 5);
-    EXPECT_EQ(rs.Item("5").FlagID, 1);
-    EXPECT_EQ(rs.Item("7").FlagID, 2);
+    EXPECT_EQ(rs.Item(1).RaceID, RaceId(3));
+    EXPECT_EQ(rs.Item("5").RaceID, RaceId(5));
+    EXPECT_EQ(rs.Item("5").FlagSlot, 1);
+    EXPECT_EQ(rs.Item("7").FlagSlot, 2);
     const Race& r = rs.Item("3");
-    EXPECT_EQ(r.FlagID, 0);
+    EXPECT_EQ(r.FlagSlot, 0);
     EXPECT_EQ(r.RaceTitle, "Three");
     EXPECT_EQ(r.RaceName, "Threes");
     EXPECT_EQ(r.Red, 30);
     EXPECT_EQ(r.TechLevel, 3);
-    EXPECT_EQ(r.SystemID, 103);
+    EXPECT_EQ(r.SystemID, SystemId(103));
     EXPECT_EQ(r.RacePic, "Race001.bmp");
-    EXPECT_EQ(r.RelationID, 0);
-    EXPECT_EQ(flags.pics, (std::vector<std::string>{"flag0003.jpg", "flag0005.jpg", "flag0007.jpg"}));
+        EXPECT_EQ(flags.pics, (std::vector<std::string>{"flag0003.jpg", "flag0005.jpg", "flag0007.jpg"}));
     EXPECT_EQ(hulls.pics, (std::vector<std::string>{"hull.bmp", "hull.bmp", "hull.bmp"}));
     EXPECT_EQ(nPictureIndex, 3);
     EXPECT_TRUE(dlg.messages().empty());
     std::vector<int32_t> order;
-    for (Race& x : rs) order.push_back(x.RaceID);
+    for (Race& x : rs) order.push_back(x.RaceID.value());
     EXPECT_EQ(order, (std::vector<int32_t>{3, 5, 7}));
 }
 
@@ -114,11 +114,11 @@ TEST_F(CollectionsTest, ItemAndRemoveByPositionOrKey) {
     }
     EXPECT_THROW(rs.Item(0), VtError);
     EXPECT_THROW(rs.Item(3), VtError);
-    Race& unkeyed = rs.Add("Loose", "", 0, "", "", "", 0, 0, 0, 0, 0, 0, 0, "");
+    Race& unkeyed = rs.Add("Loose", "", RaceId(), "", "", "", SystemId(), 0, 0, 0, 0, 0, "");
     EXPECT_EQ(&rs.Item(3), &unkeyed);
-    EXPECT_THROW(rs.Add("Twin", "", 5, "", "", "", 0, 0, 0, 0, 0, 0, 0, "5"), VtError);
+    EXPECT_THROW(rs.Add("Twin", "", RaceId(5), "", "", "", SystemId(), 0, 0, 0, 0, 0, "5"), VtError);
     rs.Remove("3");
-    EXPECT_EQ(rs.Item(1).RaceID, 5);
+    EXPECT_EQ(rs.Item(1).RaceID, RaceId(5));
     rs.Remove(1);
     EXPECT_EQ(rs.Count(), 1);
     EXPECT_EQ(rs.Item(1).RaceTitle, "Loose");
@@ -136,13 +136,15 @@ TEST_F(CollectionsTest, MissingPicturesAreReportedAndTheRaceStaysOnTheMap) {
     Races rs(&flags, &hulls);
     EXPECT_EQ(rs.Count(), 4);
     EXPECT_FALSE(rs.Exists("4"));
-    EXPECT_EQ(rs.Item("5").FlagID, 4);  // the skipped row used up its slot
+    EXPECT_EQ(rs.Item("5").FlagSlot, 4);  // the skipped row used up its slot
     EXPECT_EQ(flags.pics[0], "flag0001.jpg");
     EXPECT_EQ(flags.pics[2], "");
     EXPECT_EQ(flags.pics[3], "flag0001.jpg");
-    ASSERT_EQ(dlg.shown.size(), 1u);  // one report for the whole load
-    EXPECT_EQ(dlg.shown[0].title, "Error in LoadRaceData");
-    for (const char* needle : {"gone.bmp", "bad.jpg", "Race 4"}) EXPECT_TRUE(dlg.sawText(needle)) << needle;
+    // One report for the whole load, the window's to show.
+    EXPECT_TRUE(dlg.shown.empty());
+    const std::string report = problemsReport(rs.problems());
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n') + 1, static_cast<long>(rs.problems().size()));
+    for (const char* needle : {"gone.bmp", "bad.jpg", "Race 4"}) EXPECT_NE(report.find(needle), std::string::npos) << needle;
 }
 
 TEST_F(CollectionsTest, SlotsAreOnlyEverAdded) {
@@ -176,7 +178,7 @@ TEST_F(CollectionsTest, PixmapSlotsHoldTheLoadedPictures) {
     EXPECT_EQ(flags.highestIndex(), 0);
     EXPECT_EQ(flags.picture(0).size(), QSize(4, 3));
     EXPECT_TRUE(hulls.picture(0).isNull());
-    EXPECT_TRUE(dlg.sawText("cannot be read as a picture"));
+    EXPECT_NE(problemsReport(rs.problems()).find("cannot be read as a picture"), std::string::npos);
     EXPECT_TRUE(flags.picture(5).isNull());
 }
 
@@ -203,8 +205,8 @@ TEST_F(CollectionsTest, SectorsAreTheDefaultRacesSectors) {
     EXPECT_EQ(c.Red, 9);
     EXPECT_EQ(c.Green, 8);
     EXPECT_EQ(c.Blue, 7);
-    EXPECT_EQ(c.CommanderID, 6);
-    EXPECT_EQ(c.SystemID, 5);
+    EXPECT_EQ(c.CommanderID, CommanderId(6));
+    EXPECT_EQ(c.SystemID, SystemId(5));
     EXPECT_EQ(s.Item(std::to_string(rim)).SectorName, "Rim");
     EXPECT_TRUE(dlg.messages().empty());
 }

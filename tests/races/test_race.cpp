@@ -79,8 +79,8 @@ protected:
         e.maxSystem = "0";
         e.minSystem = "0";
         e.mapSize = "1";
-        e.govTypeID = 1;
-        e.themeID = 0;
+        e.govTypeID = GovTypeId(1);
+        e.themeID = ThemeId();
         e.themeIndex = 0;
         e.red = "10";
         e.green = "20";
@@ -285,7 +285,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
         {"duplicate in other case", [](RaceEdits& e) { e.title = "OTHER race"; }, kUniqueRaceTitle},
         {"duplicate after the cut", [](RaceEdits& e) { e.title.assign(40, 'q').append("zz"); },
          kUniqueRaceTitle},
-        {"no government type", [](RaceEdits& e) { e.govTypeID = 0; }, kChooseGovType},
+        {"no government type", [](RaceEdits& e) { e.govTypeID = GovTypeId(); }, kChooseGovType},
     };
     const std::string before = rowText("Race", "1=1");
     for (const auto& c : cases) {
@@ -319,7 +319,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     e.hi[5] = 1;
     e.atWar = 1;
     e.password = "secret";
-    e.nprExpID = 3;
+    e.nprExpID = NPRexpId(3);
     bool war = false;
     SaveResult r = ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     ASSERT_EQ(r.outcome, SaveResult::Outcome::Saved);
@@ -403,7 +403,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     ASSERT_GT(systemNames, 0);
     insert("RaceClassName", {{"RaceID", Variant(id)}, {"RaceClassName", "Kept"}});
     RaceEdits e = editsFor("Valdari");
-    e.themeID = 2;
+    e.themeID = ThemeId(2);
     e.themeIndex = 1;
     bool war = false;
     // Empty system-name pool: both pools receive the theme's names, the class name already there stays.
@@ -414,7 +414,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     ui::saveRaceShown(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceClassName where RaceID = ?", {Variant(id)}), classNames + 1);
     // Another theme index: both pools hold exactly the new theme's names (none for no theme).
-    e.themeID = 0;
+    e.themeID = ThemeId();
     e.themeIndex = -1;
     ui::saveRaceShown(accessFor(id), "Valdari", e, 1, war);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceID = ?", {Variant(id)}), 0);
@@ -426,7 +426,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     long id = addRace("Valdari");
     logon().nDefaultRaceID = RaceId(id);
     RaceEdits e = editsFor("Valdari");
-    e.themeID = 2;
+    e.themeID = ThemeId(2);
     bool war = false;
     ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);  // reads the theme rules
     std::ofstream(dir / kSystemListFile) << "Aldor\nBeryn\nCalix\n";
@@ -435,7 +435,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     dice::script({500, 100, 900});
     const long theme = addTheme("Old Empire", dir);
     ASSERT_GT(theme, 0);
-    e.themeID = static_cast<int32_t>(theme);
+    e.themeID = ThemeId(static_cast<int32_t>(theme));
     e.themeIndex = 5;
     ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
     std::vector<std::string> names;
@@ -730,7 +730,7 @@ TEST_F(RaceTest, NewRaceIsOnTheMapAndOfferedForLogOn) {
     dlg.clear();
     Races map;
     ASSERT_EQ(map.Count(), 1);
-    EXPECT_EQ(map.Item(1).RaceID, r.RaceID);
+    EXPECT_EQ(map.Item(1).RaceID.value(), r.RaceID);
     EXPECT_TRUE(dlg.shown.empty());  // nothing reported
     auto offered = PopulateRaces(RaceId());
     ASSERT_EQ(offered.size(), 1u);

@@ -121,7 +121,7 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
     EXPECT_FALSE(askedForPassword());
     EXPECT_EQ(w->windowTitle(), "Races");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
-    EXPECT_EQ(w->grantedRaceID(), home);
+    EXPECT_EQ(w->grantedRaceID().value(), home);
     EXPECT_EQ(box("txtName")->text(), "Val");
     EXPECT_EQ(box("txtMil")->text(), "40");
     EXPECT_EQ(box("txtOut")->text(), "0");  // the stored outlook, not the recomputed one
@@ -149,7 +149,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     pick("Orrim");
     EXPECT_TRUE(askedForPassword());
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
-    EXPECT_EQ(w->grantedRaceID(), 0);
+    EXPECT_FALSE(w->grantedRaceID());
     EXPECT_EQ(w->windowTitle(), "Races");
     for (auto b : {"txtMil", "txtDet", "txtCha", "txtOut", "txtLvl", "txtName", "txtContacts", "txtPassword"})
         EXPECT_EQ(box(b)->text(), "") << b;
@@ -183,7 +183,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     pick("Orrim");
     ctx().dialogs = &dlg;
     EXPECT_EQ(watching.seen, std::vector<QString>{QString()});
-    EXPECT_EQ(w->grantedRaceID(), other);
+    EXPECT_EQ(w->grantedRaceID().value(), other);
     EXPECT_EQ(box("txtMil")->text(), "70");
     EXPECT_TRUE(btn("cmdUpdate")->isEnabled());
 }
@@ -194,7 +194,7 @@ TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
     EXPECT_TRUE(box("txtMil")->isEnabled());
     pick("Orrim");
     EXPECT_FALSE(askedForPassword());
-    EXPECT_EQ(w->grantedRaceID(), other);
+    EXPECT_EQ(w->grantedRaceID().value(), other);
 }
 
 // A race shown under Space Master mode is not the user's once the mode goes: the window closes.
@@ -202,7 +202,7 @@ TEST_F(RaceWindowTest, SpaceMasterModeOffClosesARaceShownUnderIt) {
     logon().bSM = true;
     open();
     pick("Orrim");
-    ASSERT_EQ(w->grantedRaceID(), other);
+    ASSERT_EQ(w->grantedRaceID().value(), other);
     SpacemasterOff();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
@@ -261,7 +261,7 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
     btn("cmdNew")->click();
     long id = db().scalar("select max(RaceID) from Race").toLong();
     EXPECT_EQ(cbo("cboRace")->currentText(), kRaceTitlePlaceholder);
-    EXPECT_EQ(w->grantedRaceID(), id);
+    EXPECT_EQ(w->grantedRaceID().value(), id);
     EXPECT_FALSE(askedForPassword());
     for (auto b : {"cmdNew", "cmdClose", "cmdDefault", "cmdWarCheck", "cmdColonize", "cmdFleets"}) {
         EXPECT_FALSE(btn(b)->isEnabled()) << b;
@@ -320,7 +320,7 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_EQ(w->grantedRaceID(), 0);
+    EXPECT_FALSE(w->grantedRaceID());
     EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
 }
 

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "races/racialrelations.h"
 #include "support/builders.h"
+#include "support/access.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -43,7 +44,7 @@ TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
     EXPECT_EQ(lines[0].title, "Amber");
     EXPECT_EQ(lines[0].relationship, "Unknown");
     EXPECT_EQ(lines[0].knownAs, "Unknown Race #" + std::to_string(races[1]));
-    EXPECT_EQ(lines[2].viewedRaceID, races[0]);
+    EXPECT_EQ(lines[2].viewedRaceID.value(), races[0]);
 
     // A view of an unknown type is left out, and so is a race no longer in the game.
     db().execute("UPDATE RacialRelations SET RelationsID = 99 WHERE ViewingRaceID = ? AND ViewedRaceID = ?",
@@ -51,32 +52,38 @@ TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
     db().execute("DELETE FROM Race WHERE RaceID = ?", {Variant(races[1])});
     const auto after = rr::DisplayRaceStats(RaceId(races[0]));
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].viewedRaceID, races[0]);
+    EXPECT_EQ(after[0].viewedRaceID.value(), races[0]);
 }
 
 TEST_F(RacialRelationsTest, SaveWritesOnlyTheViewOfThePairShown) {
     ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
-    const int32_t a = races[0], b = races[1];
-    ASSERT_TRUE(runAction("cmdSave", [&] { EXPECT_TRUE(rr::saveKnownView(RaceId(a), RaceId(b), 6, "The Traders")); }));
-    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->relationsID, 6);
-    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->knownAs, "The Traders");
-    EXPECT_EQ(rr::knownView(RaceId(b), RaceId(a))->knownAs, "Unknown Race #" + std::to_string(a));
-    EXPECT_EQ(rr::knownView(RaceId(b), RaceId(a))->relationsID, 0);
+    const RaceId a(races[0]), b(races[1]);
+    const auto save = [&](RaceId viewing, RaceId viewed, std::optional<int32_t> type, std::string name) {
+        rr::SaveKnownView s{vt::test::spaceMaster(), viewing, viewed, {}, std::move(name)};
+        if (type) s.typeID = RacialRelationshipId(*type);
+        return run(s);
+    };
+    EXPECT_TRUE(save(a, b, 6, "The Traders").done);
+    EXPECT_EQ(rr::knownView(a, b)->relationsID, RacialRelationshipId(6));
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, "The Traders");
+    EXPECT_EQ(rr::knownView(b, a)->knownAs, "Unknown Race #" + std::to_string(a.value()));
+    EXPECT_EQ(rr::knownView(b, a)->relationsID, RacialRelationshipId());
 
-    // No type chosen (or none known) keeps the type; a long name is cut, an empty one stored.
-    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(RaceId(a), RaceId(b), std::nullopt, std::string(25, 'x')); }));
-    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->knownAs, std::string(20, 'x'));
-    EXPECT_EQ(dlg.messages().size(), 1u);
-    ASSERT_TRUE(runAction("cmdSave", [&] { rr::saveKnownView(RaceId(a), RaceId(b), 99, ""); }));
-    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->knownAs, "");
-    EXPECT_EQ(rr::knownView(RaceId(a), RaceId(b))->relationsID, 6);
+    // No type chosen (or none known) keeps the type; a name over the limit is refused (the window
+    // cuts it first), an empty one stored.
+    EXPECT_TRUE(save(a, b, std::nullopt, std::string(20, 'x')).done);
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, std::string(20, 'x'));
+    EXPECT_EQ(save(a, b, std::nullopt, std::string(21, 'y')).refusal, "Maximum length of race name is  20 characters");
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, std::string(20, 'x'));
+    EXPECT_TRUE(save(a, b, 99, "").done);
+    EXPECT_EQ(rr::knownView(a, b)->knownAs, "");
+    EXPECT_EQ(rr::knownView(a, b)->relationsID, RacialRelationshipId(6));
 
     // No pair shown, or a pair without a view: nothing written.
-    ASSERT_TRUE(runAction("cmdSave", [&] {
-        EXPECT_FALSE(rr::saveKnownView(RaceId(), RaceId(), 1, "x"));
-        EXPECT_FALSE(rr::saveKnownView(RaceId(a), RaceId(), 1, "x"));
-        EXPECT_FALSE(rr::saveKnownView(RaceId(a), RaceId(12345), 1, "x"));
-    }));
+    EXPECT_TRUE(save(RaceId(), RaceId(), 1, "x").done);
+    EXPECT_TRUE(save(a, RaceId(), 1, "x").done);
+    EXPECT_TRUE(save(a, RaceId(12345), 1, "x").done);
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(views(), 9);
     EXPECT_FALSE(rr::knownView(RaceId(a), RaceId(12345)));
 }

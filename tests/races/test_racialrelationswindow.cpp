@@ -52,7 +52,7 @@ protected:
         DbTest::TearDown();
     }
     ui::frmRacialRelations* open() {
-        w = new ui::frmRacialRelations;
+        w = new ui::frmRacialRelations(currentAccess());
         w->show();
         return w;
     }
@@ -120,6 +120,18 @@ TEST_F(RacialRelationsWindowTest, OpensWithEveryViewMadeAndAnEmptyGridUntilARace
     EXPECT_EQ(views(), 9);
 }
 
+// Save runs under the access the window was opened with: once it has ended (Space Master mode
+// went off), nothing is written.
+TEST_F(RacialRelationsWindowTest, SaveUnderAnEndedAccessWritesNothing) {
+    open();
+    chooseViewing("Cyan");
+    clickRow(0);
+    endSpaceMasterAccess();
+    name()->setText("Lost");
+    click(*w, "cmdSave");
+    EXPECT_EQ(rr::knownView(RaceId(id["Cyan"]), RaceId(id["Amber"]))->knownAs, unknown("Amber").toStdString());
+}
+
 TEST_F(RacialRelationsWindowTest, SavingChangesOnlyTheDirectionOfTheRowClicked) {
     open();
     chooseViewing("Cyan");
@@ -128,8 +140,8 @@ TEST_F(RacialRelationsWindowTest, SavingChangesOnlyTheDirectionOfTheRowClicked) 
     EXPECT_EQ(gridRow(2), (QStringList{"Cyan", "Unknown", unknown("Cyan")}));  // its own view too
 
     clickRow(0);
-    EXPECT_EQ(w->viewingRaceID(), id["Cyan"]);
-    EXPECT_EQ(w->viewedRaceID(), id["Amber"]);
+    EXPECT_EQ(w->viewingRaceID().value(), id["Cyan"]);
+    EXPECT_EQ(w->viewedRaceID().value(), id["Amber"]);
     EXPECT_EQ(types()->currentText(), "Unknown");
     EXPECT_EQ(name()->text(), unknown("Amber"));
 
@@ -137,9 +149,9 @@ TEST_F(RacialRelationsWindowTest, SavingChangesOnlyTheDirectionOfTheRowClicked) 
     name()->setText("The Merchants");
     click(*w, "cmdSave");
     EXPECT_EQ(gridRow(0), (QStringList{"Amber", "Friendly", "The Merchants"}));
-    EXPECT_EQ(rr::knownView(RaceId(id["Cyan"]), RaceId(id["Amber"]))->relationsID, 6);
+    EXPECT_EQ(rr::knownView(RaceId(id["Cyan"]), RaceId(id["Amber"]))->relationsID.value(), 6);
     EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->knownAs, unknown("Cyan").toStdString());
-    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->relationsID, 0);
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->relationsID.value(), 0);
     EXPECT_TRUE(dlg.shown.empty());
 
     // Choosing another viewing race keeps the pair: Save still writes Cyan's view of Amber, and
@@ -172,12 +184,12 @@ TEST_F(RacialRelationsWindowTest, ViewsOfAnUnknownTypeLeaveEmptyRowsThatSaveNoth
     clickRow(1);
     types()->setCurrentIndex(types()->findText("Hostile"));
     clickRow(2);  // an empty row: the frame keeps Cyan's values, the pair has no viewed race
-    EXPECT_EQ(w->viewedRaceID(), 0);
+    EXPECT_FALSE(w->viewedRaceID());
     EXPECT_EQ(name()->text(), unknown("Cyan"));
     EXPECT_EQ(types()->currentText(), "Hostile");
     click(*w, "cmdSave");
-    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->relationsID, 0);
-    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Blue"]))->relationsID, 99);
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Cyan"]))->relationsID.value(), 0);
+    EXPECT_EQ(rr::knownView(RaceId(id["Amber"]), RaceId(id["Blue"]))->relationsID.value(), 99);
 }
 
 TEST_F(RacialRelationsWindowTest, EscapeClosesAndAsksOnlyAboutUnsavedEdits) {

@@ -110,13 +110,13 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_TRUE(maps[0].nullColumns.empty());
     const Race& m = maps[0].race;
-    EXPECT_EQ(m.RaceID, race);
+    EXPECT_EQ(m.RaceID.value(), race);
     EXPECT_EQ(m.RaceTitle, "Title");
     EXPECT_EQ(m.RaceName, "Name");
     EXPECT_EQ(m.FlagPic, "f.jpg");
     EXPECT_EQ(m.RacePic, "r.bmp");
     EXPECT_EQ(m.HullPic, "h.gif");
-    EXPECT_EQ(m.SystemID, s.SystemID);
+    EXPECT_EQ(m.SystemID, SystemId(s.SystemID));
     EXPECT_EQ(m.Red, s.Red);
     EXPECT_EQ(m.Green, s.Green);
     EXPECT_EQ(m.Blue, s.Blue);
@@ -133,14 +133,14 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     std::vector<SectorRead> sectors = readSectors(RaceId(race));
     ASSERT_EQ(sectors.size(), 1u);
     EXPECT_TRUE(sectors[0].nullColumns.empty());
-    EXPECT_EQ(sectors[0].AdminCommandID, ac);
+    EXPECT_EQ(sectors[0].AdminCommandID.value(), ac);
     const Sector& sec = sectors[0].sector;
     EXPECT_EQ(sec.SectorName, "Rim");
     EXPECT_EQ(sec.Red, 1);
     EXPECT_EQ(sec.Green, 2);
     EXPECT_EQ(sec.Blue, 3);
-    EXPECT_EQ(sec.CommanderID, 4);
-    EXPECT_EQ(sec.SystemID, 5);
+    EXPECT_EQ(sec.CommanderID, CommanderId(4));
+    EXPECT_EQ(sec.SystemID, SystemId(5));
 }
 
 TEST_F(RecordsTest, MapReadersNameTheNullColumnsButNotThePictures) {
@@ -150,7 +150,7 @@ TEST_F(RecordsTest, MapReadersNameTheNullColumnsButNotThePictures) {
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].nullColumns, (std::vector<std::string>{"RaceTitle", "RaceName"}));
     const Race& m = maps[0].race;
-    EXPECT_EQ(m.RaceID, race);
+    EXPECT_EQ(m.RaceID.value(), race);
     EXPECT_EQ(m.HullPic, "");
     EXPECT_EQ(m.FlagPic, "");
 }

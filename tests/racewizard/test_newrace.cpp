@@ -277,15 +277,17 @@ TEST_F(NewRaceTest, PicturesAreCopiedInOrRefused) {
     fs::create_directories(work / "Ships");
     std::ofstream(elsewhere / "Cruiser.gif") << "gif";
     std::ofstream(elsewhere / "notes.txt") << "text";
-    EXPECT_FALSE(adoptPicture(MediaKind::Hull, elsewhere / "notes.txt", work));
-    EXPECT_TRUE(dlg.sawText(kNotAnImage));
-    EXPECT_EQ(adoptPicture(MediaKind::Hull, elsewhere / "Cruiser.gif", work), "Cruiser.gif");
+    const AdoptedPicture text = adoptPicture(MediaKind::Hull, elsewhere / "notes.txt", work);
+    EXPECT_EQ(text.name, "");
+    EXPECT_EQ(text.refusal, kNotAnImage);
+    EXPECT_EQ(adoptPicture(MediaKind::Hull, elsewhere / "Cruiser.gif", work).name, "Cruiser.gif");
     EXPECT_TRUE(fs::exists(work / "Ships" / "Cruiser.gif"));
     // Choosing it again is fine; a different file of the same name is refused.
-    EXPECT_EQ(adoptPicture(MediaKind::Hull, elsewhere / "Cruiser.gif", work), "Cruiser.gif");
+    EXPECT_EQ(adoptPicture(MediaKind::Hull, elsewhere / "Cruiser.gif", work).refusal, "");
     std::ofstream(elsewhere / "Cruiser.gif") << "other";
-    EXPECT_FALSE(adoptPicture(MediaKind::Hull, elsewhere / "Cruiser.gif", work));
-    EXPECT_TRUE(dlg.sawText(kPictureNameTaken));
+    const AdoptedPicture taken = adoptPicture(MediaKind::Hull, elsewhere / "Cruiser.gif", work);
+    EXPECT_EQ(taken.name, "");
+    EXPECT_EQ(taken.refusal, kPictureNameTaken);
 
     // Hull draws reach every picture file and never another kind of file.
     std::ofstream(work / "Ships" / "Zeta.gif") << "z";

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "fleets/movement.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(WizardWindowTest, StandardSystemToFinish) {
     const int64_t races = count("select count(*) from Race");
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     w.show();
     EXPECT_EQ(w.windowTitle(), "New Race Creation: Step 1 Racial Picture");
     toHomePage(w);
@@ -101,8 +102,26 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
 }
 
+// Finish runs under the access the wizard was opened with: once that has ended (Space Master mode
+// went off meanwhile), nothing is written and the wizard stays open.
+TEST_F(WizardWindowTest, FinishUnderAnEndedAccessWritesNothing) {
+    const int64_t races = count("select count(*) from Race");
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    toHomePage(w);
+    endSpaceMasterAccess();
+    dlg.clear();
+    w.accept();
+    EXPECT_EQ(dlg.lastMessage(), racewizard::kNoRightsForWizard);
+    EXPECT_EQ(count("select count(*) from Race"), races);
+    EXPECT_FALSE(w.createdRaceID());
+    EXPECT_TRUE(w.isVisible());
+    dlg.answers.push_back(Answer::Yes);  // abandon
+    w.reject();
+}
+
 TEST_F(WizardWindowTest, EnterGoesOnFromPagesWithoutABoxOfTheirOwn) {
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
@@ -119,7 +138,7 @@ TEST_F(WizardWindowTest, EnterGoesOnFromPagesWithoutABoxOfTheirOwn) {
 
 TEST_F(WizardWindowTest, ANewGameWithoutSystemsOffersANewStandardSystem) {
     {
-        frmRaceCreation w(true);
+        frmRaceCreation w(true, spaceMaster());
         w.show();
         toHomePage(w);
         EXPECT_TRUE(child<QRadioButton>(w, "optSys3")->isChecked());
@@ -129,7 +148,7 @@ TEST_F(WizardWindowTest, ANewGameWithoutSystemsOffersANewStandardSystem) {
         w.reject();
     }
     build::system(db(), gameID).number(1).insert();
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     w.show();
     toHomePage(w);
     EXPECT_TRUE(child<QRadioButton>(w, "optSys2")->isChecked());
@@ -137,7 +156,7 @@ TEST_F(WizardWindowTest, ANewGameWithoutSystemsOffersANewStandardSystem) {
 }
 
 TEST_F(WizardWindowTest, NoHomeSkipsFleetsAndFinishEarlyKeepsOnlyWhatWasChosen) {
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     w.show();
     toHomePage(w);
     child<QRadioButton>(w, "optSys1")->setChecked(true);
@@ -158,7 +177,7 @@ TEST_F(WizardWindowTest, NoHomeSkipsFleetsAndFinishEarlyKeepsOnlyWhatWasChosen) 
 
 TEST_F(WizardWindowTest, NamesPageRefusesAndCancelWritesNothing) {
     const int64_t races = count("select count(*) from Race");
-    frmRaceCreation w(false);
+    frmRaceCreation w(false, spaceMaster());
     w.show();
     for (int page = 0; page < 7; ++page) w.next();
     EXPECT_EQ(w.currentId(), 7);
@@ -179,7 +198,7 @@ TEST_F(WizardWindowTest, NamesPageRefusesAndCancelWritesNothing) {
 // A colour out of range is left as typed and refused with its range when the page is left; the
 // race keeps only what read.
 TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     w.show();
     for (int page = 0; page < 6; ++page) w.next();
     ASSERT_EQ(w.currentId(), 6);
@@ -205,7 +224,7 @@ TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
 
 // Characteristics and the starting tech level are refused out of range, the page kept.
 TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     w.show();
     for (int page = 0; page < 3; ++page) w.next();
     ASSERT_EQ(w.currentId(), 3);
@@ -218,7 +237,7 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
     EXPECT_EQ(w.currentId(), 4);
     EXPECT_EQ(w.newRace().militancy, 40);
 
-    frmRaceCreation t(true);
+    frmRaceCreation t(true, spaceMaster());
     t.show();
     toHomePage(t);
     child<QRadioButton>(t, "optSys3")->setChecked(true);
@@ -237,7 +256,7 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
 
 // The names keep the lengths the race and system windows keep.
 TEST_F(WizardWindowTest, NameBoxesKeepTheirLengths) {
-    frmRaceCreation w(true);
+    frmRaceCreation w(true, spaceMaster());
     const std::string long300(300, 'n');
     const std::pair<const char*, int> boxes[] = {{"txtRaceName", 40}, {"txtShortName", 40},   {"txtPassword", 24},
                                                  {"txtPassword2", 24}, {"txtNewSysName", 40}, {"txtNewStandardName", 40}};

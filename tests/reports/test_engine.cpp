@@ -12,7 +12,7 @@
 
 #include "reports/engine.h"
 #include "core/errors.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 #include "support/fixture.h"
 
 namespace vt::reports {

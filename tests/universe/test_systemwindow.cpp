@@ -24,7 +24,7 @@
 #include "core/ui/mainmenu.h"
 #include "gen_support.h"
 #include "reports/engine.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/ui/frmOptions.h"

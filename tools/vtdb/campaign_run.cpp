@@ -160,7 +160,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
         form.password = form.confirm = password;
         form.isDefault = true;
         long gameID = 0;
-        if (!runAction("cmdNew", [&] { gameID = CreateGame(form); }) || gameID == 0)
+        if (!runAction("cmdNew", [&] { gameID = CreateGame(form).gameID; }) || gameID == 0)
             throw VtError(err::Internal, kProgramSource, "the campaign's game could not be created");
         CampaignResult r = makeCampaign(size, campaignExtras);
         if (races) *races = givePasswords(r.raceIDs);

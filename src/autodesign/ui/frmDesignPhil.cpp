@@ -14,7 +14,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "reports/engine.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 #include "ui_frmDesignPhil.h"
 
 namespace vt::ui {

@@ -1,4 +1,5 @@
 #include "classes/ui/frmClass.h"
+#include "reports/ui/reportrun.h"
 #include "core/ui/runcommand.h"
 
 #include <QCloseEvent>
@@ -527,7 +528,7 @@ void frmClass::cmdCR_Click() {
     const QFontMetricsF fm(font());
     c.textWidth = [fm](const std::string& t) { return fm.horizontalAdvance(q(t)) * kTwipsPerPixel; };
     c.askNotes = [] { return dialogs().yesNo(kNotesQuestion); };
-    if (PrintAll(c).outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
+    if (reports::runReport(PrintAll(c)).outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
 
 void frmClass::cmdPrint_Click() {

@@ -7,6 +7,7 @@
 
 #include "command/officers.h"
 #include "command/ui/entries.h"
+#include "reports/ui/reportrun.h"
 #include "core/ui/boxes.h"
 #include "core/action.h"
 #include "core/dialogs.h"
@@ -57,7 +58,9 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdCR, &QPushButton::clicked, this, [this] {
-        command::printCommanderReport(access(), RaceId(race_));
+        reports::ReportRun report;
+        if (!runAction("cmdCR_Click", [&] { report = command::printCommanderReport(access(), RaceId(race_)); })) return;
+        reports::runReport(std::move(report));
         if (!race_) ui_->cboRace->setFocus();
     });
 

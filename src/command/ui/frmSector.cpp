@@ -20,6 +20,16 @@
 
 namespace vt::ui {
 
+namespace {
+// The sector chosen in the box and the systems selected in a list, as the ids they carry.
+AdminCommandId chosenSector(const QComboBox* box) { return AdminCommandId(chosenId(box)); }
+std::vector<SystemId> selectedSystems(const QListWidget* list) {
+    std::vector<SystemId> out;
+    for (int32_t id : selectedIds(list)) out.push_back(SystemId(id));
+    return out;
+}
+}  // namespace
+
 frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSector>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSector);
@@ -32,26 +42,26 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     });
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        command::moveIntoSector(access(), RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstUnassign));
+        command::moveIntoSector(access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstUnassign));
         refill();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        command::moveOutOfSector(access(), RaceId(race_), chosenId(ui_->cboSector), selectedIds(ui_->lstSector));
+        command::moveOutOfSector(access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstSector));
         refill();
     });
     connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), chosenId(ui_->cboSector));
+        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), chosenSector(ui_->cboSector));
         refill();
     });
     connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), 0);
+        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), AdminCommandId());
         refill();
     });
     connect(ui_->chkIsolated, &QCheckBox::toggled, this, [this](bool on) {
         if (showing_ || !race_) return;
-        command::setSectorIsolated(access(), chosenId(ui_->cboSector), on);
+        command::setSectorIsolated(access(), chosenSector(ui_->cboSector), on);
     });
     numberBox(ui_->txtRed, command::kColourFields[0], ui_->cmdSave);
     numberBox(ui_->txtGreen, command::kColourFields[1], ui_->cmdSave);
@@ -139,7 +149,7 @@ void frmSector::PopulateSectors() {
 
 void frmSector::sectorChosen() {
     std::optional<command::SectorView> v;
-    runAction("cboSector_Click", [&] { v = command::sectorView(access(), chosenId(ui_->cboSector)); });
+    runAction("cboSector_Click", [&] { v = command::sectorView(access(), chosenSector(ui_->cboSector)); });
     if (v) {
         showing_ = true;
         ui_->txtRed->setText(QString::number(v->red));
@@ -153,7 +163,7 @@ void frmSector::sectorChosen() {
 }
 
 void frmSector::PopulateSectorSystems() {
-    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access(), RaceId(race_), chosenId(ui_->cboSector))); });
+    runAction("PopulateSectorSystems", [&] { fillEntries(ui_->lstSector, command::sectorSystems(access(), RaceId(race_), chosenSector(ui_->cboSector))); });
 }
 
 void frmSector::PopulateUnassigned() {

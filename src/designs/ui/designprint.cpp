@@ -9,7 +9,7 @@
 #include <QTextOption>
 
 #include "reports/engine.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 
 namespace vt::ui {
 

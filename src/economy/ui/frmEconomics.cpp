@@ -23,6 +23,7 @@
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "economy/economics.h"
+#include "reports/ui/reportrun.h"
 #include "economy/popfigures.h"
 #include "ui_frmEconomics.h"
 #include "core/ui/accesswatch.h"
@@ -276,10 +277,10 @@ void frmEconomics::print() {
         dialogs().message(*refused);
         return;
     }
-    economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
+    reports::runReport(economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
         const QLineEdit* box = boxNamed(ledgerBox(line));
         return box ? box->text().toStdString() : std::string();
-    });
+    }));
 }
 
 void frmEconomics::closeEvent(QCloseEvent* e) {

@@ -21,6 +21,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/economics.h"
+#include "reports/ui/reportrun.h"
 #include "economy/iupurchase.h"
 #include "economy/occupation.h"
 #include "economy/ui/frmModifyPlanet.h"
@@ -467,7 +468,7 @@ void frmPopulation::print() {
     }
     // Titled with the race whose populations are shown. The print runs its own actions, so that
     // nothing written waits on its question.
-    economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows);
+    reports::runReport(economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows));
 }
 
 void frmPopulation::closeEvent(QCloseEvent* e) {

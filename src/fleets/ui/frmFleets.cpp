@@ -1,6 +1,7 @@
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
 #include "fleets/ui/frmFleets.h"
+#include "reports/ui/reportrun.h"
 
 #include <QAbstractListModel>
 #include <QCloseEvent>
@@ -1076,7 +1077,7 @@ void frmFleets::printReport(int which) {
         if (kind.detailed) kind.smallCraft = dialogs().yesNo(kFleetSmallCraftQuestion);
         return kind;
     };
-    reports::RunResult r = which == 0 ? DetailedOOB(fw) : which == 1 ? PrintDeploy(fw) : PrintFleet(fw);
+    reports::RunResult r = reports::runReport(which == 0 ? DetailedOOB(fw) : which == 1 ? PrintDeploy(fw) : PrintFleet(fw));
     if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/boxes.h"
 
 #include "core/ui/confirm.h"
+#include "core/ui/runcommand.h"
 
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
@@ -264,10 +266,14 @@ void frmGame::cmdNew_Click() {
         return;
     }
     GameForm f = formFromControls();
-    long id = 0;
-    bool ran = runAction("cmdNew", [&] { id = CreateGame(f); });
+    NewGame made;
+    const bool ran = runAction("cmdNew", [&] { made = CreateGame(f); });
     cboGame->setEditText(q(f.name));  // a long name stands cut
-    if (!ran || id == 0) return;
+    if (!ran) return;
+    if (made.nameCut) dialogs().message(kGameNameTooLong);
+    if (!made.refusal.empty()) dialogs().message(made.refusal);
+    const long id = made.gameID;
+    if (id == 0) return;
     cmdNew->setText("&New");
     cmdUpdate->setText("&Save");
     bNewGame = true;
@@ -289,6 +295,35 @@ void frmGame::showStored(long id) {
     if (runAction("cboGame", [&] { f = ShowGame(id); })) showForm(f);
 }
 
+// Save asks the shown game's password every time, once its boxes have been read; the password
+// gives the Space Master's access the save runs under.
+frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
+    GameBoxes boxes;
+    if (!runAction("cmdUpdate", [&] { boxes = readGameBoxes(f); })) return SaveOutcome::Failed;
+    if (!boxes.refusal.empty()) {
+        dialogs().message(boxes.refusal);
+        return SaveOutcome::Refused;
+    }
+    // The shown game is the current one (showing it loaded it): its password is the one asked.
+    const RaceAccess access = askSpaceMasterAccess(true);
+    if (!access) {
+        dialogs().message(kSaveNotCleared);
+        return SaveOutcome::NotCleared;
+    }
+    if (const auto r = confirmRefusal(f)) {
+        dialogs().message(*r);
+        return SaveOutcome::Refused;
+    }
+    if (cutLongGameName(f)) dialogs().message(kGameNameTooLong);
+    SaveGame save{access, GameId(nShownGameID), f, boxes.values};
+    const CommandResult r = run(save);
+    if (r.refused()) {
+        dialogs().message(r.refusal);
+        return SaveOutcome::Refused;
+    }
+    return r.done ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
 void frmGame::cmdUpdate_Click() {
     if (cmdUpdate->text() == "C&ancel") {
         cmdNew->setText("&New");
@@ -307,8 +342,8 @@ void frmGame::cmdUpdate_Click() {
     }
     if (nShownGameID == 0) return;
     GameForm f = formFromControls();
-    SaveOutcome outcome = SaveOutcome::Refused;
-    if (!runAction("cmdUpdate", [&] { outcome = SaveGame(nShownGameID, f); })) return;
+    const SaveOutcome outcome = saveShownGame(f);
+    if (outcome == SaveOutcome::Failed) return;
     switch (outcome) {
         case SaveOutcome::NotCleared:
             // The edits are dropped: the game is shown again from its stored row.
@@ -347,9 +382,17 @@ void frmGame::done(int r) {
 
 void frmGame::cmdDeleteGame_Click() {
     if (nShownGameID == 0) return;
-    bool deleted = false;
-    if (!runAction("cmdDeleteGame", [&] { deleted = DeleteGame(nShownGameID, nPreviousGameID); })) return;
-    if (!deleted) return;
+    // In Space Master mode the game current at opening is the Space Master's already; any other
+    // asks its password.
+    const RaceAccess access = askSpaceMasterAccess(nShownGameID != nPreviousGameID);
+    if (!access) {
+        dialogs().message(kDeleteNotCleared);
+        return;
+    }
+    DeleteGame del{access, GameId(nShownGameID)};
+    if (!mayRun(del)) return;
+    if (!dialogs().yesNo(kConfirmDeleteGame)) return;
+    if (!runShown(del)) return;
     setGameButtons(false);
     Form_Load();
     QSignalBlocker block(cboGame);

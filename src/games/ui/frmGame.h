@@ -49,6 +49,14 @@ private:
     void cmdDeleteGame_Click();
     void txtChance_LostFocus();
 
+    enum class SaveOutcome {
+        Saved,
+        NotCleared,  // wrong or abandoned Space Master password: the edits are dropped
+        Refused,     // a message was shown; the edits stay
+        Failed,      // an error was shown
+    };
+    SaveOutcome saveShownGame(GameForm& f);
+
     GameForm formFromControls() const;
     void showForm(const GameForm& f);
     void selectEntrySilently(long gameID);

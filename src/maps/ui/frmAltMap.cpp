@@ -448,7 +448,9 @@ void frmAltMap::buildModel(const char* procedure) {
     pictures_ = standardMapPictures();
     runAction(procedure, [&] {
         Races races;
+        if (!races.problems().empty()) dialogs().message(problemsReport(races.problems()), kRaceLoadTitle);
         Sectors sectors;
+        if (!sectors.problems().empty()) dialogs().message(problemsReport(sectors.problems()), kSectorLoadTitle);
         addRacesAndSectors(pictures_, races, sectors, race);
     });
     // The own-fleet marker shows the race's hull picture.

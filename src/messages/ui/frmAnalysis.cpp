@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
+#include "core/ui/racechooser.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -147,8 +148,14 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
     prepareGrid(ui_->grdRaceStats, model_);
     connect(ui_->grdRaceStats->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmSectorIncome::sortBy);
     connect(ui_->grdRaceStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
-    connect(ui_->cmdRefresh, &QPushButton::clicked, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) { raceChosen(); }, [](RaceId r) {
+        RaceAccess granted = askRaceAccess(r);
+        if (!granted.covers(r)) dialogs().message(analysis::kSectorsRefused);
+        return granted;
+    });
+    connect(ui_->cmdRefresh, &QPushButton::clicked, this, [this] {
+        if (chooser_->race()) raceChosen();
+    });
     connect(ui_->chkPop, &QCheckBox::clicked, this, [this] {
         if (shown_) DisplayRaceStats();
     });
@@ -156,42 +163,29 @@ frmSectorIncome::frmSectorIncome(QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<analysis::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = analysis::gameRaces(); });
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
-    ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
-    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+    std::vector<FillItem> items;
+    for (const auto& r : races) items.push_back({r.Title, r.RaceID.value()});
+    chooser_->fill(items);
 }
 
 frmSectorIncome::~frmSectorIncome() = default;
 
+// The race the chooser granted; a refused choice leaves the race shown before on show.
 void frmSectorIncome::raceChosen() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    if (!race) return;
-    bool allowed = false;
-    runAction("cboRace_Click", [&] {
-        access_ = askRaceAccess(race);
-        allowed = access_.covers(race);
-    });
-    if (!allowed) {
-        shown_ = false;
-        model_->setRows({});
-        dialogs().message(analysis::kSectorsRefused);
-        return;
-    }
     shown_ = true;
     DisplayRaceStats();
 }
 
 void frmSectorIncome::DisplayRaceStats() {
-    const RaceId race(selectedItemData(ui_->cboRace));
+    const RaceId race = chooser_->race();
+    if (!race) return;
     people_ = !ui_->chkPop->isChecked();
     setCursor(Qt::WaitCursor);
     analysis::SectorFigures f;
-    runAction("DisplayRaceStats", [&] { f = analysis::sectorFigures(access_, race, people_); });
+    runAction("DisplayRaceStats", [&] { f = analysis::sectorFigures(chooser_->access(), race, people_); });
     static_cast<PopulationModel<SectorRow>*>(model_)->setPeople(people_);
     model_->setRows(std::move(f.rows));
     ui_->txtMaint->setText(fixed(f.outsideMaintenance, 1));

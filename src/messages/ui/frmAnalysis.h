@@ -13,6 +13,8 @@ class frmSectorIncome;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 // "Race Comparison": every charted race side by side, in PU or in people as asked at opening.
 class frmCompare : public QWidget {
     Q_OBJECT
@@ -55,7 +57,7 @@ private:
     analysis::AnalysisSort sort_;
     bool shown_ = false;
     bool people_ = false;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
 };
 
 }  // namespace vt::ui

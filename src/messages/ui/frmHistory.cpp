@@ -12,7 +12,8 @@
 #include "core/windowids.h"
 #include "messages/history.h"
 #include "messages/ui/textbox.h"
-#include "reports/reportrun.h"
+#include "core/ui/runcommand.h"
+#include "reports/ui/reportrun.h"
 #include "ui_frmGameHistory.h"
 #include "ui_frmRaceHistory.h"
 #include "ui_frmRecordHistory.h"
@@ -159,9 +160,8 @@ void frmRecordHistory::save() {
     const int turn = selectedItemData(ui_->cboTurn);
     if (turn == 0) return;
     const std::string text = storedText(ui_->txtRH);
-    runAction("cmdUpdate", [&] {
-        history::saveTurnNote(access_, raceID_, turn, hidden_, text);
-    });
+    history::SaveTurnNote save{access_, raceID_, turn, hidden_, text};
+    runShown(save);
 }
 
 void frmRecordHistory::closeEvent(QCloseEvent* e) {

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "core/ui/racechooser.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
@@ -88,7 +89,11 @@ frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     setCompose(false);
     onRecordsChanged(this, {"Message"}, [this](const Changes& c) { followChanges(c); });
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [](RaceId r) {
+        RaceAccess granted = askRaceAccess(r);
+        if (!granted.covers(r)) dialogs().message("You are not authorised to view the messages of this race");
+        return granted;
+    });
     PopulateRaceList();
 }
 
@@ -117,41 +122,24 @@ mail::Box frmMessages::box() const { return ui_->Option2->isChecked() ? mail::Bo
 void frmMessages::PopulateRaceList() {
     std::vector<mail::Recipient> list;
     runAction("PopulateRaceList", [&] { list = mail::recipients(); });
-    ui_->cboRace->clear();
     ui_->cboTo->clear();
+    std::vector<FillItem> races;
     for (const auto& r : list) {
-        if (r.RaceID) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
+        if (r.RaceID) races.push_back({r.Title, r.RaceID.value()});
         ui_->cboTo->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     }
-    ui_->cboRace->setCurrentIndex(-1);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
     if (ui_->cboTo->count() > 0) ui_->cboTo->setCurrentIndex(0);
-    const long def = logon().nDefaultRaceID.value();
-    const int at = def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
-    if (at >= 0) {
-        ui_->cboRace->setCurrentIndex(at);
-        raceChosen();
-    }
+    chooser_->fill(races);
 }
 
-void frmMessages::raceChosen() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    if (!race) return;
+// The race the chooser granted; a refused choice leaves the race shown before and its messages.
+void frmMessages::raceChosen(RaceId race) {
+    access_ = chooser_->access();
     granted_ = RaceId();
-    bool allowed = false;
     runAction("cboRace", [&] {
-        access_ = askRaceAccess(race);
-        allowed = access_.covers(race);
-        if (!allowed) return;
         if (auto stored = mail::readFilter(access_, race, ui_->chkSupply->isChecked())) setFilter(*stored);
         mail::openMailbox(access_, race);
     });
-    if (!allowed) {
-        model_->setRows({});
-        ui_->txtMessage->clear();
-        dialogs().message("You are not authorised to view the messages of this race");
-        return;
-    }
     granted_ = race;
     DisplayMessages();
 }

@@ -17,6 +17,8 @@ class QCheckBox;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 // The grid's rows; the second column is headed by who the message is from or to.
 class MailModel : public TableModel<mail::MailRow> {
 public:
@@ -49,7 +51,7 @@ protected:
 
 private:
     void PopulateRaceList();
-    void raceChosen();
+    void raceChosen(RaceId race);
     void filterClicked();
     void openCurrent();
     void sortBy(int column);
@@ -68,7 +70,8 @@ private:
     MailModel* model_ = nullptr;
     std::vector<QCheckBox*> kinds_;
     RaceId granted_;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceAccess access_;  // what the race's choice was granted with (the chooser's)
+    RaceChooser* chooser_ = nullptr;
     bool compose_ = false;
     bool stale_ = false;  // letters changed while a new one was written: listed on returning
     bool filling_ = false;      // boxes set by the window itself: no store, no listing

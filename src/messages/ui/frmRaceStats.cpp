@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "core/ui/racechooser.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/numbers.h"
@@ -67,7 +68,11 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
 
     connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &frmRaceStats::sortBy);
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) { raceChosen(); }, [](RaceId r) {
+        RaceAccess granted = askRaceAccess(r);
+        if (!granted.covers(r)) dialogs().message(fleetstats::kRefused);
+        return granted;
+    });
     connect(ui_->cboType, &QComboBox::activated, this, [this] { typeChosen(); });
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui_->chkWS, ui_->chkFT, ui_->chkBases, ui_->chkAF,
                                                                       ui_->chkPDC, ui_->chkSS, ui_->optBoth,
@@ -86,14 +91,12 @@ frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     };
     installHotKeys(this, keys);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<fleetstats::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = fleetstats::statsRaces(); });
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
-    ui_->cboRace->setCurrentIndex(def >= 1 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
-    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
+    std::vector<FillItem> items;
+    for (const auto& r : races) items.push_back({r.Title, r.RaceID.value()});
+    chooser_->fill(items);
 }
 
 frmRaceStats::~frmRaceStats() = default;
@@ -120,27 +123,9 @@ fleetstats::Options frmRaceStats::options() const {
     return o;
 }
 
-void frmRaceStats::clearDisplay() {
-    model_->setRows({});
-    ui_->txtShips->clear();
-    ui_->txtSpaces->clear();
-    ui_->txtMaint->clear();
-}
-
+// The race the chooser granted; a refused choice leaves the race shown before on show.
 void frmRaceStats::raceChosen() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    if (!race) return;
-    bool allowed = false;
-    runAction("cboRace_Click", [&] {
-        access_ = askRaceAccess(race);
-        allowed = access_.covers(race);
-    });
-    cleared_ = allowed;
-    if (!allowed) {
-        clearDisplay();
-        dialogs().message(fleetstats::kRefused);
-        return;
-    }
+    cleared_ = true;
     DisplayRaceStats();
 }
 
@@ -151,11 +136,12 @@ void frmRaceStats::typeChosen() {
 }
 
 void frmRaceStats::optionChanged() {
-    if (cleared_ && selectedItemData(ui_->cboRace) != 0) DisplayRaceStats();
+    if (cleared_ && chooser_->race()) DisplayRaceStats();
 }
 
 void frmRaceStats::DisplayRaceStats() {
-    const RaceId race(selectedItemData(ui_->cboRace));
+    const RaceId race = chooser_->race();
+    if (!race) return;
     const fleetstats::Options o = options();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A hull type breakdown shows the unarmed column only when it is counted; a class breakdown
@@ -169,7 +155,7 @@ void frmRaceStats::DisplayRaceStats() {
         }
     }
     fleetstats::FleetStats s;
-    runAction("DisplayRaceStats", [&] { s = fleetstats::fleetStats(access_, race, o); });
+    runAction("DisplayRaceStats", [&] { s = fleetstats::fleetStats(chooser_->access(), race, o); });
     model_->clearSort();  // in the order read, until a double click
     model_->setRows(std::move(s.rows));
     ui_->txtShips->setText(QString::number(s.ships));

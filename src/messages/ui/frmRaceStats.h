@@ -13,6 +13,8 @@ class frmRaceStats;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmRaceStats : public QWidget {
     Q_OBJECT
 public:
@@ -30,14 +32,13 @@ private:
     void raceChosen();
     void typeChosen();
     void optionChanged();
-    void clearDisplay();
     fleetstats::Options options() const;
 
     std::unique_ptr<Ui::frmRaceStats> ui_;
     TableModel<fleetstats::StatsRow>* model_ = nullptr;
     analysis::AnalysisSort sort_;
     bool cleared_ = false;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
     fleetstats::Breakdown breakdown_ = fleetstats::Breakdown::HullType;
 
 protected:

@@ -96,7 +96,7 @@ void frmAmmoTransfer::cboShips_Click(int index) {
             sides_.shipB = 0;
             capacity_[1] = 0;
             std::vector<ordnance::ListEntry> entries;
-            for (const auto& v : ordnance::ammoVariantList(RaceId(static_cast<int32_t>(raceID_)))) entries.push_back({v.Name, v.WeaponID});
+            for (const auto& v : ordnance::ammoVariantList(RaceId(static_cast<int32_t>(raceID_)))) entries.push_back({v.Name, v.WeaponID.value()});
             lists_[1]->fill(entries);
             return;
         }

@@ -42,8 +42,8 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
     ui_->lblMgSpace->setText(xo ? "XO Points" : "Mag Space");
     ui_->lblSpace->setText(xo ? "XO Size" : "Mg Space");
     // Without a class there is nothing to store the loadout under.
-    ui_->cmdSaveLoadout->setEnabled(calc_->classID() > 0);
-    if (calc_->classID() <= 0) ui_->cmdSaveLoadout->setToolTip("Open the calculator from the class window to save a class loadout");
+    ui_->cmdSaveLoadout->setEnabled(calc_->classID().real());
+    if (!calc_->classID().real()) ui_->cmdSaveLoadout->setToolTip("Open the calculator from the class window to save a class loadout");
     list_ = std::make_unique<ItemList>(ui_->lstMsl);
     std::vector<ordnance::ListEntry> entries;
     for (std::size_t i = 0; i < calc_->variants().size(); ++i) entries.push_back({calc_->variants()[i].Name, static_cast<int32_t>(i)});
@@ -77,7 +77,7 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
         for (int r = 0; r < ordnance::LoadoutCalc::kRows; ++r)
             if (!calc_->rowFree(r) && !boxNumber(numbers_[r])) return;
         // The calculator opened from the menu has no class to store under.
-        if (calc_->classID() <= 0) return;
+        if (!calc_->classID().real()) return;
         ordnance::SaveClassLoadout save{access_, *calc_};
         if (runShown(save)) accept();
     });

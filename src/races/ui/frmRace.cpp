@@ -429,13 +429,13 @@ void frmRace::cmdUpdate_Click() {
         e.minSystem = s(ui_->txtMinSystem->text());
         e.mapSize = s(ui_->txtMapSize->text());
         for (int i = 0; i <= 10; ++i) e.hi[i] = chkHabIndex[i]->isChecked();
-        e.govTypeID = selectedItemData(ui_->cboGovt);
-        e.themeID = selectedItemData(ui_->cboThemes);
+        e.govTypeID = GovTypeId(selectedItemData(ui_->cboGovt));
+        e.themeID = ThemeId(selectedItemData(ui_->cboThemes));
         e.themeIndex = ui_->cboThemes->currentIndex();
         e.red = s(ui_->txtRed->text());
         e.green = s(ui_->txtGreen->text());
         e.blue = s(ui_->txtBlue->text());
-        e.nprExpID = selectedItemData(ui_->cboExp);
+        e.nprExpID = NPRexpId(selectedItemData(ui_->cboExp));
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
     }
     // A failed save has written nothing: the war mark stands.

@@ -36,7 +36,7 @@ public:
     bool bWarChanged() const { return bWarChanged_; }
     // The race the user was let in to by the last showing; 0 when none (refused, or no race).
     // The race shown with access to it (0: none).
-    int32_t grantedRaceID() const { return access_.covers(RaceId(shownRaceID_)) ? shownRaceID_ : 0; }
+    RaceId grantedRaceID() const { return access_.covers(RaceId(shownRaceID_)) ? RaceId(shownRaceID_) : RaceId(); }
 
     void DisableControls();
     void EnableControls();

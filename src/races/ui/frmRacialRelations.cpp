@@ -10,6 +10,8 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/namelength.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
@@ -39,21 +41,21 @@ std::vector<Column<rr::RaceStatLine>> statColumns() {
 
 }  // namespace
 
-frmRacialRelations::frmRacialRelations(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialRelations>()) {
+frmRacialRelations::frmRacialRelations(RaceAccess access, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialRelations>()), access_(access) {
     ui_->setupUi(this);
     setObjectName(win::frmRacialRelations);
     setAttribute(Qt::WA_DeleteOnClose);
 
     races_ = new TableModel<rr::ViewingRace>({{"Race", 0, [](const rr::ViewingRace& r) { return q(r.title); }}},
-                                             [](const rr::ViewingRace& r) { return long{r.raceID}; }, this);
+                                             [](const rr::ViewingRace& r) { return long{r.raceID.value()}; }, this);
     showModel(ui_->lstRace, races_);
     ui_->lstRace->horizontalHeader()->hide();
     ui_->lstRace->horizontalHeader()->setStretchLastSection(true);
     ui_->lstRace->verticalHeader()->hide();
     ui_->lstRace->verticalHeader()->setDefaultSectionSize(ui_->lstRace->fontMetrics().height() + 4);
 
-    grid_ = new TableModel<rr::RaceStatLine>(statColumns(), [](const rr::RaceStatLine& l) { return long{l.viewedRaceID}; }, this);
+    grid_ = new TableModel<rr::RaceStatLine>(statColumns(), [](const rr::RaceStatLine& l) { return long{l.viewedRaceID.value()}; }, this);
     showModel(ui_->grdRaceStats, grid_);
     ui_->grdRaceStats->verticalHeader()->hide();
     grid_->setRows({rr::RaceStatLine{}});  // the header and one empty row until a race is chosen
@@ -69,7 +71,7 @@ frmRacialRelations::frmRacialRelations(QWidget* parent)
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // Races renamed or removed elsewhere show at once; the list itself is read once per opening.
     onRecordsChanged(this, {"RacialRelations", "Race"}, [this](const Changes&) {
-        if (const int32_t race = selectedRace()) DisplayRaceStats(RaceId(race));
+        if (const RaceId race = selectedRace()) DisplayRaceStats(race);
     });
     installHotKeys(this);
 
@@ -89,7 +91,7 @@ void frmRacialRelations::PopulateRelationsTypes() {
     std::vector<rr::RelationType> types;
     runAction("PopulateRelationsTypes", [&] { types = rr::relationTypes(); });
     ui_->cboRT->clear();
-    for (const auto& t : types) ui_->cboRT->addItem(q(t.description), t.id);
+    for (const auto& t : types) ui_->cboRT->addItem(q(t.description), t.id.value());
     ui_->cboRT->setCurrentIndex(-1);
 }
 
@@ -109,14 +111,14 @@ void frmRacialRelations::SetupGrid() {
     h->setFixedHeight(2 * h->sizeHint().height());
 }
 
-int32_t frmRacialRelations::selectedRace() const {
+RaceId frmRacialRelations::selectedRace() const {
     const auto ids = selectedIds(*ui_->lstRace->selectionModel());
-    return ids.empty() ? 0 : static_cast<int32_t>(ids.front());
+    return ids.empty() ? RaceId() : RaceId(static_cast<int32_t>(ids.front()));
 }
 
 void frmRacialRelations::lstRace_Click() {
     if (bListBusy_) return;
-    if (const int32_t race = selectedRace()) DisplayRaceStats(RaceId(race));
+    if (const RaceId race = selectedRace()) DisplayRaceStats(race);
 }
 
 void frmRacialRelations::DisplayRaceStats(RaceId viewingRaceID) {
@@ -127,42 +129,43 @@ void frmRacialRelations::DisplayRaceStats(RaceId viewingRaceID) {
     // One row per listed race: the views left out leave empty rows at the end.
     while (static_cast<int>(lines.size()) < nGridRows_ - 1) lines.push_back({});
     grid_->setRows(std::move(lines));
-    if (viewingRaceID.value() == nViewingRaceID_ && nViewedRaceID_ != 0)
-        selectId(*ui_->grdRaceStats->selectionModel(), nViewedRaceID_);
+    if (viewingRaceID == nViewingRaceID_ && nViewedRaceID_)
+        selectId(*ui_->grdRaceStats->selectionModel(), nViewedRaceID_.value());
     ui_->grdRaceStats->setUpdatesEnabled(true);
     bGridBusy_ = false;
 }
 
 void frmRacialRelations::grdRaceStats_Click() {
     if (bGridBusy_) return;
-    const int32_t viewing = selectedRace();
-    if (viewing == 0) return;
+    const RaceId viewing = selectedRace();
+    if (!viewing) return;
     const auto viewed = selectedIds(*ui_->grdRaceStats->selectionModel());
     if (viewed.empty()) return;
-    nViewedRaceID_ = static_cast<int32_t>(viewed.front());
+    nViewedRaceID_ = RaceId(static_cast<int32_t>(viewed.front()));
     nViewingRaceID_ = viewing;
     std::optional<rr::KnownView> view;
-    runAction("grdRaceStats_Click", [&] { view = rr::knownView(RaceId(nViewingRaceID_), RaceId(nViewedRaceID_)); });
+    runAction("grdRaceStats_Click", [&] { view = rr::knownView(nViewingRaceID_, nViewedRaceID_); });
     if (!view) return;  // an empty row: the frame keeps what it shows
-    const int type = ui_->cboRT->findData(view->relationsID);
+    const int type = ui_->cboRT->findData(view->relationsID.value());
     if (type >= 0) ui_->cboRT->setCurrentIndex(type);
     ui_->txtName->setText(q(view->knownAs));
     edited_ = false;
 }
 
 bool frmRacialRelations::cmdSave_Click() {
-    std::optional<int32_t> type;
-    if (ui_->cboRT->currentIndex() >= 0) type = ui_->cboRT->currentData().toInt();
-    const std::string name = s(ui_->txtName->text());
-    const int32_t viewing = nViewingRaceID_, viewed = nViewedRaceID_;
-    const bool saved = runAction("cmdSave_Click", [&] { rr::saveKnownView(RaceId(viewing), RaceId(viewed), type, name); });
+    std::optional<RacialRelationshipId> type;
+    if (ui_->cboRT->currentIndex() >= 0) type = RacialRelationshipId(ui_->cboRT->currentData().toInt());
+    std::string name = s(ui_->txtName->text());
+    keepNameLength(name, rr::kMaxKnownName, "race");
+    rr::SaveKnownView save{access_, nViewingRaceID_, nViewedRaceID_, type, name};
+    const bool saved = runShown(save);
     if (saved) edited_ = false;
     lstRace_Click();
     return saved;
 }
 
 bool frmRacialRelations::askAboutEdits() {
-    if (!edited_ || nViewedRaceID_ == 0) return true;
+    if (!edited_ || !nViewedRaceID_) return true;
     const Answer a = dialogs().yesNoCancel("Save the changes to this relationship?");
     if (a == Answer::Cancel) return false;
     if (a == Answer::No) return true;

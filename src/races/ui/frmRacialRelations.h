@@ -18,12 +18,13 @@ namespace vt::ui {
 class frmRacialRelations : public QWidget {
     Q_OBJECT
 public:
-    explicit frmRacialRelations(QWidget* parent = nullptr);
+    // `access`: the Space Master's, granted when the window was opened; Save Changes runs under it.
+    explicit frmRacialRelations(RaceAccess access, QWidget* parent = nullptr);
     ~frmRacialRelations() override;
 
     // The pair "Save Changes" writes to: the grid row clicked last (0, 0 before any).
-    int32_t viewingRaceID() const { return nViewingRaceID_; }
-    int32_t viewedRaceID() const { return nViewedRaceID_; }
+    RaceId viewingRaceID() const { return nViewingRaceID_; }
+    RaceId viewedRaceID() const { return nViewedRaceID_; }
     TableModel<racialrelations::RaceStatLine>* grid() const { return grid_; }
 
 protected:
@@ -38,7 +39,7 @@ private:
     void DisplayRaceStats(RaceId viewingRaceID);
     void grdRaceStats_Click();
     bool cmdSave_Click();
-    int32_t selectedRace() const;
+    RaceId selectedRace() const;
     bool askAboutEdits();
 
     std::unique_ptr<Ui::frmRacialRelations> ui_;
@@ -47,8 +48,9 @@ private:
     int nGridRows_ = 0;
     bool bListBusy_ = false;
     bool bGridBusy_ = false;
-    int32_t nViewingRaceID_ = 0;
-    int32_t nViewedRaceID_ = 0;
+    RaceId nViewingRaceID_;
+    RaceId nViewedRaceID_;
+    RaceAccess access_;
     bool edited_ = false;
 };
 

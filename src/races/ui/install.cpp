@@ -16,7 +16,7 @@ void installRaceWindows() {
     s.windows[win::frmRace] = [](const OpenArgs&) -> QWidget* { return new frmRace; };
     s.windows[win::frmGovTypes] = [](const OpenArgs&) -> QWidget* { return new frmGovTypes; };
     s.windows[win::frmRelations] = [](const OpenArgs&) -> QWidget* { return new frmRelations; };
-    s.windows[win::frmRacialRelations] = [](const OpenArgs&) -> QWidget* { return new frmRacialRelations; };
+    s.windows[win::frmRacialRelations] = [](const OpenArgs& a) -> QWidget* { return new frmRacialRelations(a.access); };
 }
 
 }  // namespace vt::ui

@@ -1,5 +1,7 @@
 #include "racewizard/ui/frmRaceCreation.h"
 
+#include "core/ui/runcommand.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,8 +57,9 @@ void fillCombo(QComboBox* box, const std::vector<FillItem>& items) {
 
 }  // namespace
 
-frmRaceCreation::frmRaceCreation(bool player, QWidget* parent)
+frmRaceCreation::frmRaceCreation(bool player, RaceAccess access, QWidget* parent)
     : QWizard(parent), ui_(std::make_unique<Ui::frmRaceCreation>()) {
+    access_ = access;
     ui_->setupUi(this);
     setObjectName(win::frmRaceCreation);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -427,9 +430,12 @@ void frmRaceCreation::manualChange() {
         WorkingFolderGuard keep;
         auto chosen = dialogs().chooseFile("", filter, (keep.folder() / mediaFolder(kind)).string());
         if (!chosen || chosen->empty()) return;
-        auto name = adoptPicture(kind, *chosen, keep.folder());
-        if (!name) return;
-        (id == kRacePic ? race_.racePic : id == kFlag ? race_.flagPic : race_.hullPic) = *name;
+        const AdoptedPicture picture = adoptPicture(kind, *chosen, keep.folder());
+        if (!picture.refusal.empty()) {
+            dialogs().message(picture.refusal);
+            return;
+        }
+        (id == kRacePic ? race_.racePic : id == kFlag ? race_.flagPic : race_.hullPic) = picture.name;
         showPicture(id);
     });
 }
@@ -535,8 +541,9 @@ void frmRaceCreation::addWildcard() {
 // ---- Leaving --------------------------------------------------------------------------------
 
 bool frmRaceCreation::finish() {
-    Created made;
-    if (!runAction("cmdFinish", [&] { made = createNewRace(race_); })) return false;
+    CreateNewRace create{access_, race_};
+    if (!runShown(create)) return false;
+    const Created made = create.made;
     createdRaceID_ = made.raceID;
     logOnAs(made.raceID, race_.title);
     SetMDICaption();

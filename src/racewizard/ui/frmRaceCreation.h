@@ -16,7 +16,8 @@ class frmRaceCreation : public QWizard {
     Q_OBJECT
 public:
     // `player`: a player race (government type 1, crew grade 4) or a non-player race.
-    explicit frmRaceCreation(bool player, QWidget* parent = nullptr);
+    // `access`: the Space Master's, asked when the wizard was opened; Finish runs under it.
+    frmRaceCreation(bool player, RaceAccess access, QWidget* parent = nullptr);
     ~frmRaceCreation() override;
 
     int nextId() const override;
@@ -54,6 +55,7 @@ private:
 
     std::unique_ptr<Ui::frmRaceCreation> ui_;
     racewizard::NewRace race_;
+    RaceAccess access_;
     RaceId createdRaceID_;
     bool filling_ = false;
     bool closing_ = false;

@@ -1,6 +1,7 @@
 #include "racewizard/ui/install.h"
 
 #include "core/action.h"
+#include "core/access.h"
 #include "core/services.h"
 #include "core/windowids.h"
 #include "racewizard/newrace.h"
@@ -11,13 +12,19 @@ namespace vt::ui {
 void installRaceWizardWindows() {
     auto& s = services();
     s.windows[win::frmRaceCreation] = [](const OpenArgs&) -> QWidget* {
-        bool allowed = false, player = true;
+        bool player = true;
+        RaceAccess access;
         runAction("mnuCreateRace_Click", [&] {
-            allowed = racewizard::mayCreateRace();
-            if (allowed) player = dialogs().yesNo(racewizard::kPlayerRaceQuestion);
+            // New races are the Space Master's: the password is asked outside the mode.
+            access = askSpaceMasterAccess();
+            if (!access) {
+                dialogs().message(racewizard::kNoRightsForWizard);
+                return;
+            }
+            player = dialogs().yesNo(racewizard::kPlayerRaceQuestion);
         });
-        if (!allowed) return nullptr;
-        return new frmRaceCreation(player);
+        if (!access) return nullptr;
+        return new frmRaceCreation(player, access);
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/action.h"
 #include "core/ui/runcommand.h"
+#include "reports/ui/reportrun.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
@@ -149,7 +150,9 @@ void frmTechSystems::print() {
         dialogs().message(*refused);
         return;
     }
-    const auto result = research::printKnownTech(access_, raceID_, accepted_);
+    reports::ReportRun run;
+    if (!runAction("cmdPrint", [&] { run = research::printKnownTech(access_, raceID_, accepted_); })) return;
+    const auto result = reports::runReport(std::move(run));
     if (result.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }
 

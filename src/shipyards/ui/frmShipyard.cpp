@@ -10,6 +10,7 @@
 
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
+#include "reports/ui/reportrun.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -239,7 +240,7 @@ void frmShipyard::connectControls() {
         else runShown(*set);
     });
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
-        const auto r = shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID);
+        const auto r = reports::runReport(shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID));
         if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
     });
     connect(u.cmdHistory, &QPushButton::clicked, this, [this] {

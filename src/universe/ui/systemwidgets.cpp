@@ -25,7 +25,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "reports/engine.h"
-#include "reports/reportrun.h"
+#include "reports/ui/reportrun.h"
 
 namespace vt::ui::sysw {
 
