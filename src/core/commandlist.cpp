@@ -79,6 +79,7 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.saveComponentOrder", Right::Player},
         {"designs.copyDesign", Right::Player},
         {"designs.createClass", Right::Player},
+        {"designs.saveDesign", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},

@@ -1313,6 +1313,16 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
              };
          }},
+        {"designs.saveDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 auto w = loadDesign(ShipDesignId(d), *cat);
+                 w->name = "Saved " + std::to_string(++t.made);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
+             };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);

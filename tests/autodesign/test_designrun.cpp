@@ -19,7 +19,7 @@
 #include "row/ShipComponent.h"
 #include "row/ShipDesign.h"
 #include "autodesign_fixture.h"
-#include "core/ui/boxes.h"
+#include "core/namelength.h"
 
 namespace vt::test {
 namespace {
@@ -32,8 +32,9 @@ using autodesign::DesignRunResult;
 DesignRunResult runDesign(int slot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false) {
     DesignRunResult r = CreateShipDesign(slot, pickClassName, noThemedNames, reuseIdentical);
     if (!r.namePrompt.empty()) {
-        const auto typed = ui::askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", 40);
+        auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
         if (!typed) return {};
+        keepNameLength(*typed, 40, "class");
         r = CreateShipDesign(slot, pickClassName, noThemedNames, reuseIdentical, *typed);
     }
     if (!r.refusal.empty()) dialogs().message(r.refusal);
