@@ -116,6 +116,11 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
 
+        // Maps
+        {"maps.transferPops", Right::Player},
+        {"maps.transferSystems", Right::Player},
+        {"maps.savePositions", Right::Player},
+
         // Messages
         {"messages.sendMessage", Right::Player},
 

@@ -1747,6 +1747,26 @@ std::map<std::string, Sample> commandSamples() {
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},
 
+        // Maps
+        {"maps.transferPops", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(TransferPops{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {SystemId(t.S())}}, x);
+             };
+         }},
+        {"maps.transferSystems", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 System s;
+                 s.SystemID = SystemId(t.S());
+                 s.SystemName = "Sol";
+                 return runAs(TransferSystems{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {s}, true, true, 3}, x);
+             };
+         }},
+        {"maps.savePositions", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SavePositions{{}, RaceId(t.A()), {{SystemId(t.S()), "Sol", 100 + ++t.made, 200}}, {MapLabel{"Core"}}}, x);
+             };
+         }},
+
         // Messages
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
