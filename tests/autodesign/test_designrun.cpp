@@ -381,7 +381,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 for (const auto& [tech, n] : components(r.shipDesignID)) {
                     key += " " + std::to_string(tech) + "x" + std::to_string(n);
                     if (db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID = ? AND Researching = 0", {race, tech}).toLongOr(0) == 0)
-                        faults.push_back(where + ": " + std::to_string(n) + "x " + autodesign::GetTechName(tech) + " the race does not have");
+                        faults.push_back(where + ": " + std::to_string(n) + "x " + autodesign::GetTechName(TechSystemId(tech)) + " the race does not have");
                 }
                 const bool stored = count("ShipDesign") > designs;
                 if (seen.insert(key).second != stored) faults.push_back(where + (stored ? ": a copy of an earlier design" : ": not the same design"));
