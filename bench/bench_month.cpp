@@ -4,13 +4,15 @@
 // make). The single steps and the whole month run rolled back, so every run starts from the same
 // month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
 // prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
-// VT_BENCH_PROFILE lists, after the whole month, the statements that took the most time.
+// VT_BENCH_PROFILE lists, after the whole month (and each month against its floor), the statements
+// that took the most time.
 // VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
 // single steps, the whole month and the month against its floor run on instead, so a later month's
 // steps can be compared.
 // MonthAgainstFloor ends VT_BENCH_MONTHS months (4 unless given) on a copy and sets each beside
 // its floor: the month's net changes, found by comparing the file before and after it table by
-// table, applied set-based in one transaction on a fresh connection to the copy from before.
+// table, applied set-based in one transaction on a fresh connection to the copy from before;
+// VT_BENCH_TABLES lists each month's net change by table.
 #include <benchmark/benchmark.h>
 
 #include "bench_size.h"
@@ -33,6 +35,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/pagecheck.h"
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
@@ -54,10 +57,12 @@
 
 namespace {
 
-// The steps tell nothing a benchmark waits for.
+// The steps tell nothing a benchmark waits for; a message (a month that failed, say) is printed.
 class Quiet : public vt::Dialogs {
 public:
-    void message(const std::string&, const std::string&) override {}
+    void message(const std::string& text, const std::string& title) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
     bool yesNo(const std::string&, const std::string&) override { return false; }
     vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Cancel; }
     std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
@@ -96,9 +101,13 @@ std::filesystem::path campaignFolder(const std::string& use) {
     return dir;
 }
 
+// The month's own checks open the game's files with the installation's key: the folder's. The
+// page check's keys are made beside the open, as the program and vtdb make them, not in the month.
 std::shared_ptr<vt::Database> openCampaign(const std::filesystem::path& dir) {
-    return vt::Database::open((dir / "Veltrane.mdb").string(),
-                              vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
+    vt::ctx().settings.databasePassword = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword;
+    const std::string file = (dir / "Veltrane.mdb").string();
+    vt::PageKeys::prepare(file, vt::ctx().settings.databasePassword);
+    return vt::Database::open(file, vt::ctx().settings.databasePassword);
 }
 
 vt::Database& month() {
@@ -516,11 +525,17 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             vt::Database& db = *vt::ctx().game;
             vt::game() = vt::readGameSettings(vt::readGameRow(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
             vt::month::NoProgress quiet;
+            const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
+            if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
+            if (profiling) {
+                sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+                printProfile(1);
+            }
             vt::ctx().settings.keptMonths = savedKept;
             vt::ctx().dialogs = savedDialogs;
             vt::reloadRules();
@@ -542,6 +557,12 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             }
             long rows = 0;
             for (const TableChange& c : changes) rows += c.added + c.changed + c.removed;
+            if (std::getenv("VT_BENCH_TABLES"))  // the month's net change by table
+                for (const TableChange& c : changes) {
+                    std::string columns;
+                    for (size_t i : c.changedColumns) columns += " " + c.columns[i];
+                    std::fprintf(stderr, "  %-24s +%ld ~%ld -%ld%s\n", c.table.c_str(), c.added, c.changed, c.removed, columns.c_str());
+                }
             std::vector<double> floors;
             for (int run = 0; run < kRuns; ++run) {
                 std::filesystem::remove_all(floorDir);
@@ -566,7 +587,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             lastRatio = ratio;
             perRow.push_back(rows > 0 ? monthMs * 1000.0 / static_cast<double>(rows) : 0);
             std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, rows, perRow.back(),
-                         rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0, r.ended ? "" : "  (not ended)");
+                         rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0, r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
             vt::ctx().game = saved;
             state.ResumeTiming();
         }

@@ -52,7 +52,7 @@ void BM_ResearchCostAllRaces(benchmark::State& state) {
     vt::Database& db = *vt::ctx().game;
     for (auto _ : state) {
         db.begin();
-        for (vt::RaceId r : races) vt::research::UpdateRaceResearchCost(r);
+        for (vt::RaceId r : races) benchmark::DoNotOptimize(vt::research::UpdateRaceResearchCost(r));
         db.rollback();
     }
     state.counters["races"] = static_cast<double>(races.size());

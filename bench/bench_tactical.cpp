@@ -50,7 +50,7 @@ static void BM_TacticalImpulse(benchmark::State& state) {
     vt::ctx().dialogs = &quiet;
     vt::game().nGameID = vt::ctx().game->scalar("select GameID from Game").toLong();
     vt::tactical::BattleMap m;
-    m.viewRaceID = made.raceIDs.at(0);
+    m.viewRaceID = vt::RaceId(made.raceIDs.at(0));
     vt::runAction("bench", [&] {
         m.LoadAllRaces();
         const auto* g = &m.sides.item(1).item(1);

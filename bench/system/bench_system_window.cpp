@@ -72,7 +72,7 @@ void BM_ShowSystem1024(benchmark::State& state) {
     vt::ui::frmSystem1024 w(args);
     int next = 1;
     for (auto _ : state) {
-        w.MoveToSystem(static_cast<int32_t>(first + next));  // the other system, then back
+        w.MoveToSystem(vt::SystemId(static_cast<int32_t>(first + next)));  // the other system, then back
         next = next == 1 ? 0 : 1;
     }
     // What one showing put on screen, as a check that the figure is of a full showing.

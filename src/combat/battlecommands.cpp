@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/commandwrites.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -164,6 +165,7 @@ RememberedSides readRememberedSides() {
 }
 
 void rememberSides(const RememberedSides& s) {
+    WindowSettingWrite setting;
     db().execute("UPDATE App SET BattleRace1 = ?, BattleFleet1 = ?, BattleRace2 = ?, BattleFleet2 = ?",
                  {s.race1, s.fleet1, s.race2, s.fleet2});
 }
@@ -173,7 +175,10 @@ int32_t readWindowSize() {
     return app ? app->BMResolution : -1;
 }
 
-void storeWindowSize(int32_t size) { db().execute("UPDATE App SET BMResolution = ?", {size}); }
+void storeWindowSize(int32_t size) {
+    WindowSettingWrite setting;
+    db().execute("UPDATE App SET BMResolution = ?", {size});
+}
 
 // ---- Grid rows -----------------------------------------------------------------------------------
 
@@ -383,7 +388,7 @@ void Activate::apply() {
             db().execute("UPDATE Ship SET LastFired = ? WHERE ShipID = ?", {turn, id});
         }
     }
-    if (!log.empty()) appendCombatLog(log + kCrLf);
+    if (!log.empty()) ordnance::AddToCombatLog(log + kCrLf);
     summary += std::string(kCrLf) + "Activation Roll: " + str(roll);
 }
 
@@ -709,8 +714,10 @@ void NextTurn::apply() {
 }
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
-void appendCombatLog(const std::string& text) { ordnance::AddToCombatLog(text); }
-void replaceCombatLog(const std::string& text) { ordnance::SaveCombatLog(text, false); }
+void WriteCombatLog::apply() {
+    if (append) ordnance::AddToCombatLog(text);
+    else ordnance::SaveCombatLog(text, false);
+}
 std::string turnHeading(int32_t turn) { return "Turn " + str(turn) + kCrLf + kCrLf; }
 
 }  // namespace vt::combat

@@ -351,10 +351,20 @@ struct NextTurn {
     CommandRefusal check() const;
     void apply();
 };
-// The current game's combat log, and appending to it (written at once).
+// The current game's combat log.
 std::string combatLog();
-void appendCombatLog(const std::string& text);
-void replaceCombatLog(const std::string& text);
+// The battle's log: a side's race (or, before a side is chosen, anyone under a live access) adds a
+// turn's heading to it, clears it or stores what was typed into it.
+struct WriteCombatLog {
+    static constexpr const char* command = "combat.writeCombatLog";
+    RaceAccess access;
+    RaceId raceID;  // the side writing; none before a side is chosen
+    std::string text;
+    bool append = true;  // else the log becomes `text`
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 // "Turn 3" and two line breaks.
 std::string turnHeading(int32_t turn);
 

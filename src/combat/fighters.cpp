@@ -24,13 +24,13 @@ const std::array<FighterGrade, 7> kFighterGrades = {{{"Inept", -3},
                                                      {"Ultra-Elite", 3}}};
 
 std::vector<CraftType> readCraftTypes() {
-    std::vector<CraftType> types{{0, "Ship/PDC/SS", 0, 0}};
+    std::vector<CraftType> types{{{}, "Ship/PDC/SS", 0, {}}};
     const auto tech = rules<row::TechSystem>();
     std::vector<std::pair<double, CraftType>> craft;
     for (const row::Expendables& e : *rules<row::Expendables>()) {
         const row::TechSystem* t = tech->find(e.TechSystemID);
         if (e.Type >= 3 || !t || t->AdditionalInfo2 <= 0) continue;
-        craft.push_back({t->AdditionalInfo2, {e.ExpendID.value(), t->Code, e.SqnSize, e.AntiFighterID.value()}});
+        craft.push_back({t->AdditionalInfo2, {e.ExpendID, t->Code, e.SqnSize, e.AntiFighterID}});
     }
     std::stable_sort(craft.begin(), craft.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& c : craft) types.push_back(std::move(c.second));
@@ -40,7 +40,7 @@ std::vector<CraftType> readCraftTypes() {
 std::vector<AntiFighterType> readAntiFighterTypes() {
     std::vector<AntiFighterType> types;
     for (const row::AntiFighter& r : *rules<row::AntiFighter>()) {
-        AntiFighterType t{r.AntiFighterID.value(), r.Description, {}};
+        AntiFighterType t{r.AntiFighterID, r.Description, {}};
         // The to-hit columns R0, R1 ... in range order.
         row::AntiFighter::columns([&](const char* name, auto member, int) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(r.*member)>, int32_t>)
@@ -50,7 +50,7 @@ std::vector<AntiFighterType> readAntiFighterTypes() {
     }
     std::stable_sort(types.begin(), types.end(), [](const AntiFighterType& a, const AntiFighterType& b) {
         const auto af = rules<row::AntiFighter>();
-        return af->find(AntiFighterId(a.id))->DisplayOrder < af->find(AntiFighterId(b.id))->DisplayOrder;
+        return af->find(a.id)->DisplayOrder < af->find(b.id)->DisplayOrder;
     });
     return types;
 }
@@ -147,10 +147,10 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     for (auto& e : mine) {
         if (e.strength < 1) continue;
         for (auto& s : e.weaponSlots) {
-            if (s.antiFighterID <= 0) continue;
+            if (!s.antiFighterID.real()) continue;
             auto t = std::find_if(types.begin(), types.end(), [&](const AntiFighterType& x) { return x.id == s.antiFighterID; });
             if (t == types.end() || range >= t->toHitAt.size()) {
-                res.messages.push_back("No record found for AntifighterID " + std::to_string(s.antiFighterID));
+                res.messages.push_back("No record found for AntifighterID " + std::to_string(s.antiFighterID.value()));
                 s.toHit = 0;
             } else {
                 s.toHit = whole(static_cast<double>(t->toHitAt[range]) + e.gradeMod);
@@ -169,7 +169,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     float miss = 100;
     if (n > 0)
         for (const auto& s : at.weaponSlots) {
-            if (s.antiFighterID <= 0) continue;
+            if (!s.antiFighterID.real()) continue;
             shots += std::to_string(s.weaponCount) + "x " + s.weaponName + "(TH:" + std::to_string(s.toHit) + ")  ";
             const double t = std::clamp(s.toHit, 0, 10);
             miss = static_cast<float>(miss * std::pow((10 - t) / 10, s.weaponCount));
@@ -180,7 +180,7 @@ Checked<AttackResult> attack(FighterForces& forces, const AttackOrder& order, co
     for (int32_t unit = 0; unit < n; ++unit) {
         bool hit = false;
         for (const auto& s : at.weaponSlots) {
-            if (s.antiFighterID <= 0) continue;
+            if (!s.antiFighterID.real()) continue;
             for (int32_t die = 0; die < s.weaponCount; ++die)
                 if (RollDice(10) <= s.toHit) hit = true;
             if (hit) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/calcinput.h"
+#include "row/ids.h"
 
 namespace vt::combat {
 
@@ -19,7 +20,7 @@ constexpr int32_t kMostWeapons = 100;
 
 struct FighterWeaponSlot {
     std::string weaponName;
-    int32_t antiFighterID = 0;  // 0: the slot is empty
+    AntiFighterId antiFighterID;  // none: the slot is empty
     int32_t weaponCount = 0;
     int32_t toHit = 0;  // set by each attack of the entry's force
 };
@@ -45,15 +46,16 @@ extern const std::array<FighterGrade, 7> kFighterGrades;
 
 // A craft type of the type list: "Ship/PDC/SS" (id 0) first, then the carried craft.
 struct CraftType {
-    int32_t expendID = 0;
+    ExpendId expendID;
     std::string code;
-    int32_t sqnSize = 0, antiFighterID = 0;
+    int32_t sqnSize = 0;
+    AntiFighterId antiFighterID;
 };
 std::vector<CraftType> readCraftTypes();
 
 // An anti-fighter weapon type with its base to-hit number at each range (index = range).
 struct AntiFighterType {
-    int32_t id = 0;
+    AntiFighterId id;
     std::string description;
     std::vector<int32_t> toHitAt;
 };
@@ -61,7 +63,7 @@ std::vector<AntiFighterType> readAntiFighterTypes();  // by DisplayOrder
 
 struct NewWeapon {
     std::string name;
-    int32_t antiFighterID = 0;
+    AntiFighterId antiFighterID;
     std::string number;
 };
 struct NewEntry {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/action.h"
+#include "core/commandwrites.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
@@ -157,7 +158,10 @@ bool readNoZeroRangeWarnings() {
 }
 
 void storeNoZeroRangeWarnings(bool on) {
-    runAction("chkZeroRange_Click", [&] { db().execute("UPDATE App SET NoZeroStatus = ?", {on ? 1 : 0}); });
+    runAction("chkZeroRange_Click", [&] {
+        WindowSettingWrite setting;
+        db().execute("UPDATE App SET NoZeroStatus = ?", {on ? 1 : 0});
+    });
 }
 
 }  // namespace vt::combat

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/changes.h"
+#include "core/command.h"
+#include "core/commandwrites.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
@@ -24,6 +26,9 @@ std::vector<Frame*>& frames();
 struct Frame {
     std::shared_ptr<Database> game, report;
     std::optional<Transaction> tg, tr;
+    long long gameRowsAtStart = 0;
+    long long rowsAccounted = 0;  // game rows its commands and window settings changed
+    long long gameRows() const { return game ? game->counters().rowsChanged : 0; }
     // Immediate: the write locks are taken first, so another copy's save is waited out (the busy
     // timeout) instead of failing when this action first writes after reading.
     void begin() {
@@ -67,6 +72,11 @@ std::vector<Frame*>& frames() {
 struct Deferred {
     std::string text, title;
 };
+
+std::vector<std::string>& writersOutsideCommands() {
+    static std::vector<std::string> w;
+    return w;
+}
 
 std::deque<Deferred>& deferred() {
     static std::deque<Deferred> d;
@@ -214,6 +224,38 @@ void showErrorBox(const VtError& e) {
     else actionDialogs().message(errorBoxText(e, ctx().settings.contactAddress), errorBoxTitle(e));
 }
 
+namespace {
+
+// A command's rows count for every action around it; an outermost action that stored game rows
+// no command accounts for is a writer called past the command list.
+void noteWhereRowsWereWritten(const Frame& frame, const std::string& procedure) {
+    const long long rows = frame.gameRows() - frame.gameRowsAtStart;
+    if (rows <= 0) return;
+    if (rightOf(procedure)) {
+        for (Frame* f : frames())
+            if (f != &frame && f->game == frame.game) f->rowsAccounted += rows;
+        return;
+    }
+    if (frames().size() == 1 && rows > frame.rowsAccounted) {
+        auto& w = writersOutsideCommands();
+        if (std::find(w.begin(), w.end(), procedure) == w.end()) w.push_back(procedure);
+    }
+}
+
+}  // namespace
+
+WindowSettingWrite::WindowSettingWrite() : rowsAtStart_(ctx().game ? ctx().game->counters().rowsChanged : 0) {}
+
+WindowSettingWrite::~WindowSettingWrite() {
+    if (!ctx().game) return;
+    const long long rows = ctx().game->counters().rowsChanged - rowsAtStart_;
+    for (Frame* f : frames())
+        if (f->game == ctx().game) f->rowsAccounted += rows;
+}
+
+std::vector<std::string> actionsWritingOutsideCommands() { return writersOutsideCommands(); }
+void clearActionsWritingOutsideCommands() { writersOutsideCommands().clear(); }
+
 bool runAction(const std::string& procedure, const std::function<void()>& body) {
     // Hold the databases for the whole action, even if it closes or swaps them.
     Frame frame{ctx().game, ctx().report, {}, {}};
@@ -237,8 +279,10 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
     std::optional<VtError> failure;
     try {
         frame.begin();
+        frame.gameRowsAtStart = frame.gameRows();
         body();
         frame.commit();
+        noteWhereRowsWereWritten(frame, procedure);
         return true;
     } catch (...) {
         frame.rollback();

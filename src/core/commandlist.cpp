@@ -28,6 +28,7 @@ const std::vector<CommandEntry>& commandList() {
 
         // Combat
         {"combat.setFired", Right::Player},
+        {"combat.writeCombatLog", Right::Player},
         {"combat.setFiredWithAmmo", Right::Player},
         {"combat.setFleetFired", Right::Player},
         {"combat.setFleetActive", Right::Player},
@@ -97,6 +98,8 @@ const std::vector<CommandEntry>& commandList() {
         {"economy.saveSortType", Right::Player},
         {"economy.saveFactoryShips", Right::Referee},
         {"economy.saveMachineGrowth", Right::Referee},
+        {"economy.saveMiscFigures", Right::Referee},
+        {"economy.savePopChances", Right::Referee},
 
         // Fleets
         {"fleets.saveFleet", Right::Player},
@@ -115,6 +118,14 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.playImpulse", Right::Referee},
         {"fleets.saveFleetMoves", Right::Player},
         {"fleets.setSystemDefence", Right::Player},
+        {"fleets.setRaceFleetChoice", Right::Player},
+        {"fleets.setFleetChoice", Right::Player},
+
+        // Freight
+        {"freight.addTask", Right::Player},
+        {"freight.deleteTask", Right::Player},
+        {"freight.setTaskDuration", Right::Player},
+        {"freight.removeFreighters", Right::Player},
 
         // Maps
         {"maps.transferPops", Right::Player},
@@ -161,6 +172,14 @@ const std::vector<CommandEntry>& commandList() {
         {"research.giveTechLevel", Right::Referee},
         {"research.newEconomicLevel", Right::Player},
         {"research.removeKnownTech", Right::Player},
+        {"research.saveTechPoints", Right::Referee},
+        {"research.headStart", Right::Referee},
+        {"research.saveElPoints", Right::Referee},
+        {"research.saveModifiers", Right::Referee},
+        {"research.newTechSystem", Right::Referee},
+        {"research.saveTechSystem", Right::Referee},
+        {"research.deleteTechSystem", Right::Referee},
+        {"research.saveOldTechSystem", Right::Referee},
 
         // Shipyards
         {"shipyards.addTask", Right::Player},
@@ -199,6 +218,10 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.moveGroupItems", Right::Player},
 
         // Universe
+        {"universe.newSystem", Right::Player},  // the Space Master's, or a new race's home system
+        {"universe.exploreWarpPoint", Right::Referee},
+        {"universe.saveGeneratedSystem", Right::Player},
+        {"universe.cancelGeneratedSystem", Right::Player},
         {"universe.addWarpPoint", Right::Referee},
         {"universe.changeWarpPoint", Right::Referee},
         {"universe.deleteWarpPoint", Right::Referee},
@@ -221,6 +244,16 @@ const std::vector<CommandEntry>& commandList() {
         {"universe.setSector", Right::Player},
         {"universe.setICNStatus", Right::Player},
         {"universe.saveSystemNotes", Right::Player},
+        {"universe.savePopulation", Right::Player},
+        {"universe.setGrowthSwitch", Right::Referee},
+        {"universe.createAsteroidColonies", Right::Player},
+        {"universe.addAsteroid", Right::Player},
+        {"universe.renameSystem", Right::Player},
+        {"universe.savePlanet", Right::Referee},
+        {"universe.deletePlanet", Right::Referee},
+        {"universe.addMoon", Right::Referee},
+        {"universe.saveMoon", Right::Referee},
+        {"universe.deleteMoon", Right::Referee},
     };
     return list;
 }

@@ -6,7 +6,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -45,25 +44,21 @@ ColonisationCost colonisationCost(double cost, double numH, double numQ, double 
     return {std::to_string(H), std::to_string(Q), FixedText(ptu * cost + (0.5 * H + 1.0 * Q) * T, 1), std::to_string(T)};
 }
 
-std::optional<ColonisationCost> colonisationCost(int32_t cfnCostID, const std::string& ptuText, const std::string& distanceText) {
-    const row::CFNCost* env = rules<row::CFNCost>()->find(CFNCostId(cfnCostID));
-    if (!env) return std::nullopt;
-    std::string refusal;
-    auto ptu = readNumberBox(ptuText, kPTUField, &refusal);
-    auto distance = ptu ? readNumberBox(distanceText, kDistanceField, &refusal) : std::nullopt;
-    if (!ptu || !distance) {
-        dialogs().message(refusal);
-        return std::nullopt;
-    }
-    return colonisationCost(env->Cost, env->NumH, env->NumQ, *ptu, *distance);
+ColonisationRead colonisationCost(CFNCostId cfnCostID, const std::string& ptuText, const std::string& distanceText) {
+    ColonisationRead out;
+    const row::CFNCost* env = rules<row::CFNCost>()->find(cfnCostID);
+    if (!env) return out;
+    auto ptu = readNumberBox(ptuText, kPTUField, &out.refusal);
+    auto distance = ptu ? readNumberBox(distanceText, kDistanceField, &out.refusal) : std::nullopt;
+    if (!ptu || !distance) return out;
+    out.refusal.clear();
+    out.cost = colonisationCost(env->Cost, env->NumH, env->NumQ, *ptu, *distance);
+    return out;
 }
 
 std::optional<PopChances> readPopChances() {
     auto table = rules<row::Civilization>();
-    if (table->size() == 0) {
-        dialogs().message("No Civilisation records. Please report to " + ctx().settings.contactAddress);
-        return std::nullopt;
-    }
+    if (table->size() == 0) return std::nullopt;
     PopChances out;
     for (size_t i = 0; i < 4 && i < table->size(); ++i) {
         out.maxChance[i] = table->rows()[i].MaxChance;
@@ -72,40 +67,58 @@ std::optional<PopChances> readPopChances() {
     return out;
 }
 
+std::string noCivilisationRecords() { return "No Civilisation records. Please report to " + ctx().settings.contactAddress; }
+
 std::string followingMinimum(const std::string& maxText) { return NumberText(LeadingNumber(maxText) + 1); }
 
-bool savePopChances(const RaceAccess& access, const std::array<std::string, 4>& maxTexts, int* focusLevel) {
-    if (focusLevel) *focusLevel = -1;
-    access.requireSpaceMaster(kPopChanceOnlySpaceMaster);
+MaxChancesRead readMaxChances(const std::array<std::string, 4>& maxTexts) {
+    MaxChancesRead out;
     std::array<int32_t, 4> maxima{};
     for (int i = 0; i < 4; ++i) {
-        std::string refusal;
-        auto v = readNumberBox(maxTexts[i], kMaxChanceFields[i], &refusal);
+        auto v = readNumberBox(maxTexts[i], kMaxChanceFields[i], &out.refusal);
         if (!v) {
-            dialogs().message(refusal);
-            if (focusLevel) *focusLevel = i;
-            return false;
+            out.focusLevel = i;
+            return out;
         }
         maxima[i] = static_cast<int32_t>(*v);
     }
-    // Each level runs from the previous maximum + 1 (0 for the first) to its own maximum; the
-    // fifth ends at 100.
+    out.refusal.clear();
+    out.maxima = maxima;
+    return out;
+}
+
+namespace {
+
+// The first level whose maximum is below its minimum (the previous maximum + 1, 0 for the first;
+// the fifth ends at 100); -1 when all are in order.
+int outOfOrder(const std::array<int32_t, 4>& maxima) {
     int32_t minimum = 0;
     for (int level = 0; level < 5; ++level) {
-        const int32_t maximum = level < 4 ? maxima[level] : 100;
-        if (maximum < minimum) {
-            dialogs().message(kChanceOrder);
-            if (focusLevel && level < 4) *focusLevel = level;
-            return false;
-        }
+        const int32_t maximum = level < 4 ? maxima[static_cast<size_t>(level)] : 100;
+        if (maximum < minimum) return level;
         minimum = maximum + 1;
     }
+    return -1;
+}
+
+}  // namespace
+
+CommandRefusal SavePopChances::check() const {
+    if (outOfOrder(maxima) >= 0) return std::string(kChanceOrder);
+    return std::nullopt;
+}
+
+int SavePopChances::focusLevel() const {
+    const int level = outOfOrder(maxima);
+    return level < 4 ? level : -1;
+}
+
+void SavePopChances::apply() {
     auto table = rules<row::Civilization>();
     for (size_t i = 0; i < 4 && i < table->size(); ++i)
         shorthand::db().execute("UPDATE Civilization SET MaxChance = ? WHERE CivilizationID = ?",
                                 {Variant(maxima[i]), Variant(table->rows()[i].CivilizationID.value())});
     reloadRules();
-    return true;
 }
 
 }  // namespace vt::economy

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::economy {
 
@@ -23,17 +24,21 @@ std::vector<Environment> colonisationEnvironments();
 struct ColonisationCost {
     std::string holds, quarters, cost, turns;
 };
+struct ColonisationRead {
+    std::optional<ColonisationCost> cost;
+    std::string refusal;  // the range message of a refused box, for the window to show
+};
 // P PTU moved d StMP to a world of the CFNCost row `cfnCostID`: one turn for every four StMP (a
 // part counting whole), 0.5 per hold and 1 per quarter each turn on top of the row's Cost per
 // PTU; exactly 1 StMP needs half the holds and quarters, 0 StMP none. The two typed numbers are
-// read with their ranges; a refusal is told and gives nullopt, as does an unknown environment.
-std::optional<ColonisationCost> colonisationCost(int32_t cfnCostID, const std::string& ptuText, const std::string& distanceText);
+// read with their ranges; a refusal gives no cost and its message, an unknown environment neither.
+ColonisationRead colonisationCost(CFNCostId cfnCostID, const std::string& ptuText, const std::string& distanceText);
 // The same from numbers already read.
 ColonisationCost colonisationCost(double cost, double numH, double numQ, double ptu, double distance);
 
 // ---- Chances of native populations ----------------------------------------------------------
 
-inline const char* kPopChanceOnlySpaceMaster = "Only the Space Master can change the chance of population";
+inline constexpr const char* kPopChanceOnlySpaceMaster = "Only the Space Master can change the chance of population";
 inline const char* kChanceOrder = "Maximum chance may not be less then minimum";
 
 // The upper bounds of the first four levels (no, pre-industrial, early-industrial and late
@@ -41,14 +46,31 @@ inline const char* kChanceOrder = "Maximum chance may not be less then minimum";
 struct PopChances {
     std::array<int32_t, 4> maxChance{}, defaultChance{};
 };
-// nullopt, after the message naming where to report it, when the table is empty.
+// nullopt when the table is empty; the window then shows noCivilisationRecords().
 std::optional<PopChances> readPopChances();
+std::string noCivilisationRecords();
 // The next level's minimum shown beside a typed maximum: the number it begins with plus 1.
 std::string followingMinimum(const std::string& maxText);
-// Stores the four typed maxima (Space Master only) once each is a whole number from 0 to 100
-// and each level's maximum is at least its minimum (the previous maximum + 1; the fifth level
-// ends at 100). On a refusal `focusLevel` names the level (0 to 3) whose box to correct, or -1.
-// True when stored.
-bool savePopChances(const RaceAccess& access, const std::array<std::string, 4>& maxTexts, int* focusLevel = nullptr);
+// The four typed maxima, each a whole number from 0 to 100; a refusal names the level (0 to 3)
+// whose box to correct and its message.
+struct MaxChancesRead {
+    std::optional<std::array<int32_t, 4>> maxima;
+    int focusLevel = -1;
+    std::string refusal;
+};
+MaxChancesRead readMaxChances(const std::array<std::string, 4>& maxTexts);
+// Stores the maxima (the referee's) once each level's maximum is at least its minimum (the
+// previous maximum + 1; the fifth level ends at 100).
+struct SavePopChances {
+    static constexpr const char* command = "economy.savePopChances";
+    static constexpr const char* refereeOnly = kPopChanceOnlySpaceMaster;
+    RaceAccess access;
+    std::array<int32_t, 4> maxima{};
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const;
+    void apply();
+    // The level (0 to 3) whose box the order refusal asks to correct; -1 for none.
+    int focusLevel() const;
+};
 
 }  // namespace vt::economy

@@ -185,16 +185,15 @@ bool makeDefaultRace(RaceId raceID) {
     return true;
 }
 
-bool historyNotesAllowed() {
-    if (game().nGameTurn == 0) {
-        dialogs().message(kNoHistoryOnTurnZero);
-        return false;
-    }
-    if (!logon().nDefaultRaceID) {
-        dialogs().message(kNoDefaultRaceForHistory);
-        return false;
-    }
-    return true;
+CommandRefusal historyNotesRefusal() {
+    if (game().nGameTurn == 0) return std::string(kNoHistoryOnTurnZero);
+    if (!logon().nDefaultRaceID) return std::string(kNoDefaultRaceForHistory);
+    return std::nullopt;
+}
+
+CommandRefusal printRefusal(RaceId raceID) {
+    if (!raceID) return std::string(kNoRaceSelected);
+    return std::nullopt;
 }
 
 namespace {
@@ -240,10 +239,7 @@ constexpr PrintLine kLedgerLines[] = {
 };
 
 bool runPrint(RaceId raceID, const char* table, const char* layout, const std::string& title, const std::function<void()>& fill) {
-    if (!raceID) {
-        dialogs().message(kNoRaceSelected);
-        return false;
-    }
+    if (printRefusal(raceID)) return false;
     reports::ReportRun run;
     run.procedure = "cmdPrint";
     run.table = table;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "core/fillers.h"
 
 namespace vt::economy {
@@ -41,10 +42,13 @@ bool makeDefaultRace(RaceId raceID);
 
 inline const char* kNoHistoryOnTurnZero = "History Notes cannot be entered for Turn 0";
 inline const char* kNoDefaultRaceForHistory = "Please select a default race before making historical notes";
-// Whether history notes may be entered now; tells why not.
-bool historyNotesAllowed();
+// Why history notes may not be entered now; none when they may.
+CommandRefusal historyNotesRefusal();
 
 inline const char* kNoRaceSelected = "No Race selected";
+// Why a print-out of the race cannot be made (the window shows it); none when it can. The
+// print-outs below print nothing for such a race.
+CommandRefusal printRefusal(RaceId raceID);
 
 // The figures of the ledger print-out, in its order.
 enum class LedgerLine {

@@ -8,7 +8,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
@@ -111,31 +110,44 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger) {
     return funds;
 }
 
-bool saveMiscFigures(const RaceAccess& access, RaceId raceID, double miscIncome, double miscExp, const Ledger* shown, bool* refusedElsewhere) {
-    if (!raceID) return false;
-    access.require(raceID);
-    if (!access.spaceMaster()) {
-        dialogs().message(kMiscOnlySpaceMaster);
-        return false;
+namespace {
+
+// The row as the window read it (the stored one when it read none) and with the typed lines.
+struct MiscEdit {
+    row::EconomicTurns loaded, edited;
+};
+MiscEdit miscEdit(const row::EconomicTurns& stored, const SaveMiscFigures& save) {
+    MiscEdit e{stored, stored};
+    if (save.shown && save.shown->found && save.shown->raceID == save.raceID) {
+        e.loaded.MiscIncome = save.shown->miscIncome;
+        e.loaded.MiscExp = save.shown->miscExp;
     }
-    if (!dialogs().yesNo(kSaveLedgerQuestion)) return false;
-    const auto stored = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
+    e.edited = e.loaded;
+    e.edited.MiscIncome = save.miscIncome;
+    e.edited.MiscExp = save.miscExp;
+    return e;
+}
+
+}  // namespace
+
+bool SaveMiscFigures::changedMeanwhile() const {
+    const auto stored = rows::find<row::EconomicTurns>(db(), raceID);
     if (!stored) return false;
-    row::EconomicTurns loaded = *stored;
-    if (shown && shown->found && shown->raceID == raceID) {
-        loaded.MiscIncome = shown->miscIncome;
-        loaded.MiscExp = shown->miscExp;
-    }
-    row::EconomicTurns edited = loaded;
-    edited.MiscIncome = miscIncome;
-    edited.MiscExp = miscExp;
-    const auto saved = rows::updateEdited(db(), loaded, edited, stored);
-    if (saved.refused) {
-        dialogs().message(changedElsewhere("race's ledger"));
-        if (refusedElsewhere) *refusedElsewhere = true;
-        return false;
-    }
-    return true;
+    const MiscEdit e = miscEdit(*stored, *this);
+    return (e.edited.MiscIncome != e.loaded.MiscIncome && stored->MiscIncome != e.loaded.MiscIncome) ||
+           (e.edited.MiscExp != e.loaded.MiscExp && stored->MiscExp != e.loaded.MiscExp);
+}
+
+CommandRefusal SaveMiscFigures::check() const {
+    if (changedMeanwhile()) return changedElsewhere("race's ledger");
+    return std::nullopt;
+}
+
+void SaveMiscFigures::apply() {
+    const auto stored = rows::find<row::EconomicTurns>(db(), raceID);
+    if (!stored) return;
+    const MiscEdit e = miscEdit(*stored, *this);
+    rows::updateEdited(db(), e.loaded, e.edited, stored);
 }
 
 }  // namespace vt::economy

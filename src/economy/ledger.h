@@ -6,9 +6,11 @@
 // the other money windows.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::economy {
 
@@ -49,13 +51,24 @@ Ledger readLedger(RaceId raceID);
 enum class BalanceWindow { GalacticMap, FreightNetwork, Shipyards };
 std::string balanceCaption(BalanceWindow window, const Ledger& ledger);
 
-// Stores the two typed lines after the user agrees ("Are you sure ..."). Only the Space Master
-// may change them; a race without a ledger row stores nothing. True when stored. Only a line the
-// user changed from `shown` (the ledger as the window read it) is written; when another copy
-// changed that line meanwhile nothing is, and `refusedElsewhere` is set.
+// Stores the two typed lines; the window asks kSaveLedgerQuestion first. Only the Space Master
+// may change them; a race without a ledger row stores nothing. Only a line the user changed from
+// `shown` (the ledger as the window read it) is written; when another copy changed that line
+// meanwhile, check() refuses and nothing is written.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
-inline const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-bool saveMiscFigures(const RaceAccess& access, RaceId raceID, double miscIncome, double miscExp, const Ledger* shown = nullptr,
-                     bool* refusedElsewhere = nullptr);
+inline constexpr const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
+struct SaveMiscFigures {
+    static constexpr const char* command = "economy.saveMiscFigures";
+    static constexpr const char* refereeOnly = kMiscOnlySpaceMaster;
+    RaceAccess access;
+    RaceId raceID;
+    double miscIncome = 0, miscExp = 0;
+    std::optional<Ledger> shown;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+    // Another copy changed a line this save writes since the window read it.
+    bool changedMeanwhile() const;
+};
 
 }  // namespace vt::economy

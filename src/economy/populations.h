@@ -29,7 +29,8 @@ struct PopulationRow {
     bool counted = false;            // neither occupied nor amalgamated: the GPV is the race's production
     bool hidden = false;             // a first-slot planet of another type than T or ST while only those are shown
     NameColour colour = NameColour::Default;
-    int32_t systemID = 0, occupier = 0, amalgamated = 0;
+    SystemId systemID;
+    RaceId occupier, amalgamated;
 };
 
 struct PopulationGrid {

@@ -98,7 +98,8 @@ int32_t CountSystemCFNItems(RaceId raceID, SystemId systemID) {
     return static_cast<int32_t>(items + craft);
 }
 
-void UpdateTechResearchPayment() {
+std::vector<std::string> UpdateTechResearchPayment() {
+    std::vector<std::string> told;
     const auto techs = rules<row::TechSystem>();
     const auto types = rules<row::TechResearchType>();
     const auto govts = rules<row::GovType>();
@@ -110,7 +111,7 @@ void UpdateTechResearchPayment() {
         const row::TechSystem* tech = techs->find(TechSystemId(r.TechID));
         const row::TechResearchType* type = types->find(ResearchTypeId(r.Type));
         if (!tech || !type) {
-            dialogs().message("Error in UpdateTechResearchPayment. System or type not found.");
+            told.push_back(kPaymentSystemOrTypeMissing);
             continue;
         }
         const row::GovType* govt = govts->find(r.GovTypeID);
@@ -118,6 +119,7 @@ void UpdateTechResearchPayment() {
         const double full = tech->DevelopCost * type->CostMod * govt->ResearchCost;
         if (r.Paid < full) db().execute("UPDATE RaceTech SET Paid = ? WHERE RaceTechID = ?", {full, r.RaceTechID});
     }
+    return told;
 }
 
 int32_t CalculatePopulation(RaceId raceID) {

@@ -3,6 +3,7 @@
 // populations of whole races (the income and trade figures come from the relations of races).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "races/relationsgrid.h"
 
@@ -23,8 +24,10 @@ void CalculateCFNIncome(RaceId raceID);
 int32_t CountSystemCFNItems(RaceId raceID, SystemId systemID);
 
 // Records the full cost of every tech system being researched as paid (never lowering it), for
-// the races of the current game that are not the default placeholders.
-void UpdateTechResearchPayment();
+// the races of the current game that are not the default placeholders. Gives a line for the
+// month's report for each research whose system or type is missing.
+inline const char* kPaymentSystemOrTypeMissing = "Error in UpdateTechResearchPayment. System or type not found.";
+std::vector<std::string> UpdateTechResearchPayment();
 
 // The income and trade figures belong to the relations of races, which come before economy.
 using relations::GetRaceIncome;

@@ -17,36 +17,35 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
     return static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
 }
 
-void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view) {
-    access.require(raceID);
-    dbVeltrane().execute("UPDATE Race SET FleetViewOption = ? WHERE RaceID = ?", {view, raceID});
-}
-
 bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
 
-bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type) {
-    access.require(raceID);
-    Database& db = dbVeltrane();
-    if (db.scalar("SELECT COUNT(*) FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) == 0) return false;
-    db.execute("UPDATE Race SET FleetSortType = ? WHERE RaceID = ?", {type, raceID});
-    return true;
+CommandRefusal SetRaceFleetChoice::check() const {
+    if (which == RaceFleetChoice::FilterType &&
+        dbVeltrane().scalar("SELECT COUNT(*) FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) == 0)
+        return std::string(kNoRaceForFilter);
+    return std::nullopt;
 }
 
-void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance) {
-    access.require(raceID);
-    dbVeltrane().execute("UPDATE Race SET FleetSortValue = ? WHERE RaceID = ?", {importance, raceID});
+void SetRaceFleetChoice::apply() {
+    const char* column = which == RaceFleetChoice::View         ? "FleetViewOption"
+                         : which == RaceFleetChoice::FilterType ? "FleetSortType"
+                                                                : "FleetSortValue";
+    dbVeltrane().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {value, raceID});
 }
 
-void setFleetMapDisplay(FleetId fleetID, int choice) {
-    dbVeltrane().execute("UPDATE Fleet SET ShowFleet = ? WHERE FleetID = ?", {choice, fleetID});
+RaceId SetFleetChoice::race() const {
+    return RaceId(static_cast<int32_t>(dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0)));
 }
 
-void setFleetVisibleToAllies(FleetId fleetID, bool visible) {
-    dbVeltrane().execute("UPDATE Fleet SET Visible = ? WHERE FleetID = ?", {visible ? 1 : 0, fleetID});
+CommandRefusal SetFleetChoice::check() const {
+    if (!race()) return changedElsewhere("fleet", true);
+    return std::nullopt;
 }
 
-void setFleetImportance(FleetId fleetID, int importance) {
-    dbVeltrane().execute("UPDATE Fleet SET Importance = ? WHERE FleetID = ?", {importance, fleetID});
+void SetFleetChoice::apply() {
+    const char* column = which == FleetChoice::MapDisplay ? "ShowFleet" : which == FleetChoice::VisibleToAllies ? "Visible" : "Importance";
+    const int v = which == FleetChoice::VisibleToAllies ? (value != 0 ? 1 : 0) : value;
+    dbVeltrane().execute(std::string("UPDATE Fleet SET ") + column + " = ? WHERE FleetID = ?", {v, fleetID});
 }
 
 }  // namespace vt

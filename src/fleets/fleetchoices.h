@@ -2,6 +2,7 @@
 // What the fleet window stores the moment the user changes it: the race's view and fleet filter,
 // and how one fleet shows on the galactic map. Each runs inside the caller's action.
 #include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -20,18 +21,35 @@ inline const char* kNoRaceForFilter = "ERROR: Active race record not found in cm
 
 // The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.
 int fleetViewOption(const RaceAccess& access, RaceId raceID);
-void setFleetViewOption(const RaceAccess& access, RaceId raceID, int view);
-// The race's fleet filter: its type (see readImportanceFilter) and the importance it compares to.
-// The type is refused (false: the window says kNoRaceForFilter) when the race has no row.
-bool setFleetFilterType(const RaceAccess& access, RaceId raceID, int type);
-void setFleetFilterValue(const RaceAccess& access, RaceId raceID, int importance);
 
-// How the fleet is drawn on the galactic map: 0 not at all, else the kind of fleet its symbol shows
-// (1 Combat Fleet ... 8 Other, in the fleet window's order).
-void setFleetMapDisplay(FleetId fleetID, int choice);
-// Whether allies see the fleet on their maps.
-void setFleetVisibleToAllies(FleetId fleetID, bool visible);
-// The fleet's importance, which the race's fleet filter compares to.
-void setFleetImportance(FleetId fleetID, int importance);
+// The race's own choices in the fleet window: its view, and its fleet filter's type (see
+// readImportanceFilter) and the importance it compares to. The filter's type is refused with
+// kNoRaceForFilter when the race has no row.
+enum class RaceFleetChoice { View, FilterType, FilterValue };
+struct SetRaceFleetChoice {
+    static constexpr const char* command = "fleets.setRaceFleetChoice";
+    RaceAccess access;
+    RaceId raceID;
+    RaceFleetChoice which = RaceFleetChoice::View;
+    int value = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// One fleet's choices: how it is drawn on the galactic map (0 not at all, else the kind of fleet
+// its symbol shows, 1 Combat Fleet ... 8 Other, in the fleet window's order), whether allies see
+// it on their maps (0 or 1), and its importance, which the race's fleet filter compares to.
+enum class FleetChoice { MapDisplay, VisibleToAllies, Importance };
+struct SetFleetChoice {
+    static constexpr const char* command = "fleets.setFleetChoice";
+    RaceAccess access;
+    FleetId fleetID;
+    FleetChoice which = FleetChoice::MapDisplay;
+    int value = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/commandwrites.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -156,6 +157,7 @@ InteractionView readInteractions() {
 
 void setInteractionOption(InteractionOption option, bool ticked) {
     trap("chkInteraction_Click", [&] {
+        WindowSettingWrite setting;
         dbVeltrane().execute(std::string("UPDATE Game SET ") + optionColumn(option) + " = ? WHERE GameID = ?", {ticked ? 1 : 0, game().nGameID});
     });
 }

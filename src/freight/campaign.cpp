@@ -61,8 +61,9 @@ void makeCampaignFreight(RaceId raceID) {
     if (home == 0 || homeWorld == 0 || colonies.empty()) return;
 
     FreightForm f;
-    openForm(f);
-    if (!pick(f.race, raceID.value(), [&](int i) { chooseRace(f, i); }) || f.nCFNRaceID != raceID.value()) return;
+    f.race = freightRaces();
+    loadRace(f, raceID, askRaceAccess(raceID));
+    if (f.nCFNRaceID != raceID) return;
     setColonisation(f, true);
     // The first colony the window offers as a destination that will support the colonists (a
     // world the race has not surveyed is not one).
@@ -74,7 +75,7 @@ void makeCampaignFreight(RaceId raceID) {
                 continue;
             colonySystem = system;
             setPTUMoved(f, "20");
-            addTask(f);
+            addTaskDirect(f);
             break;
         }
     setColonisation(f, false);
@@ -84,7 +85,7 @@ void makeCampaignFreight(RaceId raceID) {
             !pick(f.siDest, colonySystem, [&](int i) { chooseSIDest(f, i); }))
             break;
         setCash(f, cash);
-        addTask(f);
+        addTaskDirect(f);
     }
 }
 

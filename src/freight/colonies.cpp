@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -33,13 +32,13 @@ float share(float transfer, float popSize) { return transfer <= popSize ? transf
 
 }  // namespace
 
-void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float PopSize) {
+void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float PopSize, Notes& told) {
     int places = 0;
     if (auto belt = rows::find<row::Planet>(db(), PlanetID))
         places = kPlacesPerBand * (1 + static_cast<int>(std::floor((belt->Distance - 1) / kOrbitsPerBand)));
     std::vector<row::Moon> asteroids = rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY MoonID", {Variant(PlanetID)});
     if (asteroids.empty()) {
-        dialogs().message("ERROR in ChangePop: Asteroids not found");
+        told.push_back("ERROR in ChangePop: Asteroids not found");
         return;
     }
     auto settled = [&] { return TransferPTU == 0; };
@@ -93,7 +92,7 @@ void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float P
             rows::update(db(), a, &row::Moon::Population);
         }
     if (TransferPTU > 0)
-        dialogs().message("Asteroid belt in " + GetSysNameFromPlanetID(RaceId(RaceID), PlanetId(PlanetID)).toTextOr("") + " system is full. " +
+        told.push_back("Asteroid belt in " + GetSysNameFromPlanetID(RaceId(RaceID), PlanetId(PlanetID)).toTextOr("") + " system is full. " +
                           GeneralText(TransferPTU, 7) +
                           " PTU from the colony shipment could not be placed due to lack of space. As no return fare had been"
                           " paid, the CFN freighters ejected the colonists into space. Next of kin have been informed");

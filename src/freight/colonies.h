@@ -2,14 +2,16 @@
 // New colonies founded by the colonists of a completed freight task: asteroids of a belt and
 // empty O1 or O2 worlds of a system. Colonists become population one for one.
 #include <cstdint>
+#include "freight/population.h"
 #include "row/ids.h"
 
 namespace vt::freight {
 
 // Settles colonists in the belt: empty asteroids and new asteroids at free places (at most 5 to
 // a place), PopSize each, then the race's asteroid colonies filled up to 16 PU. TransferPTU
-// ends as the colonists that found no room (reported lost).
-void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float PopSize);
+// ends as the colonists that found no room (their loss, or a belt without asteroids, told in
+// `told`).
+void AddNewAstPops(float& TransferPTU, PlanetId PlanetID, RaceId RaceID, float PopSize, Notes& told);
 // Settles colonists on empty O1 (O1Bodies) or O2 worlds of the system, PopSize to a world,
 // highest mineral content first, where the race has surveyed the star's non-habitable worlds.
 // TransferPTU ends as the colonists that found no world (lost without a word).

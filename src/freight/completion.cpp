@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -44,25 +43,26 @@ std::string placeText(const std::string& body, const std::string& system, const 
 }
 
 // Delivers the colonists; returns the letter's body.
-std::string deliverColonists(const row::CFNTasks& t, const std::string& startName, const std::string& destName) {
+std::string deliverColonists(const row::CFNTasks& t, const std::string& startName, const std::string& destName, Notes& told) {
     const int32_t race = t.RaceID.value();
     float working = static_cast<float>(t.ItemAmount);
     bool lost = false;
+    const Body destination = destBody(t);
     if (t.O2Bodies) AddNewO2Pops(working, RaceId(race), static_cast<float>(t.NumAst), t.DestSystemID, false);
     else if (t.O1Bodies) AddNewO2Pops(working, RaceId(race), static_cast<float>(t.NumAst), t.DestSystemID, true);
     else if (!t.Asteroids) {
         int32_t result = 0;
-        ChangePop(working, t.DestBodyType, t.DestBodyID, RaceId(race), true, result);
+        ChangePop(working, destination, RaceId(race), true, result, told);
         if (result == 1) {
-            dialogs().message("Colonists have no valid destination and have been lost");
+            told.push_back("Colonists have no valid destination and have been lost");
             lost = true;
         } else {
             working = 0;
         }
     } else {
-        AddNewAstPops(working, PlanetId(t.DestBodyID), RaceId(race), static_cast<float>(t.NumAst));
+        AddNewAstPops(working, PlanetId(t.DestBodyID), RaceId(race), static_cast<float>(t.NumAst), told);
     }
-    RemovePop(t.DestBodyID, t.DestBodyType, RaceId(race));
+    RemovePop(destination, RaceId(race));
     const char* newColonies = t.O2Bodies ? "new O2 colonies in " : t.O1Bodies ? "new O1 colonies in " : "new colonies in ";
     const std::string dest = placeText(bodyText(race, t.DestBodyType, t.DestBodyID), destName, newColonies);
     // Nothing arrived: the letter says so rather than that 0 PTU were transported.
@@ -78,7 +78,7 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
     return NumberText(t.ItemAmount) + " PTU have been transported from " + from + " to " + dest + ".";
 }
 
-void complete(const row::CFNTasks& t, int nextTurn) {
+void complete(const row::CFNTasks& t, int nextTurn, Notes& told) {
     const int32_t race = t.RaceID.value();
     const std::string startName = GetSystemName(RaceId(race), t.StartSystemID);
     const std::string destName = GetSystemName(RaceId(race), t.DestSystemID);
@@ -89,10 +89,10 @@ void complete(const row::CFNTasks& t, int nextTurn) {
 
     std::string letter = std::string("Sir,") + kCRLF + kCRLF;
     switch (t.TaskType) {
-        case 0: letter += deliverColonists(t, startName, destName); break;
+        case 0: letter += deliverColonists(t, startName, destName, told); break;
         case 1: {
             int32_t result = 0;
-            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t.ItemAmount)), t.ItemTypeID, t.DestSystemID, RaceId(race), true, result);
+            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t.ItemAmount)), ExpendId(t.ItemTypeID), t.DestSystemID, RaceId(race), true, result, told);
             const std::string item = supply::GetSCDesc(t.ItemTypeID);
             letter += t.ItemAmount > 1 ? NumberText(t.ItemAmount) + " " + item + "s have been transported from "
                                        : "A " + item + " has been transported from ";
@@ -123,15 +123,17 @@ void complete(const row::CFNTasks& t, int nextTurn) {
 
 }  // namespace
 
-void UpdateCFNTasks() {
+std::vector<std::string> UpdateCFNTasks() {
+    Notes told;
     const Variant gameID(static_cast<int32_t>(game().nGameID));
     const int nextTurn = game().nGameTurn + 1;
     // The due tasks are completed and removed before the others are counted down, so each task
     // is visited once.
     const char* const due = "WHERE GameID = ? AND Duration = 1";
-    for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn);
+    for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn, told);
     removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due, {gameID});
     db().execute("UPDATE CFNTasks SET Duration = Duration - 1, MultiTurn = 1 WHERE GameID = ?", {gameID});
+    return told;
 }
 
 }  // namespace vt::freight

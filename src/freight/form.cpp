@@ -103,16 +103,12 @@ bool preselect(Choice& c, int32_t id) {
 
 }  // namespace
 
-void openForm(FreightForm& f) {
-    f.race.clear();
+Choice freightRaces() {
+    Choice races;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
                                                  {id(static_cast<int32_t>(game().nGameID))}))
-        f.race.add(r.RaceTitle, r.RaceID.value());
-    const int32_t def = logon().nDefaultRaceID.value();
-    if (def >= 1) {
-        const int i = f.race.find(def);
-        if (i >= 0) chooseRace(f, i);
-    }
+        races.add(r.RaceTitle, r.RaceID.value());
+    return races;
 }
 
 static void refillForRace(FreightForm& f) {
@@ -122,33 +118,30 @@ static void refillForRace(FreightForm& f) {
     displayCFNDetails(f);
 }
 
-void chooseRace(FreightForm& f, int index) {
-    const int shown = f.nCFNRaceID ? f.race.find(f.nCFNRaceID) : -1;
-    f.race.index = index;
-    if (!f.race.chosen()) return;
+void loadRace(FreightForm& f, RaceId raceID, const RaceAccess& access) {
+    const int shown = f.nCFNRaceID ? f.race.find(f.nCFNRaceID.value()) : -1;
+    f.race.index = f.race.find(raceID.value());
+    if (!f.race.chosen()) {
+        f.race.index = shown;
+        return;
+    }
     auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?",
                                        {id(f.race.id()), id(static_cast<int32_t>(game().nGameID))});
     if (!race) {
-        dialogs().message("No Record of Race in cboRace_Click");
+        f.told.push_back("No Record of Race in cboRace_Click");
         f.race.index = shown;
         if (f.race.chosen()) refillForRace(f);
         return;
     }
-    // A refused choice keeps the race shown and the access it was shown with.
-    RaceAccess asked = askRaceAccess(race->RaceID);
-    if (!asked.covers(race->RaceID)) {
-        dialogs().message(kCFNRefused);
-        f.race.index = shown;
-        return;
-    }
-    f.access = asked;
-    f.nCFNRaceID = race->RaceID.value();
+    access.require(race->RaceID, kCFNRefused);
+    f.access = access;
+    f.nCFNRaceID = race->RaceID;
     // A stored value outside the list leaves durations unknown until a value is chosen.
     f.nTaskDurationSMP = race->TaskDurationSMP >= 1 && race->TaskDurationSMP <= kStmpChoices ? race->TaskDurationSMP : 0;
     if (const auto* gov = rules<row::GovType>()->find(race->GovTypeID)) {
         f.sngPTUSize = static_cast<float>(gov->PTUSize);
     } else {
-        dialogs().message("No government type record found for this race. Calculation assumes normal PTU size");
+        f.told.push_back("No government type record found for this race. Calculation assumes normal PTU size");
         f.sngPTUSize = 1;
     }
     f.bLoadingRace = true;
@@ -157,20 +150,25 @@ void chooseRace(FreightForm& f, int index) {
     refillForRace(f);
 }
 
-void chooseStmp(FreightForm& f, int index) {
+void stmpChosen(FreightForm& f, int index) {
     if (index < 0 || index >= kStmpChoices || f.bLoadingRace) return;
-    auto race = rows::find<row::Race>(db(), RaceId(f.nCFNRaceID));
-    if (!race) {
-        dialogs().message("ERROR: Cannot find race record");
-    } else {
-        f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
-        f.stmp = index;
-        f.nTaskDurationSMP = index + 1;
-        race->TaskDurationSMP = f.nTaskDurationSMP;
-        rows::update(db(), *race, &row::Race::TaskDurationSMP);
-    }
+    f.stmp = index;
+    f.nTaskDurationSMP = index + 1;
     if (f.colonisation) chooseSystem(f, f.system.index);
     else chooseSIStart(f, f.siStart.index);
+}
+
+RaceId SetTaskDuration::race() const { return rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
+
+CommandRefusal SetTaskDuration::check() const {
+    if (!race()) return std::string("ERROR: Cannot find race record");
+    return std::nullopt;
+}
+
+void SetTaskDuration::apply() {
+    auto race = rows::find<row::Race>(db(), raceID);
+    race->TaskDurationSMP = smp;
+    rows::update(db(), *race, &row::Race::TaskDurationSMP);
 }
 
 void setColonisation(FreightForm& f, bool colonisation) {
@@ -200,7 +198,7 @@ void setAvoidHostile(FreightForm& f, bool avoid) {
 
 void setPlanetsOnly(FreightForm& f, bool planetsOnly) {
     f.planetsOnly = planetsOnly;
-    chooseRace(f, f.race.index);
+    if (f.race.chosen()) loadRace(f, RaceId(f.race.id()), f.access);
 }
 
 void setNormalCost(FreightForm& f, bool normal) {
@@ -213,7 +211,7 @@ void setNormalCost(FreightForm& f, bool normal) {
 void populateStartSystem(FreightForm& f) {
     if (!f.race.chosen()) return;
     f.system.clear();
-    const int32_t race = f.nCFNRaceID;
+    const int32_t race = f.nCFNRaceID.value();
     std::string where = "WHERE RaceID = ?";
     Params p{id(race)};
     if (f.planetsOnly) {
@@ -233,7 +231,7 @@ static void populateStartPlanets(FreightForm& f, int32_t system) {
     f.planet.clear();
     f.moon.clear();
     f.planet.add("Spare System PTU", 0);
-    const int32_t race = f.nCFNRaceID;
+    const int32_t race = f.nCFNRaceID.value();
     const auto names = planetNames(race);
     for (const auto& p : planetsOf(system)) {
         bool qualifies = p.RaceID.value() == race || p.RaceID2 == race;
@@ -249,7 +247,7 @@ static void populateStartPlanets(FreightForm& f, int32_t system) {
 static void populateStartMoons(FreightForm& f, int32_t planet) {
     f.moon.clear();
     f.moon.add("No moon selected", 0);
-    const int32_t race = f.nCFNRaceID;
+    const int32_t race = f.nCFNRaceID.value();
     const auto names = moonNames(race);
     for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? AND (RaceID = ? OR RaceID2 = ?) ORDER BY MoonID",
                                                  {id(planet), id(race), id(race)}))
@@ -260,7 +258,7 @@ static void populateStartMoons(FreightForm& f, int32_t planet) {
 void chooseSystem(FreightForm& f, int index) {
     f.system.index = index;
     if (!f.system.chosen()) return;
-    const int32_t sys = f.system.id(), race = f.nCFNRaceID;
+    const int32_t sys = f.system.id(), race = f.nCFNRaceID.value();
     f.inSystemCaption = f.system.text() + " in-system capacity";
     if (f.colonisation && f.destSystem.chosen()) showDistance(f, sys, f.destSystem.id());
     f.inSystemShown = LeadingNumber(f.txtDist) == 0;
@@ -283,7 +281,7 @@ void choosePlanet(FreightForm& f, int index) {
     f.bStartIsMoon = false;
     if (index == 0) {
         f.txtPU = "N/A";
-        f.txtPTU = FixedText(CalculateSparePTU(RaceId(f.nCFNRaceID), SystemId(f.system.id())), 1);
+        f.txtPTU = FixedText(CalculateSparePTU(f.nCFNRaceID, SystemId(f.system.id())), 1);
         f.moon.clear();
         f.moon.add("N/A", 0);
         f.moon.index = 0;
@@ -292,7 +290,7 @@ void choosePlanet(FreightForm& f, int index) {
     const int32_t planet = f.planet.id();
     populateStartMoons(f, planet);
     float pu = 0, ptu = 0;
-    CalculatePlanetPopulation(RaceId(f.nCFNRaceID), PlanetId(planet), pu, ptu);
+    CalculatePlanetPopulation(f.nCFNRaceID, PlanetId(planet), pu, ptu);
     if (pu == -1) {
         f.txtPU = "Alien";
         f.txtPTU = "Populations";
@@ -314,7 +312,7 @@ void chooseMoon(FreightForm& f, int index) {
     }
     f.bStartIsMoon = true;
     float pu = 0, ptu = 0;
-    CalculateMoonPopulation(RaceId(f.nCFNRaceID), MoonId(f.moon.id()), pu, ptu);
+    CalculateMoonPopulation(f.nCFNRaceID, MoonId(f.moon.id()), pu, ptu);
     if (pu == -1) {
         f.txtPU = "Alien";
         f.txtPTU = "Populations";
@@ -359,11 +357,11 @@ static void populateDestMoons(FreightForm& f, int32_t planet) {
     f.destMoon.clear();
     auto p = rows::find<row::Planet>(db(), PlanetId(planet));
     if (!p) {
-        dialogs().message("ERROR: Planet Not Found in PopulateDestMoons");
+        f.told.push_back("ERROR: Planet Not Found in PopulateDestMoons");
         return;
     }
     f.destMoon.add(p->Type == "Ast" ? "Create New Asteroids" : "No moon selected", 0);
-    const auto names = moonNames(f.nCFNRaceID);
+    const auto names = moonNames(f.nCFNRaceID.value());
     for (const auto& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY MoonID", {id(planet)}))
         f.destMoon.add(named(names, m.MoonID.value(), m.Name), m.MoonID.value());
     chooseDestMoon(f, 0);
@@ -374,7 +372,7 @@ static void populateDestPlanets(FreightForm& f, int32_t system) {
     f.destMoon.clear();
     f.destPlanet.add("Populate O2 Bodies", 0);
     f.destPlanet.add("Populate O1 Bodies", 0);
-    const auto names = planetNames(f.nCFNRaceID);
+    const auto names = planetNames(f.nCFNRaceID.value());
     for (const auto& p : planetsOf(system)) f.destPlanet.add(named(names, p.PlanetID.value(), p.Name), p.PlanetID.value());
     chooseDestPlanet(f, 0);
 }
@@ -401,13 +399,13 @@ void chooseDestPlanet(FreightForm& f, int index) {
         const bool o1 = index != 0;
         f.txtEV = o1 ? "Extreme" : "Desolate";
         f.nDestEnvironment = o1 ? 5 : 4;
-        f.txtMC = O2BodyStatus(RaceId(f.nCFNRaceID), SystemId(f.destSystem.id()), o1);
+        f.txtMC = O2BodyStatus(f.nCFNRaceID, SystemId(f.destSystem.id()), o1);
     } else {
         populateDestMoons(f, planet);
         BodyInfo info;
-        GetPlanetInfo(PlanetId(planet), RaceId(f.nCFNRaceID), info);
+        GetPlanetInfo(PlanetId(planet), f.nCFNRaceID, info);
         if (info.envValue == 1) {
-            SetRaceHIValues(RaceId(f.nCFNRaceID));
+            SetRaceHIValues(f.nCFNRaceID);
             const auto& hi = habitability();
             const bool benignIndex = info.habIndex >= 0 && info.habIndex < 12 && hi.RaceHI[info.habIndex] == 1;
             auto environment = [&](const char* text, int32_t code) {
@@ -437,7 +435,7 @@ void chooseDestPlanet(FreightForm& f, int index) {
             f.txtMC = "N/A";
         }
         float pu = 0, ptu = 0;
-        CalculatePlanetPopulation(RaceId(f.nCFNRaceID), PlanetId(planet), pu, ptu);
+        CalculatePlanetPopulation(f.nCFNRaceID, PlanetId(planet), pu, ptu);
         if (pu == -1) f.txtDPU = "No Space";
         else f.txtDPU = info.type == "Ast" ? "(" + FixedText(pu, 1) + ")" : populationText(pu);
     }
@@ -454,12 +452,12 @@ void chooseDestMoon(FreightForm& f, int index) {
     }
     f.bDestIsMoon = true;
     BodyInfo info;
-    GetMoonInfo(MoonId(f.destMoon.id()), RaceId(f.nCFNRaceID), info);
+    GetMoonInfo(MoonId(f.destMoon.id()), f.nCFNRaceID, info);
     f.nDestEnvironment = info.envValue;
     f.txtEV = info.envValue == 5 ? "Extreme" : "Desolate";
     f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
     float pu = 0, ptu = 0;
-    CalculateMoonPopulation(RaceId(f.nCFNRaceID), MoonId(f.destMoon.id()), pu, ptu);
+    CalculateMoonPopulation(f.nCFNRaceID, MoonId(f.destMoon.id()), pu, ptu);
     f.txtDPU = pu == -1 ? "No Space" : populationText(pu);
     CalculateCFNColCost(f);
 }
@@ -552,7 +550,7 @@ void populateSC(FreightForm& f) {
     const ExpendableTech tech;
     std::vector<std::pair<row::SystemItem, const row::TechSystem*>> items;
     for (row::SystemItem& i : rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID",
-                                                            {id(f.nCFNRaceID), id(f.siStart.id())}))
+                                                            {id(f.nCFNRaceID.value()), id(f.siStart.id())}))
         if (const row::TechSystem* t = tech.find(i.ExpendID)) items.emplace_back(std::move(i), t);
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         if (a.second->TechLevel != b.second->TechLevel) return a.second->TechLevel < b.second->TechLevel;
@@ -570,13 +568,13 @@ void populatePrefab(FreightForm& f) {
              db(),
              "Ship JOIN Fleet ON Fleet.FleetID = Ship.FleetID JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
              " WHERE Ship.Prefab <> 0 AND Fleet.RaceID = ? AND Fleet.SystemID = ? ORDER BY Ship.ShipName COLLATE NATURALSORT",
-             {id(f.nCFNRaceID), id(f.siStart.id())}))
+             {id(f.nCFNRaceID.value()), id(f.siStart.id())}))
         f.prefab.add(s.ShipName + " (" + c.ClassName + ")", s.ShipID.value());
     if (!f.prefab.items.empty()) choosePrefab(f, 0);
 }
 
 void requireChosenRace(const FreightForm& f) {
-    if (f.nCFNRaceID != 0) f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
+    if (f.nCFNRaceID) f.access.require(f.nCFNRaceID, kCFNRefused);
 }
 
 void populateDestFleet(FreightForm& f) {
@@ -584,7 +582,7 @@ void populateDestFleet(FreightForm& f) {
     requireChosenRace(f);
     f.destFleet.clear();
     for (const auto& fl : rows::select<row::Fleet>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY FleetID",
-                                                   {id(f.nCFNRaceID), id(f.siDest.id())}))
+                                                   {id(f.nCFNRaceID.value()), id(f.siDest.id())}))
         f.destFleet.add(fl.FleetName, fl.FleetID.value());
     if (!f.destFleet.items.empty()) f.destFleet.index = 0;
 }

@@ -4,9 +4,13 @@
 // runs the cascade that choice sets off (system, then planet, then moon, then costing) by calling
 // the next procedure, never by clicking a control. Database work runs inside the caller's action.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include "core/access.h"
+#include "core/command.h"
+#include "freight/population.h"
+#include "row/CFNTasks.h"
 
 namespace vt::freight {
 
@@ -38,11 +42,11 @@ struct Choice {
 
 // One row of the task list.
 struct TaskLine {
-    int32_t taskID = 0;
+    CFNTaskId taskID;
     std::string start, dest, description, distance, eta, cost, holds, quarters;
 };
 
-inline const char* kCFNRefused = "You are not authorised to view the CFN details of this race";
+inline constexpr const char* kCFNRefused = "You are not authorised to view the CFN details of this race";
 
 // The figures and lists of the freight form a refusal can point at; the window maps them to its
 // controls.
@@ -53,7 +57,7 @@ enum class FreightField {
 
 struct FreightForm {
     // Shared state of the procedures.
-    int32_t nCFNRaceID = 0;
+    RaceId nCFNRaceID;
     // What the race's choice was granted with: every command that writes refuses unless it
     // covers nCFNRaceID.
     RaceAccess access;
@@ -102,12 +106,18 @@ struct FreightForm {
     std::string txtNumber;
 
     FreightField focus = FreightField::None;  // the figure or list a refusal points at
+    // What the procedures told on the way (a missing record, an assumption made), in order, for
+    // the window to show.
+    Notes told;
 };
 
-// Opening: the races of the game; the default race is loaded when it is listed.
-void openForm(FreightForm& f);
-void chooseRace(FreightForm& f, int index);
-void chooseStmp(FreightForm& f, int index);
+// Opening: the races of the game, for the window's race chooser (the form's `race`).
+Choice freightRaces();
+// Shows the race the window's chooser granted with `access`: its StMP, PTU size and lists. A race
+// not in the game leaves the race shown before (told).
+void loadRace(FreightForm& f, RaceId raceID, const RaceAccess& access);
+// The StMP entry `index` stored (SetTaskDuration): the task is costed again.
+void stmpChosen(FreightForm& f, int index);
 void setColonisation(FreightForm& f, bool colonisation);
 void chooseCargoTab(FreightForm& f, int tab);
 void setAvoidHostile(FreightForm& f, bool avoid);
@@ -157,23 +167,114 @@ int32_t GetInSysCapacityUsed(const FreightForm& f, RaceId raceID, SystemId syste
 
 // Spare growth and bonus PTU of the race in a system.
 double CalculateSparePTU(RaceId raceID, SystemId systemID);
-void DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU);
+// Takes the PTU from the race's spare PTU in the system; false when the system has no star.
+bool DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU);
+// Whether GiveBackSparePTU finds a body of the race in the system.
+bool canGiveBackSparePTU(RaceId raceID, SystemId systemID);
 // Gives the PTU back to the growth PTU of the race's first body in the system; false when the
 // race has no body there.
 bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu);
 
-// Stores the task on the form, taking its cargo and booking its costs; false (nothing stored or
-// taken) after a refusal.
-bool addTask(FreightForm& f);
-// Deletes the chosen task, giving back what it took; false when nothing was deleted.
-bool deleteTask(FreightForm& f);
+// Stores a freight task, taking its cargo from the start and booking its costs.
+struct AddTask {
+    static constexpr const char* command = "freight.addTask";
+    static constexpr const char* notCovered = kCFNRefused;
+    RaceAccess access;
+    // The row as stored: race, systems, cargo (TaskType 0 colonists, 1 system items, 2 a prefab
+    // unit, 3 cash), months, capacity and costs. Colonists with BodyType set and no BodyID come
+    // from the system's spare PTU.
+    row::CFNTasks task;
+    bool recomputeIncome = false;  // the excess capacity or the cash changes the CFN income
+    Notes told;                    // after apply: what taking the cargo told (IU sold)
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+
+// The task on the form, read and checked for Add Task. The window shows `refusal` (the form
+// points `focus` at its control) or, with `sizeQuestion`, asks the size of each new colony and
+// hands the answer to answerSize before running the task.
+struct TaskDraft {
+    std::string refusal;
+    std::string sizeQuestion;
+    AddTask add;
+    bool colonists = false;
+    int kind = 0;  // 0 colonists, 1 system items, 2 prefab unit, 3 cash
+    double ptu = 0;
+};
+TaskDraft readTask(FreightForm& f);
+// The answer to the size question into the task (empty or cancelled: 0); the parser's refusal
+// when it is no number of the field.
+CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer);
+// The form after the task was stored: what is left at the start, the task list and the costs.
+void taskAdded(FreightForm& f, const TaskDraft& d);
+// Add Task as the window runs it but without one (a campaign's generation, inside its
+// transaction): the draft under the form's access, `size` as the answer to its question. The
+// refusal, or none when stored.
+CommandRefusal addTaskDirect(FreightForm& f, const std::optional<std::string>& size = {});
+
+// Deletes a task, giving back what it took and, in its first month, refunding its costs.
+struct DeleteTask {
+    static constexpr const char* command = "freight.deleteTask";
+    static constexpr const char* notCovered = kCFNRefused;
+    RaceAccess access;
+    CFNTaskId taskID;
+    row::CFNTasks deleted;  // after apply: the task as it was, for the form
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+inline constexpr const char* kDeleteTaskQuestion = "Are you sure you want to delete this task ";
+inline constexpr const char* kCarriedTaskQuestion =
+    "As this is not the first turn of this multi-turn task, the cost of the task will not be refunded. Do you still wish to delete the"
+    " task?";
+// Whether the task is carried into a further month (the second question is asked).
+bool taskCarried(CFNTaskId taskID);
+// The form after the task was deleted.
+void taskDeleted(FreightForm& f, const row::CFNTasks& t);
+
+// The StMP the race's task durations are costed with.
+struct SetTaskDuration {
+    static constexpr const char* command = "freight.setTaskDuration";
+    static constexpr const char* notCovered = kCFNRefused;
+    RaceAccess access;
+    RaceId raceID;
+    int32_t smp = 0;  // 1 to 6
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Government freighter pool.
 void showPool(FreightForm& f, bool shown);
 void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
-// Takes freighters out of the pool into the chosen fleet; false when nothing moved.
-bool removeFreighters(FreightForm& f);
+// Takes freighters out of the government pool into a fleet of the race as new ships.
+struct RemoveFreighters {
+    static constexpr const char* command = "freight.removeFreighters";
+    static constexpr const char* notCovered = kCFNRefused;
+    RaceAccess access;
+    GovtPoolId poolID;
+    FleetId fleetID;
+    int32_t number = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The freighters chosen on the pool's panel, read and checked. The window shows `refusal` (after
+// refilling the pool when `poolGone`), then `notice` (fewer ships than asked: `remove` takes
+// what there is), and asks `question` (titled with the class name) before running `remove`; with
+// `remove.number` 0 nothing is asked.
+struct FreighterDraft {
+    std::string refusal;
+    bool poolGone = false;
+    std::string notice;
+    std::string question, className;
+    RemoveFreighters remove;
+};
+FreighterDraft readFreighters(FreightForm& f);
+// The pool's panel and capacity after freighters were taken out.
+void freightersRemoved(FreightForm& f);
 // Its refusal when the race has no fleet listed to take the freighters.
 inline const char* kNoFleetForFreighters =
     "No fleet is listed to take the freighters: make one with New Fleet in the Fleets window (F4) first";

@@ -1,6 +1,5 @@
 // The race's government freighter pool: its list, its maintenance, and freighters taken out of
 // it into a fleet as new ships.
-#include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -56,13 +55,14 @@ std::string freighterName(const std::string& className, int32_t number) {
     return className + pad + std::to_string(number);
 }
 
-bool removeFreighters(FreightForm& f) {
+FreighterDraft readFreighters(FreightForm& f) {
+    FreighterDraft d;
     f.focus = FreightField::None;
-    f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
+    f.access.require(f.nCFNRaceID, kCFNRefused);
     auto refuse = [&](const std::string& text, FreightField focus) {
-        dialogs().message(text);
+        d.refusal = text;
         f.focus = focus;
-        return false;
+        return d;
     };
     if (f.fleets.items.empty()) return refuse(kNoFleetForFreighters, FreightField::PoolFleet);
     if (!f.fleets.chosen()) return refuse("Please select a fleet", FreightField::PoolFleet);
@@ -75,27 +75,47 @@ bool removeFreighters(FreightForm& f) {
     if (n < 1) return refuse("Please choose at least one freighter to transfer out of the Government Pool", FreightField::Freighters);
     auto pool = rows::find<row::GovtPool>(db(), GovtPoolId(f.pool.id()));
     if (!pool) {
-        populateGovtPool(f);
+        d.poolGone = true;
         return refuse("This freighter type is no longer in the Government Pool", FreightField::PoolType);
     }
     if (pool->NumShips < n) {
-        dialogs().message("There are only " + std::to_string(pool->NumShips) + " of this type available.");
+        d.notice = "There are only " + std::to_string(pool->NumShips) + " of this type available.";
         n = pool->NumShips;
-        if (n < 1) return false;
+        if (n < 1) return d;
     }
     auto cls = rows::find<row::ShipClass>(db(), pool->ShipClassID);
     if (!cls) return refuse("The class of these freighters no longer exists", FreightField::PoolType);
-    if (!dialogs().yesNo("Are you sure you want to transfer " + std::to_string(n) + " " + cls->ClassName + "s out of the CFN Government Pool",
-                         cls->ClassName))
-        return false;
-    const int32_t fleet = f.fleets.id();
-    const MapGroupId group = GetMainGroupID(FleetId(fleet));
-    const int32_t grade = crewGradeWithin(GetRacialGrade(RaceId(f.nCFNRaceID)) - 1);
+    d.question = "Are you sure you want to transfer " + std::to_string(n) + " " + cls->ClassName + "s out of the CFN Government Pool";
+    d.className = cls->ClassName;
+    d.remove = RemoveFreighters{f.access, pool->GovtPoolID, FleetId(f.fleets.id()), n};
+    return d;
+}
+
+RaceId RemoveFreighters::race() const {
+    auto pool = rows::find<row::GovtPool>(db(), poolID);
+    return pool ? pool->RaceID : RaceId();
+}
+
+CommandRefusal RemoveFreighters::check() const {
+    auto pool = rows::find<row::GovtPool>(db(), poolID);
+    if (!pool) return std::string("This freighter type is no longer in the Government Pool");
+    if (pool->NumShips < number) return "There are only " + std::to_string(pool->NumShips) + " of this type available.";
+    if (!rows::find<row::ShipClass>(db(), pool->ShipClassID)) return std::string("The class of these freighters no longer exists");
+    return std::nullopt;
+}
+
+void RemoveFreighters::apply() {
+    auto pool = rows::find<row::GovtPool>(db(), poolID);
+    auto cls = rows::find<row::ShipClass>(db(), pool->ShipClassID);
+    const RaceId race = pool->RaceID;
+    const int32_t n = number;
+    const MapGroupId group = GetMainGroupID(fleetID);
+    const int32_t grade = crewGradeWithin(GetRacialGrade(race) - 1);
     for (int32_t k = 1; k <= n; ++k) {
         row::Ship s;
-        s.RaceID = RaceId(f.nCFNRaceID);
+        s.RaceID = race;
         s.ShipClassID = pool->ShipClassID;
-        s.FleetID = FleetId(fleet);
+        s.FleetID = fleetID;
         s.MapGroupID = MapGroupId(group);
         s.ShipName = freighterName(cls->ClassName, cls->TotalNumber + k);
         s.CurrentControl = cls->DesignCode;
@@ -109,7 +129,7 @@ bool removeFreighters(FreightForm& f) {
     }
     cls->TotalNumber += n;
     rows::update(db(), *cls, &row::ShipClass::TotalNumber);
-    if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(f.nCFNRaceID))) {
+    if (auto e = rows::find<row::EconomicTurns>(db(), race)) {
         e->GovtCFNH -= static_cast<double>(n) * cls->AvailableHolds;
         e->GovtCFNQ -= static_cast<double>(n) * cls->AvailableQuarters;
         rows::update(db(), *e, &row::EconomicTurns::GovtCFNH, &row::EconomicTurns::GovtCFNQ);
@@ -120,10 +140,12 @@ bool removeFreighters(FreightForm& f) {
         pool->NumShips -= n;
         rows::update(db(), *pool, &row::GovtPool::NumShips);
     }
+    economy::CalculateCFNIncome(race);
+}
+
+void freightersRemoved(FreightForm& f) {
     populateGovtPool(f);
     displayCFNDetails(f);
-    economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
-    return true;
 }
 
 }  // namespace vt::freight

@@ -82,8 +82,11 @@ float ptuOf(const row::PopulationLevel& l, double pu) {
     return static_cast<float>(l.PreviousMaxPTU + l.Conversion * (pu - l.PreviousMaxPU));
 }
 
+// Moves the colonists on one body; returns why nothing changed. Without `write` only the reason
+// is found: nothing is stored and nothing told.
 template <class B>
-void changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool AddPop, int32_t& ResultCode) {
+std::optional<std::string> changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool AddPop, int32_t& ResultCode,
+                                       bool write, Notes* told) {
     bool second;
     if (b.RaceID.value() == RaceID.value()) second = false;
     else if (b.RaceID2 == RaceID.value()) second = true;
@@ -91,15 +94,11 @@ void changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool
     else if (b.RaceID2 == 0) second = true;
     else {
         ResultCode = 1;
-        dialogs().message(std::string("Both population slots on ") + kind + " are already taken");
-        return;
+        return std::string("Both population slots on ") + kind + " are already taken";
     }
     const Slot<B> s = slotOf<B>(second);
     const auto* level = levelByPU(b.*s.population);
-    if (!level) {
-        dialogs().message("ERROR: Pop level not found");
-        return;
-    }
+    if (!level) return std::string("ERROR: Pop level not found");
     if (AddPop) {
         const float current = ptuOf(*level, b.*s.population);
         float total = current + TransferPTU;
@@ -108,29 +107,26 @@ void changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool
             total = kMaxSlotPTU;
         }
         double pu = 0;
-        if (!ptuToPu(total, pu)) {
-            dialogs().message("ERROR: Pop level not found");
-            return;
-        }
+        if (!ptuToPu(total, pu)) return std::string("ERROR: Pop level not found");
         b.*s.population = pu;
         if (current == 0) setSlotRace(b, second, RaceID.value());
-        saveSlot(b, s);
-        return;
+        if (write) saveSlot(b, s);
+        return std::nullopt;
     }
     float rest = TransferPTU;
     if (b.*s.bonus >= rest) {
         b.*s.bonus -= rest;
         TransferPTU = 0;
-        saveSlot(b, s);
-        return;
+        if (write) saveSlot(b, s);
+        return std::nullopt;
     }
     rest -= static_cast<float>(b.*s.bonus);
     b.*s.bonus = 0;
     if (b.*s.growth >= rest) {
         b.*s.growth -= rest;
         TransferPTU = 0;
-        saveSlot(b, s);
-        return;
+        if (write) saveSlot(b, s);
+        return std::nullopt;
     }
     rest -= static_cast<float>(b.*s.growth);
     b.*s.growth = 0;
@@ -138,21 +134,17 @@ void changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool
     const float left = ptuOf(*level, b.*s.population) - rest;
     if (left < 0) {
         ResultCode = 2;
-        dialogs().message("Insufficent Population to support colonisation operation");
-        return;
+        return std::string("Insufficent Population to support colonisation operation");
     }
     double pu = 0;
-    if (!ptuToPu(left, pu)) {
-        dialogs().message("ERROR: Pop level not found");
-        return;
-    }
+    if (!ptuToPu(left, pu)) return std::string("ERROR: Pop level not found");
+    if (!write) return std::nullopt;
     b.*s.population = pu;
     if (b.*s.iu > pu / 2) {
         const double kept = std::floor(pu / 2);
         const double sold = b.*s.iu - kept;
         b.*s.iu = kept;
-        dialogs().message(std::to_string(static_cast<long long>(sold)) +
-                          " IU can no longer be supported by this population and have therefore been sold");
+        told->push_back(std::to_string(static_cast<long long>(sold)) + " IU can no longer be supported by this population and have therefore been sold");
         if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(RaceID))) {
             e->Industry -= kIUSalePrice * sold;
             rows::update(db(), *e, &row::EconomicTurns::Industry);
@@ -160,6 +152,21 @@ void changePopOn(B& b, const char* kind, float& TransferPTU, RaceId RaceID, bool
         }
     }
     saveSlot(b, s);
+    return std::nullopt;
+}
+
+// ChangePop, writing or only finding why it would change nothing.
+std::optional<std::string> changePop(float& TransferPTU, const Body& body, RaceId RaceID, bool AddPop, int32_t& ResultCode, bool write,
+                                     Notes* told) {
+    ResultCode = 0;
+    if (body.isPlanet) {
+        auto p = rows::find<row::Planet>(db(), body.planet);
+        if (!p) return std::string("ERROR in ChangePop: Planet not found");
+        return changePopOn(*p, "planet", TransferPTU, RaceID, AddPop, ResultCode, write, told);
+    }
+    auto m = rows::find<row::Moon>(db(), body.moon);
+    if (!m) return std::string("ERROR in ChangePop: Moon not found");
+    return changePopOn(*m, "moon", TransferPTU, RaceID, AddPop, ResultCode, write, told);
 }
 
 // The survey record of the system that holds the star, and whether the star is a companion.
@@ -203,30 +210,51 @@ bool ptuToPu(float ptu, double& pu) {
     return true;
 }
 
-void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, RaceId RaceID, bool AddPop, int32_t& ResultCode) {
-    ResultCode = 0;
-    if (IsPlanet) {
-        auto p = rows::find<row::Planet>(db(), PlanetId(BodyID));
-        if (!p) return dialogs().message("ERROR in ChangePop: Planet not found");
-        changePopOn(*p, "planet", TransferPTU, RaceID, AddPop, ResultCode);
-    } else {
-        auto m = rows::find<row::Moon>(db(), MoonId(BodyID));
-        if (!m) return dialogs().message("ERROR in ChangePop: Moon not found");
-        changePopOn(*m, "moon", TransferPTU, RaceID, AddPop, ResultCode);
-    }
+Body startBody(const row::CFNTasks& t) { return t.BodyType ? Body::of(PlanetId(t.BodyID)) : Body::of(MoonId(t.BodyID)); }
+
+Body destBody(const row::CFNTasks& t) { return t.DestBodyType ? Body::of(PlanetId(t.DestBodyID)) : Body::of(MoonId(t.DestBodyID)); }
+
+void ChangePop(float& TransferPTU, const Body& body, RaceId RaceID, bool AddPop, int32_t& ResultCode, Notes& told) {
+    if (auto why = changePop(TransferPTU, body, RaceID, AddPop, ResultCode, true, &told)) told.push_back(*why);
 }
 
-void RemovePop(int32_t BodyID, bool IsPlanet, RaceId RaceID) {
-    const char* system = IsPlanet ? "(SELECT s.SystemID FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE p.PlanetID = ?)"
-                                  : "(SELECT s.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID"
-                                    " JOIN Star s ON s.StarID = p.StarID WHERE m.MoonID = ?)";
+std::optional<std::string> popChangeRefusal(float TransferPTU, const Body& body, RaceId RaceID, bool AddPop) {
+    int32_t result = 0;
+    return changePop(TransferPTU, body, RaceID, AddPop, result, false, nullptr);
+}
+
+void RemovePop(const Body& body, RaceId RaceID) {
+    const char* system = body.isPlanet ? "(SELECT s.SystemID FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE p.PlanetID = ?)"
+                                       : "(SELECT s.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID"
+                                         " JOIN Star s ON s.StarID = p.StarID WHERE m.MoonID = ?)";
+    const Variant bodyID = body.isPlanet ? Variant(body.planet) : Variant(body.moon);
     db().execute(std::string("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0 AND SystemID = ") + system,
-                 {Variant(RaceID), Variant(RaceID), Variant(BodyID)});
+                 {Variant(RaceID), Variant(RaceID), bodyID});
 }
 
-void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, RaceId RaceID, bool AddItems, int32_t& ResultCode) {
-    auto stock = rows::first<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
-                                              {Variant(RaceID), Variant(SystemID), Variant(ExpendID)});
+namespace {
+
+std::optional<row::SystemItem> stockOf(ExpendId ExpendID, SystemId SystemID, RaceId RaceID) {
+    return rows::first<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
+                                        {Variant(RaceID), Variant(SystemID), Variant(ExpendID)});
+}
+
+std::optional<std::string> takingRefusal(const std::optional<row::SystemItem>& stock, int32_t ItemAmount, int32_t& ResultCode) {
+    if (!stock) {
+        ResultCode = 1;
+        return std::string("ERROR in ChangeSysItems: Cannot find item");
+    }
+    if (stock->NumExpend < ItemAmount) {
+        ResultCode = 2;
+        return std::string("Insufficient items in this system to meet the shipment request");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ChangeSysItems(int32_t ItemAmount, ExpendId ExpendID, SystemId SystemID, RaceId RaceID, bool AddItems, int32_t& ResultCode, Notes& told) {
+    auto stock = stockOf(ExpendID, SystemID, RaceID);
     if (AddItems) {
         if (stock) {
             stock->NumExpend += ItemAmount;
@@ -235,24 +263,23 @@ void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, Rac
             row::SystemItem item;
             item.RaceID = RaceId(RaceID);
             item.SystemID = SystemId(SystemID);
-            item.ExpendID = ExpendId(ExpendID);
+            item.ExpendID = ExpendID;
             item.NumExpend = ItemAmount;
             rows::insert(db(), item);
         }
         return;
     }
-    if (!stock) {
-        dialogs().message("ERROR in ChangeSysItems: Cannot find item");
-        ResultCode = 1;
-        return;
-    }
-    if (stock->NumExpend < ItemAmount) {
-        dialogs().message("Insufficient items in this system to meet the shipment request");
-        ResultCode = 2;
+    if (auto why = takingRefusal(stock, ItemAmount, ResultCode)) {
+        told.push_back(*why);
         return;
     }
     stock->NumExpend -= ItemAmount;
     rows::update(db(), *stock, &row::SystemItem::NumExpend);
+}
+
+std::optional<std::string> sysItemsRefusal(int32_t ItemAmount, ExpendId ExpendID, SystemId SystemID, RaceId RaceID) {
+    int32_t result = 0;
+    return takingRefusal(stockOf(ExpendID, SystemID, RaceID), ItemAmount, result);
 }
 
 void CalculatePlanetPopulation(RaceId RaceID, PlanetId PlanetID, float& PU, float& PTU) {

@@ -3,7 +3,10 @@
 // in PTU, held in PU through the population levels), a system's item stock, and the facts and
 // population figures of a planet or moon as a race sees them.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+#include "row/CFNTasks.h"
 #include "row/ids.h"
 
 namespace vt::freight {
@@ -13,18 +16,40 @@ namespace vt::freight {
 bool puToPtu(double pu, float& ptu);
 bool ptuToPu(float ptu, double& pu);
 
+// What a move told on the way (a note, or why it changed nothing), in order, for its caller to
+// show or keep.
+using Notes = std::vector<std::string>;
+
+// A planet or a moon.
+struct Body {
+    bool isPlanet = true;
+    PlanetId planet;
+    MoonId moon;
+    static Body of(PlanetId p) { return {true, p, {}}; }
+    static Body of(MoonId m) { return {false, {}, m}; }
+};
+// The body a task's colonists come from and the one they go to (its body type and id columns).
+Body startBody(const row::CFNTasks& t);
+Body destBody(const row::CFNTasks& t);
+
 // Puts colonists into (add) or takes them from the race's slot on a planet or moon. ResultCode:
-// 0 done (or the body is missing, after its message), 1 both slots taken by other races, 2 too
-// few PTU for the removal; nothing changes unless it is 0 with the body found. A removal draws
-// on bonus PTU, then growth PTU, then the population; IU the smaller population cannot support
-// are sold for 30 MC each against the month's industry spending.
-void ChangePop(float& TransferPTU, bool IsPlanet, int32_t BodyID, RaceId RaceID, bool AddPop, int32_t& ResultCode);
+// 0 done (or the body is missing), 1 both slots taken by other races, 2 too few PTU for the
+// removal; nothing changes unless it is 0 with the body found. Why nothing changed, and the IU
+// sold, go into `told`. A removal draws on bonus PTU, then growth PTU, then the population; IU
+// the smaller population cannot support are sold for 30 MC each against the month's industry
+// spending.
+void ChangePop(float& TransferPTU, const Body& body, RaceId RaceID, bool AddPop, int32_t& ResultCode, Notes& told);
+// Why ChangePop would change nothing (its text), without writing; none when it would.
+std::optional<std::string> popChangeRefusal(float TransferPTU, const Body& body, RaceId RaceID, bool AddPop);
 // The race becomes the controlling race in its own survey record of the body's system when the
 // record names none.
-void RemovePop(int32_t BodyID, bool IsPlanet, RaceId RaceID);
+void RemovePop(const Body& body, RaceId RaceID);
 // Adds to or takes from the race's stock of an item in a system. ResultCode is left alone on
-// success; 1 no stock to take from, 2 too few items (nothing changed either way).
-void ChangeSysItems(int32_t ItemAmount, int32_t ExpendID, SystemId SystemID, RaceId RaceID, bool AddItems, int32_t& ResultCode);
+// success; 1 no stock to take from, 2 too few items (nothing changed either way, the reason in
+// `told`).
+void ChangeSysItems(int32_t ItemAmount, ExpendId ExpendID, SystemId SystemID, RaceId RaceID, bool AddItems, int32_t& ResultCode, Notes& told);
+// Why taking the items would change nothing (its text); none when the stock holds them.
+std::optional<std::string> sysItemsRefusal(int32_t ItemAmount, ExpendId ExpendID, SystemId SystemID, RaceId RaceID);
 
 // The race's population (PU) and shippable PTU on a planet or moon. Outputs are only set:
 // nothing without a row; PU -1 (PTU untouched) when both slots belong to other races; 0 and 0

@@ -16,6 +16,7 @@
 #include "freight/population.h"
 #include "row/CFNTasks.h"
 #include "row/EconomicTurns.h"
+#include "row/Race.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
 #include "row/Ship.h"
@@ -35,18 +36,22 @@ std::vector<row::Star> starsOf(int32_t system) {
     return rows::select<row::Star>(db(), "WHERE SystemID = ? ORDER BY StarID", {id(system)});
 }
 
-// Refuses with the message (and the control to blame); always false.
-bool refuse(FreightForm& f, const std::string& message, FreightField focus = FreightField::None) {
-    dialogs().message(message);
-    f.focus = focus;
-    return false;
-}
+// A draft refused with the message, the form pointing at the control to blame; always false.
+struct Refuse {
+    FreightForm& f;
+    std::string& refusal;
+    bool operator()(const std::string& message, FreightField focus = FreightField::None) const {
+        refusal = message;
+        f.focus = focus;
+        return false;
+    }
+};
 
-// A typed amount through the number parser; nullopt after its message.
-std::optional<double> typed(FreightForm& f, const std::string& text, const NumberField& field, FreightField focus) {
+// A typed amount through the number parser; nullopt after its refusal.
+std::optional<double> typed(const Refuse& refuse, const std::string& text, const NumberField& field, FreightField focus) {
     std::string message;
     auto v = readNumberBox(text, field, &message);
-    if (!v) refuse(f, message, focus);
+    if (!v) refuse(message, focus);
     return v;
 }
 
@@ -55,7 +60,7 @@ std::optional<double> typed(FreightForm& f, const std::string& text, const Numbe
 // --- Capacity and the task list --------------------------------------------------------------
 
 void displayCFNDetails(FreightForm& f) {
-    if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(f.nCFNRaceID)); e && f.nCFNRaceID) {
+    if (auto e = rows::find<row::EconomicTurns>(db(), f.nCFNRaceID); e && f.nCFNRaceID) {
         const double base = e->BaseCFN;
         f.txtBaseH = FixedText(base, 1);
         f.txtBaseQ = FixedText(base / 2, 1);
@@ -75,9 +80,9 @@ void populateCFNGrid(FreightForm& f) {
     requireChosenRace(f);
     f.tasks.clear();
     float holds = 0, quarters = 0;
-    for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {id(f.nCFNRaceID)})) {
-        const int32_t race = f.nCFNRaceID;
-        f.tasks.push_back({t.CFNTaskID.value(), GetSystemName(RaceId(race), t.StartSystemID), GetSystemName(RaceId(race), t.DestSystemID),
+    for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {Variant(f.nCFNRaceID)})) {
+        const RaceId race = f.nCFNRaceID;
+        f.tasks.push_back({t.CFNTaskID, GetSystemName(race, t.StartSystemID), GetSystemName(race, t.DestSystemID),
                            t.Description, NumberText(t.Distance), NumberText(t.Duration),
                            GeneralText(static_cast<float>(t.ColCost) + static_cast<float>(t.CFNCost), 7), NumberText(t.Holds),
                            NumberText(t.Quarters)});
@@ -132,12 +137,9 @@ bool takeFrom(B& body, double B::*column, double& rest) {
 
 }  // namespace
 
-void DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU) {
+bool DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU) {
     const auto stars = starsOf(systemID.value());
-    if (stars.empty()) {
-        dialogs().message("ERROR: No star found in DeductSparePTU");
-        return;
-    }
+    if (stars.empty()) return false;
     double rest = deductPTU;
     // Bonus before growth, planets before moons; within a pass star by star, slot 1 then slot 2.
     struct PlanetPass {
@@ -153,24 +155,30 @@ void DeductSparePTU(RaceId raceID, SystemId systemID, double deductPTU) {
             }
         return false;
     };
-    if (planetPass({"RaceID", &row::Planet::BonusPTU}, {"RaceID2", &row::Planet::BonusPTU2})) return;
-    if (planetPass({"RaceID", &row::Planet::GrowthPTU}, {"RaceID2", &row::Planet::GrowthPTU2})) return;
+    if (planetPass({"RaceID", &row::Planet::BonusPTU}, {"RaceID2", &row::Planet::BonusPTU2})) return true;
+    if (planetPass({"RaceID", &row::Planet::GrowthPTU}, {"RaceID2", &row::Planet::GrowthPTU2})) return true;
     for (const auto& s : stars)
         for (auto [raceColumn, column] : {std::pair{"RaceID", &row::Moon::GrowthPTU}, std::pair{"RaceID2", &row::Moon::GrowthPTU2}}) {
             for (auto& [m, p] : rows::join<row::Moon, row::Planet>(
                      db(), std::string("Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID WHERE Planet.StarID = ? AND Moon.") + raceColumn +
                                " = ? ORDER BY Moon.MoonID",
                      {s.StarID, id(raceID.value())}))
-                if (m.*column > 0 && takeFrom(m, column, rest)) return;
+                if (m.*column > 0 && takeFrom(m, column, rest)) return true;
         }
+    return true;
 }
 
-bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu) {
+namespace {
+
+// The first body of the race in the system's stars that GiveBackSparePTU adds to; `give` adds
+// the PTU when set.
+bool giveBack(RaceId raceID, SystemId systemID, std::optional<double> give) {
     for (const auto& s : starsOf(systemID.value())) {
         for (auto [raceColumn, column] : {std::pair{"RaceID", &row::Planet::GrowthPTU}, std::pair{"RaceID2", &row::Planet::GrowthPTU2}})
             if (auto p = rows::first<row::Planet>(db(), std::string("WHERE StarID = ? AND ") + raceColumn + " = ? ORDER BY PlanetID",
                                                   {s.StarID, id(raceID.value())})) {
-                (*p).*column += ptu;
+                if (!give) return true;
+                (*p).*column += *give;
                 rows::update(db(), *p, column);
                 return true;
             }
@@ -180,8 +188,9 @@ bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu) {
                           " = ? ORDER BY Moon.MoonID LIMIT 1",
                 {s.StarID, id(raceID.value())});
             if (!found.empty()) {
+                if (!give) return true;
                 auto& m = std::get<0>(found.front());
-                m.*column += ptu;
+                m.*column += *give;
                 rows::update(db(), m, column);
                 return true;
             }
@@ -190,55 +199,61 @@ bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu) {
     return false;
 }
 
+}  // namespace
+
+bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu) { return giveBack(raceID, systemID, ptu); }
+
+bool canGiveBackSparePTU(RaceId raceID, SystemId systemID) { return giveBack(raceID, systemID, std::nullopt); }
+
 // --- Adding a task ------------------------------------------------------------------------------
 
 namespace {
 
 // The amount the task moves: the PTU, the items or the cash, each refused with its message and
 // the control to blame.
-bool checkTaskAmount(FreightForm& f, bool colonists, int kind, double& ptu, double& items, double& cash) {
+bool checkTaskAmount(const FreightForm& f, const Refuse& refuse, bool colonists, int kind, double& ptu, double& items, double& cash) {
     if (colonists) {
         // An unsurveyed world the race could live on shows "Compatible" and counts as none until
         // a survey says which: the refusal says what to do.
         if (f.nDestEnvironment == 0 && f.txtEV == "Compatible")
-            return refuse(f, "The destination will not support a population until it has been surveyed: survey the planet first");
-        if (f.nDestEnvironment == 0) return refuse(f, "The destination will not support a population");
-        auto v = typed(f, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, FreightField::PTUMoved);
+            return refuse("The destination will not support a population until it has been surveyed: survey the planet first");
+        if (f.nDestEnvironment == 0) return refuse("The destination will not support a population");
+        auto v = typed(refuse, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, FreightField::PTUMoved);
         if (!v) return false;
         ptu = *v;
-        if (!f.system.chosen() || !f.planet.chosen()) return refuse(f, "Please select a start system", FreightField::StartSystem);
+        if (!f.system.chosen() || !f.planet.chosen()) return refuse("Please select a start system", FreightField::StartSystem);
         if (f.planet.index == 0 && LeadingNumber(f.txtPTU) < ptu)
-            return refuse(f, "You cannot transfer more than the total PTU available. To send more colonists, use the available system wide PTU"
-                             " then select individual planets to use their PU");
+            return refuse("You cannot transfer more than the total PTU available. To send more colonists, use the available system wide PTU"
+                          " then select individual planets to use their PU");
     } else {
-        if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse(f, "Please select the start and destination systems", FreightField::ItemStartSystem);
+        if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse("Please select the start and destination systems", FreightField::ItemStartSystem);
         if (kind == 1) {
-            if (!f.systemItem.chosen()) return refuse(f, "No system item selected", FreightField::SystemItem);
-            auto v = typed(f, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, FreightField::ItemCount);
+            if (!f.systemItem.chosen()) return refuse("No system item selected", FreightField::SystemItem);
+            auto v = typed(refuse, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, FreightField::ItemCount);
             if (!v) return false;
             items = *v;
-            if (items == 0) return refuse(f, "Zero system items selected", FreightField::ItemCount);
+            if (items == 0) return refuse("Zero system items selected", FreightField::ItemCount);
         } else if (kind == 2) {
-            if (!f.destFleet.chosen()) return refuse(f, "No destination fleet selected", FreightField::DestFleet);
-            if (!f.prefab.chosen()) return refuse(f, "No prefab unit selected", FreightField::Prefab);
+            if (!f.destFleet.chosen()) return refuse("No destination fleet selected", FreightField::DestFleet);
+            if (!f.prefab.chosen()) return refuse("No prefab unit selected", FreightField::Prefab);
         } else {
-            auto v = typed(f, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, FreightField::Cash);
+            auto v = typed(refuse, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, FreightField::Cash);
             if (!v) return false;
             cash = *v;
-            if (cash == 0) return refuse(f, "Select a cash amount", FreightField::Cash);
+            if (cash == 0) return refuse("Select a cash amount", FreightField::Cash);
         }
     }
     return true;
 }
 
 // A route, and the holds and quarters for it.
-bool checkRouteAndCapacity(FreightForm& f) {
+bool checkRouteAndCapacity(FreightForm& f, const Refuse& refuse) {
     // Costed as a move inside one system, a task without a route would be stored at no cost.
-    if (f.txtDist == kNoPath) return refuse(f, "No Path Found between the start and destination systems");
+    if (f.txtDist == kNoPath) return refuse("No Path Found between the start and destination systems");
     if (f.txtH.empty()) f.txtH = "0";
     if (f.txtQ.empty()) f.txtQ = "0";
-    if (LeadingNumber(f.txtAvailH) < LeadingNumber(f.txtH)) return refuse(f, "Insufficient Hold capacity available for this task");
-    if (LeadingNumber(f.txtAvailQ) < LeadingNumber(f.txtQ)) return refuse(f, "Insufficient Quarters capacity available for this task");
+    if (LeadingNumber(f.txtAvailH) < LeadingNumber(f.txtH)) return refuse("Insufficient Hold capacity available for this task");
+    if (LeadingNumber(f.txtAvailQ) < LeadingNumber(f.txtQ)) return refuse("Insufficient Quarters capacity available for this task");
     return true;
 }
 
@@ -250,7 +265,7 @@ row::CFNTasks taskRow(const FreightForm& f, bool colonists) {
     t.EndTurn = t.Duration + game().nGameTurn;
     t.Holds = LeadingNumber(f.txtH);
     t.Quarters = LeadingNumber(f.txtQ);
-    t.RaceID = RaceId(f.nCFNRaceID);
+    t.RaceID = f.nCFNRaceID;
     t.GameID = GameId(static_cast<int32_t>(game().nGameID));
     t.ColCost = f.sngTaskColCost;
     t.CFNCost = f.sngTaskCFNCost;
@@ -264,22 +279,15 @@ row::CFNTasks taskRow(const FreightForm& f, bool colonists) {
     return t;
 }
 
-// The colonists' destination (asking the size of new colonies), then the colonists taken from
-// the start; false when asked sizes are cancelled or refused, or the start cannot give them.
-bool takeColonists(FreightForm& f, row::CFNTasks& t, double ptu) {
-    const Choice& start = f.system;
+// The colonists' start and destination, and the question of the size of new colonies.
+void describeColonists(const FreightForm& f, TaskDraft& d, double ptu) {
+    row::CFNTasks& t = d.add.task;
     t.ItemAmount = ptu;
     t.InSysPTU = f.nTaskInSysPTU;
     const bool toMoon = f.destMoon.index > 0;
     t.DestBodyType = !toMoon;
     t.DestBodyID = toMoon ? f.destMoon.id() : f.destPlanet.id();
     const std::string head = "Transport " + f.txtPTUMoved + " PTU to ";
-    // The population sizes of new colonies are asked before anything is written.
-    auto askSize = [&](const char* prompt) -> std::optional<double> {
-        auto answer = dialogs().inputText(prompt);
-        if (!answer || answer->empty()) return 0.0;
-        return typed(f, *answer, {"Population size", 0, kMaxTyped, false}, {});
-    };
     if (toMoon) {
         t.Description = head + f.destMoon.text();
     } else if (t.DestBodyID > 0) {
@@ -288,48 +296,30 @@ bool takeColonists(FreightForm& f, row::CFNTasks& t, double ptu) {
         t.Description = head + f.destSystem.text();
         const bool o2 = f.destPlanet.index == 0;
         (o2 ? t.O2Bodies : t.O1Bodies) = true;
-        auto size = askSize(o2 ? "Please enter preferred size of each new O2 planet/moon population"
-                               : "Please enter preferred size of each new O1 planet/moon population");
-        if (!size) return false;
-        t.NumAst = *size;
+        d.sizeQuestion = o2 ? "Please enter preferred size of each new O2 planet/moon population"
+                            : "Please enter preferred size of each new O1 planet/moon population";
     }
     if (!toMoon && f.destMoon.text() == "Create New Asteroids") {
         t.Asteroids = true;
-        auto size = askSize("Please enter preferred size of each new asteroid population");
-        if (!size) return false;
-        t.NumAst = *size;
+        d.sizeQuestion = "Please enter preferred size of each new asteroid population";
     }
-    // Take the colonists; a start that cannot give them refuses the task with nothing written.
     if (f.planet.index == 0) {
         t.BodyType = true;
         t.BodyID = 0;
-        DeductSparePTU(RaceId(f.nCFNRaceID), SystemId(start.id()), ptu);
     } else {
         const bool fromPlanet = !(f.moon.index > 0);
         t.BodyType = fromPlanet;
         t.BodyID = fromPlanet ? f.planet.id() : f.moon.id();
-        const bool exists = fromPlanet ? rows::find<row::Planet>(db(), PlanetId(t.BodyID)).has_value()
-                                       : rows::find<row::Moon>(db(), MoonId(t.BodyID)).has_value();
-        float taken = static_cast<float>(ptu);
-        int32_t result = 0;
-        ChangePop(taken, fromPlanet, t.BodyID, RaceId(f.nCFNRaceID), false, result);
-        if (!exists || result != 0) return false;
     }
-    return true;
 }
 
-// The cargo of the kind (system items, a prefab unit, cash) described and taken from the start;
-// false when the start cannot give it.
-bool takeCargo(FreightForm& f, row::CFNTasks& t, int kind, double items, double cash) {
-    const Choice& start = f.siStart;
+// The cargo of the kind (system items, a prefab unit, cash) described.
+void describeCargo(const FreightForm& f, row::CFNTasks& t, int kind, double items, double cash) {
     if (kind == 1) {
         t.TaskType = 1;
         t.ItemTypeID = f.systemItem.id();
         t.ItemAmount = items;
         t.Description = "Transport " + NumberText(items) + " " + supply::GetSCDesc(t.ItemTypeID);
-        int32_t result = 0;
-        ChangeSysItems(static_cast<int32_t>(items), t.ItemTypeID, SystemId(start.id()), RaceId(f.nCFNRaceID), false, result);
-        if (result != 0) return false;
     } else if (kind == 2) {
         t.TaskType = 2;
         t.ItemTypeID = f.prefab.id();
@@ -337,156 +327,221 @@ bool takeCargo(FreightForm& f, row::CFNTasks& t, int kind, double items, double 
         t.NewFleetID = FleetId(f.destFleet.id());
         t.Prefab = true;
         t.Description = "Transport " + f.prefab.text();
-        auto ship = rows::find<row::Ship>(db(), ShipId(t.ItemTypeID));
-        if (!ship) return refuse(f, "The prefab unit of this task no longer exists", FreightField::Prefab);
-        ship->Transit = true;
-        rows::update(db(), *ship, &row::Ship::Transit);
     } else {
         t.TaskType = 3;
         t.ItemAmount = cash;
         t.Description = "Transport " + NumberText(cash) + "MC Cash";
     }
-    return true;
 }
 
-// The month's freight and colonisation costs, and a cash task's money.
-void chargeTask(const FreightForm& f, int kind, double cash) {
-    if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(f.nCFNRaceID))) {
-        e->CFNCosts += f.sngTaskCFNCost;
-        e->Colonisation += f.sngTaskColCost;
+bool fromSparePTU(const row::CFNTasks& t) { return t.BodyType && t.BodyID == 0; }
+
+}  // namespace
+
+TaskDraft readTask(FreightForm& f) {
+    TaskDraft d;
+    f.focus = FreightField::None;
+    const Refuse refuse{f, d.refusal};
+    if (!f.race.chosen()) {
+        refuse("Please select a race");
+        return d;
+    }
+    f.access.require(f.nCFNRaceID, kCFNRefused);
+    if (f.nTaskDurationSMP < 1) {
+        refuse("Please choose the StMP for task durations", FreightField::Stmp);
+        return d;
+    }
+    d.colonists = f.colonisation;
+    d.kind = d.colonists ? 0 : f.cargoTab + 1;
+    double items = 0, cash = 0;
+    if (!checkTaskAmount(f, refuse, d.colonists, d.kind, d.ptu, items, cash)) return d;
+    if (!checkRouteAndCapacity(f, refuse)) return d;
+    d.add.task = taskRow(f, d.colonists);
+    if (d.colonists) describeColonists(f, d, d.ptu);
+    else describeCargo(f, d.add.task, d.kind, items, cash);
+    d.add.recomputeIncome = LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || d.kind == 3;
+    return d;
+}
+
+CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer) {
+    if (!answer || answer->empty()) {
+        d.add.task.NumAst = 0;
+        return std::nullopt;
+    }
+    std::string message;
+    auto v = readNumberBox(*answer, {"Population size", 0, kMaxTyped, false}, &message);
+    if (!v) return message;
+    d.add.task.NumAst = *v;
+    return std::nullopt;
+}
+
+RaceId AddTask::race() const { return rows::find<row::Race>(db(), task.RaceID) ? task.RaceID : RaceId(); }
+
+CommandRefusal AddTask::check() const {
+    if (!race()) return std::string("Please select a race");
+    // A start that cannot give the cargo refuses the task with nothing written.
+    if (task.TaskType == 0) {
+        if (fromSparePTU(task)) return std::nullopt;
+        return popChangeRefusal(static_cast<float>(task.ItemAmount), startBody(task), task.RaceID, false);
+    }
+    if (task.TaskType == 1)
+        return sysItemsRefusal(static_cast<int32_t>(task.ItemAmount), ExpendId(task.ItemTypeID), task.StartSystemID, task.RaceID);
+    if (task.TaskType == 2 && !rows::find<row::Ship>(db(), ShipId(task.ItemTypeID)))
+        return std::string("The prefab unit of this task no longer exists");
+    return std::nullopt;
+}
+
+void AddTask::apply() {
+    const RaceId r = task.RaceID;
+    int32_t result = 0;
+    if (task.TaskType == 0) {
+        if (fromSparePTU(task)) {
+            if (!DeductSparePTU(r, task.StartSystemID, task.ItemAmount)) told.push_back("ERROR: No star found in DeductSparePTU");
+        } else {
+            float taken = static_cast<float>(task.ItemAmount);
+            ChangePop(taken, startBody(task), r, false, result, told);
+        }
+    } else if (task.TaskType == 1) {
+        ChangeSysItems(static_cast<int32_t>(task.ItemAmount), ExpendId(task.ItemTypeID), task.StartSystemID, r, false, result, told);
+    } else if (task.TaskType == 2) {
+        auto ship = rows::find<row::Ship>(db(), ShipId(task.ItemTypeID));
+        ship->Transit = true;
+        rows::update(db(), *ship, &row::Ship::Transit);
+    }
+    rows::insert(db(), task);
+    // The month's freight and colonisation costs, and a cash task's money.
+    if (auto e = rows::find<row::EconomicTurns>(db(), r)) {
+        e->CFNCosts += task.CFNCost;
+        e->Colonisation += task.ColCost;
         // The money of a cash task leaves with it; it arrives when the task completes.
-        if (kind == 3) e->MiscExp += cash;
+        if (task.TaskType == 3) e->MiscExp += task.ItemAmount;
         rows::update(db(), *e, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp);
     }
+    if (recomputeIncome) economy::CalculateCFNIncome(r);
 }
 
-// The form after the task: what is left at the start, the income, the task list and the costs.
-void showAfterAdding(FreightForm& f, bool colonists, int kind, double ptu) {
-    if (colonists) {
-        if (f.planet.index == 0) f.txtPTU = NumberText(LeadingNumber(f.txtPTU) - ptu);
+void taskAdded(FreightForm& f, const TaskDraft& d) {
+    f.bAddingTask = true;
+    if (d.colonists) {
+        if (f.planet.index == 0) f.txtPTU = NumberText(LeadingNumber(f.txtPTU) - d.ptu);
         else if (f.moon.index > 0) chooseMoon(f, f.moon.index);
         else choosePlanet(f, f.planet.index);
         f.txtPTUAvail = std::to_string(static_cast<long long>(LeadingNumber(f.txtPTUAvail)) - f.nTaskInSysPTU);
-    } else if (kind == 1) {
+    } else if (d.kind == 1) {
         const int at = f.systemItem.index;
         populateSC(f);
         f.systemItem.index = at;
-    } else if (kind == 2) {
+    } else if (d.kind == 2) {
         const int at = f.prefab.index;
         populatePrefab(f);
         f.prefab.index = at;
     }
-    if (LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || kind == 3) economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
     populateCFNGrid(f);
     f.bAddingTask = false;
     f.focus = f.destMoon.index == 0 ? FreightField::DestPlanet : FreightField::DestMoon;
     CalculateCFNColCost(f);
     // The lists set back after the refill are costed as a user's choice would be.
-    if (kind == 1) CalculateCFNSICost(f);
-    if (kind == 2) CalculateCFNPUCost(f);
+    if (d.kind == 1) CalculateCFNSICost(f);
+    if (d.kind == 2) CalculateCFNPUCost(f);
 }
 
-}  // namespace
-
-bool addTask(FreightForm& f) {
-    f.focus = FreightField::None;
-    if (!f.race.chosen()) return refuse(f, "Please select a race");
-    f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
-    if (f.nTaskDurationSMP < 1) return refuse(f, "Please choose the StMP for task durations", FreightField::Stmp);
-    const bool colonists = f.colonisation;
-    const int kind = colonists ? 0 : f.cargoTab + 1;
-    double ptu = 0, items = 0, cash = 0;
-    if (!checkTaskAmount(f, colonists, kind, ptu, items, cash)) return false;
-    if (!checkRouteAndCapacity(f)) return false;
-
-    row::CFNTasks t = taskRow(f, colonists);
-    if (colonists ? !takeColonists(f, t, ptu) : !takeCargo(f, t, kind, items, cash)) return false;
-
-    f.bAddingTask = true;
-    rows::insert(db(), t);
-    chargeTask(f, kind, cash);
-    showAfterAdding(f, colonists, kind, ptu);
-    return true;
+CommandRefusal addTaskDirect(FreightForm& f, const std::optional<std::string>& size) {
+    TaskDraft d = readTask(f);
+    if (!d.refusal.empty()) return d.refusal;
+    if (!d.sizeQuestion.empty())
+        if (auto why = answerSize(d, size)) return why;
+    d.add.access = f.access;
+    if (auto why = refusalNow(d.add)) return why;
+    d.add.apply();
+    f.told.insert(f.told.end(), d.add.told.begin(), d.add.told.end());
+    taskAdded(f, d);
+    return std::nullopt;
 }
 
 // --- Deleting a task ----------------------------------------------------------------------------
 
-bool deleteTask(FreightForm& f) {
-    f.focus = FreightField::None;
-    f.access.require(RaceId(f.nCFNRaceID), kCFNRefused);
-    const bool listed = f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size());
-    if (!dialogs().yesNo("Are you sure you want to delete this task ", listed ? f.tasks[f.taskIndex].start : std::string()))
-        return false;
-    auto t = listed ? rows::find<row::CFNTasks>(db(), CFNTaskId(f.tasks[f.taskIndex].taskID)) : std::nullopt;
-    bool deleted = false;
-    if (!t) {
-        dialogs().message("No Task Selected");
-    } else {
-        const bool carried = t->MultiTurn == 1;
-        if (carried && !dialogs().yesNo("As this is not the first turn of this multi-turn task, the cost of the task will not be refunded."
-                                        " Do you still wish to delete the task?"))
-            return false;
-        const int32_t race = t->RaceID.value();
-        auto ledger = rows::find<row::EconomicTurns>(db(), RaceId(f.nCFNRaceID));
-        if (t->TaskType == 3) {
-            // The money goes back: off the month's spending while the task is new, else as income.
-            if (ledger) {
-                if (carried) ledger->MiscIncome += t->ItemAmount;
-                else ledger->MiscExp = std::max(0.0, ledger->MiscExp - t->ItemAmount);
-            }
-        } else if (t->ItemTypeID == 0) {
-            // Colonists go back where they came from, or the task stays.
-            if (t->BodyType && t->BodyID == 0) {
-                if (!GiveBackSparePTU(RaceId(race), t->StartSystemID, t->ItemAmount)) {
-                    dialogs().message("The colonists of this task cannot be given back: the race has no population left in its start"
-                                      " system. The task has not been deleted");
-                    return false;
-                }
-                choosePlanet(f, f.planet.index);
-            } else {
-                const bool exists = t->BodyType ? rows::find<row::Planet>(db(), PlanetId(t->BodyID)).has_value()
-                                                : rows::find<row::Moon>(db(), MoonId(t->BodyID)).has_value();
-                float amount = static_cast<float>(t->ItemAmount);
-                int32_t result = 0;
-                ChangePop(amount, t->BodyType, t->BodyID, RaceId(race), true, result);
-                if (!exists || result != 0) {
-                    dialogs().message("The colonists of this task cannot be given back to their start. The task has not been deleted");
-                    return false;
-                }
-                if (t->BodyType) choosePlanet(f, f.planet.index);
-                else chooseMoon(f, f.moon.index);
-            }
-            if (t->InSysPTU > 0 && t->StartSystemID.value() == f.system.id())
-                f.txtPTUAvail = std::to_string(static_cast<long long>(LeadingNumber(f.txtPTUAvail)) + t->InSysPTU);
-        } else if (!t->Prefab) {
-            int32_t result = 0;
-            ChangeSysItems(static_cast<int32_t>(roundHalfEven(t->ItemAmount)), t->ItemTypeID, t->StartSystemID, RaceId(race), true, result);
-            const int at = f.systemItem.index;
-            populateSC(f);
-            if (at >= 0 && at < static_cast<int>(f.systemItem.items.size())) chooseSystemItem(f, at);
-        } else {
-            if (auto ship = rows::find<row::Ship>(db(), ShipId(t->ItemTypeID))) {
-                ship->Transit = false;
-                rows::update(db(), *ship, &row::Ship::Transit);
-            }
-            const int at = f.prefab.index;
-            populatePrefab(f);
-            if (at >= 0 && at < static_cast<int>(f.prefab.items.size())) choosePrefab(f, at);
+bool taskCarried(CFNTaskId taskID) {
+    auto t = rows::find<row::CFNTasks>(db(), taskID);
+    return t && t->MultiTurn == 1;
+}
+
+RaceId DeleteTask::race() const {
+    auto t = rows::find<row::CFNTasks>(db(), taskID);
+    return t ? t->RaceID : RaceId();
+}
+
+CommandRefusal DeleteTask::check() const {
+    auto t = rows::find<row::CFNTasks>(db(), taskID);
+    if (!t) return std::string("No Task Selected");
+    // Colonists go back where they came from, or the task stays.
+    if (t->TaskType != 3 && t->ItemTypeID == 0) {
+        if (fromSparePTU(*t)) {
+            if (!canGiveBackSparePTU(t->RaceID, t->StartSystemID))
+                return std::string("The colonists of this task cannot be given back: the race has no population left in its start system."
+                                   " The task has not been deleted");
+        } else if (auto why = popChangeRefusal(static_cast<float>(t->ItemAmount), startBody(*t), t->RaceID, true)) {
+            return *why + "\n\nThe colonists of this task cannot be given back to their start. The task has not been deleted";
         }
+    }
+    return std::nullopt;
+}
+
+void DeleteTask::apply() {
+    auto t = rows::find<row::CFNTasks>(db(), taskID);
+    deleted = *t;
+    const bool carried = t->MultiTurn == 1;
+    const RaceId race = t->RaceID;
+    auto ledger = rows::find<row::EconomicTurns>(db(), race);
+    Notes told;  // giving back refuses nothing the check let through
+    int32_t result = 0;
+    if (t->TaskType == 3) {
+        // The money goes back: off the month's spending while the task is new, else as income.
         if (ledger) {
-            if (!carried) {
-                ledger->CFNCosts = std::max(0.0, ledger->CFNCosts - static_cast<float>(t->CFNCost));
-                ledger->Colonisation = std::max(0.0, ledger->Colonisation - static_cast<float>(t->ColCost));
-            }
-            rows::update(db(), *ledger, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp,
-                         &row::EconomicTurns::MiscIncome);
+            if (carried) ledger->MiscIncome += t->ItemAmount;
+            else ledger->MiscExp = std::max(0.0, ledger->MiscExp - t->ItemAmount);
         }
-        removal::removeRecord(db(), "CFNTasks", t->CFNTaskID.value());
-        deleted = true;
+    } else if (t->ItemTypeID == 0) {
+        if (fromSparePTU(*t)) {
+            GiveBackSparePTU(race, t->StartSystemID, t->ItemAmount);
+        } else {
+            float amount = static_cast<float>(t->ItemAmount);
+            ChangePop(amount, startBody(*t), race, true, result, told);
+        }
+    } else if (!t->Prefab) {
+        ChangeSysItems(static_cast<int32_t>(roundHalfEven(t->ItemAmount)), ExpendId(t->ItemTypeID), t->StartSystemID, race, true, result, told);
+    } else if (auto ship = rows::find<row::Ship>(db(), ShipId(t->ItemTypeID))) {
+        ship->Transit = false;
+        rows::update(db(), *ship, &row::Ship::Transit);
+    }
+    if (ledger) {
+        if (!carried) {
+            ledger->CFNCosts = std::max(0.0, ledger->CFNCosts - static_cast<float>(t->CFNCost));
+            ledger->Colonisation = std::max(0.0, ledger->Colonisation - static_cast<float>(t->ColCost));
+        }
+        rows::update(db(), *ledger, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp,
+                     &row::EconomicTurns::MiscIncome);
+    }
+    removal::removeRecord(db(), "CFNTasks", t->CFNTaskID.value());
+    economy::CalculateCFNIncome(race);
+}
+
+void taskDeleted(FreightForm& f, const row::CFNTasks& t) {
+    if (t.TaskType == 3) {
+    } else if (t.ItemTypeID == 0) {
+        if (fromSparePTU(t) || t.BodyType) choosePlanet(f, f.planet.index);
+        else chooseMoon(f, f.moon.index);
+        if (t.InSysPTU > 0 && t.StartSystemID.value() == f.system.id())
+            f.txtPTUAvail = std::to_string(static_cast<long long>(LeadingNumber(f.txtPTUAvail)) + t.InSysPTU);
+    } else if (!t.Prefab) {
+        const int at = f.systemItem.index;
+        populateSC(f);
+        if (at >= 0 && at < static_cast<int>(f.systemItem.items.size())) chooseSystemItem(f, at);
+    } else {
+        const int at = f.prefab.index;
+        populatePrefab(f);
+        if (at >= 0 && at < static_cast<int>(f.prefab.items.size())) choosePrefab(f, at);
     }
     populateCFNGrid(f);
-    economy::CalculateCFNIncome(RaceId(f.nCFNRaceID));
-    return deleted;
 }
 
 }  // namespace vt::freight

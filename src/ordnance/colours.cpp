@@ -1,6 +1,7 @@
 #include "ordnance/colours.h"
 
 #include "core/action.h"
+#include "core/commandwrites.h"
 #include "core/context.h"
 #include "core/db/database.h"
 
@@ -60,7 +61,10 @@ int32_t readScheme(SchemeOf which) {
 
 int32_t toggleScheme(SchemeOf which, int32_t current) {
     const int32_t next = current == 0 ? 1 : 0;
-    runAction("cmdColour_Click", [&] { dbVeltrane().execute(std::string("UPDATE App SET ") + column(which) + " = ?", {next}); });
+    runAction("cmdColour_Click", [&] {
+        WindowSettingWrite setting;
+        dbVeltrane().execute(std::string("UPDATE App SET ") + column(which) + " = ?", {next});
+    });
     return next;
 }
 

@@ -34,13 +34,13 @@ void makeCampaignResearch(RaceId raceID) {
     for (const auto& rt : rows::select<row::RaceTech>(db(), "WHERE RaceID = ?", {raceID})) held.insert(rt.TechID);
     // A campaign race knows every system up to its level: it researches the next level's systems
     // and holds sensor data on one of the level after.
-    const auto candidates = newTechList(currentAccess(), raceID, race->TechLevel, race->GovTypeID.value(), false, ListKind::Give);
+    const auto candidates = newTechList(currentAccess(), raceID, race->TechLevel, race->GovTypeID, false, ListKind::Give);
     std::vector<int32_t> next, later;
     const auto tech = rules<row::TechSystem>();
     for (const auto& e : candidates) {
-        const row::TechSystem* t = tech->find(TechSystemId(e.TechSystemID));
-        if (!t || held.count(e.TechSystemID) || t->TechLevel <= race->TechLevel) continue;
-        (t->TechLevel == race->TechLevel + 1 ? next : later).push_back(e.TechSystemID);
+        const row::TechSystem* t = tech->find(e.TechSystemID);
+        if (!t || held.count(e.TechSystemID.value()) || t->TechLevel <= race->TechLevel) continue;
+        (t->TechLevel == race->TechLevel + 1 ? next : later).push_back(e.TechSystemID.value());
     }
     // Spread over the level's systems, so that the races do not all research the same ones.
     const struct {
@@ -75,7 +75,8 @@ void makeCampaignResearch(RaceId raceID) {
         rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints,
                      &row::Race::NewStartupMod, &row::Race::StartupModPaid);
     }
-    UpdateRaceResearchCost(raceID);
+    // A campaign's research names systems and types of the rules only: nothing to tell.
+    (void)UpdateRaceResearchCost(raceID);
 }
 
 }  // namespace vt::research

@@ -27,7 +27,7 @@ double atLeast(double table, double share) { return table > share ? table : shar
 
 }  // namespace
 
-float raceResearchCost(RaceId raceID) {
+float raceResearchCost(RaceId raceID, std::vector<std::string>* told) {
     const auto race = rows::find<row::Race>(db(), raceID);
     if (!race) return 0;
     const row::GovType* gov = rules<row::GovType>()->find(race->GovTypeID);
@@ -39,7 +39,7 @@ float raceResearchCost(RaceId raceID) {
         const row::TechSystem* t = tech->find(TechSystemId(rt.TechID));
         const row::TechResearchType* ty = types->find(ResearchTypeId(rt.Type));
         if (!t || !ty) {
-            dialogs().message(kSystemOrTypeMissing);
+            if (told) told->push_back(kSystemOrTypeMissing);
             continue;
         }
         if (!gov) continue;
@@ -66,8 +66,9 @@ float raceResearchCost(RaceId raceID) {
     return figure;
 }
 
-void UpdateRaceResearchCost(RaceId raceID) {
-    const float figure = raceResearchCost(raceID);
+std::vector<std::string> UpdateRaceResearchCost(RaceId raceID) {
+    std::vector<std::string> told;
+    const float figure = raceResearchCost(raceID, &told);
     if (auto ledger = rows::find<row::EconomicTurns>(db(), raceID)) {
         ledger->Research = figure;
         rows::update(db(), *ledger, &row::EconomicTurns::Research);
@@ -77,6 +78,7 @@ void UpdateRaceResearchCost(RaceId raceID) {
         added.Research = figure;
         rows::insert(db(), added);
     }
+    return told;
 }
 
 }  // namespace vt::research

@@ -103,17 +103,17 @@ ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints) {
     return frame;
 }
 
-void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID) {
+std::vector<std::string> chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID) {
     access.require(raceID, kResearchRefused);
     auto race = gameRace(raceID);
-    if (!race) return;
+    if (!race) return {};
     const row::ELResearchType* type = rules<row::ELResearchType>()->find(typeID);
     if (type && nextLevelOf(*race)) {
         race->ResearchType = typeID.value();
         race->NewStartupMod = type->CostMod;
         rows::update(db(), *race, &row::Race::ResearchType, &row::Race::NewStartupMod);
     }
-    UpdateRaceResearchCost(raceID);
+    return UpdateRaceResearchCost(raceID);
 }
 
 RaceId NewEconomicLevel::race() const { return gameRace(raceID) ? raceID : RaceId(); }
@@ -138,45 +138,47 @@ void NewEconomicLevel::apply() {
     race->ResearchType = 1;
     race->ResearchPoints = 0;
     rows::update(db(), *race, &row::Race::ResearchStatus, &row::Race::ResearchType, &row::Race::ResearchPoints);
-    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) chooseElType(access, raceID, ELResearchTypeId(1));
+    if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) told = chooseElType(access, raceID, ELResearchTypeId(1));
 }
 
-bool headStart(const RaceAccess& access, RaceId raceID) {
-    auto race = gameRace(raceID);
-    if (!race) {
-        dialogs().message(kChooseRace);
-        return false;
-    }
+RaceId HeadStart::race() const { return gameRace(raceID) ? raceID : RaceId(); }
+
+CommandRefusal HeadStart::check() const {
+    if (!race()) return std::string(kChooseRace);
+    return std::nullopt;
+}
+
+bool headStartOpen(const RaceAccess& access, RaceId raceID) {
+    const auto race = gameRace(raceID);
+    if (!race) return false;
     access.require(raceID, kResearchRefused);
-    if (race->ResearchStatus != kStartUp && race->ResearchStatus != kLevelUnderWay) return false;
-    if (!spaceMasterRights(access, kNoHeadStart)) return false;
+    return race->ResearchStatus == kStartUp || race->ResearchStatus == kLevelUnderWay;
+}
+
+void HeadStart::apply() {
+    auto race = gameRace(raceID);
+    if (!race || (race->ResearchStatus != kStartUp && race->ResearchStatus != kLevelUnderWay)) return;
     const row::EconomicLevel* level = nextLevelOf(*race);
-    if (!level) return false;
+    if (!level) return;
     const int roll = RollDice(98);
     race->ResearchPoints = static_cast<int32_t>(std::nearbyint(level->Points * static_cast<double>(roll) / 100.0));
     race->ResearchStatus = kLevelUnderWay;
     rows::update(db(), *race, &row::Race::ResearchPoints, &row::Race::ResearchStatus);
-    return true;
+    started = true;
 }
 
-bool saveElPoints(const RaceAccess& access, RaceId raceID, const std::string& text) {
-    if (!raceID) return false;
-    access.require(raceID, kResearchRefused);
+RaceId SaveElPoints::race() const { return gameRace(raceID) ? raceID : RaceId(); }
+
+CommandRefusal SaveElPoints::check() const {
+    if (!race()) return std::string(kNoRaceForLevelPoints);
+    return std::nullopt;
+}
+
+void SaveElPoints::apply() {
     auto race = gameRace(raceID);
-    if (!race) {
-        dialogs().message("No Record of Race in cmdSaveProgress_Click");
-        return false;
-    }
-    if (!spaceMasterRights(access, kNoSMPermission)) return false;
-    std::string message;
-    const auto points = readNumberBox(text, {"Research points", -100000, 100000, true}, &message);
-    if (!points) {
-        dialogs().message(message);
-        return false;
-    }
-    race->ResearchPoints = static_cast<int32_t>(*points);
+    if (!race) return;
+    race->ResearchPoints = points;
     rows::update(db(), *race, &row::Race::ResearchPoints);
-    return true;
 }
 
 std::string nextElType(const RaceAccess& access, RaceId raceID) {

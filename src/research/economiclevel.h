@@ -44,8 +44,9 @@ struct ElFrame {
 };
 ElFrame elFrame(const RaceAccess& access, RaceId raceID, bool actualPoints);
 
-// The user's choice of a research type: stores the type and its cost factor and the month's cost.
-void chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
+// The user's choice of a research type: stores the type and its cost factor and the month's cost;
+// gives what the cost figure met (the window shows it).
+std::vector<std::string> chooseElType(const RaceAccess& access, RaceId raceID, ELResearchTypeId typeID);
 // "&New EL": state 1, type 1, no points. `costType` also runs the type choice of type 1 (the
 // research window), the older window does not. The window asks newLevelQuestion first (research
 // under way).
@@ -55,15 +56,42 @@ struct NewEconomicLevel {
     RaceAccess access;
     RaceId raceID;
     bool costType = false;
+    std::vector<std::string> told;
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };
 std::optional<std::string> newLevelQuestion(const RaceAccess& access, RaceId raceID);
-// "&Head Start": Space Master rights, then between 1 and 98 per cent of the level's points.
-bool headStart(const RaceAccess& access, RaceId raceID);
-// "Save Change" of the level's points: Space Master rights and a number.
-bool saveElPoints(const RaceAccess& access, RaceId raceID, const std::string& text);
+// "&Head Start": between 1 and 98 per cent of the level's points, the referee's. The window asks
+// the Space Master password (refusal kNoHeadStart) only after check() and while headStartOpen.
+struct HeadStart {
+    static constexpr const char* command = "research.headStart";
+    static constexpr const char* notCovered = kResearchRefused;
+    static constexpr const char* refereeOnly = kNoHeadStart;
+    RaceAccess access;
+    RaceId raceID;
+    bool started = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Whether the race's level research is at a stage a head start serves.
+bool headStartOpen(const RaceAccess& access, RaceId raceID);
+// "Save Change" of the level's points, the referee's: the window asks the Space Master password
+// (refusal kNoSMPermission) after check() and then reads the box through kElPointsField.
+inline const NumberField kElPointsField{"Research points", -100000, 100000, true};
+inline const char* kNoRaceForLevelPoints = "No Record of Race in cmdSaveProgress_Click";
+struct SaveElPoints {
+    static constexpr const char* command = "research.saveElPoints";
+    static constexpr const char* notCovered = kResearchRefused;
+    static inline const char* const refereeOnly = kNoSMPermission;
+    RaceAccess access;
+    RaceId raceID;
+    int32_t points = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The older window's Type on its economic level row: the race's next type, whatever its state.
 // The new type's description.
 std::string nextElType(const RaceAccess& access, RaceId raceID);

@@ -94,8 +94,8 @@ struct LevelRow {
 
 }  // namespace
 
-void TechSystemResearch(const std::function<void()>& tick) {
-    economy::UpdateTechResearchPayment();
+std::vector<std::string> TechSystemResearch(const std::function<void()>& tick) {
+    std::vector<std::string> told = economy::UpdateTechResearchPayment();
     const auto techRows = rows::query<TechRow>(
         db(),
         "SELECT t.RaceTechID AS id, t.RaceID AS race, t.TechID AS tech, t.Researching AS researching, t.Type AS type,"
@@ -127,6 +127,7 @@ void TechSystemResearch(const std::function<void()>& tick) {
         db().execute("UPDATE RaceTech SET Points = ?, Researching = ? WHERE RaceTechID = ?", {points, L(researching), L(r.id)});
         if (tick) tick();
     }
+    return told;
 }
 
 void EconomicLevelResearch(const std::function<void()>& tick) {

@@ -23,9 +23,10 @@ constexpr double kBig = 1e9;
 
 }  // namespace
 
-int32_t knownSpecial(int32_t NoteID) {
+int32_t knownSpecial(NoteId noteID) {
     static const int32_t known[] = {1, 2, 3, 6, 7, 8, 19, 22};
-    return std::find(std::begin(known), std::end(known), NoteID) != std::end(known) ? NoteID : 0;
+    const int32_t n = noteID.value();
+    return std::find(std::begin(known), std::end(known), n) != std::end(known) ? n : 0;
 }
 
 bool specialTakesCapacity(int32_t special) { return special == 6 || special == 7 || special == 8 || special == 22; }
@@ -42,8 +43,8 @@ std::vector<CatalogueEntry> techSystemsByName() {
     return out;
 }
 
-std::optional<OldTechForm> showOldTechSystem(int32_t techSystemID) {
-    const auto t = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
+std::optional<OldTechForm> showOldTechSystem(TechSystemId techSystemID) {
+    const auto t = rows::find<row::TechSystem>(db(), techSystemID);
     if (!t) return std::nullopt;
     OldTechForm f;
     f.name = t->Name;
@@ -61,16 +62,15 @@ std::optional<OldTechForm> showOldTechSystem(int32_t techSystemID) {
     f.afs = t->AllowedOnAF;
     f.standAlone = t->ExpendableOrdnance;
     f.onControlSheet = t->CSDisplayLevel > 0;
-    f.special = knownSpecial(t->NoteID.value());
+    f.special = knownSpecial(t->NoteID);
     f.capacityShown = specialTakesCapacity(f.special);
     return f;
 }
 
-OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, const OldTechForm& f) {
-    access.requireSpaceMaster();
-    OldTechSaved out;
+OldTechRead readOldTechForm(const OldTechForm& f) {
+    OldTechRead out;
     auto refuse = [&](const std::string& message, OldTechBox box) {
-        dialogs().message(message);
+        out.message = message;
         out.focus = box;
         return out;
     };
@@ -93,12 +93,12 @@ OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, c
         {&f.developCost, OldTechBox::DevelopCost, {"Development cost", 0, kBig, true}},
     };
     if (f.capacityShown) boxes.push_back({&f.capacity, OldTechBox::Capacity, {"Capacity", 0, kBig, false}});
-    double level = 0;
+    OldTechEntry e;
     if (f.level != kLevelZero) {
         std::string message;
         const auto v = readNumberBox(f.level, {"Tech level", 0, 99, true}, &message);
         if (!v) return refuse(message, OldTechBox::Level);
-        level = *v;
+        e.level = static_cast<int32_t>(*v);
     }
     std::vector<double> values;
     for (const auto& b : boxes) {
@@ -107,21 +107,31 @@ OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, c
         if (!v) return refuse(message, b.box);
         values.push_back(*v);
     }
+    e.cost = values[0];
+    e.spaces = values[1];
+    e.developCost = static_cast<int32_t>(values[2]);
+    if (f.capacityShown) e.capacity = values[3];
+    e.form = f;
+    out.entry = std::move(e);
+    return out;
+}
 
+void SaveOldTechSystem::apply() {
+    const OldTechForm& f = entry.form;
     row::TechSystem t;
-    const bool adding = techSystemID <= 0;
+    const bool adding = !techSystemID.real();
     if (!adding) {
-        auto stored = rows::find<row::TechSystem>(db(), TechSystemId(techSystemID));
-        if (!stored) return out;
+        auto stored = rows::find<row::TechSystem>(db(), techSystemID);
+        if (!stored) return;
         t = *stored;
     }
     t.Name = f.name;
     if (adding) t.ShortName = f.name;
     t.Code = f.code;
-    t.TechLevel = static_cast<int32_t>(level);
-    t.Cost = values[0];
-    t.Spaces = values[1];
-    t.DevelopCost = static_cast<int32_t>(values[2]);
+    t.TechLevel = entry.level;
+    t.Cost = entry.cost;
+    t.Spaces = entry.spaces;
+    t.DevelopCost = entry.developCost;
     t.Military = f.military;
     t.OffensiveMilitary = f.offensive;
     t.AllowedOnShip = f.ships;
@@ -130,7 +140,7 @@ OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, c
     t.AllowedOnAF = f.afs;
     t.ExpendableOrdnance = f.standAlone;
     if (f.onControlSheet && (adding || t.CSDisplayLevel == 0)) t.CSDisplayLevel = kControlSheetLevel;
-    if (f.capacityShown) t.AdditionalInfo = values[3];
+    if (f.capacityShown) t.AdditionalInfo = entry.capacity;
     if (f.special != 0) t.NoteID = NoteId(f.special);
     using T = row::TechSystem;
     if (adding) rows::insert(db(), t);
@@ -138,14 +148,7 @@ OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, c
                  &T::Military, &T::OffensiveMilitary, &T::AllowedOnShip, &T::AllowedOnBase, &T::AllowedOnPDC,
                  &T::AllowedOnAF, &T::ExpendableOrdnance, &T::CSDisplayLevel, &T::AdditionalInfo, &T::NoteID);
     reloadRules();
-    out.techSystemID = t.TechSystemID.value();
-    return out;
-}
-
-bool deleteOldTechSystem(const RaceAccess& access, int32_t techSystemID) {
-    access.requireSpaceMaster();
-    if (!dialogs().yesNo(kDeleteTechQuestion)) return false;
-    return deleteTechSystem(access, techSystemID);
+    saved = t.TechSystemID;
 }
 
 }  // namespace vt::research

@@ -16,12 +16,13 @@ namespace vt::research {
 inline const char* kEnterCapacity = "Please enter Capacity";
 inline const char* kEnterTechSystemName = "Please enter a Tech System Name";
 inline const char* kEnterTechNamePlaceholder = "Enter Tech Name";
+// Asked before the older editor's delete (DeleteTechSystem).
 inline const char* kDeleteTechQuestion = "Are you sure you want to delete this tech system";
 
 // The special types the editor knows, by NoteID: military engine 1, hangar bay 2, commercial
 // engine 3, life support 6, quarters 7, quarters and life support 8, magazine 19, boat bay 22.
 // Any other NoteID shows as 0, "No Special".
-int32_t knownSpecial(int32_t NoteID);
+int32_t knownSpecial(NoteId noteID);
 // Life support, quarters, both and boat bays take a capacity.
 bool specialTakesCapacity(int32_t special);
 
@@ -36,21 +37,36 @@ struct OldTechForm {
 // Every system ordered by name (then id).
 std::vector<CatalogueEntry> techSystemsByName();
 // The system as the boxes show it; nullopt when it is gone.
-std::optional<OldTechForm> showOldTechSystem(int32_t techSystemID);
+std::optional<OldTechForm> showOldTechSystem(TechSystemId techSystemID);
 
 enum class OldTechBox { None, Code, Level, Cost, Spaces, DevelopCost, Capacity, Name };
-struct OldTechSaved {
-    int32_t techSystemID = 0;  // the row written; 0 when refused
-    OldTechBox focus = OldTechBox::None;
+// The boxes read: the empty-box checks first, in the window's order; then every number through
+// its field.
+struct OldTechEntry {
+    OldTechForm form;
+    int32_t level = 0;
+    double cost = 0, spaces = 0, capacity = 0;
+    int32_t developCost = 0;
 };
-// Save: a stored system (`techSystemID` above 0) or a new one (0). The empty-box checks come
-// first, in the window's order; then every number goes through the number box, a refused one
-// refusing the whole save. The control sheet tick sets 10000 on a new system or one at 0 and
-// otherwise keeps the stored level; "No Special" keeps the stored NoteID; the capacity is
-// written only while its box is shown.
-OldTechSaved saveOldTechSystem(const RaceAccess& access, int32_t techSystemID, const OldTechForm& f);
-
-// Delete after the question; refused (and said) while anything still names the system.
-bool deleteOldTechSystem(const RaceAccess& access, int32_t techSystemID);
+struct OldTechRead {
+    std::optional<OldTechEntry> entry;
+    OldTechBox focus = OldTechBox::None;  // the refused box, with its message
+    std::string message;
+};
+OldTechRead readOldTechForm(const OldTechForm& f);
+// Save: a stored system (`techSystemID` set) or a new one (none); the referee's. The control sheet
+// tick sets 10000 on a new system or one at 0 and otherwise keeps the stored level; "No Special"
+// keeps the stored NoteID; the capacity is written only while its box is shown. `saved` is the
+// row written (none for a stored system that is gone).
+struct SaveOldTechSystem {
+    static constexpr const char* command = "research.saveOldTechSystem";
+    RaceAccess access;
+    TechSystemId techSystemID;
+    OldTechEntry entry;
+    TechSystemId saved;
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 }  // namespace vt::research

@@ -39,13 +39,13 @@ using vt::shorthand::db;
 constexpr int32_t kNoteGovernment = 23;  // systems a government of type 29 researches at no cost
 constexpr int32_t kGovNoteResearch = 29;
 
-std::optional<row::RaceTech> raceTechOf(RaceId raceID, int32_t raceTechID) {
-    if (!raceID || raceTechID == 0) return std::nullopt;
+std::optional<row::RaceTech> raceTechOf(RaceId raceID, RaceTechId raceTechID) {
+    if (!raceID || !raceTechID.real()) return std::nullopt;
     return rows::first<row::RaceTech>(db(), "WHERE RaceTechID = ? AND RaceID = ?", {raceTechID, raceID});
 }
 
-double govResearchCost(int32_t govTypeID) {
-    const row::GovType* g = rules<row::GovType>()->find(GovTypeId(govTypeID));
+double govResearchCost(GovTypeId govTypeID) {
+    const row::GovType* g = rules<row::GovType>()->find(govTypeID);
     return g ? static_cast<float>(g->ResearchCost) : 0.0;
 }
 
@@ -89,7 +89,7 @@ std::optional<RaceFacts> raceFacts(RaceId raceID) {
     if (!raceID) return std::nullopt;
     const auto r = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
     if (!r) return std::nullopt;
-    return RaceFacts{r->RaceID, r->GovTypeID.value(), r->TechLevel, r->SystemID};
+    return RaceFacts{r->RaceID, r->GovTypeID, r->TechLevel, r->SystemID};
 }
 
 
@@ -139,7 +139,7 @@ std::vector<GridRow> researchGrid(const RaceAccess& access, RaceId raceID, bool 
                          [](const Found& a, const Found& b) { return naturalCompare(a.tech->Name, b.tech->Name) < 0; });
         for (const Found& f : found) {
             GridRow r;
-            r.RaceTechID = f.rt.RaceTechID.value();
+            r.RaceTechID = f.rt.RaceTechID;
             r.tech = f.tech->Name;
             r.type = f.type->Description;
             r.progress = actualPoints ? singleText(f.rt.Points) : progressText(f.rt.Points, kTechPoints);
@@ -163,7 +163,7 @@ OlderGrid olderResearchGrid(const RaceAccess& access, RaceId raceID) {
         const row::EconomicLevel* level = rules<row::EconomicLevel>()->find(race->TechLevel + 1);
         if (type && level) {
             GridRow r;
-            r.RaceTechID = -1;
+            r.RaceTechID = RaceTechId(-1);
             r.tech = "Economic Level " +
                      std::to_string(race->ResearchStatus == kLevelReached ? race->TechLevel : race->TechLevel + 1);
             switch (race->ResearchStatus) {
@@ -193,7 +193,7 @@ OlderGrid olderResearchGrid(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
+std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, int32_t techLevel, GovTypeId govTypeID, bool dorvess,
                                       ListKind kind) {
     if (raceID) access.require(raceID, kResearchRefused);
     std::set<int32_t> held, data;
@@ -210,7 +210,7 @@ std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, i
         if (held.count(id)) continue;
         if (kind == ListKind::Research && t.TechLevel > techLevel && !data.count(id)) continue;
         if (kind == ListKind::Give && data.count(id)) continue;
-        if (!(t.DevelopCost > 0 || (govTypeID == kGovNoteResearch && t.NoteID.value() == kNoteGovernment))) continue;
+        if (!(t.DevelopCost > 0 || (govTypeID.value() == kGovNoteResearch && t.NoteID.value() == kNoteGovernment))) continue;
         if (!dorvess && t.DorvessTech) continue;
         if (kind != ListKind::Older && !kzrAllowed(t.KZRStatus)) continue;
         picked.push_back(&t);
@@ -222,7 +222,7 @@ std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, i
     std::vector<NewTechEntry> out;
     out.reserve(picked.size());
     for (const row::TechSystem* t : picked)
-        out.push_back({t->TechSystemID.value(), t->Name + "  (TL" + std::to_string(t->TechLevel) + ")"});
+        out.push_back({t->TechSystemID, t->Name + "  (TL" + std::to_string(t->TechLevel) + ")"});
     return out;
 }
 
@@ -264,7 +264,7 @@ void OrderResearch::apply() {
     if (state == kOrdered) rt.SystemID = systemID;
     rows::insert(db(), rt);
     // Either window's order is owed this month.
-    UpdateRaceResearchCost(raceID);
+    told = UpdateRaceResearchCost(raceID);
     ordered = true;
 }
 
@@ -278,10 +278,10 @@ std::string techNameOf(const row::RaceTech& rt) {
 }  // namespace
 
 // The row's race: a player stops only the research of their own race.
-RaceId StopResearch::race() const { return raceTechOf(raceID, raceTechID.value()) ? raceID : RaceId(); }
+RaceId StopResearch::race() const { return raceTechOf(raceID, raceTechID) ? raceID : RaceId(); }
 
 CommandRefusal StopResearch::check() const {
-    const auto rt = raceTechOf(raceID, raceTechID.value());
+    const auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) return std::string("No current record.");
     if (rt->Researching == kCompleted) return completedRefusal(techNameOf(*rt));
     return std::nullopt;
@@ -289,16 +289,16 @@ CommandRefusal StopResearch::check() const {
 
 std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID) {
     access.require(raceID, kResearchRefused);
-    const auto rt = raceTechOf(raceID, raceTechID.value());
+    const auto rt = raceTechOf(raceID, raceTechID);
     return stopQuestion(rt ? techNameOf(*rt) : std::string());
 }
 
 void StopResearch::apply() {
     removal::removeRecord(db(), "RaceTech", raceTechID.value());
-    UpdateRaceResearchCost(raceID);
+    told = UpdateRaceResearchCost(raceID);
 }
 
-std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, int32_t raceTechID, bool recost) {
+std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID, bool recost) {
     access.require(raceID, kResearchRefused);
     auto rt = raceTechOf(raceID, raceTechID);
     if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
@@ -313,53 +313,33 @@ std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId race
     rows::update(db(), *rt, &row::RaceTech::Type);
     const auto facts = raceFacts(raceID);
     const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt->TechID));
-    const float full = fullCost(t ? t->DevelopCost : 0, type.CostMod, govResearchCost(facts ? facts->GovTypeID : 0));
+    const float full = fullCost(t ? t->DevelopCost : 0, type.CostMod, govResearchCost(facts ? facts->GovTypeID : GovTypeId()));
     TypeChange c;
     c.type = type.Description;
     if (rt->Researching == kOrdered) c.cost = costText(full);
     else c.cost = full - rt->Paid < 0 ? std::string("0") : costText(full - rt->Paid);
-    if (recost) UpdateRaceResearchCost(raceID);
+    if (recost) c.told = UpdateRaceResearchCost(raceID);
     return c;
 }
 
-bool saveTechPoints(const RaceAccess& access, RaceId raceID, int32_t raceTechID, const std::string& text) {
-    if (!raceID) return false;
-    access.require(raceID, kResearchRefused);
+RaceId SaveTechPoints::race() const { return raceTechOf(raceID, raceTechID) ? raceID : RaceId(); }
+
+CommandRefusal SaveTechPoints::check() const {
+    if (!raceTechOf(raceID, raceTechID)) return std::string(kNoRaceTech);
+    return std::nullopt;
+}
+
+void SaveTechPoints::apply() {
     auto rt = raceTechOf(raceID, raceTechID);
-    if (!rt) {
-        dialogs().message(kNoRaceTech);
-        return false;
-    }
-    if (!spaceMasterRights(kNoSMPermission)) return false;
-    std::string message;
-    const auto points = readNumberBox(text, {"Research points", -1000, 1000, false}, &message);
-    if (!points) {
-        dialogs().message(message);
-        return false;
-    }
-    rt->Points = *points;
+    if (!rt) return;
+    rt->Points = points;
     rows::update(db(), *rt, &row::RaceTech::Points);
-    return true;
 }
 
-bool spaceMasterRights(const char* refusal) {
-    if (logon().bSM) return true;
-    if (askSpaceMasterPassword()) return true;
-    dialogs().message(refusal);
-    return false;
-}
-
-bool spaceMasterRights(const RaceAccess& access, const char* refusal) {
-    if (access.spaceMaster() || askSpaceMasterAccess().spaceMaster()) return true;
-    dialogs().message(refusal);
-    return false;
-}
-
-PointsView pointsView() {
-    if (logon().bSM) return PointsView::PointsAndCorrection;
-    if (askSpaceMasterPassword()) return PointsView::PointsOnly;
-    dialogs().message(kNoSMPermission);
-    return PointsView::Refused;
+// Space Master mode shows and corrects; the password shows only.
+PointsView pointsView(const RaceAccess& asked) {
+    if (!asked.spaceMaster()) return PointsView::Refused;
+    return logon().bSM ? PointsView::PointsAndCorrection : PointsView::PointsOnly;
 }
 
 }  // namespace vt::research

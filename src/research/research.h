@@ -8,6 +8,8 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/menuguards.h"
+#include "core/numberbox.h"
 
 namespace vt::research {
 
@@ -23,7 +25,7 @@ inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline const char* kChooseTech = "Please choose a tech to research";
 inline const char* kChooseRace = "Please choose a race";
 inline const char* kNoRaceTech = "No Record of RaceTech in cmdSaveTSProgress_Click";
-inline const char* kNoHeadStart = "You must have Spacemaster permission to give a race a head start";
+inline constexpr const char* kNoHeadStart = "You must have Spacemaster permission to give a race a head start";
 inline const char* kNotSpecified = "Not Specified";
 inline const char* kNoLevelCaption = "No Economic Level Research";
 inline const char* kCompletedText = "Completed";
@@ -54,7 +56,7 @@ std::vector<RaceEntry> researchRaces();
 // such race.
 struct RaceFacts {
     RaceId RaceID;
-    int32_t GovTypeID = 0;
+    GovTypeId GovTypeID;
     int32_t TechLevel = 0;
     SystemId SystemID;  // home system
 };
@@ -68,7 +70,7 @@ std::string progressText(double points, double needed);
 
 // One row of the research grid.
 struct GridRow {
-    int32_t RaceTechID = 0;  // 0 for the empty last row (and for the economic level row of the older window)
+    RaceTechId RaceTechID;  // none for the empty last row (and -1 for the economic level row of the older window)
     std::string tech, type, progress, cost, system;
 };
 // The race's research (RaceTech rows with Researching above 0 whose system and type exist), by
@@ -103,12 +105,12 @@ enum class ListKind {
     Older,     // the older research window: no level bound, no sensor data rule, no KZR switches
 };
 struct NewTechEntry {
-    int32_t TechSystemID = 0;
+    TechSystemId TechSystemID;
     std::string text;  // Name + "  (TL" + level + ")"
 };
 // `raceID` 0 lists for no race (no rows of its own); `govTypeID` 29 also takes note-23 systems
 // whatever their development cost.
-std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, int32_t techLevel, int32_t govTypeID, bool dorvess,
+std::vector<NewTechEntry> newTechList(const RaceAccess& access, RaceId raceID, int32_t techLevel, GovTypeId govTypeID, bool dorvess,
                                       ListKind kind);
 
 // What choosing a New Tech entry shows.
@@ -134,6 +136,7 @@ struct OrderResearch {
     SystemId systemID;
     TechState state = kOrdered;
     bool ordered = false;
+    std::vector<std::string> told;  // what the new cost figure met (the window shows it)
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -148,6 +151,7 @@ struct StopResearch {
     RaceAccess access;
     RaceId raceID;
     RaceTechId raceTechID;
+    std::vector<std::string> told;
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -156,23 +160,32 @@ std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId 
 // The research's next type (after the last the first); the grid's new type and cost texts.
 struct TypeChange {
     std::string type, cost;
+    std::vector<std::string> told;  // what the new cost figure met
 };
 // `recost` also recomputes the month's research cost (the research window; the older one does not).
-std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, int32_t raceTechID, bool recost = true);
-// The Space Master's correction of a research's points (whole text one number). False when
-// refused or when the row is not the race's.
-bool saveTechPoints(const RaceAccess& access, RaceId raceID, int32_t raceTechID, const std::string& text);
+std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID, bool recost = true);
+// The Space Master's correction of a research's points, read from the box through kTechPointsField.
+// The window asks the Space Master password (refusal kNoSMPermission) after check() and before it
+// reads the box.
+inline const NumberField kTechPointsField{"Research points", -1000, 1000, false};
+struct SaveTechPoints {
+    static constexpr const char* command = "research.saveTechPoints";
+    static constexpr const char* notCovered = kResearchRefused;
+    static inline const char* const refereeOnly = kNoSMPermission;
+    RaceAccess access;
+    RaceId raceID;
+    RaceTechId raceTechID;
+    double points = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Rights ----
 
-// Space Master rights for one command: Space Master mode, else the Space Master password; a
-// refusal shows `refusal` and gives false. Asks nothing in Space Master mode.
-bool spaceMasterRights(const char* refusal);
-// The same for an action that holds an access: the Space Master's passes, any other asks for the
-// Space Master password now.
-bool spaceMasterRights(const RaceAccess& access, const char* refusal);
-// The actual points box: who may see the points and who may also correct them.
+// The actual points box: who may see the points and who may also correct them. `asked` is the
+// Space Master's access the window asked for (none when the password was refused).
 enum class PointsView { Refused, PointsOnly, PointsAndCorrection };
-PointsView pointsView();
+PointsView pointsView(const RaceAccess& asked);
 
 }  // namespace vt::research

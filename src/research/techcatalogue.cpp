@@ -24,15 +24,15 @@ using vt::shorthand::db;
 using vt::shorthand::id;
 
 // The first item made of the system; the editor changes it, so a copy.
-std::optional<row::Expendables> expendableOf(int32_t techSystemID) {
+std::optional<row::Expendables> expendableOf(TechSystemId techSystemID) {
     for (const row::Expendables& e : *rules<row::Expendables>())
-        if (e.TechSystemID == TechSystemId(techSystemID)) return e;
+        if (e.TechSystemID == techSystemID) return e;
     return std::nullopt;
 }
 
 // The system as the catalogue holds it (the editor reloads the catalogue after every write).
-std::optional<row::TechSystem> stored(int32_t techSystemID) {
-    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(techSystemID));
+std::optional<row::TechSystem> stored(TechSystemId techSystemID) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techSystemID);
     if (!t) return std::nullopt;
     return *t;
 }
@@ -82,7 +82,7 @@ std::vector<CatalogueEntry> specialTypes() {
     return out;
 }
 
-std::optional<TechForm> showTechSystem(int32_t techSystemID) {
+std::optional<TechForm> showTechSystem(TechSystemId techSystemID) {
     const auto t = stored(techSystemID);
     if (!t) return std::nullopt;
     TechForm f;
@@ -130,8 +130,7 @@ std::optional<TechForm> showTechSystem(int32_t techSystemID) {
     return f;
 }
 
-int32_t newTechSystem(const RaceAccess& access) {
-    access.requireSpaceMaster();
+void NewTechSystem::apply() {
     row::TechSystem t;
     t.Name = kNewTechName;
     t.Code = kNewTechCode;
@@ -143,12 +142,11 @@ int32_t newTechSystem(const RaceAccess& access) {
     writeEdited(t);
     rows::update(db(), t, &row::TechSystem::UserAdded);
     reloadRules();
-    return t.TechSystemID.value();
+    added = t.TechSystemID;
 }
 
-TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechForm& f) {
-    access.requireSpaceMaster();
-    TechSaved out;
+TechRead readTechForm(TechForm f) {
+    TechRead out;
     const std::pair<const std::string*, std::pair<TechBox, const char*>> required[] = {
         {&f.code, {TechBox::Code, kEnterCode}},
         {&f.level, {TechBox::Level, kEnterTechLevel}},
@@ -158,7 +156,7 @@ TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechFor
     };
     for (const auto& [text, refusal] : required)
         if (text->empty()) {
-            dialogs().message(refusal.second);
+            out.message = refusal.second;
             out.focus = refusal.first;
             return out;
         }
@@ -186,32 +184,36 @@ TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechFor
         boxes.push_back({&TechForm::boatBay, TechBox::BoatBay, {"Boat bay points", 0, 100000, false}});
         boxes.push_back({&TechForm::buildSpace, TechBox::BuildSpace, {"Shipyard capacity", 0, kBig, false}});
     }
-    const bool levelZero = f.level == kLevelZero;
-    double level = 0;
-    if (!levelZero) {
-        std::string message;
-        const auto v = readNumberBox(f.level, {"Tech level", 0, 99, true}, &message);
+    TechEntry entry;
+    if (f.level != kLevelZero) {
+        const auto v = readNumberBox(f.level, {"Tech level", 0, 99, true}, &out.message);
         if (!v) {
-            dialogs().message(message);
             out.focus = TechBox::Level;
             return out;
         }
-        level = *v;
+        entry.level = static_cast<int32_t>(*v);
     }
-    std::vector<double> values;
     for (const auto& b : boxes) {
-        std::string message;
-        const auto v = readNumberBox(f.*b.text, b.field, &message);
+        const auto v = readNumberBox(f.*b.text, b.field, &out.message);
         if (!v) {
-            dialogs().message(message);
             out.focus = b.box;
             return out;
         }
-        values.push_back(*v);
+        entry.values.push_back(*v);
     }
+    out.message.clear();
+    entry.form = std::move(f);
+    out.entry = std::move(entry);
+    return out;
+}
 
+void SaveTechSystem::apply() {
+    const TechForm& f = entry.form;
+    const std::vector<double>& values = entry.values;
+    const bool withExpendable = f.expendType > 0;
     auto t = stored(techSystemID);
-    if (!t) return out;
+    // An entry not read from the boxes has no values to write.
+    if (!t || values.size() < (withExpendable ? 12u : 10u)) return;
     auto whole = [](double v) { return static_cast<int32_t>(v); };
     t->Military = f.military;
     t->OffensiveMilitary = f.offensive;
@@ -223,7 +225,7 @@ TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechFor
     t->DorvessTech = f.dorvess;
     t->Name = f.name;
     t->Code = f.code;
-    t->TechLevel = whole(level);
+    t->TechLevel = entry.level;
     t->Cost = static_cast<float>(values[0]);
     t->Spaces = static_cast<float>(values[1]);
     t->DevelopCost = whole(values[2]);
@@ -242,7 +244,7 @@ TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechFor
         auto e = expendableOf(techSystemID);
         if (!e) {
             row::Expendables added;
-            added.TechSystemID = TechSystemId(techSystemID);
+            added.TechSystemID = techSystemID;
             rows::insert(db(), added);
             e = added;
         }
@@ -255,32 +257,33 @@ TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechFor
     }
     writeEdited(*t);
     reloadRules();
-    out.saved = true;
-    return out;
+    saved = true;
 }
 
-bool deleteTechSystem(const RaceAccess& access, int32_t techSystemID) {
-    access.requireSpaceMaster();
+CommandRefusal DeleteTechSystem::check() const {
     const auto t = stored(techSystemID);
-    if (!t) return false;
-    auto refuse = [&](const std::string& reason) {
-        dialogs().message("Cannot delete " + t->Name + " as " + reason);
-        return false;
-    };
+    if (!t) return std::nullopt;
+    auto refuse = [&](const std::string& reason) { return CommandRefusal("Cannot delete " + t->Name + " as " + reason); };
+    const int32_t raw = techSystemID.value();
     const auto tech = rules<row::TechSystem>();
     const bool needed = std::any_of(tech->begin(), tech->end(), [&](const row::TechSystem& o) {
-        return o.TechSystemID != t->TechSystemID && (o.AutoDevelopID == techSystemID || o.AutoDevelopID2 == techSystemID);
+        return o.TechSystemID != t->TechSystemID && (o.AutoDevelopID == raw || o.AutoDevelopID2 == raw);
     });
     if (needed) return refuse("other tech systems have it as a pre-requisite");
-    const std::string itemsOf = "SELECT ExpendID FROM Expendables WHERE TechSystemID = ?";
-    const auto own = removal::plan(db(), "TechSystem", "SELECT ?", {id(techSystemID)});
+    const auto own = removal::plan(db(), "TechSystem", "SELECT ?", {id(raw)});
     if (own.blocked()) return refuse(own.blockedBy);
-    const auto items = removal::plan(db(), "Expendables", itemsOf, {id(techSystemID)});
+    const auto items = removal::plan(db(), "Expendables", "SELECT ExpendID FROM Expendables WHERE TechSystemID = ?", {id(raw)});
     if (items.blocked()) return refuse(items.blockedBy);
-    removal::remove(db(), "Expendables", itemsOf, {id(techSystemID)});
-    removal::remove(db(), "TechSystem", "SELECT ?", {id(techSystemID)});
+    return std::nullopt;
+}
+
+void DeleteTechSystem::apply() {
+    if (!stored(techSystemID)) return;
+    const int32_t raw = techSystemID.value();
+    removal::remove(db(), "Expendables", "SELECT ExpendID FROM Expendables WHERE TechSystemID = ?", {id(raw)});
+    removal::remove(db(), "TechSystem", "SELECT ?", {id(raw)});
     reloadRules();
-    return true;
+    deleted = true;
 }
 
 }  // namespace vt::research

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::research {
 
@@ -46,25 +47,57 @@ struct TechForm {
 };
 
 // The system as the editor shows it, or nullopt when it has no row.
-std::optional<TechForm> showTechSystem(int32_t techSystemID);
+std::optional<TechForm> showTechSystem(TechSystemId techSystemID);
 
-// Adds "New Tech System" at once; its id, or 0 when refused.
-int32_t newTechSystem(const RaceAccess& access);
+// Adds "New Tech System" at once: the referee's. `added` is its id.
+struct NewTechSystem {
+    static constexpr const char* command = "research.newTechSystem";
+    RaceAccess access;
+    TechSystemId added;
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // The boxes of a refused save, in the form's order.
 enum class TechBox { None, Code, Level, Cost, Spaces, DevelopCost, HTK, CSPriority, Targets, CombatBonus, Cargo, XO,
                      BoatBay, Additional, BuildSpace };
-struct TechSaved {
-    bool saved = false;
-    TechBox focus = TechBox::None;  // the box of a refusal, whose message has been shown
+// The boxes read: a single prerequisite in B moved to A, a system with a prerequisite costing
+// nothing to develop, and every number through its field.
+struct TechEntry {
+    TechForm form;
+    int32_t level = 0;
+    std::vector<double> values;  // cost, spaces, development cost, HTK, CS priority, targets, combat
+                                 // bonus, cargo, XO, special value; boat bay and capacity with an item type
 };
-// Writes the boxes into the system. A single prerequisite in B moves to A, and a system with a
-// prerequisite costs nothing to develop. Any box that is not a number in its range refuses the
-// whole save.
-TechSaved saveTechSystem(const RaceAccess& access, int32_t techSystemID, TechForm& form);
+struct TechRead {
+    std::optional<TechEntry> entry;
+    TechBox focus = TechBox::None;  // the refused box, with its message
+    std::string message;
+};
+TechRead readTechForm(TechForm form);
+// Writes the entry into the system: the referee's. Nothing is written for a system that is gone.
+struct SaveTechSystem {
+    static constexpr const char* command = "research.saveTechSystem";
+    RaceAccess access;
+    TechSystemId techSystemID;
+    TechEntry entry;
+    bool saved = false;
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
-// Deletes the system with its expendable item row, unless anything else still names it: then it
-// says what and nothing changes. False when nothing was deleted.
-bool deleteTechSystem(const RaceAccess& access, int32_t techSystemID);
+// Deletes the system with its expendable item row, unless anything else still names it: then
+// check() says what. The referee's; `deleted` says whether a row went.
+struct DeleteTechSystem {
+    static constexpr const char* command = "research.deleteTechSystem";
+    RaceAccess access;
+    TechSystemId techSystemID;
+    bool deleted = false;
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::research

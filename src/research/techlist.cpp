@@ -120,7 +120,7 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
     out.rows.reserve(picked.size());
     for (const row::TechSystem* t : picked) {
         TechListRow r;
-        r.TechSystemID = t->TechSystemID.value();
+        r.TechSystemID = t->TechSystemID;
         r.name = t->Name;
         r.code = t->Code;
         r.level = t->TechLevel == 0 ? std::string("IND2") : std::to_string(t->TechLevel);
@@ -178,11 +178,13 @@ void fillTechReport(const RaceAccess& access, RaceId raceID) {
     }
 }
 
+CommandRefusal printRefusal(RaceId raceID, bool accepted) {
+    if (raceID && !accepted) return std::string(kRefusedTechnology);
+    return std::nullopt;
+}
+
 reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted) {
-    if (raceID && !accepted) {
-        dialogs().message(kRefusedTechnology);
-        return {reports::RunOutcome::Cancelled, 0};
-    }
+    if (printRefusal(raceID, accepted)) return {reports::RunOutcome::Cancelled, 0};
     if (raceID) access.require(raceID);
     reports::ReportRun run;
     run.procedure = "cmdPrint";

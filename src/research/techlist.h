@@ -28,7 +28,7 @@ struct TechListOptions {
 };
 
 struct TechListRow {
-    int32_t TechSystemID = 0;
+    TechSystemId TechSystemID;
     std::string name, code, level, cost, spaces, military, developCost;
 };
 
@@ -59,7 +59,9 @@ std::string removeTechQuestion(const std::string& name, const std::string& raceT
 
 // Fills ReportTech with the race's known tech systems.
 void fillTechReport(const RaceAccess& access, RaceId raceID);
-// Print: the race checks, then the shared report run.
+// Print: the race checks, then the shared report run. The window shows printRefusal first (a
+// race whose choice was refused prints nothing).
+CommandRefusal printRefusal(RaceId raceID, bool accepted);
 reports::RunResult printKnownTech(const RaceAccess& access, RaceId raceID, bool accepted);
 
 }  // namespace vt::research

@@ -54,19 +54,24 @@ std::optional<ModifierTexts> loadModifiers() {
                          NumberText(m->IT2Cost),     NumberText(m->IT3Cost),  NumberText(m->IT4Cost)};
 }
 
-int saveModifiers(const RaceAccess& access, const ModifierTexts& texts) {
-    access.requireSpaceMaster();
-    std::vector<double> values;
+ModifiersRead readModifiers(const ModifierTexts& texts) {
+    ModifiersRead out;
+    ModifierValues values{};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::string message;
-        const auto v = readNumberBox(texts[i], kColumns[i].field, &message);
+        const auto v = readNumberBox(texts[i], kColumns[i].field, &out.message);
         if (!v) {
-            dialogs().message(message);
-            return static_cast<int>(i);
+            out.box = static_cast<int>(i);
+            return out;
         }
-        values.push_back(*v);
+        values[i] = *v;
     }
-    if (!firstRow()) return -1;
+    out.message.clear();
+    out.values = values;
+    return out;
+}
+
+void SaveModifiers::apply() {
+    if (!firstRow()) return;
     std::string sets;
     Params params;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -77,7 +82,6 @@ int saveModifiers(const RaceAccess& access, const ModifierTexts& texts) {
                      " WHERE rowid = (SELECT rowid FROM TechSystemModifiers ORDER BY rowid LIMIT 1)",
                  params);
     reloadRules();
-    return -1;
 }
 
 }  // namespace vt::research

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::research {
 
@@ -17,10 +18,24 @@ using ModifierTexts = std::array<std::string, 9>;
 // The values as plain numbers; nullopt when the table has no row.
 std::optional<ModifierTexts> loadModifiers();
 
-// Writes the nine values into the row (none is created): the Space Master's only, any other access
-// is refused first. Every box must be a number in its range, else nothing is written and the
-// refused box's index is returned after its message. -1 when the save went through (or there is
-// no row).
-int saveModifiers(const RaceAccess& access, const ModifierTexts& texts);
+// The nine boxes read, each through its field: the values, or the first refused box's index with
+// its message.
+using ModifierValues = std::array<double, 9>;
+struct ModifiersRead {
+    std::optional<ModifierValues> values;
+    int box = -1;
+    std::string message;
+};
+ModifiersRead readModifiers(const ModifierTexts& texts);
+
+// Writes the nine values into the row (none is created): the referee's.
+struct SaveModifiers {
+    static constexpr const char* command = "research.saveModifiers";
+    RaceAccess access;
+    ModifierValues values{};
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 }  // namespace vt::research

@@ -10,7 +10,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
@@ -89,7 +88,7 @@ std::optional<RaceRates> raceRates(int32_t techLevel, double constMod) {
     return RaceRates{rounded(r->ModuleRate), rounded(r->MobileRate), rounded(r->PlanetaryRate)};
 }
 
-ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& previous) {
+ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& previous, std::vector<std::string>* told) {
     ComplexCapacity c = previous;
     auto combine = [&] {
         c.construction = c.module + c.mobile;
@@ -99,7 +98,7 @@ ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& 
     };
     auto yard = rows::find<row::Shipyards>(db(), ShipyardId(complexID));
     if (!yard) {
-        dialogs().message(kYardNotRecognised);
+        if (told) told->push_back(kYardNotRecognised);
         combine();
         return c;
     }
@@ -169,7 +168,7 @@ ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t tech
     d.rates = raceRates(techLevel, constMod);
     auto yard = rows::find<row::Shipyards>(db(), ShipyardId(shipyardID));
     if (!yard) {
-        dialogs().message(kNoComplexRecord);
+        d.refusal = kNoComplexRecord;
         return d;
     }
     d.found = true;

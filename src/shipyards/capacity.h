@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "row/ids.h"
 
@@ -17,9 +18,10 @@ struct ComplexCapacity {
     float repair = 0, refit = 0, reactivation = 0, construction = 0;
 };
 inline const char* kYardNotRecognised = "ShipyardID not recognised";
-// `previous` stands in for the figures the complex cannot give (no such complex: the message and
-// the combined figures of the previous free capacities; no build rates row: the previous rates).
-ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& previous = {});
+// `previous` stands in for the figures the complex cannot give (no such complex: kYardNotRecognised
+// into `told` and the combined figures of the previous free capacities; no build rates row: the
+// previous rates).
+ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& previous = {}, std::vector<std::string>* told = nullptr);
 
 // A race's build rates of one shipyard module, one mobile shipyard and planetary industry
 // (BuildRates of the tech level × the construction modifier, halves to even); nullopt without a
@@ -32,6 +34,7 @@ std::optional<RaceRates> raceRates(int32_t techLevel, double constMod);
 // What the shipyard window shows of a complex (its boxes, as text).
 struct ComplexDisplay {
     bool found = false;  // the Shipyards row exists
+    std::string refusal;  // kNoComplexRecord when it does not
     std::string SY, SYM, MS;                   // facility counts
     std::string CC, RC, AC, FAC, RFC, RAC, PF;  // free capacity of each kind of task, "0.0"
     bool surveyed = false;                      // the race knows the complex fleet's system

@@ -184,11 +184,12 @@ void SendToShipyard::apply() {
     const RaceId raceID = race();
     const ShipyardId complexID = firstComplexIn(raceID, systemID);
     summary.clear();
+    told.clear();
     ComplexCapacity cap;
     for (const ShipId shipID : shipIDs) {
         // Only the fleet's own ships go.
         if (!rows::first<row::Ship>(db(), "WHERE ShipID = ? AND FleetID = ?", {shipID, fleetID})) continue;
-        cap = GetComplexCapacity(complexID, cap);
+        cap = GetComplexCapacity(complexID, cap, &told);
         auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
             db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"
                   " WHERE Ship.ShipID = ?",
@@ -214,7 +215,7 @@ void SendToShipyard::apply() {
                         name + " is now under repair. Task Size: %sHS, Repair Rate: %rHS per Turn"};
         } else if (r.cls.RefitClassID.value() > 0) {
             const bool refitModules = game().bMSCanRefit ? moduleSide : cap.module > cap.mobile;
-            const RefitFigures f = refitFigures(r.cls.ShipClassID, r.cls.RefitClassID);
+            const RefitFigures f = refitFigures(r.cls.ShipClassID, r.cls.RefitClassID, &told);
             s = Service{kRefit, cap.refit, 2.0f * (refitModules ? cap.moduleRate : cap.mobileRate),
                         static_cast<float>(f.byDifference ? f.spaces : r.cls.HullSpaces), f.cost, r.cls.RefitClassID,
                         "Unable to create a refit task for " + name + " as there is no available refit capacity.",
@@ -241,7 +242,7 @@ void SendToShipyard::apply() {
                 summary += line + kEnd;
             }
         }
-        cap = GetComplexCapacity(complexID, cap);
+        cap = GetComplexCapacity(complexID, cap, &told);
         orderSmallCraft(r, complexID, fleetID, cap.construction, summary);
     }
     UpdateTurnConstruction();

@@ -31,7 +31,7 @@ double reactivationCost(double maintenanceCost);
 // The fleet window's Shipyard command: the fleet's ships (in list order) go to the race's first
 // complex in `systemID` for repair, refit or reactivation and get their missing standard small
 // craft. Refused with kNoComplexHere; `summary` (set by apply()) is the "Shipyard Summary" the
-// window shows.
+// window shows, after `told` (what the figures met).
 inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
 inline const char* kSummaryTitle = "Shipyard Summary";
 struct SendToShipyard {
@@ -41,6 +41,7 @@ struct SendToShipyard {
     SystemId systemID;
     std::vector<ShipId> shipIDs;
     std::string summary;
+    std::vector<std::string> told;
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

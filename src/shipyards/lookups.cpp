@@ -7,7 +7,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
@@ -100,39 +99,19 @@ bool CheckForShipyardTask(ShipId shipID) {
     return db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID = ?)", {shipID}).toLongOr(0) != 0;
 }
 
-double GetHullCost(ShipClassId shipClassID) {
+double GetHullCost(ShipClassId shipClassID, std::vector<std::string>* told) {
     const auto hulls = rules<row::HullType>();
     const row::HullType* hull =
         hullOf(*hulls, "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?",
                shipClassID);
     if (!hull) {
-        dialogs().message(kNoHullType);
+        if (told) told->push_back(kNoHullType);
         return 0;
     }
     const float spaces = static_cast<float>(
         db().scalar("SELECT HullSpaces FROM ShipClass WHERE ShipClassID = ?", {shipClassID}).toDoubleOr(0));
     // Both are single-precision figures, multiplied and kept in single precision.
     return static_cast<double>(static_cast<float>(static_cast<float>(hull->HullCost) * spaces));
-}
-
-float GetHullSpaceCost(ShipDesignId shipDesignID) {
-    const auto hulls = rules<row::HullType>();
-    const row::HullType* hull = hullOf(*hulls, "SELECT HullTypeID FROM ShipDesign WHERE ShipDesignID = ?", shipDesignID);
-    if (!hull) {
-        dialogs().message(kNoHullType);
-        return 0;
-    }
-    return static_cast<float>(hull->HullCost);
-}
-
-float GetBuildCostFromShip(ShipId shipID) {
-    const Variant cost = db().scalar(
-        "SELECT c.Cost FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID});
-    if (missing(cost)) {
-        dialogs().message(kShipNotKnown);
-        return 0;
-    }
-    return static_cast<float>(cost.toDoubleOr(0));
 }
 
 }  // namespace vt::shipyards

@@ -2,6 +2,7 @@
 // Look-ups about complexes, tasks and hull costs, and the texts the shipyard boxes hold.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "row/ids.h"
 
@@ -36,11 +37,8 @@ int32_t GetShipyardLocation(ShipyardId shipyardID);
 bool CheckForShipyardTask(ShipId shipID);
 
 // The hull cost of a class (its design's hull type's HullCost × the class's HullSpaces, in single
-// precision); "ERROR: Unable to find hull type" and 0 when the chain breaks.
+// precision); 0 and "ERROR: Unable to find hull type" into `told` when the chain breaks.
 inline const char* kNoHullType = "ERROR: Unable to find hull type";
-double GetHullCost(ShipClassId shipClassID);
-float GetHullSpaceCost(ShipDesignId shipDesignID);
-inline const char* kShipNotKnown = "Error: Ship not known in GetBuildCostFromShip";
-float GetBuildCostFromShip(ShipId shipID);
+double GetHullCost(ShipClassId shipClassID, std::vector<std::string>* told = nullptr);
 
 }  // namespace vt::shipyards

@@ -201,6 +201,7 @@ void ShipyardPanel::DisplayComplexInfo() {
     requireShown();
     const int32_t techLevel = static_cast<int32_t>(num(box.TL));
     const ComplexDisplay d = complexDisplay(nShipyardID, nRaceID, techLevel, nConstMod);
+    if (!d.refusal.empty()) notices.push_back(d.refusal);
     if (d.found) {
         box.SY = d.SY;
         box.SYM = d.SYM;
@@ -345,10 +346,10 @@ void ShipyardPanel::chooseTaskType(int index) {
     taskType.current = index;
     if (!taskType.chosen()) return;
     if (const row::TaskType* t = taskTypeRow(taskType.id())) {
-        nTaskTypeID = t->TaskTypeID.value();
+        nTaskTypeID = t->TaskTypeID;
         bShowObsolete = t->ShowObsolete;
     }
-    applyTaskType(nTaskTypeID);
+    applyTaskType(nTaskTypeID.value());
     PopulateClassList();
     if (shown.sc && !sc.items.empty()) chooseSC(0);
     else chooseClass(cls.current);
@@ -365,7 +366,7 @@ void ShipyardPanel::PopulateClassList() {
     refit.clear();
     std::string where = "WHERE RaceID = ?";
     Params ps{nRaceID};
-    switch (nTaskTypeID) {
+    switch (nTaskTypeID.value()) {
         case kBuild: where += " AND DesignTypeID IN (1, 2, 3, 5) AND PrefabID = 0"; break;
         case kBuildStation: where += " AND DesignTypeID IN (4, 8) AND PrefabID = 0"; break;
         case kPrefab: case kAssemble: case kFastAssemble: where += " AND PrefabID > 0"; break;
@@ -445,17 +446,17 @@ void ShipyardPanel::PopulateSCList(int scType) {
 void ShipyardPanel::PopulateShipList() {
     requireShown();
     ship.clear();
-    if (nTaskTypeID == kSmallCraft || nTaskTypeID == kMiscBuild) ship.items.push_back({"Assign to System", 0});
+    if (nTaskTypeID.value() == kSmallCraft || nTaskTypeID.value() == kMiscBuild) ship.items.push_back({"Assign to System", 0});
     std::string where = "WHERE ShipClassID = ?";
     Params ps{nClassID};
-    if (nTaskTypeID == kRepair || nTaskTypeID == kRefit) {
+    if (nTaskTypeID.value() == kRepair || nTaskTypeID.value() == kRefit) {
         where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ?)";
         ps.push_back(nSystemID);
-    } else if (nTaskTypeID == kReactivate) {
+    } else if (nTaskTypeID.value() == kReactivate) {
         where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ? AND ReadinessID = 1)";
         ps.push_back(nSystemID);
     }
-    const bool assembly = nTaskTypeID == kAssemble || nTaskTypeID == kFastAssemble;
+    const bool assembly = nTaskTypeID.value() == kAssemble || nTaskTypeID.value() == kFastAssemble;
     for (const auto& s : rows::select<row::Ship>(db(), where + " ORDER BY ShipName COLLATE NATURALSORT, ShipID", ps))
         ship.items.push_back({assembly && s.Transit ? s.ShipName + " (In Transit)" : s.ShipName, s.ShipID.value()});
     if (!ship.items.empty()) chooseShip(0);

@@ -210,7 +210,7 @@ public:
     ShipyardId nShipyardID;
     SystemId nSystemID;
     double nConstMod = 0;
-    int32_t nTaskTypeID = 0;
+    TaskTypeId nTaskTypeID;
     bool bShowObsolete = false;
     ShipClassId nClassID, nRefitID;
     ShipId nShipID;

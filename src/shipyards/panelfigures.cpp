@@ -81,9 +81,9 @@ void ShipyardPanel::chooseClass(int index) {
 void ShipyardPanel::classFigures() {
     const auto c = rows::find<row::ShipClass>(db(), ShipClassId(cls.id()));
     if (!c) return;
-    const row::TaskType* tt = taskTypeRow(nTaskTypeID);
+    const row::TaskType* tt = taskTypeRow(nTaskTypeID.value());
     const double rate = tt ? tt->Rate : 0;
-    const int32_t kind = nTaskTypeID;
+    const int32_t kind = nTaskTypeID.value();
     const double cost = c->Cost, spaces = c->HullSpaces;
     const bool atmos = c->AtmosphereCapable == 1;
     auto planetFactor = [&](double factor) { box.Cost = plain(num(box.Cost) * factor); };
@@ -100,7 +100,7 @@ void ShipyardPanel::classFigures() {
         if (num(capBox) < num(box.Rate)) box.Rate = capBox;
     };
     auto newUnitCost = [&] {
-        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID)) * 1.2);
+        if (tick.hull) box.Cost = fmt1((cost + 4 * GetHullCost(c->ShipClassID, &notices)) * 1.2);
         else if (tick.first) box.Cost = fmt1(cost * 1.2);
         else box.Cost = fmt1(cost);
     };
@@ -185,7 +185,7 @@ void ShipyardPanel::classFigures() {
     }
     // The unit's name: from the class's pool, or numbered on from the class.
     auto poolName = [&](int32_t nameType) {
-        const std::string name = GetNextShipName(nameType, nRaceID);
+        const std::string name = GetNextShipName(nameType, nRaceID, &notices);
         if (name == kNoMoreNames) {
             // The pool's end is said, never offered as a name.
             notices.push_back(kNoMoreNames);
@@ -218,7 +218,7 @@ void ShipyardPanel::chooseRefit(int index) {
     if (!refit.chosen()) return;
     nRefitID = ShipClassId(refit.id());
     double costDifference = 0, spacesDifference = 0;
-    double cost = CalculateRefitCost(ShipClassId(cls.id()), nRefitID, box.Refit, costDifference, spacesDifference);
+    double cost = CalculateRefitCost(ShipClassId(cls.id()), nRefitID, box.Refit, costDifference, spacesDifference, &notices);
     if (costDifference > 0) {
         cost = costDifference;
         box.Spaces = plain(2 * spacesDifference);
@@ -247,8 +247,8 @@ void ShipyardPanel::chooseSC(int index) {
     const row::Expendables& e = *tech.items().find(ExpendId(sc.id()));
     const row::TechSystem& t = *found;
     nExpendType = e.Type;
-    if (nTaskTypeID >= kSmallCraft && nTaskTypeID <= kMiscBuild) {
-        const bool prep = nTaskTypeID == kPrepFighters;
+    if (nTaskTypeID.value() >= kSmallCraft && nTaskTypeID.value() <= kMiscBuild) {
+        const bool prep = nTaskTypeID.value() == kPrepFighters;
         const double unitCost = prep ? 2 : static_cast<float>(t.Cost), unitSpaces = prep ? 0.1 : static_cast<float>(e.BuildSpace);
         const double n = num(box.Num);
         box.Cost = fmt1(n * unitCost);
@@ -266,7 +266,7 @@ void ShipyardPanel::chooseSC(int index) {
 void ShipyardPanel::chooseShip(int index) {
     ship.current = index;
     if (ship.chosen()) nShipID = ShipId(ship.id());
-    if (nTaskTypeID != kRepair) return;
+    if (nTaskTypeID.value() != kRepair) return;
     const auto s = rows::find<row::Ship>(db(), nShipID);
     if (!s) return;
     if (s->RepairCost > 0) {
@@ -297,7 +297,7 @@ void ShipyardPanel::setFirst(bool on) {
     if (tick.first == on) return;
     tick.first = on;
     if (!on) setHull(false);
-    if (nTaskTypeID == kRefit) chooseRefit(refit.current);
+    if (nTaskTypeID.value() == kRefit) chooseRefit(refit.current);
     else chooseClass(cls.current);
 }
 
@@ -306,13 +306,13 @@ void ShipyardPanel::setHull(bool on) {
     tick.hull = on;
     if (on) {
         if (!tick.first) setFirst(true);
-        else if (nTaskTypeID == kRefit) chooseRefit(refit.current);
+        else if (nTaskTypeID.value() == kRefit) chooseRefit(refit.current);
         else chooseClass(cls.current);
         double tl = 0;
         ReadLeadingNumber(box.TL, tl);
         box.Rate = plain(tl + 5);
     } else {
-        if (nTaskTypeID == kRefit) chooseRefit(refit.current);
+        if (nTaskTypeID.value() == kRefit) chooseRefit(refit.current);
         else chooseClass(cls.current);
     }
 }

@@ -118,7 +118,7 @@ std::optional<SystemId> shipSystem(ShipId shipID) {
 
 std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     refusal.clear();
-    const int32_t kind = nTaskTypeID;
+    const int32_t kind = nTaskTypeID.value();
     const bool toSystem = shown.cboShip && ship.current == 0 && (kind == kSmallCraft || kind == kMiscBuild);
     if (const CommandRefusal r = taskChoicesMade(kind, toSystem)) {
         refusal = *r;

@@ -10,7 +10,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
-#include "core/dialogs.h"
 #include "core/rules/catalogue.h"
 #include "row/HullType.h"
 #include "row/ShipClass.h"
@@ -87,23 +86,18 @@ int32_t GetDesignEngineCost(ShipDesignId shipDesignID) {
 }
 
 double CalculateRefitCost(ShipClassId oldClassID, ShipClassId newClassID, std::string& breakdown, double& costDifference,
-                          double& spacesDifference) {
+                          double& spacesDifference, std::vector<std::string>* told) {
+    auto tell = [told](const char* text) {
+        if (told) told->push_back(text);
+        return 0.0;
+    };
     breakdown = std::string("Breakdown of new systems and cost:") + kCrLf + kCrLf;
     costDifference = 0;
     const auto oldOne = classAndDesign(oldClassID);
-    if (!oldOne) {
-        dialogs().message(kNoOriginalClass);
-        return 0;
-    }
+    if (!oldOne) return tell(kNoOriginalClass);
     const auto newOne = classAndDesign(newClassID);
-    if (!newOne) {
-        dialogs().message(kNoNewClass);
-        return 0;
-    }
-    if (oldOne->cls.HullTypeID != newOne->cls.HullTypeID) {
-        dialogs().message(kDifferentHulls);
-        return 0;
-    }
+    if (!newOne) return tell(kNoNewClass);
+    if (oldOne->cls.HullTypeID != newOne->cls.HullTypeID) return tell(kDifferentHulls);
     if (newOne->cls.HullTypeID.value() == kDifferenceHull) {
         costDifference = newOne->cls.Cost - oldOne->cls.Cost;
         spacesDifference = static_cast<double>(newOne->cls.HullSpaces) - oldOne->cls.HullSpaces;
@@ -111,10 +105,7 @@ double CalculateRefitCost(ShipClassId oldClassID, ShipClassId newClassID, std::s
     }
     // The hull cost basis: the new class's hull spaces × its design's hull type's cost, in single precision.
     const row::HullType* hull = rules<row::HullType>()->find(newOne->design.HullTypeID);
-    if (!hull) {
-        dialogs().message(kHullNotFound);
-        return 0;
-    }
+    if (!hull) return tell(kHullNotFound);
     const double basis = static_cast<float>(static_cast<float>(newOne->cls.HullSpaces) * static_cast<float>(hull->HullCost));
     row::TechSystemModifiers m;
     if (auto mods = rules<row::TechSystemModifiers>(); mods->size() > 0) m = mods->rows().front();
@@ -158,10 +149,10 @@ double CalculateRefitCost(ShipClassId oldClassID, ShipClassId newClassID, std::s
     return total;
 }
 
-RefitFigures refitFigures(ShipClassId oldClassID, ShipClassId newClassID) {
+RefitFigures refitFigures(ShipClassId oldClassID, ShipClassId newClassID, std::vector<std::string>* told) {
     RefitFigures f;
     double costDifference = 0, spacesDifference = 0;
-    f.cost = CalculateRefitCost(oldClassID, newClassID, f.breakdown, costDifference, spacesDifference);
+    f.cost = CalculateRefitCost(oldClassID, newClassID, f.breakdown, costDifference, spacesDifference, told);
     f.spaces = db().scalar("SELECT HullSpaces FROM ShipClass WHERE ShipClassID = ?", {oldClassID}).toDoubleOr(0);
     if (costDifference > 0) {
         f.cost = costDifference;

@@ -3,6 +3,9 @@
 // costs, with its breakdown, and the engine figures the fittings are priced by.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "row/ids.h"
 
 namespace vt::shipyards {
 
@@ -14,9 +17,10 @@ inline constexpr int32_t kDifferenceHull = 14;  // refits between these are pric
 
 // The refit cost in MCr (0 when not priced). `breakdown` is replaced by the header and a line per
 // charge; for hull type 14 `costDifference` and `spacesDifference` take the differences of the
-// two classes (new less old), otherwise `costDifference` is 0 and `spacesDifference` stays.
+// two classes (new less old), otherwise `costDifference` is 0 and `spacesDifference` stays. A
+// class, its design or hull type missing (or two hull types) gives 0 and its text into `told`.
 double CalculateRefitCost(ShipClassId oldClassID, ShipClassId newClassID, std::string& breakdown, double& costDifference,
-                          double& spacesDifference);
+                          double& spacesDifference, std::vector<std::string>* told = nullptr);
 
 // The hull spaces of a design's engines; 0 without engines or design.
 double GetDesignEngineSpaces(ShipDesignId shipDesignID);
@@ -32,6 +36,6 @@ struct RefitFigures {
     double spacesDifference = 0;
     std::string breakdown;
 };
-RefitFigures refitFigures(ShipClassId oldClassID, ShipClassId newClassID);
+RefitFigures refitFigures(ShipClassId oldClassID, ShipClassId newClassID, std::vector<std::string>* told = nullptr);
 
 }  // namespace vt::shipyards

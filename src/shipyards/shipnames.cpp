@@ -13,7 +13,6 @@
 #include "row/ShipNameType.h"
 #include "row/ShipNames.h"
 #include "row/ShipNamesUsed.h"
-#include "core/dialogs.h"
 #include "core/shorthand.h"
 
 namespace vt::shipyards {
@@ -61,9 +60,9 @@ std::set<ShipNameId> namesUsedBy(RaceId raceID) {
 
 bool isNamePoolColumn(const std::string& column) { return poolFlag(column) != nullptr; }
 
-std::string GetNextShipName(long nameTypeID, RaceId raceID) {
+std::string GetNextShipName(long nameTypeID, RaceId raceID, std::vector<std::string>* told) {
     if (nameTypeID == 0) {
-        dialogs().message(kNoNameType);
+        if (told) told->push_back(kNoNameType);
         return {};
     }
     const auto types = rules<row::ShipNameType>();

@@ -11,8 +11,8 @@ inline const char* kNoNameType = "No name type set up for this class";
 inline const char* kNoMoreNames = "No more names in category";
 
 // The first name of the pool that the race has not used; kNoMoreNames when none is left. A name
-// type of 0 is said (kNoNameType) and gives "". Only reads: two calls give the same name.
-std::string GetNextShipName(long nameTypeID, RaceId raceID);
+// type of 0 gives "" and kNoNameType into `told`. Only reads: two calls give the same name.
+std::string GetNextShipName(long nameTypeID, RaceId raceID, std::vector<std::string>* told = nullptr);
 
 // Marks a pool name as used by the race, when it is one it has not used yet.
 void CheckShipName(const std::string& name, RaceId raceID);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -35,17 +36,24 @@ constexpr TechSystemId kMilitaryEngine{22}, kCommercialEngine{19}, kJEngine{169}
 
 int32_t digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
-// The ship with its class and its design (each missing one left empty).
+// The ship with its class and its design (each missing one left empty); the class and design
+// shared, so that the frames of many ships of one class hold one copy of them.
 struct ShipFrame {
-    std::optional<row::Ship> ship;
-    std::optional<row::ShipClass> cls;
-    std::optional<row::ShipDesign> design;
+    std::optional<ShipId> ship;
+    std::shared_ptr<const row::ShipClass> cls;
+    std::shared_ptr<const row::ShipDesign> design;
 };
+template <class T>
+std::shared_ptr<const T> shared(std::optional<T>&& row) {
+    return row ? std::make_shared<const T>(std::move(*row)) : nullptr;
+}
 ShipFrame frameOf(ShipId shipID) {
     ShipFrame f;
-    f.ship = rows::find<row::Ship>(db(), ShipId(shipID));
-    if (f.ship) f.cls = rows::find<row::ShipClass>(db(), f.ship->ShipClassID);
-    if (f.cls) f.design = rows::find<row::ShipDesign>(db(), ShipDesignId(f.cls->DesignID));
+    const std::optional<row::Ship> ship = rows::find<row::Ship>(db(), ShipId(shipID));
+    if (!ship) return f;
+    f.ship = ship->ShipID;
+    f.cls = shared(rows::find<row::ShipClass>(db(), ship->ShipClassID));
+    if (f.cls) f.design = shared(rows::find<row::ShipDesign>(db(), ShipDesignId(f.cls->DesignID)));
     return f;
 }
 ShipDesignId designOf(const ShipFrame& f) { return f.cls ? ShipDesignId(f.cls->DesignID) : ShipDesignId(); }
@@ -340,7 +348,7 @@ int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
     const ShipFrame f = frameOf(shipID);
     // Without a hull nothing is read: the speed is 0.
     if (!f.design) return calculateSpeed(f, {}, {}, turnMode);
-    return calculateSpeed(f, ordersOf(f), destroyedEngines(f.ship->ShipID), turnMode);
+    return calculateSpeed(f, ordersOf(f), destroyedEngines(*f.ship), turnMode);
 }
 
 namespace {
@@ -348,9 +356,9 @@ std::string sheetFromDamage(const ShipFrame& f) {
     std::map<DesignCompOrderId, int32_t> damaged;
     std::map<TechSystemId, int32_t> engines;
     if (f.ship) {
-        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID = ?", {f.ship->ShipID}))
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID = ?", {*f.ship}))
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
-        engines = destroyedEngines(f.ship->ShipID);
+        engines = destroyedEngines(*f.ship);
     }
     return sheetLine(f, ordersOf(f), engines, damaged);
 }
@@ -359,7 +367,7 @@ std::string sheetFromDamage(const ShipFrame& f) {
 std::string UpdateControlSheet(ShipId shipID) {
     const ShipFrame f = frameOf(shipID);
     const std::string line = sheetFromDamage(f);
-    if (f.ship) storeSheet(f.ship->ShipID, line);
+    if (f.ship) storeSheet(*f.ship, line);
     return line;
 }
 
@@ -385,118 +393,128 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     std::map<ShipId, std::string> out;
-    std::map<ShipClassId, std::optional<row::ShipClass>> classes;
-    std::map<ShipDesignId, std::optional<row::ShipDesign>> designs;
+    if (ships.empty()) return out;
+    // Read once per class and design: a month rebuilds the sheets of tens of thousands of ships
+    // of a few hundred classes.
+    std::map<ShipClassId, std::shared_ptr<const row::ShipClass>> classes;
+    std::map<ShipDesignId, std::shared_ptr<const row::ShipDesign>> designs;
     std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders;
     auto frameFor = [&](ShipId ship, ShipClassId classID) {
         ShipFrame f;
-        f.ship.emplace();
-        f.ship->ShipID = ship;
-        f.ship->ShipClassID = classID;
+        f.ship = ship;
         auto cls = classes.find(classID);
-        if (cls == classes.end()) cls = classes.emplace(classID, rows::find<row::ShipClass>(db(), classID)).first;
+        if (cls == classes.end()) cls = classes.emplace(classID, shared(rows::find<row::ShipClass>(db(), classID))).first;
         f.cls = cls->second;
         if (f.cls) {
             const ShipDesignId id = designOf(f);
             auto design = designs.find(id);
-            if (design == designs.end()) design = designs.emplace(id, rows::find<row::ShipDesign>(db(), id)).first;
+            if (design == designs.end()) design = designs.emplace(id, shared(rows::find<row::ShipDesign>(db(), id))).first;
             f.design = design->second;
         }
         return f;
     };
-    // In parts: SQLite binds at most 999 values to one statement.
-    for (size_t i = 0; i < ships.size(); i += kKeysPerPart) {
-        const std::vector<ShipId> part(ships.begin() + static_cast<std::ptrdiff_t>(i),
-                                       ships.begin() + static_cast<std::ptrdiff_t>(std::min(ships.size(), i + kKeysPerPart)));
-        std::vector<ShipId> unknown;
-        for (ShipId ship : part)
-            if (!known.count(ship)) unknown.push_back(ship);
-        const auto [marks, ps] = keyMarks(part);
-        const auto [unknownMarks, unknownPs] = keyMarks(unknown);
-        const std::string in = "(" + marks + ")", unknownIn = "(" + unknownMarks + ")";
-        // A sheet needs of the ship only its id and class: the whole row (its texts among them)
-        // cost more to read than the rest of the rebuild.
-        std::map<ShipId, ShipClassId> read;
-        if (!unknown.empty())
-            for (const ShipAndClass& shipClass :
-                 rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN " + unknownIn, unknownPs))
-                read.emplace(shipClass.ShipID, shipClass.ShipClassID);
-        std::vector<ShipFrame> frames;
-        std::map<ShipId, std::map<DesignCompOrderId, int32_t>> damaged;
-        for (ShipId ship : part) {
-            if (const auto k = known.find(ship); k != known.end()) {
-                frames.push_back(frameFor(ship, k->second.ShipClassID));
-                if (!k->second.damaged.empty()) damaged[ship] = k->second.damaged;
-            } else if (const auto r = read.find(ship); r != read.end()) {
-                frames.push_back(frameFor(ship, r->second));
-            }
-        }
-        if (!unknown.empty())
-            for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN " + unknownIn, unknownPs))
-                damaged[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+    auto ordersFor = [&](const ShipFrame& f) -> const std::vector<row::DesignCompOrder>& {
+        auto o = orders.find(designOf(f));
+        if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
+        return o->second;
+    };
 
-        // As UpdateCompDamage, for every ship of the part at once: per component kind, the damage
-        // records of the rows of the ship's own design (records of another design, from before a
-        // change of class, count for nothing; a ship without its class has none). Only the rows
-        // whose figure changes are written (a damaged ship keeps most of them from month to
-        // month), removed ones first and new ones last, in ship and component order.
-        std::map<ShipId, std::map<int32_t, int32_t>> sums;
-        for (const ShipFrame& f : frames) {
-            if (!f.cls) continue;
-            const auto d = damaged.find(f.ship->ShipID);
-            if (d == damaged.end()) continue;
-            auto o = orders.find(designOf(f));
-            if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
-            for (const row::DesignCompOrder& order : o->second) {
-                const auto n = d->second.find(order.DesignCompOrderID);
-                if (n != d->second.end()) sums[f.ship->ShipID][order.TechSystemID.value()] += n->second;
-            }
+    // The ships not given with their damage: their class and damage records read, a few hundred
+    // a statement (the month gives them all).
+    std::vector<ShipId> unknown;
+    for (ShipId ship : ships)
+        if (!known.count(ship)) unknown.push_back(ship);
+    std::map<ShipId, ShipClassId> read;
+    std::map<ShipId, std::map<DesignCompOrderId, int32_t>> readDamage;
+    // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
+    // more to read than the rest of the rebuild.
+    forEachPart(unknown, [&](const std::string& marks, const Params& ps) {
+        for (const ShipAndClass& shipClass : rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN (" + marks + ")", ps))
+            read.emplace(shipClass.ShipID, shipClass.ShipClassID);
+        for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN (" + marks + ")", ps))
+            readDamage[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
+    });
+    // Each ship that exists with its damage per component row (given or read) and, below, its
+    // totals per component kind, in ship order.
+    struct Rebuilt {
+        ShipFrame frame;
+        const std::map<DesignCompOrderId, int32_t>* damaged;
+        std::map<int32_t, int32_t> sums;
+    };
+    const std::map<DesignCompOrderId, int32_t> none;
+    std::vector<Rebuilt> rebuilt;
+    rebuilt.reserve(ships.size());
+    for (ShipId ship : ships) {
+        if (const auto k = known.find(ship); k != known.end()) {
+            rebuilt.push_back({frameFor(ship, k->second.ShipClassID), &k->second.damaged, {}});
+        } else if (const auto r = read.find(ship); r != read.end()) {
+            const auto d = readDamage.find(ship);
+            rebuilt.push_back({frameFor(ship, r->second), d == readDamage.end() ? &none : &d->second, {}});
         }
-        // Written set-based, as the sheets below: a statement a row grows with the damage a
-        // campaign accumulates.
-        Params gone, changed;
-        std::set<std::pair<ShipId, int32_t>> held;
-        for (const HeldTotal& c : rows::query<HeldTotal>(
-                 db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN " + in, ps)) {
-            held.insert({c.ShipID, c.ComponentID});
-            const auto ship = sums.find(c.ShipID);
-            const auto sum = ship == sums.end() ? std::optional<int32_t>() : [&]() -> std::optional<int32_t> {
-                const auto n = ship->second.find(c.ComponentID);
-                return n == ship->second.end() ? std::nullopt : std::optional<int32_t>(n->second);
-            }();
-            if (!sum)
-                gone.push_back(Variant(c.rowid));
-            else if (*sum != c.Number)
-                changed.insert(changed.end(), {Variant(c.rowid), Variant(*sum)});
-        }
-        deleteByKey("DamagedComponent", "rowid", gone);
-        updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
-        Params added;
-        for (const auto& [ship, kinds] : sums)
-            for (const auto& [kind, number] : kinds)
-                if (!held.count({ship, kind})) added.insert(added.end(), {Variant(ship.value()), Variant(kind), Variant(number)});
-        insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
-
-        Params sheets, sheetsAndMonths;
-        for (const ShipFrame& f : frames) {
-            const ShipId ship = f.ship->ShipID;
-            // The ship's records now hold its sums, its destroyed engines among them.
-            std::map<TechSystemId, int32_t> engines;
-            if (const auto s = sums.find(ship); s != sums.end())
-                for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
-                    if (const auto n = s->second.find(e.value()); n != s->second.end()) engines[e] = n->second;
-            auto o = orders.find(designOf(f));
-            if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
-            const std::string line = sheetLine(f, o->second, engines, damaged[ship]);
-            if (const auto m = months.find(ship); m != months.end())
-                sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
-            else
-                sheets.insert(sheets.end(), {Variant(ship.value()), line});
-            out[ship] = line;
-        }
-        updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, sheetsAndMonths);
-        updateByKey("Ship", "ShipID", {"CurrentControl"}, sheets);
     }
+
+    // As UpdateCompDamage, for every ship at once: per component kind, the damage records of the
+    // rows of the ship's own design (records of another design, from before a change of class,
+    // count for nothing; a ship without its class has none). Only the rows whose figure changes
+    // are written (a damaged ship keeps most of them from month to month), removed ones first and
+    // new ones last, in ship and component order.
+    for (Rebuilt& r : rebuilt) {
+        if (!r.frame.cls || r.damaged->empty()) continue;
+        for (const row::DesignCompOrder& order : ordersFor(r.frame)) {
+            const auto n = r.damaged->find(order.DesignCompOrderID);
+            if (n != r.damaged->end()) r.sums[order.TechSystemID.value()] += n->second;
+        }
+    }
+    auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
+        const auto at = std::lower_bound(rebuilt.begin(), rebuilt.end(), ship, [](const Rebuilt& r, ShipId id) { return *r.frame.ship < id; });
+        return at != rebuilt.end() && *at->frame.ship == ship ? &*at : nullptr;
+    };
+    // The ships' totals held now, read through a keyed temporary table in one statement, and
+    // written set-based, as the sheets below: a statement a row, or a statement a few hundred
+    // ships, grows with the damage a campaign accumulates.
+    db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");
+    Params keys;
+    keys.reserve(ships.size());
+    for (ShipId ship : ships) keys.push_back(Variant(ship.value()));
+    insertRows("INSERT INTO temp.SheetShip (ShipID) VALUES", 1, keys);
+    const std::vector<HeldTotal> heldTotals = rows::query<HeldTotal>(
+        db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
+    db().execute("DELETE FROM temp.SheetShip");
+    Params gone, changed;
+    std::set<std::pair<ShipId, int32_t>> held;
+    for (const HeldTotal& c : heldTotals) {
+        held.insert({c.ShipID, c.ComponentID});
+        const Rebuilt* r = rebuiltOf(c.ShipID);
+        const auto n = r ? r->sums.find(c.ComponentID) : std::map<int32_t, int32_t>::const_iterator();
+        if (!r || n == r->sums.end())
+            gone.push_back(Variant(c.rowid));
+        else if (n->second != c.Number)
+            changed.insert(changed.end(), {Variant(c.rowid), Variant(n->second)});
+    }
+    deleteByKey("DamagedComponent", "rowid", gone);
+    updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
+    Params added;
+    for (const Rebuilt& r : rebuilt)
+        for (const auto& [kind, number] : r.sums)
+            if (!held.count({*r.frame.ship, kind})) added.insert(added.end(), {Variant(r.frame.ship->value()), Variant(kind), Variant(number)});
+    insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
+
+    Params sheets, sheetsAndMonths;
+    for (const Rebuilt& r : rebuilt) {
+        const ShipId ship = *r.frame.ship;
+        // The ship's records now hold its sums, its destroyed engines among them.
+        std::map<TechSystemId, int32_t> engines;
+        for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
+            if (const auto n = r.sums.find(e.value()); n != r.sums.end()) engines[e] = n->second;
+        std::string line = sheetLine(r.frame, ordersFor(r.frame), engines, *r.damaged);
+        if (const auto m = months.find(ship); m != months.end())
+            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
+        else
+            sheets.insert(sheets.end(), {Variant(ship.value()), line});
+        out.emplace_hint(out.end(), ship, std::move(line));
+    }
+    updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, sheetsAndMonths);
+    updateByKey("Ship", "ShipID", {"CurrentControl"}, sheets);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // the fleets and then their ships: read once and walked beside the fleets, in place of a statement
 // per fleet. A reading is stale once a step writes the columns it holds.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct FleetShip {
 // Every ship of the race's fleets (destroyed ones and those without a class included), by fleet,
 // then as a fleet's ships are indexed (datagroup, then ship): the order the fleet's sums add them.
 std::vector<FleetShip> readFleetShips(RaceId raceID);
+// The same for each of the races, in one walk of the ship table (each race's reading as above).
+// A race's steps write only its own fleets' ships, so the readings of the races after it stay
+// fresh while it runs.
+std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId>& races);
 
 // The ships of one fleet in a reading: [first, last) of its contiguous run, found from `at`, which
 // moves past them; fleets must be asked for in fleet order.

@@ -44,8 +44,8 @@ void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& prog
             MapGroupCollection s;
             s.IconColour = rgb(r.Red, r.Green, r.Blue);
             s.SideName = r.RaceTitle;
-            s.SideRaceID = r.RaceID.value();
-            MapGroupCollection& added = sides.add(std::move(s), idKey(r.RaceID.value()));
+            s.SideRaceID = r.RaceID;
+            MapGroupCollection& added = sides.add(std::move(s), idKey(r.RaceID));
             added.LoadAllGroups(*this);
         }
     });
@@ -53,13 +53,13 @@ void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& prog
 
 MapGroupCollection* BattleMap::side(RaceId raceID) { return sides.find(idKey(raceID)); }
 
-MapGroupCollection* BattleMap::sideOfGroup(int32_t id) {
+MapGroupCollection* BattleMap::sideOfGroup(MapGroupId id) {
     for (MapGroupCollection& s : sides)
         if (s.CheckForGroup(id)) return &s;
     return nullptr;
 }
 
-MapGroup* BattleMap::group(int32_t id) {
+MapGroup* BattleMap::group(MapGroupId id) {
     MapGroupCollection* s = sideOfGroup(id);
     return s ? &s->item(idKey(id)) : nullptr;
 }
@@ -73,7 +73,7 @@ CombatSides combatSides(BattleMap& m) {
     for (const MapGroupCollection& side : m.sides) {
         const bool own = side.SideRaceID == m.viewRaceID;
         // Side B is every race the viewer does not hold friendly, whatever that race thinks of it.
-        if (!own && CheckRelationshipFriendly(RaceId(m.viewRaceID), RaceId(side.SideRaceID))) continue;
+        if (!own && CheckRelationshipFriendly(m.viewRaceID, side.SideRaceID)) continue;
         for (const MapGroup& g : side) {
             if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
             for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
@@ -88,8 +88,8 @@ MapGroup* BattleMap::selected() {
 }
 
 ContactLists BattleMap::contactLists() {
-    return [this](int32_t race) -> RaceContacts* {
-        MapGroupCollection* s = side(RaceId(race));
+    return [this](RaceId race) -> RaceContacts* {
+        MapGroupCollection* s = side(race);
         return s ? &s->CurrentContacts : nullptr;
     };
 }
@@ -118,14 +118,14 @@ void BattleMap::UpdateSensorStatus() {
 int32_t BattleMap::CheckSensorStatus(int32_t X, int32_t Y) const {
     int32_t best = 0;
     for (const MapGroupCollection& s : sides) {
-        if (s.SideRaceID != viewRaceID && !CheckRelationshipFriendly(RaceId(s.SideRaceID), RaceId(viewRaceID))) continue;
+        if (s.SideRaceID != viewRaceID && !CheckRelationshipFriendly(s.SideRaceID, viewRaceID)) continue;
         best = std::max(best, s.CheckSenStatus(*this, X, Y));
         if (best == 4) return 4;
     }
     return best;
 }
 
-void BattleMap::CheckAllSystemsSensorStatus(int32_t groupRace, SystemId sys, int32_t X, int32_t Y, int32_t gid) {
+void BattleMap::CheckAllSystemsSensorStatus(RaceId groupRace, SystemId sys, int32_t X, int32_t Y, MapGroupId gid) {
     for (MapGroupCollection& s : sides)
         if (s.SideRaceID != groupRace) s.CheckAllSysSenStatus(*this, X, Y, sys, gid, groupRace);
 }
@@ -138,11 +138,11 @@ std::vector<GroupEntry> BattleMap::DisplayAllSysGroups(SystemId sys) const {
     std::vector<GroupEntry> out;
     if (const MapGroupCollection* own = sides.find(idKey(viewRaceID)))
         for (const MapGroup& g : *own)
-            if (g.GroupSystemID == sys.value()) out.push_back({g.GroupName, g.MapGroupID});
+            if (g.GroupSystemID == sys) out.push_back({g.GroupName, g.MapGroupID});
     for (const MapGroupCollection& s : sides) {
         if (s.SideRaceID == viewRaceID) continue;
         for (const MapGroup& g : s) {
-            if (g.GroupSystemID != sys.value()) continue;
+            if (g.GroupSystemID != sys) continue;
             if (g.AutoVisibleToViewRace) out.push_back({g.GroupName, g.MapGroupID});
             else if (g.SensorStatus > 0) out.push_back({g.Designation, g.MapGroupID});
         }
@@ -184,31 +184,30 @@ bool BattleMap::DeleteShip(ShipId shipID) {
     return false;
 }
 
-bool BattleMap::FollowShipChanges(const std::vector<int64_t>& shipIDs) {
+bool BattleMap::FollowShipChanges(const std::vector<ShipId>& shipIDs) {
     bool changed = false;
-    for (const int64_t id64 : shipIDs) {
-        const auto id = static_cast<int32_t>(id64);
+    for (const ShipId id : shipIDs) {
         bool held = false;
         for (const MapGroupCollection& s : sides)
-            for (const MapGroup& g : s) held = held || g.CheckForShip(ShipId(id));
+            for (const MapGroup& g : s) held = held || g.CheckForShip(id);
         if (!held) continue;
-        if (rows::find<row::Ship>(db(), ShipId(id)))
-            changed = DamageShip(ShipId(id), supply::GetCurrentControlFromShip(ShipId(id))) || changed;
+        if (rows::find<row::Ship>(db(), id))
+            changed = DamageShip(id, supply::GetCurrentControlFromShip(id)) || changed;
         else
-            changed = DeleteShip(ShipId(id)) || changed;
+            changed = DeleteShip(id) || changed;
     }
     return changed;
 }
 
-bool BattleMap::FollowGroupSystems(const std::vector<int64_t>& groupIDs) {
+bool BattleMap::FollowGroupSystems(const std::vector<MapGroupId>& groupIDs) {
     bool changed = false;
-    const std::set<int64_t> wanted(groupIDs.begin(), groupIDs.end());
+    const std::set<MapGroupId> wanted(groupIDs.begin(), groupIDs.end());
     for (MapGroupCollection& s : sides)
         for (MapGroup& g : s) {
             if (!wanted.empty() && !wanted.count(g.MapGroupID)) continue;
-            const auto row = rows::find<row::MapGroup>(db(), MapGroupId(g.MapGroupID));
-            if (!row || row->SystemID.value() == g.GroupSystemID) continue;
-            g.GroupSystemID = row->SystemID.value();
+            const auto row = rows::find<row::MapGroup>(db(), g.MapGroupID);
+            if (!row || row->SystemID == g.GroupSystemID) continue;
+            g.GroupSystemID = row->SystemID;
             // What the map last read of the row, so that its save writes no stale system back.
             if (auto known = s.stored.find(g.MapGroupID); known != s.stored.end()) known->second.SystemID = g.GroupSystemID;
             changed = true;
@@ -270,8 +269,8 @@ std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, RaceId raceID
              db(),
              "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND "
              "RaceSysSurvey.RaceID = ? ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
-             {GameId(game().nGameID), RaceId(raceID)}))
-        out.push_back({s.SystemID.value(), r.Name});
+             {GameId(game().nGameID), raceID}))
+        out.push_back({s.SystemID, r.Name});
     return out;
 }
 
@@ -279,13 +278,13 @@ std::vector<RaceEntry> battleRaces() {
     std::vector<RaceEntry> out;
     for (const row::Race& r :
          rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)}))
-        out.push_back({r.RaceID.value(), r.RaceTitle});
+        out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
 MapRaceChoice chooseMapRace(RaceId raceID) {
     MapRaceChoice out;
-    if (!rows::find<row::Race>(db(), RaceId(raceID))) {
+    if (!rows::find<row::Race>(db(), raceID)) {
         out.refusal = kNoRaceRecord;
         return out;
     }
@@ -295,7 +294,7 @@ MapRaceChoice chooseMapRace(RaceId raceID) {
 }
 
 std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID) {
-    auto r = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {RaceId(raceID), SystemId(systemID)});
+    auto r = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
     if (!r) return std::nullopt;
     return StoredView{r->ZoomLevel > 0 ? r->ZoomLevel : 1, r->ViewXcor, r->ViewYcor};
 }

@@ -38,12 +38,12 @@ inline constexpr int32_t kMovingDetector = 7;
 
 class MapGroup : public Keyed<Ship> {
 public:
-    int32_t MapGroupID = 0;
+    MapGroupId MapGroupID;
     std::string GroupName;
-    int32_t GroupSystemID = 0;
-    int32_t FleetID = 0;
+    SystemId GroupSystemID;
+    FleetId FleetID;
     bool MainGroup = false;
-    int32_t ParentRaceID = 0;
+    RaceId ParentRaceID;
     int32_t Xcor = 0, Ycor = 0;
     int32_t Course = 0, NewCourse = 0, Speed = 0, SetTurnRate = 0;
     int32_t DestX = 0, DestY = 0;
@@ -54,11 +54,11 @@ public:
     // What the last reading of its ships that changed its speed said (empty when none).
     std::string LoadingNote;
     // The order its ships transit a warp point in, as last set (tactical/transit.h).
-    std::vector<int32_t> TransitShips;
+    std::vector<ShipId> TransitShips;
 
     // Reads the group's ships with their lists. A stored speed above the slowest ship's is
     // lowered to it; the message is returned (empty when none) so the caller can tell it.
-    std::string LoadAllShips(const std::string& raceName, int32_t mgid = 0);
+    std::string LoadAllShips(const std::string& raceName, MapGroupId mgid = {});
     Ship& Add(Ship ship);
     bool CheckForShip(ShipId shipID) const;
     bool RemoveShip(ShipId shipID);
@@ -74,7 +74,7 @@ public:
     bool CheckForSetMaxSpeed(int32_t speed) const;
     bool CheckForSpecifiedTurnRate(int32_t rate) const;
     // Datalinked partners of a ship: "Ship (DD Class) - Group[ - 2.50 LS]".
-    void PopulateDGMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const;
+    void PopulateDGMembers(DatagroupId dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const;
     std::string SortClassData(bool csv) const;
     std::string SortEngineStrengths(bool csv) const;
     // What the viewing race's sensors tell of a detected group (empty for a status outside 1 to 4).
@@ -97,7 +97,7 @@ struct RangeDisplays {
 
 class MapGroupCollection : public Keyed<MapGroup> {
 public:
-    int32_t SideRaceID = 0;
+    RaceId SideRaceID;
     std::string SideName;
     int32_t IconColour = 0;
     bool AlliedToViewingRace = false;
@@ -105,12 +105,14 @@ public:
     // Each MapGroup row as this window last read or wrote it: a save writes only the groups that
     // changed and deletes only rows this window knew, so other windows' rows and edits stay.
     struct StoredRow {
-        int32_t SystemID = 0, FleetID = 0, Course = 0, Speed = 0, NewCourse = 0, Xcor = 0, Ycor = 0, DestX = 0, DestY = 0;
+        SystemId SystemID;
+        FleetId FleetID;
+        int32_t Course = 0, Speed = 0, NewCourse = 0, Xcor = 0, Ycor = 0, DestX = 0, DestY = 0;
         std::string Name;
         bool MainGroup = false;
         bool operator==(const StoredRow&) const = default;
     };
-    std::map<int32_t, StoredRow> stored;
+    std::map<MapGroupId, StoredRow> stored;
 
     // The race's groups from their MapGroup rows (ships are loaded per system).
     void LoadAllGroups(BattleMap& m);
@@ -119,17 +121,17 @@ public:
     // Writes every group and deletes the rows of the side's groups that are gone.
     void SaveAllGroups();
     void LoadSystemShips(SystemId systemID, std::vector<std::string>* messages = nullptr);
-    bool CheckForGroup(int32_t groupID) const;
+    bool CheckForGroup(MapGroupId groupID) const;
     // On-screen distance (twips) to the nearest group; `groupID` is set to it when there is one.
-    int32_t CheckNearestGroup(const MapView& v, double x, double y, int32_t& groupID) const;
+    int32_t CheckNearestGroup(const MapView& v, double x, double y, MapGroupId& groupID) const;
     bool FindShipCoordinates(ShipId shipID, double& X, double& Y) const;
-    void PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const;
+    void PopulateDataGroupMembers(DatagroupId dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const;
     // Moves every group through the impulses.
     void MoveShips(BattleMap& m, int32_t impulses);
     void UpdateSenStatus(BattleMap& m);
     int32_t CheckSenStatus(const BattleMap& m, int32_t X, int32_t Y) const;
-    void CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, SystemId systemID, int32_t groupID, int32_t groupRace);
-    void SetAlliedStatus(int32_t viewRace);
+    void CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, SystemId systemID, MapGroupId groupID, RaceId groupRace);
+    void SetAlliedStatus(RaceId viewRace);
     void SetBestGroupSensors();
     bool DelShip(ShipId shipID);
     bool UpdateShipDamage(ShipId shipID, const std::string& controlSheet);
@@ -138,7 +140,7 @@ public:
 // A list entry of a group: its text and MapGroupID.
 struct GroupEntry {
     std::string text;
-    int32_t MapGroupID = 0;
+    MapGroupId MapGroupID;
 };
 
 struct BattleMap {
@@ -147,21 +149,21 @@ struct BattleMap {
     SystemItems items;
     std::unique_ptr<TacUniverse> universe;
     bool allSensors = false;
-    int32_t viewRaceID = 0;
-    int32_t systemID = 0;
-    int32_t groupID = 0;      // the selected group
+    RaceId viewRaceID;
+    SystemId systemID;
+    MapGroupId groupID;       // the selected group
     std::string groupSide;    // its side's key
     int32_t contactNumber = 1;
     bool newContact = false;
-    int32_t lastMapGroupID = 0;
+    MapGroupId lastMapGroupID;
     // The selected group's course after a move turned it (for the heading label).
     std::optional<int32_t> selectedHeading;
 
     // One side per race of the current game, by title, with its groups.
     void LoadAllRaces(const std::function<void(const std::string&)>& progress = {});
     MapGroupCollection* side(RaceId raceID);
-    MapGroupCollection* sideOfGroup(int32_t groupID);
-    MapGroup* group(int32_t groupID);
+    MapGroupCollection* sideOfGroup(MapGroupId groupID);
+    MapGroup* group(MapGroupId groupID);
     MapGroup* selected();
     ContactLists contactLists();
     // The ships of every side's groups in the system; the messages of the viewing race's groups
@@ -170,7 +172,7 @@ struct BattleMap {
     std::set<std::string> toldOnLoading;
     void UpdateSensorStatus();
     int32_t CheckSensorStatus(int32_t X, int32_t Y) const;
-    void CheckAllSystemsSensorStatus(int32_t groupRace, SystemId systemID, int32_t X, int32_t Y, int32_t groupID);
+    void CheckAllSystemsSensorStatus(RaceId groupRace, SystemId systemID, int32_t X, int32_t Y, MapGroupId groupID);
     void SetAllGroupBestSensors();
     // The groups of the system as the viewing race sees them: its own first, then those of other
     // sides it always sees (by name) or has detected (by designation).
@@ -186,11 +188,11 @@ struct BattleMap {
     // Ships of the map whose rows changed elsewhere (a volley's damage, a deleted ship): one that
     // is gone leaves its group, any other takes its stored control sheet. True when a ship of the
     // map changed.
-    bool FollowShipChanges(const std::vector<int64_t>& shipIDs);
+    bool FollowShipChanges(const std::vector<ShipId>& shipIDs);
     // Groups whose rows another window moved to another system (their fleet's move): they take
     // the stored system, their place and orders on the map kept. All groups when `groupIDs` is
     // empty. True when one changed system.
-    bool FollowGroupSystems(const std::vector<int64_t>& groupIDs);
+    bool FollowGroupSystems(const std::vector<MapGroupId>& groupIDs);
     void draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const;
 };
 
@@ -198,7 +200,7 @@ struct BattleMap {
 // its groups less than 2,200 map units away on both axes (any system), and the ships of the shown
 // system's groups of every side not friendly to it less than 15,200 away. Empty without a group.
 struct CombatSides {
-    std::vector<int32_t> one, two;
+    std::vector<ShipId> one, two;
 };
 CombatSides combatSides(BattleMap& m);
 // The sensor status and designation of a group in the shown system as the viewing race sees it.
@@ -233,10 +235,10 @@ bool UpdateGroupSpeed(BattleMap& m, MapGroup& g, int32_t speedType, const std::v
 bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rateOfTurn, int32_t newCourse, const std::vector<std::string>& names);
 // The question before a ship moves into a faster group, which slows the group to it; none when the
 // ship keeps up.
-std::optional<std::string> transferQuestion(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID);
+std::optional<std::string> transferQuestion(MapGroupCollection& side, MapGroupId sendID, MapGroupId receiveID, ShipId shipID);
 // Moves a ship between two groups of a side (asked first: transferQuestion), slowing the receiver
 // for a slower ship. All or nothing: a failure leaves both groups and the receiver's speed.
-bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID);
+bool TransferShip(MapGroupCollection& side, MapGroupId sendID, MapGroupId receiveID, ShipId shipID);
 
 // ---- The clock -----------------------------------------------------------------------------------
 
@@ -254,17 +256,17 @@ struct TacClock {
 // One line per detected group, its best contact, marked new or changed against the side's old
 // contacts, which then take a copy of the current ones.
 std::vector<Line> ListContacts(BattleMap& m, RaceId listRaceID);
-int32_t ReturnBestContact(const RaceContacts& contacts, int32_t groupID);
+int32_t ReturnBestContact(const RaceContacts& contacts, MapGroupId groupID);
 
 // ---- View memory and lists of the window ---------------------------------------------------------
 
 struct SystemEntry {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     std::string Name;
 };
 std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, RaceId raceID);
 struct RaceEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string RaceTitle;
 };
 std::vector<RaceEntry> battleRaces();

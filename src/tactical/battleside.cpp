@@ -86,7 +86,7 @@ void rateGroup(BattleMap& m, const MapGroupCollection& side, MapGroup& g, bool o
         // The shown system's sensor items of the viewing race and of races friendly towards it.
         for (const SystemItem& i : m.items) {
             if (i.SensorType <= 1 || i.RaceID == g.ParentRaceID) continue;
-            if (i.RaceID != m.viewRaceID && !CheckRelationshipFriendly(RaceId(i.RaceID), RaceId(m.viewRaceID))) continue;
+            if (i.RaceID != m.viewRaceID && !CheckRelationshipFriendly(i.RaceID, m.viewRaceID)) continue;
             q = std::max(q, contactQuality(i.SensorType, i.Xcor, i.Ycor, g.Xcor, g.Ycor));
             if (q == 4) break;
         }
@@ -103,17 +103,17 @@ void MapGroupCollection::LoadAllGroups(BattleMap& m) {
                 stored.clear();
         for (const auto& [r, f] : rows::join<row::MapGroup, row::Fleet>(
                  db(), "MapGroup JOIN Fleet ON Fleet.FleetID = MapGroup.FleetID WHERE Fleet.RaceID = ?",
-                 {RaceId(SideRaceID)})) {
+                 {SideRaceID})) {
             MapGroup g;
-            g.MapGroupID = r.MapGroupID.value();
+            g.MapGroupID = r.MapGroupID;
             g.GroupName = r.MapGroupName;
             g.Course = roundEven(r.Course);
             g.Speed = r.Speed;
             g.Xcor = r.Xcor, g.Ycor = r.Ycor;
             g.NewCourse = r.NewCourse;
-            g.GroupSystemID = r.SystemID.value();
+            g.GroupSystemID = r.SystemID;
             g.MainGroup = r.MainGroup;
-            g.FleetID = r.FleetID.value();
+            g.FleetID = r.FleetID;
             g.DestX = r.DestX, g.DestY = r.DestY;
             MapGroup& added = Add(m, std::move(g));
             stored[added.MapGroupID] = storedOf(added);
@@ -125,13 +125,13 @@ MapGroup& MapGroupCollection::Add(BattleMap& m, MapGroup g) {
     g.ParentRaceID = SideRaceID;
     g.Designation.clear();
     g.AutoVisibleToViewRace = SideRaceID == m.viewRaceID;
-    if (g.MapGroupID == 0) {
+    if (!g.MapGroupID) {
         row::MapGroup r;
-        r.FleetID = FleetId(g.FleetID);
-        r.SystemID = SystemId(g.GroupSystemID);
+        r.FleetID = g.FleetID;
+        r.SystemID = g.GroupSystemID;
         r.MapGroupName = g.GroupName;
         rows::insert(db(), r);
-        g.MapGroupID = r.MapGroupID.value();
+        g.MapGroupID = r.MapGroupID;
         m.lastMapGroupID = g.MapGroupID;
         // The new row holds only these; the next save writes the rest.
         MapGroup bare;
@@ -151,20 +151,20 @@ void MapGroupCollection::SaveAllGroups() {
                 ++it;
                 continue;
             }
-            removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {Variant(static_cast<long>(it->first))}, "this task group");
+            removal::removeOrRaise(db(), "MapGroup", "SELECT ?", {it->first}, "this task group");
             it = stored.erase(it);
         }
         for (MapGroup& g : *this) {
             const Stored now = storedOf(g);
             auto known = stored.find(g.MapGroupID);
-            auto row = rows::find<row::MapGroup>(db(), MapGroupId(g.MapGroupID));
+            auto row = rows::find<row::MapGroup>(db(), g.MapGroupID);
             if (row && known != stored.end() && known->second == now) continue;  // unchanged
             row::MapGroup r = row ? *row : row::MapGroup{};
             // The map never moves a group to another system: the system and fleet a row gained
             // elsewhere while the map was open (its fleet's move) are kept.
             const bool placedHere = !row || known == stored.end();
-            if (placedHere || known->second.SystemID != g.GroupSystemID) r.SystemID = SystemId(g.GroupSystemID);
-            if (placedHere || known->second.FleetID != g.FleetID) r.FleetID = FleetId(g.FleetID);
+            if (placedHere || known->second.SystemID != g.GroupSystemID) r.SystemID = g.GroupSystemID;
+            if (placedHere || known->second.FleetID != g.FleetID) r.FleetID = g.FleetID;
             r.MapGroupName = g.GroupName;
             r.Course = g.Course;
             r.Speed = g.Speed;
@@ -184,16 +184,16 @@ void MapGroupCollection::SaveAllGroups() {
 
 void MapGroupCollection::LoadSystemShips(SystemId systemID, std::vector<std::string>* messages) {
     for (MapGroup& g : *this)
-        if (g.GroupSystemID == systemID.value()) {
+        if (g.GroupSystemID == systemID) {
             // A group slowed by an earlier reading keeps its note for a viewer who has not heard it.
             if (const std::string msg = g.LoadAllShips(SideName); !msg.empty()) g.LoadingNote = msg;
             if (!g.LoadingNote.empty() && messages) messages->push_back(g.LoadingNote);
         }
 }
 
-bool MapGroupCollection::CheckForGroup(int32_t groupID) const { return contains(idKey(groupID)); }
+bool MapGroupCollection::CheckForGroup(MapGroupId groupID) const { return contains(idKey(groupID)); }
 
-int32_t MapGroupCollection::CheckNearestGroup(const MapView& v, double x, double y, int32_t& groupID) const {
+int32_t MapGroupCollection::CheckNearestGroup(const MapView& v, double x, double y, MapGroupId& groupID) const {
     int32_t best = 10000000;
     for (const MapGroup& g : *this) {
         const double dx = std::fabs(v.sx(g.Xcor) - x) / 1000, dy = std::fabs(v.sy(g.Ycor) - y) / 1000;
@@ -213,7 +213,7 @@ bool MapGroupCollection::FindShipCoordinates(ShipId shipID, double& X, double& Y
     return false;
 }
 
-void MapGroupCollection::PopulateDataGroupMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X,
+void MapGroupCollection::PopulateDataGroupMembers(DatagroupId dg, std::vector<Line>& out, ShipId exShipID, int32_t X,
                                                   int32_t Y) const {
     for (const MapGroup& g : *this) g.PopulateDGMembers(dg, out, exShipID, X, Y);
 }
@@ -283,14 +283,14 @@ int32_t MapGroupCollection::CheckSenStatus(const BattleMap& m, int32_t X, int32_
     return best;
 }
 
-void MapGroupCollection::CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, SystemId systemID, int32_t groupID,
-                                              int32_t groupRace) {
+void MapGroupCollection::CheckAllSysSenStatus(BattleMap& m, int32_t X, int32_t Y, SystemId systemID, MapGroupId groupID,
+                                              RaceId groupRace) {
     for (const MapGroup& g : *this) {
-        if (g.GroupSystemID != systemID.value()) continue;
+        if (g.GroupSystemID != systemID) continue;
         const int32_t q = groupQuality(g.GetBestSensorType(), GetDistanceFromLong(X, Y, g.Xcor, g.Ycor));
         if (q <= 0) continue;
-        if (MapGroupCollection* s = m.side(RaceId(g.ParentRaceID)))
-            s->CurrentContacts.Add({systemID.value(), kMovingDetector, g.MapGroupID, groupID, groupRace, q, double(g.Xcor),
+        if (MapGroupCollection* s = m.side(g.ParentRaceID))
+            s->CurrentContacts.Add({systemID, kMovingDetector, {}, {}, g.MapGroupID, groupID, groupRace, q, double(g.Xcor),
                                     double(g.Ycor)});
     }
 }
@@ -307,13 +307,13 @@ void MapGroupCollection::UpdateSenStatus(BattleMap& m) {
                 if (SystemBodies* s = m.universe->find(idKey(g.GroupSystemID)); s && s->Populated)
                     s->GiveSystemSensorStatus(g.MapGroupID, g.ParentRaceID, g.Xcor, g.Ycor, m.contactLists());
             }
-            m.CheckAllSystemsSensorStatus(g.ParentRaceID, SystemId(g.GroupSystemID), g.Xcor, g.Ycor, g.MapGroupID);
+            m.CheckAllSystemsSensorStatus(g.ParentRaceID, g.GroupSystemID, g.Xcor, g.Ycor, g.MapGroupID);
         }
     }
 }
 
-void MapGroupCollection::SetAlliedStatus(int32_t viewRace) {
-    AlliedToViewingRace = SideRaceID == viewRace || CheckRelationshipFriendly(RaceId(SideRaceID), RaceId(viewRace));
+void MapGroupCollection::SetAlliedStatus(RaceId viewRace) {
+    AlliedToViewingRace = SideRaceID == viewRace || CheckRelationshipFriendly(SideRaceID, viewRace);
     for (MapGroup& g : *this) g.AutoVisibleToViewRace = AlliedToViewingRace;
 }
 
@@ -325,7 +325,7 @@ void MapGroupCollection::SetBestGroupSensors() {
                      db(),
                      "ShipComponent WHERE TechSystemID IN (51, 335) AND ShipDesignID IN (SELECT ShipClass.DesignID FROM "
                      "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.MapGroupID = ?)",
-                     {MapGroupId(g.MapGroupID)})) {
+                     {g.MapGroupID})) {
                 if (c.TechSystemID.value() == 51) {
                     g.BestSensorNoShips = 2;
                     break;

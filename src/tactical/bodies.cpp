@@ -106,7 +106,7 @@ int32_t sensorLevelOfTech(int32_t techLevel) {
 
 int32_t RaceSensorList::level(RaceId raceID) const {
     for (const auto& e : entries)
-        if (e.RaceID == raceID.value()) return e.SensorType;
+        if (e.RaceID == raceID) return e.SensorType;
     return 0;
 }
 
@@ -137,7 +137,7 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                 name += "-B";
             } else
                 name += "-A";
-            Add({body::Star, look.size, sx, sy, 0, name, look.colour, 0, 0, 0, 0, 0},
+            Add({body::Star, look.size, sx, sy, {}, name, look.colour, 0, {}, {}, 0, {}, {}},
                 "S" + std::to_string(star.StarID.value()));
             for (const row::Planet& p :
                  rows::select<row::Planet>(db(), "WHERE StarID = ? ORDER BY Distance", {star.StarID})) {
@@ -166,9 +166,9 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                         const int32_t level = a.RaceID.value() > 0 || a.RaceID2 > 0
                                                   ? CheckSensorType(a.RaceID, RaceId(a.RaceID2), viewRaceID)
                                                   : 0;
-                        Add({body::Asteroid, 5, sx + ox, sy + oy, 0,
-                             "Asteroid " + wholeText(a.Radian) + "-" + std::to_string(j), rgb(80, 80, 80), level, 0, 0,
-                             0, 0},
+                        Add({body::Asteroid, 5, sx + ox, sy + oy, {},
+                             "Asteroid " + wholeText(a.Radian) + "-" + std::to_string(j), rgb(80, 80, 80), level, {}, {},
+                             0, {}, {}},
                             "M" + std::to_string(a.MoonID.value()));
                     }
                     continue;
@@ -180,8 +180,8 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                 const int32_t level = p.RaceID.value() > 0 || p.RaceID2 > 0
                                           ? CheckSensorType(p.RaceID, RaceId(p.RaceID2), viewRaceID)
                                           : 0;
-                Add({body::Planet, pl.size, px, py, 0, GetBodyName(viewRaceID, p.PlanetID.value(), false), pl.colour,
-                     level, 0, 0, 0, 0},
+                Add({body::Planet, pl.size, px, py, {}, GetBodyName(viewRaceID, p.PlanetID.value(), false), pl.colour,
+                     level, {}, {}, 0, {}, {}},
                     "P" + std::to_string(p.PlanetID.value()));
                 for (const row::Moon& m : rows::select<row::Moon>(db(), "WHERE PlanetID = ?", {p.PlanetID})) {
                     double mx = 0, my = 0;
@@ -190,8 +190,8 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                     const int32_t mlevel = m.RaceID.value() > 0 || m.RaceID2 > 0
                                                ? CheckSensorType(m.RaceID, RaceId(m.RaceID2), viewRaceID)
                                                : 0;
-                    Add({body::Moon, ml.size, px + mx, py + my, 0, GetBodyName(viewRaceID, m.MoonID.value(), true),
-                         ml.colour, mlevel, 0, 0, 0, 0},
+                    Add({body::Moon, ml.size, px + mx, py + my, {}, GetBodyName(viewRaceID, m.MoonID.value(), true),
+                         ml.colour, mlevel, {}, {}, 0, {}, {}},
                         "M" + std::to_string(m.MoonID.value()));
                 }
             }
@@ -204,11 +204,11 @@ void SystemBodies::SetupSystem(SystemId systemID, RaceId viewRaceID) {
                  {systemID, viewRaceID})) {
             ++n;
             std::string name = "WP " + std::to_string(n) + ": ";
-            const int32_t far = w.WPLink > 0 ? GetSysIDFromWPID(WarpPointId(w.WPLink)).value() : 0;
-            name += far >= 1 ? GetSystemName(viewRaceID, SystemId(far)) : "Unexplored";
+            const SystemId far = w.WPLink > 0 ? GetSysIDFromWPID(WarpPointId(w.WPLink)) : SystemId();
+            name += far.real() ? GetSystemName(viewRaceID, far) : "Unexplored";
             double x = 0, y = 0;
             radianOffset(roundEven(w.Distance * 60000 * 12), roundEven(w.Radian), x, y);
-            Add({body::WarpPoint, 125, x, y, w.WPLink, name, rgb(255, 0, 255), 0, 0, 0, 0, 0},
+            Add({body::WarpPoint, 125, x, y, SystemId(w.WPLink), name, rgb(255, 0, 255), 0, {}, {}, 0, {}, {}},
                 "W" + std::to_string(w.WarpPointID.value()));
         }
     });
@@ -218,7 +218,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
     trap("SetupSensorSystem", [&] {
         clear();
         bool populated = false;
-        for (const row::Star& star : rows::select<row::Star>(db(), "WHERE SystemID = ?", {SystemId(SystemID)})) {
+        for (const row::Star& star : rows::select<row::Star>(db(), "WHERE SystemID = ?", {SystemID})) {
             double ox = 0, oy = 0;
             if (star.CompanionDist > 0) radianOffset(roundEven(star.CompanionDist * 60000), star.CompanionRad, ox, oy);
             for (const row::Planet& p : rows::select<row::Planet>(db(), "WHERE StarID = ?", {star.StarID})) {
@@ -232,8 +232,8 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
                     pop = roundEven(p.Population);
                     populated = true;
                 }
-                Add({belt ? body::Asteroid : body::Planet, 0, x, y, 0, "P", 0, level, p.RaceID.value(), p.RaceID2, pop,
-                     p.PlanetID.value()},
+                Add({belt ? body::Asteroid : body::Planet, 0, x, y, {}, "P", 0, level, p.RaceID, RaceId(p.RaceID2), pop,
+                     p.PlanetID, {}},
                     std::to_string(p.PlanetID.value()) + "P");
                 ++count;
                 if (belt) continue;
@@ -246,8 +246,8 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
                         mpop = roundEven(m.Population);
                         populated = true;
                     }
-                    Add({body::Moon, 0, x + mx, y + my, 0, "M", 0, mlevel, m.RaceID.value(), m.RaceID2, mpop,
-                         m.MoonID.value()},
+                    Add({body::Moon, 0, x + mx, y + my, {}, "M", 0, mlevel, m.RaceID, RaceId(m.RaceID2), mpop,
+                         {}, m.MoonID},
                         std::to_string(m.MoonID.value()) + "M");
                     ++count;
                 }
@@ -255,7 +255,7 @@ void SystemBodies::SetupSensorSystem(const RaceSensorList& races, int32_t& count
         }
         if (populated) Populated = true;
         SensorBuoyLocations = std::make_unique<SystemItems>();
-        SensorBuoyLocations->LoadSensorBuoys(SystemId(SystemID), true);
+        SensorBuoyLocations->LoadSensorBuoys(SystemID, true);
         if (SensorBuoyLocations->count() < 1) return;
         count += static_cast<int32_t>(SensorBuoyLocations->count());
         SensorBuoys = true;
@@ -272,7 +272,7 @@ int32_t SystemBodies::GiveSensorStatus(double X, double Y) const {
     return best;
 }
 
-void SystemBodies::GiveSystemSensorStatus(int32_t groupID, int32_t groupRace, double X, double Y,
+void SystemBodies::GiveSystemSensorStatus(MapGroupId groupID, RaceId groupRace, double X, double Y,
                                           const ContactLists& lists) const {
     for (const SystemBody& b : *this) {
         if (b.RaceID == groupRace || b.SensorType <= 1) continue;
@@ -280,7 +280,7 @@ void SystemBodies::GiveSystemSensorStatus(int32_t groupID, int32_t groupRace, do
         if (q <= 0) continue;
         // A body whose race has no side on the map reports nothing.
         if (RaceContacts* list = lists ? lists(b.RaceID) : nullptr)
-            list->Add({SystemID, b.BodyType, b.BodyID, groupID, groupRace, q, b.Xcor, b.Ycor});
+            list->Add({SystemID, b.BodyType, b.PlanetID, b.MoonID, {}, groupID, groupRace, q, b.Xcor, b.Ycor});
     }
     if (SensorBuoyLocations && SensorBuoyLocations->count() > 0)
         SensorBuoyLocations->GiveAllSysSensorStatus(roundEven(X), roundEven(Y), groupRace, groupID, lists);

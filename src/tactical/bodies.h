@@ -23,18 +23,20 @@ struct SystemBody {
     int32_t BodyType = 0;
     int32_t BodySize = 0;
     double Xcor = 0, Ycor = 0;
-    int32_t WPSystemID = 0;
+    SystemId WPSystemID;
     std::string BodyName;
     int32_t Colour = 0;
     int32_t SensorType = 0;
-    int32_t RaceID = 0, RaceID2 = 0;
+    RaceId RaceID, RaceID2;
     int32_t PopSize = 0;
-    int32_t BodyID = 0;
+    // The row of a body of a sensor system: a planet's or belt's, or a moon's.
+    PlanetId PlanetID;
+    MoonId MoonID;
 };
 
 // Sensor level of every race of the game from its tech level.
 struct RaceSensorEntry {
-    int32_t RaceID = 0;
+    RaceId RaceID;
     int32_t SensorType = 0;
 };
 struct RaceSensorList {
@@ -46,7 +48,7 @@ int32_t sensorLevelOfTech(int32_t techLevel);
 
 class SystemBodies : public Keyed<SystemBody> {
 public:
-    int32_t SystemID = 0;
+    SystemId SystemID;
     bool Populated = false;
     bool SensorBuoys = false;
     std::unique_ptr<SystemItems> SensorBuoyLocations;
@@ -63,7 +65,7 @@ public:
     // Best contact quality the bodies give on the point.
     int32_t GiveSensorStatus(double X, double Y) const;
     // A contact on the group for every body of another race that sees it, then the buoys'.
-    void GiveSystemSensorStatus(int32_t groupID, int32_t groupRace, double X, double Y,
+    void GiveSystemSensorStatus(MapGroupId groupID, RaceId groupRace, double X, double Y,
                                 const ContactLists& lists) const;
     // The point placed relative to the nearest body.
     std::string ReturnProximity(double X, double Y, bool destination) const;

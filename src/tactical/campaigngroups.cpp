@@ -17,7 +17,7 @@ namespace {
 using vt::shorthand::db;
 }
 
-CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int perRace) {
+CampaignBattle deployCampaignGroups(const std::vector<RaceId>& raceIDs, int perRace) {
     CampaignBattle out;
     // Every main group: its slowest ship's speed, a course by its number and a place a light-second
     // apart from the next, rings of groups round the primary.
@@ -38,21 +38,21 @@ CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int per
                      &row::MapGroup::Xcor, &row::MapGroup::Ycor);
     }
     if (raceIDs.size() < 2) return out;
-    const auto first = rows::first<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetID", {RaceId(raceIDs[0])});
+    const auto first = rows::first<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetID", {raceIDs[0]});
     if (!first) return out;
-    out.systemID = first->SystemID.value();
+    out.systemID = first->SystemID;
     for (std::size_t r = 0; r < 2; ++r) {
         // The second race's groups stand 40 light-seconds east, heading west. A fleet comes whole,
         // with every group it has, so that no group stands away from its fleet; the yards stay.
         const auto fleets = rows::select<row::Fleet>(
-            db(), "WHERE RaceID = ? AND FleetID NOT IN (SELECT ComplexFleetID FROM Shipyards) ORDER BY FleetID", {RaceId(raceIDs[r])});
+            db(), "WHERE RaceID = ? AND FleetID NOT IN (SELECT ComplexFleetID FROM Shipyards) ORDER BY FleetID", {raceIDs[r]});
         int i = 0;
         for (row::Fleet f : fleets) {
             if (i >= perRace) break;
-            f.SystemID = SystemId(out.systemID);
+            f.SystemID = out.systemID;
             rows::update(db(), f, &row::Fleet::SystemID);
             for (row::MapGroup g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {f.FleetID})) {
-                g.SystemID = SystemId(out.systemID);
+                g.SystemID = out.systemID;
                 g.Xcor = (r ? 40000 : 0) + (i % 10) * 800;
                 g.Ycor = (i / 10) * 800 - 4000;
                 g.Course = g.NewCourse = r ? 270 : 90;
@@ -62,11 +62,11 @@ CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int per
             }
         }
         // Both races know the system, so either can view the battle.
-        if (!rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {RaceId(raceIDs[r]), SystemId(out.systemID)})) {
+        if (!rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {raceIDs[r], out.systemID})) {
             row::RaceSysSurvey s;
-            s.RaceID = RaceId(raceIDs[r]);
-            s.SystemID = SystemId(out.systemID);
-            s.Name = "Battle " + std::to_string(out.systemID);
+            s.RaceID = raceIDs[r];
+            s.SystemID = out.systemID;
+            s.Name = "Battle " + std::to_string(out.systemID.value());
             rows::insert(db(), s);
         }
     }

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt::tactical {
 
 struct CampaignBattle {
-    int32_t systemID = 0;  // where the first two races' groups meet; 0 when there are not two races
+    SystemId systemID;     // where the first two races' groups meet; 0 when there are not two races
     int groups = 0;        // groups placed there
 };
 
 // Runs inside the caller's action. Fleets of each of the first two races (not their yards) go to
 // the battle system with all their groups, until `perRace` groups of the race stand there.
-CampaignBattle deployCampaignGroups(const std::vector<int32_t>& raceIDs, int perRace);
+CampaignBattle deployCampaignGroups(const std::vector<RaceId>& raceIDs, int perRace);
 
 }  // namespace vt::tactical

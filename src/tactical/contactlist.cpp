@@ -26,7 +26,7 @@ using vt::shorthand::db;
 
 // ---- Contact list --------------------------------------------------------------------------------
 
-int32_t ReturnBestContact(const RaceContacts& contacts, int32_t groupID) {
+int32_t ReturnBestContact(const RaceContacts& contacts, MapGroupId groupID) {
     int32_t best = 0;
     for (const Contact& c : contacts) {
         if (c.DetectedGroupID != groupID) continue;
@@ -59,29 +59,29 @@ std::vector<Line> ListContacts(BattleMap& m, RaceId listRaceID) {
             if (skip) continue;
             displayed[i - 1] = true;
             double gx = 0, gy = 0;
-            if (MapGroupCollection* s = m.side(RaceId(c.DetectedRaceID)))
+            if (MapGroupCollection* s = m.side(c.DetectedRaceID))
                 if (MapGroup* g = s->find(idKey(c.DetectedGroupID))) gx = g->Xcor, gy = g->Ycor;
             std::string unit;
             switch (c.DetectingUnitType) {
-            case 1: unit = GetBodyName(RaceId(listRaceID), c.DetectingUnitID, false); break;
-            case 2: unit = GetBodyName(RaceId(listRaceID), c.DetectingUnitID, true); break;
+            case 1: unit = GetBodyName(listRaceID, c.DetectingPlanetID.value(), false); break;
+            case 2: unit = GetBodyName(listRaceID, c.DetectingMoonID.value(), true); break;
             case 3: unit = "Asteroid Belt"; break;
             case 4: unit = "Star"; break;
             case 5: unit = "Warp Point"; break;
             case kItemDetector: unit = "SensorBuoy"; break;
             case kMovingDetector:
-                if (MapGroup* g = own->find(idKey(c.DetectingUnitID))) unit = g->GroupName;
+                if (MapGroup* g = own->find(idKey(c.DetectingGroupID))) unit = g->GroupName;
                 break;
             default: break;
             }
             const int32_t old = ReturnBestContact(own->OldContacts, c.DetectedGroupID);
             std::string line = old == 0 ? "NEW CONTACT! " : old != c.ContactQuality ? "STATUS CHANGE " : "";
-            line += GetSystemName(RaceId(listRaceID), SystemId(c.ContactSystemID)) + ": ";
+            line += GetSystemName(listRaceID, c.ContactSystemID) + ": ";
             const std::string bearing = GetBearingText(gx - c.SensorX, gy - c.SensorY, unit, false);
             long ships = 0;
             if (c.ContactQuality > 1)
                 ships = db().scalar("SELECT COUNT(*) FROM Ship WHERE MapGroupID = ?",
-                                    {Variant(static_cast<long>(c.DetectedGroupID))})
+                                    {c.DetectedGroupID})
                             .toLongOr(0);
             const auto summary = [&](bool classes) {
                 MapGroup bare;
@@ -93,12 +93,12 @@ std::vector<Line> ListContacts(BattleMap& m, RaceId listRaceID) {
             case 2: line += std::to_string(ships) + " unknown drive field contacts detected " + bearing; break;
             case 3: line += std::to_string(ships) + " alien units detected " + bearing + " (" + summary(false) + ")"; break;
             case 4:
-                line += std::to_string(ships) + " " + GetRaceTitle(RaceId(c.DetectedRaceID)) + " units detected " + bearing + " (" +
+                line += std::to_string(ships) + " " + GetRaceTitle(c.DetectedRaceID) + " units detected " + bearing + " (" +
                         summary(true) + ")";
                 break;
             default: break;
             }
-            out.emplace_back(line, c.DetectedGroupID);
+            out.emplace_back(line, c.DetectedGroupID.value());
         }
         own->OldContacts.clear();
         for (const Contact& c : cur) own->OldContacts.Add(c);

@@ -11,15 +11,18 @@
 namespace vt::tactical {
 
 // Detecting units: a body names its type (1 planet, 2 moon, 3 asteroid, 4 star, 5 warp point)
-// and identifier, a system item type 6 and 0.
+// with its planet (a planet's or belt's) or moon, a moving group type 7 (kMovingDetector) with
+// the group, a system item type 6 and nothing else.
 inline constexpr int32_t kItemDetector = 6;
 
 struct Contact {
-    int32_t ContactSystemID = 0;
+    SystemId ContactSystemID;
     int32_t DetectingUnitType = 0;
-    int32_t DetectingUnitID = 0;
-    int32_t DetectedGroupID = 0;
-    int32_t DetectedRaceID = 0;
+    PlanetId DetectingPlanetID;
+    MoonId DetectingMoonID;
+    MapGroupId DetectingGroupID;
+    MapGroupId DetectedGroupID;
+    RaceId DetectedRaceID;
     int32_t ContactQuality = 0;
     double SensorX = 0, SensorY = 0;
 };
@@ -31,6 +34,6 @@ public:
 
 // The contact list of a race on the battle map, or null when the race has no side there (its
 // bodies and buoys then report nothing).
-using ContactLists = std::function<RaceContacts*(int32_t raceID)>;
+using ContactLists = std::function<RaceContacts*(RaceId raceID)>;
 
 }  // namespace vt::tactical

@@ -94,9 +94,10 @@ std::vector<ShipLine> groupShips(const RaceAccess& access, FleetId fleetID, MapG
     return fgShipLines("WHERE Ship.FleetID = ? AND Ship.MapGroupID = ?", {fleetID, groupID}, withGrade);
 }
 
-int32_t mapGroupSystem(MapGroupId groupID) {
+std::optional<SystemId> mapGroupSystem(MapGroupId groupID) {
     const auto g = rows::find<row::MapGroup>(db(), groupID);
-    return g ? g->SystemID.value() : -1;
+    if (!g) return std::nullopt;
+    return g->SystemID;
 }
 
 int32_t GetCurrentGroupSpeed(MapGroupId groupID) {

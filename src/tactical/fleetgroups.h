@@ -49,8 +49,8 @@ struct ShipLine {
 std::vector<ShipLine> primaryGroupShips(const RaceAccess& access, FleetId fleetID, bool withGrade);
 std::vector<ShipLine> groupShips(const RaceAccess& access, FleetId fleetID, MapGroupId groupID, bool withGrade);
 
-// The group's system; -1 without the row.
-int32_t mapGroupSystem(MapGroupId groupID);
+// The group's system; none without the row.
+std::optional<SystemId> mapGroupSystem(MapGroupId groupID);
 // The group's stored speed (0 without the row), and the best its ships allow: the slowest ship's
 // speed, at most 20, 0 for a group without ships.
 int32_t GetCurrentGroupSpeed(MapGroupId groupID);

@@ -39,13 +39,13 @@ void splitOff(BattleMap& m, MapGroup& g, const std::string& name, int32_t value,
     n.GroupSystemID = g.GroupSystemID, n.FleetID = g.FleetID;
     n.DestX = g.DestX, n.DestY = g.DestY;
     n.Speed = speed, n.NewCourse = newCourse, n.SetTurnRate = turnRate;
-    const int32_t sender = g.MapGroupID;
+    const MapGroupId sender = g.MapGroupID;
     MapGroup& added = side.Add(m, std::move(n));
-    const int32_t receiver = added.MapGroupID;
-    std::vector<int32_t> moving;
+    const MapGroupId receiver = added.MapGroupID;
+    std::vector<ShipId> moving;
     for (const Ship& s : side.item(idKey(sender)))
         if (bySpeed ? s.MaxSpeed == value : s.RateOfTurn == value) moving.push_back(s.ShipID);
-    for (int32_t id : moving) TransferShip(side, sender, receiver, ShipId(id));
+    for (ShipId id : moving) TransferShip(side, sender, receiver, id);
     for (MapGroup* x : {&side.item(idKey(receiver)), &side.item(idKey(sender))})
         if (x->GroupSystemID == m.systemID) rateGroup(m, side, *x, side.SideRaceID == m.viewRaceID);
 }
@@ -57,7 +57,7 @@ std::string splitPrompt(bool bySpeed, int32_t v) {
 
 void storeSpeed(const MapGroup& g) {
     db().execute("UPDATE MapGroup SET Speed = ? WHERE MapGroupID = ?",
-                 {Variant(static_cast<long>(g.Speed)), Variant(static_cast<long>(g.MapGroupID))});
+                 {Variant(static_cast<long>(g.Speed)), g.MapGroupID});
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rot, int32_t newCourse
     return true;
 }
 
-std::optional<std::string> transferQuestion(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID) {
+std::optional<std::string> transferQuestion(MapGroupCollection& side, MapGroupId sendID, MapGroupId receiveID, ShipId shipID) {
     if (sendID == receiveID) return std::nullopt;
     const MapGroup& sender = side.item(idKey(sendID));
     const MapGroup& receiver = side.item(idKey(receiveID));
@@ -146,7 +146,7 @@ std::optional<std::string> transferQuestion(MapGroupCollection& side, int32_t se
            "? A No answer will abort the transfer of this ship but others may be transferred if their speed is sufficient";
 }
 
-bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, ShipId shipID) {
+bool TransferShip(MapGroupCollection& side, MapGroupId sendID, MapGroupId receiveID, ShipId shipID) {
     if (sendID == receiveID) return false;
     MapGroup& sender = side.item(idKey(sendID));
     MapGroup& receiver = side.item(idKey(receiveID));
@@ -171,9 +171,9 @@ bool TransferShip(MapGroupCollection& side, int32_t sendID, int32_t receiveID, S
         throw VtError(457, kProgramSource, "The ship is already in " + receiver.GroupName);
     if (slow)
         db().execute("UPDATE MapGroup SET Speed = ? WHERE MapGroupID = ?",
-                     {Variant(static_cast<long>(moving.MaxSpeed)), Variant(static_cast<long>(receiveID))});
+                     {Variant(static_cast<long>(moving.MaxSpeed)), receiveID});
     db().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?",
-                 {Variant(static_cast<long>(receiveID)), Variant(shipID)});
+                 {receiveID, shipID});
     if (slow) receiver.Speed = moving.MaxSpeed;
     receiver.add(std::move(copy), idKey(shipID));
     sender.remove(idKey(shipID));

@@ -23,12 +23,12 @@ using vt::shorthand::db;
 constexpr int32_t kNetRingUnits = 720000;
 
 // A sensor buoy of the kind: a DSB-Xr (short range) or a DSB-Xr2 (full range).
-SystemItem buoy(bool xr, int32_t x, int32_t y, int32_t race) {
+SystemItem buoy(bool xr, int32_t x, int32_t y, RaceId race) {
     SystemItem i;
     i.SIName = i.Code = xr ? "DSB-Xr" : "DSB-Xr2";
     i.SINumber = 1;
     i.SIType = 4;
-    i.TechSystemID = xr ? 62 : 142;
+    i.TechSystemID = TechSystemId(xr ? 62 : 142);
     i.ExpendID = xr ? expend::SensorBuoy : expend::SensorBuoy2;
     i.Xcor = x, i.Ycor = y;
     i.RaceID = race;
@@ -38,7 +38,10 @@ SystemItem buoy(bool xr, int32_t x, int32_t y, int32_t race) {
 
 }  // namespace
 
-bool expend::isIDEW(int32_t e) { return e == 5 || e == 9 || e == 10 || e == 11 || e == 13 || e == 14 || e == 15; }
+bool expend::isIDEW(ExpendId id) {
+    const int32_t e = id.value();
+    return e == 5 || e == 9 || e == 10 || e == 11 || e == 13 || e == 14 || e == 15;
+}
 
 int32_t contactQuality(int32_t sensorType, int32_t sx, int32_t sy, int32_t px, int32_t py) {
     if (sensorType <= 1) return 0;
@@ -53,11 +56,11 @@ int32_t contactQuality(int32_t sensorType, int32_t sx, int32_t sy, int32_t px, i
 
 void SystemItems::LoadSensorBuoys(SystemId systemID, bool individual) {
     trap("LoadSensorBuoys", [&] {
-        SystemID = systemID.value();
+        SystemID = systemID;
         int n = 1;
         auto nets = rules<row::SensorNetType>();
         for (const row::RaceSysSurvey& s :
-             rows::select<row::RaceSysSurvey>(db(), "WHERE SystemID = ? AND SensorNet > 0", {SystemId(systemID)})) {
+             rows::select<row::RaceSysSurvey>(db(), "WHERE SystemID = ? AND SensorNet > 0", {systemID})) {
             const row::SensorNetType* net = nets->find(SensorNetId(s.SensorNet));
             if (!net) continue;
             const bool xr = net->Type == 7;
@@ -73,7 +76,7 @@ void SystemItems::LoadSensorBuoys(SystemId systemID, bool individual) {
                     if (course > 360) course %= 360;
                     int32_t dx = 0, dy = 0;
                     GetOffsetFromCourse(radius, course, dx, dy);
-                    Add(buoy(xr, dx, dy, s.RaceID.value()), "S" + std::to_string(n++));
+                    Add(buoy(xr, dx, dy, s.RaceID), "S" + std::to_string(n++));
                 }
             }
         }
@@ -82,8 +85,8 @@ void SystemItems::LoadSensorBuoys(SystemId systemID, bool individual) {
                  db(),
                  "ItemGroup JOIN GroupItems ON GroupItems.ItemGroupID = ItemGroup.ItemGroupID WHERE ItemGroup.SystemID = ? "
                  "AND GroupItems.ExpendID IN (7, 24)",
-                 {SystemId(systemID)}))
-            Add(buoy(c.ExpendID.value() == expend::SensorBuoy, roundEven(g.Xcor), roundEven(g.Ycor), g.RaceID.value()),
+                 {systemID}))
+            Add(buoy(c.ExpendID == expend::SensorBuoy, roundEven(g.Xcor), roundEven(g.Ycor), g.RaceID),
                 "S" + std::to_string(n++));
     });
 }
@@ -96,7 +99,7 @@ void SystemItems::LoadItems(SystemId systemID) {
         auto tech = rules<row::TechSystem>();
         for (const auto& [g, c] : rows::join<row::ItemGroup, row::GroupItems>(
                  db(), "ItemGroup JOIN GroupItems ON GroupItems.ItemGroupID = ItemGroup.ItemGroupID WHERE ItemGroup.SystemID = ?",
-                 {SystemId(systemID)})) {
+                 {systemID})) {
             const row::Expendables* e = expendables->find(c.ExpendID);
             const row::TechSystem* t = e ? tech->find(e->TechSystemID) : nullptr;
             if (!t) continue;
@@ -105,19 +108,19 @@ void SystemItems::LoadItems(SystemId systemID) {
             i.SINumber = c.Amount;
             i.SIType = e->Type;
             i.Code = t->Code;
-            i.TechSystemID = t->TechSystemID.value();
-            i.ExpendID = e->ExpendID.value();
+            i.TechSystemID = t->TechSystemID;
+            i.ExpendID = e->ExpendID;
             i.Xcor = roundEven(g.Xcor), i.Ycor = roundEven(g.Ycor);
-            i.RaceID = g.RaceID.value();
+            i.RaceID = g.RaceID;
             i.SensorType = e->SensorType;
-            Add(i, "E" + std::to_string(i.ExpendID) + "G" + std::to_string(g.ItemGroupID.value()));
+            Add(i, "E" + std::to_string(i.ExpendID.value()) + "G" + std::to_string(g.ItemGroupID.value()));
         }
     });
 }
 
-int32_t SystemItems::GiveSensorStatus(int32_t X, int32_t Y, int32_t contactRace) const {
+int32_t SystemItems::GiveSensorStatus(int32_t X, int32_t Y, RaceId contactRace) const {
     int32_t best = 0;
-    if (contactRace <= 0) return 0;
+    if (!contactRace.real()) return 0;
     for (const SystemItem& i : *this) {
         if (i.SensorType <= 1 || i.RaceID == contactRace) continue;
         best = std::max(best, contactQuality(i.SensorType, i.Xcor, i.Ycor, X, Y));
@@ -126,14 +129,14 @@ int32_t SystemItems::GiveSensorStatus(int32_t X, int32_t Y, int32_t contactRace)
     return best;
 }
 
-void SystemItems::GiveAllSysSensorStatus(int32_t X, int32_t Y, int32_t groupRace, int32_t groupID,
+void SystemItems::GiveAllSysSensorStatus(int32_t X, int32_t Y, RaceId groupRace, MapGroupId groupID,
                                          const ContactLists& lists) const {
     for (const SystemItem& i : *this) {
         if (i.SensorType <= 1 || i.RaceID == groupRace) continue;
         const int32_t q = contactQuality(i.SensorType, i.Xcor, i.Ycor, X, Y);
         if (q <= 0) continue;
         if (RaceContacts* list = lists ? lists(i.RaceID) : nullptr)
-            list->Add({SystemID, kItemDetector, 0, groupID, groupRace, q, double(i.Xcor), double(i.Ycor)});
+            list->Add({SystemID, kItemDetector, {}, {}, {}, groupID, groupRace, q, double(i.Xcor), double(i.Ycor)});
     }
 }
 

@@ -13,8 +13,8 @@ namespace vt::tactical {
 
 // Expendables the map knows by number.
 namespace expend {
-inline constexpr int32_t SensorBuoy = 7, SensorBuoy2 = 24, Minefield = 8, CommBuoy = 29;
-bool isIDEW(int32_t expendID);  // 5, 9, 10, 11, 13, 14, 15
+inline constexpr ExpendId SensorBuoy{7}, SensorBuoy2{24}, Minefield{8}, CommBuoy{29};
+bool isIDEW(ExpendId expendID);  // 5, 9, 10, 11, 13, 14, 15
 }  // namespace expend
 
 struct SystemItem {
@@ -22,10 +22,10 @@ struct SystemItem {
     int32_t SINumber = 0;
     int32_t SIType = 0;
     std::string Code;
-    int32_t TechSystemID = 0;
-    int32_t ExpendID = 0;
+    TechSystemId TechSystemID;
+    ExpendId ExpendID;
     int32_t Xcor = 0, Ycor = 0;
-    int32_t RaceID = 0;
+    RaceId RaceID;
     int32_t SensorType = 0;
 };
 
@@ -35,7 +35,7 @@ int32_t contactQuality(int32_t sensorType, int32_t sx, int32_t sy, int32_t px, i
 
 class SystemItems : public Keyed<SystemItem> {
 public:
-    int32_t SystemID = 0;
+    SystemId SystemID;
 
     SystemItem& Add(const SystemItem& item, const std::string& key) { return add(item, key); }
     // The buoys of every race's sensor net in the system, and with `individual` the DSB buoys
@@ -44,10 +44,10 @@ public:
     // Replaces the contents with the system's net buoys and every item of its item groups.
     void LoadItems(SystemId systemID);
     // Best quality the sensor items of races other than `contactRace` give on the point.
-    int32_t GiveSensorStatus(int32_t X, int32_t Y, int32_t contactRace) const;
+    int32_t GiveSensorStatus(int32_t X, int32_t Y, RaceId contactRace) const;
     // A contact on the group for every sensor item of another race that sees it, into the item
     // race's list (an item of a race with no list reports nothing).
-    void GiveAllSysSensorStatus(int32_t X, int32_t Y, int32_t groupRace, int32_t groupID,
+    void GiveAllSysSensorStatus(int32_t X, int32_t Y, RaceId groupRace, MapGroupId groupID,
                                 const ContactLists& lists) const;
     void DisplayIcons(MapPainter& p, const MapView& v) const;
 };

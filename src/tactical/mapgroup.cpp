@@ -53,17 +53,17 @@ Ship& MapGroup::Add(Ship ship) {
     return add(std::move(ship), k);
 }
 
-std::string MapGroup::LoadAllShips(const std::string& raceName, int32_t mgid) {
+std::string MapGroup::LoadAllShips(const std::string& raceName, MapGroupId mgid) {
     return trap("LoadAllShips", [&] {
         clear();
-        if (mgid > 0) MapGroupID = mgid;
+        if (mgid.real()) MapGroupID = mgid;
         auto hulls = rules<row::HullType>();
         std::string unreadable;
         for (const auto& [s, c, d] : rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
                  db(),
                  "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID JOIN ShipDesign ON "
                  "ShipDesign.ShipDesignID = ShipClass.DesignID WHERE Ship.MapGroupID = ?",
-                 {MapGroupId(MapGroupID)})) {
+                 {MapGroupID})) {
             const row::HullType* h = hulls->find(d.HullTypeID);
             if (!h) continue;
             Ship ship;
@@ -73,16 +73,16 @@ std::string MapGroup::LoadAllShips(const std::string& raceName, int32_t mgid) {
             ship.RateOfTurn = supply::rateOfTurn(supply::turnModeOf(s.CurrentControl), ship.MaxSpeed);
             ship.ShipName = s.ShipName;
             ship.ShipClassName = h->HullAbbr + " " + c.ClassName;
-            ship.DatagroupID = s.DatagroupID.value();
+            ship.DatagroupID = s.DatagroupID;
             ship.ControlSheet = s.CurrentControl;
-            ship.GradeID = s.CrewGradeID.value();
+            ship.GradeID = s.CrewGradeID;
             ship.LastFired = s.LastFired;
             ship.Active = s.Active;
             ship.Destroyed = s.Destroyed;
-            ship.ShipID = s.ShipID.value();
-            ship.RaceID = c.RaceID.value();
-            ship.FleetID = s.FleetID.value();
-            ship.ShipClassID = c.ShipClassID.value();
+            ship.ShipID = s.ShipID;
+            ship.RaceID = c.RaceID;
+            ship.FleetID = s.FleetID;
+            ship.ShipClassID = c.ShipClassID;
             ship.RaceName = raceName;
             Add(std::move(ship));
         }
@@ -101,7 +101,7 @@ std::string MapGroup::LoadAllShips(const std::string& raceName, int32_t mgid) {
 
 bool MapGroup::CheckForShip(ShipId shipID) const {
     for (const Ship& s : *this)
-        if (s.ShipID == shipID.value()) return true;
+        if (s.ShipID == shipID) return true;
     return false;
 }
 
@@ -113,7 +113,7 @@ bool MapGroup::RemoveShip(ShipId shipID) {
 
 bool MapGroup::UpdateComponents(ShipId shipID, const std::string& cs) {
     for (Ship& s : *this)
-        if (s.ShipID == shipID.value()) {
+        if (s.ShipID == shipID) {
             s.ControlSheet = cs;
             s.LoadComponents();
             return true;
@@ -123,7 +123,7 @@ bool MapGroup::UpdateComponents(ShipId shipID, const std::string& cs) {
 
 std::vector<Line> MapGroup::ListShips() const {
     std::vector<Line> out;
-    for (const Ship& s : *this) out.emplace_back(s.ShipName + " (" + s.ShipClassName + ")", s.ShipID);
+    for (const Ship& s : *this) out.emplace_back(s.ShipName + " (" + s.ShipClassName + ")", s.ShipID.value());
     return out;
 }
 
@@ -168,24 +168,24 @@ bool MapGroup::CheckForSpecifiedTurnRate(int32_t rate) const {
     return false;
 }
 
-void MapGroup::PopulateDGMembers(int32_t dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const {
+void MapGroup::PopulateDGMembers(DatagroupId dg, std::vector<Line>& out, ShipId exShipID, int32_t X, int32_t Y) const {
     for (const Ship& s : *this) {
-        if (s.DatagroupID != dg || s.ShipID == exShipID.value()) continue;
+        if (s.DatagroupID != dg || s.ShipID == exShipID) continue;
         std::string line = s.ShipName + " (" + s.ShipClassName + ") - " + GroupName;
         if (Xcor != X || Ycor != Y) line += " - " + fixedAway(GetDistanceFromLong(X, Y, Xcor, Ycor), 2) + " LS";
-        out.emplace_back(line, s.ShipID);
+        out.emplace_back(line, s.ShipID.value());
     }
 }
 
 std::string MapGroup::SortClassData(bool csv) const {
     struct Slot {
-        int32_t id;
+        ShipClassId id;
         std::string name;
         int count;
     };
     std::vector<Slot> slots;
     for (const Ship& s : *this) {
-        if (s.ShipClassID == 0) continue;
+        if (!s.ShipClassID) continue;
         auto it = std::find_if(slots.begin(), slots.end(), [&](const Slot& x) { return x.id == s.ShipClassID; });
         if (it != slots.end()) ++it->count;
         else if (slots.size() < 51) slots.push_back({s.ShipClassID, s.ShipClassName, 1});

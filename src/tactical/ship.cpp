@@ -31,7 +31,7 @@ std::vector<Line> ShipComponents::DisplayWeapons() const {
     for (const Component& c : *this)
         if (isWeapon(c))
             out.emplace_back(std::to_string(c.working()) + "x " + c.ComponentName + " - R" + std::to_string(c.WpnMaxRange),
-                             c.TechSystemID);
+                             c.TechSystemID.value());
     return out;
 }
 
@@ -63,7 +63,7 @@ std::string ShipLoadout::DisplayOrdnanceCS() const {
 
 std::vector<Line> CargoSC::DisplayItems() const {
     std::vector<Line> out;
-    for (const ShipItem& i : *this) out.emplace_back(std::to_string(i.SINumber) + "x " + i.SIName, i.TechSystemID);
+    for (const ShipItem& i : *this) out.emplace_back(std::to_string(i.SINumber) + "x " + i.SIName, i.TechSystemID.value());
     return out;
 }
 
@@ -71,7 +71,7 @@ void Ship::CreateLoadout() {
     trap("CreateLoadout", [&] {
         auto ordnance = rules<row::Ordnance>();
         for (const row::ClassOrdnance& c :
-             rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ?", {ShipClassId(ShipClassID)})) {
+             rows::select<row::ClassOrdnance>(db(), "WHERE ShipClassID = ?", {ShipClassID})) {
             const row::Ordnance* o = ordnance->find(c.OrdnanceID);
             if (!o) continue;
             CurrentLoadout.add({c.Number, o->OrderID, c.OrdnanceName, static_cast<float>(o->MgSpace), o->Range,
@@ -92,13 +92,13 @@ void Ship::LoadCargoSC() {
             const std::string key = std::to_string(t->TechSystemID.value());
             // One entry per tech system: a second item of one is left out.
             if (CurrentCargoSC.contains(key)) return;
-            CurrentCargoSC.add({t->TechSystemID.value(), craft ? static_cast<float>(e->BoatBayPoints) : 0.0f, e->Type,
+            CurrentCargoSC.add({t->TechSystemID, craft ? static_cast<float>(e->BoatBayPoints) : 0.0f, e->Type,
                                 craft ? 0.0f : static_cast<float>(t->CargoPoints), t->Name, number, t->Code},
                                key);
         };
-        for (const row::ShipSC& s : rows::select<row::ShipSC>(db(), "WHERE ShipID = ?", {vt::ShipId(ShipID)}))
+        for (const row::ShipSC& s : rows::select<row::ShipSC>(db(), "WHERE ShipID = ?", {ShipID}))
             add(s.ExpendID, s.Number, true);
-        for (const row::ShipItem& s : rows::select<row::ShipItem>(db(), "WHERE ShipID = ?", {vt::ShipId(ShipID)}))
+        for (const row::ShipItem& s : rows::select<row::ShipItem>(db(), "WHERE ShipID = ?", {ShipID}))
             add(s.ExpendID, s.NumExpend, false);
     });
 }
@@ -108,14 +108,14 @@ void Ship::LoadComponents() {
         Components.clear();
         SensorCapability = 0;
         int32_t military = 0, tactical = 0, commercial = 0;
-        const int32_t design = GetDesignIDFromShipID(ShipId(ShipID)).value();
+        const ShipDesignId design = GetDesignIDFromShipID(ShipID);
         auto tech = rules<row::TechSystem>();
         std::map<int32_t, int32_t> damaged;
         for (const row::DamagedComponent& d :
-             rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ?", {vt::ShipId(ShipID)}))
+             rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ?", {ShipID}))
             damaged[d.ComponentID] = d.Number;
         for (const row::ShipComponent& c :
-             rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ?", {ShipDesignId(design)})) {
+             rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ?", {design})) {
             const row::TechSystem* t = tech->find(c.TechSystemID);
             if (!t) continue;
             const int32_t id = t->TechSystemID.value();
@@ -140,7 +140,7 @@ void Ship::LoadComponents() {
             }
             const std::string key = std::to_string(id);
             if (Components.contains(key)) continue;
-            Components.add({t->Name, id, c.NumberOfSystems, hit, t->Code, t->EMBonus, t->AttDefBonus, t->NoteID,
+            Components.add({t->Name, t->TechSystemID, c.NumberOfSystems, hit, t->Code, t->EMBonus, t->AttDefBonus, t->NoteID,
                             t->WeaponType, t->CSDisplayLevel, range},
                            key);
         }
@@ -157,7 +157,7 @@ ShipGridRow Ship::DisplayFullShipDetails(const std::function<bool(const std::str
     ShipGridRow r;
     r.cells[0] = ShipName;
     r.cells[1] = ShipClassName;
-    r.cells[2] = GetGradeFromGradeID(CrewGradeId(GradeID));
+    r.cells[2] = GetGradeFromGradeID(GradeID);
     r.cells[3] = std::to_string(MaxSpeed);
     r.cells[4] = NumberText(RateOfTurn);
     r.cells[6] = CurrentLoadout.DisplayOrdnanceCS();

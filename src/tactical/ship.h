@@ -15,7 +15,8 @@ namespace vt::tactical {
 
 struct Component {
     std::string ComponentName;
-    int32_t TechSystemID = 0, NumSys = 0, NumSysDamaged = 0;
+    TechSystemId TechSystemID;
+    int32_t NumSys = 0, NumSysDamaged = 0;
     std::string Code;
     int32_t EMBonus = 0, AttDefBonus = 0;
     NoteId NoteID;  // what the system is: compare with NoteKind
@@ -29,7 +30,7 @@ struct Ordnance {
     int32_t Range = 0, TargetType = 0, LauncherType = 0;
 };
 struct ShipItem {
-    int32_t TechSystemID = 0;
+    TechSystemId TechSystemID;
     float BBPoints = 0;
     int32_t SIType = 0;
     float CargoPoints = 0;
@@ -69,18 +70,21 @@ struct Ship {
     std::string ShipName, ShipClassName;
     int32_t MaxSpeed = 0;
     double RateOfTurn = 0;
-    int32_t DatagroupID = 0;
+    DatagroupId DatagroupID;
     std::string ControlSheet;
-    int32_t GradeID = 0, LastFired = 0;
+    CrewGradeId GradeID;
+    int32_t LastFired = 0;
     bool Active = false, Destroyed = false;
-    int32_t ShipID = 0, RaceID = 0, ShipClassID = 0;
+    ShipId ShipID;
+    RaceId RaceID;
+    ShipClassId ShipClassID;
     std::string RaceName;
-    int32_t FleetID = 0;
+    FleetId FleetID;
     ShipLoadout CurrentLoadout;
     CargoSC CurrentCargoSC;
     ShipComponents Components;
     int32_t SensorCapability = 0;
-    int32_t ParentGroupID = 0;
+    MapGroupId ParentGroupID;
     int32_t EngineStrength = 0;
     std::string EngineType;
 

@@ -32,8 +32,8 @@ std::string transitRefusal(const BattleMap& m, const MapGroup& g) {
 
 std::vector<Line> transitOrder(const MapGroup& g) {
     std::vector<Line> out;
-    const auto line = [](const Ship& s) { return Line{s.ShipName + " (" + s.ShipClassName + ")", s.ShipID}; };
-    for (int32_t id : g.TransitShips)
+    const auto line = [](const Ship& s) { return Line{s.ShipName + " (" + s.ShipClassName + ")", s.ShipID.value()}; };
+    for (ShipId id : g.TransitShips)
         if (const Ship* s = g.find(idKey(id))) out.push_back(line(*s));
     for (const Ship& s : g)
         if (std::find(g.TransitShips.begin(), g.TransitShips.end(), s.ShipID) == g.TransitShips.end()) out.push_back(line(s));
@@ -41,8 +41,8 @@ std::vector<Line> transitOrder(const MapGroup& g) {
 }
 
 bool moveInTransitOrder(MapGroup& g, int index, int step) {
-    std::vector<int32_t> ids;
-    for (const auto& [text, id] : transitOrder(g)) ids.push_back(id);
+    std::vector<ShipId> ids;
+    for (const auto& [text, id] : transitOrder(g)) ids.push_back(ShipId(id));
     const int to = index + step;
     if (index < 0 || to < 0 || index >= static_cast<int>(ids.size()) || to >= static_cast<int>(ids.size())) return false;
     std::swap(ids[static_cast<std::size_t>(index)], ids[static_cast<std::size_t>(to)]);
@@ -58,7 +58,7 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
 }
 
 void recordTransitOrder(const RaceAccess& access, const MapGroup& g, const std::string& warpPoint) {
-    access.require(RaceId(g.ParentRaceID));
+    access.require(g.ParentRaceID);
     if (g.empty()) return;
     ordnance::AddToCombatLog(transitRecord(g, warpPoint));
 }

@@ -14,7 +14,7 @@ using vt::shorthand::db;
 
 SystemBodies& TacUniverse::Add(SystemId systemID, const std::string& key) {
     SystemBodies& b = add(SystemBodies{}, key);
-    b.SystemID = systemID.value();
+    b.SystemID = systemID;
     return b;
 }
 
@@ -22,7 +22,7 @@ void TacUniverse::CreateRaceSensorList() {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ?", {GameId(game().nGameID)});
     if (races.empty()) return;
     RaceSensors.entries.clear();
-    for (const row::Race& r : races) RaceSensors.entries.push_back({r.RaceID.value(), sensorLevelOfTech(r.TechLevel)});
+    for (const row::Race& r : races) RaceSensors.entries.push_back({r.RaceID, sensorLevelOfTech(r.TechLevel)});
     RaceSensors.entries.push_back({});
 }
 
@@ -31,7 +31,7 @@ void TacUniverse::LoadAllSystems(const std::function<void(int32_t)>& progress) {
     nSensorRatingCount = 0;
     for (const row::System& s : rows::select<row::System>(db(), "WHERE GameID = ?", {GameId(game().nGameID)})) {
         const std::string key = std::to_string(s.SystemID.value());
-        Add(SystemId(s.SystemID.value()), key).SetupSensorSystem(RaceSensors, nSensorRatingCount);
+        Add(s.SystemID, key).SetupSensorSystem(RaceSensors, nSensorRatingCount);
         if (progress) progress(nSensorRatingCount);
     }
 }

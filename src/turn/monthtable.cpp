@@ -46,16 +46,16 @@ void records(BatchContext&) {
     OpenTurnRecords();
     if (game().bOrbitalMotion) OrbitalMotion();
 }
-void growth(BatchContext& c) {
-    ClearMachineRaceTotals();
-    if (isGrowthMonth()) PopulationGrowth(tick(c));
-}
-// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
-bool bonusMonth() { return !isGrowthMonth(); }
 // What a step has for the referee is told after the month.
 void tell(BatchContext& c, const std::vector<std::string>& told) {
     for (const auto& t : told) c.dialogs.message(t);
 }
+void growth(BatchContext& c) {
+    ClearMachineRaceTotals();
+    if (isGrowthMonth()) tell(c, PopulationGrowth(tick(c)));
+}
+// Bonus PTU only in a month without growth, and only then is it announced (in the caption).
+bool bonusMonth() { return !isGrowthMonth(); }
 void crews(BatchContext& c) {
     tell(c, UpdateCrewGrades());
     UpdateCommanders();
@@ -105,11 +105,11 @@ const std::vector<month::Phase>& monthSteps() {
     static const std::vector<month::Phase> steps = {
         // id                      caption                                      order  logged  run
         {"turn.records", "Calculating Orbital Motion", 10, true, records},
-        {"freight.tasks", "Updating CFN Tasks", 20, true, call<freight::UpdateCFNTasks>},
+        {"freight.tasks", "Updating CFN Tasks", 20, true, [](BatchContext& c) { tell(c, freight::UpdateCFNTasks()); }},
         {"turn.growth", "Calculating Growth", 30, true, growth},
         {"turn.bonusPTU", "Calculating Bonus PTU", 35, false, call<SetBonusPTU>, bonusMonth},
         {"turn.startIU", "", 40, false, call<SetStartIU>},
-        {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { research::TechSystemResearch(tick(c)); }},
+        {"turn.techResearch", "Calculating Tech System Research", 60, true, [](BatchContext& c) { tell(c, research::TechSystemResearch(tick(c))); }},
         {"turn.levelResearch", "Calculating Economic Level Research", 70, true,
          [](BatchContext& c) { research::EconomicLevelResearch(tick(c)); }},
         {"turn.crews", "Updating crew grades", 80, true, crews},

@@ -249,7 +249,11 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         std::string subject, opening;
     };
     supply::DesignSlots designs;  // read once for all the fleets
-    for (const UpkeepRace& race : upkeepRaces()) {
+    const std::vector<UpkeepRace> races = upkeepRaces();
+    std::vector<RaceId> raceIDs;
+    for (const UpkeepRace& race : races) raceIDs.push_back(RaceId(race.id));
+    std::map<RaceId, std::vector<supply::FleetShip>> shipsOfRaces = supply::readFleetShips(raceIDs);
+    for (const UpkeepRace& race : races) {
         if (line) line(race.title);
         std::vector<Report> reports;
         // The fleets short of supply, whose failure passes follow the fleets' supply (nothing that
@@ -262,7 +266,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         };
         std::vector<Failing> failing;
         double total = 0;
-        const std::vector<supply::FleetShip> ships = supply::readFleetShips(RaceId(race.id));
+        const std::vector<supply::FleetShip> ships = std::move(shipsOfRaces[RaceId(race.id)]);
         const auto need = fleetNeeds(race.id, ships);
         supply::SuppliesOnBoard onBoard(ships);
         // A supplied fleet's ships back at no months without maintenance, written together.

@@ -29,6 +29,11 @@ class RandomChooser : public GenerationChooser {
 public:
     OptionAnswer choose(const OptionQuestion&) override { return {OptionButton::Random, 0}; }
     Answer decide(const std::string&) override { return Answer::Cancel; }  // "Cancel for a random determination"
+    // A new cluster's system is not surveyed; a home system would be.
+    bool yesNo(const std::string& text) override {
+        if (text == kFullSurveyQuestion) return windowValues().bNewRaceHomeSystem;
+        throw VtError(err::NoCurrentRecord, kProgramSource, "Unexpected question: " + text, "makeCampaign");
+    }
 };
 
 // The answers a referee setting up a campaign gives: player races, new systems under their
@@ -40,8 +45,6 @@ public:
     void message(const std::string& text, const std::string&) override { messages.push_back(text); }
     bool yesNo(const std::string& text, const std::string&) override {
         if (text == kPlayerRaceQuestion || text == kGenerateHomeQuestion || text == kCancelQuestion) return true;
-        if (text == kFullSurveyQuestion) return windowValues().bNewRaceHomeSystem;
-        if (text == kControlQuestion) return false;
         throw VtError(err::NoCurrentRecord, kProgramSource, "Unexpected question: " + text, "makeCampaign");
     }
     Answer yesNoCancel(const std::string& text, const std::string&) override {
@@ -78,6 +81,23 @@ struct StateGuard {
     std::string text = what;
     if (!d.messages.empty()) text += ": " + d.messages.back();
     throw VtError(err::NoCurrentRecord, kProgramSource, text, "makeCampaign");
+}
+
+// A generation run, what it tells kept for a failure's message.
+template <class C>
+RunResult runTold(C& cmd, CampaignDialogs& d) {
+    const CommandResult r = run(cmd);
+    if (r.refused()) d.messages.push_back(r.refusal);
+    if (!cmd.out.message.empty()) d.messages.push_back(cmd.out.message);
+    return cmd.out;
+}
+
+// The new system kept under its default name.
+bool saveDefaultName(SystemGenerator& g, CampaignDialogs& d) {
+    SaveGeneratedSystem save{currentAccess(), &g, g.plan().Name};
+    const CommandResult r = run(save);
+    if (r.refused()) d.messages.push_back(r.refusal);
+    return r.done;
 }
 
 // The starting tech level of a campaign race: its starting designs carry level-2 hangar bays.
@@ -139,7 +159,7 @@ std::optional<ShownSystem> shownFrom(Database& db, int32_t warpPointID, int32_t 
         "w.SystemID JOIN RaceSysSurvey r ON r.SystemID = s.SystemID AND r.RaceID = ? WHERE w.WarpPointID = ?",
         {RaceId(raceID), WarpPointId(warpPointID)});
     if (!at || at->WPLink != 0) return std::nullopt;
-    return ShownSystem{at->SystemID.value(), at->SystemNumber, at->Xcor, at->Ycor};
+    return ShownSystem{at->SystemID, at->SystemNumber, at->Xcor, at->Ycor};
 }
 
 }  // namespace
@@ -222,15 +242,16 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
                 if (!shown) continue;  // linked from the far side meanwhile
                 g.shown = *shown;
                 g.bForceNew = false;
-                RunResult run = ExploreWarpPoint(g, wp, "Unexplored");
+                ExploreWarpPoint explore{currentAccess(), &g, WarpPointId(wp), "Unexplored"};
+                const RunResult result = runTold(explore, answers);
                 ++out.explorations;
-                if (run.outcome == RunOutcome::Generated) {
-                    if (!SaveGeneratedSystem(g, g.plan().Name)) fail("A new system could not be saved", answers);
+                if (result.outcome == RunOutcome::Generated) {
+                    if (!saveDefaultName(g, answers)) fail("A new system could not be saved", answers);
                     ++out.systems;
-                    queueWarpPoints(db, SystemId(run.systemID), RaceId(out.raceIDs[r]), queues[r]);
-                } else if (run.outcome == RunOutcome::Linked) {
-                    queueWarpPoints(db, SystemId(run.systemID), RaceId(out.raceIDs[r]), queues[r]);
-                } else if (run.outcome != RunOutcome::Stopped) {
+                    queueWarpPoints(db, result.systemID, RaceId(out.raceIDs[r]), queues[r]);
+                } else if (result.outcome == RunOutcome::Linked) {
+                    queueWarpPoints(db, result.systemID, RaceId(out.raceIDs[r]), queues[r]);
+                } else if (result.outcome != RunOutcome::Stopped) {
                     fail("Exploring a warp point failed", answers);
                 }
             }
@@ -244,17 +265,18 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
         logon().nDefaultRaceID = RaceId(out.raceIDs[r]);
         g.shown = ShownSystem{};
         g.bForceNew = true;
-        RunResult run;
+        RunResult result;
         bool saved = false;
         if (!runAction("cmdGenerate_Click", [&] {
-                run = NewSystem(g);
-                if (run.outcome == RunOutcome::Generated) saved = SaveGeneratedSystem(g, g.plan().Name);
+                GenerateNewSystem generate{currentAccess(), &g};  // random
+                result = runTold(generate, answers);
+                if (result.outcome == RunOutcome::Generated) saved = saveDefaultName(g, answers);
             }) ||
             !saved)
             fail("A new system could not be made", answers);
         ++out.newClusters;
         ++out.systems;
-        queueWarpPoints(db, SystemId(run.systemID), RaceId(out.raceIDs[r]), queues[r]);
+        queueWarpPoints(db, result.systemID, RaceId(out.raceIDs[r]), queues[r]);
     }
     out.systems = countSystems();
 

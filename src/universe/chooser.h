@@ -53,6 +53,8 @@ public:
     virtual OptionAnswer choose(const OptionQuestion& q) = 0;
     // The Yes/No/Cancel questions of a controlled run (tide-locked moon, twin planet).
     virtual Answer decide(const std::string& text) = 0;
+    // The Yes/No questions of every run, controlled or not (a New System's full survey).
+    virtual bool yesNo(const std::string& text) = 0;
     // A controlled run shows the orbits decided so far before it asks about them.
     virtual void showPlaceholders(bool /*companion*/, const std::vector<OrbitPlaceholder>& /*rows*/) {}
 };

@@ -6,13 +6,11 @@
 #include <cmath>
 
 #include "core/action.h"
-#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/lookups.h"
-#include "core/passwords.h"
 #include "core/removal.h"
 #include "core/state.h"
 #include "row/Planet.h"
@@ -58,7 +56,7 @@ void insertRows(Database& db, const std::string& head, const std::vector<Params>
 }
 
 // The default race's survey row of a warp point: marked charted and/or explored, added when missing.
-void markWarpPoint(Database& db, int32_t warpPointID, bool charted, bool explored) {
+void markWarpPoint(Database& db, WarpPointId warpPointID, bool charted, bool explored) {
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, ? WHERE NOT EXISTS "
                "(SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?)",
                {Variant(defaultRace()), Variant(warpPointID), Variant(defaultRace()), Variant(warpPointID)});
@@ -125,9 +123,10 @@ void SystemGenerator::restoreControlled() {
 
 // ---- Default names ----------------------------------------------------------------------------
 
-std::string SystemGenerator::getSystemName(int32_t number, int32_t typeID, std::optional<std::string>* poolName,
+std::string SystemGenerator::getSystemName(int32_t number, SystemTypeId type, std::optional<std::string>* poolName,
                                            bool take) {
     const std::string n = std::to_string(number);
+    const int32_t typeID = type.value();
     const auto& g = game();
     if (layout_ == SystemLayout::Full) {
         if (!g.bUseThemes) return (typeID == 1 ? "BH " : typeID == 2 ? "SN " : "System ") + n;
@@ -204,8 +203,9 @@ bool SystemGenerator::generateSystem() {
     }
     plan_ = SystemPlan{};
     homePlanetChosen_ = false;
-    existingSystemID_ = 0;
-    nLinkWarpPointID = 0;
+    existingSystemID_ = {};
+    nLinkWarpPointID = {};
+    notice.clear();
     Database& db = dbVeltrane();
     const auto& g = game();
 
@@ -214,24 +214,23 @@ bool SystemGenerator::generateSystem() {
 
     if (const auto existing =
             rows::first<row::System>(db, "WHERE GameID = ? AND SystemNumber = ?", {Variant(g.nGameID), Variant(number)})) {
-        const int32_t systemID = existing->SystemID.value();
-        const int32_t typeID = existing->SystemTypeID.value();
+        const SystemId systemID = existing->SystemID;
+        const SystemTypeId typeID = existing->SystemTypeID;
         Variant known = db.scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(defaultRace()), Variant(systemID)});
+                                  {Variant(defaultRace()), systemID});
         if (!known.isEmpty()) {
-            dialogs().message("System " + std::to_string(number) + " already exists. It is " + known.toTextOr("") +
-                              " System");
+            notice = "System " + std::to_string(number) + " already exists. It is " + known.toTextOr("") + " System";
             if (nGenerationMode != 1) return false;
         } else if (nGenerationMode == 0) {
-            dialogs().message("System already exists");
+            notice = "System already exists";
             return false;
         }
         nGenerationMode = 3;
         existingSystemID_ = systemID;
         int companion = 0;
-        if (typeID == 3)
+        if (typeID.value() == 3)
             companion = db.scalar("SELECT CompanionRad FROM Star WHERE SystemID = ? AND CompanionRad > 0 ORDER BY StarID",
-                                  {Variant(systemID)})
+                                  {systemID})
                             .toLongOr(0);
         plan_.SystemTypeID = typeID;
         linkToExistingSystem(companion);
@@ -244,13 +243,14 @@ bool SystemGenerator::generateSystem() {
     plan_.Xcor = spot.x;
     plan_.Ycor = spot.y;
     if (layout_ == SystemLayout::Full) {
-        plan_.ControlRaceID = defaultRace();
+        plan_.ControlRaceID = RaceId(defaultRace());
         plan_.SectorID = nNewSectorID;
     }
-    nNewSectorID = 0;
+    nNewSectorID = {};
     if (nGenerationMode == 0) {
         plan_.Probe = true;
-        const bool full = dialogs().yesNo(kFullSurveyQuestion);
+        // Asked of every New System; without a chooser (a test's bare generator) it is No.
+        const bool full = chooser && chooser->yesNo(kFullSurveyQuestion);
         nFullSurveyAnswer = full ? 6 : 7;
         plan_.fullSurvey = full;
         bHWSurveyed = bNHWSurveyed = bAstSurveyed = bCHWSurveyed = bCNHWSurveyed = bCAstSurveyed = full;
@@ -258,15 +258,15 @@ bool SystemGenerator::generateSystem() {
     }
 
     int32_t typeID = ask({option::SystemType, "Select system type", 0});
-    if (typeID == 0 || !rules.systemType(typeID)) {
+    if (typeID == 0 || !rules.systemType(SystemTypeId(typeID))) {
         const auto* row = firstReaching(rules.systemTypes, [](const SystemTypeRow& r) { return r.MaxChance; }, RollDice(100));
         if (!row && !rules.systemTypes.empty()) row = &rules.systemTypes.back();
         if (!row) throw VtError(err::NoCurrentRecord, kProgramSource, "No system types", "GenerateSystem");
-        typeID = row->SystemTypeID;
+        typeID = row->SystemTypeID.value();
     }
-    plan_.SystemTypeID = typeID;
-    plan_.Name = getSystemName(number, typeID, &plan_.poolName, false);
-    generateStars(*rules.systemType(typeID));
+    plan_.SystemTypeID = SystemTypeId(typeID);
+    plan_.Name = getSystemName(number, plan_.SystemTypeID, &plan_.poolName, false);
+    generateStars(*rules.systemType(plan_.SystemTypeID));
     writeNewSystem();
     return true;
 }
@@ -276,8 +276,8 @@ bool SystemGenerator::generateSystem() {
 void SystemGenerator::generateStars(const SystemTypeRow& systemType) {
     bStarRandom = false;
     auto starType = [&](const char* caption) -> const StarTypeRow* {
-        int32_t id = ask({option::StarType, caption, 0});
-        if (id != 0 && rules.starType(id)) return rules.starType(id);
+        const StarTypeId id(ask({option::StarType, caption, 0}));
+        if (id && rules.starType(id)) return rules.starType(id);
         const auto* row = firstReaching(rules.starTypes, [](const StarTypeRow& r) { return r.MaxChance; }, RollDice(100));
         return row ? row : (rules.starTypes.empty() ? nullptr : &rules.starTypes.back());
     };
@@ -361,7 +361,7 @@ void SystemGenerator::spaceWarpPoint(std::vector<WarpPointRecord>& records, size
 void SystemGenerator::generateWarpPoints(int companionRadian, const SystemTypeRow& systemType,
                                          const StarTypeRow* starType) {
     if (nGenerationMode != 0 && nGenerationMode != 2) return;
-    const int32_t t = plan_.SystemTypeID;
+    const int32_t t = plan_.SystemTypeID.value();
     if (nGenerationMode == 0 && t == 1) return;
     // A starless system type has no star modifier to add.
     const double starMod = starType ? starType->WPModifier : 0;
@@ -397,7 +397,7 @@ void SystemGenerator::generateWarpPoints(int companionRadian, const SystemTypeRo
             r.WPLink = 0;
             if (n == 1) {
                 r.Charted = 1;
-                r.WPLink = nEntryWarpPointID;
+                r.WPLink = nEntryWarpPointID.value();
             }
             r.Radian = generateWPRadian(companionRadian);
             r.Distance = rollWarpPointDistance(r.WarpPointType);
@@ -417,12 +417,12 @@ void SystemGenerator::writeNewSystem() {
     row::System system;
     system.GameID = GameId(static_cast<int32_t>(g.nGameID));
     system.SystemNumber = p.SystemNumber;
-    system.SystemTypeID = SystemTypeId(p.SystemTypeID);
+    system.SystemTypeID = p.SystemTypeID;
     system.AsteroidBelts = p.AsteroidBelts;
     system.TPlanets = p.TPlanets;
     system.STPlanets = p.STPlanets;
     rows::insert(db, system);
-    const int32_t systemID = system.SystemID.value();
+    const SystemId systemID = system.SystemID;
     const int points = p.fullSurvey ? 50 : 0;
     const int wpPoints = p.fullSurvey ? 200 : 0;
     row::RaceSysSurvey survey;
@@ -432,8 +432,8 @@ void SystemGenerator::writeNewSystem() {
     survey.TurnDiscovered = p.TurnDiscovered;
     survey.Xcor = p.Xcor;
     survey.Ycor = p.Ycor;
-    survey.ControlRaceID = RaceId(p.ControlRaceID);
-    survey.SectorID = p.SectorID;
+    survey.ControlRaceID = p.ControlRaceID;
+    survey.SectorID = p.SectorID.value();
     survey.Probe = p.Probe ? 1 : 0;
     survey.RoughPoints = survey.DetailedPoints = wpPoints;
     survey.HWPoints = survey.NHWPoints = survey.AstPoints = points;
@@ -446,7 +446,7 @@ void SystemGenerator::writeNewSystem() {
     for (const StarPlan& s : p.stars) {
         row::Star star;
         star.SystemID = system.SystemID;
-        star.StarTypeID = StarTypeId(s.StarTypeID);
+        star.StarTypeID = s.StarTypeID;
         star.CompanionDist = s.CompanionDist;
         star.CompanionRad = s.CompanionRad;
         rows::insert(db, star);
@@ -459,21 +459,20 @@ void SystemGenerator::writeNewSystem() {
             planet.Distance = pl.Distance;
             planet.Radian = pl.Radian;
             planet.NumMoons = pl.NumMoons;
-            planet.EnvValueID = EnvValueId(pl.EnvValueID);
-            planet.MinContentID = MinContentId(pl.MinContentID);
+            planet.EnvValueID = pl.EnvValueID;
+            planet.MinContentID = pl.MinContentID;
             planet.HabIndex = pl.HabIndex;
             planet.Picture = pl.Picture;
             planet.Name = pl.Name;
-            planet.RaceID = RaceId(pl.RaceID);
+            planet.RaceID = pl.RaceID;
             planet.Population = static_cast<double>(pl.Population);
             planet.IU = pl.homePlanet ? 100 : 0;
             planet.TwinDistance = pl.TwinDistance;
             planet.TwinRadian = pl.TwinRadian;
             rows::insertAll(db, planet);  // every column as the plan has it, an empty name as one
-            const int32_t planetID = planet.PlanetID.value();
             for (const MoonPlan& m : pl.moons)
-                moonRows.push_back({Variant(planetID), Variant(m.Name), Variant(m.Type), Variant(m.EnvValueID),
-                                    Variant(m.MinContentID), Variant(m.Distance), Variant(m.Radian)});
+                moonRows.push_back({planet.PlanetID, Variant(m.Name), Variant(m.Type), m.EnvValueID, m.MinContentID,
+                                    Variant(m.Distance), Variant(m.Radian)});
         }
     }
     insertRows(db, "INSERT INTO Moon (PlanetID, Name, \"Type\", EnvValueID, MinContentID, Distance, Radian) VALUES ",
@@ -481,7 +480,7 @@ void SystemGenerator::writeNewSystem() {
     std::vector<Params> wpRows;
     // The race's survey rows are made in one statement from the warp points themselves.
     for (const WarpPointRecord& w : p.warpPoints)
-        wpRows.push_back({Variant(systemID), Variant(w.WarpPointType), Variant(w.Distance), Variant(w.Radian),
+        wpRows.push_back({systemID, Variant(w.WarpPointType), Variant(w.Distance), Variant(w.Radian),
                           Variant(w.WPLink)});
     insertRows(db, "INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES ", wpRows);
     // Only the warp point leading back links anywhere; it is the one charted in an exploration.
@@ -489,13 +488,13 @@ void SystemGenerator::writeNewSystem() {
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT ?, WarpPointID, "
                "CASE WHEN WPLink > 0 THEN 1 ELSE ? END, CASE WHEN WPLink > 0 THEN 1 ELSE 0 END FROM WarpPoint "
                "WHERE SystemID = ? ORDER BY WarpPointID",
-               {Variant(defaultRace()), Variant(charted), Variant(systemID)});
-    const int32_t link = db.scalar("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink > 0 "
-                                   "ORDER BY WarpPointID LIMIT 1",
-                                   {Variant(systemID)})
-                             .toLongOr(0);
-    if (link > 0) {
-        db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(link), Variant(nEntryWarpPointID)});
+               {Variant(defaultRace()), Variant(charted), systemID});
+    const WarpPointId link(static_cast<int32_t>(db.scalar("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink > 0 "
+                                                          "ORDER BY WarpPointID LIMIT 1",
+                                                          {systemID})
+                                                    .toLongOr(0)));
+    if (link.real()) {
+        db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {link, nEntryWarpPointID});
         markWarpPoint(db, nEntryWarpPointID, false, true);
     }
     tx.commit();
@@ -505,13 +504,14 @@ void SystemGenerator::writeNewSystem() {
 
 void SystemGenerator::linkToExistingSystem(int companionRadian) {
     Database& db = dbVeltrane();
-    const int32_t systemID = existingSystemID_;
+    const SystemId systemID = existingSystemID_;
     struct Existing {
-        int32_t id, link, distance, radian;
+        WarpPointId id;
+        int32_t link, distance, radian;
     };
     std::vector<Existing> wps;
-    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(db, "WHERE SystemID = ? ORDER BY WarpPointID", {SystemId(systemID)}))
-        wps.push_back({w.WarpPointID.value(), w.WPLink, wholeRoll(w.Distance), wholeRoll(w.Radian)});
+    for (const row::WarpPoint& w : rows::select<row::WarpPoint>(db, "WHERE SystemID = ? ORDER BY WarpPointID", {systemID}))
+        wps.push_back({w.WarpPointID, w.WPLink, wholeRoll(w.Distance), wholeRoll(w.Radian)});
     const Existing* free = nullptr;
     for (const auto& w : wps)
         if (w.link == 0) {
@@ -538,44 +538,44 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
 
     Transaction tx(db);
     const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(defaultRace()), Variant(systemID)})
+                                  {Variant(defaultRace()), systemID})
                             .isEmpty();
     if (!known) {
-        const int32_t number = db.scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)}).toLong();
+        const int32_t number = db.scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {systemID}).toLong();
         const std::string name = getSystemName(number, plan_.SystemTypeID, nullptr, true);
         const bool full = layout_ == SystemLayout::Full;
         const MapPoint spot =
             freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
         row::RaceSysSurvey survey;
         survey.RaceID = RaceId(defaultRace());
-        survey.SystemID = SystemId(systemID);
+        survey.SystemID = systemID;
         survey.Name = name;
         survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
         survey.Xcor = spot.x;
         survey.Ycor = spot.y;
         survey.ControlRaceID = RaceId(full ? defaultRace() : 0);
-        survey.SectorID = full ? nNewSectorID : 0;
+        survey.SectorID = full ? nNewSectorID.value() : 0;
         rows::insertAll(db, survey);  // an empty name is stored as one
-        nNewSectorID = 0;
-        learnWarpPoints(db, SystemId(systemID));
+        nNewSectorID = {};
+        learnWarpPoints(db, systemID);
     }
-    int32_t link = 0;
+    WarpPointId link;
     if (free) {
         link = free->id;
-        db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(nEntryWarpPointID), Variant(link)});
+        db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {nEntryWarpPointID, link});
         markWarpPoint(db, link, true, true);
     } else {
         db.execute("INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES (?, ?, ?, ?, ?)",
-                   {Variant(systemID), Variant(added.WarpPointType), Variant(added.Distance), Variant(added.Radian),
-                    Variant(nEntryWarpPointID)});
-        link = static_cast<int32_t>(db.lastInsertId());
+                   {systemID, Variant(added.WarpPointType), Variant(added.Distance), Variant(added.Radian),
+                    nEntryWarpPointID});
+        link = WarpPointId(static_cast<int32_t>(db.lastInsertId()));
         markWarpPoint(db, link, true, true);
         db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT RaceID, ?, 0, 0 "
                    "FROM RaceSysSurvey WHERE SystemID = ? AND RaceID <> ?",
-                   {Variant(link), Variant(systemID), Variant(defaultRace())});
+                   {link, systemID, Variant(defaultRace())});
     }
     markWarpPoint(db, nEntryWarpPointID, false, true);
-    db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {Variant(link), Variant(nEntryWarpPointID)});
+    db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {link, nEntryWarpPointID});
     tx.commit();
     nLinkWarpPointID = link;
 }
@@ -586,6 +586,7 @@ namespace {
 
 RunResult runGeneration(SystemGenerator& g) {
     RunResult r;
+    g.runRace = logon().nDefaultRaceID;
     g.bGeneratingSystem = true;
     try {
         if (g.generateSystem()) {
@@ -595,174 +596,162 @@ RunResult runGeneration(SystemGenerator& g) {
         }
     } catch (const GenerationStopped& s) {
         g.bGeneratingSystem = false;
-        g.nNewSectorID = 0;
-        dialogs().message(s.message);
+        g.nNewSectorID = {};
+        r.message = s.message;
         r.outcome = RunOutcome::Stopped;
         return r;
     }
     // The run ended without a system waiting for Save or Cancel.
     g.bGeneratingSystem = false;
-    g.nNewSectorID = 0;
+    g.nNewSectorID = {};
+    r.message = g.notice;
     if (g.nGenerationMode == 3) {
         r.outcome = RunOutcome::Linked;
-        r.systemID = static_cast<int32_t>(
-            dbVeltrane().scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {Variant(g.nLinkWarpPointID)})
-                .toLongOr(0));
+        r.systemID = SystemId(static_cast<int32_t>(
+            dbVeltrane().scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {g.nLinkWarpPointID}).toLongOr(0)));
     } else {
         r.outcome = RunOutcome::NotCreated;
     }
     return r;
 }
 
+int32_t linkOf(WarpPointId warpPointID) {
+    return static_cast<int32_t>(
+        dbVeltrane().scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {warpPointID}).toLongOr(0));
+}
+
+SystemId systemOf(WarpPointId warpPointID) {
+    return SystemId(static_cast<int32_t>(
+        dbVeltrane().scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {warpPointID}).toLongOr(0)));
+}
+
 }  // namespace
 
-RunResult NewSystem(SystemGenerator& g) {
-    return trap("cmdGenerate_Click", [&] {
-        if (windowValues().bNewRaceHomeSystem) {
-            g.bManualGeneration = true;
-        } else {
-            if (!logon().bSM && !askSpaceMasterPassword()) {
-                dialogs().message(kNotAllowedToGenerate);
-                return RunResult{};
-            }
-            g.bManualGeneration = dialogs().yesNo(kControlQuestion);
-        }
-        g.nGenerationMode = 0;
-        g.nEntryWarpPointID = 0;
-        g.nNewSectorID = 0;  // only an exploration hands a sector on
-        return runGeneration(g);
-    });
+bool homeSystemRun() { return windowValues().bNewRaceHomeSystem; }
+
+RaceId GenerateNewSystem::race() const { return logon().nDefaultRaceID; }
+
+CommandRefusal GenerateNewSystem::check() const {
+    if (!homeSystemRun() && !access.spaceMaster()) return std::string(kNotAllowedToGenerate);
+    return std::nullopt;
 }
 
-RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::string& destination) {
-    return trap("cmdExplore_Click", [&] {
-        if (!logon().bSM && !askSpaceMasterPassword()) {
-            dialogs().message(kNotClearedToExplore);
-            return RunResult{};
-        }
-        g.nExploredFromSystemID = g.shown.SystemID;
-        g.nNewSectorID = g.layout() == SystemLayout::Full ? GetSectorFromSys(RaceId(defaultRace()), SystemId(g.shown.SystemID)) : 0;
-        if (destination != "Unexplored") {
-            g.nNewSectorID = 0;
-            dialogs().message(kAlreadyExplored);
-            return RunResult{};
-        }
-        Database& db = dbVeltrane();
-        g.nEntryWarpPointID = warpPointID;
-        const int32_t link = db.scalar("SELECT WPLink FROM WarpPoint WHERE WarpPointID = ?", {Variant(warpPointID)})
-                                 .toLongOr(0);
-        if (link < 0) {
-            g.nNewSectorID = 0;
-            dialogs().message(kBlackHoleWarpPoint);
-            return RunResult{};
-        }
-        if (link == 0) {
-            g.nGenerationMode = 1;
-            g.bHWSurveyed = g.bNHWSurveyed = g.bAstSurveyed = g.bProbed = false;
-            return runGeneration(g);
-        }
-        // The warp point already leads somewhere: the race learns the far side.
-        const int32_t farSystem =
-            db.scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {Variant(link)}).toLongOr(0);
-        if (farSystem == 0) {
-            g.nNewSectorID = 0;
-            dialogs().message("Error in cmdExplore. Notify " + ctx().settings.contactAddress);
-            return RunResult{};
-        }
-        Transaction tx(db);
-        const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                      {Variant(defaultRace()), Variant(farSystem)})
+void GenerateNewSystem::apply() {
+    SystemGenerator& g = *gen;
+    g.bManualGeneration = homeSystemRun() || controlled;
+    g.nGenerationMode = 0;
+    g.nEntryWarpPointID = {};
+    g.nNewSectorID = {};  // only an exploration hands a sector on
+    out = runGeneration(g);
+}
+
+RaceId ExploreWarpPoint::race() const { return logon().nDefaultRaceID; }
+
+CommandRefusal ExploreWarpPoint::check() const {
+    if (destination != "Unexplored") return std::string(kAlreadyExplored);
+    const int32_t link = linkOf(warpPointID);
+    if (link < 0) return std::string(kBlackHoleWarpPoint);
+    if (link > 0 && !systemOf(WarpPointId(link)).real()) return "Error in cmdExplore. Notify " + ctx().settings.contactAddress;
+    return std::nullopt;
+}
+
+void ExploreWarpPoint::apply() {
+    SystemGenerator& g = *gen;
+    g.nExploredFromSystemID = g.shown.SystemID;
+    g.nNewSectorID = g.layout() == SystemLayout::Full
+                         ? AdminCommandId(GetSectorFromSys(RaceId(defaultRace()), g.shown.SystemID))
+                         : AdminCommandId();
+    Database& db = dbVeltrane();
+    g.nEntryWarpPointID = warpPointID;
+    const WarpPointId link(linkOf(warpPointID));
+    if (!link) {
+        g.nGenerationMode = 1;
+        g.bHWSurveyed = g.bNHWSurveyed = g.bAstSurveyed = g.bProbed = false;
+        out = runGeneration(g);
+        return;
+    }
+    // The warp point already leads somewhere: the race learns the far side.
+    const SystemId farSystem = systemOf(link);
+    const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
+                                  {Variant(defaultRace()), farSystem})
+                            .isEmpty();
+    if (!known) {
+        const auto sys = rows::get<row::System>(db, farSystem);
+        const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID, nullptr, true);
+        const MapPoint spot =
+            freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
+        row::RaceSysSurvey survey;
+        survey.RaceID = RaceId(defaultRace());
+        survey.SystemID = sys.SystemID;
+        survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+        survey.Xcor = spot.x;
+        survey.Ycor = spot.y;
+        survey.SectorID = g.nNewSectorID.value();
+        survey.Name = name;
+        rows::insertAll(db, survey);  // an empty name is stored as one
+    }
+    g.nNewSectorID = {};
+    const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                    {Variant(defaultRace()), link})
+                              .isEmpty();
+    if (!heldFar) learnWarpPoints(db, farSystem);
+    markWarpPoint(db, link, true, true);
+    const bool heldEntry = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                      {Variant(defaultRace()), warpPointID})
                                 .isEmpty();
-        if (!known) {
-            const auto sys = rows::get<row::System>(db, SystemId(farSystem));
-            const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID.value(), nullptr, true);
-            const MapPoint spot =
-                freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
-            row::RaceSysSurvey survey;
-            survey.RaceID = RaceId(defaultRace());
-            survey.SystemID = sys.SystemID;
-            survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
-            survey.Xcor = spot.x;
-            survey.Ycor = spot.y;
-            survey.SectorID = static_cast<int32_t>(g.nNewSectorID);
-            survey.Name = name;
-            rows::insertAll(db, survey);  // an empty name is stored as one
-        }
-        g.nNewSectorID = 0;
-        const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                        {Variant(defaultRace()), Variant(link)})
-                                  .isEmpty();
-        if (!heldFar) learnWarpPoints(db, SystemId(farSystem));
-        markWarpPoint(db, link, true, true);
-        const bool heldEntry = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                          {Variant(defaultRace()), Variant(warpPointID)})
-                                    .isEmpty();
-        if (heldEntry)
-            db.execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE RaceID = ? AND WarpPointID = ?",
-                       {Variant(defaultRace()), Variant(warpPointID)});
-        tx.commit();
-        if (!heldEntry)
-            dialogs().message("ERROR: Unable to locate entry WP in cmdExplore - notify " + ctx().settings.contactAddress);
-        return RunResult{RunOutcome::Linked, farSystem};
-    });
+    if (heldEntry)
+        db.execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE RaceID = ? AND WarpPointID = ?",
+                   {Variant(defaultRace()), warpPointID});
+    out = RunResult{RunOutcome::Linked, farSystem, {}};
+    if (!heldEntry) out.message = "ERROR: Unable to locate entry WP in cmdExplore - notify " + ctx().settings.contactAddress;
 }
 
-bool SaveGeneratedSystem(SystemGenerator& g, const std::string& typedName, bool raceWizardOpen) {
-    return trap("cmdSave", [&] {
-        if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
-        std::string name = typedName;
-        keepNameLength(name, kMaxSystemName, "system");
-        if (name.empty()) {
-            dialogs().message(kEnterSystemName);
-            return false;
-        }
-        Database& db = dbVeltrane();
-        // The name is free when no other system of the race bears it, in any letter case.
-        if (db.scalar("SELECT count(*) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID <> ? AND Name = ? COLLATE NOCASE",
-                      {Variant(defaultRace()), Variant(g.nNewSystemID), Variant(name)})
-                .toLong() > 0) {
-            dialogs().message(kSystemNameExists);
-            return false;
-        }
-        {
-            Transaction tx(db);
-            db.execute("UPDATE RaceSysSurvey SET Name = ? WHERE RaceID = ? AND SystemID = ?",
-                       {Variant(name), Variant(defaultRace()), Variant(g.nNewSystemID)});
-            if (raceWizardOpen && g.layout() == SystemLayout::Full)
-                db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?",
-                           {Variant(g.nNewSystemID), Variant(defaultRace())});
-            tx.commit();
-        }
-        if (windowValues().bNewRaceHomeSystem)
-            dialogs().message(g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall);
-        g.bGeneratingSystem = false;
-        if (raceWizardOpen && g.layout() == SystemLayout::Full)
-            dialogs().message("System Generation complete. This system has been assigned as your home system. When you "
-                              "are ready to continue with the Race Wizard, please press Close (bottom right)",
-                              "Race Wizard Home System Creation Complete");
-        return true;
-    });
+RaceId SaveGeneratedSystem::race() const { return gen->runRace; }
+
+CommandRefusal SaveGeneratedSystem::check() const {
+    if (!gen->runWaiting()) return std::string();  // nothing to save, and nothing to say
+    if (name.empty()) return std::string(kEnterSystemName);
+    // The name is free when no other system of the race bears it, in any letter case.
+    if (dbVeltrane()
+            .scalar("SELECT count(*) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID <> ? AND Name = ? COLLATE NOCASE",
+                    {gen->runRace, gen->nNewSystemID, Variant(name)})
+            .toLong() > 0)
+        return std::string(kSystemNameExists);
+    return std::nullopt;
+}
+
+void SaveGeneratedSystem::apply() {
+    SystemGenerator& g = *gen;
+    Database& db = dbVeltrane();
+    db.execute("UPDATE RaceSysSurvey SET Name = ? WHERE RaceID = ? AND SystemID = ?",
+               {Variant(name), g.runRace, g.nNewSystemID});
+    wizardHomeSet = raceWizardOpen && g.layout() == SystemLayout::Full;
+    if (wizardHomeSet)
+        db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {g.nNewSystemID, g.runRace});
+    if (homeSystemRun()) reminder = g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall;
+    g.bGeneratingSystem = false;
 }
 
 void deleteSystemRows(SystemId systemID) { removal::removeRecord(dbVeltrane(), "System", systemID.value()); }
 
-bool CancelGeneratedSystem(SystemGenerator& g) {
-    return trap("cmdDelete_Click", [&] {
-        // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.
-        if (!g.bGeneratingSystem || g.nNewSystemID <= 0) return false;
-        if (!dialogs().yesNo(kCancelQuestion)) return false;
-        Database& db = dbVeltrane();
-        Transaction tx(db);
-        if (g.nNewSystemID > 0) deleteSystemRows(SystemId(g.nNewSystemID));
-        if (const auto& pool = g.takenPoolName())
-            db.execute("INSERT INTO RaceSystemName (RaceID, RaceSystemName) SELECT ?, ? WHERE NOT EXISTS "
-                       "(SELECT 1 FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?)",
-                       {Variant(defaultRace()), Variant(*pool), Variant(defaultRace()), Variant(*pool)});
-        tx.commit();
-        g.nNewSystemID = 0;
-        g.bGeneratingSystem = false;
-        return true;
-    });
+RaceId CancelGeneratedSystem::race() const { return gen->runRace; }
+
+CommandRefusal CancelGeneratedSystem::check() const {
+    // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.
+    if (!gen->runWaiting()) return std::string();
+    return std::nullopt;
+}
+
+void CancelGeneratedSystem::apply() {
+    SystemGenerator& g = *gen;
+    Database& db = dbVeltrane();
+    deleteSystemRows(g.nNewSystemID);
+    if (const auto& pool = g.takenPoolName())
+        db.execute("INSERT INTO RaceSystemName (RaceID, RaceSystemName) SELECT ?, ? WHERE NOT EXISTS "
+                   "(SELECT 1 FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?)",
+                   {g.runRace, Variant(*pool), g.runRace, Variant(*pool)});
+    g.nNewSystemID = {};
+    g.bGeneratingSystem = false;
 }
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "universe/chooser.h"
 #include "universe/rules.h"
 #include "row/ids.h"
@@ -27,23 +28,26 @@ enum class SystemLayout { Full, Small };
 struct MoonPlan {
     std::string Name, Type;
     int32_t Distance = 0, Radian = 0;
-    int32_t EnvValueID = 0, MinContentID = 0;
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
 };
 
 struct PlanetPlan {
     int32_t Order = 0;
     std::string Type, Name;
     int32_t Distance = 0, Radian = 0, Mass = 0, NumMoons = 0;
-    int32_t EnvValueID = 0, MinContentID = 0, HabIndex = 0, Picture = 0;
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    int32_t HabIndex = 0, Picture = 0;
     int32_t TwinDistance = 0, TwinRadian = 0;
-    int32_t RaceID = 0;
+    RaceId RaceID;
     int64_t Population = 0;
     bool homePlanet = false;  // the home planet of a race being created: the default race's, 2000 PU, 100 IU
     std::vector<MoonPlan> moons;
 };
 
 struct StarPlan {
-    int32_t StarTypeID = 0;
+    StarTypeId StarTypeID;
     double CompanionDist = 0;
     int32_t CompanionRad = 0;
     std::vector<PlanetPlan> planets;  // twins follow the planets, in the order they arose
@@ -59,12 +63,14 @@ struct WarpPointRecord {
 
 struct SystemPlan {
     int32_t SystemNumber = 0;
-    int32_t SystemTypeID = 0;
+    SystemTypeId SystemTypeID;
     int32_t AsteroidBelts = 0, TPlanets = 0, STPlanets = 0;
     // The viewing race's survey row.
     std::string Name;
     std::optional<std::string> poolName;  // the themed name it takes from the race's pool
-    int32_t ControlRaceID = 0, SectorID = 0, Xcor = 0, Ycor = 0, TurnDiscovered = 0;
+    RaceId ControlRaceID;
+    AdminCommandId SectorID;  // a sector is an administrative command
+    int32_t Xcor = 0, Ycor = 0, TurnDiscovered = 0;
     bool Probe = false, fullSurvey = false;
     std::vector<StarPlan> stars;
     std::vector<WarpPointRecord> warpPoints;
@@ -74,9 +80,11 @@ struct SystemPlan {
 struct PlanetRecord {
     int32_t Distance = 0;
     std::string PlanetType;
-    int32_t EnvValueID = 0, MinContentID = 0, HabIndex = 0, Mass = 0, NumMoons = 0;
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    int32_t HabIndex = 0, Mass = 0, NumMoons = 0;
     int64_t Population = 0;
-    int32_t RaceID = 0;
+    RaceId RaceID;
     bool homePlanet = false;
     bool NoPlanet = false;
 };
@@ -103,7 +111,8 @@ inline constexpr int kMaxRerolls = 1000;
 
 // What the window hands a run about the system it shows.
 struct ShownSystem {
-    int32_t SystemID = 0, SystemNumber = 0, Xcor = 0, Ycor = 0;
+    SystemId SystemID;
+    int32_t SystemNumber = 0, Xcor = 0, Ycor = 0;
 };
 
 // What a race being created contributes (race creation wizard).
@@ -125,20 +134,24 @@ public:
     bool bGeneratingSystem = false;
     bool bForceNew = false;           // chkForceNew
     int nFullSurveyAnswer = 7;        // 6 Yes, 7 No
-    int32_t nEntryWarpPointID = 0;
-    int32_t nLinkWarpPointID = 0;
-    int32_t nNewSystemID = 0;
-    int32_t nNewSectorID = 0;
-    int32_t nExploredFromSystemID = 0;
+    WarpPointId nEntryWarpPointID;
+    WarpPointId nLinkWarpPointID;
+    SystemId nNewSystemID;
+    AdminCommandId nNewSectorID;
+    SystemId nExploredFromSystemID;
     bool bHWSurveyed = false, bNHWSurveyed = false, bAstSurveyed = false;
     bool bCHWSurveyed = false, bCNHWSurveyed = false, bCAstSurveyed = false, bProbed = false;
     int nWPSurveyLevel = 0;
     ShownSystem shown;
     RaceCreation raceCreation;
-    GenerationChooser* chooser = nullptr;  // asked while bManualGeneration holds
+    GenerationChooser* chooser = nullptr;  // asked while bManualGeneration holds, and the full survey
+    std::string notice;  // what the last run tells afterwards (the drawn number in use)
+    RaceId runRace;      // the race the last run was for: the default race when it began
 
     // The system of the last run, as written (stars, planets and warp points in their order).
     const SystemPlan& plan() const { return plan_; }
+    // A written system waits for Save or Cancel.
+    bool runWaiting() const { return bGeneratingSystem && nNewSystemID.real(); }
     // The theme pool name the last written run took (returned to the pool by Cancel).
     const std::optional<std::string>& takenPoolName() const { return plan_.poolName; }
 
@@ -150,7 +163,7 @@ public:
     int generateWPRadian(int companionRadian);
     // GetSystemName of the window's layout: the default name of a system for the default race.
     // Takes (and, when `take`, deletes) the first themed name of the race's pool.
-    std::string getSystemName(int32_t systemNumber, int32_t systemTypeID, std::optional<std::string>* poolName,
+    std::string getSystemName(int32_t systemNumber, SystemTypeId systemTypeID, std::optional<std::string>* poolName,
                               bool take);
     // Builds the planets of one star into `star` (GeneratePlanets).
     void generatePlanets(StarPlan& star, const StarTypeRow& type, int binaryDistance, bool companion);
@@ -159,7 +172,7 @@ public:
     // and Force New); raises GenerationStopped when none is found within the bound.
     int32_t drawSystemNumber();
     // The native civilisation roll of one body: its race and population.
-    void civilisation(int32_t& raceID, int64_t& population);
+    void civilisation(RaceId& raceID, int64_t& population);
     // The moon pass over planets [first, first + count) of the star: moons placed, tide locks and
     // twin planets decided, moons and asteroid fragments added.
     void moonPass(StarPlan& star, size_t firstPlanet, size_t planetCount);
@@ -172,7 +185,7 @@ private:
     SystemLayout layout_;
     SystemPlan plan_;
     bool homePlanetChosen_ = false;
-    int32_t existingSystemID_ = 0;  // mode 3: the system linked into
+    SystemId existingSystemID_;  // mode 3: the system linked into
 
     int32_t ask(const OptionQuestion& q);
     Answer decide(const std::string& text);
@@ -191,26 +204,31 @@ private:
     void environments(PlanetRecords& rec, bool companion);
     void natives(PlanetRecords& rec);
     void moonCounts(PlanetRecords& rec, bool companion);
-    void environmentOf(const std::string& type, bool asteroid, const std::string& reiCaption, int32_t& envID,
-                       int32_t& minID, bool autoMinerals);
+    void environmentOf(const std::string& type, bool asteroid, const std::string& reiCaption, EnvValueId& envID,
+                       MinContentId& minID, bool autoMinerals);
 
     void writeNewSystem();
     void linkToExistingSystem(int companionRadian);
 };
 
 // ---- Commands ---------------------------------------------------------------------------------
+//
+// The window asks the questions (the Space Master password, whether the run is controlled,
+// Cancel's question) before it runs a command, and shows what the command returns; the run's own
+// choices go to the generator's chooser, the window's.
 
 enum class RunOutcome {
-    Refused,     // not allowed; a message was shown
-    Stopped,     // a roll found no value within its bound; nothing written
-    NotCreated,  // the drawn number is in use (New System): a message was shown, nothing written
+    Refused,     // not allowed (the command's refusal)
+    Stopped,     // a roll found no value within its bound; nothing written (`message` says so)
+    NotCreated,  // the drawn number is in use (New System): nothing written (`message` says so)
     Linked,      // the warp point now leads into an existing system; `systemID` is that system
     Generated,   // a new system waits for Save or Cancel; `systemID` is it
 };
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::Refused;
-    int32_t systemID = 0;
+    SystemId systemID;
+    std::string message;  // what the run tells the user afterwards; empty when nothing
 };
 
 inline const char* kNotAllowedToGenerate = "You are not allowed to generate new systems - Sorry";
@@ -227,25 +245,72 @@ inline const char* kHomeSystemReminder =
     "Remember to fill in the racial environment tolerances upon returning to the Race screen";
 inline const char* kHomeSystemReminderSmall =
     "Remember to fill in the racial tolerances upon returning to the Race screen";
+inline const char* kRaceWizardHomeDone =
+    "System Generation complete. This system has been assigned as your home system. When you are ready to continue "
+    "with the Race Wizard, please press Close (bottom right)";
+inline const char* kRaceWizardHomeDoneTitle = "Race Wizard Home System Creation Complete";
 
-// New System: admits the user (Space Master mode, home-system mode, or the Space Master password
-// for this one command), asks whether the run is controlled, and generates. The generated rows
-// are written in one action; a run that stops writes nothing.
-RunResult NewSystem(SystemGenerator& g);
+// The run of a new race's home system (the race window's New): it needs no Space Master access,
+// asks no control question and is controlled.
+bool homeSystemRun();
 
-// Explore WP on the warp point `warpPointID` of the shown system, whose Destination column reads
-// `destination`. Follows an existing link at once, or generates beyond the warp point.
-RunResult ExploreWarpPoint(SystemGenerator& g, int32_t warpPointID, const std::string& destination);
+// New System: the Space Master's (the window asks the password outside Space Master mode and
+// shows kNotAllowedToGenerate when it is refused), or the run of a new race's home system. The
+// generated rows are written at the end of the run; a run that stops writes nothing.
+struct GenerateNewSystem {
+    static constexpr const char* command = "universe.newSystem";
+    RaceAccess access;
+    SystemGenerator* gen = nullptr;
+    bool controlled = false;  // the answer to kControlQuestion
+    RunResult out;
+    RaceId race() const;  // the default race: the run is its
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Save: stores `name` as the default race's name of the run's system and ends the run. In the
-// new-race flow it reminds of the tolerances; in the race creation wizard it makes the system the
-// default race's home system.
-bool SaveGeneratedSystem(SystemGenerator& g, const std::string& name, bool raceWizardOpen = false);
+// Explore WP on a warp point of the shown system, whose Destination column reads `destination`:
+// follows an existing link at once, or generates beyond the warp point. The Space Master's (the
+// window shows kNotClearedToExplore when the password is refused).
+struct ExploreWarpPoint {
+    static constexpr const char* command = "universe.exploreWarpPoint";
+    RaceAccess access;
+    SystemGenerator* gen = nullptr;
+    WarpPointId warpPointID;
+    std::string destination;
+    RunResult out;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Cancel: after the question, removes every row of the run's system (stars, planets, moons,
+// Save: stores `name` (cut to its length by the window) as the run race's name of the run's
+// system and ends the run. In the new-race flow `reminder` is the tolerances' reminder; in the
+// race creation wizard the system becomes the run race's home system (`wizardHomeSet`:
+// the window says kRaceWizardHomeDone). Refused silently without a run waiting.
+struct SaveGeneratedSystem {
+    static constexpr const char* command = "universe.saveGeneratedSystem";
+    RaceAccess access;
+    SystemGenerator* gen = nullptr;
+    std::string name;
+    bool raceWizardOpen = false;
+    std::string reminder;
+    bool wizardHomeSet = false;
+    RaceId race() const;  // the race the run was for
+    CommandRefusal check() const;
+    void apply();
+};
+
+// Cancel, after kCancelQuestion: removes every row of the run's system (stars, planets, moons,
 // warp points, survey rows of every race), unlinks the explored warp point and returns the themed
-// name to the pool. False when the user answered No.
-bool CancelGeneratedSystem(SystemGenerator& g);
+// name to the pool. Refused silently without a run waiting (a saved system stays).
+struct CancelGeneratedSystem {
+    static constexpr const char* command = "universe.cancelGeneratedSystem";
+    RaceAccess access;
+    SystemGenerator* gen = nullptr;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The rows of one system, removed in one pass per table.
 void deleteSystemRows(SystemId systemID);

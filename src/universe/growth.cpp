@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/db/rows.h"
-#include "core/dialogs.h"
 #include "core/action.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
@@ -67,10 +66,11 @@ int32_t planetMaximum(int32_t env, const std::string& type, int32_t habIndex) {
     return 16;
 }
 
-int32_t moonMaximum(const std::string& type) {
+// A moon of a type without a maximum grows as an O1 moon, and the referee is told.
+int32_t moonMaximum(const std::string& type, std::vector<std::string>& told) {
     if (type == "O2" || type == "O2(T)") return 50;
     if (type == "O1" || type == "O1(T)" || type == "Ast") return 16;
-    dialogs().message("ERROR: incorrect EnvValueID in cmdGrowth");
+    told.push_back(kIncorrectMoonType);
     return 16;
 }
 
@@ -95,7 +95,7 @@ struct GrowthRow {
     VT_COLUMNS(GrowthRow, id, pop, type, occupier, flag, race, techLevel, govType, growthPTU, env, habIndex)
 };
 
-void growPass(bool moons, const Slot& s, const std::function<void()>& tick) {
+void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std::vector<std::string>& told) {
     const GameSettings& g = game();
     const std::string table = moons ? "Moon" : "Planet";
     // Moons have no environment or habitability of their own.
@@ -129,7 +129,7 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick) {
         float grown = static_cast<float>(r.pop * rate);
         if (!moons && r.pop > kBandLow && r.pop <= kThreshold && grown > kThreshold) grown = kThreshold + (grown - kThreshold) / 2.0f;
         grown = static_cast<float>(Round(grown, 1));
-        const int32_t maximum = moons ? moonMaximum(r.type) : planetMaximum(r.env, r.type, r.habIndex);
+        const int32_t maximum = moons ? moonMaximum(r.type, told) : planetMaximum(r.env, r.type, r.habIndex);
         if (grown > maximum) {
             if (moons) {
                 excess = grown - static_cast<float>(maximum);
@@ -212,11 +212,13 @@ void AddMachineRaceGrowth(RaceId raceID, float growth) {
                  {static_cast<double>(growth), L(raceID.value())});
 }
 
-void PopulationGrowth(const std::function<void()>& tick) {
-    growPass(false, kSlot1, tick);
-    growPass(false, kSlot2, tick);
-    growPass(true, kSlot1, tick);
-    growPass(true, kSlot2, tick);
+std::vector<std::string> PopulationGrowth(const std::function<void()>& tick) {
+    std::vector<std::string> told;
+    growPass(false, kSlot1, tick, told);
+    growPass(false, kSlot2, tick, told);
+    growPass(true, kSlot1, tick, told);
+    growPass(true, kSlot2, tick, told);
+    return told;
 }
 
 void SetBonusPTU() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include "row/ids.h"
 
 namespace vt {
@@ -21,8 +22,11 @@ void ClearMachineRaceTotals();
 bool MachineRaceGrowthAllowed(RaceId raceID, const std::string& bodyType, int32_t growthFlag);
 void AddMachineRaceGrowth(RaceId raceID, float growth);
 
+inline const char* kIncorrectMoonType = "ERROR: incorrect EnvValueID in cmdGrowth";
+
 // The four growth passes (planets slot 1 and 2, moons slot 1 and 2); `tick` runs after each row.
-void PopulationGrowth(const std::function<void()>& tick = {});
+// What the referee is told afterwards: kIncorrectMoonType for each moon of a type without a maximum.
+std::vector<std::string> PopulationGrowth(const std::function<void()>& tick = {});
 // Every populated planet slot's bonus PTU from its population level (a month without growth).
 void SetBonusPTU();
 // StartIU := IU in every slot of the game's races.

@@ -96,7 +96,7 @@ int32_t rollStandardDistance(int32_t type) {
 
 }  // namespace
 
-int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
+int32_t CreateStandardSystem(int32_t HIMode, RaceId RaceID) {
     return trap("CreateStandardSystem", [&]() -> int32_t {
         Database& db = dbVeltrane();
         const int32_t number = drawFreeSystemNumber();
@@ -165,7 +165,7 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
             planet.Type = home ? std::string(stHome ? "ST" : "T") : p.Type;
             if (home) {
                 planet.Population = 2000;
-                planet.RaceID = RaceId(RaceID);
+                planet.RaceID = RaceID;
                 planet.IU = 100;
                 planet.HabIndex = homeIndex;
             }
@@ -192,7 +192,7 @@ int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID) {
             point.Radian = w.radian;
             rows::insert(db, point);
         }
-        db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {system.SystemID, RaceId(RaceID)});
+        db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {system.SystemID, RaceID});
         return system.SystemID.value();
     });
 }
@@ -237,7 +237,7 @@ void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& nam
 HomeSystemMade createStandardHomeSystem(RaceId RaceID, const std::string& name) {
     if (name.empty()) return {{}, kSelectSystemName};
     SetRaceHIValues(RaceID);
-    const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID.value());
+    const int32_t systemID = CreateStandardSystem(habitability().nHIMode, RaceID);
     if (systemID <= 0) return {{}, kNoFreeSystemNumber};
     CreateSystemSurvey(RaceID, SystemId(systemID), name);
     return {SystemId(systemID), {}};

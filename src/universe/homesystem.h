@@ -21,7 +21,7 @@ inline const char* kSelectSystemName = "Please select a name for this system";
 // 2000 PU and 100 IU. Writes no name and no survey record. Returns the new SystemID; 0, with
 // nothing written, when no system number is free. Call inside an
 // action.
-int32_t CreateStandardSystem(int32_t HIMode, int32_t RaceID);
+int32_t CreateStandardSystem(int32_t HIMode, RaceId RaceID);
 
 // The race's knowledge of its new home system: its survey record under `name` (controlled by the
 // race, probed, every survey complete) and a record of each warp point, charted unless its type

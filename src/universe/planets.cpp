@@ -133,7 +133,7 @@ void SystemGenerator::planetTypes(PlanetRecords& rec, const StarTypeRow& type, i
 }
 
 void SystemGenerator::environmentOf(const std::string& type, bool asteroid, const std::string& reiCaption,
-                                    int32_t& envID, int32_t& minID, bool autoMinerals) {
+                                    EnvValueId& envID, MinContentId& minID, bool autoMinerals) {
     const EnvValueRow* env = nullptr;
     for (const auto& e : rules.envValues)
         if (hasType(e.PlanetTypes, type)) {
@@ -142,7 +142,7 @@ void SystemGenerator::environmentOf(const std::string& type, bool asteroid, cons
         }
     if (!env) return;
     envID = env->EnvValueID;
-    if (autoMinerals && env->AutoMCID > 0) {
+    if (autoMinerals && env->AutoMCID.real()) {
         minID = env->AutoMCID;
         return;
     }
@@ -190,12 +190,12 @@ void SystemGenerator::environments(PlanetRecords& rec, bool /*companion*/) {
     }
 }
 
-void SystemGenerator::civilisation(int32_t& raceID, int64_t& population) {
+void SystemGenerator::civilisation(RaceId& raceID, int64_t& population) {
     const int r1 = RollDice(100);
     const CivilizationRow* civ =
         firstReaching(rules.civilizations, [](const CivilizationRow& c) { return c.MaxChance; }, r1);
-    const int kind = civ ? civ->CivilizationID : 0;
-    raceID = civ ? civ->RaceID : 0;
+    const int kind = civ ? civ->CivilizationID.value() : 0;
+    raceID = civ ? civ->RaceID : RaceId();
     const int64_t popSizeMod = civ ? civ->PopSizeMod : 0;
     int64_t r2 = RollDice(100);
     auto size = [&](int64_t roll) {
@@ -227,7 +227,7 @@ void SystemGenerator::civilisation(int32_t& raceID, int64_t& population) {
             tech = std::max<int64_t>(tech, 1);
             const HighTechRow* h = firstReaching(rules.highTech, [](const HighTechRow& x) { return x.HighTechLevel; },
                                                  static_cast<int>(std::min<int64_t>(tech, INT32_MAX)));
-            raceID = h ? h->RaceID : 0;
+            raceID = h ? h->RaceID : RaceId();
             r2 = r2 + tech * popSizeMod;
             if (r2 == 0) r2 = 1;
             population = std::min<int64_t>(formula(r2), 3200);
@@ -283,7 +283,7 @@ void SystemGenerator::moonCounts(PlanetRecords& rec, bool companion) {
 
 void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planetCount) {
     std::vector<PlanetPlan> twins;
-    const EnvValueRow* twinEnv = rules.envValue(1);
+    const EnvValueRow* twinEnv = rules.envValue(EnvValueId(1));
     std::vector<MinContentRow> byMaxREI = rules.minContents;
     std::stable_sort(byMaxREI.begin(), byMaxREI.end(),
                      [](const MinContentRow& a, const MinContentRow& b) { return a.MaxREI < b.MaxREI; });
@@ -336,7 +336,7 @@ void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planet
                     t.Radian = planet.Radian;
                     t.TwinRadian = m[d].Radian;
                     t.NumMoons = 0;
-                    t.EnvValueID = 1;
+                    t.EnvValueID = EnvValueId(1);
                     t.HabIndex = RollDice(10);
                     t.Name = "Twin of " + (planet.Name.size() >= 2 ? planet.Name.substr(planet.Name.size() - 2)
                                                                    : planet.Name);
@@ -353,7 +353,7 @@ void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planet
                     const int rei = RollDice(10) + 5 + (twinEnv ? twinEnv->REIBonus : 0);
                     const MinContentRow* mc =
                         firstReaching(byMaxREI, [](const MinContentRow& x) { return x.MaxREI; }, rei);
-                    t.MinContentID = mc ? mc->MinContentID : 0;
+                    t.MinContentID = mc ? mc->MinContentID : MinContentId();
                     civilisation(t.RaceID, t.Population);
                     twins.push_back(std::move(t));
                     for (int k = 1; k <= d; ++k)
@@ -402,8 +402,8 @@ void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planet
                 a.Type = "Ast";
                 a.Distance = 0;
                 a.Radian = n;
-                a.EnvValueID = 4;
-                a.MinContentID = 4;
+                a.EnvValueID = EnvValueId(4);
+                a.MinContentID = MinContentId(4);
                 planet.moons.push_back(std::move(a));
             }
         }
@@ -447,10 +447,10 @@ void SystemGenerator::generatePlanets(StarPlan& star, const StarTypeRow& type, i
         else p.Name = "Planet " + prefix + std::to_string(s + 1 - belts);
         p.homePlanet = r.homePlanet;
         if (r.homePlanet) {
-            p.RaceID = logon().nDefaultRaceID.value();
+            p.RaceID = logon().nDefaultRaceID;
             p.Population = 2000;
         } else {
-            p.RaceID = (r.PlanetType == "T" || r.PlanetType == "ST") ? r.RaceID : 0;
+            p.RaceID = (r.PlanetType == "T" || r.PlanetType == "ST") ? r.RaceID : RaceId();
             p.Population = r.Population;
         }
         star.planets.push_back(std::move(p));

@@ -45,7 +45,7 @@ std::vector<Row> readAll(const std::vector<R>& rows, Read read) {
 
 StarTypeRow readStarType(const row::StarType& t) {
     StarTypeRow r;
-    r.StarTypeID = t.StarTypeID.value();
+    r.StarTypeID = t.StarTypeID;
     r.StarTypeName = t.StarTypeName;
     r.MaxChance = t.MaxChance;
     r.PlanetsPossible = t.PlanetsPossible;
@@ -62,7 +62,7 @@ StarTypeRow readStarType(const row::StarType& t) {
 
 SystemTypeRow readSystemType(const row::SystemType& t) {
     SystemTypeRow r;
-    r.SystemTypeID = t.SystemTypeID.value();
+    r.SystemTypeID = t.SystemTypeID;
     r.SystemTypeName = t.SystemTypeName;
     r.MaxChance = t.MaxChance;
     r.StarsPossible = t.StarsPossible;
@@ -120,25 +120,24 @@ GenerationRules GenerationRules::load() {
         });
         g.civilizations = readAll<CivilizationRow>(ordered<row::Civilization>(&row::Civilization::MaxChance),
                                                    [](const row::Civilization& r) {
-                                                       return CivilizationRow{r.CivilizationID.value(), r.MaxChance,
-                                                                              r.RaceID.value(), r.PopSizeMod};
+                                                       return CivilizationRow{r.CivilizationID, r.MaxChance, r.RaceID, r.PopSizeMod};
                                                    });
         g.nprTechLevels = readAll<NPRTechLevelRow>(ordered<row::NPRTechLevel>(&row::NPRTechLevel::DieRoll),
                                                    [](const row::NPRTechLevel& r) {
                                                        return NPRTechLevelRow{r.DieRoll, r.TechMod, r.RaceType};
                                                    });
         g.highTech = readAll<HighTechRow>(ordered<row::HighTech>(&row::HighTech::HighTechLevel), [](const row::HighTech& r) {
-            return HighTechRow{r.HighTechLevel, r.RaceID.value()};
+            return HighTechRow{r.HighTechLevel, r.RaceID};
         });
         g.populationSizes = readAll<PopulationSizeRow>(ordered<row::PopulationSize>(&row::PopulationSize::MaxChance),
                                                        [](const row::PopulationSize& r) {
                                                            return PopulationSizeRow{r.MaxChance, r.RollMultiplier, r.Addition};
                                                        });
         g.envValues = readAll<EnvValueRow>(ordered<row::EnvValue>(), [](const row::EnvValue& r) {
-            return EnvValueRow{r.EnvValueID.value(), r.PlanetTypes, r.REIBonus, r.AutoMCID};
+            return EnvValueRow{r.EnvValueID, r.PlanetTypes, r.REIBonus, MinContentId(r.AutoMCID)};
         });
         g.minContents = readAll<MinContentRow>(ordered<row::MinContent>(), [](const row::MinContent& r) {
-            return MinContentRow{r.MinContentID.value(), r.MinREI, r.MaxREI};
+            return MinContentRow{r.MinContentID, r.MinREI, r.MaxREI};
         });
         g.planetDistances = readAll<PlanetDistanceRow>(ordered<row::PlanetDistance>(), readPlanetDistance);
         g.reindex();
@@ -155,19 +154,19 @@ void GenerationRules::reindex() {
                      [](const InhabitedRow& a, const InhabitedRow& b) { return a.Mass < b.Mass; });
 }
 
-const StarTypeRow* GenerationRules::starType(int32_t id) const {
+const StarTypeRow* GenerationRules::starType(StarTypeId id) const {
     for (const auto& r : starTypes)
         if (r.StarTypeID == id) return &r;
     return nullptr;
 }
 
-const SystemTypeRow* GenerationRules::systemType(int32_t id) const {
+const SystemTypeRow* GenerationRules::systemType(SystemTypeId id) const {
     for (const auto& r : systemTypes)
         if (r.SystemTypeID == id) return &r;
     return nullptr;
 }
 
-const EnvValueRow* GenerationRules::envValue(int32_t id) const {
+const EnvValueRow* GenerationRules::envValue(EnvValueId id) const {
     for (const auto& r : envValues)
         if (r.EnvValueID == id) return &r;
     return nullptr;

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "row/ids.h"
+
 namespace vt {
 
 struct StarTypeRow {
-    int32_t StarTypeID = 0;
+    StarTypeId StarTypeID;
     std::string StarTypeName;
     int32_t MaxChance = 0, PlanetsPossible = 0, BioStart = 0, BioEnd = 0, Rocky = 0, Gas = 0, MaxOrbit = 0, mass = 0;
     double WPModifier = 0, DefaultWPM = 0;
 };
 
 struct SystemTypeRow {
-    int32_t SystemTypeID = 0;
+    SystemTypeId SystemTypeID;
     std::string SystemTypeName;
     int32_t MaxChance = 0, StarsPossible = 0;
     double WPModifier = 0, DefaultWPM = 0;
@@ -43,7 +45,10 @@ struct InhabitedRow {
 };
 
 struct CivilizationRow {
-    int32_t CivilizationID = 0, MaxChance = 0, RaceID = 0, PopSizeMod = 0;
+    CivilizationId CivilizationID;
+    int32_t MaxChance = 0;
+    RaceId RaceID;
+    int32_t PopSizeMod = 0;
 };
 
 struct NPRTechLevelRow {
@@ -52,7 +57,8 @@ struct NPRTechLevelRow {
 };
 
 struct HighTechRow {
-    int32_t HighTechLevel = 0, RaceID = 0;
+    int32_t HighTechLevel = 0;
+    RaceId RaceID;
 };
 
 struct PopulationSizeRow {
@@ -60,13 +66,15 @@ struct PopulationSizeRow {
 };
 
 struct EnvValueRow {
-    int32_t EnvValueID = 0;
+    EnvValueId EnvValueID;
     std::string PlanetTypes;
-    int32_t REIBonus = 0, AutoMCID = 0;
+    int32_t REIBonus = 0;
+    MinContentId AutoMCID;  // the mineral content the environment always has; none: rolled
 };
 
 struct MinContentRow {
-    int32_t MinContentID = 0, MinREI = 0, MaxREI = 0;
+    MinContentId MinContentID;
+    int32_t MinREI = 0, MaxREI = 0;
 };
 
 struct PlanetDistanceRow {
@@ -97,9 +105,9 @@ struct GenerationRules {
     // Rebuilds the lookups of `inhabited` after its rows were changed.
     void reindex();
 
-    const StarTypeRow* starType(int32_t id) const;
-    const SystemTypeRow* systemType(int32_t id) const;
-    const EnvValueRow* envValue(int32_t id) const;
+    const StarTypeRow* starType(StarTypeId id) const;
+    const SystemTypeRow* systemType(SystemTypeId id) const;
+    const EnvValueRow* envValue(EnvValueId id) const;
     const PlanetDistanceRow* planetDistance(int32_t one, int32_t two) const;
     // Inhabited rows by the range column Chance, for the rolls.
     const InhabitedRow* inhabitedByChance(int roll) const;

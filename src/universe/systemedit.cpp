@@ -3,16 +3,14 @@
 #include <cmath>
 
 #include "core/bodies.h"
-#include "core/namelength.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/numberbox.h"
+#include "core/namelength.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
-#include "core/services.h"
+#include "core/text.h"
 #include "core/removal.h"
 #include "core/state.h"
 #include "core/shorthand.h"
@@ -40,23 +38,16 @@ using vt::shorthand::id;
 // Hands `write` a row of the body's own table that carries only its key (every other column at
 // 0), for an update of the columns it names.
 template <class Write>
-void withBodyRow(bool moon, int32_t bodyID, Write&& write) {
-    if (moon) {
+void withBodyRow(BodyKey key, Write&& write) {
+    if (key.isMoon()) {
         row::Moon body;
-        body.MoonID = MoonId(bodyID);
+        body.MoonID = key.moon;
         write(body);
     } else {
         row::Planet body;
-        body.PlanetID = PlanetId(bodyID);
+        body.PlanetID = key.planet;
         write(body);
     }
-}
-
-// Space Master mode, or the Space Master password for this one command.
-bool spaceMasterRight(const char* refusal) {
-    if (logon().bSM || askSpaceMasterPassword()) return true;
-    dialogs().message(refusal);
-    return false;
 }
 
 // A number box: an emptied box is the panel's "none" and reads 0; anything else goes through the
@@ -76,31 +67,36 @@ bool isUnknown(const std::string& text) {
 }
 
 
-// The system a planet or moon belongs to; 0 when the chain of rows is broken.
-int32_t systemOfBody(bool moon, int32_t bodyID) {
-    const char* sql = moon ? "select s.SystemID from Moon m join Planet p on p.PlanetID = m.PlanetID join Star s on "
-                             "s.StarID = p.StarID where m.MoonID = ?"
-                           : "select s.SystemID from Planet p join Star s on s.StarID = p.StarID where p.PlanetID = ?";
-    return db().scalar(sql, {id(bodyID)}).toLongOr(0);
+// The system a planet or moon belongs to; none when the chain of rows is broken.
+SystemId systemOfBody(BodyKey key) {
+    if (key.isMoon())
+        return SystemId(static_cast<int32_t>(
+            db().scalar("select s.SystemID from Moon m join Planet p on p.PlanetID = m.PlanetID join Star s on "
+                        "s.StarID = p.StarID where m.MoonID = ?",
+                        {key.moon})
+                .toLongOr(0)));
+    return SystemId(static_cast<int32_t>(
+        db().scalar("select s.SystemID from Planet p join Star s on s.StarID = p.StarID where p.PlanetID = ?", {key.planet})
+            .toLongOr(0)));
 }
 
 // The race's own name for a planet or moon, replaced or added.
-void setBodyName(bool moon, RaceId RaceID, int32_t bodyID, const std::string& name) {
+void setBodyName(BodyKey key, RaceId RaceID, const std::string& name) {
     auto write = [](auto named) {
         rows::update(db(), named);
         if (db().changes() == 0) rows::insertAll(db(), named);
     };
-    if (moon) write(row::MoonName{RaceId(RaceID), MoonId(bodyID), name});
-    else write(row::PlanetName{RaceId(RaceID), PlanetId(bodyID), name});
+    if (key.isMoon()) write(row::MoonName{RaceID, key.moon, name});
+    else write(row::PlanetName{RaceID, key.planet, name});
 }
 
 std::string raceName(RaceId RaceID) {
-    Variant v = db().scalar("select RaceName from Race where RaceID = ?", {id(RaceID.value())});
+    Variant v = db().scalar("select RaceName from Race where RaceID = ?", {RaceID});
     return v.isEmpty() || v.isNull() ? std::string("-") : v.toText();
 }
 
 int32_t starsPossible(SystemId SystemID) {
-    const auto sys = rows::find<row::System>(db(), SystemId(SystemID));
+    const auto sys = rows::find<row::System>(db(), SystemID);
     if (!sys) return 0;
     const row::SystemType* type = rules<row::SystemType>()->find(sys->SystemTypeID);
     return type ? type->StarsPossible : 0;
@@ -109,16 +105,16 @@ int32_t starsPossible(SystemId SystemID) {
 // Removes moons (asteroids) with their names and planetary forces; `moonSelect` selects MoonIDs.
 void removeMoons(const std::string& moonSelect, const Params& ps) { removal::remove(db(), "Moon", moonSelect, ps); }
 
-void changeSystemCount(int32_t PlanetID, const char* column, int by) {
+void changeSystemCount(PlanetId PlanetID, const char* column, int by) {
     db().execute(std::string("update System set ") + column + " = " + column +
                      " + ? where SystemID = (select st.SystemID from Planet p join Star st on st.StarID = p.StarID "
                      "where p.PlanetID = ?)",
-                 {Variant(by), id(PlanetID)});
+                 {Variant(by), PlanetID});
 }
 
-void addAsteroid(int32_t BeltID, int32_t hex, int32_t countAtHex, std::optional<std::pair<double, int32_t>> colony) {
+void addAsteroid(PlanetId BeltID, int32_t hex, int32_t countAtHex, std::optional<std::pair<double, RaceId>> colony) {
     row::Moon asteroid;
-    asteroid.PlanetID = PlanetId(BeltID);
+    asteroid.PlanetID = BeltID;
     asteroid.Name = AsteroidName(hex, countAtHex);
     asteroid.Type = "Ast";
     asteroid.Radian = hex;  // in its belt's orbit, at distance 0
@@ -126,7 +122,7 @@ void addAsteroid(int32_t BeltID, int32_t hex, int32_t countAtHex, std::optional<
     asteroid.MinContentID = MinContentId(4);
     if (colony) {
         asteroid.Population = colony->first;
-        asteroid.RaceID = RaceId(colony->second);
+        asteroid.RaceID = colony->second;
     }
     rows::insert(db(), asteroid);
 }
@@ -135,20 +131,20 @@ void addAsteroid(int32_t BeltID, int32_t hex, int32_t countAtHex, std::optional<
 
 // ---- Bodies -----------------------------------------------------------------------------------------
 
-std::optional<BodyRecord> ReadBody(bool moon, int32_t bodyID) {
-    if (bodyID == 0) return std::nullopt;
+std::optional<BodyRecord> ReadBody(BodyKey key) {
+    if (!key.any()) return std::nullopt;
     BodyRecord b;
-    b.moon = moon;
+    b.key = key;
     // The columns planets and moons share.
     auto common = [&b](const auto& r) {
         b.Name = r.Name;
         b.Type = r.Type;
-        b.MinContentID = r.MinContentID.value();
-        b.EnvValueID = r.EnvValueID.value();
+        b.MinContentID = r.MinContentID;
+        b.EnvValueID = r.EnvValueID;
         b.Distance = r.Distance;
         b.Radian = r.Radian;
-        b.RaceID = r.RaceID.value();
-        b.RaceID2 = r.RaceID2;
+        b.RaceID = r.RaceID;
+        b.RaceID2 = RaceId(r.RaceID2);
         b.Population = r.Population;
         b.Population2 = r.Population2;
         b.IU = r.IU;
@@ -156,122 +152,133 @@ std::optional<BodyRecord> ReadBody(bool moon, int32_t bodyID) {
         b.MRGrowth1 = r.MRGrowth1 != 0;
         b.MRGrowth2 = r.MRGrowth2 != 0;
     };
-    if (moon) {
-        const auto m = rows::find<row::Moon>(db(), MoonId(bodyID));
+    if (key.isMoon()) {
+        const auto m = rows::find<row::Moon>(db(), key.moon);
         if (!m) return std::nullopt;
         common(*m);
-        b.id = m->MoonID.value();
-        b.PlanetID = m->PlanetID.value();
+        b.PlanetID = m->PlanetID;
     } else {
-        const auto p = rows::find<row::Planet>(db(), PlanetId(bodyID));
+        const auto p = rows::find<row::Planet>(db(), key.planet);
         if (!p) return std::nullopt;
         common(*p);
-        b.id = p->PlanetID.value();
-        b.StarID = p->StarID.value();
+        b.PlanetID = p->PlanetID;
+        b.StarID = p->StarID;
         b.NumMoons = p->NumMoons;
         b.HabIndex = p->HabIndex;
     }
     return b;
 }
 
-bool BodyProbed(bool moon, int32_t bodyID) {
-    const int32_t sys = systemOfBody(moon, bodyID);
+bool BodyProbed(BodyKey key) {
+    const SystemId sys = systemOfBody(key);
     return db()
                .scalar("select Probe from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                       {Variant(logon().nDefaultRaceID), id(sys)})
+                       {Variant(logon().nDefaultRaceID), sys})
                .toLongOr(0) != 0;
 }
 
 // ---- Populations ------------------------------------------------------------------------------------
 
-namespace {
-
-// A body's two population slots: their races, and their populations or IU.
-using SlotRaces = int32_t[2];
-using SlotFigures = double[2];
-
-// The typed entries: two different races, figures within their ranges (unless unknown), a name.
-bool entriesValid(Dialogs& d, const PopulationEntry& e, bool unknown, SlotFigures& pop, SlotFigures& iu) {
-    if (e.race1 != 0 && e.race1 == e.race2) {
-        d.message("Race One and Race Two cannot be identical");
-        return false;
-    }
-    if (!unknown) {
+CommandRefusal ReadPopulationEntry(const PopulationEntry& e, PopulationFigures& out) {
+    out = {};
+    out.unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
+    out.race[0] = e.race1;
+    out.race[1] = e.race2;
+    if (e.race1.value() != 0 && e.race1 == e.race2) return "Race One and Race Two cannot be identical";
+    if (!out.unknown) {
         const struct {
             const std::string& text;
             double max;
             double& out;
             const char* message;
         } boxes[] = {
-            {e.pop1, kMaxPopulation, pop[0], "Population 1 must be a number from 0 to 1000000"},
-            {e.iu1, kMaxIU, iu[0], "IU of population 1 must be a number from 0 to 1000000"},
-            {e.pop2, kMaxPopulation, pop[1], "Population 2 must be a number from 0 to 1000000"},
-            {e.iu2, kMaxIU, iu[1], "IU of population 2 must be a number from 0 to 1000000"},
+            {e.pop1, kMaxPopulation, out.pop[0], "Population 1 must be a number from 0 to 1000000"},
+            {e.iu1, kMaxIU, out.iu[0], "IU of population 1 must be a number from 0 to 1000000"},
+            {e.pop2, kMaxPopulation, out.pop[1], "Population 2 must be a number from 0 to 1000000"},
+            {e.iu2, kMaxIU, out.iu[1], "IU of population 2 must be a number from 0 to 1000000"},
         };
         for (const auto& b : boxes)
-            if (!readBox(b.text, 0, b.max, false, b.out)) {
-                d.message(b.message);
-                return false;
-            }
+            if (!readBox(b.text, 0, b.max, false, b.out)) return b.message;
     }
-    if (e.name.find_first_not_of(' ') == std::string::npos) {
-        d.message("Please enter a name");
-        return false;
-    }
-    return true;
+    if (e.name.find_first_not_of(' ') == std::string::npos) return "Please enter a name";
+    return std::nullopt;
 }
 
-// A slot left as the panel showed it keeps the stored value; false (after its message) when
-// the user changed a slot that another copy changed meanwhile.
-bool keptSinceShown(Dialogs& d, const PopulationEntry& e, bool moon, const SlotRaces& storedRace, const SlotFigures& storedPop,
-                    const SlotFigures& storedIU, SlotRaces& race, SlotFigures& pop, SlotFigures& iu) {
-    const int32_t shownRace[2] = {e.shown->RaceID, e.shown->RaceID2};
-    const double shownPop[2] = {e.shown->Population, e.shown->Population2}, shownIU[2] = {e.shown->IU, e.shown->IU2};
-    bool kept = true;
-    for (int s = 0; s < 2; ++s)
-        kept = rows::keepUnedited(race[s], shownRace[s], storedRace[s]) &
-               rows::keepUnedited(pop[s], shownPop[s], storedPop[s]) & rows::keepUnedited(iu[s], shownIU[s], storedIU[s]) &
-               kept;
-    if (!kept) d.message(changedElsewhere(moon ? "moon" : "planet"));
-    return kept;
+namespace {
+
+// A body's two population slots: their races, and their populations or IU.
+using SlotRaces = RaceId[2];
+using SlotFigures = double[2];
+
+// Save Planet as the rows stand now: the slots to write (a slot left as the panel showed it
+// keeps the stored value), what stands in the way, and whether the slots change.
+struct ResolvedSave {
+    std::optional<BodyRecord> body;
+    CommandRefusal refusal;  // before the right: the body gone, changed elsewhere
+    bool changedElsewhere = false;
+    bool changed = false;
+    SlotRaces race;
+    SlotFigures pop = {0, 0}, iu = {0, 0};
+    SlotFigures storedIU = {0, 0};
+};
+
+ResolvedSave resolve(BodyKey body, const PopulationFigures& typed, const std::optional<BodyRecord>& shown) {
+    ResolvedSave r;
+    for (int s = 0; s < 2; ++s) {
+        r.race[s] = typed.race[s];
+        r.pop[s] = typed.pop[s];
+        r.iu[s] = typed.iu[s];
+    }
+    r.body = ReadBody(body);
+    if (!r.body) {
+        r.refusal = "No planet selected";
+        return r;
+    }
+    const bool moon = body.isMoon();
+    const RaceId storedRace[2] = {r.body->RaceID, r.body->RaceID2};
+    const double storedPop[2] = {r.body->Population, r.body->Population2};
+    r.storedIU[0] = r.body->IU;
+    r.storedIU[1] = r.body->IU2;
+    if (shown && !typed.unknown && shown->key == body) {
+        const RaceId shownRace[2] = {shown->RaceID, shown->RaceID2};
+        const double shownPop[2] = {shown->Population, shown->Population2}, shownIU[2] = {shown->IU, shown->IU2};
+        bool kept = true;
+        for (int s = 0; s < 2; ++s)
+            kept = rows::keepUnedited(r.race[s], shownRace[s], storedRace[s]) &
+                   rows::keepUnedited(r.pop[s], shownPop[s], storedPop[s]) &
+                   rows::keepUnedited(r.iu[s], shownIU[s], r.storedIU[s]) & kept;
+        if (!kept) {
+            r.refusal = changedElsewhere(moon ? "moon" : "planet");
+            r.changedElsewhere = true;
+            return r;
+        }
+    }
+    for (int s = 0; s < 2 && !typed.unknown; ++s)
+        r.changed = r.changed || r.race[s] != storedRace[s] || r.pop[s] != storedPop[s] || r.iu[s] != r.storedIU[s];
+    return r;
 }
 
 // Gas giants, ice worlds, toxic planets and asteroid belts hold no population: the message why.
-void refuseByPlanetType(Dialogs& d, const BodyRecord& body) {
+CommandRefusal refuseByPlanetType(const BodyRecord& body) {
     const std::string& type = body.Type;
     const std::string moons = NumberText(body.NumMoons);
-    if (type == "Ast") d.message("Populations may only be updated for individual asteroids");
+    if (type == "Ast") return "Populations may only be updated for individual asteroids";
     if (type == "G")
-        d.message("Populations may not be placed on Gas Giants. This planet does have " + moons +
-                  " moons which may be used for colonization");
+        return "Populations may not be placed on Gas Giants. This planet does have " + moons +
+               " moons which may be used for colonization";
     if (type == "I")
-        d.message("Populations may not be placed on Ice Worlds. This planet does have " + moons +
-                  " moons which may be used for colonization");
-    if (type == "V") d.message("Populations may not be placed on Toxic Planet");
-}
-
-// A population that would cut the stored IU to its half goes ahead only when the user says so.
-bool agreeToIULoss(Dialogs& d, bool moon, const SlotFigures& pop, const SlotFigures& storedIU) {
-    for (int s = 0; s < 2; ++s) {
-        const double half = std::floor(pop[s] / 2);
-        if (storedIU[s] <= half) continue;
-        const std::string q = std::string(s == 0 ? "Setting the population to " : "Setting the second population to ") +
-                              NumberText(pop[s]) + " will reduce the IU from " + NumberText(storedIU[s]) + " to " +
-                              NumberText(half) + "\r\n\r\nNo credit will be given for this destroyed IU." +
-                              " If you wish to sell it first you must use the Dynamic Economics window" +
-                              " Do you still wish to save your changes to this " + (moon ? "moon?" : "planet?");
-        if (!d.yesNo(q)) return false;
-    }
-    return true;
+        return "Populations may not be placed on Ice Worlds. This planet does have " + moons +
+               " moons which may be used for colonization";
+    if (type == "V") return "Populations may not be placed on Toxic Planet";
+    return std::nullopt;
 }
 
 // An occupied slot takes its race and figures; an empty one is cleared with its occupier.
-void storeSlots(bool moon, int32_t bodyID, const SlotRaces& race, const SlotFigures& pop, const SlotFigures& iu,
-                const bool (&occupied)[2]) {
+void storeSlots(BodyKey key, const SlotRaces& race, const SlotFigures& pop, const SlotFigures& iu, const bool (&occupied)[2]) {
     auto writeSlots = [&](auto body) {
         using R = decltype(body);
         if (occupied[0]) {
-            body.RaceID = RaceId(race[0]);
+            body.RaceID = race[0];
             body.Population = pop[0];
             body.IU = iu[0];
             rows::update(db(), body, &R::RaceID, &R::Population, &R::IU);
@@ -279,7 +286,7 @@ void storeSlots(bool moon, int32_t bodyID, const SlotRaces& race, const SlotFigu
             rows::update(db(), body, &R::RaceID, &R::OccupyingRaceID, &R::Population, &R::IU);
         }
         if (occupied[1]) {
-            body.RaceID2 = race[1];
+            body.RaceID2 = race[1].value();
             body.Population2 = pop[1];
             body.IU2 = iu[1];
             rows::update(db(), body, &R::RaceID2, &R::Population2, &R::IU2);
@@ -287,7 +294,7 @@ void storeSlots(bool moon, int32_t bodyID, const SlotRaces& race, const SlotFigu
             rows::update(db(), body, &R::RaceID2, &R::OccupyingRaceID2, &R::Population2, &R::IU2);
         }
     };
-    withBodyRow(moon, bodyID, writeSlots);
+    withBodyRow(key, writeSlots);
 }
 
 // After the first month, IU put in or taken out changes the race's starting industry.
@@ -296,113 +303,96 @@ void creditIndustryChange(const SlotRaces& race, const SlotFigures& change) {
         for (int s = 0; s < 2; ++s)
             if (change[s] != 0)
                 db().execute("update EconomicTurns set Industry = Industry + ? where RaceID = ? and StartingTurn = 0",
-                             {Variant(30 * change[s]), id(race[s])});
-}
-
-// The IU boxes and the body's grid row as saved.
-void showSaved(PopulationSave& r, const PopulationEntry& e, bool unknown, const SlotRaces& race, const SlotFigures& pop,
-               const SlotFigures& iu, const bool (&occupied)[2]) {
-    r.iu1 = unknown ? e.iu1 : NumberText(iu[0]);
-    r.iu2 = unknown ? e.iu2 : NumberText(iu[1]);
-    r.nameCell = e.name;
-    if (unknown) {
-        r.raceCell = "?";
-        r.popCell = "?";
-    } else {
-        std::string raceText = "-";
-        if (occupied[0]) trap("cmdUpdate_Click", [&] { raceText = raceName(RaceId(race[0])); });
-        r.raceCell = raceText;
-        r.popCell = NumberText(pop[0]) + (pop[1] > 0 ? "*" : "");
-    }
+                             {Variant(30 * change[s]), race[s]});
 }
 
 }  // namespace
 
-PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& typed) {
-    PopulationSave r;
-    Dialogs& d = dialogs();
-    PopulationEntry e = typed;
-    keepNameLength(e.name, kMaxBodyName, bodyType == kMoonBody ? "moon" : "planet");
-    const bool unknown = isUnknown(e.pop1) || isUnknown(e.pop2) || isUnknown(e.iu1) || isUnknown(e.iu2);
-    const bool moon = bodyType == kMoonBody;
-    int32_t race[2] = {e.race1, e.race2};
-    double pop[2] = {0, 0}, iu[2] = {0, 0};
-    bool changed = false, occupied[2] = {false, false};
-    const bool ok = runAction("cmdUpdate_Click", [&] {
-        if (!entriesValid(d, e, unknown, pop, iu)) return;
-        std::optional<BodyRecord> body;
-        if (bodyID != 0 && (moon || bodyType == kPrimaryPlanet || bodyType == kCompanionPlanet))
-            body = ReadBody(moon, bodyID);
-        if (!body) {
-            d.message("No planet selected");
-            return;
-        }
-        // What the save would change in the slots; a change needs the Space Master's right.
-        const int32_t storedRace[2] = {body->RaceID, body->RaceID2};
-        const double storedPop[2] = {body->Population, body->Population2}, storedIU[2] = {body->IU, body->IU2};
-        if (e.shown && !unknown && e.shown->moon == moon && e.shown->id == bodyID &&
-            !keptSinceShown(d, e, moon, storedRace, storedPop, storedIU, race, pop, iu)) {
-            r.changedElsewhere = true;
-            return;
-        }
-        for (int s = 0; s < 2 && !unknown; ++s)
-            changed = changed || race[s] != storedRace[s] || pop[s] != storedPop[s] || iu[s] != storedIU[s];
-        if (changed && !spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
+PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, const std::optional<BodyRecord>& shown) {
+    PopulationPlan plan;
+    const ResolvedSave r = resolve(body, typed, shown);
+    plan.refusal = r.refusal;
+    plan.changedElsewhere = r.changedElsewhere;
+    if (r.refusal) return plan;
+    plan.slotsChange = r.changed;
+    if (!r.changed) return plan;
+    // A population that would cut the stored IU to its half goes ahead only when the user says so.
+    const bool moon = body.isMoon();
+    for (int s = 0; s < 2; ++s) {
+        const double half = std::floor(r.pop[s] / 2);
+        if (r.storedIU[s] <= half) continue;
+        plan.iuQuestions.push_back(std::string(s == 0 ? "Setting the population to " : "Setting the second population to ") +
+                                   NumberText(r.pop[s]) + " will reduce the IU from " + NumberText(r.storedIU[s]) +
+                                   " to " + NumberText(half) + "\r\n\r\nNo credit will be given for this destroyed IU." +
+                                   " If you wish to sell it first you must use the Dynamic Economics window" +
+                                   " Do you still wish to save your changes to this " + (moon ? "moon?" : "planet?"));
+    }
+    return plan;
+}
 
-        if (!moon && changed && !planetTypeHoldsPopulation(body->Type)) {
-            refuseByPlanetType(d, *body);
-            r.refused = true;
-            return;
-        }
-        if (e.askIULoss && changed && !agreeToIULoss(d, moon, pop, storedIU)) return;
-        // IU above half the population is capped at the half.
-        for (int s = 0; s < 2; ++s) {
-            const double half = std::floor(pop[s] / 2);
-            if (half < iu[s]) iu[s] = half;
-            occupied[s] = race[s] > 0 && pop[s] > 0;
-        }
-        setBodyName(moon, logon().nDefaultRaceID, bodyID, e.name);
-        r.saved = true;
-        if (!changed) return;
+CommandRefusal SavePopulation::check() const {
+    const ResolvedSave r = resolve(body, typed, shown);
+    if (r.refusal) return r.refusal;
+    if (r.changed && !access.spaceMaster()) return std::string(kNotClearedUpdatePlanet);
+    if (!body.isMoon() && r.changed && !planetTypeHoldsPopulation(r.body->Type)) return refuseByPlanetType(*r.body);
+    return std::nullopt;
+}
+
+void SavePopulation::apply() {
+    ResolvedSave r = resolve(body, typed, shown);
+    bool occupied[2] = {false, false};
+    // IU above half the population is capped at the half.
+    for (int s = 0; s < 2; ++s) {
+        const double half = std::floor(r.pop[s] / 2);
+        if (half < r.iu[s]) r.iu[s] = half;
+        occupied[s] = r.race[s].value() > 0 && r.pop[s] > 0;
+    }
+    const std::string kept = Utf8Left(name, kMaxBodyName);  // the window told of a cut
+    setBodyName(body, raceID, kept);
+    if (r.changed) {
         double change[2] = {0, 0};
         for (int s = 0; s < 2; ++s)
-            if (occupied[s]) change[s] = std::nearbyint(iu[s]) - std::nearbyint(storedIU[s]);
-        storeSlots(moon, bodyID, race, pop, iu, occupied);
-        creditIndustryChange(race, change);
-    });
-    if (!ok || !r.saved) {
-        r.saved = false;
-        return r;
+            if (occupied[s]) change[s] = std::nearbyint(r.iu[s]) - std::nearbyint(r.storedIU[s]);
+        storeSlots(body, r.race, r.pop, r.iu, occupied);
+        creditIndustryChange(r.race, change);
     }
-    if (changed && game().nGameTurn > 0 && windowFlags().bEconomicsOpen && services().displayRaceEconomics)
-        services().displayRaceEconomics();
-    showSaved(r, e, unknown, race, pop, iu, occupied);
-    return r;
+    // The IU boxes and the body's grid row as saved.
+    out = {};
+    out.saved = true;
+    out.slotsChanged = r.changed;
+    const bool unknown = typed.unknown;
+    out.nameCell = kept;
+    if (unknown) {
+        out.raceCell = "?";
+        out.popCell = "?";
+    } else {
+        out.iu1 = NumberText(r.iu[0]);
+        out.iu2 = NumberText(r.iu[1]);
+        out.raceCell = occupied[0] ? raceName(r.race[0]) : std::string("-");
+        out.popCell = NumberText(r.pop[0]) + (r.pop[1] > 0 ? "*" : "");
+    }
 }
 
 std::optional<bool> IsMachineRace(RaceId RaceID) {
-    const auto race = rows::find<row::Race>(db(), RaceId(RaceID));
+    const auto race = rows::find<row::Race>(db(), RaceID);
     if (!race) return std::nullopt;
     return race->GovTypeID == GovKind::MachineConsensus;
 }
 
-bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on) {
-    const bool moon = bodyType != kPrimaryPlanet && bodyType != kCompanionPlanet;
-    if (slot != 1 && slot != 2) return false;
-    bool written = false;
-    runAction("chkPopGrowth_Click", [&] {
-        if (!ReadBody(moon, bodyID)) return;
-        if (!spaceMasterRight("You are not cleared to update Planet Information - Sorry")) return;
-        auto write = [&](auto body) {
-            using R = decltype(body);
-            int32_t R::*growth = slot == 1 ? &R::MRGrowth1 : &R::MRGrowth2;
-            body.*growth = on ? 1 : 0;
-            rows::update(db(), body, growth);
-        };
-        withBodyRow(moon, bodyID, write);
-        written = true;
-    });
-    return written;
+CommandRefusal SetGrowthSwitch::check() const {
+    if (slot != 1 && slot != 2) return "Choose a population slot";
+    if (!ReadBody(body)) return "No planet selected";
+    return std::nullopt;
+}
+
+void SetGrowthSwitch::apply() {
+    auto write = [&](auto row) {
+        using R = decltype(row);
+        int32_t R::*growth = slot == 1 ? &R::MRGrowth1 : &R::MRGrowth2;
+        row.*growth = on ? 1 : 0;
+        rows::update(db(), row, growth);
+    };
+    withBodyRow(body, write);
 }
 
 // ---- Asteroid colonies ------------------------------------------------------------------------------
@@ -429,82 +419,79 @@ std::string AsteroidName(int32_t hex, int32_t countAtHex) {
     return "Asteroid " + NumberText(hex) + MoonLetter(countAtHex + 1);
 }
 
-bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<AstColonyCounts>()>& askCounts) {
-    Dialogs& d = dialogs();
-    bool refresh = false;
-    int32_t created = 0;
-    double each = 0;
-    const bool ok = runAction("cmdAstColony_Click", [&] {
-        if (!logon().bSM && !game().bPlayerUpdate &&
-            !spaceMasterRight("You are not cleared to create Asteroid Colonies - Sorry"))
-            return;
-        const std::optional<BodyRecord> belt = ReadBody(false, BeltID);
-        if (!belt || belt->Type != "Ast") {
-            d.message("No asteroid belt selected");
-            return;
-        }
-        const int32_t hexes = BeltHexCount(belt->Distance);
-        auto countAt = [&](double hex) {
-            if (hex < 0 || hex > hexes) return 0;
-            return db().scalar("select count(*) from Moon where PlanetID = ? and Radian = ?", {id(BeltID), Variant(hex)})
-                .toLongOr(0);
-        };
-        const Answer mode = d.yesNoCancel(
-            "Do you wish to create multiple asteroid colonies? Press No to create a single uninhabited asteroid");
-        if (mode == Answer::Cancel) return;
-        if (mode == Answer::No) {
-            const std::string prompt = "Select system hex (1-" + NumberText(hexes) + ")";
-            // Cancel is 0 (no colony); a typed text that is no whole number is out of range.
-            const NumberField hexField{"System hex", 0, 1e9, true};
-            auto ask = [&] {
-                const auto text = d.inputNumber(prompt, "Select System Hex", hexField);
-                if (!text) return 0.0;
-                return readNumberBox(*text, hexField).value_or(-1.0);
-            };
-            double hex = ask();
-            int32_t count = countAt(hex);
-            while (hex > hexes || hex < 0 || count >= 5) {
-                d.message(hex > hexes || hex < 0 ? "Please choose a system hex within the specified range"
-                                                 : "This system hex already contains the maximum number of allowable "
-                                                   "asteroid colonies. Please choose a different system hex");
-                hex = ask();
-                count = countAt(hex);
-            }
-            if (hex == 0) return;
-            addAsteroid(BeltID, static_cast<int32_t>(hex), count, std::nullopt);
-            refresh = true;
-            return;
-        }
-        std::optional<AstColonyCounts> asked;
-        if (askCounts) outsideAction([&] { asked = askCounts(); });
-        if (!asked || asked->colonies <= 0) return;
-        const int32_t race = logon().nDefaultRaceID.value();
-        each = asked->population;
-        const auto asteroids =
-            rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Radian, MoonID", {PlanetId(BeltID)});
-        for (int32_t hex = 1; hex <= hexes && created < asked->colonies; ++hex) {
-            int32_t rowCount = 0;
-            for (const row::Moon& rock : asteroids) {
-                if (rock.Radian != hex || created >= asked->colonies) continue;
-                ++rowCount;
-                if (rock.Population == 0) {
-                    row::Moon colony = rock;
-                    colony.Population = each;
-                    colony.RaceID = RaceId(race);
-                    rows::update(db(), colony, &row::Moon::Population, &row::Moon::RaceID);
-                    ++created;
-                }
-            }
-            while (rowCount < 5 && created < asked->colonies) {
-                addAsteroid(BeltID, hex, rowCount, std::make_pair(each, race));
-                ++rowCount;
+bool AsteroidColoniesNeedSpaceMaster(const RaceAccess& access) { return !access.spaceMaster() && !game().bPlayerUpdate; }
+
+namespace {
+
+// The belt's refusal: the right (the Space Master, or players while they update), then the belt.
+CommandRefusal beltRefusal(const RaceAccess& access, PlanetId beltID, std::optional<BodyRecord>& belt) {
+    if (AsteroidColoniesNeedSpaceMaster(access)) return std::string(kNotClearedAstColony);
+    belt = ReadBody(BodyKey::ofPlanet(beltID));
+    if (!belt || belt->Type != "Ast") return "No asteroid belt selected";
+    return std::nullopt;
+}
+
+int32_t asteroidsAt(PlanetId beltID, double hex) {
+    return static_cast<int32_t>(
+        db().scalar("select count(*) from Moon where PlanetID = ? and Radian = ?", {beltID, Variant(hex)}).toLongOr(0));
+}
+
+}  // namespace
+
+CommandRefusal CreateAsteroidColonies::check() const {
+    std::optional<BodyRecord> belt;
+    return beltRefusal(access, beltID, belt);
+}
+
+void CreateAsteroidColonies::apply() {
+    created = 0;
+    const std::optional<BodyRecord> belt = ReadBody(BodyKey::ofPlanet(beltID));
+    if (!belt || counts.colonies <= 0) return;
+    const int32_t hexes = BeltHexCount(belt->Distance);
+    const double each = counts.population;
+    const auto asteroids = rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Radian, MoonID", {beltID});
+    for (int32_t hex = 1; hex <= hexes && created < counts.colonies; ++hex) {
+        int32_t rowCount = 0;
+        for (const row::Moon& rock : asteroids) {
+            if (rock.Radian != hex || created >= counts.colonies) continue;
+            ++rowCount;
+            if (rock.Population == 0) {
+                row::Moon colony = rock;
+                colony.Population = each;
+                colony.RaceID = raceID;
+                rows::update(db(), colony, &row::Moon::Population, &row::Moon::RaceID);
                 ++created;
             }
         }
-        d.message(NumberText(created) + " Colonies created. Total emplaced population: " + NumberText(created * each));
-        refresh = true;
-    });
-    return ok && refresh;
+        while (rowCount < 5 && created < counts.colonies) {
+            addAsteroid(beltID, hex, rowCount, std::make_pair(each, raceID));
+            ++rowCount;
+            ++created;
+        }
+    }
+}
+
+std::string CreateAsteroidColonies::doneText() const {
+    return NumberText(created) + " Colonies created. Total emplaced population: " +
+           NumberText(static_cast<double>(created) * counts.population);
+}
+
+CommandRefusal AddAsteroid::check() const {
+    std::optional<BodyRecord> belt;
+    if (CommandRefusal r = beltRefusal(access, beltID, belt)) return r;
+    const int32_t hexes = BeltHexCount(belt->Distance);
+    if (hex > hexes || hex < 0) return "Please choose a system hex within the specified range";
+    if (asteroidsAt(beltID, hex) >= 5)
+        return "This system hex already contains the maximum number of allowable asteroid colonies. Please choose a "
+               "different system hex";
+    return std::nullopt;
+}
+
+void AddAsteroid::apply() { addAsteroid(beltID, hex, asteroidsAt(beltID, hex), std::nullopt); }
+
+std::string AsteroidHexPrompt(PlanetId beltID) {
+    const std::optional<BodyRecord> belt = ReadBody(BodyKey::ofPlanet(beltID));
+    return "Select system hex (1-" + NumberText(belt ? BeltHexCount(belt->Distance) : 0) + ")";
 }
 
 // ---- Depopulate, rename, delete ---------------------------------------------------------------------
@@ -546,46 +533,33 @@ std::string MoonLetter(int32_t m) {
     return s;
 }
 
-std::optional<std::string> RaceSystemName(SystemId SystemID) {
-    const auto survey = rows::find<row::RaceSysSurvey>(db(), logon().nDefaultRaceID,
-                                                       SystemId(SystemID));
+std::optional<std::string> RaceSystemName(RaceId RaceID, SystemId SystemID) {
+    const auto survey = rows::find<row::RaceSysSurvey>(db(), RaceID, SystemID);
     if (!survey) return std::nullopt;
     return survey->Name;
 }
 
-bool RenameSystem(SystemId SystemID, const std::string& typedName) {
-    Dialogs& d = dialogs();
-    std::string newName = typedName;
-    keepNameLength(newName, kMaxSystemName, "system");
-    const int32_t race = logon().nDefaultRaceID.value();
-    bool done = false;
-    const bool ok = runAction("cmdRename", [&] {
-        const std::optional<std::string> oldName = RaceSystemName(SystemID);
-        if (!oldName) {
-            d.message("No race system survey record - cmdRename_click");
-            return;
-        }
-        if (newName.find_first_not_of(' ') == std::string::npos) {
-            d.message("Please type a name for the system");
-            return;
-        }
-        // Letter case follows the column's comparison; the system's own row never counts.
-        if (newName != *oldName &&
-            db().scalar("select count(*) from RaceSysSurvey where RaceID = ? and Name = ? and SystemID <> ?",
-                        {id(race), newName, id(SystemID.value())})
-                    .toLongOr(0) > 0) {
-            d.message("This system name already exists for this race. Please type a different name");
-            return;
-        }
-        const bool bodies = starsPossible(SystemID) >= 1 &&
-                            d.yesNo("Do you wish to rename the planets and moons to match the system name?");
-        db().execute("update RaceSysSurvey set Name = ? where RaceID = ? and SystemID = ?",
-                     {newName, id(race), id(SystemID.value())});
-        if (bodies) NameSystemBodies(RaceId(race), SystemID, newName);
-        done = true;
-    });
-    return ok && done;
+CommandRefusal RenameSystem::check() const {
+    const std::optional<std::string> oldName = RaceSystemName(raceID, systemID);
+    if (!oldName) return "No race system survey record - cmdRename_click";
+    const std::string name = Utf8Left(newName, kMaxSystemName);
+    if (name.find_first_not_of(' ') == std::string::npos) return "Please type a name for the system";
+    // Letter case follows the column's comparison; the system's own row never counts.
+    if (name != *oldName &&
+        db().scalar("select count(*) from RaceSysSurvey where RaceID = ? and Name = ? and SystemID <> ?",
+                    {raceID, name, systemID})
+                .toLongOr(0) > 0)
+        return "This system name already exists for this race. Please type a different name";
+    return std::nullopt;
 }
+
+void RenameSystem::apply() {
+    const std::string name = Utf8Left(newName, kMaxSystemName);  // the window told of a cut
+    db().execute("update RaceSysSurvey set Name = ? where RaceID = ? and SystemID = ?", {name, raceID, systemID});
+    if (nameBodies && RenameAsksAboutBodies(systemID)) NameSystemBodies(raceID, systemID, name);
+}
+
+bool RenameAsksAboutBodies(SystemId SystemID) { return starsPossible(SystemID) >= 1; }
 
 void NameSystemBodies(RaceId RaceID, SystemId SystemID, const std::string& systemName) {
     const bool binary = starsPossible(SystemID) == 2;
@@ -603,18 +577,18 @@ void NameSystemBodies(RaceId RaceID, SystemId SystemID, const std::string& syste
                 name = (belt ? std::string("Asteroid Belt") : systemName) + "-B " + numeral;
             else
                 name = (belt ? std::string("Asteroid Belt") : systemName) + (binary ? "-A" : "") + " " + numeral;
-            setBodyName(false, RaceID, planet.PlanetID.value(), name);
-            if (!belt && planet.NumMoons > 0) ChangeMoonNames(RaceID, planet.PlanetID.value(), name);
+            setBodyName(BodyKey::ofPlanet(planet.PlanetID), RaceID, name);
+            if (!belt && planet.NumMoons > 0) ChangeMoonNames(RaceID, planet.PlanetID, name);
         }
     };
     nameStar(false);
     if (binary) nameStar(true);
 }
 
-void ChangeMoonNames(RaceId RaceID, int32_t PlanetID, const std::string& planetName) {
+void ChangeMoonNames(RaceId RaceID, PlanetId PlanetID, const std::string& planetName) {
     int32_t m = 0;
-    for (const row::Moon& moon : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Distance, MoonID", {PlanetId(PlanetID)}))
-        setBodyName(true, RaceID, moon.MoonID.value(), planetName + "-" + MoonLetter(++m));
+    for (const row::Moon& moon : rows::select<row::Moon>(db(), "WHERE PlanetID = ? ORDER BY Distance, MoonID", {PlanetID}))
+        setBodyName(BodyKey::ofMoon(moon.MoonID), RaceID, planetName + "-" + MoonLetter(++m));
 }
 
 CommandRefusal DeleteSystem::check() const {
@@ -650,7 +624,7 @@ std::vector<std::string> PlanetTypeCodes(bool moonsOnly) {
 
 std::vector<CodeEntry> MineralContents() {
     std::vector<CodeEntry> out;
-    for (const row::MinContent& m : *rules<row::MinContent>()) out.push_back({m.Description, m.MinContentID.value()});
+    for (const row::MinContent& m : *rules<row::MinContent>()) out.push_back({m.Description, m.MinContentID});
     return out;
 }
 
@@ -661,216 +635,166 @@ PlanetTypeRule TypeRule(const std::string& type) {
     return {2, true, false, true};
 }
 
-std::optional<int32_t> EnvironmentOf(const std::string& type) {
-    std::optional<int32_t> env;
+std::optional<EnvValueId> EnvironmentOf(const std::string& type) {
+    std::optional<EnvValueId> env;
     if (type.empty()) return env;
     for (const row::EnvValue& e : *rules<row::EnvValue>())
-        if (!e.PlanetTypes.empty() && e.PlanetTypes.find(type) != std::string::npos) env = e.EnvValueID.value();
+        if (!e.PlanetTypes.empty() && e.PlanetTypes.find(type) != std::string::npos) env = e.EnvValueID;
     return env;
 }
 
-EditResult SavePlanetEdit(int32_t PlanetID, const PlanetEntry& e) {
-    Dialogs& d = dialogs();
-    EditResult r;
-    const bool ok = runAction("cmdSave", [&] {
-        auto refuse = [&](const char* text, EditField f) {
-            d.message(text);
-            r.focus = f;
-        };
-        double hi = 0, dist = 0, rad = 0;
-        if (e.type.empty()) return refuse("Please choose a planet type", EditField::Type);
-        if (e.MinContentID == 0) return refuse("Please choose a mineral content", EditField::Mineral);
-        if ((e.type == "T" || e.type == "ST") && e.mineralPosition == 5)
-            return refuse("Invalid Habitability Index", EditField::HabIndex);
-        if (!readBox(e.habIndex, 0, 11, true, hi))
-            return refuse("Habitability index must be a whole number from 0 to 11", EditField::HabIndex);
-        // A planet's place is its distance and radian: an emptied box is no place, not 0.
-        const auto typedDist = readNumberBox(e.distance, kPlanetDistance);
-        if (!typedDist) return refuse(rangeMessage(kPlanetDistance).c_str(), EditField::Distance);
-        dist = *typedDist;
-        const auto typedRad = readNumberBox(e.radian, kPlanetRadian);
-        if (!typedRad) return refuse(rangeMessage(kPlanetRadian).c_str(), EditField::Radian);
-        rad = *typedRad;
-        const std::optional<BodyRecord> planet = ReadBody(false, PlanetID);
-        if (!planet) {
-            r.close = true;
-            return;
-        }
-        const std::string oldType = planet->Type;
-        const bool toBelt = e.type == "Ast" && oldType != "Ast";
-        const bool fromBelt = oldType == "Ast" && e.type != "Ast";
-        if (toBelt && !d.yesNo("Are you sure you want to make this an asteroid belt? Any existing moons and their "
-                               "populations will be deleted"))
-            return;
-        const std::optional<int32_t> env = EnvironmentOf(e.type);
-        const Params p{id(PlanetID)};
-        const std::string moons = "select MoonID from Moon where PlanetID = ?";
-        if (toBelt) {
-            removeMoons(moons, p);
-            const int32_t n = BeltHexCount(dist);
-            for (int32_t k = 1; k <= n; ++k) addAsteroid(PlanetID, k, 0, std::nullopt);
-            changeSystemCount(PlanetID, "AsteroidBelts", 1);
-        }
-        if (fromBelt) {
-            removeMoons(moons, p);
-            changeSystemCount(PlanetID, "AsteroidBelts", -1);
-        }
-        if (oldType == "T" && e.type != "T") changeSystemCount(PlanetID, "TPlanets", -1);
-        if (e.type == "T" && oldType != "T") changeSystemCount(PlanetID, "TPlanets", 1);
-        if (oldType == "ST" && e.type != "ST") changeSystemCount(PlanetID, "STPlanets", -1);
-        if (e.type == "ST" && oldType != "ST") changeSystemCount(PlanetID, "STPlanets", 1);
-        row::Planet edited;
-        edited.PlanetID = PlanetId(PlanetID);
-        edited.Type = e.type;
-        edited.MinContentID = MinContentId(e.MinContentID);
-        edited.HabIndex = hi;
-        edited.Distance = dist;
-        edited.Radian = rad;
-        edited.Picture = RollDice(6);
-        rows::update(db(), edited, &row::Planet::Type, &row::Planet::MinContentID, &row::Planet::HabIndex,
-                     &row::Planet::Distance, &row::Planet::Radian, &row::Planet::Picture);
-        if (env) db().execute("update Planet set EnvValueID = ? where PlanetID = ?", {id(*env), id(PlanetID)});
-        if (toBelt)
-            db().execute("update Planet set Name = 'New Asteroid Belt', Mass = 0, HabIndex = 0, EnvValueID = 4, "
-                         "MinContentID = 4, NumMoons = 0 where PlanetID = ?",
-                         p);
-        if (fromBelt) db().execute("update Planet set Name = 'New Planet' where PlanetID = ?", p);
-        r.close = r.written = true;
-    });
-    if (!ok) r.written = false;
-    return r;
+std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures& out) {
+    auto refuse = [](std::string text, EditField f) { return std::optional<EntryRefusal>(EntryRefusal{std::move(text), f}); };
+    out = {};
+    if (e.type.empty()) return refuse("Please choose a planet type", EditField::Type);
+    if (e.MinContentID.value() == 0) return refuse("Please choose a mineral content", EditField::Mineral);
+    if ((e.type == "T" || e.type == "ST") && e.mineralPosition == 5) return refuse("Invalid Habitability Index", EditField::HabIndex);
+    if (!readBox(e.habIndex, 0, 11, true, out.habIndex))
+        return refuse("Habitability index must be a whole number from 0 to 11", EditField::HabIndex);
+    // A planet's place is its distance and radian: an emptied box is no place, not 0.
+    const auto typedDist = readNumberBox(e.distance, kPlanetDistance);
+    if (!typedDist) return refuse(rangeMessage(kPlanetDistance), EditField::Distance);
+    const auto typedRad = readNumberBox(e.radian, kPlanetRadian);
+    if (!typedRad) return refuse(rangeMessage(kPlanetRadian), EditField::Radian);
+    out.type = e.type;
+    out.MinContentID = e.MinContentID;
+    out.distance = *typedDist;
+    out.radian = *typedRad;
+    return std::nullopt;
 }
 
-EditResult DeletePlanet(int32_t PlanetID) {
-    Dialogs& d = dialogs();
-    EditResult r;
-    const bool ok = runAction("cmdDelete", [&] {
-        if (!d.yesNo("Are you sure you want to delete this planet (and any populations)?")) return;
-        r.close = true;
-        const std::optional<BodyRecord> planet = ReadBody(false, PlanetID);
-        if (!planet) {
-            d.message("Error: Planet record not found");
-            return;
-        }
-        const Params p{id(PlanetID)};
-        if (planet->Type == "Ast") changeSystemCount(PlanetID, "AsteroidBelts", -1);
-        if (planet->Type == "T") changeSystemCount(PlanetID, "TPlanets", -1);
-        if (planet->Type == "ST") changeSystemCount(PlanetID, "STPlanets", -1);
-        removal::remove(db(), "Planet", "select ?", p);  // its moons, names and forces with it
-        r.written = true;
-    });
-    if (!ok) r.written = false;
-    return r;
+bool MakesAsteroidBelt(const BodyRecord& planet, const std::string& newType) { return newType == "Ast" && planet.Type != "Ast"; }
+
+CommandRefusal SavePlanet::check() const {
+    if (!ReadBody(BodyKey::ofPlanet(planetID))) return std::string(kPlanetNotFound);
+    return std::nullopt;
+}
+
+void SavePlanet::apply() {
+    const PlanetFigures& e = figures;
+    const std::optional<BodyRecord> planet = ReadBody(BodyKey::ofPlanet(planetID));
+    const std::string oldType = planet->Type;
+    const bool toBelt = MakesAsteroidBelt(*planet, e.type);
+    const bool fromBelt = oldType == "Ast" && e.type != "Ast";
+    const std::optional<EnvValueId> env = EnvironmentOf(e.type);
+    const Params p{planetID};
+    const std::string moons = "select MoonID from Moon where PlanetID = ?";
+    if (toBelt) {
+        removeMoons(moons, p);
+        const int32_t n = BeltHexCount(e.distance);
+        for (int32_t k = 1; k <= n; ++k) addAsteroid(planetID, k, 0, std::nullopt);
+        changeSystemCount(planetID, "AsteroidBelts", 1);
+    }
+    if (fromBelt) {
+        removeMoons(moons, p);
+        changeSystemCount(planetID, "AsteroidBelts", -1);
+    }
+    if (oldType == "T" && e.type != "T") changeSystemCount(planetID, "TPlanets", -1);
+    if (e.type == "T" && oldType != "T") changeSystemCount(planetID, "TPlanets", 1);
+    if (oldType == "ST" && e.type != "ST") changeSystemCount(planetID, "STPlanets", -1);
+    if (e.type == "ST" && oldType != "ST") changeSystemCount(planetID, "STPlanets", 1);
+    row::Planet edited;
+    edited.PlanetID = planetID;
+    edited.Type = e.type;
+    edited.MinContentID = e.MinContentID;
+    edited.HabIndex = e.habIndex;
+    edited.Distance = e.distance;
+    edited.Radian = e.radian;
+    edited.Picture = RollDice(6);
+    rows::update(db(), edited, &row::Planet::Type, &row::Planet::MinContentID, &row::Planet::HabIndex,
+                 &row::Planet::Distance, &row::Planet::Radian, &row::Planet::Picture);
+    if (env) db().execute("update Planet set EnvValueID = ? where PlanetID = ?", {*env, planetID});
+    if (toBelt)
+        db().execute("update Planet set Name = 'New Asteroid Belt', Mass = 0, HabIndex = 0, EnvValueID = 4, "
+                     "MinContentID = 4, NumMoons = 0 where PlanetID = ?",
+                     p);
+    if (fromBelt) db().execute("update Planet set Name = 'New Planet' where PlanetID = ?", p);
+}
+
+CommandRefusal DeletePlanet::check() const {
+    if (!ReadBody(BodyKey::ofPlanet(planetID))) return std::string(kPlanetNotFound);
+    return std::nullopt;
+}
+
+void DeletePlanet::apply() {
+    const std::optional<BodyRecord> planet = ReadBody(BodyKey::ofPlanet(planetID));
+    if (planet->Type == "Ast") changeSystemCount(planetID, "AsteroidBelts", -1);
+    if (planet->Type == "T") changeSystemCount(planetID, "TPlanets", -1);
+    if (planet->Type == "ST") changeSystemCount(planetID, "STPlanets", -1);
+    removal::remove(db(), "Planet", "select ?", {planetID});  // its moons, names and forces with it
 }
 
 namespace {
 
 // A moon's box: empty reads 0; a number beyond the range gets the dialog's own message, a text
 // that is no number the range message (it is not out of range: "3km" is no distance).
-bool readMoonBox(Dialogs& d, const std::string& text, const NumberField& f, const char* outOfRange, double& out) {
-    if (readBox(text, f.low, f.high, f.whole, out)) return true;
+std::optional<std::string> readMoonBox(const std::string& text, const NumberField& f, const char* outOfRange, double& out) {
+    if (readBox(text, f.low, f.high, f.whole, out)) return std::nullopt;
     double v = 0;
-    d.message(parseNumber(text, v) ? std::string(outOfRange) : rangeMessage(f));
-    return false;
-}
-
-// The moon dialog's checks, in its order; false after the message.
-bool checkMoonEntry(const MoonEntry& e, double& dist, double& rad, EditResult& r) {
-    Dialogs& d = dialogs();
-    if (!readMoonBox(d, e.radian, kMoonRadian, "Please pick a radian from 1 to 6", rad)) {
-        r.focus = EditField::Radian;
-        return false;
-    }
-    if (!readMoonBox(d, e.distance, kMoonDistance, "Please pick a distance from 1 to 10", dist)) {
-        r.focus = EditField::Distance;
-        return false;
-    }
-    if (e.type.empty()) {
-        d.message("Please choose a moon type");
-        r.focus = EditField::Type;
-        return false;
-    }
-    if (e.MinContentID == 0) {
-        d.message("Please choose a mineral content");
-        r.focus = EditField::Mineral;
-        return false;
-    }
-    return true;
+    return parseNumber(text, v) ? std::string(outOfRange) : rangeMessage(f);
 }
 
 }  // namespace
 
-EditResult AddMoon(int32_t PlanetID, const MoonEntry& e) {
-    EditResult r;
-    const bool ok = runAction("cmdAdd", [&] {
-        double dist = 0, rad = 0;
-        if (!checkMoonEntry(e, dist, rad, r)) return;
-        r.close = true;
-        if (!ReadBody(false, PlanetID)) {
-            dialogs().message("Error: Planet record not found");
-            return;
-        }
-        const std::optional<int32_t> env = EnvironmentOf(e.type);
-        row::Moon added;
-        added.PlanetID = PlanetId(PlanetID);
-        added.Name = "New Moon";
-        added.Type = e.type;
-        added.Distance = dist;
-        added.Radian = rad;
-        added.MinContentID = MinContentId(e.MinContentID);
-        added.EnvValueID = EnvValueId(env.value_or(0));
-        rows::insert(db(), added);
-        db().execute("update Planet set NumMoons = NumMoons + 1 where PlanetID = ?", {id(PlanetID)});
-        r.written = true;
-    });
-    if (!ok) r.written = false;
-    return r;
+std::optional<EntryRefusal> ReadMoonEntry(const MoonEntry& e, MoonFigures& out) {
+    out = {};
+    if (auto r = readMoonBox(e.radian, kMoonRadian, "Please pick a radian from 1 to 6", out.radian))
+        return EntryRefusal{*r, EditField::Radian};
+    if (auto r = readMoonBox(e.distance, kMoonDistance, "Please pick a distance from 1 to 10", out.distance))
+        return EntryRefusal{*r, EditField::Distance};
+    if (e.type.empty()) return EntryRefusal{"Please choose a moon type", EditField::Type};
+    if (e.MinContentID.value() == 0) return EntryRefusal{"Please choose a mineral content", EditField::Mineral};
+    out.type = e.type;
+    out.MinContentID = e.MinContentID;
+    return std::nullopt;
 }
 
-EditResult SaveMoonEdit(int32_t MoonID, const MoonEntry& e) {
-    EditResult r;
-    const bool ok = runAction("cmdSave", [&] {
-        double dist = 0, rad = 0;
-        if (!checkMoonEntry(e, dist, rad, r)) return;
-        r.close = true;
-        const std::optional<BodyRecord> moon = ReadBody(true, MoonID);
-        if (!moon) return;
-        const std::optional<int32_t> env = EnvironmentOf(e.type);
-        row::Moon edited;
-        edited.MoonID = MoonId(MoonID);
-        edited.Type = e.type;
-        edited.EnvValueID = EnvValueId(env.value_or(moon->EnvValueID));
-        edited.MinContentID = MinContentId(e.MinContentID);
-        edited.Distance = dist;
-        edited.Radian = rad;
-        rows::update(db(), edited, &row::Moon::Type, &row::Moon::EnvValueID, &row::Moon::MinContentID,
-                     &row::Moon::Distance, &row::Moon::Radian);
-        r.written = true;
-    });
-    if (!ok) r.written = false;
-    return r;
+CommandRefusal AddMoon::check() const {
+    if (!ReadBody(BodyKey::ofPlanet(planetID))) return std::string(kPlanetNotFound);
+    return std::nullopt;
 }
 
-EditResult DeleteMoon(int32_t MoonID) {
-    Dialogs& d = dialogs();
-    EditResult r;
-    const bool ok = runAction("cmdDelete", [&] {
-        if (!d.yesNo("Are you sure you want to delete this moon (and any populations)?")) return;
-        r.close = true;
-        const std::optional<BodyRecord> moon = ReadBody(true, MoonID);
-        if (!moon) {
-            d.message("Error: Moon record not found");
-            return;
-        }
-        removeMoons("select ?", {id(MoonID)});
-        db().execute("update Planet set NumMoons = NumMoons - 1 where PlanetID = ? and NumMoons > 0",
-                     {id(moon->PlanetID)});
-        r.written = true;
-    });
-    if (!ok) r.written = false;
-    return r;
+void AddMoon::apply() {
+    const std::optional<EnvValueId> env = EnvironmentOf(figures.type);
+    row::Moon added;
+    added.PlanetID = planetID;
+    added.Name = "New Moon";
+    added.Type = figures.type;
+    added.Distance = figures.distance;
+    added.Radian = figures.radian;
+    added.MinContentID = figures.MinContentID;
+    added.EnvValueID = env.value_or(EnvValueId());
+    rows::insert(db(), added);
+    db().execute("update Planet set NumMoons = NumMoons + 1 where PlanetID = ?", {planetID});
 }
 
-bool MayModifyPlanets() { return spaceMasterRight("You are not cleared to modify planets - Sorry"); }
+CommandRefusal SaveMoon::check() const {
+    if (!ReadBody(BodyKey::ofMoon(moonID))) return std::string(kMoonNotFound);
+    return std::nullopt;
+}
+
+void SaveMoon::apply() {
+    const std::optional<BodyRecord> moon = ReadBody(BodyKey::ofMoon(moonID));
+    row::Moon edited;
+    edited.MoonID = moonID;
+    edited.Type = figures.type;
+    edited.EnvValueID = EnvironmentOf(figures.type).value_or(moon->EnvValueID);
+    edited.MinContentID = figures.MinContentID;
+    edited.Distance = figures.distance;
+    edited.Radian = figures.radian;
+    rows::update(db(), edited, &row::Moon::Type, &row::Moon::EnvValueID, &row::Moon::MinContentID, &row::Moon::Distance,
+                 &row::Moon::Radian);
+}
+
+CommandRefusal DeleteMoon::check() const {
+    if (!ReadBody(BodyKey::ofMoon(moonID))) return std::string(kMoonNotFound);
+    return std::nullopt;
+}
+
+void DeleteMoon::apply() {
+    const std::optional<BodyRecord> moon = ReadBody(BodyKey::ofMoon(moonID));
+    removeMoons("select ?", {moonID});
+    db().execute("update Planet set NumMoons = NumMoons - 1 where PlanetID = ? and NumMoons > 0", {moon->PlanetID});
+}
 
 }  // namespace vt

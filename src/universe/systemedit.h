@@ -1,10 +1,9 @@
 #pragma once
 // Editing a system and its bodies: the populations of a planet or moon, the machine-race growth
 // switches, asteroid colonies, depopulating, renaming (with the bodies named after the system),
-// deleting a system, and the planet and moon edits. Each command asks its questions (the Space
-// Master password among them) before its first write and writes in one action.
+// deleting a system, and the planet and moon edits. Each is a command; its window asks the
+// questions (the Space Master password among them) and builds it.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,23 +19,35 @@ inline constexpr int kPrimaryPlanet = 0, kCompanionPlanet = 1, kMoonBody = 2;
 
 // ---- Bodies --------------------------------------------------------------------------------------
 
+// A planet or a moon: the one whose id is set (neither: no body).
+struct BodyKey {
+    PlanetId planet;
+    MoonId moon;
+    static BodyKey ofPlanet(PlanetId p) { return {p, {}}; }
+    static BodyKey ofMoon(MoonId m) { return {{}, m}; }
+    bool isMoon() const { return moon.value() != 0; }
+    bool any() const { return planet.value() != 0 || moon.value() != 0; }
+    friend bool operator==(const BodyKey&, const BodyKey&) = default;
+};
+
 // One Planet or Moon row: the columns the editing commands read.
 struct BodyRecord {
-    bool moon = false;
-    int32_t id = 0;        // PlanetID or MoonID
-    int32_t StarID = 0;    // planets
-    int32_t PlanetID = 0;  // moons: the planet it orbits
+    BodyKey key;
+    StarId StarID;      // planets
+    PlanetId PlanetID;  // planets: itself; moons: the planet it orbits
     std::string Name, Type;
-    int32_t NumMoons = 0, MinContentID = 0, EnvValueID = 0;
+    int32_t NumMoons = 0;
+    MinContentId MinContentID;
+    EnvValueId EnvValueID;
     double HabIndex = 0, Distance = 0, Radian = 0;
-    int32_t RaceID = 0, RaceID2 = 0;
+    RaceId RaceID, RaceID2;
     double Population = 0, Population2 = 0, IU = 0, IU2 = 0;
     bool MRGrowth1 = false, MRGrowth2 = false;
 };
-std::optional<BodyRecord> ReadBody(bool moon, int32_t id);
+std::optional<BodyRecord> ReadBody(BodyKey body);
 
 // Whether the default race has probed the system of the body (knows its populations).
-bool BodyProbed(bool moon, int32_t id);
+bool BodyProbed(BodyKey body);
 
 // ---- Populations ---------------------------------------------------------------------------------
 
@@ -44,7 +55,7 @@ bool BodyProbed(bool moon, int32_t id);
 // does not know (an unprobed system): then the stored slots are kept as they are.
 struct PopulationEntry {
     std::string name;
-    int32_t race1 = 0, race2 = 0;  // the RaceID chosen; 0 = no choice
+    RaceId race1, race2;  // the race chosen; none = no choice
     std::string pop1, pop2, iu1, iu2;
     // A panel without IU boxes: before a population makes the stored IU above its half fall to
     // the half, the user is asked (No saves nothing).
@@ -55,10 +66,21 @@ struct PopulationEntry {
     std::optional<BodyRecord> shown;
 };
 
+// The panel's figures read: each slot's race, population and IU; `unknown` when a box read "?".
+struct PopulationFigures {
+    bool unknown = false;
+    RaceId race[2];
+    double pop[2] = {0, 0}, iu[2] = {0, 0};
+};
+// The typed entries: two different races, figures within their ranges (unless unknown), a name.
+// The refusal, or none with `out` filled. Reads no row.
+CommandRefusal ReadPopulationEntry(const PopulationEntry& e, PopulationFigures& out);
+
 struct PopulationSave {
     bool saved = false;    // the save went through (a placement refusal still saves nothing)
     bool refused = false;  // refused by a placement rule after the checks
     bool changedElsewhere = false;  // refused: another copy changed a slot the user changed
+    bool slotsChanged = false;      // a race, population or IU was written
     // The IU boxes as stored (capped at half the population).
     std::string iu1, iu2;
     // The body's grid row: name, race ("-" for an empty slot 1) and population ("250*" when a
@@ -70,17 +92,52 @@ struct PopulationSave {
 inline constexpr double kMaxPopulation = 1000000;
 inline constexpr double kMaxIU = 1000000;
 
-// Save Planet. `bodyType` is kPrimaryPlanet, kCompanionPlanet or kMoonBody; `bodyID` 0 is no body.
-// A change of a race, a population or an IU outside Space Master mode needs the Space Master
-// password; a change of the name alone needs none.
-PopulationSave SavePopulation(int bodyType, int32_t bodyID, const PopulationEntry& e);
+inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
+
+// Save Planet: the viewing race's name for the body, and its slots. A change of a race, a
+// population or an IU takes the Space Master (kNotClearedUpdatePlanet); the name alone the race's
+// player. The window asks, after SavePopulationPlan, the Space Master password where the slots
+// change and the IU questions, and cuts the name to its length.
+struct SavePopulation {
+    static constexpr const char* command = "universe.savePopulation";
+    RaceAccess access;
+    RaceId raceID;  // the viewing race
+    BodyKey body;
+    std::string name;
+    PopulationFigures typed;
+    std::optional<BodyRecord> shown;  // as PopulationEntry::shown
+    PopulationSave out;               // what apply() stored
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+
+// What Save Planet meets before its right: the body gone or changed elsewhere (the refusal), and
+// whether the slots change (the Space Master is asked) and the IU questions of a panel without
+// IU boxes, in their order.
+struct PopulationPlan {
+    CommandRefusal refusal;
+    bool changedElsewhere = false;
+    bool slotsChange = false;
+    std::vector<std::string> iuQuestions;
+};
+PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, const std::optional<BodyRecord>& shown);
 
 // True for a race of the machine-race government type; nullopt when the race has no row.
 std::optional<bool> IsMachineRace(RaceId RaceID);
 
-// Writes the growth switch of slot 1 or 2 of the body. Outside Space Master mode the password is
-// asked. False when refused or when the body has no row.
-bool SetGrowthSwitch(int bodyType, int32_t bodyID, int slot, bool on);
+// The growth switch of slot 1 or 2 of the body (the referee's; the window asks the password and
+// shows kNotClearedUpdatePlanet when refused).
+struct SetGrowthSwitch {
+    static constexpr const char* command = "universe.setGrowthSwitch";
+    RaceAccess access;
+    BodyKey body;
+    int slot = 1;
+    bool on = false;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Asteroid colonies --------------------------------------------------------------------------
 
@@ -102,9 +159,47 @@ int32_t BeltHexCount(double distance);
 // "Asteroid 7C": the name of the asteroid that joins `countAtHex` others in hex `hex`.
 std::string AsteroidName(int32_t hex, int32_t countAtHex);
 
-// The asteroid colony command on the belt. `askCounts` shows the Asteroid Colonies dialog
-// (nullopt: closed without an answer). True when the belt is to be shown again.
-bool CreateAsteroidColonies(int32_t BeltID, const std::function<std::optional<AstColonyCounts>()>& askCounts);
+inline const char* kNotClearedAstColony = "You are not cleared to create Asteroid Colonies - Sorry";
+inline const char* kAstColonyQuestion =
+    "Do you wish to create multiple asteroid colonies? Press No to create a single uninhabited asteroid";
+// Whether `access` needs the Space Master's for asteroid colonies: outside Space Master mode
+// unless players update their own data.
+bool AsteroidColoniesNeedSpaceMaster(const RaceAccess& access);
+
+// Colonies of the acting race on the belt, each of `counts.population`: the uninhabited asteroids
+// first, then new ones hex by hex, five to a hex. The window asks the question kAstColonyQuestion
+// (after mayRun), then the counts.
+struct CreateAsteroidColonies {
+    static constexpr const char* command = "universe.createAsteroidColonies";
+    RaceAccess access;
+    RaceId raceID;  // the race whose colonies they are
+    PlanetId beltID;
+    AstColonyCounts counts;
+    int32_t created = 0;  // by apply()
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+    // "25 Colonies created. Total emplaced population: 250"
+    std::string doneText() const;
+};
+
+// One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a
+// hex beyond the belt and one that holds five asteroids already.
+struct AddAsteroid {
+    static constexpr const char* command = "universe.addAsteroid";
+    RaceAccess access;
+    RaceId raceID;  // the race acting
+    PlanetId beltID;
+    int32_t hex = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// "Select system hex (1-12)"; its title is kAsteroidHexTitle and its field kAsteroidHexField
+// (Cancel is 0: no asteroid).
+std::string AsteroidHexPrompt(PlanetId beltID);
+inline const char* kAsteroidHexTitle = "Select System Hex";
+inline const NumberField kAsteroidHexField{"System hex", 0, 1e9, true};
 
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 
@@ -129,18 +224,31 @@ struct DepopulateSystem {
 std::string RomanNumeral(int32_t n);
 std::string MoonLetter(int32_t m);
 
-// The default race's name of the system; nullopt when it has no survey record of it.
-std::optional<std::string> RaceSystemName(SystemId SystemID);
+// The race's name of the system; nullopt when it has no survey record of it.
+std::optional<std::string> RaceSystemName(RaceId RaceID, SystemId SystemID);
 
-// Saves `newName` as the default race's name of the system after the checks (not empty, not a
-// name the race gives another system), asking first whether the bodies take names after it.
-// True when the name was saved.
-bool RenameSystem(SystemId SystemID, const std::string& newName);
+// The race's name of the system (cut to its length by the window), after the checks: a survey
+// record, not empty, not a name the race gives another system. With `nameBodies` the bodies
+// take names after it (asked by the window first where RenameAsksAboutBodies).
+inline const char* kRenameBodiesQuestion = "Do you wish to rename the planets and moons to match the system name?";
+struct RenameSystem {
+    static constexpr const char* command = "universe.renameSystem";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    std::string newName;
+    bool nameBodies = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// Whether a rename asks kRenameBodiesQuestion: the system has a star.
+bool RenameAsksAboutBodies(SystemId SystemID);
 
-// The default race's names of the system's bodies after `systemName` (inside an action).
+// The race's names of the system's bodies after `systemName` (inside an action).
 void NameSystemBodies(RaceId RaceID, SystemId SystemID, const std::string& systemName);
-// The default race's names of the planet's moons after `planetName`, nearest first.
-void ChangeMoonNames(RaceId RaceID, int32_t PlanetID, const std::string& planetName);
+// The race's names of the planet's moons after `planetName`, nearest first.
+void ChangeMoonNames(RaceId RaceID, PlanetId PlanetID, const std::string& planetName);
 
 // Every row of the system and what hangs on it, far-end links broken (inside an action).
 void RemoveSystemRows(SystemId SystemID);
@@ -162,7 +270,7 @@ struct DeleteSystem {
 
 struct CodeEntry {
     std::string text;
-    int32_t id = 0;
+    MinContentId id;
 };
 // The planet type codes (all, or those a moon may have), in table order.
 std::vector<std::string> PlanetTypeCodes(bool moonsOnly);
@@ -180,19 +288,19 @@ PlanetTypeRule TypeRule(const std::string& type);
 
 // The environment a type belongs to: the last EnvValue row whose PlanetTypes holds the code
 // (letter case counts); nullopt when none does.
-std::optional<int32_t> EnvironmentOf(const std::string& type);
+std::optional<EnvValueId> EnvironmentOf(const std::string& type);
 
 enum class EditField { None, Type, Mineral, HabIndex, Distance, Radian };
 
-struct EditResult {
-    bool close = false;  // the dialog closes (written, or nothing left to write)
-    bool written = false;
+// A box of the planet or moon dialog refused: the message and the box to go to.
+struct EntryRefusal {
+    std::string text;
     EditField focus = EditField::None;
 };
 
 struct PlanetEntry {
     std::string type;            // "" = no type chosen
-    int32_t MinContentID = 0;    // 0 = nothing chosen
+    MinContentId MinContentID;   // none = nothing chosen
     int mineralPosition = -1;    // the mineral list's position
     std::string habIndex, distance, radian;
 };
@@ -203,22 +311,87 @@ inline const NumberField kPlanetRadian{"Radian", 0, 12, false};
 inline const NumberField kMoonDistance{"Distance", 0, 10, false};
 inline const NumberField kMoonRadian{"Radian", 0, 6, false};
 
-// The planet dialog's Save and Delete (the right to use the dialog is checked when it opens).
-EditResult SavePlanetEdit(int32_t PlanetID, const PlanetEntry& e);
-EditResult DeletePlanet(int32_t PlanetID);
+inline const char* kNotClearedModifyPlanets = "You are not cleared to modify planets - Sorry";
+inline const char* kPlanetNotFound = "Error: Planet record not found";
+inline const char* kMoonNotFound = "Error: Moon record not found";
+
+// The planet dialog's boxes read.
+struct PlanetFigures {
+    std::string type;
+    MinContentId MinContentID;
+    double habIndex = 0, distance = 0, radian = 0;
+};
+// The planet dialog's checks, in its order. Reads no row.
+std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures& out);
+
+// The planet dialog's Save (the referee's: the right to open the dialog is asked when it opens).
+// Turning the planet into a belt replaces its moons by asteroids; the window asks
+// kToBeltQuestion first where MakesAsteroidBelt. A planet gone closes the dialog unasked.
+inline const char* kToBeltQuestion =
+    "Are you sure you want to make this an asteroid belt? Any existing moons and their populations will be deleted";
+bool MakesAsteroidBelt(const BodyRecord& planet, const std::string& newType);
+struct SavePlanet {
+    static constexpr const char* command = "universe.savePlanet";
+    RaceAccess access;
+    PlanetId planetID;
+    PlanetFigures figures;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
+// The planet dialog's Delete (asked first: kDeletePlanetQuestion): the planet with its moons,
+// names and forces.
+inline const char* kDeletePlanetQuestion = "Are you sure you want to delete this planet (and any populations)?";
+struct DeletePlanet {
+    static constexpr const char* command = "universe.deletePlanet";
+    RaceAccess access;
+    PlanetId planetID;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 struct MoonEntry {
     std::string type;
-    int32_t MinContentID = 0;
+    MinContentId MinContentID;
     std::string distance, radian;
 };
+struct MoonFigures {
+    std::string type;
+    MinContentId MinContentID;
+    double distance = 0, radian = 0;
+};
+// The moon dialog's checks, in its order. Reads no row.
+std::optional<EntryRefusal> ReadMoonEntry(const MoonEntry& e, MoonFigures& out);
 
-// The moon dialog: Add takes the planet, Save and Delete the moon.
-EditResult AddMoon(int32_t PlanetID, const MoonEntry& e);
-EditResult SaveMoonEdit(int32_t MoonID, const MoonEntry& e);
-EditResult DeleteMoon(int32_t MoonID);
-
-// The right to open the planet and moon dialogs: Space Master mode or the password.
-bool MayModifyPlanets();
+// The moon dialog: Add takes the planet, Save and Delete the moon (the referee's, as the planet
+// dialog). A moon gone closes Save unasked; Delete asks kDeleteMoonQuestion first.
+inline const char* kDeleteMoonQuestion = "Are you sure you want to delete this moon (and any populations)?";
+struct AddMoon {
+    static constexpr const char* command = "universe.addMoon";
+    RaceAccess access;
+    PlanetId planetID;
+    MoonFigures figures;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
+struct SaveMoon {
+    static constexpr const char* command = "universe.saveMoon";
+    RaceAccess access;
+    MoonId moonID;
+    MoonFigures figures;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
+struct DeleteMoon {
+    static constexpr const char* command = "universe.deleteMoon";
+    RaceAccess access;
+    MoonId moonID;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

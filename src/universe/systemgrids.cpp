@@ -55,10 +55,10 @@ std::string ActualPop(double totalPU, bool astPop) {
     return FixedText(m, 1) + "m";
 }
 
-EnvironmentCell environmentCell(const std::string& type, int32_t envValueID, const std::string& envDescription,
+EnvironmentCell environmentCell(const std::string& type, EnvValueId envValueID, const std::string& envDescription,
                                 int32_t envColour, int habIndex, bool habitableSurveyed, const long raceHI[12],
                                 int hiMode) {
-    if (envValueID != 1) return {envDescription, envColour};
+    if (envValueID != EnvValueId(1)) return {envDescription, envColour};
     if (type == "T" && (hiMode == 1 || hiMode == 2)) {
         if (!habitableSurveyed) return {"Compatible", kSuitableColour};
         const bool benign = habIndex >= 0 && habIndex <= 11 && raceHI[habIndex] == 1;
@@ -69,14 +69,14 @@ EnvironmentCell environmentCell(const std::string& type, int32_t envValueID, con
     return {};
 }
 
-int shownSlot(RaceId raceID, double population, int32_t raceID2, double population2) {
+int shownSlot(RaceId raceID, double population, RaceId raceID2, double population2) {
     int slot = 0;
     if (raceID.value() > 0) slot = 1;
-    if (raceID2 > 0 && population < population2) slot = 2;
+    if (raceID2.value() > 0 && population < population2) slot = 2;
     return slot;
 }
 
-int32_t moonListKey(const PlanetFacts& p) { return p.NumMoons > 0 || p.Type == "Ast" ? p.PlanetID : 0; }
+PlanetId moonListKey(const PlanetFacts& p) { return p.NumMoons > 0 || p.Type == "Ast" ? p.PlanetID : PlanetId(); }
 
 GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI[12], int hiMode) {
     GridCells out;
@@ -98,9 +98,9 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
         if (full) c[5] = type == "V" || type == "Ast" ? "-" : "?";
         else c[5] = gasOrBelt ? "-" : "?";
     } else if (full) {
-        const int slot = shownSlot(RaceId(p.RaceID), p.Population, p.RaceID2, p.Population2);
+        const int slot = shownSlot(p.RaceID, p.Population, p.RaceID2, p.Population2);
         if (slot == 0) c[4] = "-";
-        else c[4] = raceLabel(RaceId(slot == 1 ? p.RaceID : p.RaceID2), slot == 1 ? p.raceName : p.raceName2, v.spaceMaster);
+        else c[4] = raceLabel(slot == 1 ? p.RaceID : p.RaceID2, slot == 1 ? p.raceName : p.raceName2, v.spaceMaster);
         auto total = [&](bool parentheses) {
             const double t = p.moonTotal;
             if (t <= 0) return std::string("-");
@@ -118,7 +118,7 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
     } else {
         // The older layout looks at the first slot only; the high-technology label still hides
         // those races' names from race viewers.
-        c[4] = p.RaceID > 0 ? raceLabel(RaceId(p.RaceID), p.raceName, v.spaceMaster) : "-";
+        c[4] = p.RaceID.real() ? raceLabel(p.RaceID, p.raceName, v.spaceMaster) : "-";
         if (type == "G" || type == "I" || type == "V") c[5] = "-";
         else if (type == "Ast") c[5] = FixedText(p.moonTotal, 0);
         else c[5] = populationText(p.Population) + (p.Population2 > 0 ? "*" : "");
@@ -135,7 +135,7 @@ GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI
     else if (type == "Ast") known = v.asteroidsSurveyed;
     c[2] = known ? p.minDescription : "No Survey";
     c[3] = known ? mineralValue(p.envValue, p.minValue) : "?";
-    c[11] = NumberText(p.PlanetID);
+    c[11] = NumberText(p.PlanetID.value());
     return out;
 }
 
@@ -149,7 +149,7 @@ GridCells moonCells(const MoonFacts& m, const BodyView& v, int roll) {
     c[2] = known ? m.minDescription : "No Survey";
     c[3] = known ? mineralValue(m.envValue, m.minValue) : "?";
     if (v.probed) {
-        c[4] = m.RaceID > 0 ? raceLabel(RaceId(m.RaceID), m.raceName, v.spaceMaster) : "-";
+        c[4] = m.RaceID.real() ? raceLabel(m.RaceID, m.raceName, v.spaceMaster) : "-";
         const bool actual = v.actualPop && !v.companion && v.layout == SystemLayout::Full;
         c[5] = (actual ? ActualPop(m.Population, false) : populationText(m.Population)) + (m.Population2 > 0 ? "*" : "");
     } else {
@@ -159,7 +159,7 @@ GridCells moonCells(const MoonFacts& m, const BodyView& v, int roll) {
     c[6] = m.Type;
     c[7] = NumberText(m.Distance);
     c[8] = NumberText(m.Radian);
-    c[9] = NumberText(m.MoonID);
+    c[9] = NumberText(m.MoonID.value());
     // The old one-in-a-thousand joke, kept harmless: a tooltip over the true cells.
     if (roll == 1000 && !v.companion && v.layout == SystemLayout::Full)
         out.toolTip = known ? "Green, with Cheese" : "Green";
@@ -198,19 +198,9 @@ struct MoonLine {
                MinContentID)
 };
 
-struct DetailLine {
-    std::string name;
-    int32_t RaceID{};
-    double Population{}, IU{};
-    int32_t MRGrowth1{}, RaceID2{};
-    double Population2{}, IU2{};
-    int32_t MRGrowth2{};
-    VT_COLUMNS(DetailLine, name, RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2)
-};
-
 }  // namespace
 
-std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
+std::vector<PlanetFacts> readPlanetFacts(StarId starID, RaceId viewerRaceID) {
     std::vector<PlanetFacts> out;
     const auto env = rules<row::EnvValue>();
     const auto minerals = rules<row::MinContent>();
@@ -224,13 +214,13 @@ std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
              "(SELECT coalesce(sum(mo.Population + mo.Population2), 0) FROM Moon mo WHERE mo.PlanetID = p.PlanetID) "
              "AS moonTotal, p.EnvValueID, p.MinContentID "
              "FROM Planet p WHERE p.StarID = ? ORDER BY p.Distance, p.Name COLLATE NATURALSORT, p.PlanetID",
-             {RaceId(viewerRaceID), StarId(starID)})) {
+             {viewerRaceID, starID})) {
         // A planet whose environment or minerals the rules do not know is not listed.
         const row::EnvValue* e = env->find(l.EnvValueID);
         const row::MinContent* m = minerals->find(l.MinContentID);
         if (!e || !m) continue;
         PlanetFacts p;
-        p.PlanetID = l.PlanetID.value();
+        p.PlanetID = l.PlanetID;
         p.name = l.name;
         p.Type = l.Type;
         p.Distance = l.Distance;
@@ -239,14 +229,14 @@ std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
         p.TwinRadian = l.TwinRadian;
         p.NumMoons = l.NumMoons;
         p.HabIndex = static_cast<int>(l.HabIndex);
-        p.RaceID = l.RaceID;
-        p.RaceID2 = l.RaceID2;
+        p.RaceID = RaceId(l.RaceID);
+        p.RaceID2 = RaceId(l.RaceID2);
         p.Population = l.Population;
         p.Population2 = l.Population2;
         p.raceName = l.raceName;
         p.raceName2 = l.raceName2;
         p.moonTotal = l.moonTotal;
-        p.EnvValueID = l.EnvValueID.value();
+        p.EnvValueID = l.EnvValueID;
         p.envDescription = e->Description;
         p.envColour = e->Colour;
         p.minDescription = m->Description;
@@ -257,7 +247,7 @@ std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID) {
     return out;
 }
 
-std::vector<MoonFacts> readMoonFacts(int32_t planetID, int32_t viewerRaceID) {
+std::vector<MoonFacts> readMoonFacts(PlanetId planetID, RaceId viewerRaceID) {
     std::vector<MoonFacts> out;
     const auto env = rules<row::EnvValue>();
     const auto minerals = rules<row::MinContent>();
@@ -267,17 +257,17 @@ std::vector<MoonFacts> readMoonFacts(int32_t planetID, int32_t viewerRaceID) {
              "mo.Name) AS name, mo.\"Type\", mo.Distance, mo.Radian, mo.RaceID, "
              "(SELECT r.RaceName FROM Race r WHERE r.RaceID = mo.RaceID) AS raceName, mo.Population, mo.Population2, "
              "mo.EnvValueID, mo.MinContentID FROM Moon mo WHERE mo.PlanetID = ? ORDER BY mo.Distance, mo.Radian, mo.MoonID",
-             {RaceId(viewerRaceID), PlanetId(planetID)})) {
+             {viewerRaceID, planetID})) {
         const row::EnvValue* e = env->find(l.EnvValueID);
         const row::MinContent* m = minerals->find(l.MinContentID);
         if (!e || !m) continue;
         MoonFacts f;
-        f.MoonID = l.MoonID.value();
+        f.MoonID = l.MoonID;
         f.name = l.name;
         f.Type = l.Type;
         f.Distance = l.Distance;
         f.Radian = l.Radian;
-        f.RaceID = l.RaceID;
+        f.RaceID = RaceId(l.RaceID);
         f.raceName = l.raceName;
         f.Population = l.Population;
         f.Population2 = l.Population2;
@@ -288,43 +278,6 @@ std::vector<MoonFacts> readMoonFacts(int32_t planetID, int32_t viewerRaceID) {
         out.push_back(std::move(f));
     }
     return out;
-}
-
-namespace {
-
-BodyDetails readDetails(const char* sql, int32_t bodyID, int32_t viewer) {
-    BodyDetails d;
-    const auto l = rows::queryFirst<DetailLine>(dbVeltrane(), sql, {RaceId(viewer), Variant(bodyID)});
-    if (!l) return d;
-    d.found = true;
-    d.name = l->name;
-    d.RaceID = l->RaceID;
-    d.Population = l->Population;
-    d.IU = l->IU;
-    d.growth1 = l->MRGrowth1 == 1;
-    d.RaceID2 = l->RaceID2;
-    d.Population2 = l->Population2;
-    d.IU2 = l->IU2;
-    d.growth2 = l->MRGrowth2 == 1;
-    return d;
-}
-
-}  // namespace
-
-BodyDetails readPlanetDetails(int32_t planetID, int32_t viewer) {
-    return readDetails(
-        "SELECT coalesce((SELECT n.PlanetName FROM PlanetName n WHERE n.PlanetID = p.PlanetID AND n.RaceID = ?), "
-        "p.Name) AS name, RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2 FROM Planet p "
-        "WHERE p.PlanetID = ?",
-        planetID, viewer);
-}
-
-BodyDetails readMoonDetails(int32_t moonID, int32_t viewer) {
-    return readDetails(
-        "SELECT coalesce((SELECT n.MoonName FROM MoonName n WHERE n.MoonID = m.MoonID AND n.RaceID = ?), "
-        "m.Name) AS name, RaceID, Population, IU, MRGrowth1, RaceID2, Population2, IU2, MRGrowth2 FROM Moon m "
-        "WHERE m.MoonID = ?",
-        moonID, viewer);
 }
 
 SystemIncomes systemIncomes(SystemId systemID, RaceId raceID) {

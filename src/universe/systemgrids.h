@@ -28,27 +28,27 @@ struct EnvironmentCell {
 // The Environment column: the environment's own description and colour, or for environment 1
 // the viewing race's habitability word ("Benign", "Harsh", "Compatible", "Hostile"). `raceHI`
 // holds the race's entries 0 to 11 (entry 0: ST worlds; entry k: T worlds of index k).
-EnvironmentCell environmentCell(const std::string& type, int32_t envValueID, const std::string& envDescription,
+EnvironmentCell environmentCell(const std::string& type, EnvValueId envValueID, const std::string& envDescription,
                                 int32_t envColour, int habIndex, bool habitableSurveyed, const long raceHI[12],
                                 int hiMode);
 
 // Which population slot a planet's grid row shows: 0 none, 1 the first, 2 the second (the larger
 // of two; the first on a tie).
-int shownSlot(RaceId raceID, double population, int32_t raceID2, double population2);
+int shownSlot(RaceId raceID, double population, RaceId raceID2, double population2);
 
 // A planet as the grid needs it, read in one row.
 struct PlanetFacts {
-    int32_t PlanetID = 0;
+    PlanetId PlanetID;
     std::string name;  // the viewing race's name for it, else its own
     std::string Type;
     double Distance = 0, TwinDistance = 0, Radian = 0, TwinRadian = 0;
     int32_t NumMoons = 0;
     int HabIndex = 0;
-    int32_t RaceID = 0, RaceID2 = 0;
+    RaceId RaceID, RaceID2;
     double Population = 0, Population2 = 0;
     std::string raceName, raceName2;  // RaceName of RaceID / RaceID2; empty when the row is missing
     double moonTotal = 0;             // Population + Population2 over its moons or asteroid colonies
-    int32_t EnvValueID = 0;
+    EnvValueId EnvValueID;
     std::string envDescription;
     int32_t envColour = 0;
     std::string minDescription;
@@ -74,13 +74,13 @@ struct GridCells {
 // The twelve cells of a planet row (Name ... Moons, ID) and its colour.
 GridCells planetCells(const PlanetFacts& p, const BodyView& v, const long raceHI[12], int hiMode);
 // The planet's key for the moon grid: its PlanetID when it has moons or is an asteroid belt.
-int32_t moonListKey(const PlanetFacts& p);
+PlanetId moonListKey(const PlanetFacts& p);
 
 struct MoonFacts {
-    int32_t MoonID = 0;
+    MoonId MoonID;
     std::string name, Type;
     double Distance = 0, Radian = 0;
-    int32_t RaceID = 0;
+    RaceId RaceID;
     std::string raceName;  // empty when the race row is missing
     double Population = 0, Population2 = 0;
     std::string envDescription, minDescription;
@@ -93,19 +93,8 @@ GridCells moonCells(const MoonFacts& m, const BodyView& v, int roll);
 
 // Rows of a star's planets as the viewing race knows them, with the race's names, the shown
 // slot's race and the moon totals read in one query.
-std::vector<PlanetFacts> readPlanetFacts(int32_t starID, int32_t viewerRaceID);
-std::vector<MoonFacts> readMoonFacts(int32_t planetID, int32_t viewerRaceID);
-
-// The panel of a chosen body: its name and both populations as read.
-struct BodyDetails {
-    bool found = false;
-    std::string name;
-    int32_t RaceID = 0, RaceID2 = 0;
-    double Population = 0, Population2 = 0, IU = 0, IU2 = 0;
-    bool growth1 = false, growth2 = false;
-};
-BodyDetails readPlanetDetails(int32_t planetID, int32_t viewerRaceID);
-BodyDetails readMoonDetails(int32_t moonID, int32_t viewerRaceID);
+std::vector<PlanetFacts> readPlanetFacts(StarId starID, RaceId viewerRaceID);
+std::vector<MoonFacts> readMoonFacts(PlanetId planetID, RaceId viewerRaceID);
 
 // The viewing race's figures of a system: its population there (occupied and amalgamated slots
 // included), its production income and its occupation income.

@@ -77,7 +77,7 @@ std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, RaceI
         access.require(RaceID);
         const IncomeRule rule = readRule(RaceID);
         Database& db = dbVeltrane();
-        std::map<int32_t, SystemStatsRow> rows;
+        std::map<SystemId, SystemStatsRow> rows;
         for (const KnownSystem& k : rows::query<KnownSystem>(
                  db,
                  "select r.SystemID, r.Name, coalesce((select a.ACDescription from AdminCommand a where "
@@ -86,7 +86,7 @@ std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, RaceI
                  "from RaceSysSurvey r where r.RaceID = ?",
                  {RaceId(RaceID)})) {
             SystemStatsRow row;
-            row.SystemID = k.SystemID.value();
+            row.SystemID = k.SystemID;
             row.Name = k.Name;
             row.Sector = k.Sector;
             row.AstBelts = static_cast<int32_t>(k.Belts);
@@ -110,7 +110,7 @@ std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, RaceI
         const auto env = rules<row::EnvValue>();
         const auto minerals = rules<row::MinContent>();
         for (const Slot& slot : rows::query<Slot>(db, slots, {RaceId(RaceID)})) {
-            auto it = rows.find(slot.SystemID.value());
+            auto it = rows.find(slot.SystemID);
             if (it == rows.end()) continue;
             // A body whose environment or minerals the rules do not know has no slot to count.
             const row::EnvValue* e = env->find(slot.EnvValueID);

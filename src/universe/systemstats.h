@@ -10,7 +10,7 @@
 namespace vt {
 
 struct SystemStatsRow {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     std::string Name;    // the race's own name for the system
     std::string Sector;  // "None" without a sector
     int32_t TypeT = 0;   // the race's slots on T planets

@@ -223,8 +223,7 @@ std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, d
         colours.emplace_back(r.RaceID, r.Red + 256 * r.Green + 65536 * r.Blue);
     std::vector<LocationDot> dots;
     for (const row::RaceSysSurvey& k : known) {
-        const int32_t system = k.SystemID.value();
-        LocationDot d{system, offset + scale * k.Xcor, scale * k.Ycor, -1, system == shownSystemID.value()};
+        LocationDot d{k.SystemID, offset + scale * k.Xcor, scale * k.Ycor, -1, k.SystemID == shownSystemID};
         if (k.ControlRaceID.value() > 0)
             for (const auto& [race, colour] : colours)
                 if (race == k.ControlRaceID) {
@@ -305,7 +304,7 @@ std::vector<ListEntry> SystemWindowModel::sectorList() const {
 
 int SystemWindowModel::storedICNStatus() const {
     Variant v = dbVeltrane().scalar("SELECT ICNStatus FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                    {id(viewer()), id(state.nSystemID)});
+                                    {id(viewer()), state.nSystemID});
     if (v.isEmpty() || v.isNull()) return -1;
     const int s = v.toLongOr(-1);
     return s >= 0 && s <= 5 ? s : -1;
@@ -317,14 +316,14 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), Variant(game().nGameID)});
     const row::SystemType* type = sys ? rules<row::SystemType>()->find(sys->SystemTypeID) : nullptr;
     if (!type) return out;
-    out.SystemID = sys->SystemID.value();
+    out.SystemID = sys->SystemID;
     out.SystemNumber = sys->SystemNumber;
     out.SystemTypeName = type->SystemTypeName;
     out.StarsPossible = type->StarsPossible;
     auto& s = state;
     // An early exit leaves no system shown: commands must not act on the one shown before.
     auto refuse = [&](ShowOutcome why, const char* text) {
-        s.nSystemID = 0;
+        s.nSystemID = {};
         s.nSystemNumber = 0;
         s.nSystemXcor = s.nSystemYcor = 0;
         s.bHWSurveyed = s.bNHWSurveyed = s.bAstSurveyed = false;
@@ -339,7 +338,7 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     };
     s.bSystemListClick = true;
     s.bUpdatingDisplay = true;
-    const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(viewer()), SystemId(out.SystemID));
+    const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(viewer()), out.SystemID);
     if (!survey) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
     const row::RaceSysSurvey& sv = *survey;
     out.notEntered = sv.NotEntered == 1;
@@ -347,11 +346,11 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     out.surveyFound = true;
     out.outcome = ShowOutcome::Shown;
     out.ICNStatus = sv.ICNStatus;
-    out.SectorID = sv.SectorID;
+    out.SectorID = AdminCommandId(sv.SectorID);
     out.TurnDiscovered = sv.TurnDiscovered;
-    out.ControlRaceID = sv.ControlRaceID.value();
-    if (out.ControlRaceID != 0) {
-        Variant t = db.scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {id(out.ControlRaceID)});
+    out.ControlRaceID = sv.ControlRaceID;
+    if (out.ControlRaceID.value() != 0) {
+        Variant t = db.scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {out.ControlRaceID});
         if (!t.isEmpty()) out.controlRaceTitle = t.toTextOr("");
     }
     s.bHWSurveyed = sv.HWPoints == 50;
@@ -376,18 +375,18 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     s.nSystemXcor = sv.Xcor;
     s.nSystemYcor = sv.Ycor;
     out.fleets = fleetList();
-    out.warpPoints = warpPointRows(SystemId(out.SystemID));
+    out.warpPoints = warpPointRows(out.SystemID);
     s.nStarCount = out.StarsPossible == 1 || out.StarsPossible == 2 ? out.StarsPossible : 0;
     if (s.nStarCount > 0) {
         // The first stars (primary, then companion) of a type the rules know.
         const auto starTypes = rules<row::StarType>();
         for (const row::Star& st :
-             rows::select<row::Star>(db, "WHERE SystemID = ? ORDER BY CompanionDist, StarID", {SystemId(out.SystemID)})) {
+             rows::select<row::Star>(db, "WHERE SystemID = ? ORDER BY CompanionDist, StarID", {out.SystemID})) {
             const row::StarType* t = starTypes->find(st.StarTypeID);
             if (!t) continue;
             if (static_cast<int>(out.stars.size()) >= s.nStarCount) break;
             StarShown star;
-            star.StarID = st.StarID.value();
+            star.StarID = st.StarID;
             star.StarTypeName = t->StarTypeName;
             star.PlanetsPossible = t->PlanetsPossible == 1;
             star.CompanionDist = st.CompanionDist;
@@ -417,7 +416,7 @@ void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
     star.planets.clear();
     star.colours.clear();
     star.moonKeys.clear();
-    for (const PlanetFacts& p : readPlanetFacts(star.StarID, viewer())) {
+    for (const PlanetFacts& p : readPlanetFacts(star.StarID, RaceId(viewer()))) {
         GridCells c = planetCells(p, v, hab.RaceHI, hab.nHIMode);
         star.planets.push_back(std::move(c.cells));
         star.colours.push_back(c.colour);
@@ -425,7 +424,7 @@ void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
     }
 }
 
-MoonList SystemWindowModel::moonRows(int32_t planetID, bool companion) const {
+MoonList SystemWindowModel::moonRows(PlanetId planetID, bool companion) const {
     const auto& s = state;
     BodyView v;
     v.layout = layout();
@@ -437,7 +436,7 @@ MoonList SystemWindowModel::moonRows(int32_t planetID, bool companion) const {
     v.actualPop = actualPop;
     MoonList out;
     const bool rolls = layout() == SystemLayout::Full && !companion;
-    for (const MoonFacts& m : readMoonFacts(planetID, viewer())) {
+    for (const MoonFacts& m : readMoonFacts(planetID, RaceId(viewer()))) {
         GridCells c = moonCells(m, v, rolls ? RollDice(1000) : 0);
         out.rows.push_back(std::move(c.cells));
         out.toolTips.push_back(std::move(c.toolTip));
@@ -455,7 +454,7 @@ std::vector<GridRow> SystemWindowModel::warpPointRows(SystemId systemID) const {
 std::vector<ListEntry> SystemWindowModel::fleetList() const {
     return listOf("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? AND SystemID = ? "
                   "ORDER BY FleetName COLLATE NATURALSORT, FleetID",
-                  {RaceId(viewer()), id(state.nSystemID)});
+                  {RaceId(viewer()), state.nSystemID});
 }
 
 // ---- Side lists -----------------------------------------------------------------------------------
@@ -504,12 +503,12 @@ void SetICNStatus::apply() {
 
 SystemWindowModel::ICNChoice SystemWindowModel::icnChoice(int status) const {
     ICNChoice out;
-    const int32_t system = state.nSystemID;
+    const SystemId system = state.nSystemID;
     Database& db = dbVeltrane();
     auto held = [&](int expend) {
         return db.scalar("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? "
                          "ORDER BY SystemItemID LIMIT 1",
-                         {id(viewer()), id(system), Variant(expend)})
+                         {id(viewer()), system, Variant(expend)})
             .toLongOr(0);
     };
     const long dsbc = held(6), dsbncd = held(29);
@@ -644,45 +643,9 @@ std::vector<PrintLine> SystemWindowModel::printOut(
 
 // ---- Generation commands ---------------------------------------------------------------------------
 
-void SystemWindowModel::syncShown() {
+void SystemWindowModel::prepareRun() {
     gen.shown = {state.nSystemID, state.nSystemNumber, state.nSystemXcor, state.nSystemYcor};
-}
-
-// A run or a save whose action fails leaves the generator as it was before: it holds no system
-// id, no generation state and no taken name that the database does not hold.
-bool SystemWindowModel::generatorAction(const char* procedure, const std::function<void()>& body) {
-    const SystemGenerator before = gen;
-    if (runAction(procedure, body)) return true;
-    gen = before;
-    return false;
-}
-
-RunResult SystemWindowModel::newSystem() {
-    syncShown();
-    gen.rulesLoaded = false;  // each run reads the rules afresh: modifiers saved meanwhile apply
-    RunResult r;
-    if (!generatorAction("cmdGenerate_Click", [&] { r = NewSystem(gen); })) return {};
-    return r;
-}
-
-RunResult SystemWindowModel::explore(int32_t warpPointID, const std::string& destination) {
-    syncShown();
     gen.rulesLoaded = false;
-    RunResult r;
-    if (!generatorAction("cmdExplore_Click", [&] { r = ExploreWarpPoint(gen, warpPointID, destination); })) return {};
-    return r;
-}
-
-bool SystemWindowModel::save(const std::string& name) {
-    bool ok = false;
-    if (!generatorAction("cmdSave", [&] { ok = SaveGeneratedSystem(gen, name); })) return false;
-    if (ok) state.sSelectSystemName = name;
-    return ok;
-}
-
-bool SystemWindowModel::cancel() {
-    bool ok = false;
-    return generatorAction("cmdDelete_Click", [&] { ok = CancelGeneratedSystem(gen); }) && ok;
 }
 
 }  // namespace vt

@@ -75,14 +75,14 @@ inline constexpr int kWarpPointRows = 15;
 const std::array<const char*, 6>& icnTexts();
 
 struct StarShown {
-    int32_t StarID = 0;
+    StarId StarID;
     std::string StarTypeName;
     bool PlanetsPossible = false;
     double CompanionDist = 0;
     int32_t CompanionRad = 0;
     std::vector<GridRow> planets;    // filled when PlanetsPossible
     std::vector<int32_t> colours;    // row colours (kNoColour: as it was)
-    std::vector<int32_t> moonKeys;   // the planet's key for the moon grid, 0 for none
+    std::vector<PlanetId> moonKeys;  // the planet's key for the moon grid, none for none
 };
 
 // The moons of a planet (or the asteroids of a belt) as the grid shows them.
@@ -96,7 +96,7 @@ enum class ShowOutcome { NoSystem, NoSurveyRecord, NeverEntered, Shown };
 
 // What a showing of a system reads.
 struct SystemShown {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     int32_t SystemNumber = 0;
     std::string SystemTypeName;
     int StarsPossible = 0;
@@ -105,9 +105,9 @@ struct SystemShown {
     std::string refusal;       // why it is not shown (kNoSurveyRecord, kNeverEntered): the window says it
     bool notEntered = false;   // the race never entered it (shown to the Space Master only)
     int ICNStatus = 0;
-    int32_t SectorID = 0;
+    AdminCommandId SectorID;
     int32_t TurnDiscovered = 0;
-    int32_t ControlRaceID = 0;
+    RaceId ControlRaceID;
     std::optional<std::string> controlRaceTitle;  // nullopt: no controlling race, or its row is missing
     std::string warpPointCaption;
     std::vector<StarShown> stars;  // primary first
@@ -118,7 +118,7 @@ struct SystemShown {
 
 // The window state of the shown system, shared by both layouts under these names.
 struct SystemWindowState {
-    int32_t nSystemID = 0;
+    SystemId nSystemID;
     int32_t nSystemNumber = 0;
     int32_t nSystemXcor = 0, nSystemYcor = 0;
     bool bHWSurveyed = false, bNHWSurveyed = false, bAstSurveyed = false;
@@ -173,7 +173,7 @@ struct PrintLine {
 // ---- Location picture ----------------------------------------------------------------------------
 
 struct LocationDot {
-    int32_t SystemID = 0;
+    SystemId SystemID;
     double x = 0, y = 0;  // twips within the picture
     int32_t colour = -1;  // RGB of the controlling race (red lowest); -1 the picture's foreground
     bool ringed = false;  // the shown system
@@ -223,7 +223,7 @@ public:
     // Planet rows of one star (DisplayPlanets) with the state's survey flags.
     void planetRows(StarShown& star, bool companion) const;
     // Moons of a planet, or the asteroids of a belt, of the primary or companion star.
-    MoonList moonRows(int32_t planetID, bool companion) const;
+    MoonList moonRows(PlanetId planetID, bool companion) const;
     std::vector<GridRow> warpPointRows(SystemId systemID) const;
     std::vector<ListEntry> fleetList() const;
 
@@ -254,15 +254,9 @@ public:
     std::vector<PrintLine> printOut(const PrintSource& src, bool withMoons,
                                     const std::function<std::vector<GridRow>(int row, bool companion)>& moons);
 
-    // Commands of the generation run: the generator learns the shown system first.
-    bool generatorAction(const char* procedure, const std::function<void()>& body);
-    RunResult newSystem();
-    RunResult explore(int32_t warpPointID, const std::string& destination);
-    bool save(const std::string& name);
-    bool cancel();
-
-private:
-    void syncShown();
+    // Before a generation run (New System, Explore WP): the generator learns the shown system and
+    // reads the rules afresh, so modifiers saved meanwhile apply.
+    void prepareRun();
 };
 
 // ---- The side lists and the notes: the viewing race's own records of the system -------------------

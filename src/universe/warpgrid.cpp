@@ -45,7 +45,7 @@ struct GridPoint {
 
 // An uncharted warp point the reveal offers, by its survey row.
 struct UnchartedPoint {
-    int32_t surveyRowID{};
+    RaceWPSurveyId surveyRowID;
     double WarpPointType{}, Distance{}, Radian{};
     VT_COLUMNS(UnchartedPoint, surveyRowID, WarpPointType, Distance, Radian)
 };
@@ -149,14 +149,14 @@ CommandRefusal RevealWarpPoint::check() const {
     const bool there = !dbVeltrane()
                             .scalar("SELECT 1 FROM RaceWPSurvey s JOIN WarpPoint w ON w.WarpPointID = s.WarpPointID "
                                     "WHERE s.RaceWPSurvey = ? AND s.RaceID = ? AND w.SystemID = ?",
-                                    {id(surveyRowID), id(raceID.value()), id(systemID.value())})
+                                    {surveyRowID, raceID, systemID})
                             .isEmpty();
     if (!there) return "No record of WP survey in cmdReveal_click";
     return std::nullopt;
 }
 
 void RevealWarpPoint::apply() {
-    dbVeltrane().execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceWPSurvey = ?", {id(surveyRowID)});
+    dbVeltrane().execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceWPSurvey = ?", {surveyRowID});
 }
 
 // ---- Hide ------------------------------------------------------------------------------------------

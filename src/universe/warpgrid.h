@@ -55,9 +55,13 @@ struct EnterDestination {
 };
 EnterDestination enterDestination(const std::string& destination, WarpPointId warpPointID, RaceId raceID);
 
+// The key of a race's survey row of a warp point (the key column bears the table's name, so the
+// generated rows carry no typed id for it).
+using RaceWPSurveyId = Id<struct RaceWPSurveyIdTag>;
+
 struct RevealEntry {
-    std::string text;       // "Type 3 (Dist: 10, Rad: 4)"
-    int32_t surveyRowID = 0;  // RaceWPSurvey
+    std::string text;  // "Type 3 (Dist: 10, Rad: 4)"
+    RaceWPSurveyId surveyRowID;
 };
 
 // Reveal WP: the window asks the Space Master's access once (kNotClearedReveal when refused),
@@ -73,7 +77,7 @@ struct RevealWarpPoint {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    int32_t surveyRowID = 0;  // RaceWPSurvey
+    RaceWPSurveyId surveyRowID;
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();

@@ -139,7 +139,7 @@ const std::vector<SavingCommand>& savingCommands() {
              OpenArgs a;
              a.systemID = SystemId(static_cast<long>(t.homeSystem()));
              auto w = make(new ui::frmSystem(a));
-             static_cast<ui::frmSystem&>(*w).population().showPlanet(t.terra());
+             static_cast<ui::frmSystem&>(*w).population().showPlanet(PlanetId(t.terra()));
              return w;
          },
          "Planet", "RaceID = ?", "Population", typeInto("txtPop"), "IU", "44", clickSave("cmdUpdate"), shownIn("txtPop")},

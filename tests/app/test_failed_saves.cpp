@@ -138,7 +138,7 @@ Held fleetHeld(QWidget& w) { return {"Fleet", static_cast<ui::frmFleets&>(w).nFl
 Held shipHeld(QWidget& w) { return {"Ship", static_cast<ui::frmShip&>(w).state().shipID.value()}; }
 Held classHeld(QWidget& w) { return {"ShipClass", static_cast<ui::frmClass&>(w).nClassID().value()}; }
 Held designHeld(QWidget& w) { return {"ShipDesign", static_cast<ui::frmDesign&>(w).session().design().designID.value()}; }
-Held systemHeld(QWidget& w) { return {"System", static_cast<ui::frmSystem&>(w).model().gen.nNewSystemID}; }
+Held systemHeld(QWidget& w) { return {"System", static_cast<ui::frmSystem&>(w).model().gen.nNewSystemID.value()}; }
 
 std::unique_ptr<QWidget> fleetWindow(FailedSaves&) { return make(new ui::frmFleets()); }
 std::unique_ptr<QWidget> unitWindow(FailedSaves&) { return make(new ui::frmShip()); }

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
+#include <QComboBox>
+#include <QAction>
 #include <QTimer>
 #include <QWizard>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <map>
 
 #include "core/changes.h"
+#include "core/commandwrites.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/namelength.h"
@@ -248,15 +252,17 @@ protected:
         }
     }
 
-    // Some row the press wrote holds a text longer than `limit`.
+    // Some row the press wrote holds more than `limit` characters of the typed name (made of 'n'
+    // only, so a longer text the row holds anyway, a control sheet, does not count).
     bool storedLongerThan(const Changes& written, int limit) {
+        const std::string over(static_cast<std::size_t>(limit) + 1, 'n');
         for (const std::string& table : written.tables())
             for (int64_t id : written.ids(table)) {
                 Recordset r = db().openRecordset("select * from \"" + table + "\" where rowid = ?", {Variant(static_cast<long long>(id))},
                                                  RecordsetType::Snapshot);
                 if (r.eof()) continue;
                 for (int c = 0; c < r.fieldCount(); ++c)
-                    if (r.field(c).toTextOr("").size() > static_cast<std::size_t>(limit)) return true;
+                    if (r.field(c).toTextOr("").find(over) != std::string::npos) return true;
             }
         return false;
     }

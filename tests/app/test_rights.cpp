@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 
@@ -50,6 +51,7 @@
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "universe/generation.h"
 #include "universe/links.h"
 #include "universe/systemedit.h"
 #include "universe/systemwindow.h"
@@ -427,6 +429,23 @@ public:
         if (linked) linkWarpPoints(db(), s.warpPoints[0], s.warpPoints[1]);
         return WarpPointId(static_cast<int32_t>(s.warpPoints[0]));
     }
+    // The game has room for generated systems, and race Alpha is at the keyboard.
+    void generationGame() {
+        game().nNumberOfSystems = 500;
+        logon().nDefaultRaceID = RaceId(A());
+    }
+    // A generated system of race Alpha waiting for Save or Cancel.
+    std::shared_ptr<SystemGenerator> waitingRun() {
+        generationGame();
+        auto gen = std::make_shared<SystemGenerator>();
+        gen->bForceNew = true;  // a free number
+        for (int i = 0; i < 20 && !gen->runWaiting(); ++i) {
+            GenerateNewSystem c{spaceMaster(), gen.get()};
+            EXPECT_TRUE(run(c).done);
+        }
+        EXPECT_TRUE(gen->runWaiting());
+        return gen;
+    }
     int32_t task() {
         const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
         return static_cast<int32_t>(insert("ShipyardTask", {{"RaceID", a}, {"ShipyardID", yard}, {"TaskTypeID", 1},
@@ -503,13 +522,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { economy::populationRowUpdate(x, RaceId(t.A()), "P", t.planet()); };
          }}},
         {"economy::savedSort", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { economy::savedSort(x, RaceId(t.A())); }; }}},
-        // The ledger's misc lines are set by the referee.
-        {"economy::saveMiscFigures", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 economy::saveMiscFigures(x, RaceId(t.A()), ++t.made, 5);
-             };
-         }}},
         // Research.
         {"research::orderQuestion", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::orderQuestion(x, RaceId(t.A()), TechSystemId(9002)); };
@@ -532,16 +544,11 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::researchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::researchGrid(x, RaceId(t.A()), false); }; }}},
         {"research::olderResearchGrid", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::olderResearchGrid(x, RaceId(t.A())); }; }}},
         {"research::newTechList", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, kGov, false, research::ListKind::Research); };
+             return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, GovTypeId(kGov), false, research::ListKind::Research); };
          }}},
         {"research::nextResearchType", {true, [](Rights& t) -> Act {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), r); };
-         }}},
-        // The points correction is the referee's (it asks the Space Master's password besides).
-        {"research::saveTechPoints", {false, [](Rights& t) -> Act {
-             const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::saveTechPoints(x, RaceId(t.A()), r, "17"); };
+             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), RaceTechId(r)); };
          }}},
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
@@ -639,7 +646,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  tactical::MapGroup g;
-                 g.ParentRaceID = t.A();
+                 g.ParentRaceID = RaceId(t.A());
                  g.GroupName = "Pickets";
                  tactical::recordTransitOrder(x, g, "WP-1");
              };
@@ -683,52 +690,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              boxes[0] = boxes[0] == "7" ? "8" : "7";
              return [boxes](const RaceAccess& x) { saveMaintenancePercentages(x, boxes); };
          }}},
-        {"research::newTechSystem", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { research::newTechSystem(x); }; }}},
-        {"research::saveTechSystem", {false, [](Rights& t) -> Act {
-             research::TechForm f = *research::showTechSystem(9001);
-             f.name = "Alpha Array " + std::to_string(++t.made);
-             f.code = "AA";
-             return [f](const RaceAccess& x) {
-                 research::TechForm typed = f;
-                 research::saveTechSystem(x, 9001, typed);
-             };
-         }}},
-        {"research::deleteTechSystem", {false, [](Rights& t) -> Act {
-             const int32_t id = 9100 + ++t.made;
-             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
-             reloadRules();
-             return [id](const RaceAccess& x) { research::deleteTechSystem(x, id); };
-         }}},
-        {"research::saveOldTechSystem", {false, [](Rights& t) -> Act {
-             research::OldTechForm f = *research::showOldTechSystem(9001);
-             f.name = "Alpha Array " + std::to_string(++t.made);
-             f.code = "AA";
-             return [f](const RaceAccess& x) { research::saveOldTechSystem(x, 9001, f); };
-         }}},
-        {"research::deleteOldTechSystem", {false, [](Rights& t) -> Act {
-             const int32_t id = 9100 + ++t.made;
-             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
-             reloadRules();
-             return [&t, id](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 research::deleteOldTechSystem(x, id);
-             };
-         }}},
-        {"research::saveModifiers", {false, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM TechSystemModifiers");
-             t.add("TechSystemModifiers", {{"AMCost", 0.5}});
-             reloadRules();
-             const research::ModifierTexts texts{"1", "1", "1", "1", "1", "1", "1", "1", std::to_string(++t.made)};
-             return [texts](const RaceAccess& x) { research::saveModifiers(x, texts); };
-         }}},
         {"universe::saveWPModifiers", {false, [](Rights& t) -> Act {
              WPChanceBoxes boxes = loadWPModifiers(false);
              boxes.star[2] = std::to_string(++t.made);
              return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
-         }}},
-        {"economy::savePopChances", {false, [](Rights& t) -> Act {
-             const std::array<std::string, 4> maxima{"70", "80", std::to_string(85 + ++t.made % 5), "97"};
-             return [maxima](const RaceAccess& x) { economy::savePopChances(x, maxima); };
          }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, RaceId(t.A())); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
@@ -850,20 +815,13 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
              return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", RaceClassNameId(n)); };
          }}},
-        // The race's economic level research; the head start and the points corrected are the referee's.
+        // The race's economic level research.
         {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
         {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
         {"research::newLevelQuestion", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newLevelQuestion(x, RaceId(t.A())); };
-         }}},
-        {"research::headStart", {false, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { research::headStart(x, RaceId(t.A())); };
-         }}},
-        {"research::saveElPoints", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { research::saveElPoints(x, RaceId(t.A()), std::to_string(++t.made)); };
          }}},
         // The unit window's first stage of a battle.
         {"ships::startShipBattle", {true, [](Rights& t) -> Act {
@@ -949,9 +907,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, RaceId(t.A()), FleetId(t.F()), 0, {}); }; }}},
         {"fleets::systemSupplyBox", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemSupplyBox(x, RaceId(t.A()), SystemId(t.S()), 10, true); }; }}},
         {"fleets::fleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetViewOption(x, RaceId(t.A())); }; }}},
-        {"fleets::setFleetViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetViewOption(x, RaceId(t.A()), ++t.made % 6); }; }}},
-        {"fleets::setFleetFilterType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterType(x, RaceId(t.A()), ++t.made % 3); }; }}},
-        {"fleets::setFleetFilterValue", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setFleetFilterValue(x, RaceId(t.A()), ++t.made % 9); }; }}},
         // The race's known tech systems: listed and removed by the race's own player too.
         {"research::techSystemList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
@@ -975,10 +930,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The checks the actions share: a race and the owner of a row.
         {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
         {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
-        // A player is asked the Space Master password (none typed here).
-        {"research::spaceMasterRights", {false, [](Rights&) -> Act {
-             return [](const RaceAccess& x) { research::spaceMasterRights(x, kRefereeOnly); };
-         }}},
         // Officers: the auto-assigned datagroups and the commander report of the race.
         // Reports run their own actions, as from a window's button; no preview.
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {
@@ -1099,10 +1050,10 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
     };
 
-    // The freight window's commands that reach the race's rows from a form whose race (Alpha) and
-    // systems are chosen, under the access; the others return on the form's state first.
+    // The freight window's procedures (its lists, costing, drafts and the form after a command)
+    // that reach the race's rows from a form whose race (Alpha) and systems are chosen, under the
+    // access; the others return on the form's state first.
     const std::vector<std::pair<std::string, std::function<void(freight::FreightForm&)>>> freightCommands = {
-        {"chooseStmp", [](freight::FreightForm& f) { freight::chooseStmp(f, 0); }},
         {"setColonisation", [](freight::FreightForm& f) { freight::setColonisation(f, false); }},
         {"setPlanetsOnly", [](freight::FreightForm& f) { freight::setPlanetsOnly(f, false); }},
         {"populateStartSystem", [](freight::FreightForm& f) { freight::populateStartSystem(f); }},
@@ -1116,7 +1067,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"showPool", [](freight::FreightForm& f) { freight::showPool(f, true); }},
         {"populateGovtPool", [](freight::FreightForm& f) { freight::populateGovtPool(f); }},
         {"populateFleetList", [](freight::FreightForm& f) { freight::populateFleetList(f); }},
-        {"chooseRace", [](freight::FreightForm& f) { freight::chooseRace(f, 0); }},
         {"chooseCargoTab", [](freight::FreightForm& f) { freight::chooseCargoTab(f, 0); }},
         {"setAvoidHostile", [](freight::FreightForm& f) { freight::setAvoidHostile(f, true); }},
         {"setNormalCost", [](freight::FreightForm& f) { freight::setNormalCost(f, true); }},
@@ -1137,11 +1087,16 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"CalculateCFNPUCost", [](freight::FreightForm& f) { freight::CalculateCFNPUCost(f); }},
         {"CalculateCFNSICost", [](freight::FreightForm& f) { freight::CalculateCFNSICost(f); }},
         {"CalculateCFNColCost", [](freight::FreightForm& f) { freight::CalculateCFNColCost(f); }},
-        {"GetInSysCapacityUsed", [](freight::FreightForm& f) { freight::GetInSysCapacityUsed(f, RaceId(f.nCFNRaceID), SystemId(f.system.id())); }},
+        {"GetInSysCapacityUsed", [](freight::FreightForm& f) { freight::GetInSysCapacityUsed(f, f.nCFNRaceID, SystemId(f.system.id())); }},
+        {"loadRace", [](freight::FreightForm& f) { freight::loadRace(f, f.nCFNRaceID, f.access); }},
+        {"stmpChosen", [](freight::FreightForm& f) { freight::stmpChosen(f, 0); }},
         // Without the task duration chosen a player's new task stops at that box.
-        {"addTask", [](freight::FreightForm& f) { freight::addTask(f); }},
-        {"deleteTask", [](freight::FreightForm& f) { freight::deleteTask(f); }},  // answered No
-        {"removeFreighters", [](freight::FreightForm& f) { freight::removeFreighters(f); }},
+        {"readTask", [](freight::FreightForm& f) { freight::readTask(f); }},
+        {"addTaskDirect", [](freight::FreightForm& f) { freight::addTaskDirect(f); }},
+        {"taskAdded", [](freight::FreightForm& f) { freight::taskAdded(f, freight::TaskDraft{}); }},
+        {"taskDeleted", [](freight::FreightForm& f) { freight::taskDeleted(f, row::CFNTasks{}); }},
+        {"readFreighters", [](freight::FreightForm& f) { freight::readFreighters(f); }},
+        {"freightersRemoved", [](freight::FreightForm& f) { freight::freightersRemoved(f); }},
     };
     for (const auto& [name, command] : freightCommands)
         table["freight::" + name] = {true, [command](Rights& t) -> Act {
@@ -1149,7 +1104,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                 freight::FreightForm f;
                 f.race.add("Alpha", t.A());
                 f.race.index = 0;
-                f.nCFNRaceID = t.A();
+                f.nCFNRaceID = RaceId(t.A());
                 f.access = x;
                 f.system.add("Sol", t.S());
                 f.system.index = 0;
@@ -1404,6 +1359,11 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Combat
+        {"combat.writeCombatLog", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(combat::WriteCombatLog{{}, RaceId(t.A()), "Turn " + std::to_string(++t.made), t.made % 2 == 0}, x);
+             };
+         }},
         {"combat.setFired", [](Rights& t) -> Try {
              const ShipId s(t.ship());
              return [s](const RaceAccess& x) { return runAs(combat::SetFired{{}, {s}, 2}, x); };
@@ -1654,6 +1614,13 @@ std::map<std::string, Sample> commandSamples() {
         {"economy.saveFactoryShips", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
          }},
+        // The ledger's misc lines and the chances of native populations are the referee's.
+        {"economy.saveMiscFigures", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveMiscFigures{{}, RaceId(t.A()), 1.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.savePopChances", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SavePopChances{{}, {50, 80, 90, 95 + ++t.made % 3}}, x); };
+         }},
         {"economy.saveMachineGrowth", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
@@ -1741,10 +1708,50 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
              return [&t](const RaceAccess& x) { return runAs(fleets::SetSystemDefence{{}, FleetId(t.F())}, x); };
          }},
+        {"fleets.setRaceFleetChoice", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto which = static_cast<RaceFleetChoice>(++t.made % 3);
+                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+             };
+         }},
+        {"fleets.setFleetChoice", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto which = static_cast<FleetChoice>(++t.made % 3);
+                 return runAs(SetFleetChoice{{}, FleetId(t.F()), which, 1 + t.made % 2}, x);
+             };
+         }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
              game().nGameImpulse = 1;
              t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
+         }},
+
+        // Freight
+        {"freight.addTask", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 freight::AddTask add;
+                 add.task.RaceID = RaceId(t.A());
+                 add.task.GameID = GameId(static_cast<int32_t>(t.g));
+                 add.task.TaskType = 3;
+                 add.task.ItemAmount = 10;
+                 add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
+                 add.task.Description = "Transport 10MC Cash";
+                 return runAs(add, x);
+             };
+         }},
+        {"freight.deleteTask", [](Rights& t) -> Try {
+             const long long task = t.add("CFNTasks", {{"GameID", t.g}, {"RaceID", t.a}, {"TaskType", 3}, {"ItemAmount", 5.0},
+                                                       {"StartSystemID", t.S()}, {"DestSystemID", t.S()}});
+             return [task](const RaceAccess& x) { return runAs(freight::DeleteTask{{}, CFNTaskId(static_cast<int32_t>(task)), {}}, x); };
+         }},
+        {"freight.setTaskDuration", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(freight::SetTaskDuration{{}, RaceId(t.A()), 1 + ++t.made % 6}, x); };
+         }},
+        {"freight.removeFreighters", [](Rights& t) -> Try {
+             const long long pool = t.add("GovtPool", {{"RaceID", t.a}, {"ShipClassID", t.cls}, {"NumShips", 3}});
+             return [&t, pool](const RaceAccess& x) {
+                 return runAs(freight::RemoveFreighters{{}, GovtPoolId(static_cast<int32_t>(pool)), FleetId(t.F()), 1}, x);
+             };
          }},
 
         // Maps
@@ -1967,6 +1974,56 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t r = t.research();
              return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
          }},
+        // The corrections of points and the head start are the referee's.
+        {"research.saveTechPoints", [](Rights& t) -> Try {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceId(t.A()), RaceTechId(r), 17.0 + ++t.made}, x); };
+         }},
+        {"research.headStart", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(research::HeadStart{{}, RaceId(t.A())}, x); };
+         }},
+        {"research.saveElPoints", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(research::SaveElPoints{{}, RaceId(t.A()), ++t.made}, x); };
+         }},
+        // The catalogue serves every game: the referee's.
+        {"research.saveModifiers", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM TechSystemModifiers");
+             t.add("TechSystemModifiers", {{"AMCost", 0.5}});
+             reloadRules();
+             return [&t](const RaceAccess& x) {
+                 research::ModifierValues v{1, 1, 1, 1, 1, 1, 1, 1, 1};
+                 v[8] = ++t.made;
+                 return runAs(research::SaveModifiers{{}, v}, x);
+             };
+         }},
+        {"research.newTechSystem", [](Rights&) -> Try {
+             return [](const RaceAccess& x) { return runAs(research::NewTechSystem{}, x); };
+         }},
+        {"research.saveTechSystem", [](Rights& t) -> Try {
+             research::TechForm f = *research::showTechSystem(TechSystemId(9001));
+             f.code = "AA";
+             return [&t, f](const RaceAccess& x) {
+                 research::TechForm typed = f;
+                 typed.name = "Alpha Array " + std::to_string(++t.made);
+                 return runAs(research::SaveTechSystem{{}, TechSystemId(9001), *research::readTechForm(typed).entry}, x);
+             };
+         }},
+        {"research.deleteTechSystem", [](Rights& t) -> Try {
+             const int32_t id = 9100 + ++t.made;
+             t.add("TechSystem", {{"TechSystemID", id}, {"Name", "Spare"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+             reloadRules();
+             return [id](const RaceAccess& x) { return runAs(research::DeleteTechSystem{{}, TechSystemId(id)}, x); };
+         }},
+        {"research.saveOldTechSystem", [](Rights& t) -> Try {
+             research::OldTechForm f = *research::showOldTechSystem(TechSystemId(9001));
+             f.code = "AA";
+             return [&t, f](const RaceAccess& x) {
+                 research::OldTechForm typed = f;
+                 typed.name = "Alpha Array " + std::to_string(++t.made);
+                 return runAs(research::SaveOldTechSystem{{}, TechSystemId(9001), *research::readOldTechForm(typed).entry, {}}, x);
+             };
+         }},
 
         // Shipyards
         {"shipyards.addTask", [](Rights& t) -> Try {
@@ -2140,6 +2197,33 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Universe
+        // Generation runs for race Alpha at the keyboard, each on a generator of its own; a player
+        // may run New System only for a new race's home system.
+        {"universe.newSystem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.generationGame();
+                 windowValues().bNewRaceHomeSystem = true;
+                 SystemGenerator gen;
+                 return runAs(GenerateNewSystem{{}, &gen}, x);
+             };
+         }},
+        {"universe.exploreWarpPoint", [](Rights& t) -> Try {
+             const WarpPointId wp = t.warpPair(false, true);
+             return [&t, wp](const RaceAccess& x) {
+                 t.generationGame();
+                 SystemGenerator gen;
+                 gen.shown.SystemID = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
+                 return runAs(ExploreWarpPoint{{}, &gen, wp, "Unexplored"}, x);
+             };
+         }},
+        {"universe.saveGeneratedSystem", [](Rights& t) -> Try {
+             auto gen = t.waitingRun();
+             return [&t, gen](const RaceAccess& x) { return runAs(SaveGeneratedSystem{{}, gen.get(), "Found " + std::to_string(++t.made)}, x); };
+         }},
+        {"universe.cancelGeneratedSystem", [](Rights& t) -> Try {
+             auto gen = t.waitingRun();
+             return [gen](const RaceAccess& x) { return runAs(CancelGeneratedSystem{{}, gen.get()}, x); };
+         }},
         // Each warp network edit on a system of its own: two warp points, linked when `linked`.
         {"universe.addWarpPoint", [](Rights& t) -> Try {
              const auto s = build::system(t.data(), t.g).number(100 + ++t.made).insert();
@@ -2196,8 +2280,8 @@ std::map<std::string, Sample> commandSamples() {
              const WarpPointId wp = t.warpPair(false, true);
              return [&t, wp](const RaceAccess& x) {
                  const SystemId s = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
-                 const auto row = static_cast<int32_t>(t.data().scalar("SELECT RaceWPSurvey FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                                                        {t.a, wp}).toLong());
+                 const RaceWPSurveyId row(static_cast<int32_t>(t.data().scalar("SELECT RaceWPSurvey FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
+                                                                                {t.a, wp}).toLong()));
                  return runAs(RevealWarpPoint{{}, RaceId(t.A()), s, row}, x);
              };
          }},
@@ -2248,6 +2332,77 @@ std::map<std::string, Sample> commandSamples() {
              return [&t](const RaceAccess& x) {
                  return runAs(SaveSystemNotes{{}, RaceId(t.A()), SystemId(t.S()), "Noted " + std::to_string(++t.made)}, x);
              };
+         }},
+        // The system window's body edits: the race's own name for its planet, the referee's slots,
+        // belts and bodies on a system of their own.
+        {"universe.savePopulation", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 // The slots as they stand: the name alone changes.
+                 const BodyRecord now = *ReadBody(BodyKey::ofPlanet(PlanetId(t.planet())));
+                 PopulationFigures same;
+                 same.race[0] = now.RaceID;
+                 same.race[1] = now.RaceID2;
+                 same.pop[0] = now.Population;
+                 same.pop[1] = now.Population2;
+                 same.iu[0] = now.IU;
+                 same.iu[1] = now.IU2;
+                 return runAs(SavePopulation{{}, RaceId(t.A()), BodyKey::ofPlanet(PlanetId(t.planet())),
+                                             "Sol " + std::to_string(++t.made), same, std::nullopt},
+                              x);
+             };
+         }},
+        {"universe.setGrowthSwitch", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SetGrowthSwitch{{}, BodyKey::ofPlanet(PlanetId(t.planet())), 1, ++t.made % 2 == 0}, x);
+             };
+         }},
+        {"universe.createAsteroidColonies", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("Ast", {{"Distance", 5}}).insert();
+             const PlanetId belt(static_cast<int32_t>(s.planets[0]));
+             return [&t, belt](const RaceAccess& x) {
+                 game().bPlayerUpdate = true;  // the game lets players place their colonies
+                 const CommandResult r = runAs(CreateAsteroidColonies{{}, RaceId(t.A()), belt, {2, 5}}, x);
+                 game().bPlayerUpdate = false;
+                 return r;
+             };
+         }},
+        {"universe.addAsteroid", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("Ast", {{"Distance", 5}}).insert();
+             const PlanetId belt(static_cast<int32_t>(s.planets[0]));
+             return [&t, belt](const RaceAccess& x) {
+                 game().bPlayerUpdate = true;
+                 const CommandResult r = runAs(AddAsteroid{{}, RaceId(t.A()), belt, 3}, x);
+                 game().bPlayerUpdate = false;
+                 return r;
+             };
+         }},
+        {"universe.renameSystem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(RenameSystem{{}, RaceId(t.A()), SystemId(t.S()), "Sol " + std::to_string(++t.made), false}, x);
+             };
+         }},
+        {"universe.savePlanet", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("T").insert();
+             const PlanetId p(static_cast<int32_t>(s.planets[0]));
+             return [p](const RaceAccess& x) { return runAs(SavePlanet{{}, p, {"T", MinContentId(3), 5, 5, 3}}, x); };
+         }},
+        {"universe.deletePlanet", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("T").insert();
+             const PlanetId p(static_cast<int32_t>(s.planets[0]));
+             return [p](const RaceAccess& x) { return runAs(DeletePlanet{{}, p}, x); };
+         }},
+        {"universe.addMoon", [](Rights& t) -> Try {
+             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("G").insert();
+             const PlanetId p(static_cast<int32_t>(s.planets[0]));
+             return [p](const RaceAccess& x) { return runAs(AddMoon{{}, p, {"O2", MinContentId(3), 4, 2}}, x); };
+         }},
+        {"universe.saveMoon", [](Rights& t) -> Try {
+             const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));
+             return [m](const RaceAccess& x) { return runAs(SaveMoon{{}, m, {"O1", MinContentId(3), 4, 2}}, x); };
+         }},
+        {"universe.deleteMoon", [](Rights& t) -> Try {
+             const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));
+             return [m](const RaceAccess& x) { return runAs(DeleteMoon{{}, m}, x); };
          }},
     };
 }

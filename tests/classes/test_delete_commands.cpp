@@ -144,13 +144,13 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
 
     // Bodies, a warp point and a system with fleets in it.
     const long long moon = id("SELECT MIN(MoonID) FROM Moon");
-    yes(1);
-    DeleteMoon(static_cast<int32_t>(moon));
+    DeleteMoon delMoon{currentAccess(), MoonId(static_cast<int32_t>(moon))};
+    ASSERT_TRUE(run(delMoon).done);
     EXPECT_EQ(id("SELECT count(*) FROM Moon WHERE MoonID = ?", {moon}), 0);
     expectNoOrphans("moon");
     const long long planet = id("SELECT MIN(PlanetID) FROM Planet WHERE NumMoons > 0");
-    yes(1);
-    DeletePlanet(static_cast<int32_t>(planet));
+    DeletePlanet delPlanet{currentAccess(), PlanetId(static_cast<int32_t>(planet))};
+    ASSERT_TRUE(run(delPlanet).done);
     EXPECT_EQ(id("SELECT count(*) FROM Planet WHERE PlanetID = ?", {planet}), 0);
     expectNoOrphans("planet");
     const long long wp = id("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink <> 0");

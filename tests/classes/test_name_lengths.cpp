@@ -38,14 +38,24 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
              EXPECT_TRUE(run(*c).done);
          },
          "SELECT length(ClassName) FROM ShipClass WHERE ShipClassID = " + std::to_string(kestrel)},
-        {"system", kMaxSystemName, [&] { EXPECT_TRUE(RenameSystem(SystemId(static_cast<int32_t>(sys.id)), huge)); },
+        {"system", kMaxSystemName,
+         [&] {
+             RenameSystem rename{currentAccess(), RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), huge};
+             keepNameLength(rename.newName, kMaxSystemName, "system");
+             rename.newName = huge;
+             EXPECT_TRUE(run(rename).done);
+         },
          "SELECT length(Name) FROM RaceSysSurvey WHERE SystemID = " + std::to_string(sys.id)},
         {"planet", kMaxBodyName,
          [&] {
              PopulationEntry e;
              e.name = huge;
              e.pop1 = e.pop2 = e.iu1 = e.iu2 = "0";
-             SavePopulation(kPrimaryPlanet, static_cast<int32_t>(sys.planets[0]), e);
+             SavePopulation save{currentAccess(), RaceId(static_cast<int32_t>(race)),
+                                 BodyKey::ofPlanet(PlanetId(static_cast<int32_t>(sys.planets[0]))), huge};
+             ASSERT_FALSE(ReadPopulationEntry(e, save.typed));
+             keepNameLength(e.name, kMaxBodyName, "planet");
+             EXPECT_TRUE(run(save).done);
          },
          "SELECT length(PlanetName) FROM PlanetName WHERE PlanetID = " + std::to_string(sys.planets[0])},
         {"battle", kMaxBattleName,

@@ -16,13 +16,13 @@ NewEntry entry(const char* type, const char* fighters, const char* squadron, std
     e.squadron = squadron;
     e.gradeName = "Average";
     for (int s = 0; s < 4; ++s)
-        e.weapons[static_cast<size_t>(s)] = {"Gun" + std::to_string(s + 1), s + 1, numbers[static_cast<size_t>(s)]};
+        e.weapons[static_cast<size_t>(s)] = {"Gun" + std::to_string(s + 1), AntiFighterId(s + 1), numbers[static_cast<size_t>(s)]};
     return e;
 }
 
 std::vector<AntiFighterType> table() {
     std::vector<AntiFighterType> t;
-    for (int id = 1; id <= 4; ++id) t.push_back({id, "Gun" + std::to_string(id), {9, 5, 3, 11, 0}});
+    for (int id = 1; id <= 4; ++id) t.push_back({AntiFighterId(id), "Gun" + std::to_string(id), {9, 5, 3, 11, 0}});
     return t;
 }
 
@@ -37,7 +37,7 @@ TEST(Fighters, AddingEntriesAndTheirListTexts) {
     ASSERT_TRUE(added.ok());
     EXPECT_EQ(*added.value, 0);
     EXPECT_EQ(f[0][0].strength, 2);  // 2.5 stores 2
-    EXPECT_EQ(f[0][0].weaponSlots[1].antiFighterID, 0);
+    EXPECT_EQ(f[0][0].weaponSlots[1].antiFighterID, AntiFighterId());
     EXPECT_EQ(forceLists(f, 0).unfired.at(0).text, "2x F1 (Average) 2xGun1 1xGun3 (6)");
     addEntry(f, 0, entry("F2", "3.5", "1"));
     EXPECT_EQ(forceLists(f, 0).unfired.at(1).text, "4x F2 (Average) (1)");
@@ -98,7 +98,7 @@ TEST(Fighters, AttackRulesAndRefusals) {
     EXPECT_EQ(r.value->log, "0x F1 (Average) destroyed 0x B1\r\nIndividual Hit Chance 0.0%\r\n");
 
     // A weapon type missing from the table: its message, and it never hits.
-    f[0][0].weaponSlots[0].antiFighterID = 99;
+    f[0][0].weaponSlots[0].antiFighterID = AntiFighterId(99);
     dice::script({1, 1});
     r = attack(f, {0, 0, 0, false, "4", "1"}, table());
     ASSERT_TRUE(r.ok());

@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "economy/colonies.h"
+#include "core/command.h"
 #include "economy/colonisation.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -125,13 +126,15 @@ TEST_F(Colonies, ColonisationCostByDistance) {
     EXPECT_EQ(colonisationCost(3, 1, 2, 2.5, 4).holds, "2");  // halves to the even neighbour
     EXPECT_EQ(colonisationCost(3, 1, 2, 3.5, 4).holds, "4");
 
-    auto env = colonisationCost(2, "10", "5");  // Harsh: 0.8 per PTU, one hold and one quarter
+    auto env = colonisationCost(CFNCostId(2), "10", "5").cost;  // Harsh: 0.8 per PTU, one hold and one quarter
     ASSERT_TRUE(env);
     EXPECT_EQ(env->cost, "38.0");
-    EXPECT_FALSE(colonisationCost(2, "ten", "5"));
-    EXPECT_EQ(dlg.lastMessage(), "Number of PTUs must be a number from 0 to 10000000");
-    EXPECT_FALSE(colonisationCost(2, "10", "-1"));
-    EXPECT_FALSE(colonisationCost(999, "10", "5"));
+    const auto refused = colonisationCost(CFNCostId(2), "ten", "5");
+    EXPECT_FALSE(refused.cost);
+    EXPECT_EQ(refused.refusal, "Number of PTUs must be a number from 0 to 10000000");
+    EXPECT_FALSE(colonisationCost(CFNCostId(2), "10", "-1").cost);
+    EXPECT_FALSE(colonisationCost(CFNCostId(999), "10", "5").cost);
+    EXPECT_TRUE(colonisationCost(CFNCostId(999), "10", "5").refusal.empty());
 }
 
 TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
@@ -143,29 +146,39 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
     EXPECT_EQ(followingMinimum(""), "1");
 
     logon().bSM = true;
+    // As the window saves: the boxes read, then the command; the box to correct and the refusal.
+    auto save = [](const std::array<std::string, 4>& texts, int& focus) {
+        const MaxChancesRead read = readMaxChances(texts);
+        focus = read.focusLevel;
+        if (!read.maxima) return read.refusal;
+        SavePopChances cmd{currentAccess(), *read.maxima};
+        const CommandResult r = run(cmd);
+        if (r.refused()) focus = cmd.focusLevel();
+        return r.refusal;
+    };
     int focus = 0;
     struct Case {
         std::array<std::string, 4> maxima;
         int focus;
+        std::string refusal;
     };
-    for (const auto& k : std::vector<Case>{{{"25", "20", "90", "95"}, 1},
-                                           {{"-1", "20", "90", "95"}, 0},
-                                           {{"25", "30", "90", "100"}, -1},
-                                           {{"25", "30", "30", "99"}, 2}}) {
-        EXPECT_FALSE(savePopChances(currentAccess(), k.maxima, &focus));
+    for (const auto& k : std::vector<Case>{{{"25", "20", "90", "95"}, 1, kChanceOrder},
+                                           {{"-1", "20", "90", "95"}, 0, "No Population maximum must be a whole number from 0 to 100"},
+                                           {{"25", "30", "90", "100"}, -1, kChanceOrder},
+                                           {{"25", "30", "30", "99"}, 2, kChanceOrder}}) {
+        EXPECT_EQ(save(k.maxima, focus), k.refusal);
         EXPECT_EQ(focus, k.focus);
     }
-    EXPECT_EQ(dlg.lastMessage(), kChanceOrder);
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{72, 84, 92, 97}));
 
-    EXPECT_TRUE(savePopChances(currentAccess(), {"25", "26", "27", "99"}, &focus));  // a maximum equal to its minimum passes
+    EXPECT_EQ(save({"25", "26", "27", "99"}, focus), "");  // a maximum equal to its minimum passes
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));
     EXPECT_EQ(db().scalar("SELECT MaxChance FROM Civilization WHERE CivilizationID = 5").toLong(), 100);
 
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(1);  // a player's access
-    EXPECT_FALSE(runAction("SavePopChances", [&] { savePopChances(currentAccess(), {"72", "84", "92", "97"}); }));
-    EXPECT_EQ(dlg.lastMessage(), kPopChanceOnlySpaceMaster);
+    EXPECT_EQ(save({"72", "84", "92", "97"}, focus), kPopChanceOnlySpaceMaster);
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));
 }
 

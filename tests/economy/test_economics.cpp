@@ -89,20 +89,19 @@ TEST_F(Economics, DefaultRaceAndHistoryNotes) {
 
     game().nGameTurn = 0;
     logon().nDefaultRaceID = {};
-    EXPECT_FALSE(historyNotesAllowed());
-    EXPECT_EQ(dlg.lastMessage(), kNoHistoryOnTurnZero);
+    EXPECT_EQ(historyNotesRefusal(), CommandRefusal(kNoHistoryOnTurnZero));
     game().nGameTurn = 4;
-    EXPECT_FALSE(historyNotesAllowed());
-    EXPECT_EQ(dlg.lastMessage(), kNoDefaultRaceForHistory);
+    EXPECT_EQ(historyNotesRefusal(), CommandRefusal(kNoDefaultRaceForHistory));
     logon().nDefaultRaceID = RaceId(race);
-    EXPECT_TRUE(historyNotesAllowed());
+    EXPECT_EQ(historyNotesRefusal(), std::nullopt);
 }
 
 TEST_F(Economics, PrintOutsWithoutARaceSayNoRace) {
+    EXPECT_EQ(printRefusal(RaceId()), CommandRefusal(kNoRaceSelected));
+    EXPECT_EQ(printRefusal(RaceId(r())), std::nullopt);
     EXPECT_FALSE(PrintLedger(RaceId(), "", [](LedgerLine) { return std::string(); }));
-    EXPECT_EQ(dlg.lastMessage(), kNoRaceSelected);
     EXPECT_FALSE(PrintPopulations(RaceId(), "", {}));
-    EXPECT_EQ(dlg.messages().size(), 2u);
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 struct LedgerOutput : reports::ReportOutput {

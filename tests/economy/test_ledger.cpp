@@ -1,5 +1,6 @@
 // The ledger of the month as the economics window shows it.
 #include "core/state.h"
+#include "core/command.h"
 #include "economy/ledger.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -68,16 +69,22 @@ TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
     EXPECT_EQ(balanceCaption(BalanceWindow::GalacticMap, l), "Terrans:  Turn 5        Remaining Funds this Turn:  272.50 MC");
     EXPECT_EQ(balanceCaption(BalanceWindow::Shipyards, l), "Shipyard Complexes:      Remaining Funds this Turn:  272.50 MC (Terrans)");
 
-    logon().nDefaultRaceID = RaceId(static_cast<int32_t>(race));  // the race's own player
-    EXPECT_FALSE(saveMiscFigures(currentAccess(), RaceId(static_cast<int32_t>(race)), 10, 5));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kMiscOnlySpaceMaster});
+    const RaceId r(static_cast<int32_t>(race));
+    logon().nDefaultRaceID = r;  // the race's own player
+    SaveMiscFigures save{currentAccess(), r, 10, 5, l};
+    EXPECT_EQ(run(save).refusal, kMiscOnlySpaceMaster);
     logon().bSM = true;
-    dlg.answers.push_back(Answer::No);
-    EXPECT_FALSE(saveMiscFigures(currentAccess(), RaceId(static_cast<int32_t>(race)), 10, 5));
-    dlg.answers.push_back(Answer::Yes);
-    EXPECT_TRUE(saveMiscFigures(currentAccess(), RaceId(static_cast<int32_t>(race)), 10, 5));
-    EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).miscIncome, 10);
-    EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).miscExp, 5);
+    save.access = currentAccess();
+    // Another copy changed the income line since the window read it: nothing is written.
+    const double income = l.miscIncome;
+    db().execute("UPDATE EconomicTurns SET MiscIncome = MiscIncome + 1 WHERE RaceID = ?", {Variant(r)});
+    EXPECT_EQ(run(save).refusal, changedElsewhere("race's ledger"));
+    EXPECT_DOUBLE_EQ(readLedger(r).miscIncome, income + 1);
+    save.shown = readLedger(r);
+    EXPECT_TRUE(run(save));
+    EXPECT_DOUBLE_EQ(readLedger(r).miscIncome, 10);
+    EXPECT_DOUBLE_EQ(readLedger(r).miscExp, 5);
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 }  // namespace

@@ -69,14 +69,15 @@ TEST_F(RaceMoney, ResearchPaymentRecordsTheFullCostOnce) {
     };
     const long long low = row(race, 1, 50), equal = row(race, 3, 120), above = row(race, 1, 130), idle = row(race, 2, 0);
     const long long missing = row(other, 1, 7, tech + 1000);
-    UpdateTechResearchPayment();
+    const std::vector<std::string> told = UpdateTechResearchPayment();
     auto paid = [&](long long id) { return db().scalar("SELECT Paid FROM RaceTech WHERE RaceTechID = ?", {id}).toDouble(); };
     EXPECT_DOUBLE_EQ(paid(low), 120);
     EXPECT_DOUBLE_EQ(paid(equal), 120);
     EXPECT_DOUBLE_EQ(paid(above), 130);
     EXPECT_DOUBLE_EQ(paid(idle), 0);
     EXPECT_DOUBLE_EQ(paid(missing), 7);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Error in UpdateTechResearchPayment. System or type not found."});
+    EXPECT_EQ(told, std::vector<std::string>{"Error in UpdateTechResearchPayment. System or type not found."});
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(RaceMoney, PopulationTotalsRoundHalfEvenAfterEachSlot) {

@@ -73,10 +73,11 @@ TEST_F(ToolWindows, FundTransferShowsThePairsStandingTransfer) {
     choose(to, 1);
     EXPECT_TRUE(child<QCheckBox>(w, "chkRegular")->isChecked());
     EXPECT_FALSE(child<QPushButton>(w, "cmdEnd")->isHidden());
-    // A refused sender is not left chosen.
+    // A refused sender leaves the sender shown before.
     dlg.passwords = {"wrong"};
     choose(child<QComboBox>(w, "cboRace"), 1);
-    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), "100.00");
 }
 
 // The window reads the amount through its field, asks, and pays only on Yes.
@@ -142,15 +143,15 @@ TEST_F(ToolWindows, GroundForcesGridFollowsTheCurrentCell) {
     EXPECT_EQ(w.model()->rowCount(), 1);
 }
 
-TEST_F(ToolWindows, ColonyWindowDropsARefusedRace) {
+TEST_F(ToolWindows, ColonyWindowKeepsTheRaceShownBeforeARefusedOne) {
     ui::frmAvailColony w;
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
     EXPECT_EQ(w.model()->rowCount(), 1);
     dlg.passwords = {"wrong"};
     choose(child<QComboBox>(w, "cboRace"), 1);
     EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the statistics of this race");
-    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentIndex(), -1);
-    EXPECT_EQ(w.model()->rowCount(), 0);
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
+    EXPECT_EQ(w.model()->rowCount(), 1);
 }
 
 TEST_F(ToolWindows, CalculatorAndChancesWindows) {

@@ -109,11 +109,11 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
     for (int32_t race : races) {
         std::map<int32_t, double> grid;
         for (const economy::PopulationRow& r : economy::populationGrid(spaceMaster(), RaceId(race), true, false).rows)
-            grid[r.systemID] += number(r.cells[economy::kPopIU]);
+            grid[r.systemID.value()] += number(r.cells[economy::kPopIU]);
         const auto stats = CalculateSystemStats(spaceMaster(), RaceId(race));
         EXPECT_FALSE(stats.empty());
         for (const SystemStatsRow& s : stats) {
-            EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID]) << "race " << race << " system " << s.Name;
+            EXPECT_EQ(static_cast<double>(s.IU), grid[s.SystemID.value()]) << "race " << race << " system " << s.Name;
             ++compared;
         }
     }

@@ -1,8 +1,10 @@
 // Costing, capacity, adding and deleting tasks, the government pool and the month's completion.
 #include <ostream>
 
+#include "core/access.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/state.h"
 #include "freight/completion.h"
 #include "row/CFNTasks.h"
 #include "freight/form.h"
@@ -12,6 +14,24 @@ namespace vt::freight::test {
 namespace {
 
 using FreightCosting = FreightTest;
+
+// The form on the logged-on race, as the window's race chooser loads it.
+void openOnRace(FreightForm& f) {
+    f.race = freightRaces();
+    loadRace(f, logon().nDefaultRaceID, askRaceAccess(logon().nDefaultRaceID));
+}
+
+// Add Task with `size` the answer to its question; the refusal, empty when stored.
+std::string add(FreightForm& f, const std::optional<std::string>& size = {}) { return addTaskDirect(f, size).value_or(""); }
+
+// Delete Task's command on the task chosen in the list, and the form after it; the refusal,
+// empty when deleted.
+std::string remove(FreightForm& f) {
+    DeleteTask del{f.access, f.tasks.at(static_cast<std::size_t>(f.taskIndex)).taskID, {}};
+    const CommandResult r = run(del);
+    if (r.done) taskDeleted(f, del.deleted);
+    return r.refusal;
+}
 
 struct Boxes {
     std::string h, q, cost, turns;
@@ -125,7 +145,7 @@ TEST_F(FreightTasks, CapacityFramesAndAvailable) {
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 4.0}, {"Quarters", 2.0}, {"StartSystemID", a.id},
                         {"DestSystemID", b.id + 1000}, {"ColCost", 2.5}, {"CFNCost", 3.0}, {"Description", "Transport"}});
     FreightForm f;
-    openForm(f);
+    openOnRace(f);
     EXPECT_EQ(f.txtBaseH, "10.0");
     EXPECT_EQ(f.txtExcessH, "2.0");
     EXPECT_EQ(f.txtTotalH, "22");
@@ -147,8 +167,8 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 2.0}, {"EnvValueID", 1}, {"HabIndex", 3}});
     const long long dest = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 3}, {"MinContentID", 3}});
     FreightForm f;
-    openForm(f);
-    ASSERT_EQ(f.nCFNRaceID, race);
+    openOnRace(f);
+    ASSERT_EQ(f.nCFNRaceID, RaceId(race));
     chooseSystem(f, f.system.find(a.id));
     choosePlanet(f, f.planet.find(home));
     EXPECT_EQ(f.txtPU, "50");
@@ -161,7 +181,13 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     EXPECT_EQ(f.nDestEnvironment, 1);
     setPTUMoved(f, "10");
     EXPECT_EQ(boxes(f), (Boxes{"0.0", "5.0", "10.0", "1"}));
-    ASSERT_TRUE(addTask(f));
+    // More than the planet holds: refused before anything is written.
+    setPTUMoved(f, "90");
+    EXPECT_EQ(add(f), "Insufficent Population to support colonisation operation");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {home}), 2);
+    setPTUMoved(f, "10");
+    ASSERT_EQ(add(f), "");
     auto t = rows::first<row::CFNTasks>(db(), "WHERE RaceID = ?", {Variant(static_cast<int32_t>(race))});
     ASSERT_TRUE(t);
     EXPECT_EQ(t->Description, "Transport 10 PTU to " + f.destPlanet.text());
@@ -186,15 +212,32 @@ TEST_F(FreightTasks, ColonistTaskFromAPlanet) {
     EXPECT_EQ(f.txtPU, "44.7");
 
     // Deleting in the first month gives the colonists back and refunds the costs.
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(deleteTask(f));
-    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to delete this task ");
-    EXPECT_EQ(dlg.lastShown().title, "Alpha");
+    EXPECT_FALSE(taskCarried(f.tasks[0].taskID));
+    ASSERT_EQ(remove(f), "");
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50);
     EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 20);
     // The PTU go back into the population (44.7 PU is 75.05 PTU, plus 10).
     EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {home}), 52.05, 0.06);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+}
+
+// A start whose population no level of the rules holds cannot give colonists: the task is
+// refused rather than stored with nobody taken.
+TEST_F(FreightTasks, ColonistsAStartCannotGiveAreRefused) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50 WHERE RaceID = ?", {race});
+    db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 1e12}, {"EnvValueID", 1}, {"HabIndex", 3}});
+    const long long dest = planet(b.starID, "T", {{"EnvValueID", 1}, {"HabIndex", 3}, {"MinContentID", 3}});
+    FreightForm f;
+    openOnRace(f);
+    chooseSystem(f, f.system.find(a.id));
+    choosePlanet(f, f.planet.find(home));
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    chooseDestPlanet(f, f.destPlanet.find(dest));
+    setPTUMoved(f, "5");
+    EXPECT_EQ(add(f), "ERROR: Pop level not found");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50);
 }
 
 // Colonists from the system's spare PTU to new O2 colonies: the size asked for each new
@@ -204,18 +247,15 @@ TEST_F(FreightTasks, ColonistTaskToNewColoniesAsksTheirSize) {
     const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0}});
     planet(b.starID, "O2", {{"MinContentID", 3}});
     FreightForm f;
-    openForm(f);
+    openOnRace(f);
     chooseSystem(f, f.system.find(a.id));
     chooseDestSystem(f, f.destSystem.find(b.id));
     chooseDestPlanet(f, 0);
     ASSERT_NE(f.nDestEnvironment, 0);
     setPTUMoved(f, "10");
-    dlg.inputs = {std::string("abc")};
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "Population size must be a number from 0 to 1000000000");
+    EXPECT_EQ(add(f, "abc"), "Population size must be a number from 0 to 1000000000");
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
-    dlg.inputs = {std::string("3")};
-    ASSERT_TRUE(addTask(f));
+    ASSERT_EQ(add(f, "3"), "");
     auto t = rows::first<row::CFNTasks>(db(), "WHERE RaceID = ?", {Variant(static_cast<int32_t>(race))});
     ASSERT_TRUE(t);
     EXPECT_EQ(t->Description, "Transport 10 PTU to " + f.destSystem.text());
@@ -225,15 +265,19 @@ TEST_F(FreightTasks, ColonistTaskToNewColoniesAsksTheirSize) {
     EXPECT_EQ(t->BodyID, 0);
     EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {home}), 2);
     EXPECT_EQ(f.txtPTU, "2");
+    // With no body of the race left at the start the colonists cannot go back: the task stays.
+    db().execute("UPDATE Planet SET RaceID = ? WHERE PlanetID = ?", {other, home});
+    EXPECT_EQ(remove(f), "The colonists of this task cannot be given back: the race has no population left in its start system. The task has"
+                         " not been deleted");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1);
 }
 
 TEST_F(FreightTasks, RefusalsInOrder) {
     FreightForm f;
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "Please select a race");
-    openForm(f);
+    EXPECT_EQ(add(f), "Please select a race");
+    openOnRace(f);
     const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 10.0}});
-    chooseRace(f, f.race.index);
+    loadRace(f, f.nCFNRaceID, f.access);
     chooseSystem(f, f.system.find(a.id));
     chooseDestSystem(f, f.destSystem.find(b.id));
     chooseDestPlanet(f, 0);                        // new O2 bodies: Desolate
@@ -246,44 +290,36 @@ TEST_F(FreightTasks, RefusalsInOrder) {
                           Case{"5", "You cannot transfer more than the total PTU available. To send more colonists, use the available system"
                                     " wide PTU then select individual planets to use their PU"}}) {
         setPTUMoved(f, c.ptu);
-        EXPECT_FALSE(addTask(f));
-        EXPECT_EQ(dlg.lastMessage(), c.message);
+        EXPECT_EQ(add(f), c.message);
     }
     choosePlanet(f, f.planet.find(home));
     setPTUMoved(f, "5");
     f.txtAvailH = "0.0";
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "Insufficient Hold capacity available for this task");
+    EXPECT_EQ(add(f), "Insufficient Hold capacity available for this task");
     f.nDestEnvironment = 0;
     const std::string shown = f.txtEV;
     f.txtEV = "Hostile";
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "The destination will not support a population");
+    EXPECT_EQ(add(f), "The destination will not support a population");
     // A world not yet surveyed is refused for that reason, with what to do.
     f.txtEV = "Compatible";
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "The destination will not support a population until it has been surveyed: survey the planet first");
+    EXPECT_EQ(add(f), "The destination will not support a population until it has been surveyed: survey the planet first");
     f.txtEV = shown;
     // No route: refused, never costed as a move inside one system.
     db().execute("DELETE FROM RaceWPSurvey");
     chooseDestSystem(f, f.destSystem.find(b.id));
     EXPECT_EQ(f.txtDist, kNoPath);
     EXPECT_EQ(f.txtH, "N/A");
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "No Path Found between the start and destination systems");
+    EXPECT_EQ(add(f), "No Path Found between the start and destination systems");
     // Cargo refusals.
     setColonisation(f, false);
     chooseCargoTab(f, 2);
     setCash(f, "0");
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "Select a cash amount");
+    EXPECT_EQ(add(f), "Select a cash amount");
     EXPECT_EQ(f.focus, FreightField::Cash);
     chooseCargoTab(f, 0);
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "No system item selected");
+    EXPECT_EQ(add(f), "No system item selected");
     chooseCargoTab(f, 1);
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "No destination fleet selected");
+    EXPECT_EQ(add(f), "No destination fleet selected");
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
 }
 
@@ -291,7 +327,7 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     const long long x = vt::test::expendable(db(), "Cargo Pod", 1, 0, 250);
     insert("SystemItem", {{"RaceID", race}, {"SystemID", a.id}, {"ExpendID", x}, {"NumExpend", 5}});
     FreightForm f;
-    openForm(f);
+    openOnRace(f);
     setColonisation(f, false);
     chooseSIStart(f, f.siStart.find(a.id));
     chooseSIDest(f, f.siDest.find(c.id));
@@ -300,17 +336,16 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     EXPECT_EQ(f.systemItem.text(), "Cargo Pod x5");
     setNumSI(f, "6");
     EXPECT_EQ(f.txtH, "3");
-    EXPECT_FALSE(addTask(f));
-    EXPECT_EQ(dlg.lastMessage(), "Insufficient items in this system to meet the shipment request");
+    EXPECT_EQ(add(f), "Insufficient items in this system to meet the shipment request");
     setNumSI(f, "4");
-    ASSERT_TRUE(addTask(f));
+    ASSERT_EQ(add(f), "");
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 1);
     EXPECT_EQ(text("SELECT Description FROM CFNTasks WHERE TaskType = 1"), "Transport 4 Cargo Pod");
     EXPECT_EQ(f.systemItem.text(), "Cargo Pod x1");
 
     chooseCargoTab(f, 2);
     setCash(f, "250");
-    ASSERT_TRUE(addTask(f));
+    ASSERT_EQ(add(f), "");
     EXPECT_EQ(text("SELECT Description FROM CFNTasks WHERE TaskType = 3"), "Transport 250MC Cash");
     EXPECT_DOUBLE_EQ(num("SELECT ItemAmount FROM CFNTasks WHERE TaskType = 3"), 250);
     EXPECT_DOUBLE_EQ(num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
@@ -319,11 +354,9 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     // A task carried into a further month asks first and refunds no cost; the goods still go back.
     db().execute("UPDATE CFNTasks SET MultiTurn = 1");
     f.taskIndex = 0;
-    dlg.answers = {Answer::Yes, Answer::No};
-    EXPECT_FALSE(deleteTask(f));
-    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 2);
-    dlg.answers = {Answer::Yes, Answer::Yes};
-    ASSERT_TRUE(deleteTask(f));
+    EXPECT_TRUE(taskCarried(f.tasks[0].taskID));
+    ASSERT_EQ(remove(f), "");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1);
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 5);
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 57);
 }
@@ -353,31 +386,37 @@ TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
     db().execute("UPDATE EconomicTurns SET GovtCFNH = 30, GovtCFNQ = 6");
     const auto fleet = build::fleet(db(), race).name("Freight").at(a.id).insert();
     FreightForm f;
-    openForm(f);
+    openOnRace(f);
     showPool(f, true);
     ASSERT_EQ(f.pool.items.size(), 1u);
     EXPECT_EQ(f.pool.text(), "3x Hauler");
     EXPECT_EQ(f.txtMaint, "3.75");
-    EXPECT_FALSE(removeFreighters(f));
-    EXPECT_EQ(dlg.lastMessage(), "Please select a fleet");
+    EXPECT_EQ(readFreighters(f).refusal, "Please select a fleet");
+    EXPECT_EQ(f.focus, FreightField::PoolFleet);
     {
         // With no fleet listed the refusal says how to get one.
         FreightForm none = f;
         none.fleets.clear();
-        EXPECT_FALSE(removeFreighters(none));
-        EXPECT_EQ(dlg.lastMessage(), kNoFleetForFreighters);
+        EXPECT_EQ(readFreighters(none).refusal, kNoFleetForFreighters);
     }
     f.fleets.index = f.fleets.find(fleet.id);
     for (const char* bad : {"-2", "x"}) {
         f.txtNumber = bad;
-        EXPECT_FALSE(removeFreighters(f));
-        EXPECT_EQ(dlg.lastMessage(), "Number of freighters to remove must be a number from 0 to 1000000");
+        EXPECT_EQ(readFreighters(f).refusal, "Number of freighters to remove must be a number from 0 to 1000000");
     }
     f.txtNumber = "5";
-    dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(removeFreighters(f));
-    EXPECT_TRUE(dlg.sawText("There are only 3 of this type available."));
-    EXPECT_TRUE(dlg.sawText("Are you sure you want to transfer 3 Haulers out of the CFN Government Pool"));
+    FreighterDraft draft = readFreighters(f);
+    EXPECT_EQ(draft.refusal, "");
+    EXPECT_EQ(draft.notice, "There are only 3 of this type available.");
+    EXPECT_EQ(draft.question, "Are you sure you want to transfer 3 Haulers out of the CFN Government Pool");
+    EXPECT_EQ(draft.className, "Hauler");
+    // More than the pool holds is refused by the command itself.
+    RemoveFreighters more = draft.remove;
+    more.number = 4;
+    EXPECT_EQ(run(more).refusal, "There are only 3 of this type available.");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {fleet.id}), 0);
+    ASSERT_TRUE(run(draft.remove).done);
+    freightersRemoved(f);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(ShipName, ',') FROM (SELECT ShipName FROM Ship WHERE FleetID = ? ORDER BY ShipID)", {fleet.id}),
               "Hauler 009,Hauler 010,Hauler 011");
     EXPECT_EQ(text("SELECT Grade || Details || CurrentControl || Constructed FROM Ship WHERE FleetID = ? LIMIT 1", {fleet.id}), "GreenNoneHX5");
@@ -428,8 +467,8 @@ TEST_F(FreightCompletion, LostColonistsAreReportedLost) {
     const long long full = planet(c.starID, "T", {{"RaceID", other}, {"RaceID2", other + 50}, {"Name", "Crowded"}});
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", 1.0}, {"StartSystemID", a.id}, {"DestSystemID", c.id},
                         {"ItemAmount", 7.0}, {"DestBodyType", 1}, {"DestBodyID", full}, {"Description", "Transport 7 PTU to Crowded"}});
-    UpdateCFNTasks();
-    EXPECT_TRUE(dlg.sawText("Colonists have no valid destination and have been lost"));
+    EXPECT_EQ(UpdateCFNTasks(), (std::vector<std::string>{"Both population slots on planet are already taken",
+                                                          "Colonists have no valid destination and have been lost"}));
     const std::string letter = text("SELECT MessageText FROM Message WHERE RaceID = ?", {race});
     EXPECT_NE(letter.find("7 PTU bound for Crowded in the Gamma system found no room there and have been lost."), std::string::npos);
     EXPECT_EQ(letter.find("have been transported"), std::string::npos);
@@ -535,7 +574,7 @@ TEST_F(FreightDestination, EnvironmentClassesOfPlanetsAndMoons) {
     const long long e2 = planet(b.starID, "O2", {{"EnvValueID", 2}, {"MinContentID", 3}});
     const long long m5 = moon(e2, "O1", {{"EnvValueID", 5}, {"MinContentID", 3}});
     FreightForm f;
-    openForm(f);
+    openOnRace(f);
     chooseDestSystem(f, f.destSystem.find(b.id));
     struct Case {
         long long planet;

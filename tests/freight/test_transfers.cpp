@@ -33,33 +33,38 @@ TEST_F(FreightTransfers, ChangePopRemovesBonusThenGrowthThenPopulation) {
     auto col = [&](const char* c) { return num(std::string("SELECT ") + c + " FROM Planet WHERE PlanetID = ?", {p}); };
     float ptu = 3;
     int32_t rc = 0;
-    ChangePop(ptu, true, p, RaceId(race), false, rc);
+    Notes told;
+    ChangePop(ptu, Body::of(PlanetId(static_cast<int32_t>(p))), RaceId(race), false, rc, told);
     EXPECT_EQ(rc, 0);
     EXPECT_DOUBLE_EQ(col("BonusPTU"), 1);
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 8);
     EXPECT_DOUBLE_EQ(col("Population"), 50);
     ptu = 5;
-    ChangePop(ptu, true, p, RaceId(race), false, rc);
+    ChangePop(ptu, Body::of(PlanetId(static_cast<int32_t>(p))), RaceId(race), false, rc, told);
     EXPECT_DOUBLE_EQ(col("BonusPTU"), 0);
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 4);
     // 50 PU is 83 PTU; taking 4 growth and 15 more leaves 68 PTU = 40 PU; 25 IU > 20: 5 sold.
     ptu = 19;
-    ChangePop(ptu, true, p, RaceId(race), false, rc);
+    ChangePop(ptu, Body::of(PlanetId(static_cast<int32_t>(p))), RaceId(race), false, rc, told);
     EXPECT_EQ(rc, 0);
     EXPECT_DOUBLE_EQ(col("GrowthPTU"), 0);
     EXPECT_DOUBLE_EQ(col("Population"), 40);
     EXPECT_DOUBLE_EQ(col("IU"), 20);
-    EXPECT_EQ(dlg.lastMessage(), "5 IU can no longer be supported by this population and have therefore been sold");
+    EXPECT_EQ(told.back(), "5 IU can no longer be supported by this population and have therefore been sold");
     EXPECT_DOUBLE_EQ(num("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}), -150);
-    // Too much: nothing changes.
+    // Too much: nothing changes. The refusal is found without a write first.
+    const Body home = Body::of(PlanetId(static_cast<int32_t>(p)));
+    EXPECT_EQ(popChangeRefusal(69, home, RaceId(race), false), "Insufficent Population to support colonisation operation");
+    EXPECT_EQ(popChangeRefusal(15, home, RaceId(race), false), std::nullopt);
+    EXPECT_DOUBLE_EQ(col("Population"), 40);
     ptu = 69;
-    ChangePop(ptu, true, p, RaceId(race), false, rc);
+    ChangePop(ptu, Body::of(PlanetId(static_cast<int32_t>(p))), RaceId(race), false, rc, told);
     EXPECT_EQ(rc, 2);
-    EXPECT_EQ(dlg.lastMessage(), "Insufficent Population to support colonisation operation");
+    EXPECT_EQ(told.back(), "Insufficent Population to support colonisation operation");
     EXPECT_DOUBLE_EQ(col("Population"), 40);
     // Adding converts back through the levels.
     ptu = 15;
-    ChangePop(ptu, true, p, RaceId(race), true, rc);
+    ChangePop(ptu, Body::of(PlanetId(static_cast<int32_t>(p))), RaceId(race), true, rc, told);
     EXPECT_DOUBLE_EQ(col("Population"), 50);
 }
 
@@ -68,32 +73,34 @@ TEST_F(FreightTransfers, ChangePopSlotsAndMissingBodies) {
     const long long free = moon(full, "O2", {{"RaceID", other}});
     float ptu = 10;
     int32_t rc = 0;
-    ChangePop(ptu, true, full, RaceId(race), true, rc);
+    Notes told;
+    ChangePop(ptu, Body::of(PlanetId(static_cast<int32_t>(full))), RaceId(race), true, rc, told);
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(dlg.lastMessage(), "Both population slots on planet are already taken");
-    ChangePop(ptu, false, free, RaceId(race), true, rc);
+    EXPECT_EQ(told.back(), "Both population slots on planet are already taken");
+    ChangePop(ptu, Body::of(MoonId(static_cast<int32_t>(free))), RaceId(race), true, rc, told);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(num("SELECT RaceID2 FROM Moon WHERE MoonID = ?", {free}), race);
     EXPECT_DOUBLE_EQ(num("SELECT Population2 FROM Moon WHERE MoonID = ?", {free}), 5);
-    ChangePop(ptu, false, free + 99, RaceId(race), true, rc);
+    ChangePop(ptu, Body::of(MoonId(static_cast<int32_t>(free + 99))), RaceId(race), true, rc, told);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(dlg.lastMessage(), "ERROR in ChangePop: Moon not found");
+    EXPECT_EQ(told.back(), "ERROR in ChangePop: Moon not found");
 }
 
 TEST_F(FreightTransfers, ItemStocks) {
     const long long x = vt::test::expendable(db(), "Shuttle", 1, 0, 100);
     int32_t rc = 0;
-    ChangeSysItems(3, x, SystemId(a.id), RaceId(race), false, rc);
+    Notes told;
+    ChangeSysItems(3, ExpendId(static_cast<int32_t>(x)), SystemId(a.id), RaceId(race), false, rc, told);
     EXPECT_EQ(rc, 1);
     rc = 0;
-    ChangeSysItems(3, x, SystemId(a.id), RaceId(race), true, rc);
-    ChangeSysItems(4, x, SystemId(a.id), RaceId(race), false, rc);
+    ChangeSysItems(3, ExpendId(static_cast<int32_t>(x)), SystemId(a.id), RaceId(race), true, rc, told);
+    ChangeSysItems(4, ExpendId(static_cast<int32_t>(x)), SystemId(a.id), RaceId(race), false, rc, told);
     EXPECT_EQ(rc, 2);
-    EXPECT_EQ(dlg.lastMessage(), "Insufficient items in this system to meet the shipment request");
+    EXPECT_EQ(told.back(), "Insufficient items in this system to meet the shipment request");
     rc = 0;
-    ChangeSysItems(3, x, SystemId(a.id), RaceId(race), false, rc);
+    ChangeSysItems(3, ExpendId(static_cast<int32_t>(x)), SystemId(a.id), RaceId(race), false, rc, told);
     EXPECT_EQ(rc, 0);
-    ChangeSysItems(2, x, SystemId(a.id), RaceId(race), true, rc);
+    ChangeSysItems(2, ExpendId(static_cast<int32_t>(x)), SystemId(a.id), RaceId(race), true, rc, told);
     EXPECT_EQ(num("SELECT COUNT(*) FROM SystemItem WHERE RaceID = ?", {race}), 1);
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 2);
 }
@@ -127,7 +134,8 @@ TEST_F(FreightTransfers, NewAsteroidsAtFreePlacesThenLettersOn) {
     const long long belt = planet(a.starID, "Ast", {{"Distance", 12.0}});
     const long long first = moon(belt, "Ast", {{"Radian", 1.0}});
     float ptu = 100;
-    AddNewAstPops(ptu, PlanetId(static_cast<int32_t>(belt)), RaceId(race), 30);
+    Notes told;
+    AddNewAstPops(ptu, PlanetId(static_cast<int32_t>(belt)), RaceId(race), 30, told);
     EXPECT_FLOAT_EQ(ptu, 0);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {first}), 30);
     EXPECT_EQ(text("SELECT GROUP_CONCAT(Name || ':' || Population, ',') FROM (SELECT Name, Population FROM Moon WHERE PlanetID = ?"
@@ -142,10 +150,11 @@ TEST_F(FreightTransfers, FullBeltFillsColoniesThenLosesTheRest) {
         for (int k = 0; k < 5; ++k) moon(belt, "Ast", {{"Radian", place}, {"RaceID", other}, {"Population", 3.0}});
     const long long ours = moon(belt, "Ast", {{"Radian", 1.0}, {"RaceID", race}, {"Population", 10.0}});
     float ptu = 10;
-    AddNewAstPops(ptu, PlanetId(static_cast<int32_t>(belt)), RaceId(race), 5);
+    Notes told;
+    AddNewAstPops(ptu, PlanetId(static_cast<int32_t>(belt)), RaceId(race), 5, told);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {ours}), 16);
     EXPECT_FLOAT_EQ(ptu, 4);
-    EXPECT_EQ(dlg.lastMessage(),
+    EXPECT_EQ(told.back(),
               "Asteroid belt in Alpha system is full. 4 PTU from the colony shipment could not be placed due to lack of space. As no"
               " return fare had been paid, the CFN freighters ejected the colonists into space. Next of kin have been informed");
 }

@@ -46,6 +46,11 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
     EXPECT_EQ(child<QComboBox>(w, "cboSTMP")->currentText(), "4");
+    auto* stmp = child<QComboBox>(w, "cboSTMP");
+    stmp->setCurrentIndex(1);
+    emit stmp->activated(1);
+    EXPECT_EQ(stmp->currentText(), "2");
+    EXPECT_EQ(db().scalar("SELECT TaskDurationSMP FROM Race WHERE RaceID = ?", {race}).toLongOr(-1), 2);
     EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), (QStringList{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalH")->text(), "22");
     EXPECT_EQ(child<QLineEdit>(w, "txtExcessH")->text(), "2.0");
@@ -78,6 +83,81 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_EQ(dlg.lastMessage(), kNoFleetForFreighters);
     click(w, "cmdCFNTasks");
     EXPECT_FALSE(grid->isHidden());
+}
+
+// Colonists to new O2 colonies: the window asks their size, refuses an answer that is no number
+// with nothing stored, and stores the size answered.
+TEST_F(FreightWindow, ColonistsToNewColoniesAskTheirSize) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50, NHWPoints = 50 WHERE RaceID = ?", {race});
+    insert("Planet", {{"StarID", a.starID}, {"Type", "T"}, {"Name", "Home"}, {"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0}});
+    insert("Planet", {{"StarID", b.starID}, {"Type", "O2"}, {"Name", "Rock"}, {"MinContentID", 3}});
+    ui::frmSelectSystem w;
+    ASSERT_EQ(child<QComboBox>(w, "cboSystem")->currentText(), "Alpha");
+    auto* dest = child<QComboBox>(w, "cboDestSystem");
+    const int beta = dest->findText("Beta");
+    dest->setCurrentIndex(beta);
+    emit dest->activated(beta);
+    ASSERT_EQ(child<QComboBox>(w, "cboDestPlanet")->currentText(), "Populate O2 Bodies");
+    auto* ptu = child<QLineEdit>(w, "txtPTUMoved");
+    ptu->selectAll();
+    QTest::keyClicks(ptu, "10");
+    auto count = [&] { return db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1); };
+    dlg.inputs = {std::string("abc")};
+    click(w, "cmdColTask");
+    ASSERT_GE(dlg.shown.size(), 2u);
+    EXPECT_EQ(dlg.shown[dlg.shown.size() - 2].text, "Please enter preferred size of each new O2 planet/moon population");
+    EXPECT_EQ(dlg.lastMessage(), "Population size must be a number from 0 to 1000000000");
+    EXPECT_EQ(count(), 0);
+    dlg.clear();
+    dlg.inputs = {std::string("3")};
+    click(w, "cmdColTask");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(count(), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT NumAst FROM CFNTasks").toDoubleOr(-1), 3);
+    EXPECT_EQ(child<QTableView>(w, "grdCFNTasks")->model()->rowCount(), 1);
+}
+
+// A race refused its password is said, and the window goes on showing the race before.
+TEST_F(FreightWindow, ARefusedRaceKeepsTheRaceShown) {
+    logon().bSM = false;
+    build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
+    ui::frmSelectSystem w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    ASSERT_EQ(races->currentText(), "Terrans");
+    const QStringList systems = items(child<QComboBox>(w, "cboSIStartSystem"));
+    dlg.passwords = {"wrong"};
+    const int zeth = races->findText("Zeth");
+    races->setCurrentIndex(zeth);
+    emit races->activated(zeth);
+    EXPECT_EQ(dlg.lastMessage(), kCFNRefused);
+    EXPECT_EQ(races->currentText(), "Terrans");
+    EXPECT_EQ(w.form().nCFNRaceID, RaceId(race));
+    EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), systems);
+}
+
+// Deleting asks first, and a second time for a task carried into a further month; No keeps it.
+TEST_F(FreightWindow, DeletingATaskAsksAndACarriedTaskAsksAgain) {
+    insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"TaskType", 3}, {"ItemAmount", 40.0}, {"StartSystemID", a.id},
+                        {"DestSystemID", c.id}, {"MultiTurn", 1}, {"Description", "Transport 40MC Cash"}});
+    ui::frmSelectSystem w;
+    auto* grid = child<QTableView>(w, "grdCFNTasks");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    auto count = [&] { return db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1); };
+    dlg.answers = {Answer::Yes, Answer::No};
+    click(w, "cmdDelete");
+    ASSERT_EQ(dlg.shown.size(), 2u);
+    EXPECT_EQ(dlg.shown[0].text, kDeleteTaskQuestion);
+    EXPECT_EQ(dlg.shown[0].title, "Alpha");
+    EXPECT_EQ(dlg.shown[1].text, kCarriedTaskQuestion);
+    EXPECT_EQ(count(), 1);
+    dlg.clear();
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    click(w, "cmdDelete");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    // Carried: the money comes back as income, no cost is refunded.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 40);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 50);
 }
 
 // With the economics window open, the caption shows its remaining balance from the start, not

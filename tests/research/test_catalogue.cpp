@@ -4,6 +4,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/command.h"
 #include "core/menuguards.h"
 #include "research/techcatalogue.h"
 #include "row/TechSystem.h"
@@ -24,23 +25,44 @@ protected:
     }
     research::TechForm shown(int32_t id) {
         std::optional<research::TechForm> f;
-        EXPECT_TRUE(runAction("show", [&] { f = research::showTechSystem(id); }));
+        EXPECT_TRUE(runAction("show", [&] { f = research::showTechSystem(TechSystemId(id)); }));
         return f.value_or(research::TechForm{});
     }
-    research::TechSaved save(int32_t id, research::TechForm& f) {
-        research::TechSaved out;
-        EXPECT_TRUE(runAction("save", [&] { out = research::saveTechSystem(currentAccess(), id, f); }));
-        return out;
+    struct Saved {
+        bool saved = false;
+        TechBox focus = TechBox::None;
+    };
+    // As the window saves: the boxes read (the form as read comes back), then the command.
+    Saved save(int32_t id, research::TechForm& f) {
+        const research::TechRead read = research::readTechForm(f);
+        refusal = read.message;
+        if (!read.entry) return {false, read.focus};
+        f = read.entry->form;
+        research::SaveTechSystem cmd{currentAccess(), TechSystemId(id), *read.entry};
+        const CommandResult r = run(cmd);
+        refusal = r.refusal;
+        return {r.done && cmd.saved, TechBox::None};
     }
+    bool del(int32_t id) {
+        research::DeleteTechSystem cmd{currentAccess(), TechSystemId(id)};
+        const CommandResult r = run(cmd);
+        refusal = r.refusal;
+        return r.done && cmd.deleted;
+    }
+    TechSystemId added() {
+        research::NewTechSystem cmd{currentAccess()};
+        const CommandResult r = run(cmd);
+        refusal = r.refusal;
+        return cmd.added;
+    }
+    std::string refusal;
     double col(const std::string& column, long long id, const std::string& table = "TechSystem") {
         return db().scalar("select " + column + " from " + table + " where TechSystemID = ?", {Variant(id)}).toDouble();
     }
 };
 
 TEST_F(CatalogueTest, NewAddsAFreshRowEveryPressAndShowsIt) {
-    int32_t a = 0, b = 0;
-    ASSERT_TRUE(runAction("new", [&] { a = research::newTechSystem(currentAccess()); }));
-    ASSERT_TRUE(runAction("new", [&] { b = research::newTechSystem(currentAccess()); }));
+    const int32_t a = added().value(), b = added().value();
     ASSERT_GT(a, 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(count("select count(*) from TechSystem where Name = 'New Tech System' and Code = 'Nt' and TechLevel = 1 "
@@ -105,13 +127,12 @@ TEST_F(CatalogueTest, SaveRefusesEmptyAndNonNumericBoxesWritingNothing) {
         auto f = shown(9001);
         f.name = "Renamed";
         f.*c.box = c.text;
-        dlg.clear();
         const auto out = save(9001, f);
         EXPECT_FALSE(out.saved) << c.text;
         EXPECT_EQ(out.focus, c.focus) << c.text;
-        ASSERT_EQ(dlg.messages().size(), 1u) << c.text;
+        ASSERT_FALSE(refusal.empty()) << c.text;
         if (!c.message.empty()) {
-            EXPECT_EQ(dlg.messages()[0], c.message);
+            EXPECT_EQ(refusal, c.message);
         }
         EXPECT_EQ(f.*c.box, c.text) << "what was typed stays";
     }
@@ -188,10 +209,12 @@ TEST_F(CatalogueTest, EditsNeedSpaceMasterRights) {
     auto f = shown(9001);
     f.name = "Taken";
     const long long before = changes();
-    EXPECT_FALSE(runAction("new", [&] { research::newTechSystem(currentAccess()); }));
-    EXPECT_FALSE(runAction("save", [&] { research::saveTechSystem(currentAccess(), 9001, f); }));
-    EXPECT_FALSE(runAction("delete", [&] { research::deleteTechSystem(currentAccess(), 9001); }));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>(3, kRefereeOnly));
+    EXPECT_FALSE(added());
+    EXPECT_EQ(refusal, kRefereeOnly);
+    EXPECT_FALSE(save(9001, f).saved);
+    EXPECT_EQ(refusal, kRefereeOnly);
+    EXPECT_FALSE(del(9001));
+    EXPECT_EQ(refusal, kRefereeOnly);
     EXPECT_EQ(changes(), before);
     logon().bSM = true;
     EXPECT_TRUE(save(9001, f).saved);
@@ -201,16 +224,10 @@ TEST_F(CatalogueTest, DeleteRefusesASystemStillNamedAndTakesItsItemRowOtherwise)
     tech(9003, "Leaf", 4, 0, {{"AutoDevelopID", 9001}});
     insert("Expendables", {{"TechSystemID", 9002}, {"Type", 1}});
     raceTech(9003, 0);
-    auto del = [&](int32_t id) {
-        bool done = false;
-        EXPECT_TRUE(runAction("delete", [&] { done = research::deleteTechSystem(currentAccess(), id); }));
-        return done;
-    };
     EXPECT_FALSE(del(9001));  // a pre-requisite of Leaf
+    EXPECT_EQ(refusal, "Cannot delete Root as other tech systems have it as a pre-requisite");
     EXPECT_FALSE(del(9003));  // known to a race
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{
-                                  "Cannot delete Root as other tech systems have it as a pre-requisite",
-                                  "Cannot delete Leaf as the game still uses it"}));
+    EXPECT_EQ(refusal, "Cannot delete Leaf as the game still uses it");
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID in (9001, 9003)"), 2);
     EXPECT_TRUE(del(9002));
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = 9002"), 0);

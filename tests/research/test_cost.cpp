@@ -31,7 +31,7 @@ TEST_F(ResearchCostTest, TheWorkedExampleWrites462AndAHalf) {
     raceTech(9001, 3);                                  // full cost 125, nothing paid
     raceTech(9002, 1, {{"Type", 9}, {"Paid", 100.0}});  // full cost 100, paid in full
     levelResearch(2, 1000, 1.5, 1.0);                   // 187.5 monthly, 150 extra start-up
-    ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(raceId()); }));
+    ASSERT_TRUE(runAction("test", [&] { EXPECT_TRUE(research::UpdateRaceResearchCost(raceId()).empty()); }));
     EXPECT_DOUBLE_EQ(stored(), 462.5);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ResearchCostTest, TheEconomicLevelTermFollowsTheStateAndTheIncome) {
     for (const LevelCase& c : cases) {
         db().execute("delete from EconomicTurns");
         levelResearch(c.status, c.income, c.newMod, c.paidMod);
-        ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(raceId()); }));
+        ASSERT_TRUE(runAction("test", [&] { (void)research::UpdateRaceResearchCost(raceId()); }));
         EXPECT_DOUBLE_EQ(stored(), c.expected) << "state " << c.status << ", income " << c.income;
     }
 }
@@ -70,8 +70,10 @@ TEST_F(ResearchCostTest, OrderedAndRunningRowsCountAlikeKnownAndCompletedNot) {
 TEST_F(ResearchCostTest, AMissingSystemIsToldOnceAndTheRestStillCountsIntoANewLedgerRow) {
     raceTech(9001, 3);
     raceTech(424242, 3);
-    ASSERT_TRUE(runAction("test", [&] { research::UpdateRaceResearchCost(raceId()); }));
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{research::kSystemOrTypeMissing});
+    std::vector<std::string> told;
+    ASSERT_TRUE(runAction("test", [&] { told = research::UpdateRaceResearchCost(raceId()); }));
+    EXPECT_EQ(told, std::vector<std::string>{research::kSystemOrTypeMissing});
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_DOUBLE_EQ(stored(), 125);
 }
 

@@ -117,7 +117,7 @@ TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {
     o.max = "3";
     EXPECT_EQ(names(o), (std::vector<std::string>{"Ancient", "Root"}));
     const auto ancient = research::techSystemList(test::spaceMaster(), RaceId(), false, o).rows;
-    auto it = std::find_if(ancient.begin(), ancient.end(), [](const auto& r) { return r.TechSystemID == 9008; });
+    auto it = std::find_if(ancient.begin(), ancient.end(), [](const auto& r) { return r.TechSystemID == TechSystemId(9008); });
     ASSERT_NE(it, ancient.end());
     EXPECT_EQ(it->level, "IND2");
     EXPECT_EQ(it->military, "No");

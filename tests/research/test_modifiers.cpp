@@ -2,6 +2,7 @@
 // and the row count left alone.
 #include "core/access.h"
 #include "core/action.h"
+#include "core/command.h"
 #include "core/menuguards.h"
 #include "research/techmodifiers.h"
 #include "row/TechSystemModifiers.h"
@@ -21,11 +22,17 @@ protected:
                                        {"IT3Cost", 8}, {"IT4Cost", 9}, {"IT2Factor", 0.1}, {"CloakCost", 11}});
         reloadRules();
     }
+    // As the window saves: the boxes read, then the command; the refused box's index, -1 when stored.
     int save(const research::ModifierTexts& t) {
-        int out = -3;
-        EXPECT_TRUE(runAction("save", [&] { out = research::saveModifiers(currentAccess(), t); }));
-        return out;
+        const research::ModifiersRead read = research::readModifiers(t);
+        refusal = read.message;
+        if (!read.values) return read.box;
+        research::SaveModifiers cmd{currentAccess(), *read.values};
+        const CommandResult r = run(cmd);
+        refusal = r.refusal;
+        return r.done ? -1 : -3;
     }
+    std::string refusal;
     std::string row() {
         return db().scalar("select AMCost || '/' || AM2Cost || '/' || AM3Cost || '/' || ACCost || '/' || XORackCost "
                            "|| '/' || IT2Factor || '/' || IT2Cost || '/' || IT3Cost || '/' || IT4Cost || '/' || "
@@ -53,9 +60,8 @@ TEST_F(ModifiersTest, ABoxThatIsNoNumberRefusesTheWholeSave) {
     for (const Case& c : {Case{0, "2.5x"}, Case{3, ""}, Case{4, "abc"}, Case{4, "2.5"}, Case{8, "-1"}}) {
         research::ModifierTexts t{"1", "1", "1", "1", "1", "1", "1", "1", "1"};
         t[c.box] = c.text;
-        dlg.clear();
         EXPECT_EQ(save(t), static_cast<int>(c.box)) << c.text;
-        EXPECT_EQ(dlg.messages().size(), 1u) << c.text;
+        EXPECT_FALSE(refusal.empty()) << c.text;
     }
     EXPECT_EQ(row(), before);
 }
@@ -65,8 +71,8 @@ TEST_F(ModifiersTest, NoRowIsCreatedAndTheSaveNeedsSpaceMasterRights) {
     logon().nDefaultRaceID = RaceId(1);  // a player's access
     const research::ModifierTexts t{"1", "1", "1", "1", "1", "1", "1", "1", "1"};
     const std::string before = row();
-    EXPECT_FALSE(runAction("save", [&] { research::saveModifiers(currentAccess(), t); }));
-    EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
+    EXPECT_EQ(save(t), -3);
+    EXPECT_EQ(refusal, kRefereeOnly);
     EXPECT_EQ(row(), before);
     logon().bSM = true;
     db().execute("delete from TechSystemModifiers");

@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/command.h"
 #include "core/keycommands.h"
 #include "core/services.h"
 #include "core/ui/keycommands_ui.h"
@@ -36,14 +37,24 @@ protected:
     }
     OldTechForm shown(int32_t id) {
         std::optional<OldTechForm> f;
-        EXPECT_TRUE(runAction("show", [&] { f = research::showOldTechSystem(id); }));
+        EXPECT_TRUE(runAction("show", [&] { f = research::showOldTechSystem(TechSystemId(id)); }));
         return f.value_or(OldTechForm{});
     }
-    research::OldTechSaved save(int32_t id, const OldTechForm& f) {
-        research::OldTechSaved out;
-        EXPECT_TRUE(runAction("save", [&] { out = research::saveOldTechSystem(currentAccess(), id, f); }));
-        return out;
+    struct Saved {
+        int32_t techSystemID = 0;  // 0 when refused
+        OldTechBox focus = OldTechBox::None;
+    };
+    // As the window saves: the boxes read, then the command.
+    Saved save(int32_t id, const OldTechForm& f) {
+        const research::OldTechRead read = research::readOldTechForm(f);
+        refusal = read.message;
+        if (!read.entry) return {0, read.focus};
+        research::SaveOldTechSystem cmd{currentAccess(), TechSystemId(id), *read.entry, {}};
+        const CommandResult r = run(cmd);
+        refusal = r.refusal;
+        return {r.done ? cmd.saved.value() : 0, OldTechBox::None};
     }
+    std::string refusal;
     double col(const std::string& column, long long id) {
         return db().scalar("select " + column + " from TechSystem where TechSystemID = ?", {Variant(id)}).toDouble();
     }
@@ -97,9 +108,8 @@ TEST_F(OldTechEditTest, ChecksInOrderAndNumbersRefuseTheWholeSave) {
         OldTechForm f = good;
         f.spaces = "99";  // would be stored by any save that went through
         f.*c.box = c.text;
-        dlg.clear();
         EXPECT_EQ(save(9002, f).focus, c.focus) << c.text;
-        EXPECT_EQ(dlg.messages().size(), 1u) << c.text;
+        EXPECT_FALSE(refusal.empty()) << c.text;
         EXPECT_NE(col("Spaces", 9002), 99) << c.text;
     }
 }
@@ -122,12 +132,12 @@ TEST_F(OldTechEditTest, NewRowAndReferencedDeleteRefused) {
     EXPECT_EQ(col("UserAdded", id), 0);
 
     insert("RaceTech", {{"RaceID", race}, {"TechID", id}});
-    dlg.answers.push_back(Answer::Yes);
-    ASSERT_TRUE(runAction("delete", [&] { EXPECT_FALSE(research::deleteOldTechSystem(currentAccess(), id)); }));
+    research::DeleteTechSystem del{currentAccess(), TechSystemId(id)};
+    EXPECT_EQ(run(del).refusal, "Cannot delete Lance as the game still uses it");
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = " + std::to_string(id)), 1);
     db().execute("delete from RaceTech where TechID = ?", {Variant(id)});
-    dlg.answers.push_back(Answer::Yes);
-    ASSERT_TRUE(runAction("delete", [&] { EXPECT_TRUE(research::deleteOldTechSystem(currentAccess(), id)); }));
+    EXPECT_TRUE(run(del));
+    EXPECT_TRUE(del.deleted);
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = " + std::to_string(id)), 0);
 }
 

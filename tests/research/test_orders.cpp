@@ -4,6 +4,7 @@
 #include "core/command.h"
 #include "core/dice.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "research/economiclevel.h"
 #include "research/research.h"
 #include "support.h"
@@ -17,16 +18,11 @@ using research::ListKind;
 class OrdersTest : public ResearchTest {
 protected:
     // Only this test's own systems, as listed.
-    std::vector<std::string> listed(ListKind kind, bool dorvess = false, int govType = kGov) {
+    std::vector<std::string> listed(ListKind kind, bool dorvess = false, GovTypeId govType = GovTypeId(kGov)) {
         std::vector<std::string> out;
         for (const auto& e : research::newTechList(test::accessFor(race), raceId(), 2, govType, dorvess, kind))
-            if (e.TechSystemID > 9000) out.push_back(e.text);
+            if (e.TechSystemID.value() > 9000) out.push_back(e.text);
         return out;
-    }
-    bool act(const std::function<bool()>& f) {
-        bool done = false;
-        EXPECT_TRUE(runAction("test", [&] { done = f(); }));
-        return done;
     }
     // An order as the window gives it: true when a row was written.
     bool order(TechSystemId tech, SystemId system, research::TechState state, const RaceAccess& x) {
@@ -40,6 +36,18 @@ protected:
         const CommandResult r = run(c);
         refusal = r.refusal;
         return r.done;
+    }
+    bool points(long long raceTechID, double value, const RaceAccess& x) {
+        research::SaveTechPoints c{x, raceId(), RaceTechId(static_cast<int32_t>(raceTechID)), value};
+        const CommandResult r = run(c);
+        refusal = r.refusal;
+        return r.done;
+    }
+    bool headStart(const RaceAccess& x) {
+        research::HeadStart c{x, raceId()};
+        const CommandResult r = run(c);
+        refusal = r.refusal;
+        return r.done && c.started;
     }
     std::string refusal;
 };
@@ -61,7 +69,7 @@ TEST_F(OrdersTest, TheNewTechListKeepsTheRulesOfEachWindow) {
     // Level first, then name; known, costless and Dorvess systems out; above the level only with data.
     EXPECT_EQ(listed(ListKind::Research), (std::vector<std::string>{"Alpha Array  (TL2)", "Zeta Array  (TL2)", "Data Array  (TL4)"}));
     EXPECT_EQ(listed(ListKind::Research, true).front(), "Dorvess Array  (TL1)");
-    EXPECT_EQ(listed(ListKind::Research, false, 29).front(), "Guild Array  (TL1)");
+    EXPECT_EQ(listed(ListKind::Research, false, GovTypeId(29)).front(), "Guild Array  (TL1)");
     game().bKZR = true;
     EXPECT_EQ(listed(ListKind::Research).front(), "KZR Array  (TL1)");
     game().bPreKZR = true;
@@ -94,7 +102,7 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     ASSERT_EQ(grid.size(), 2u);
     EXPECT_EQ(grid[0].cost, "125.00");
     EXPECT_EQ(grid[0].system, "Home");
-    EXPECT_EQ(grid[1].RaceTechID, 0);
+    EXPECT_EQ(grid[1].RaceTechID, RaceTechId());
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
     tech(9005, "Low Array", 1, 40);
     EXPECT_FALSE(research::orderQuestion(test::accessFor(race), raceId(), TechSystemId(9005)));
@@ -111,13 +119,17 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     EXPECT_EQ(refusal, research::kChooseTech);
     EXPECT_FALSE(stop(done, test::accessFor(race)));
     EXPECT_EQ(refusal, research::completedRefusal("Alpha Array"));
-    dlg.passwords = {"wrong"};
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(running), "20"); }));
+    // The corrections are the referee's, each with its own refusal; a row that is none is said first.
+    EXPECT_FALSE(points(running, 20, test::accessFor(race)));
+    EXPECT_EQ(refusal, kNoSMPermission);
     db().execute("update Race set ResearchStatus = 1 where RaceID = ?", {Variant(race)});
     const long long afterSetUp = changes();
-    EXPECT_FALSE(act([&] { return research::headStart(test::accessFor(race), raceId()); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), 0, "20"); }));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kIncorrectPassword, kNoSMPermission, research::kNoHeadStart, research::kNoRaceTech}));
+    EXPECT_FALSE(headStart(test::accessFor(race)));
+    EXPECT_EQ(refusal, research::kNoHeadStart);
+    EXPECT_EQ((research::SaveTechPoints{test::accessFor(race), raceId(), RaceTechId(), 20}.check()),
+              CommandRefusal(research::kNoRaceTech));
+    EXPECT_EQ((research::HeadStart{test::accessFor(race), RaceId(4242)}.check()), CommandRefusal(research::kChooseRace));
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(changes(), afterSetUp);
     EXPECT_EQ(afterSetUp, before + 1);
 }
@@ -129,14 +141,15 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     const long long foreign = insert("RaceTech", {{"RaceID", otherRace}, {"TechID", 9001}, {"Researching", 1}});
     // The last type gives the first; a fully paid research owes nothing.
     std::optional<research::TypeChange> c;
-    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), raceId(), static_cast<int32_t>(row)); }));
+    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))); }));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
     EXPECT_EQ(c->cost, "0.00");
     logon().bSM = true;
-    EXPECT_TRUE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(row), "17.5"); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(foreign), "3"); }));
-    EXPECT_FALSE(act([&] { return research::saveTechPoints(test::accessFor(race), raceId(), static_cast<int32_t>(row), "lots"); }));
+    EXPECT_TRUE(points(row, 17.5, test::accessFor(race)));
+    EXPECT_FALSE(points(foreign, 3, test::accessFor(race)));
+    EXPECT_EQ(refusal, research::kNoRaceTech);
+    EXPECT_FALSE(readNumberBox("lots", research::kTechPointsField));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
     EXPECT_EQ(research::stopQuestionFor(test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))),
@@ -161,10 +174,10 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     EXPECT_FALSE(stop(row, theirs));
     EXPECT_EQ(refusal, research::kResearchRefused);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceTechID = ?", {Variant(row)}), 1);
-    EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, raceId(), static_cast<int32_t>(row)); }));
+    EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, raceId(), RaceTechId(static_cast<int32_t>(row))); }));
     EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);
     EXPECT_THROW(research::researchGrid(theirs, raceId(), false), VtError);
-    EXPECT_THROW(research::newTechList(theirs, raceId(), 2, kGov, false, ListKind::Research), VtError);
+    EXPECT_THROW(research::newTechList(theirs, raceId(), 2, GovTypeId(kGov), false, ListKind::Research), VtError);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 1);
     EXPECT_EQ(count("select Type from RaceTech where RaceTechID = ?", {Variant(row)}), type);
 }
@@ -205,7 +218,8 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     EXPECT_EQ(research::newLevelQuestion(test::accessFor(race), raceId()), std::optional<std::string>(research::kRestartLevel));
     logon().bSM = true;
     dice::script({98});
-    EXPECT_TRUE(act([&] { return research::headStart(test::accessFor(race), raceId()); }));
+    EXPECT_TRUE(research::headStartOpen(test::accessFor(race), raceId()));
+    EXPECT_TRUE(headStart(test::accessFor(race)));
     EXPECT_EQ(count("select ResearchPoints from Race where RaceID = ?", {Variant(race)}), 196);
     EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {Variant(race)}), 2);
 

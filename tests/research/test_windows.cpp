@@ -86,20 +86,23 @@ TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {
     EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275.00");
 }
 
-TEST_F(ResearchWindowTest, ARefusedRaceLeavesTheWindowOnNoRace) {
+TEST_F(ResearchWindowTest, ARefusedSwitchKeepsTheRaceShownBefore) {
     const long long other = build::race(db(), g).title("Xenari").hashedPassword("xen").insert();
     ui::frmNewResearch w;
+    ASSERT_EQ(w.raceShown(), raceId());
     auto* races = child<QComboBox>(w, "cboRace");
+    const int rows = child<QTableView>(w, "grdTechGrid")->model()->rowCount();
+    const QString total = child<QLineEdit>(w, "txtTotal")->text();
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     dlg.passwords = {"wrong"};
     const long long before = changes();
     emit races->activated(races->currentIndex());
     EXPECT_EQ(dlg.last()->text, research::kRefusedTech);
-    EXPECT_EQ(w.raceShown(), RaceId());
-    EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 1);
-    EXPECT_TRUE(child<QLineEdit>(w, "txtTotal")->text().isEmpty());
-    click(w, "cmdSaveProgress");
-    click(w, "cmdEL");
+    // The box, the grid and the access stay the race's shown before: nothing reaches the refused one.
+    EXPECT_EQ(w.raceShown(), raceId());
+    EXPECT_EQ(races->currentData().toInt(), r32());
+    EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), rows);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), total);
     EXPECT_EQ(changes(), before);
 }
 

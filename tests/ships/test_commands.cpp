@@ -293,8 +293,9 @@ TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {
     EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
     EXPECT_EQ(GetNextShipName(static_cast<long>(type), RaceId(race)), "Valiant");
     EXPECT_EQ(GetNextShipName(static_cast<long>(bad), RaceId(race)), kNoMoreNames);
-    EXPECT_EQ(GetNextShipName(0, RaceId(race)), "");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoNameType});
+    std::vector<std::string> told;
+    EXPECT_EQ(GetNextShipName(0, RaceId(race), &told), "");
+    EXPECT_EQ(told, std::vector<std::string>{kNoNameType});
     ShipEdits e;
     e.built = "0";
     e.maxSupply = "0";

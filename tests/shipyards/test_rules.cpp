@@ -62,10 +62,15 @@ TEST_F(YardTest, RunningTasksTakeCapacityByTheirKind) {
 TEST_F(YardTest, UnknownComplexIsSaidAndKeepsTheFigures) {
     ComplexCapacity before;
     before.module = 2;
-    const ComplexCapacity c = GetComplexCapacity(ShipyardId(9999), before);
-    EXPECT_EQ(dlg.lastMessage(), kYardNotRecognised);
+    std::vector<std::string> told;
+    const ComplexCapacity c = GetComplexCapacity(ShipyardId(9999), before, &told);
+    EXPECT_EQ(told, std::vector<std::string>{kYardNotRecognised});
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_FLOAT_EQ(c.construction, 2.0f);
     EXPECT_FLOAT_EQ(c.repair, 4.0f);
+    const ComplexDisplay d = complexDisplay(ShipyardId(9999), RaceId(race), 0, 0.5);
+    EXPECT_FALSE(d.found);
+    EXPECT_EQ(d.refusal, kNoComplexRecord);
 }
 
 TEST_F(YardTest, CapacityBoxesFollowTheirFourFormulas) {
@@ -139,8 +144,10 @@ TEST_F(YardTest, RefitBetweenHullTypesIsRefusedAndHull14GoesByDifference) {
     const long long delta = build::shipClass(db(), otherHull).name("Delta").insert();
     std::string breakdown;
     double costDifference = 0, spacesDifference = 3;
-    EXPECT_EQ(CalculateRefitCost(ShipClassId(alpha), ShipClassId(delta), breakdown, costDifference, spacesDifference), 0);
-    EXPECT_EQ(dlg.lastMessage(), kDifferentHulls);
+    std::vector<std::string> told;
+    EXPECT_EQ(CalculateRefitCost(ShipClassId(alpha), ShipClassId(delta), breakdown, costDifference, spacesDifference, &told), 0);
+    EXPECT_EQ(told, std::vector<std::string>{kDifferentHulls});
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(breakdown, "Breakdown of new systems and cost:\r\n\r\n");
     EXPECT_EQ(spacesDifference, 3);
     db().execute("UPDATE ShipClass SET HullTypeID = 14, Cost = 250, HullSpaces = 30 WHERE ShipClassID = ?", {alpha});
@@ -271,7 +278,7 @@ TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
     EXPECT_EQ(p.box.CC, "7.5");
     EXPECT_EQ(p.nModuleRate, 2);
     EXPECT_TRUE(p.shown.taskFrame);
-    EXPECT_EQ(p.nTaskTypeID, 1);
+    EXPECT_EQ(p.nTaskTypeID.value(), 1);
 }
 
 TEST_F(PanelTest, BuildCostFollowsFirstInClassPrototypeAndPlanetaryIndustry) {

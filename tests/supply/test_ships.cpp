@@ -96,6 +96,53 @@ TEST_F(ShipSupply, DrawingOnSuppliesCarried) {
     EXPECT_FLOAT_EQ(SetShipUnsupplied(ShipId(99999), 1), 0);
 }
 
+// The reading of many races in one walk holds for each race what its own reading holds, in the
+// same order: by fleet, then datagroup, then ship, whatever order the ships were made in; a ship
+// goes with its fleet's race, a ship without a fleet nowhere, a race without ships reads empty.
+TEST_F(ShipSupply, OneReadingOfManyRacesHoldsEachRacesOwn) {
+    const long long other = build::race(db(), gameID).title("Others").insert();
+    const long long idle = build::race(db(), gameID).title("Idle").insert();
+    const long long late = insert("Fleet", {{"RaceID", race}, {"FleetName", "Late"}, {"SystemID", sys}});
+    const long long early = insert("Fleet", {{"RaceID", other}, {"FleetName", "Early"}, {"SystemID", sys}});
+    const long long home = insert("Fleet", {{"RaceID", race}, {"FleetName", "Home"}, {"SystemID", sys}});
+    auto put = [&](long long fleet, long long cls, long long datagroup, const std::string& name) {
+        const long long s = ship(fleet, cls, name, 10, 1);
+        db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {datagroup, s});
+        return s;
+    };
+    put(late, plainClass, 2, "L2");
+    put(home, supplyClass, 5, "H5");
+    const long long e0 = put(early, plainClass, 0, "E0");
+    put(late, plainClass, 1, "L1");
+    put(home, 999, 0, "H0 classless");
+    put(late, supplyClass, 1, "L1b");
+    put(12345, plainClass, 0, "Fleetless");
+    db().execute("UPDATE Ship SET RaceID = ? WHERE ShipID = ?", {race, e0});
+    const auto all = readFleetShips(std::vector<RaceId>{RaceId(static_cast<int32_t>(race)), RaceId(static_cast<int32_t>(other)),
+                                                         RaceId(static_cast<int32_t>(idle))});
+    ASSERT_EQ(all.size(), 3u);
+    auto names = [](const std::vector<FleetShip>& ships) {
+        std::string out;
+        for (const FleetShip& s : ships) out += s.ShipName + (s.live ? "" : " (not live)") + "; ";
+        return out;
+    };
+    for (const auto& [id, ships] : all) {
+        const std::vector<FleetShip> own = readFleetShips(id);
+        EXPECT_EQ(names(ships), names(own));
+        ASSERT_EQ(ships.size(), own.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(ships[i].ShipID, own[i].ShipID);
+            EXPECT_EQ(ships[i].FleetID, own[i].FleetID);
+            EXPECT_EQ(ships[i].SystemID, own[i].SystemID);
+            EXPECT_EQ(ships[i].maintenance, own[i].maintenance);
+            EXPECT_EQ(ships[i].onBoard, own[i].onBoard);
+        }
+    }
+    EXPECT_EQ(names(all.at(RaceId(static_cast<int32_t>(race)))), "L1; L1b; L2; H0 classless (not live); H5; ");
+    EXPECT_EQ(names(all.at(RaceId(static_cast<int32_t>(other)))), "E0; ");
+    EXPECT_TRUE(all.at(RaceId(static_cast<int32_t>(idle))).empty());
+}
+
 class Failure : public test::DbTest {
 protected:
     void SetUp() override {

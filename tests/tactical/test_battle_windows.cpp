@@ -181,6 +181,37 @@ TEST_F(TwoSidesTest, GroupIconsStayAfterAZoomARaceChangeAndARefresh) {
     EXPECT_EQ(iconsDrawn(w), shown) << "back on the first race";
 }
 
+// Through the race list itself: the hotseat cover stays up through a refused password and a
+// refresh, and comes down only for the race the next player is granted.
+TEST_F(TwoSidesTest, TheHotseatCoverStaysUntilTheNextRaceIsGranted) {
+    ui::frmBattleMap w;
+    auto* races = child<QComboBox>(w, "cboRace");
+    const auto pick = [&](const QString& entry) {
+        const int i = races->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString();
+        races->setCurrentIndex(i);
+        emit races->activated(i);
+    };
+    const auto covered = [&] { return child<QWidget>(w, "fmMapSide")->isHidden(); };
+    pick("Hotseat Change");
+    EXPECT_TRUE(covered());
+    dlg.passwords.push_back("wrong");
+    pick("Bellatrix Union");
+    EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedMap);
+    EXPECT_EQ(races->currentText(), "Hotseat Change");
+    EXPECT_TRUE(covered());
+    click(w, "cmdRefresh");
+    EXPECT_EQ(races->currentText(), "Hotseat Change");
+    EXPECT_TRUE(covered());
+    dlg.passwords.push_back("pw-b");
+    pick("Bellatrix Union");
+    EXPECT_EQ(races->currentText(), "Bellatrix Union");
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(w.model().viewRaceID, raceB());
+    EXPECT_TRUE(w.access().covers(raceB()));
+    EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentText(), "Beta's Alpha");
+}
+
 TEST_F(TwoSidesTest, AGroupSlowedOnLoadingIsToldOnceAndOnlyToItsOwnRace) {
     db().execute("UPDATE MapGroup SET Speed = 5 WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))});
     ui::frmBattleMap w;
@@ -241,7 +272,7 @@ TEST_F(TwoSidesTest, ShipsDestroyedElsewhereLeaveTheListsAndTheContactsCount) {
     insert("Ship", {{"FleetID", fleetB}, {"RaceID", b}, {"ShipClassID", clsB}, {"ShipName", "R2"}, {"MapGroupID", raid},
                     {"CurrentControl", "[2] AB [3]"}});
     ui::frmBattleMap w;
-    const auto designation = [&] { return w.model().group(static_cast<int32_t>(raid))->Designation; };
+    const auto designation = [&] { return w.model().group(MapGroupId(static_cast<int32_t>(raid)))->Designation; };
     ASSERT_NE(designation().find("(2 units)"), std::string::npos) << designation();
     ASSERT_TRUE(runAction("DestroyShip", [&] {
         db().execute("DELETE FROM Ship WHERE ShipName IN ('R2', 'S6')");

@@ -39,14 +39,15 @@ protected:
         return g;
     }
     void open(BattleMap& m, long long view) {
-        m.viewRaceID = static_cast<int32_t>(view);
-        m.systemID = static_cast<int32_t>(sys);
+        m.viewRaceID = RaceId(static_cast<int32_t>(view));
+        m.systemID = system();
         m.LoadAllRaces();
-        m.bodies.SetupSystem(SystemId(m.systemID), RaceId(m.viewRaceID));
-        m.items.LoadItems(SystemId(m.systemID));
-        m.LoadSystemGroupShips(SystemId(m.systemID));
+        m.bodies.SetupSystem(m.systemID, m.viewRaceID);
+        m.items.LoadItems(m.systemID);
+        m.LoadSystemGroupShips(m.systemID);
         m.UpdateSensorStatus();
     }
+    static MapGroupId mg(long long id) { return MapGroupId(static_cast<int32_t>(id)); }
     long long cls = 0, clsB = 0;
     int fleets = 0, ships = 0;
 };
@@ -55,12 +56,12 @@ TEST_F(BattleTest, SidesLoadTheirGroupsAndShipsAndSlowAGroupToItsSlowestShip) {
     const long long g1 = group(a, {6, 4}, 0, 0, 5);
     group(b, {3}, 100000, 0, 0);
     BattleMap m;
-    m.viewRaceID = static_cast<int32_t>(a);
+    m.viewRaceID = raceA();
     m.LoadAllRaces();
     ASSERT_EQ(m.sides.count(), 2u);
     EXPECT_EQ(m.sides.item(1).SideName, "Arcturan League");  // by title
     const auto messages = m.LoadSystemGroupShips(SystemId(static_cast<int32_t>(sys)));
-    MapGroup& g = *m.group(static_cast<int32_t>(g1));
+    MapGroup& g = *m.group(mg(g1));
     ASSERT_EQ(g.count(), 2u);
     EXPECT_EQ(g.Speed, 4);
     ASSERT_EQ(messages.size(), 1u);
@@ -76,21 +77,21 @@ TEST_F(BattleTest, ShipsDamagedOrDeletedElsewhereFollowOnTheMap) {
     const long long g1 = group(a, {6, 4}, 0, 0, 4);
     BattleMap m;
     open(m, a);
-    MapGroup& g = *m.group(static_cast<int32_t>(g1));
-    const int32_t first = g.item(1).ShipID, second = g.item(2).ShipID;
-    supply::storeControlSheet(db(), ShipId(first), "[2] A [3]");
+    MapGroup& g = *m.group(mg(g1));
+    const ShipId first = g.item(1).ShipID, second = g.item(2).ShipID;
+    supply::storeControlSheet(db(), first, "[2] A [3]");
     db().execute("DELETE FROM Ship WHERE ShipID = ?", {second});
-    EXPECT_TRUE(m.FollowShipChanges({first, second, 999999}));
+    EXPECT_TRUE(m.FollowShipChanges({first, second, ShipId(999999)}));
     ASSERT_EQ(g.count(), 1u);
     EXPECT_EQ(g.item(1).ControlSheet, "[2] A [3]");
-    EXPECT_FALSE(m.FollowShipChanges({999999}));  // not on the map
+    EXPECT_FALSE(m.FollowShipChanges({ShipId(999999)}));  // not on the map
 }
 
 TEST_F(BattleTest, MovementFollowsCoursesTurnsAndDestinations) {
     MapGroupCollection side;
     BattleMap m;
     MapGroup g;
-    g.MapGroupID = 1, g.Course = 45, g.NewCourse = 45, g.Speed = 10;
+    g.MapGroupID = MapGroupId(1), g.Course = 45, g.NewCourse = 45, g.Speed = 10;
     side.add(std::move(g), "1");
     side.MoveShips(m, 1);
     EXPECT_EQ(side.item(1).Xcor, 297);
@@ -106,7 +107,7 @@ TEST_F(BattleTest, MovementFollowsCoursesTurnsAndDestinations) {
     EXPECT_EQ(h.Xcor, 168);
     // Turning: 350 to 10 at 15 a step.
     h.Speed = 0, h.Course = 350, h.NewCourse = 10, h.SetTurnRate = 15;
-    m.groupID = 1;
+    m.groupID = MapGroupId(1);
     side.MoveShips(m, 1);
     EXPECT_EQ(h.Course, 5);
     EXPECT_EQ(m.selectedHeading, 5);
@@ -123,7 +124,7 @@ TEST_F(BattleTest, LongMovesAreSteppedAndArrivalStopsTheGroup) {
     MapGroupCollection side;
     BattleMap m;
     MapGroup g;
-    g.MapGroupID = 1, g.Speed = 10, g.Course = 0, g.NewCourse = 180, g.SetTurnRate = 5;
+    g.MapGroupID = MapGroupId(1), g.Speed = 10, g.Course = 0, g.NewCourse = 180, g.SetTurnRate = 5;
     side.add(std::move(g), "1");
     // 25 impulses are 25 steps: the group turns 5 degrees in each, not once for the last six.
     side.MoveShips(m, 25);
@@ -148,17 +149,17 @@ TEST_F(BattleTest, SensorPassNamesContactsByQuality) {
     const long long far = group(b, {3, 3}, 900000, 0, 0);
     BattleMap m;
     open(m, a);
-    EXPECT_EQ(m.group(static_cast<int32_t>(near))->SensorStatus, 4);
-    EXPECT_EQ(m.group(static_cast<int32_t>(near))->Designation, "Bellatrix Union #1 (1 units)");
-    EXPECT_EQ(m.group(static_cast<int32_t>(mid))->Designation, "Sierra #2 (DF Contact)");
-    EXPECT_EQ(m.group(static_cast<int32_t>(far))->Designation, "Undetected");
-    const auto listed = m.DisplayAllSysGroups(SystemId(m.systemID));
+    EXPECT_EQ(m.group(mg(near))->SensorStatus, 4);
+    EXPECT_EQ(m.group(mg(near))->Designation, "Bellatrix Union #1 (1 units)");
+    EXPECT_EQ(m.group(mg(mid))->Designation, "Sierra #2 (DF Contact)");
+    EXPECT_EQ(m.group(mg(far))->Designation, "Undetected");
+    const auto listed = m.DisplayAllSysGroups(m.systemID);
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].text, "G1");  // the viewing race's own first
     // Seen from race b, whose long-range sensor sees a's group 5 LS away.
     BattleMap other;
     open(other, b);
-    EXPECT_EQ(other.group(static_cast<int32_t>(near))->SensorStatus, 5);
+    EXPECT_EQ(other.group(mg(near))->SensorStatus, 5);
 }
 
 TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
@@ -166,7 +167,7 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     BattleMap m;
     open(m, a);
     m.groupSide = std::to_string(a);
-    m.groupID = static_cast<int32_t>(g1);
+    m.groupID = mg(g1);
     MapGroup& g = *m.selected();
     const OrderQuestions q = speedOrderQuestions(g, 0);
     EXPECT_EQ(q.refusal, "");
@@ -183,7 +184,7 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     EXPECT_EQ(side.item(2).count(), 2u);
     EXPECT_EQ(side.item(2).Speed, 3);
     EXPECT_EQ(side.item(3).count(), 1u);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE MapGroupID = ?", {Variant(static_cast<long>(side.item(2).MapGroupID))}).toLongOr(0), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE MapGroupID = ?", {side.item(2).MapGroupID}).toLongOr(0), 2);
     EXPECT_EQ(db().scalar("SELECT Speed FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 6);
     // At its best speed: refused.
     EXPECT_EQ(speedOrderQuestions(g, 1).refusal, kNoFasterShip);
@@ -200,23 +201,22 @@ TEST_F(BattleTest, TransferAsksToSlowTheReceiverAndNoLeavesEverything) {
     BattleMap m;
     open(m, a);
     MapGroupCollection& side = *m.side(RaceId(static_cast<int32_t>(a)));
-    const int32_t ship = side.item(std::to_string(slow)).item(1).ShipID;
+    const ShipId ship = side.item(std::to_string(slow)).item(1).ShipID;
     // The window asks first; a No moves nothing.
-    const auto q = transferQuestion(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship));
+    const auto q = transferQuestion(side, mg(slow), mg(fast), ship);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->rfind("The maximum speed of ", 0), 0u);
     EXPECT_NE(q->find(" is 2. The speed of "), std::string::npos);
-    EXPECT_FALSE(transferQuestion(side, static_cast<int32_t>(fast), static_cast<int32_t>(slow),
-                                  ShipId(side.item(std::to_string(fast)).item(1).ShipID)));
+    EXPECT_FALSE(transferQuestion(side, mg(fast), mg(slow), side.item(std::to_string(fast)).item(1).ShipID));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 6);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 1u);
-    EXPECT_TRUE(TransferShip(side, static_cast<int32_t>(slow), static_cast<int32_t>(fast), ShipId(ship)));
+    EXPECT_TRUE(TransferShip(side, mg(slow), mg(fast), ship));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 2);
     EXPECT_EQ(side.item(std::to_string(fast)).count(), 2u);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 0u);
-    EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLongOr(0), fast);
+    EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {ship}).toLongOr(0), fast);
     // Moving it back into a group that already holds it fails without changing anything.
-    EXPECT_FALSE(TransferShip(side, static_cast<int32_t>(fast), static_cast<int32_t>(fast), ShipId(ship)));
+    EXPECT_FALSE(TransferShip(side, mg(fast), mg(fast), ship));
 }
 
 TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
@@ -228,7 +228,7 @@ TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
     // Another window adds a group and renames g2 while the map is open.
     const long long later = insert("MapGroup", {{"FleetID", db().scalar("SELECT FleetID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))})}, {"MapGroupName", "Later"}});
     db().execute("UPDATE MapGroup SET MapGroupName = 'Renamed' WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))});
-    m.group(static_cast<int32_t>(g1))->Xcor = 4242;
+    m.group(mg(g1))->Xcor = 4242;
     m.sides.item(std::to_string(b)).item(1).Xcor = 1;  // not the viewer's to save
     m.SaveRaceGroups(false);
     EXPECT_EQ(db().scalar("SELECT Xcor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 4242);
@@ -273,14 +273,14 @@ TEST_F(BattleTest, ContactListMarksNewAndChangedContacts) {
     BattleMap m;
     open(m, a);
     MapGroupCollection& bs = *m.side(RaceId(static_cast<int32_t>(b)));
-    bs.CurrentContacts.Add({static_cast<int32_t>(sys), 6, 0, static_cast<int32_t>(target), static_cast<int32_t>(a), 2, 0, -2000});
+    bs.CurrentContacts.Add({system(), 6, {}, {}, {}, mg(target), raceA(), 2, 0, -2000});
     auto lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, "NEW CONTACT! Beta's Alpha: 3 unknown drive field contacts detected 2 LS (8 TH) from SensorBuoy on a bearing of 180");
     EXPECT_EQ(lines[0].second, target);
     lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     EXPECT_EQ(lines[0].first.rfind("Beta's Alpha: 3", 0), 0u);
-    bs.CurrentContacts.Add({static_cast<int32_t>(sys), 6, 0, static_cast<int32_t>(target), static_cast<int32_t>(a), 3, 0, -2000});
+    bs.CurrentContacts.Add({system(), 6, {}, {}, {}, mg(target), raceA(), 3, 0, -2000});
     lines = ListContacts(m, RaceId(static_cast<int32_t>(b)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first.rfind("STATUS CHANGE Beta's Alpha: 3 alien units detected", 0), 0u);
@@ -307,12 +307,12 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     BattleMap m;
     open(m, a);
     EXPECT_TRUE(combatSides(m).one.empty());  // no group selected
-    m.groupID = static_cast<int32_t>(own);
+    m.groupID = mg(own);
     m.groupSide = std::to_string(a);
     const CombatSides s = combatSides(m);
     EXPECT_EQ(s.one.size(), 3u);
     ASSERT_EQ(s.two.size(), 1u);
-    EXPECT_EQ(s.two[0], m.group(static_cast<int32_t>(enemy))->item(1).ShipID);
+    EXPECT_EQ(s.two[0], m.group(mg(enemy))->item(1).ShipID);
 
     // Side B follows how the viewing race regards each race, not how that race regards it.
     const long long c = build::race(db(), g).title("Gamma").insert();
@@ -325,12 +325,12 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     relation(b, a, 7);  // Beta holds the viewer friendly; the viewer has no row towards Beta
     BattleMap again;
     open(again, a);
-    again.groupID = static_cast<int32_t>(own);
+    again.groupID = mg(own);
     again.groupSide = std::to_string(a);
     const CombatSides one = combatSides(again);
     ASSERT_EQ(one.two.size(), 1u);
-    EXPECT_EQ(one.two[0], again.group(static_cast<int32_t>(enemy))->item(1).ShipID);
-    EXPECT_NE(one.two[0], again.group(static_cast<int32_t>(held))->item(1).ShipID);
+    EXPECT_EQ(one.two[0], again.group(mg(enemy))->item(1).ShipID);
+    EXPECT_NE(one.two[0], again.group(mg(held))->item(1).ShipID);
 }
 
 }  // namespace

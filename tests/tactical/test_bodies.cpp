@@ -99,7 +99,7 @@ TEST_F(TacticalTest, ContactQualityFallsWithDistance) {
 
 TEST_F(TacticalTest, BodiesReportGroupsOfOtherRacesToTheirOwnersOnly) {
     const long long st = star(3);
-    planet(st, "T", 1, 1, {{"RaceID", a}, {"Population", 100.0}});  // (0, -60000)
+    const long long home = planet(st, "T", 1, 1, {{"RaceID", a}, {"Population", 100.0}});  // (0, -60000)
     planet(st, "T", 2, 1, {{"RaceID", b}, {"Population", 50.0}});
     TacUniverse u;
     u.LoadAllSystems();
@@ -110,23 +110,25 @@ TEST_F(TacticalTest, BodiesReportGroupsOfOtherRacesToTheirOwnersOnly) {
     EXPECT_EQ(s.GiveSensorStatus(0, -60000), 4);
     RaceContacts contactsA;
     // Race b has no side on the map: its world reports nothing.
-    const ContactLists lists = [&](int32_t race) { return race == a ? &contactsA : nullptr; };
-    s.GiveSystemSensorStatus(77, static_cast<int32_t>(b), 0, -61000, lists);
+    const ContactLists lists = [&](RaceId race) { return race == raceA() ? &contactsA : nullptr; };
+    s.GiveSystemSensorStatus(MapGroupId(77), raceB(), 0, -61000, lists);
     ASSERT_EQ(contactsA.count(), 1u);
     const Contact& c = contactsA.item(1);
-    EXPECT_EQ(c.DetectedGroupID, 77);
+    EXPECT_EQ(c.DetectedGroupID, MapGroupId(77));
     EXPECT_EQ(c.DetectingUnitType, 1);
+    EXPECT_EQ(c.DetectingPlanetID, PlanetId(static_cast<int32_t>(home)));
+    EXPECT_FALSE(c.DetectingMoonID);
     EXPECT_EQ(c.ContactQuality, 4);
     EXPECT_EQ(c.SensorY, -60000);
-    s.GiveSystemSensorStatus(78, static_cast<int32_t>(a), 0, -61000, lists);  // its own world never reports it
+    s.GiveSystemSensorStatus(MapGroupId(78), raceA(), 0, -61000, lists);  // its own world never reports it
     EXPECT_EQ(contactsA.count(), 1u);
 }
 
 TEST_F(TacticalTest, ProximityNamesTheNearestBody) {
     SystemBodies s;
     EXPECT_EQ(s.ReturnProximity(0, -2000, false), "2 LS (8 TH) due North of ");
-    s.Add({body::Planet, 10, 0, 0, 0, "Alpha", 0, 0, 0, 0, 0, 0}, "");
-    s.Add({body::Planet, 10, 0, 0, 0, "Beta", 0, 0, 0, 0, 0, 0}, "");
+    s.Add({body::Planet, 10, 0, 0, {}, "Alpha", 0, 0, {}, {}, 0, {}, {}}, "");
+    s.Add({body::Planet, 10, 0, 0, {}, "Beta", 0, 0, {}, {}, 0, {}, {}}, "");
     EXPECT_EQ(s.ReturnProximity(3000, 0, false), "3 LS (12 TH) from Alpha on a bearing of 90");
     EXPECT_EQ(s.ReturnProximity(5, 5, true), "Alpha");
     s.Add({}, "k");

@@ -38,8 +38,8 @@ TEST_F(ItemsTest, NetBuoysStandOnTheirRings) {
         EXPECT_EQ(it.Xcor, at[i].first) << i;
         EXPECT_EQ(it.Ycor, at[i].second) << i;
         EXPECT_EQ(it.SensorType, 2);
-        EXPECT_EQ(it.ExpendID, 7);
-        EXPECT_EQ(it.RaceID, a);
+        EXPECT_EQ(it.ExpendID, expend::SensorBuoy);
+        EXPECT_EQ(it.RaceID, raceA());
     }
 }
 
@@ -66,12 +66,12 @@ TEST_F(ItemsTest, ItemGroupContentsLoadWithTheirKeysAndSenseOtherRaces) {
     const SystemItem& mines = items.item("E8G" + std::to_string(grp));
     EXPECT_EQ(mines.SINumber, 40);
     EXPECT_EQ(mines.Xcor, 1000);  // half to even
-    EXPECT_EQ(items.GiveSensorStatus(1000, -2000, static_cast<int32_t>(a)), 4);
-    EXPECT_EQ(items.GiveSensorStatus(1000, -2000, static_cast<int32_t>(b)), 0);  // its own race's items
-    EXPECT_EQ(items.GiveSensorStatus(1000, -2000, 0), 0);
+    EXPECT_EQ(items.GiveSensorStatus(1000, -2000, raceA()), 4);
+    EXPECT_EQ(items.GiveSensorStatus(1000, -2000, raceB()), 0);  // its own race's items
+    EXPECT_EQ(items.GiveSensorStatus(1000, -2000, RaceId()), 0);
     RaceContacts seen;
-    items.GiveAllSysSensorStatus(1000, 20000, static_cast<int32_t>(a), 5,
-                                 [&](int32_t race) { return race == b ? &seen : nullptr; });
+    items.GiveAllSysSensorStatus(1000, 20000, raceA(), MapGroupId(5),
+                                 [&](RaceId race) { return race == raceB() ? &seen : nullptr; });
     ASSERT_EQ(seen.count(), 1u);
     EXPECT_EQ(seen.item(1).DetectingUnitType, 6);
     EXPECT_EQ(seen.item(1).ContactQuality, 2);
@@ -98,10 +98,10 @@ struct Recorder : MapPainter {
 TEST_F(ItemsTest, IconsFollowTheirKindSwitchesAndRingsTheSensorRange) {
     SystemItems items;
     SystemItem buoy;
-    buoy.ExpendID = 7, buoy.SensorType = 2, buoy.Code = "DSB-Xr", buoy.Xcor = 1000;
+    buoy.ExpendID = ExpendId(7), buoy.SensorType = 2, buoy.Code = "DSB-Xr", buoy.Xcor = 1000;
     items.Add(buoy, "");
     SystemItem other;
-    other.ExpendID = 12, other.Code = "X";
+    other.ExpendID = ExpendId(12), other.Code = "X";
     items.Add(other, "");
     MapView v;
     v.zoom = 10, v.width = 2000, v.height = 1000;

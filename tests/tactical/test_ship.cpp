@@ -16,8 +16,8 @@ TEST_F(TacticalTest, ComponentsGiveSensorsEnginesAndTheirDamage) {
     insert("DamagedComponent", {{"ShipID", s.ship}, {"ComponentID", 22}, {"Number", 3}});
     insert("DamagedComponent", {{"ShipID", s.ship}, {"ComponentID", 51}, {"Number", 1}});
     Ship ship;
-    ship.ShipID = static_cast<int32_t>(s.ship);
-    ship.ShipClassID = static_cast<int32_t>(s.shipClass);
+    ship.ShipID = ShipId(static_cast<int32_t>(s.ship));
+    ship.ShipClassID = ShipClassId(static_cast<int32_t>(s.shipClass));
     ship.CreateLoadout();
     ship.LoadCargoSC();
     ship.LoadComponents();
@@ -44,7 +44,7 @@ TEST(TacticalShip, WeaponLinesCountTheIntactSystemsOfWeaponTypesOneToFour) {
     ShipComponents c;
     auto weapon = [](const char* name, int32_t id, int32_t n, int32_t damaged, int32_t type, int32_t range) {
         Component k;
-        k.ComponentName = name, k.TechSystemID = id, k.NumSys = n, k.NumSysDamaged = damaged, k.WeaponType = type, k.WpnMaxRange = range;
+        k.ComponentName = name, k.TechSystemID = TechSystemId(id), k.NumSys = n, k.NumSysDamaged = damaged, k.WeaponType = type, k.WpnMaxRange = range;
         return k;
     };
     c.add(weapon("Beam", 40, 3, 1, 2, 12), "40");
@@ -57,7 +57,7 @@ TEST(TacticalShip, WeaponLinesCountTheIntactSystemsOfWeaponTypesOneToFour) {
 
 TEST_F(TacticalTest, ShipWithoutDesignHasNoComponentsAndMilitaryEngines) {
     Ship ship;
-    ship.ShipID = 99999;
+    ship.ShipID = ShipId(99999);
     ship.LoadComponents();
     EXPECT_EQ(ship.Components.count(), 0u);
     EXPECT_EQ(ship.EngineType, "Military");

@@ -231,7 +231,7 @@ TEST_F(SystemItemsWindowTest, OpensOnTheHandedSystemWithTotalsGroupsAndUnassigne
     bare.GotoSystemID(SystemId(static_cast<long>(sys)));
     EXPECT_EQ(child<QListWidget>(bare, "lstMainGroup")->count(), 2);
     bare.GotoSystemID(SystemId(424242));
-    EXPECT_EQ(bare.systemInHand(), static_cast<long>(sys));
+    EXPECT_EQ(bare.systemInHand(), TacticalTest::system());
 }
 
 TEST_F(SystemItemsWindowTest, FiveOfTwelveMoveAndTheLineStaysChosen) {
@@ -269,7 +269,7 @@ TEST_F(SystemItemsWindowTest, ARefusedRaceLeavesTheRaceInHand) {
     races->setCurrentIndex(races->findText("Bellatrix Union"));
     w.cboRace_Click();
     EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItems);
-    EXPECT_EQ(w.raceInHand(), static_cast<long>(a));
+    EXPECT_EQ(w.raceInHand(), raceA());
     EXPECT_EQ(races->currentText(), shown);
     EXPECT_EQ(child<QComboBox>(w, "cboLocation")->count(), locations);
     EXPECT_EQ(child<QComboBox>(w, "cboAddSC")->count(), types);

@@ -51,11 +51,11 @@ protected:
 
 TEST_F(TransitTest, OnlyTheViewersOwnGroupWithinAQuarterOfALightSecondOfAWarpPointTransits) {
     BattleMap m;
-    m.viewRaceID = static_cast<int32_t>(a);
-    m.systemID = static_cast<int32_t>(sys);
+    m.viewRaceID = raceA();
+    m.systemID = system();
     m.LoadAllRaces();
-    m.LoadSystemGroupShips(SystemId(m.systemID));
-    MapGroup& g = *m.group(static_cast<int32_t>(grp));
+    m.LoadSystemGroupShips(m.systemID);
+    MapGroup& g = *m.group(MapGroupId(static_cast<int32_t>(grp)));
     EXPECT_EQ(transitRefusal(m, g), "There is no charted warp point in this system for Home Guard to transit");
     struct Case {
         double x;
@@ -70,16 +70,16 @@ TEST_F(TransitTest, OnlyTheViewersOwnGroupWithinAQuarterOfALightSecondOfAWarpPoi
     m.bodies.clear();
     warpPoint(m, 3000);
     EXPECT_EQ(transitRefusal(m, g), "Home Guard is 2.00 LS from WP-1: a group transits only from less than a quarter of a light second from a warp point");
-    m.viewRaceID = static_cast<int32_t>(b);
+    m.viewRaceID = raceB();
     EXPECT_EQ(transitRefusal(m, g), kNotOwnGroup);
 }
 
 TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRaceOnly) {
     BattleMap m;
-    m.viewRaceID = static_cast<int32_t>(a);
+    m.viewRaceID = raceA();
     m.LoadAllRaces();
-    m.LoadSystemGroupShips(SystemId(static_cast<int32_t>(sys)));
-    MapGroup& g = *m.group(static_cast<int32_t>(grp));
+    m.LoadSystemGroupShips(system());
+    MapGroup& g = *m.group(MapGroupId(static_cast<int32_t>(grp)));
     EXPECT_EQ(order(g), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
     EXPECT_TRUE(moveInTransitOrder(g, 2, -1));
     EXPECT_TRUE(moveInTransitOrder(g, 1, -1));
@@ -87,7 +87,7 @@ TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRa
     EXPECT_FALSE(moveInTransitOrder(g, 0, -1));
     EXPECT_FALSE(moveInTransitOrder(g, 2, 1));
     // A ship that leaves the group leaves the order; the others keep theirs.
-    g.RemoveShip(ShipId(g.item(1).ShipID));  // Alpha
+    g.RemoveShip(g.item(1).ShipID);  // Alpha
     EXPECT_EQ(order(g), (std::vector<std::string>{"Charlie", "Bravo"}));
 
     EXPECT_ANY_THROW(recordTransitOrder(playerOf(b), g, "WP-1"));

@@ -399,6 +399,19 @@ TEST_F(MonthTest, PlanetGrowthFollowsTheWorkedExamples) {
     }
 }
 
+// A moon of a type without a maximum grows to an O1 moon's and is told once the pass is over,
+// one note per moon; proper moons tell nothing.
+TEST_F(MonthTest, MoonsOfAnUnknownTypeGrowAsO1MoonsAndAreTold) {
+    for (const char* type : {"O2", "X", "Q"})
+        insert("Moon", {{"PlanetID", sys.planets[0]}, {"Name", type}, {"Type", type}, {"RaceID", race}, {"Population", 16}});
+    EXPECT_EQ(PopulationGrowth(), (std::vector<std::string>{kIncorrectMoonType, kIncorrectMoonType}));
+    EXPECT_NEAR(num("SELECT Population FROM Moon WHERE Type = 'X'"), 16, 1e-9);
+    EXPECT_NEAR(num("SELECT Population FROM Moon WHERE Type = 'O2'"), 16.4, 1e-3);
+    EXPECT_TRUE(dlg.shown.empty());
+    db().execute("DELETE FROM Moon WHERE Type <> 'O2'");
+    EXPECT_TRUE(PopulationGrowth().empty());
+}
+
 TEST_F(MonthTest, GrowthMonthsFollowTheFrequencyAndZeroMeansNever) {
     game().nGrowthFreq = 3;
     game().nGameTurn = 5;

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/action.h"
+#include "core/command.h"
 #include "core/state.h"
 #include "support/fixture.h"
 #include "universe/generation.h"
@@ -16,6 +19,7 @@ public:
     // Answers by question code, in order; a question without one is answered "Random".
     std::map<int, std::deque<OptionAnswer>> answers;
     std::deque<Answer> decisions;  // then Cancel (a roll)
+    std::deque<bool> yesNos;       // then the scripted dialogs (a window test answers there)
     std::vector<OptionQuestion> asked;
     std::vector<std::string> decided;
     int placeholderCalls = 0;
@@ -38,6 +42,13 @@ public:
         decisions.pop_front();
         return a;
     }
+    bool yesNo(const std::string& text) override {
+        decided.push_back(text);
+        if (yesNos.empty()) return dialogs().yesNo(text);
+        const bool a = yesNos.front();
+        yesNos.pop_front();
+        return a;
+    }
     void showPlaceholders(bool, const std::vector<OrbitPlaceholder>&) override { ++placeholderCalls; }
     std::vector<std::string> captions() const {
         std::vector<std::string> c;
@@ -45,6 +56,39 @@ public:
         return c;
     }
 };
+
+// The generation commands as the system window runs them, with the access the user has now (the
+// Space Master's in Space Master mode). A refused run comes back Refused with the refusal as its
+// message.
+template <class C>
+RunResult ranRun(C& cmd) {
+    const CommandResult r = run(cmd);
+    if (r.refused()) return RunResult{RunOutcome::Refused, {}, r.refusal};
+    return cmd.out;
+}
+// New System answered `controlled` and, when the generator has no chooser of its own, `fullSurvey`.
+inline RunResult newSystem(SystemGenerator& g, bool controlled = false, bool fullSurvey = false) {
+    ScriptedChooser own;
+    own.yesNos = {fullSurvey};
+    const bool lent = g.chooser == nullptr;
+    if (lent) g.chooser = &own;
+    GenerateNewSystem c{currentAccess(), &g, controlled};
+    const RunResult r = ranRun(c);
+    if (lent) g.chooser = nullptr;
+    return r;
+}
+inline RunResult explore(SystemGenerator& g, int32_t warpPointID, const std::string& destination = "Unexplored") {
+    ExploreWarpPoint c{currentAccess(), &g, WarpPointId(warpPointID), destination};
+    return ranRun(c);
+}
+inline CommandResult saveSystem(SystemGenerator& g, const std::string& name) {
+    SaveGeneratedSystem c{currentAccess(), &g, name};
+    return run(c);
+}
+inline CommandResult cancelSystem(SystemGenerator& g) {
+    CancelGeneratedSystem c{currentAccess(), &g};
+    return run(c);
+}
 
 class GenTest : public DbTest {
 protected:

@@ -33,12 +33,12 @@ private:
         auto* w = qobject_cast<ui::SystemWindowBase*>(ui::findForm(win::frmSystem1024));
         if (!w || !w->isVisible()) return;
         timer_.stop();
-        sawEmptyView = w->windowModality() == Qt::ApplicationModal && w->model().state.nSystemID == 0;
+        sawEmptyView = w->windowModality() == Qt::ApplicationModal && !w->model().state.nSystemID.real();
         w->model().gen.chooser = chooser;
         click(*w, "cmdGenerate");
         // The referee sees the generated system before saving it.
         auto* planets = child<QTableView>(*w, "grdPrimaryPlanets");
-        sawSystem = w->model().gen.nNewSystemID > 0 && child<QPushButton>(*w, "cmdSave")->isVisibleTo(w) &&
+        sawSystem = w->model().gen.nNewSystemID.real() && child<QPushButton>(*w, "cmdSave")->isVisibleTo(w) &&
                     planets->isVisibleTo(w) && !cellText(planets, 0, 0).isEmpty();
         if (closeInstead) {
             w->close();

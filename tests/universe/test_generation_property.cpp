@@ -69,31 +69,27 @@ TEST_F(GenerationPropertyTest, FiveHundredSeededSystemsStayConsistentAndCancelLe
     int runs = 0;
     while (generated < 500 && runs < 2000) {
         ++runs;
-        dlg.answers.clear();  // a run that ends early leaves its second answer unasked
         RunResult r;
         // Every third run explores an unexplored warp point of the last system shown.
         int32_t entry = 0;
-        if (runs % 3 == 0 && g.shown.SystemID != 0)
+        if (runs % 3 == 0 && g.shown.SystemID.real())
             entry = static_cast<int32_t>(count("select WarpPointID from WarpPoint where SystemID = ? and WPLink = 0 "
                                                "order by WarpPointID limit 1",
-                                               {Variant(g.shown.SystemID)}));
+                                               {g.shown.SystemID}));
         if (entry > 0) {
-            r = ExploreWarpPoint(g, entry, "Unexplored");
+            r = explore(g, entry);
         } else {
-            dlg.answers.push_back(Answer::No);
-            dlg.answers.push_back(runs % 2 ? Answer::Yes : Answer::No);
-            r = NewSystem(g);
+            r = newSystem(g, false, runs % 2 != 0);
         }
         if (r.outcome == RunOutcome::Linked) ++linked;
         if (r.outcome != RunOutcome::Generated) continue;
         ++generated;
         if (generated % 25 == 0) {
-            dlg.answers = {Answer::Yes};
-            ASSERT_TRUE(CancelGeneratedSystem(g));
-            cancelled.push_back(r.systemID);
+            ASSERT_TRUE(cancelSystem(g).done);
+            cancelled.push_back(r.systemID.value());
             continue;
         }
-        ASSERT_TRUE(SaveGeneratedSystem(g, g.plan().Name + " " + std::to_string(r.systemID)));
+        ASSERT_TRUE(saveSystem(g, g.plan().Name + " " + std::to_string(r.systemID.value())).done);
         g.shown = {r.systemID, g.plan().SystemNumber, g.plan().Xcor, g.plan().Ycor};
     }
     EXPECT_EQ(generated, 500);

@@ -57,22 +57,22 @@ TEST_F(WindowTest, WarpPointChanceWindowShowsDefaultsAndSaves) {
     {
         ui::frmWPChance w;
         EXPECT_EQ(w.windowTitle(), "Modify WP Chance");
-        EXPECT_EQ(w.starBox(8)->objectName(), "txtST_7");
-        EXPECT_EQ(w.starBox(8)->text(), "3");
-        EXPECT_EQ(w.systemBox(2)->text(), "22");
-        EXPECT_EQ(w.systemBox(1), nullptr);
+        EXPECT_EQ(w.starBox(StarTypeId(8))->objectName(), "txtST_7");
+        EXPECT_EQ(w.starBox(StarTypeId(8))->text(), "3");
+        EXPECT_EQ(w.systemBox(SystemTypeId(2))->text(), "22");
+        EXPECT_EQ(w.systemBox(SystemTypeId(1)), nullptr);
         button(w, "cmdDefault")->click();
-        EXPECT_EQ(w.starBox(1)->text(), "15");
+        EXPECT_EQ(w.starBox(StarTypeId(1))->text(), "15");
         button(w, "cmdCancel")->click();
     }
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 3);
     ui::frmWPChance w;
     button(w, "cmdDefault")->click();
-    w.systemBox(4)->setText("12 and more");
+    w.systemBox(SystemTypeId(4))->setText("12 and more");
     button(w, "cmdSave")->click();
     EXPECT_NE(w.result(), QDialog::Accepted);
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 3);
-    w.systemBox(4)->setText("12");
+    w.systemBox(SystemTypeId(4))->setText("12");
     button(w, "cmdSave")->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 15);
@@ -97,8 +97,8 @@ TEST_F(WindowTest, ControlledRunThroughTheDialogRules) {
     } chooser;
     SystemGenerator g;
     g.chooser = &chooser;
-    dlg.answers = {Answer::Yes, Answer::No};
-    RunResult r = NewSystem(g);
+    dlg.answers = {Answer::No};  // not fully surveyed
+    RunResult r = newSystem(g, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     EXPECT_EQ(g.plan().SystemNumber, 17);
     EXPECT_EQ(g.plan().stars.size(), 2u);

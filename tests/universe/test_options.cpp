@@ -125,7 +125,7 @@ TEST_F(OptionsTest, RulesDataCarriesGeneration) {
                 break;
             }
         ASSERT_NE(env, nullptr) << type;
-        if (env->AutoMCID > 0) continue;
+        if (env->AutoMCID.real()) continue;
         for (int rei = env->REIBonus + 6; rei <= env->REIBonus + 15; ++rei) {
             bool found = false;
             for (const auto& m : r.minContents) found = found || (m.MinREI <= rei && rei <= m.MaxREI);

@@ -14,7 +14,7 @@ protected:
     }
     StarTypeRow star(int rocky, int gas, int bioStart, int bioEnd, int maxOrbit) {
         StarTypeRow t;
-        t.StarTypeID = 3;
+        t.StarTypeID = StarTypeId(3);
         t.Rocky = rocky;
         t.Gas = gas;
         t.BioStart = bioStart;
@@ -43,7 +43,7 @@ TEST_F(PlanetTest, BinaryBandEmptiesOrbitsAndMakesBelts) {
     ASSERT_EQ(s.planets[3].moons.size(), 12u);
     EXPECT_EQ(s.planets[3].moons[11].Name, "Asteroid 12A");
     EXPECT_EQ(s.planets[3].moons[11].Radian, 12);
-    EXPECT_EQ(s.planets[3].moons[0].EnvValueID, 4);
+    EXPECT_EQ(s.planets[3].moons[0].EnvValueID, EnvValueId(4));
     EXPECT_EQ(s.planets[3].NumMoons, 0);
 }
 
@@ -108,33 +108,36 @@ TEST_F(PlanetTest, NativePopulationsAtTheirFloorAndCap) {
         {5, 50, 100, 0, 0, 3200},    // 5000 capped
     };
     for (const auto& c : cases) {
-        g.rules.civilizations = {{1, 10, 0, 0}, {2, 20, 2, 0}, {3, 30, 3, c.popSizeMod}, {4, 40, 4, c.popSizeMod},
-                                 {5, 100, 5, c.popSizeMod}};
+        auto civ = [](int32_t id, int32_t maxChance, int32_t race, int32_t popSizeMod) {
+            return CivilizationRow{CivilizationId(id), maxChance, RaceId(race), popSizeMod};
+        };
+        g.rules.civilizations = {civ(1, 10, 0, 0), civ(2, 20, 2, 0), civ(3, 30, 3, c.popSizeMod), civ(4, 40, 4, c.popSizeMod),
+                                 civ(5, 100, 5, c.popSizeMod)};
         g.rules.populationSizes = {{999, c.multiplier, c.addition}};
         dice::clearScript();
         dice::script({c.kind * 10, c.r2, 3});  // the third die is the tech die of kind 5
-        int32_t race = 0;
+        RaceId race;
         int64_t pop = 0;
         g.civilisation(race, pop);
         EXPECT_EQ(pop, c.expected) << "kind " << c.kind;
         if (c.kind < 5) {
-            EXPECT_EQ(race, c.kind);
+            EXPECT_EQ(race, RaceId(c.kind));
         }
     }
     // Kind 5 takes the high-tech race of its tech level: highest player level 5 + 0.
-    g.rules.highTech = {{4, 40}, {5, 50}, {999, 60}};
+    g.rules.highTech = {{4, RaceId(40)}, {5, RaceId(50)}, {999, RaceId(60)}};
     dice::clearScript();
     dice::script({50, 10, 3});
-    int32_t race = 0;
+    RaceId race;
     int64_t pop = 0;
     g.civilisation(race, pop);
-    EXPECT_EQ(race, 50);
+    EXPECT_EQ(race, RaceId(50));
     // No band for the roll: no civilisation.
-    g.rules.civilizations = {{1, 90, 0, 0}};
+    g.rules.civilizations = {{CivilizationId(1), 90, RaceId(), 0}};
     dice::clearScript();
     dice::script({95, 10});
     g.civilisation(race, pop);
-    EXPECT_EQ(race, 0);
+    EXPECT_EQ(race, RaceId());
 }
 
 PlanetPlan tPlanet(int moons) {
@@ -188,7 +191,7 @@ TEST_F(PlanetTest, TwinPlanetTakesTheMoonsPlaceAndClearsInside) {
     EXPECT_EQ(twin.Order, 1);
     EXPECT_EQ(twin.Distance, 5);
     EXPECT_EQ(twin.Radian, 3);
-    EXPECT_EQ(twin.EnvValueID, 1);
+    EXPECT_EQ(twin.EnvValueID, EnvValueId(1));
     EXPECT_EQ(twin.NumMoons, 0);
     EXPECT_EQ(twin.Name, "Twin of -1");
     EXPECT_EQ(g.plan().TPlanets, 1);
@@ -208,9 +211,10 @@ TEST_F(PlanetTest, MoonsThatFindNoFreeOrbitStopTheRunAndWriteNothing) {
     c.select(option::StarType, 3);
     c.press(option::FirstPlanet, OptionButton::AllRandom);
     g.chooser = &c;
-    dlg.answers = {Answer::Yes, Answer::No};
-    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Stopped);
-    EXPECT_TRUE(dlg.sawText(kNoMoonPlace));
+    c.yesNos = {false};
+    const RunResult r = newSystem(g, true);
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(r.message, kNoMoonPlace);
     for (const char* t : {"System", "RaceSysSurvey", "Star", "Planet", "Moon", "WarpPoint", "RaceWPSurvey"})
         EXPECT_EQ(count(std::string("select count(*) from ") + t), 0) << t;
 }
@@ -235,7 +239,7 @@ TEST_F(PlanetTest, HomePlanetOfARaceBeingCreatedIsFlaggedOnce) {
         if (!p.homePlanet) continue;
         ++homes;
         EXPECT_EQ(p.HabIndex, 7);
-        EXPECT_EQ(p.RaceID, raceID);
+        EXPECT_EQ(p.RaceID, RaceId(raceID));
         EXPECT_EQ(p.Population, 2000);
     }
     EXPECT_EQ(homes, 1);
@@ -253,7 +257,7 @@ TEST_F(PlanetTest, HomePlanetOfARaceBeingCreatedIsFlaggedOnce) {
     EXPECT_EQ(homes, 1);
     // A native race numbered 1 is never taken for the home planet.
     for (const auto& p : t.planets)
-        if (!p.homePlanet && p.RaceID == 1) {
+        if (!p.homePlanet && p.RaceID == RaceId(1)) {
             EXPECT_NE(p.Population, 2000);
         }
 }

@@ -32,7 +32,7 @@ protected:
     }
     int32_t createRaw(int32_t mode) {
         int32_t id = 0;
-        EXPECT_TRUE(runAction("cmdNext", [&] { id = CreateStandardSystem(mode, raceID); }));
+        EXPECT_TRUE(runAction("cmdNext", [&] { id = CreateStandardSystem(mode, RaceId(static_cast<int32_t>(raceID))); }));
         return id;
     }
     std::string refusal;  // what the last create() refused with

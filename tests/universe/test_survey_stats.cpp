@@ -68,7 +68,7 @@ TEST_F(SystemStatsTest, RowsCountTheRacesSlotsAndSortByIncome) {
     ASSERT_EQ(rows.size(), 2u);  // occupied-only and other races' systems are not listed
     const SystemStatsRow& a = rows[0];
     EXPECT_EQ(a.Name, "Rich");
-    EXPECT_EQ(a.SystemID, rich.id);
+    EXPECT_EQ(a.SystemID, SystemId(static_cast<int32_t>(rich.id)));
     EXPECT_EQ(a.Sector, "None");
     EXPECT_EQ(a.TypeT, 2);  // both slots of the T planet, one through amalgamation
     EXPECT_EQ(a.TypeST, 1); // an empty slot counts for the type

@@ -109,7 +109,7 @@ TEST_F(SurveyWindowsTest, SurveyBoxesFollowTheirSlidersAndAreCutToTheThreshold) 
     const long long s = db().scalar("select SystemID from RaceSysSurvey where RaceID = ? and Name = 'Alpha'", {Variant(r)}).toLong();
     db().execute("update RaceSysSurvey set RoughPoints = 150, HWPoints = 20, LastSaved = 4 where RaceID = ? and SystemID = ?",
                  {Variant(r), Variant(s)});
-    ui::frmSurveying w(static_cast<int32_t>(s));
+    ui::frmSurveying w(SystemId(static_cast<int32_t>(s)));
     auto* rough = child<QLineEdit>(w, "txtRWP");
     auto* roughSlider = child<QSlider>(w, "sldRWP");
     EXPECT_EQ(rough->text(), "150");
@@ -136,7 +136,7 @@ TEST_F(SurveyWindowsTest, SurveyingSaveAsksTheSpaceMasterForAPlayer) {
     auto rough = [&] {
         return db().scalar("select RoughPoints from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r), Variant(s)}).toLong();
     };
-    ui::frmSurveying w(static_cast<int32_t>(s));
+    ui::frmSurveying w(SystemId(static_cast<int32_t>(s)));
     child<QLineEdit>(w, "txtRWP")->setText("abc");
     click(w, "cmdSave");  // a bad figure is refused before anything is asked
     EXPECT_EQ(dlg.lastMessage(), "Please enter a whole number from 0 to 200 for Rough WP");

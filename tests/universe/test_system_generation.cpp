@@ -1,5 +1,6 @@
 #include <set>
 
+#include "core/context.h"
 #include "core/dice.h"
 #include "gen_support.h"
 
@@ -88,9 +89,9 @@ TEST_F(SystemNumberTest, ForceNewOrAOneSystemGameWritesNothingAndSaysSo) {
     addSystem(1);
     SystemGenerator g;
     g.shown.SystemNumber = 1;
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Stopped);
-    EXPECT_TRUE(dlg.sawText(kNoFreeSystemNumber));
+    const RunResult r = newSystem(g);
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(r.message, kNoFreeSystemNumber);
     EXPECT_EQ(count("select count(*) from System"), 1);
     EXPECT_FALSE(g.bGeneratingSystem);
 }
@@ -100,13 +101,13 @@ TEST_F(SystemNumberTest, NumberInUseEndsNewSystemWithItsMessage) {
     addSystem(2, 4, true, "Sol");
     SystemGenerator g;
     g.shown.SystemNumber = 1;
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::NotCreated);
-    EXPECT_TRUE(dlg.sawText("System 2 already exists. It is Sol System"));
+    RunResult r = newSystem(g);
+    EXPECT_EQ(r.outcome, RunOutcome::NotCreated);
+    EXPECT_EQ(r.message, "System 2 already exists. It is Sol System");
     db().execute("delete from RaceSysSurvey");
-    dlg.answers = {Answer::No};
-    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::NotCreated);
-    EXPECT_EQ(dlg.lastMessage(), "System already exists");
+    r = newSystem(g);
+    EXPECT_EQ(r.outcome, RunOutcome::NotCreated);
+    EXPECT_EQ(r.message, "System already exists");
     EXPECT_EQ(count("select count(*) from System"), 1);
 }
 
@@ -127,25 +128,25 @@ TEST_F(NameTest, DefaultNamesByThemeAndType) {
     for (const auto& c : cases) {
         game().bUseThemes = c.themes;
         game().bNoThemeNexi = c.noThemeNexi;
-        EXPECT_EQ(full.getSystemName(7, c.type, nullptr, true), c.fullName);
-        EXPECT_EQ(small.getSystemName(7, c.type, nullptr, true), c.smallName);
+        EXPECT_EQ(full.getSystemName(7, SystemTypeId(c.type), nullptr, true), c.fullName);
+        EXPECT_EQ(small.getSystemName(7, SystemTypeId(c.type), nullptr, true), c.smallName);
     }
     // A themed race takes its pool's names one by one; an empty pool or no race gives the number.
     game().bUseThemes = true;
     game().bNoThemeNexi = false;
     db().execute("update Race set ThemeID = 3");
-    EXPECT_EQ(full.getSystemName(7, 4, nullptr, true), "System 7");
+    EXPECT_EQ(full.getSystemName(7, SystemTypeId(4), nullptr, true), "System 7");
     insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Vega"}});
     insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Rigel"}});
     std::optional<std::string> pool;
-    EXPECT_EQ(full.getSystemName(7, 2, &pool, false), "Vega");  // a nexus takes a theme name too
+    EXPECT_EQ(full.getSystemName(7, SystemTypeId(2), &pool, false), "Vega");  // a nexus takes a theme name too
     EXPECT_EQ(pool, "Vega");
     EXPECT_EQ(count("select count(*) from RaceSystemName"), 2);
-    EXPECT_EQ(full.getSystemName(7, 4, nullptr, true), "Vega");
-    EXPECT_EQ(full.getSystemName(8, 4, nullptr, true), "Rigel");
+    EXPECT_EQ(full.getSystemName(7, SystemTypeId(4), nullptr, true), "Vega");
+    EXPECT_EQ(full.getSystemName(8, SystemTypeId(4), nullptr, true), "Rigel");
     EXPECT_EQ(count("select count(*) from RaceSystemName"), 0);
     logon().nDefaultRaceID = RaceId(999);
-    EXPECT_EQ(full.getSystemName(9, 4, nullptr, true), "System 9");
+    EXPECT_EQ(full.getSystemName(9, SystemTypeId(4), nullptr, true), "System 9");
 }
 
 class WarpPointTest : public GenTest {};
@@ -171,26 +172,28 @@ TEST_F(WarpPointTest, RadiansKeepClearOfTheCompanion) {
 }
 
 // A New System run from Space Master mode, random, answered Yes or No to the full survey.
-RunResult newRandomSystem(SystemGenerator& g, ScriptedDialogs& dlg, bool fullSurvey) {
-    dlg.answers.push_back(Answer::No);
-    dlg.answers.push_back(fullSurvey ? Answer::Yes : Answer::No);
-    return NewSystem(g);
+RunResult newRandomSystem(SystemGenerator& g, ScriptedChooser& c, bool fullSurvey) {
+    g.chooser = &c;
+    c.yesNos.push_back(fullSurvey);
+    return newSystem(g);
 }
 
 TEST_F(WarpPointTest, FullSurveyGivesSurveyValuesAndChartedWarpPoints) {
     for (bool full : {true, false}) {
         SystemGenerator g;
-        g.shown = {0, 0, 100, 200};
+        ScriptedChooser c;
+        g.shown = {SystemId(), 0, 100, 200};
         RunResult r;
         // Black holes have no warp points to chart; roll until the system has some.
         do {
-            r = newRandomSystem(g, dlg, full);
+            r = newRandomSystem(g, c, full);
             ASSERT_EQ(r.outcome, RunOutcome::Generated);
+            EXPECT_EQ(c.decided, std::vector<std::string>{kFullSurveyQuestion});
+            c.decided.clear();
             if (!g.plan().warpPoints.empty()) break;
-            dlg.answers.push_back(Answer::Yes);
-            ASSERT_TRUE(CancelGeneratedSystem(g));
+            ASSERT_TRUE(cancelSystem(g).done);
         } while (true);
-        auto s = db().openRecordset("select * from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)});
+        auto s = db().openRecordset("select * from RaceSysSurvey where SystemID = ?", {r.systemID});
         EXPECT_EQ(s["Probe"].toLong(), 1);
         EXPECT_EQ(s["RoughPoints"].toLong(), full ? 200 : 0);
         EXPECT_EQ(s["DetailedPoints"].toLong(), full ? 200 : 0);
@@ -208,7 +211,7 @@ TEST_F(WarpPointTest, FullSurveyGivesSurveyValuesAndChartedWarpPoints) {
         EXPECT_EQ(s["ControlRaceID"].toLong(), raceID);
         EXPECT_EQ(count("select count(*) from RaceWPSurvey s join WarpPoint w on w.WarpPointID = s.WarpPointID "
                         "where w.SystemID = ? and s.Charted = ? and s.Explored = 0 and s.RaceID = ?",
-                        {Variant(r.systemID), Variant(full ? 1 : 0), Variant(raceID)}),
+                        {r.systemID, Variant(full ? 1 : 0), Variant(raceID)}),
                   static_cast<int64_t>(g.plan().warpPoints.size()));
         EXPECT_EQ(g.nWPSurveyLevel, full ? 2 : 0);
         EXPECT_EQ(g.bHWSurveyed, full);
@@ -228,8 +231,8 @@ TEST_F(WarpPointTest, ControlledRunAsksInOrderAndAllRandomEndsTheQuestions) {
     c.press(option::WarpPointType, OptionButton::AllRandom);
     SystemGenerator g;
     g.chooser = &c;
-    dlg.answers = {Answer::Yes, Answer::No};
-    RunResult r = NewSystem(g);
+    c.yesNos = {false};
+    RunResult r = newSystem(g, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     auto captions = c.captions();
     std::vector<std::string> expected = {"Select system number",
@@ -248,8 +251,8 @@ TEST_F(WarpPointTest, ControlledRunAsksInOrderAndAllRandomEndsTheQuestions) {
     EXPECT_EQ(g.plan().warpPoints[0].Radian, 4);
     EXPECT_EQ(g.plan().warpPoints[0].Distance, 33);
     EXPECT_FALSE(g.bManualGeneration);
-    EXPECT_EQ(count("select SystemTypeID from System where SystemID = ?", {Variant(r.systemID)}), 4);
-    EXPECT_EQ(count("select StarTypeID from Star where SystemID = ?", {Variant(r.systemID)}), 3);
+    EXPECT_EQ(count("select SystemTypeID from System where SystemID = ?", {r.systemID}), 4);
+    EXPECT_EQ(count("select StarTypeID from Star where SystemID = ?", {r.systemID}), 3);
 }
 
 TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
@@ -263,15 +266,15 @@ TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
     c.press(option::FirstPlanet, OptionButton::AllRandom);
     SystemGenerator g;
     g.chooser = &c;
-    dlg.answers = {Answer::Yes, Answer::No};
-    ASSERT_EQ(NewSystem(g).outcome, RunOutcome::Generated);
+    c.yesNos = {false};
+    ASSERT_EQ(newSystem(g, true).outcome, RunOutcome::Generated);
     std::vector<std::string> expected = {"Select system number",         "Select system type",
                                          "Select first star type",       "Select second star type",
                                          "Select distance of companion", "Select radian of companion",
                                          "Select distance of first planet", "Select distance of first planet"};
     EXPECT_EQ(c.captions(), expected);
     ASSERT_EQ(g.plan().stars.size(), 2u);
-    EXPECT_EQ(g.plan().stars[0].StarTypeID, 3);  // the heavier yellow star is the primary
+    EXPECT_EQ(g.plan().stars[0].StarTypeID, StarTypeId(3));  // the heavier yellow star is the primary
     EXPECT_EQ(g.plan().stars[1].CompanionDist, 200);
     EXPECT_EQ(g.plan().stars[1].CompanionRad, 6);
     for (const auto& w : g.plan().warpPoints) EXPECT_TRUE(radianClearOfCompanion(w.Radian, 6)) << w.Radian;
@@ -281,22 +284,27 @@ TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
         }
 }
 
-TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsThePassword) {
+TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsTheSpaceMastersAccess) {
     logon().bSM = false;
     SystemGenerator g;
-    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Refused);
-    EXPECT_TRUE(dlg.sawText(kNotAllowedToGenerate));
-    EXPECT_EQ(ExploreWarpPoint(g, 1, "Unexplored").outcome, RunOutcome::Refused);
-    EXPECT_TRUE(dlg.sawText(kNotClearedToExplore));
+    RunResult r = newSystem(g);  // the race's player
+    EXPECT_EQ(r.outcome, RunOutcome::Refused);
+    EXPECT_EQ(r.message, kNotAllowedToGenerate);
+    r = explore(g, 1);
+    EXPECT_EQ(r.outcome, RunOutcome::Refused);
+    EXPECT_EQ(r.message, kRefereeOnly);
     EXPECT_EQ(count("select count(*) from System"), 0);
-    // The race window's home-system run asks neither password nor question and is controlled.
+    EXPECT_FALSE(homeSystemRun());
+    // The race window's home-system run needs no Space Master and is controlled, asked or not.
     windowValues().bNewRaceHomeSystem = true;
+    EXPECT_TRUE(homeSystemRun());
     ScriptedChooser c;
     c.press(option::SystemNumber, OptionButton::AllRandom);
+    c.yesNos = {false};  // full survey
     g.chooser = &c;
-    dlg.answers = {Answer::No};  // full survey
-    EXPECT_EQ(NewSystem(g).outcome, RunOutcome::Generated);
+    EXPECT_EQ(newSystem(g, false).outcome, RunOutcome::Generated);
     EXPECT_EQ(c.asked.size(), 1u);
+    EXPECT_TRUE(dlg.shown.empty());
 }
 
 class SaveCancelTest : public GenTest {};
@@ -304,21 +312,22 @@ class SaveCancelTest : public GenTest {};
 TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
     addSystem(40, 4, true, "Alpha");
     SystemGenerator g;
-    RunResult r = newRandomSystem(g, dlg, false);
+    ScriptedChooser c;
+    RunResult r = newRandomSystem(g, c, false);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    EXPECT_FALSE(SaveGeneratedSystem(g, ""));
-    EXPECT_EQ(dlg.lastMessage(), kEnterSystemName);
-    EXPECT_FALSE(SaveGeneratedSystem(g, "aLPHA"));
-    EXPECT_EQ(dlg.lastMessage(), kSystemNameExists);
+    EXPECT_EQ(saveSystem(g, "").refusal, kEnterSystemName);
+    EXPECT_EQ(saveSystem(g, "aLPHA").refusal, kSystemNameExists);
     EXPECT_TRUE(g.bGeneratingSystem);
     // The proposed name is the run's own and saves.
-    EXPECT_TRUE(SaveGeneratedSystem(g, g.plan().Name));
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)}).toText(),
+    EXPECT_TRUE(saveSystem(g, g.plan().Name).done);
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {r.systemID}).toText(),
               g.plan().Name);
     EXPECT_FALSE(g.bGeneratingSystem);
-    // With the run over, Cancel has nothing to throw away: the saved system stays.
-    EXPECT_FALSE(CancelGeneratedSystem(g));
-    EXPECT_EQ(count("select count(*) from System where SystemID = ?", {Variant(r.systemID)}), 1);
+    // With the run over, Save and Cancel have nothing to do and nothing to say: the saved system stays.
+    const CommandResult again = saveSystem(g, "Other"), cancel = cancelSystem(g);
+    EXPECT_FALSE(again.done || again.refused() || cancel.done || cancel.refused());
+    EXPECT_EQ(count("select count(*) from System where SystemID = ?", {r.systemID}), 1);
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {r.systemID}).toText(), g.plan().Name);
 }
 
 TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
@@ -326,16 +335,17 @@ TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
     windowValues().bNewRaceHomeSystem = true;
     ScriptedChooser c;
     c.press(option::SystemNumber, OptionButton::AllRandom);
+    c.yesNos = {false};
     g.chooser = &c;
-    dlg.answers = {Answer::No};
-    RunResult r = NewSystem(g);
+    RunResult r = newSystem(g);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    EXPECT_TRUE(SaveGeneratedSystem(g, "O'Neil's Home", true));
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)}).toText(),
+    SaveGeneratedSystem save{currentAccess(), &g, "O'Neil's Home", true};
+    EXPECT_TRUE(run(save).done);
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {r.systemID}).toText(),
               "O'Neil's Home");
-    EXPECT_TRUE(dlg.sawText(kHomeSystemReminder));
-    EXPECT_EQ(dlg.last()->title, "Race Wizard Home System Creation Complete");
-    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(raceID)}), r.systemID);
+    EXPECT_EQ(save.reminder, kHomeSystemReminder);
+    EXPECT_TRUE(save.wizardHomeSet);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(raceID)}), r.systemID.value());
     EXPECT_EQ(g.nNewSystemID, r.systemID);
 }
 
@@ -363,24 +373,20 @@ TEST_F(SaveCancelTest, CancelRemovesTheWholeSystemUnlinksAndReturnsTheName) {
     const int32_t from = addSystem(1);
     const int32_t entry = addWarpPoint(from);
     SystemGenerator g;
-    g.shown = {from, 1, 0, 0};
-    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    g.shown = {SystemId(from), 1, 0, 0};
+    RunResult r = explore(g, entry);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     EXPECT_EQ(g.plan().Name, "Vega");
     EXPECT_EQ(count("select count(*) from RaceSystemName"), 0);
     const int32_t back = static_cast<int32_t>(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}));
     EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(back)}), entry);
-    EXPECT_GT(rowsOf(*this, db(), r.systemID), 0);
+    EXPECT_GT(rowsOf(*this, db(), r.systemID.value()), 0);
 
-    dlg.answers = {Answer::No};
-    EXPECT_FALSE(CancelGeneratedSystem(g));
-    EXPECT_GT(rowsOf(*this, db(), r.systemID), 0);
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(CancelGeneratedSystem(g));
-    EXPECT_EQ(rowsOf(*this, db(), r.systemID), 0);
+    EXPECT_TRUE(cancelSystem(g).done);
+    EXPECT_EQ(rowsOf(*this, db(), r.systemID.value()), 0);
     EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}), 0);
     EXPECT_EQ(count("select count(*) from RaceSystemName where RaceSystemName = 'Vega'"), 1);
-    EXPECT_EQ(g.nNewSystemID, 0);
+    EXPECT_FALSE(g.nNewSystemID);
     EXPECT_FALSE(g.bGeneratingSystem);
     // Nothing of any other system went.
     EXPECT_EQ(count("select count(*) from System"), 1);
@@ -394,14 +400,14 @@ TEST_F(ExploreTest, IntoANewSystemLinksBothEndsAndChartsOnlyTheWayBack) {
     const int32_t entry = addWarpPoint(from);
     db().execute("update RaceSysSurvey set SectorID = 7 where SystemID = ?", {Variant(from)});
     SystemGenerator g;
-    g.shown = {from, 1, 1000, 2000};
-    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    g.shown = {SystemId(from), 1, 1000, 2000};
+    RunResult r = explore(g, entry);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     EXPECT_EQ(g.nGenerationMode, 2);
     auto wps = db().openRecordset("select w.WarpPointID, w.WPLink, s.Charted, s.Explored from WarpPoint w join "
                                   "RaceWPSurvey s on s.WarpPointID = w.WarpPointID where w.SystemID = ? order by "
                                   "w.WarpPointID",
-                                  {Variant(r.systemID)}, RecordsetType::Snapshot);
+                                  {r.systemID}, RecordsetType::Snapshot);
     ASSERT_FALSE(wps.eof());
     EXPECT_EQ(wps["WPLink"].toLong(), entry);
     EXPECT_EQ(wps["Charted"].toLong(), 1);
@@ -412,16 +418,15 @@ TEST_F(ExploreTest, IntoANewSystemLinksBothEndsAndChartsOnlyTheWayBack) {
         EXPECT_EQ(wps["Charted"].toLong(), 0);
     }
     EXPECT_EQ(count("select Explored from RaceWPSurvey where WarpPointID = ?", {Variant(entry)}), 1);
-    auto s = db().openRecordset("select * from RaceSysSurvey where SystemID = ?", {Variant(r.systemID)});
+    auto s = db().openRecordset("select * from RaceSysSurvey where SystemID = ?", {r.systemID});
     EXPECT_EQ(s["SectorID"].toLong(), 7);
     EXPECT_EQ(s["Probe"].toLong(), 0);
     EXPECT_EQ(s["Xcor"].toLong(), 1350);
-    EXPECT_EQ(g.nNewSectorID, 0);
+    EXPECT_FALSE(g.nNewSectorID);
     // The sector does not leak into the next New System.
-    dlg.answers = {Answer::No, Answer::No};
-    RunResult next = NewSystem(g);
+    RunResult next = newSystem(g);
     ASSERT_EQ(next.outcome, RunOutcome::Generated);
-    EXPECT_EQ(count("select SectorID from RaceSysSurvey where SystemID = ?", {Variant(next.systemID)}), 0);
+    EXPECT_EQ(count("select SectorID from RaceSysSurvey where SystemID = ?", {next.systemID}), 0);
 }
 
 TEST_F(ExploreTest, IntoAnExistingSystemTakesItsFreeWarpPointOrAddsOne) {
@@ -433,10 +438,10 @@ TEST_F(ExploreTest, IntoAnExistingSystemTakesItsFreeWarpPointOrAddsOne) {
     const int32_t freeWP = addWarpPoint(far, 0, false, 20, 5);
     db().execute("delete from RaceWPSurvey where WarpPointID in (?, ?)", {Variant(linked), Variant(freeWP)});
     SystemGenerator g;
-    g.shown = {from, 1, 0, 0};
-    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    g.shown = {SystemId(from), 1, 0, 0};
+    RunResult r = explore(g, entry);
     ASSERT_EQ(r.outcome, RunOutcome::Linked);
-    EXPECT_EQ(r.systemID, far);
+    EXPECT_EQ(r.systemID, SystemId(far));
     EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry)}), freeWP);
     EXPECT_EQ(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(freeWP)}), entry);
     EXPECT_EQ(count("select count(*) from WarpPoint where SystemID = ?", {Variant(far)}), 2);
@@ -449,7 +454,7 @@ TEST_F(ExploreTest, IntoAnExistingSystemTakesItsFreeWarpPointOrAddsOne) {
     const int32_t other = static_cast<int32_t>(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Others"}}));
     insert("RaceSysSurvey", {{"RaceID", other}, {"SystemID", far}, {"Name", "Theirs"}});
     const int32_t entry2 = addWarpPoint(from, 0, true, 30, 7);
-    r = ExploreWarpPoint(g, entry2, "Unexplored");
+    r = explore(g, entry2);
     ASSERT_EQ(r.outcome, RunOutcome::Linked);
     const int32_t added = static_cast<int32_t>(count("select WPLink from WarpPoint where WarpPointID = ?", {Variant(entry2)}));
     EXPECT_EQ(count("select SystemID from WarpPoint where WarpPointID = ?", {Variant(added)}), far);
@@ -470,10 +475,11 @@ TEST_F(ExploreTest, AnAlreadyLinkedWarpPointTeachesTheFarSide) {
     const int32_t entry = addWarpPoint(from, farWP);
     db().execute("update WarpPoint set WPLink = ? where WarpPointID = ?", {Variant(entry), Variant(farWP)});
     SystemGenerator g;
-    g.shown = {from, 1, 1000, 2000};
-    RunResult r = ExploreWarpPoint(g, entry, "Unexplored");
+    g.shown = {SystemId(from), 1, 1000, 2000};
+    RunResult r = explore(g, entry);
     ASSERT_EQ(r.outcome, RunOutcome::Linked);
-    EXPECT_EQ(r.systemID, far);
+    EXPECT_EQ(r.systemID, SystemId(far));
+    EXPECT_EQ(r.message, "");
     auto s = db().openRecordset("select * from RaceSysSurvey where RaceID = ? and SystemID = ?",
                                 {Variant(raceID), Variant(far)});
     ASSERT_FALSE(s.eof());
@@ -490,15 +496,24 @@ TEST_F(ExploreTest, PlainRefusalsWriteNothing) {
     const int32_t from = addSystem(1);
     const int32_t hole = addWarpPoint(from, -1);
     SystemGenerator g;
-    g.shown = {from, 1, 0, 0};
-    EXPECT_EQ(ExploreWarpPoint(g, hole, "Black Hole").outcome, RunOutcome::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kAlreadyExplored);
-    EXPECT_EQ(ExploreWarpPoint(g, hole, "unexplored").outcome, RunOutcome::Refused);
-    EXPECT_EQ(ExploreWarpPoint(g, hole, "Unexplored").outcome, RunOutcome::Refused);
-    EXPECT_EQ(dlg.lastMessage(), kBlackHoleWarpPoint);
+    g.shown = {SystemId(from), 1, 0, 0};
     const int32_t dangling = addWarpPoint(from, 4242);
-    EXPECT_EQ(ExploreWarpPoint(g, dangling, "Unexplored").outcome, RunOutcome::Refused);
-    EXPECT_TRUE(dlg.sawText("Error in cmdExplore. Notify "));
+    struct Case {
+        int32_t warpPoint;
+        const char* destination;
+        std::string refusal;
+    } cases[] = {
+        {hole, "Black Hole", kAlreadyExplored},
+        {hole, "unexplored", kAlreadyExplored},
+        {hole, "Unexplored", kBlackHoleWarpPoint},
+        {dangling, "Unexplored", "Error in cmdExplore. Notify " + ctx().settings.contactAddress},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = explore(g, c.warpPoint, c.destination);
+        EXPECT_EQ(r.outcome, RunOutcome::Refused) << c.destination;
+        EXPECT_EQ(r.message, c.refusal) << c.destination;
+    }
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(count("select count(*) from System"), 1);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 1);
 }

@@ -1,5 +1,8 @@
 // Editing a system: populations, growth switches, asteroid colonies, depopulating, renaming,
 // deleting a system, and the planet and moon edits.
+#include <functional>
+
+#include "core/action.h"
 #include "core/changes.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -7,6 +10,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "row/Moon.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/systemedit.h"
@@ -59,6 +63,26 @@ protected:
                t("select group_concat(PlanetName) from PlanetName where PlanetID = ?", {Variant(id)});
     }
     void notSM() { logon().bSM = false; }
+    // The windows' side of each edit: it asks (the scripted dialogs answer), builds the command
+    // and runs it with the access the window holds.
+    static BodyKey planetKey(int32_t p) { return BodyKey::ofPlanet(PlanetId(p)); }
+    static BodyKey moonKey(int32_t m) { return BodyKey::ofMoon(MoonId(m)); }
+    PopulationSave savePop(BodyKey body, const PopulationEntry& e) {
+        return ui::savePopulationInteractive(currentAccess(), logon().nDefaultRaceID, body, e);
+    }
+    bool growth(BodyKey body, int slot, bool on) { return ui::setGrowthSwitchInteractive(body, slot, on); }
+    bool colonies(int32_t beltID, std::function<std::optional<AstColonyCounts>()> ask) {
+        if (!ask) ask = [] { return std::optional<AstColonyCounts>(); };
+        return ui::createAsteroidColoniesInteractive(nullptr, currentAccess(), logon().nDefaultRaceID, PlanetId(beltID), ask);
+    }
+    bool rename(SystemId systemID, const std::string& name) {
+        return ui::saveSystemNameInteractive(nullptr, currentAccess(), logon().nDefaultRaceID, systemID, QString::fromStdString(name));
+    }
+    ui::EditResult savePlanet(int32_t p, const PlanetEntry& e) { return ui::savePlanetInteractive(currentAccess(), PlanetId(p), e); }
+    ui::EditResult deletePlanet(int32_t p) { return ui::deletePlanetInteractive(currentAccess(), PlanetId(p)); }
+    ui::EditResult addMoon(int32_t p, const MoonEntry& e) { return ui::addMoonInteractive(currentAccess(), PlanetId(p), e); }
+    ui::EditResult saveMoon(int32_t m, const MoonEntry& e) { return ui::saveMoonInteractive(currentAccess(), MoonId(m), e); }
+    ui::EditResult deleteMoon(int32_t m) { return ui::deleteMoonInteractive(currentAccess(), MoonId(m)); }
 
     long long g = 0, a = 0, b = 0;
     BuiltSystem sys;
@@ -67,7 +91,7 @@ protected:
 
 PopulationEntry entry(const std::string& name, long long r1, const std::string& pop1, const std::string& iu1,
                       long long r2 = 0, const std::string& pop2 = "0", const std::string& iu2 = "0") {
-    return {name, static_cast<int32_t>(r1), static_cast<int32_t>(r2), pop1, pop2, iu1, iu2, false, std::nullopt};
+    return {name, RaceId(static_cast<int32_t>(r1)), RaceId(static_cast<int32_t>(r2)), pop1, pop2, iu1, iu2, false, std::nullopt};
 }
 
 // ---- Save Planet -------------------------------------------------------------------------------------
@@ -75,7 +99,7 @@ PopulationEntry entry(const std::string& name, long long r1, const std::string& 
 TEST_F(SystemEditTest, IdenticalRacesAreRefusedBeforeAnyPassword) {
     notSM();
     const auto before = planetRow(terra);
-    EXPECT_FALSE(SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "100", "10", a, "5", "0")).saved);
+    EXPECT_FALSE(savePop(planetKey(terra), entry("Terra", a, "100", "10", a, "5", "0")).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Race One and Race Two cannot be identical"});
     EXPECT_FALSE(dlg.sawText("Enter SM Password"));
     for (const auto& s : dlg.shown) EXPECT_NE(s.kind, "password");
@@ -97,7 +121,7 @@ TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
     const auto before = planetRow(terra);
     for (const auto& c : cases) {
         dlg.clear();
-        EXPECT_FALSE(SavePopulation(kPrimaryPlanet, terra, c.e).saved) << c.msg;
+        EXPECT_FALSE(savePop(planetKey(terra), c.e).saved) << c.msg;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
     }
     EXPECT_EQ(planetRow(terra), before);
@@ -109,34 +133,34 @@ TEST_F(SystemEditTest, APopulationChangeOutsideSpaceMasterModeNeedsThePassword) 
     for (auto typed : {std::deque<std::string>{}, std::deque<std::string>{"wrong"}}) {
         dlg.clear();
         dlg.passwords = typed;
-        EXPECT_FALSE(SavePopulation(kPrimaryPlanet, terra, entry("New Terra", a, "100", "0")).saved);
+        EXPECT_FALSE(savePop(planetKey(terra), entry("New Terra", a, "100", "0")).saved);
         EXPECT_TRUE(dlg.sawText("You are not cleared to update Planet Information - Sorry"));
         EXPECT_EQ(planetRow(terra), before);  // not even the name
     }
     // A change of the second population or an IU alone is a change too.
     dlg.clear();
-    EXPECT_FALSE(SavePopulation(kPrimaryPlanet, terra, entry("Terra", 0, "0", "0", b, "10", "0")).saved);
+    EXPECT_FALSE(savePop(planetKey(terra), entry("Terra", 0, "0", "0", b, "10", "0")).saved);
     EXPECT_TRUE(dlg.sawText("You are not cleared"));
     // The name alone needs no password.
     dlg.clear();
-    EXPECT_TRUE(SavePopulation(kPrimaryPlanet, terra, entry("New Terra", 0, "0", "0")).saved);
+    EXPECT_TRUE(savePop(planetKey(terra), entry("New Terra", 0, "0", "0")).saved);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(t("select PlanetName from PlanetName where RaceID = ? and PlanetID = ?", {Variant(a), Variant(terra)}),
               "New Terra");
     // The right password serves the one save and leaves Space Master mode off.
     dlg.passwords = {"master"};
-    EXPECT_TRUE(SavePopulation(kPrimaryPlanet, terra, entry("New Terra", a, "100", "0")).saved);
+    EXPECT_TRUE(savePop(planetKey(terra), entry("New Terra", a, "100", "0")).saved);
     EXPECT_EQ(v("select Population from Planet where PlanetID = ?", {Variant(terra)}), 100);
     EXPECT_FALSE(logon().bSM);
     dlg.clear();
-    SavePopulation(kPrimaryPlanet, 0, entry("x", a, "5", "0"));
+    savePop(BodyKey{}, entry("x", a, "5", "0"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No planet selected"});
 }
 
 TEST_F(SystemEditTest, IUIsCappedAtHalfThePopulationAndSlotsAreWrittenOrEmptied) {
     db().execute("update Planet set OccupyingRaceID2 = ?, RaceID2 = ?, Population2 = 40, IU2 = 8 where PlanetID = ?",
                  {Variant(b), Variant(b), Variant(terra)});
-    const PopulationSave r = SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "25", "20", b, "0", "8"));
+    const PopulationSave r = savePop(planetKey(terra), entry("Terra", a, "25", "20", b, "0", "8"));
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(r.iu1, "12");
     EXPECT_EQ(v("select IU from Planet where PlanetID = ?", {Variant(terra)}), 12);
@@ -145,9 +169,9 @@ TEST_F(SystemEditTest, IUIsCappedAtHalfThePopulationAndSlotsAreWrittenOrEmptied)
                 {Variant(terra)}), 0);
     EXPECT_EQ(r.raceCell, "Aster");
     EXPECT_EQ(r.popCell, "25");
-    const PopulationSave r2 = SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "250", "12", b, "3", "0"));
+    const PopulationSave r2 = savePop(planetKey(terra), entry("Terra", a, "250", "12", b, "3", "0"));
     EXPECT_EQ(r2.popCell, "250*");
-    const PopulationSave r3 = SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "0", "0", b, "3", "0"));
+    const PopulationSave r3 = savePop(planetKey(terra), entry("Terra", a, "0", "0", b, "3", "0"));
     EXPECT_EQ(r3.raceCell, "-");
 }
 
@@ -159,7 +183,7 @@ TEST_F(SystemEditTest, APanelWithoutIUBoxesAsksBeforeAPopulationCutsTheIU) {
     PopulationEntry e = entry("Io", a, "40", "10", b, "20", "12");
     e.askIULoss = true;
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(SavePopulation(kMoonBody, io, e).saved);
+    EXPECT_FALSE(savePop(moonKey(io), e).saved);
     ASSERT_NE(dlg.last(), nullptr);
     EXPECT_EQ(dlg.last()->text,
               "Setting the second population to 20 will reduce the IU from 12 to 10\r\n\r\nNo credit will be given "
@@ -168,13 +192,13 @@ TEST_F(SystemEditTest, APanelWithoutIUBoxesAsksBeforeAPopulationCutsTheIU) {
     EXPECT_EQ(n("select Population2 + IU2 from Moon where MoonID = ?", {Variant(io)}), 42);
     EXPECT_EQ(n("select count(*) from MoonName where MoonID = ?", {Variant(io)}), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(SavePopulation(kMoonBody, io, e).saved);
+    EXPECT_TRUE(savePop(moonKey(io), e).saved);
     EXPECT_EQ(n("select IU2 from Moon where MoonID = ?", {Variant(io)}), 10);
     // With IU boxes the capped box is what the user sees: nothing is asked.
     const size_t shown = dlg.shown.size();
     e.askIULoss = false;
     e.pop1 = "10";
-    EXPECT_TRUE(SavePopulation(kMoonBody, io, e).saved);
+    EXPECT_TRUE(savePop(moonKey(io), e).saved);
     EXPECT_EQ(dlg.shown.size(), shown);
     EXPECT_EQ(n("select IU from Moon where MoonID = ?", {Variant(io)}), 5);
 }
@@ -190,38 +214,38 @@ TEST_F(SystemEditTest, IURisesAfterTurnZeroAreBookedAtThirtyEach) {
     windowFlags().bEconomicsOpen = true;
     db().execute("update Planet set RaceID = ?, Population = 100, IU = 10 where PlanetID = ?", {Variant(a), Variant(terra)});
     game().nGameTurn = 0;
-    SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "100", "11"));
+    savePop(planetKey(terra), entry("Terra", a, "100", "11"));
     EXPECT_EQ(industry(a), 100);
     EXPECT_EQ(refreshed, 0);
     game().nGameTurn = 3;
-    SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "100", "13"));
+    savePop(planetKey(terra), entry("Terra", a, "100", "13"));
     EXPECT_EQ(industry(a), 160);
-    SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "100", "11"));
+    savePop(planetKey(terra), entry("Terra", a, "100", "11"));
     EXPECT_EQ(industry(a), 100);
     EXPECT_EQ(refreshed, 2);
     // A race still in its starting month is not charged; handing the slot over with the same IU
     // books nothing.
-    SavePopulation(kPrimaryPlanet, terra, entry("Terra", b, "100", "15"));
+    savePop(planetKey(terra), entry("Terra", b, "100", "15"));
     EXPECT_EQ(industry(b), 100);
-    SavePopulation(kPrimaryPlanet, terra, entry("Terra", a, "100", "15"));
+    savePop(planetKey(terra), entry("Terra", a, "100", "15"));
     EXPECT_EQ(industry(a), 100);
     // Emptying a slot with IU books nothing.
-    SavePopulation(kPrimaryPlanet, terra, entry("Terra", 0, "0", "0"));
+    savePop(planetKey(terra), entry("Terra", 0, "0", "0"));
     EXPECT_EQ(industry(a), 100);
 }
 
 TEST_F(SystemEditTest, PlacementRulesRefuseWithoutKeepingTheName) {
     const auto before = planetRow(jove);
-    EXPECT_FALSE(SavePopulation(kPrimaryPlanet, jove, entry("Big Jove", a, "50", "0")).saved);
+    EXPECT_FALSE(savePop(planetKey(jove), entry("Big Jove", a, "50", "0")).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Populations may not be placed on Gas Giants. This planet does "
                                                        "have 3 moons which may be used for colonization"});
     EXPECT_EQ(planetRow(jove), before);
     dlg.clear();
-    EXPECT_FALSE(SavePopulation(kPrimaryPlanet, belt, entry("Belt", a, "5", "0")).saved);
+    EXPECT_FALSE(savePop(planetKey(belt), entry("Belt", a, "5", "0")).saved);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Populations may only be updated for individual asteroids"});
     // Without a population change only the name is stored, with no message.
     dlg.clear();
-    EXPECT_TRUE(SavePopulation(kPrimaryPlanet, jove, entry("Big Jove", 0, "0", "0")).saved);
+    EXPECT_TRUE(savePop(planetKey(jove), entry("Big Jove", 0, "0", "0")).saved);
     EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(t("select PlanetName from PlanetName where PlanetID = ?", {Variant(jove)}), "Big Jove");
 }
@@ -229,7 +253,7 @@ TEST_F(SystemEditTest, PlacementRulesRefuseWithoutKeepingTheName) {
 TEST_F(SystemEditTest, AnUnprobedPanelKeepsTheStoredSlots) {
     db().execute("update Planet set RaceID = ?, Population = 80, IU = 20 where PlanetID = ?", {Variant(b), Variant(terra)});
     notSM();
-    const PopulationSave r = SavePopulation(kPrimaryPlanet, terra, {"Seen", 0, 0, "?", "?", "?", "?", false, std::nullopt});
+    const PopulationSave r = savePop(planetKey(terra), {"Seen", {}, {}, "?", "?", "?", "?", false, std::nullopt});
     EXPECT_TRUE(r.saved);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(n("select RaceID from Planet where PlanetID = ?", {Variant(terra)}), b);
@@ -241,7 +265,7 @@ TEST_F(SystemEditTest, AMoonSaveWritesTheMoonOnly) {
     // A moon whose id equals a planet's id.
     const int32_t m = moon(jove, {{"MoonID", terra}, {"Name", "Io"}, {"Type", "O2"}});
     const auto planetBefore = planetRow(terra);
-    EXPECT_TRUE(SavePopulation(kMoonBody, m, entry("Io", a, "30", "20")).saved);
+    EXPECT_TRUE(savePop(moonKey(m), entry("Io", a, "30", "20")).saved);
     EXPECT_EQ(v("select Population from Moon where MoonID = ?", {Variant(m)}), 30);
     EXPECT_EQ(v("select IU from Moon where MoonID = ?", {Variant(m)}), 15);
     EXPECT_EQ(t("select MoonName from MoonName where MoonID = ?", {Variant(m)}), "Io");
@@ -250,20 +274,107 @@ TEST_F(SystemEditTest, AMoonSaveWritesTheMoonOnly) {
 
 TEST_F(SystemEditTest, GrowthSwitchesWriteTheChosenBodyWithTheRight) {
     const int32_t m = moon(jove, {{"MoonID", terra}});
-    EXPECT_TRUE(SetGrowthSwitch(kMoonBody, m, 2, true));
+    EXPECT_TRUE(growth(moonKey(m), 2, true));
     EXPECT_EQ(n("select MRGrowth2 from Moon where MoonID = ?", {Variant(m)}), 1);
     EXPECT_EQ(n("select MRGrowth2 from Planet where PlanetID = ?", {Variant(terra)}), 0);
-    EXPECT_TRUE(SetGrowthSwitch(kCompanionPlanet, terra, 1, true));
+    EXPECT_TRUE(growth(planetKey(terra), 1, true));
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
-    EXPECT_FALSE(SetGrowthSwitch(kPrimaryPlanet, 0, 1, true));
+    EXPECT_FALSE(growth(BodyKey{}, 1, true));
     notSM();
-    EXPECT_FALSE(SetGrowthSwitch(kPrimaryPlanet, terra, 1, false));
+    EXPECT_FALSE(growth(planetKey(terra), 1, false));
     EXPECT_TRUE(dlg.sawText("You are not cleared to update Planet Information - Sorry"));
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
     const long long machine = build::race(db(), g).govType(28).insert();
     EXPECT_EQ(IsMachineRace(RaceId(i(machine))), std::optional<bool>(true));
     EXPECT_EQ(IsMachineRace(RaceId(i(a))), std::optional<bool>(false));
     EXPECT_EQ(IsMachineRace(RaceId(99999)), std::nullopt);
+}
+
+// The commands themselves refuse what their windows would have refused or asked the password
+// for, writing nothing: a player changing slots, a hex beyond the belt or full, a player placing
+// colonies while players may not, a name another system has, a body gone.
+TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
+    db().execute("update Planet set Distance = 5 where PlanetID = ?", {Variant(belt)});  // 6 hexes
+    for (int k = 0; k < 5; ++k) moon(belt, {{"Radian", 2}, {"Type", "Ast"}});
+    build::system(db(), g).number(9).type(4).surveyedBy(a, "Taken").insert();
+    PopulationFigures settled;
+    settled.race[0] = RaceId(i(a));
+    settled.pop[0] = 100;
+    const RaceId aster(i(a));
+    struct C {
+        const char* what;
+        std::function<CommandResult()> run;
+        std::string refusal;
+    };
+    const C cases[] = {
+        {"slots by a player",
+         [&] {
+             SavePopulation c{playerOf(a), aster, planetKey(terra), "Terra", settled};
+             return run(c);
+         },
+         kNotClearedUpdatePlanet},
+        {"hex beyond the belt",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 7};
+             return run(c);
+         },
+         "Please choose a system hex within the specified range"},
+        {"full hex",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 2};
+             return run(c);
+         },
+         "This system hex already contains the maximum number of allowable asteroid colonies. Please choose a "
+         "different system hex"},
+        {"colonies by a player",
+         [&] {
+             CreateAsteroidColonies c{playerOf(a), aster, PlanetId(belt), {3, 10}};
+             return run(c);
+         },
+         kNotClearedAstColony},
+        {"colonies on a planet",
+         [&] {
+             CreateAsteroidColonies c{spaceMaster(), aster, PlanetId(terra), {3, 10}};
+             return run(c);
+         },
+         "No asteroid belt selected"},
+        {"a taken name",
+         [&] {
+             RenameSystem c{playerOf(a), aster, SystemId(i(sys.id)), "Taken"};
+             return run(c);
+         },
+         "This system name already exists for this race. Please type a different name"},
+        {"a planet gone",
+         [&] {
+             SavePlanet c{spaceMaster(), PlanetId(99999), {"T", MinContentId(3), 5, 5, 3}};
+             return run(c);
+         },
+         kPlanetNotFound},
+        {"a moon gone",
+         [&] {
+             DeleteMoon c{spaceMaster(), MoonId(99999)};
+             return run(c);
+         },
+         kMoonNotFound},
+    };
+    const auto rowsBefore = [&] {
+        return t("select group_concat(x) from (select count(*) as x from Moon union all select count(*) from PlanetName "
+                 "union all select group_concat(Name) from RaceSysSurvey union all select sum(Population) from Planet)");
+    };
+    const std::string before = rowsBefore();
+    for (const C& c : cases) {
+        const CommandResult r = c.run();
+        EXPECT_FALSE(r.done) << c.what;
+        EXPECT_EQ(r.refusal, c.refusal) << c.what;
+    }
+    EXPECT_EQ(rowsBefore(), before);
+    EXPECT_TRUE(dlg.shown.empty());
+    // While players update, a player places the race's colonies without the password.
+    game().bPlayerUpdate = true;
+    CreateAsteroidColonies colonies{playerOf(a), aster, PlanetId(belt), {3, 10}};
+    ASSERT_TRUE(run(colonies).done);
+    EXPECT_EQ(colonies.doneText(), "3 Colonies created. Total emplaced population: 30");
+    EXPECT_EQ(n("select count(*) from Moon where PlanetID = ? and RaceID = ? and Population = 10", {Variant(belt), Variant(a)}), 3);
 }
 
 // ---- Asteroid colonies -------------------------------------------------------------------------------
@@ -305,7 +416,7 @@ TEST_F(SystemEditTest, SingleAsteroidGoesToAHexTheUserNames) {
     for (int k = 0; k < 5; ++k) moon(belt, {{"Radian", 7}, {"Type", "Ast"}});
     dlg.answers = {Answer::No};
     dlg.inputs = {"13", "-2", "7", "4"};
-    EXPECT_TRUE(CreateAsteroidColonies(belt, nullptr));
+    EXPECT_TRUE(colonies(belt, nullptr));
     EXPECT_EQ(dlg.shown[1].text, "Select system hex (1-12)");
     EXPECT_EQ(dlg.shown[1].title, "Select System Hex");
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{
@@ -326,8 +437,8 @@ TEST_F(SystemEditTest, SingleAsteroidGoesToAHexTheUserNames) {
     const auto count = n("select count(*) from Moon");
     dlg.answers = {Answer::Cancel, Answer::No};
     dlg.inputs = {std::nullopt};
-    EXPECT_FALSE(CreateAsteroidColonies(belt, nullptr));
-    EXPECT_FALSE(CreateAsteroidColonies(belt, nullptr));
+    EXPECT_FALSE(colonies(belt, nullptr));
+    EXPECT_FALSE(colonies(belt, nullptr));
     EXPECT_EQ(n("select count(*) from Moon"), count);
 }
 
@@ -336,7 +447,7 @@ TEST_F(SystemEditTest, ManyColoniesFillUninhabitedAsteroidsFirstThenHexByHex) {
     const int32_t empty = moon(belt, {{"Radian", 1}, {"Type", "Ast"}, {"Name", "Asteroid 1A"}});
     for (int k = 0; k < 5; ++k) moon(belt, {{"Radian", 2}, {"Type", "Ast"}, {"Population", 3}, {"RaceID", b}});
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(CreateAsteroidColonies(belt, [] { return AstColonyCounts{40, 10}; }));
+    EXPECT_TRUE(colonies(belt, [] { return AstColonyCounts{40, 10}; }));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"25 Colonies created. Total emplaced population: 250"});
     EXPECT_EQ(v("select Population from Moon where MoonID = ?", {Variant(empty)}), 10);
     EXPECT_EQ(n("select count(*) from Moon where PlanetID = ? and Radian = 2 and RaceID = ?", {Variant(belt), Variant(b)}), 5);
@@ -353,29 +464,29 @@ TEST_F(SystemEditTest, ManyColoniesFillUninhabitedAsteroidsFirstThenHexByHex) {
     db().execute("delete from Moon");
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};
-    CreateAsteroidColonies(belt, [] { return AstColonyCounts{12, 10}; });
+    colonies(belt, [] { return AstColonyCounts{12, 10}; });
     db().execute("delete from Moon");
-    CreateAsteroidColonies(belt, [] { return AstColonyCounts{40, 10}; });
+    colonies(belt, [] { return AstColonyCounts{40, 10}; });
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"12 Colonies created. Total emplaced population: 120",
                                                         "30 Colonies created. Total emplaced population: 300"}));
     // No colonies asked: nothing happens.
     const auto count = n("select count(*) from Moon");
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_FALSE(CreateAsteroidColonies(belt, [] { return AstColonyCounts{0, 10}; }));
-    EXPECT_FALSE(CreateAsteroidColonies(belt, [] { return std::optional<AstColonyCounts>(); }));
+    EXPECT_FALSE(colonies(belt, [] { return AstColonyCounts{0, 10}; }));
+    EXPECT_FALSE(colonies(belt, [] { return std::optional<AstColonyCounts>(); }));
     EXPECT_EQ(n("select count(*) from Moon"), count);
 }
 
 TEST_F(SystemEditTest, AsteroidColoniesNeedTheRightOrPlayerUpdates) {
     notSM();
-    EXPECT_FALSE(CreateAsteroidColonies(0, nullptr));
+    EXPECT_FALSE(colonies(0, nullptr));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"You are not cleared to create Asteroid Colonies - Sorry"});
     game().bPlayerUpdate = true;
     dlg.clear();
-    EXPECT_FALSE(CreateAsteroidColonies(0, nullptr));
+    EXPECT_FALSE(colonies(0, nullptr));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No asteroid belt selected"});
     dlg.clear();
-    EXPECT_FALSE(CreateAsteroidColonies(terra, nullptr));  // not a belt
+    EXPECT_FALSE(colonies(terra, nullptr));  // not a belt
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No asteroid belt selected"});
 }
 
@@ -443,12 +554,14 @@ TEST_F(SystemEditTest, RenamingATwoStarSystemNamesItsBodies) {
     const long long cb = insert("Planet", {{"StarID", companion}, {"Type", "Ast"}, {"Order", 2}});
     insert("PlanetName", {{"RaceID", a}, {"PlanetID", s.planets[0]}, {"PlanetName", "Was"}});
     insert("PlanetName", {{"RaceID", b}, {"PlanetID", s.planets[0]}, {"PlanetName", "Theirs"}});
-    // Announced once, so an open map shows the new names.
+    // Announced once, so an open map shows the new names (the rows made here are announced
+    // before: the rename reads in actions of its own before it writes).
+    ASSERT_TRUE(runAction("setup", [] {}));
     int announced = 0;
     const int listening = listenForChanges({"RaceSysSurvey", "PlanetName"}, [&](const Changes&) { ++announced; });
 
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Nimra"));
+    ASSERT_TRUE(rename(SystemId(i(s.id)), "Nimra"));
     EXPECT_EQ(dlg.shown[0].text, "Do you wish to rename the planets and moons to match the system name?");
     auto name = [&](long long planet) {
         return t("select PlanetName from PlanetName where RaceID = ? and PlanetID = ?", {Variant(a), Variant(planet)});
@@ -476,14 +589,14 @@ TEST_F(SystemEditTest, RenamingASingleStarSystemNumbersPlanetsAndBeltsApart) {
                               .planet("T").planet("Ast").planet("T").planet("Ast").planet("T")
                               .surveyedBy(a, "Old").insert();
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Sol"));
+    ASSERT_TRUE(rename(SystemId(i(s.id)), "Sol"));
     EXPECT_EQ(t("select group_concat(PlanetName, ',') from (select n.PlanetName from PlanetName n join Planet p on "
                 "p.PlanetID = n.PlanetID where n.RaceID = ? and p.StarID = ? order by p.\"Order\")",
                 {Variant(a), Variant(s.starID)}),
               "Sol I,Asteroid Belt I,Sol II,Asteroid Belt II,Sol III");
     // No: only the system's name.
     dlg.answers = {Answer::No};
-    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Helios"));
+    ASSERT_TRUE(rename(SystemId(i(s.id)), "Helios"));
     EXPECT_EQ(n("select count(*) from PlanetName where PlanetName like 'Helios%'"), 0);
 }
 
@@ -495,7 +608,7 @@ TEST_F(SystemEditTest, BodiesBeyondTheOldTablesStillGetNames) {
     db().execute("update Planet set NumMoons = 7 where PlanetID = ?", {Variant(last)});
     for (int k = 1; k <= 7; ++k) moon(i(last), {{"Distance", k}});
     dlg.answers = {Answer::Yes};
-    ASSERT_TRUE(RenameSystem(SystemId(i(s.id)), "Vega"));
+    ASSERT_TRUE(rename(SystemId(i(s.id)), "Vega"));
     EXPECT_EQ(t("select PlanetName from PlanetName where PlanetID = ?", {Variant(last)}), "Vega XXI");
     EXPECT_EQ(t("select group_concat(MoonName, ',') from (select n.MoonName from MoonName n join Moon m on m.MoonID = "
                 "n.MoonID where m.PlanetID = ? order by m.Distance)",
@@ -509,22 +622,22 @@ TEST_F(SystemEditTest, RenameRefusesDuplicatesAndEmptyNames) {
     const auto before = writes();
     for (const char* bad : {"Taken", "TAKEN", "", "   "}) {
         dlg.clear();
-        EXPECT_FALSE(RenameSystem(SystemId(i(sys.id)), bad)) << bad;
+        EXPECT_FALSE(rename(SystemId(i(sys.id)), bad)) << bad;
         EXPECT_EQ(dlg.messages().size(), 1u);
     }
     EXPECT_TRUE(dlg.sawText("Please type a name for the system"));
     dlg.clear();
-    RenameSystem(SystemId(i(sys.id)), "Taken");
+    rename(SystemId(i(sys.id)), "Taken");
     EXPECT_EQ(dlg.messages(),
               std::vector<std::string>{"This system name already exists for this race. Please type a different name"});
     EXPECT_EQ(writes(), before);
     // Another race's name is free; so is a change of letter case of the system's own name.
     dlg.answers = {Answer::No, Answer::No};
-    EXPECT_TRUE(RenameSystem(SystemId(i(sys.id)), "Elsewhere"));
-    EXPECT_TRUE(RenameSystem(SystemId(i(sys.id)), "ELSEWHERE"));
+    EXPECT_TRUE(rename(SystemId(i(sys.id)), "Elsewhere"));
+    EXPECT_TRUE(rename(SystemId(i(sys.id)), "ELSEWHERE"));
     logon().nDefaultRaceID = {};
     dlg.clear();
-    EXPECT_FALSE(RenameSystem(SystemId(i(sys.id)), "Any"));
+    EXPECT_FALSE(rename(SystemId(i(sys.id)), "Any"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No race system survey record - cmdRename_click"});
 }
 
@@ -625,7 +738,7 @@ TEST_F(SystemEditTest, DeletingASystemLeavesNoRowThatNamesIt) {
 
 PlanetEntry planetEntry(const std::string& type, int minID, int minPos, const std::string& hi, const std::string& dist,
                         const std::string& rad) {
-    return {type, minID, minPos, hi, dist, rad};
+    return {type, MinContentId(minID), minPos, hi, dist, rad};
 }
 
 TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
@@ -648,7 +761,7 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
     const auto before = planetRow(terra);
     for (const auto& c : cases) {
         dlg.clear();
-        const EditResult r = SavePlanetEdit(terra, c.e);
+        const ui::EditResult r = savePlanet(terra, c.e);
         EXPECT_FALSE(r.close) << c.msg;
         EXPECT_EQ(r.focus, c.focus) << c.msg;
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
@@ -656,7 +769,7 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
     EXPECT_EQ(planetRow(terra), before);
     // A missing planet closes the dialog silently.
     dlg.clear();
-    EXPECT_TRUE(SavePlanetEdit(99999, planetEntry("T", 3, 2, "5", "5", "3")).close);
+    EXPECT_TRUE(savePlanet(99999, planetEntry("T", 3, 2, "5", "5", "3")).close);
     EXPECT_TRUE(dlg.shown.empty());
 }
 
@@ -666,21 +779,21 @@ TEST_F(SystemEditTest, PlanetTypeChangesMoveTheSystemCounts) {
         return t("select TPlanets || '/' || STPlanets || '/' || AsteroidBelts from System where SystemID = ?",
                  {Variant(sys.id)});
     };
-    EXPECT_TRUE(SavePlanetEdit(terra, planetEntry("ST", 3, 2, "7", "5", "3")).written);
+    EXPECT_TRUE(savePlanet(terra, planetEntry("ST", 3, 2, "7", "5", "3")).written);
     EXPECT_EQ(counts(), "0/1/1");
     EXPECT_EQ(n("select EnvValueID from Planet where PlanetID = ?", {Variant(terra)}), 1);
     EXPECT_EQ(v("select HabIndex from Planet where PlanetID = ?", {Variant(terra)}), 7);
-    SavePlanetEdit(terra, planetEntry("ST", 3, 2, "7", "5", "3"));
+    savePlanet(terra, planetEntry("ST", 3, 2, "7", "5", "3"));
     EXPECT_EQ(counts(), "0/1/1");
 
     // To an asteroid belt after Yes: moons go, six asteroids come.
     moon(terra, {{"Name", "Luna"}, {"Population", 20}});
     db().execute("update Planet set NumMoons = 1, Mass = 9 where PlanetID = ?", {Variant(terra)});
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(SavePlanetEdit(terra, planetEntry("Ast", 4, 3, "0", "5", "3")).close);
+    EXPECT_FALSE(savePlanet(terra, planetEntry("Ast", 4, 3, "0", "5", "3")).close);
     EXPECT_EQ(counts(), "0/1/1");
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(SavePlanetEdit(terra, planetEntry("Ast", 4, 3, "0", "5", "3")).written);
+    EXPECT_TRUE(savePlanet(terra, planetEntry("Ast", 4, 3, "0", "5", "3")).written);
     EXPECT_EQ(counts(), "0/0/2");
     EXPECT_EQ(t("select Name || Mass || HabIndex || EnvValueID || MinContentID || NumMoons from Planet where PlanetID = ?",
                 {Variant(terra)}),
@@ -691,7 +804,7 @@ TEST_F(SystemEditTest, PlanetTypeChangesMoveTheSystemCounts) {
               "Asteroid 1A:1.0,Asteroid 2A:2.0,Asteroid 3A:3.0,Asteroid 4A:4.0,Asteroid 5A:5.0,Asteroid 6A:6.0");
     EXPECT_EQ(n("select count(*) from Moon where Name = 'Luna'"), 0);
     // And back: the asteroids go without a question.
-    EXPECT_TRUE(SavePlanetEdit(terra, planetEntry("O2", 3, 2, "0", "5", "3")).written);
+    EXPECT_TRUE(savePlanet(terra, planetEntry("O2", 3, 2, "0", "5", "3")).written);
     EXPECT_EQ(counts(), "0/0/1");
     EXPECT_EQ(t("select Name from Planet where PlanetID = ?", {Variant(terra)}), "New Planet");
     EXPECT_EQ(n("select count(*) from Moon where PlanetID = ?", {Variant(terra)}), 0);
@@ -704,73 +817,77 @@ TEST_F(SystemEditTest, DeletingAPlanetTakesItsMoonsNamesAndCounts) {
     insert("MoonName", {{"RaceID", a}, {"MoonID", m}, {"MoonName", "x"}});
     insert("PlanetName", {{"RaceID", a}, {"PlanetID", terra}, {"PlanetName", "x"}});
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(DeletePlanet(terra).close);
+    EXPECT_FALSE(deletePlanet(terra).close);
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(DeletePlanet(terra).written);
-    EXPECT_TRUE(DeletePlanet(belt).written);
+    EXPECT_TRUE(deletePlanet(terra).written);
+    EXPECT_TRUE(deletePlanet(belt).written);
     EXPECT_EQ(n("select count(*) from Moon"), 0);
     EXPECT_EQ(n("select count(*) from MoonName") + n("select count(*) from PlanetName"), 0);
     EXPECT_EQ(t("select TPlanets || AsteroidBelts from System where SystemID = ?", {Variant(sys.id)}), "00");
     dlg.clear();
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(DeletePlanet(terra).close);
+    EXPECT_TRUE(deletePlanet(terra).close);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Error: Planet record not found"});
+}
+
+MoonEntry moonEntry(const std::string& type, int minID, const std::string& dist, const std::string& rad) {
+    return {type, MinContentId(minID), dist, rad};
 }
 
 TEST_F(SystemEditTest, MoonEditsCheckRangesAndKeepTheCount) {
     struct C { MoonEntry e; const char* msg; EditField focus; };
     const C cases[] = {
-        {{"O2", 3, "5", "6.5"}, "Please pick a radian from 1 to 6", EditField::Radian},
-        {{"O2", 3, "11", "-1"}, "Please pick a radian from 1 to 6", EditField::Radian},
-        {{"O2", 3, "5", "north"}, "Radian must be a number from 0 to 6", EditField::Radian},
+        {moonEntry("O2", 3, "5", "6.5"), "Please pick a radian from 1 to 6", EditField::Radian},
+        {moonEntry("O2", 3, "11", "-1"), "Please pick a radian from 1 to 6", EditField::Radian},
+        {moonEntry("O2", 3, "5", "north"), "Radian must be a number from 0 to 6", EditField::Radian},
         // In range but no number: the range message, not a range it is within.
-        {{"O2", 3, "3km", "3"}, "Distance must be a number from 0 to 10", EditField::Distance},
-        {{"O2", 3, "10.5", "3"}, "Please pick a distance from 1 to 10", EditField::Distance},
-        {{"O2", 3, "1e12", "3"}, "Please pick a distance from 1 to 10", EditField::Distance},
-        {{"", 3, "5", "3"}, "Please choose a moon type", EditField::Type},
-        {{"O2", 0, "5", "3"}, "Please choose a mineral content", EditField::Mineral},
+        {moonEntry("O2", 3, "3km", "3"), "Distance must be a number from 0 to 10", EditField::Distance},
+        {moonEntry("O2", 3, "10.5", "3"), "Please pick a distance from 1 to 10", EditField::Distance},
+        {moonEntry("O2", 3, "1e12", "3"), "Please pick a distance from 1 to 10", EditField::Distance},
+        {moonEntry("", 3, "5", "3"), "Please choose a moon type", EditField::Type},
+        {moonEntry("O2", 0, "5", "3"), "Please choose a mineral content", EditField::Mineral},
     };
     const auto moons = n("select count(*) from Moon");
     for (const auto& c : cases) {
         dlg.clear();
-        const EditResult r = AddMoon(jove, c.e);
+        const ui::EditResult r = addMoon(jove, c.e);
         EXPECT_FALSE(r.close) << c.msg;
         EXPECT_EQ(r.focus, c.focus);
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
     }
     EXPECT_EQ(n("select count(*) from Moon"), moons);
 
-    ASSERT_TRUE(AddMoon(jove, {"O2", 3, "10", "6"}).written);
+    ASSERT_TRUE(addMoon(jove, moonEntry("O2", 3, "10", "6")).written);
     const int32_t m = i(n("select max(MoonID) from Moon"));
     EXPECT_EQ(t("select Name || Type || Distance || Radian || MinContentID || EnvValueID || PlanetID from Moon where "
                 "MoonID = ?",
                 {Variant(m)}),
               "New MoonO210.06.034" + std::to_string(jove));
     EXPECT_EQ(n("select NumMoons from Planet where PlanetID = ?", {Variant(jove)}), 4);
-    ASSERT_TRUE(SaveMoonEdit(m, {"O1", 5, "", "2.5"}).written);
+    ASSERT_TRUE(saveMoon(m, moonEntry("O1", 5, "", "2.5")).written);
     EXPECT_EQ(t("select Type || Distance || Radian || MinContentID || EnvValueID from Moon where MoonID = ?", {Variant(m)}),
               "O10.02.555");
     dlg.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(DeleteMoon(m).close);
-    EXPECT_TRUE(DeleteMoon(m).written);
+    EXPECT_FALSE(deleteMoon(m).close);
+    EXPECT_TRUE(deleteMoon(m).written);
     EXPECT_EQ(n("select NumMoons from Planet where PlanetID = ?", {Variant(jove)}), 3);
     dlg.clear();
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(DeleteMoon(m).close);
+    EXPECT_TRUE(deleteMoon(m).close);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Error: Moon record not found"});
-    EXPECT_TRUE(SaveMoonEdit(m, {"O1", 5, "1", "1"}).close);
+    EXPECT_TRUE(saveMoon(m, moonEntry("O1", 5, "1", "1")).close);
     EXPECT_EQ(n("select NumMoons from Planet where PlanetID = ?", {Variant(jove)}), 3);
 }
 
 TEST_F(SystemEditTest, PlanetDialogsNeedTheSpaceMaster) {
-    EXPECT_TRUE(MayModifyPlanets());
+    EXPECT_TRUE(ui::modifyPlanetsAccess().spaceMaster());
     notSM();
-    EXPECT_FALSE(MayModifyPlanets());
+    EXPECT_FALSE(ui::modifyPlanetsAccess());
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"You are not cleared to modify planets - Sorry"});
     dlg.passwords = {"master"};
-    EXPECT_TRUE(MayModifyPlanets());
-    EXPECT_EQ(EnvironmentOf("T"), std::optional<int32_t>(1));
-    EXPECT_EQ(EnvironmentOf("Ast"), std::optional<int32_t>(4));
+    EXPECT_TRUE(ui::modifyPlanetsAccess().spaceMaster());
+    EXPECT_EQ(EnvironmentOf("T"), std::optional<EnvValueId>(EnvValueId(1)));
+    EXPECT_EQ(EnvironmentOf("Ast"), std::optional<EnvValueId>(EnvValueId(4)));
     EXPECT_EQ(EnvironmentOf("R"), std::nullopt);
 }
 

@@ -103,7 +103,7 @@ TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne
     QWidget& panel = p.w;
     ui::PopulationEditor& editor = *p.editor;
     EXPECT_EQ(items(child<QComboBox>(panel, "cboRace")), QStringList({"", "Aster", "Cog"}));
-    editor.showPlanet(terra);
+    editor.showPlanet(PlanetId(terra));
     EXPECT_EQ(text(panel, "txtName"), "Terra");
     EXPECT_EQ(text(panel, "txtPop"), "120");
     EXPECT_EQ(text(panel, "txtIU"), "30");
@@ -120,7 +120,7 @@ TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne
     EXPECT_TRUE(editor.populationUnchanged());
     child<QLineEdit>(panel, "txtPop")->setText("121");
     EXPECT_FALSE(editor.populationUnchanged());
-    editor.showPlanet(terra);
+    editor.showPlanet(PlanetId(terra));
     child<QComboBox>(panel, "cboRace")->setCurrentIndex(2);
     EXPECT_FALSE(editor.populationUnchanged());
     EXPECT_FALSE(child<QCheckBox>(panel, "chkPop1Growth")->isHidden());
@@ -135,7 +135,7 @@ TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
 
     editor.clear();
-    EXPECT_EQ(editor.bodyID(), 0);
+    EXPECT_FALSE(editor.body().any());
     EXPECT_TRUE(child<QCheckBox>(panel, "chkPop2Growth")->isHidden());
 }
 
@@ -144,7 +144,7 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
     QWidget& panel = p.w;
     ui::PopulationEditor& editor = *p.editor;
     QSignalSpy saved(&editor, &ui::PopulationEditor::saved);
-    editor.showMoon(io);
+    editor.showMoon(MoonId(io));
     EXPECT_EQ(text(panel, "txtName"), "Io");
     child<QComboBox>(panel, "cboRace")->setCurrentIndex(1);
     child<QLineEdit>(panel, "txtPop")->setText("25");
@@ -162,7 +162,7 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
     EXPECT_EQ(dlg.lastMessage(), "Population 1 must be a number from 0 to 1000000");
     // An unprobed system shows question marks, and saving them keeps the slots.
     db().execute("update RaceSysSurvey set Probe = 0");
-    editor.showPlanet(terra);
+    editor.showPlanet(PlanetId(terra));
     EXPECT_EQ(text(panel, "txtPop"), "?");
     EXPECT_EQ(child<QComboBox>(panel, "cboRace")->currentIndex(), -1);
     click(panel, "cmdUpdate");
@@ -172,7 +172,7 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
 
 TEST_F(SystemEditWindowTest, WithoutIUBoxesASaveKeepsTheStoredIUUpToHalfThePopulation) {
     Panel small(false);
-    small.editor->showPlanet(terra);
+    small.editor->showPlanet(PlanetId(terra));
     EXPECT_EQ(small.w.findChild<QLineEdit*>("txtIU"), nullptr);
     child<QLineEdit>(small.w, "txtName")->setText("Terra Nova");
     click(small.w, "cmdUpdate");
@@ -217,7 +217,7 @@ TEST_F(SystemEditWindowTest, WithoutIUBoxesASaveKeepsTheStoredIUUpToHalfThePopul
 }
 
 TEST_F(SystemEditWindowTest, PlanetDialogFollowsTheTypeRules) {
-    ui::frmPlanet dlgPlanet(terra);
+    ui::frmPlanet dlgPlanet(currentAccess(), PlanetId(terra));
     auto* type = child<QComboBox>(dlgPlanet, "cboType");
     auto* min = child<QComboBox>(dlgPlanet, "cboMin");
     auto* hi = child<QLineEdit>(dlgPlanet, "txtHI");
@@ -247,7 +247,7 @@ TEST_F(SystemEditWindowTest, PlanetDialogFollowsTheTypeRules) {
 }
 
 TEST_F(SystemEditWindowTest, MoonDialogOffersOnlyTheButtonsOfItsPurpose) {
-    ui::frmMoon edit(ui::frmMoon::Purpose::Edit, io);
+    ui::frmMoon edit(currentAccess(), MoonId(io));
     EXPECT_FALSE(child<QPushButton>(edit, "cmdAdd")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(edit, "cmdSave")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(edit, "cmdDelete")->isEnabled());
@@ -260,7 +260,7 @@ TEST_F(SystemEditWindowTest, MoonDialogOffersOnlyTheButtonsOfItsPurpose) {
     click(edit, "cmdAdd");  // disabled: nothing happens
     EXPECT_EQ(n("select count(*) from Moon"), 1);
 
-    ui::frmMoon add(ui::frmMoon::Purpose::Add, jove);
+    ui::frmMoon add(currentAccess(), PlanetId(jove));
     EXPECT_TRUE(child<QPushButton>(add, "cmdAdd")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(add, "cmdSave")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(add, "cmdDelete")->isEnabled());

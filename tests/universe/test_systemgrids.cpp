@@ -45,7 +45,7 @@ TEST(EnvironmentCell, HabitabilityWordsByModeAndSurvey) {
         {"G", 2, 0, false, 2, "Gas Giant", 30920},
     };
     for (const Case& c : cases) {
-        const EnvironmentCell e = environmentCell(c.type, c.env, "Gas Giant", 30920, c.habIndex, c.surveyed, hi, c.mode);
+        const EnvironmentCell e = environmentCell(c.type, EnvValueId(c.env), "Gas Giant", 30920, c.habIndex, c.surveyed, hi, c.mode);
         EXPECT_EQ(e.text, c.text) << c.type << " mode " << c.mode;
         EXPECT_EQ(e.colour, c.colour) << c.type << " mode " << c.mode;
     }
@@ -53,13 +53,13 @@ TEST(EnvironmentCell, HabitabilityWordsByModeAndSurvey) {
 
 PlanetFacts planet(const std::string& type) {
     PlanetFacts p;
-    p.PlanetID = 40000;  // beyond 16 bits
+    p.PlanetID = PlanetId(40000);  // beyond 16 bits
     p.name = "Rock";
     p.Type = type;
     p.Distance = 5;
     p.Radian = 3;
     p.HabIndex = 4;
-    p.EnvValueID = 3;
+    p.EnvValueID = EnvValueId(3);
     p.envDescription = "Hostile";
     p.minDescription = "Rich";
     p.envValue = 80;
@@ -111,8 +111,8 @@ TEST(PlanetCells, RaceAndPopulationOfBothLayouts) {
     };
     for (const Case& c : cases) {
         PlanetFacts p = planet(c.type);
-        p.RaceID = c.race;
-        p.RaceID2 = c.race2;
+        p.RaceID = RaceId(c.race);
+        p.RaceID2 = RaceId(c.race2);
         p.raceName = name(c.race);
         p.raceName2 = name(c.race2);
         p.Population = c.pop;
@@ -130,7 +130,7 @@ TEST(PlanetCells, RaceAndPopulationOfBothLayouts) {
     }
     // The Space Master reads the high-technology races' names in both layouts.
     PlanetFacts ht = planet("T");
-    ht.RaceID = 8;
+    ht.RaceID = RaceId(8);
     ht.raceName = "Eight";
     ht.Population = 10;
     full.spaceMaster = small.spaceMaster = true;
@@ -178,14 +178,14 @@ TEST(PlanetCells, WhatAnUnprobedUnsurveyedStarShows) {
     EXPECT_EQ(primary.cells[10], " 3");
     v.companion = true;
     EXPECT_EQ(planetCells(twin, v, hi, 1).cells[10], "3");
-    EXPECT_EQ(moonListKey(twin), 40000);
-    EXPECT_EQ(moonListKey(planet("G")), 0);
-    EXPECT_EQ(moonListKey(planet("Ast")), 40000);
+    EXPECT_EQ(moonListKey(twin), PlanetId(40000));
+    EXPECT_EQ(moonListKey(planet("G")), PlanetId());
+    EXPECT_EQ(moonListKey(planet("Ast")), PlanetId(40000));
 }
 
 TEST(MoonCells, SurveyProbeAndTheHarmlessJoke) {
     MoonFacts m;
-    m.MoonID = 7;
+    m.MoonID = MoonId(7);
     m.name = "Io";
     m.Type = "O1";
     m.envDescription = "Barren";

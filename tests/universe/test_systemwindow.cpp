@@ -18,6 +18,8 @@
 
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
+#include "core/passwords.h"
+#include "core/ui/tablemodel.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
 #include "gen_support.h"
@@ -69,12 +71,11 @@ protected:
     // A random, fully surveyed system saved under `name`.
     int32_t generated(const std::string& name) {
         SystemGenerator g(SystemLayout::Small);
-        dlg.answers = {Answer::No, Answer::Yes};
-        RunResult r = NewSystem(g);
+        RunResult r = newSystem(g, false, true);
         EXPECT_EQ(r.outcome, RunOutcome::Generated);
-        EXPECT_TRUE(SaveGeneratedSystem(g, name));
+        EXPECT_TRUE(saveSystem(g, name).done);
         plan = g.plan();
-        return r.systemID;
+        return r.systemID.value();
     }
     SystemPlan plan;
 };
@@ -92,7 +93,7 @@ TEST_F(SystemWindowTest, OpensOnAGeneratedSystemWithItsGridsAndCaptions) {
     EXPECT_EQ(systems->currentText(), "Kethra");
     EXPECT_EQ(child<QLineEdit>(w, "txtSystemID")->text().toInt(), plan.SystemNumber);
     EXPECT_FALSE(child<QLineEdit>(w, "txtSystemType")->text().isEmpty());
-    EXPECT_EQ(w.model().state.nSystemID, id);
+    EXPECT_EQ(w.model().state.nSystemID, SystemId(static_cast<int32_t>(id)));
     EXPECT_EQ(w.model().state.nWPSurveyLevel, 2);
     EXPECT_TRUE(w.model().state.bHWSurveyed);
 
@@ -219,10 +220,10 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
         ASSERT_GE(answers.captions.size(), 3u);
         EXPECT_EQ(answers.captions[0], "Select system number");
     }
-    const int32_t made = w.model().gen.nNewSystemID;
+    const int32_t made = w.model().gen.nNewSystemID.value();
     ASSERT_GT(made, 0);
     EXPECT_EQ(w.model().gen.plan().SystemNumber, 17);
-    EXPECT_EQ(w.model().gen.plan().SystemTypeID, 3);
+    EXPECT_EQ(w.model().gen.plan().SystemTypeID, SystemTypeId(3));
     // The generation view: only Save and Cancel end it.
     auto* name = child<QLineEdit>(w, "txtSystemName");
     EXPECT_TRUE(name->isVisibleTo(&w));
@@ -247,16 +248,16 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     click(w, "cmdSave");
     EXPECT_FALSE(child<QPushButton>(w, "cmdSave")->isVisibleTo(&w));
     EXPECT_EQ(child<QComboBox>(w, "cboSystems")->currentText(), "Nova");
-    EXPECT_EQ(w.model().state.nSystemID, made);
+    EXPECT_EQ(w.model().state.nSystemID, SystemId(static_cast<int32_t>(made)));
     EXPECT_TRUE(child<QPushButton>(w, "cmdClose")->isEnabled());
     EXPECT_NE(child<QPushButton>(w, "cmdClose")->toolTip(), closeTip);  // its own tooltip is back
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {Variant(made)}).toText(), "Nova");
 
     // A second run, cancelled: every row goes and the window browses the system it came from.
-    w.MoveToSystem(home);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(home)));
     dlg.answers = {Answer::No, Answer::No};
     click(w, "cmdGenerate");
-    const int32_t second = w.model().gen.nNewSystemID;
+    const int32_t second = w.model().gen.nNewSystemID.value();
     ASSERT_GT(second, 0);
     ASSERT_NE(second, made);
     insert("SystemNotes", {{"RaceID", raceID}, {"SystemID", second}, {"Notes", "seen"}});
@@ -273,7 +274,7 @@ TEST_F(SystemWindowTest, NewSystemThroughTheOptionsDialogThenSaveAndCancel) {
     EXPECT_FALSE(child<QPushButton>(w, "cmdDelete")->isVisibleTo(&w));
     EXPECT_TRUE(child<QComboBox>(w, "cboSystems")->isVisibleTo(&w));
     EXPECT_EQ(items(child<QComboBox>(w, "cboSystems")), QStringList({"Home", "Nova"}));
-    EXPECT_EQ(w.model().state.nSystemID, home);
+    EXPECT_EQ(w.model().state.nSystemID, SystemId(static_cast<int32_t>(home)));
 }
 
 // A generated system cancelled in a window that has no other system to show leaves nothing of
@@ -284,7 +285,7 @@ TEST_F(SystemWindowTest, ACancelledSystemLeavesNothingShownWhenNoneRemains) {
     ASSERT_EQ(child<QComboBox>(w, "cboSystems")->count(), 0);
     dlg.answers = {Answer::No, Answer::No};
     click(w, "cmdGenerate");
-    ASSERT_GT(w.model().gen.nNewSystemID, 0);
+    ASSERT_TRUE(w.model().gen.nNewSystemID.real());
     EXPECT_FALSE(child<QLineEdit>(w, "txtSystemType")->text().isEmpty());
     dlg.answers = {Answer::Yes};
     click(w, "cmdDelete");
@@ -293,6 +294,47 @@ TEST_F(SystemWindowTest, ACancelledSystemLeavesNothingShownWhenNoneRemains) {
         EXPECT_EQ(child<QLineEdit>(w, box)->text(), "") << box;
     EXPECT_EQ(filledRows(child<QTableView>(w, "grdPrimaryPlanets")), 0);
     EXPECT_EQ(filledRows(child<QTableView>(w, "grdWarpPoints")), 0);
+}
+
+// Outside Space Master mode the window asks the Space Master password for New System and Explore
+// WP and tells a refusal in the run's own words; a run's own message (the number in use) is shown
+// after it.
+TEST_F(SystemWindowTest, OutsideSpaceMasterModeTheWindowAsksThePasswordAndShowsWhatARunTells) {
+    const int32_t home = addSystem(2, 4, true, "Home");
+    const int32_t wp = addWarpPoint(home, 0, true, 10, 1);
+    logon().MasterPassword = HashPassword("master");
+    logon().bSM = false;
+    ui::frmSystem w(onSystem(home));
+    auto* g = child<QTableView>(w, "grdWarpPoints");
+    ASSERT_TRUE(ui::selectId(*g->selectionModel(), wp));
+    struct Case {
+        const char* button;
+        const char* refusal;
+    } cases[] = {{"cmdGenerate", kNotAllowedToGenerate}, {"cmdExplore", kNotClearedToExplore}};
+    for (const auto& c : cases) {
+        dlg.clear();
+        dlg.passwords.clear();  // the password window is cancelled
+        click(w, c.button);
+        EXPECT_EQ(dlg.shown.size(), 2u) << c.button;
+        EXPECT_EQ(dlg.shown.front().kind, "password") << c.button;
+        EXPECT_EQ(dlg.lastMessage(), c.refusal) << c.button;
+    }
+    EXPECT_EQ(count("select count(*) from System"), 1);
+    EXPECT_FALSE(w.model().gen.bGeneratingSystem);
+    // With the password the run goes on: a controlled run choosing the number in use stops with it.
+    game().nNumberOfSystems = 2;
+    dlg.clear();
+    dlg.passwords = {"master"};
+    dlg.answers = {Answer::Yes};  // controlled
+    ScriptedChooser chooser;
+    chooser.select(option::SystemNumber, 2);
+    w.model().gen.chooser = &chooser;
+    click(w, "cmdGenerate");
+    w.model().gen.chooser = nullptr;
+    EXPECT_EQ(dlg.lastMessage(), "System 2 already exists. It is Home System");
+    EXPECT_FALSE(w.model().gen.bGeneratingSystem);
+    EXPECT_EQ(count("select count(*) from System"), 1);
+    EXPECT_FALSE(logon().bSM);  // the password was for this run only
 }
 
 // Warp point chance modifiers saved while a system window is open apply to its next run.
@@ -305,7 +347,7 @@ TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
         reloadRules();  // as every rules edit does
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");
-        ASSERT_GT(w.model().gen.nNewSystemID, 0);
+        ASSERT_TRUE(w.model().gen.nNewSystemID.real());
         ASSERT_FALSE(w.model().gen.rules.starTypes.empty());
         EXPECT_DOUBLE_EQ(w.model().gen.rules.starTypes.front().WPModifier, modifier);
         dlg.answers = {Answer::Yes};
@@ -349,7 +391,7 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     EXPECT_EQ(db().scalar("select ICNStatus from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 3);
 
     // Showing the system again selects the stored entries and stores nothing.
-    w.MoveToSystem(sys);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     EXPECT_EQ(control->currentIndex(), 1);
     EXPECT_EQ(sectors->currentText(), "Rim");
     EXPECT_EQ(icn->currentText(), "Via Star");
@@ -368,7 +410,7 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
     insert("SystemNotes", {{"RaceID", raceID + 1}, {"SystemID", sys}, {"Notes", "theirs"}});
     SystemWindowModel model(SystemLayout::Small);
     {
-        ui::frmSystemNotes notes(model, sys);
+        ui::frmSystemNotes notes(model, SystemId(sys));
         EXPECT_EQ(notes.windowTitle(), "System Notes");
         EXPECT_TRUE(child<QPlainTextEdit>(notes, "txtNotes")->toPlainText().isEmpty());
         click(notes, "cmdCancel");
@@ -376,7 +418,7 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
     EXPECT_EQ(count("select count(*) from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(sys)}),
               1);
     {
-        ui::frmSystemNotes notes(model, sys);
+        ui::frmSystemNotes notes(model, SystemId(sys));
         child<QPlainTextEdit>(notes, "txtNotes")->setPlainText("Nebula (dense) isn't charted");
         click(notes, "cmdSave");
     }
@@ -457,13 +499,13 @@ TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
         if (t->objectName() == "frmSystem") w = qobject_cast<ui::frmSystem*>(t);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(windowFlags().bSystemWindowOpen);
-    EXPECT_EQ(w->model().state.nSystemID, home);
+    EXPECT_EQ(w->model().state.nSystemID, SystemId(static_cast<int32_t>(home)));
     EXPECT_EQ(habitability().nHIMode, 1);
     EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     // Open already: brought to another system.
     const int32_t other = addSystem(7, 4, true, "Other");
     ui::LaunchSystemWindow(onSystem(other));  // not in its list yet: it stays
-    EXPECT_EQ(w->model().state.nSystemID, home);
+    EXPECT_EQ(w->model().state.nSystemID, SystemId(static_cast<int32_t>(home)));
     EXPECT_EQ(windowValues().nLaunchSystemID, SystemId());
     w->close();
     EXPECT_FALSE(windowFlags().bSystemWindowOpen);

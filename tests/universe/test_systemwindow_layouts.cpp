@@ -181,11 +181,10 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
 TEST_P(LayoutsTest, AGeneratedSystemIsShownRowForRow) {
     dice::seed(11);
     SystemGenerator gen(SystemLayout::Small);
-    dlg.answers = {Answer::No, Answer::Yes};
-    const RunResult r = NewSystem(gen);
+    const RunResult r = newSystem(gen, false, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    ASSERT_TRUE(SaveGeneratedSystem(gen, "Nova"));
-    auto w = open(r.systemID);
+    ASSERT_TRUE(saveSystem(gen, "Nova").done);
+    auto w = open(r.systemID.value());
     const SystemPlan& plan = gen.plan();
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Nova");
     EXPECT_EQ(gridFilledRows(child<QTableView>(*w, "grdWarpPoints")), static_cast<int>(plan.warpPoints.size()));
@@ -204,11 +203,11 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     db().execute("update RaceSysSurvey set NotEntered = 1 where SystemID = ?", {Variant(hidden)});
     logon().bSM = false;
     auto w = open(seen);
-    EXPECT_EQ(model(*w).state.nSystemID, seen);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(seen)));
     auto* systems = child<QComboBox>(*w, "cboSystems");
     systems->setCurrentIndex(systems->findText("Hidden"));
     EXPECT_EQ(dlg.lastMessage(), kNeverEntered);
-    EXPECT_EQ(model(*w).state.nSystemID, 0);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId());
     EXPECT_FALSE(model(*w).state.bUpdatingDisplay);
     EXPECT_FALSE(model(*w).state.bSystemListClick);
     EXPECT_FALSE(child<QTableView>(*w, "grdPrimaryPlanets")->isVisibleTo(w.get()));
@@ -217,7 +216,7 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     // The Space Master sees it, with the box ticked in the full-size layout.
     logon().bSM = true;
     auto sm = open(hidden);
-    EXPECT_EQ(model(*sm).state.nSystemID, hidden);
+    EXPECT_EQ(model(*sm).state.nSystemID, SystemId(static_cast<int32_t>(hidden)));
     if (full()) {
         EXPECT_TRUE(child<QCheckBox>(*sm, "chkNotEntered")->isChecked());
     }
@@ -229,8 +228,8 @@ TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
     addWarpPoint(a, 0, true, 4, 3);
     auto w = open(a);
     const long long before = db().scalar("select total_changes()").toLongLong();
-    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(b);
-    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(b);
+    if (full()) static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(b)));
+    else static_cast<ui::frmSystem*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(b)));
     if (full()) child<QCheckBox>(*w, "chkActualPop")->click();
     EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), before);
     if (!full()) return;
@@ -238,7 +237,7 @@ TEST_P(LayoutsTest, ShowingASystemWritesNothing) {
     click(*w, "cmdNotes");
     EXPECT_EQ(child<QPlainTextEdit>(*w, "txtNotes")->toPlainText(), "No notes");
     const long long notes = db().scalar("select total_changes()").toLongLong();
-    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(a);
+    static_cast<ui::frmSystem1024*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(a)));
     EXPECT_EQ(db().scalar("select total_changes()").toLongLong(), notes + 1);
     EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(a)})
                   .toText(),
@@ -312,7 +311,7 @@ TEST_P(LayoutsTest, WarpPointGridOrderNamesAndButtons) {
         setCurrentCell(g, 1, 0);
     }
     click(*w, "cmdEnter");
-    EXPECT_EQ(model(*w).state.nSystemID, far);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(far)));
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "Far");
 }
 
@@ -460,9 +459,9 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
     EXPECT_EQ(gridCell(child<QTableView>(*w, "grdMoons"), 0, 0), "Tiny");
     EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Last");
     if (full()) {
-        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().nSelectedBodyID, 70000);
+        EXPECT_EQ(static_cast<ui::frmSystem1024*>(w.get())->selection().body.planet, PlanetId(70000));
     } else {
-        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBodyID(), 70000);
+        EXPECT_EQ(static_cast<ui::frmSystem*>(w.get())->chosenBody().planet, PlanetId(70000));
     }
 }
 
@@ -510,7 +509,7 @@ TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     EXPECT_EQ(count("select count(*) from System where SystemID = " + std::to_string(doomed)), 0);
     ASSERT_EQ(systems->count(), 1);
     EXPECT_EQ(systems->currentText(), "Alpha");
-    EXPECT_EQ(model(*w).state.nSystemID, first);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(first)));
     EXPECT_EQ(gridCell(child<QTableView>(*w, "grdPrimaryPlanets"), 0, 0), "Terra");
     // The last system gone: nothing shown, nothing in reach.
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -544,7 +543,7 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
     dlg.answers = {Answer::No};
     click(*w, "cmdRename");
     EXPECT_EQ(child<QComboBox>(*w, "cboSystems")->currentText(), "New Name");
-    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(sys)));
     if (!full()) return;
     // Depopulate (the full-size layout's Space Master tool) empties the rows at once.
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -590,7 +589,7 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_FALSE(rename->isDefault());
     EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
     EXPECT_EQ(list->currentText(), "Nimra");
-    EXPECT_EQ(model(*w).state.nSystemID, sys);
+    EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(sys)));
     EXPECT_EQ(column(child<QTableView>(*w, "grdPrimaryPlanets"), 0),
               QStringList({"Nimra I", "Nimra II", "Asteroid Belt I", "Nimra III"}));
     // Any view but a shown system (here the empty one) takes the box back unsaved.
@@ -600,7 +599,7 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_FALSE(box->isVisibleTo(w.get()));
     EXPECT_EQ(rename->text(), full() ? closed : QString("&Rename Sys"));
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Dropped'"), 0);
-    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(sys);
+    static_cast<ui::SystemWindowBase*>(w.get())->MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     // A rename left open saves nothing when the window closes.
     rename->click();
     box->setText("Never");
@@ -685,7 +684,7 @@ TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
         dice::seed(seed);
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");
-        ASSERT_GT(w.model().gen.nNewSystemID, 0) << seed;
+        ASSERT_TRUE(w.model().gen.nNewSystemID.real()) << seed;
         EXPECT_EQ(w.model().gen.plan().SystemNumber, 3) << seed;
         dlg.answers = {Answer::Yes};
         click(w, "cmdDelete");
@@ -747,7 +746,7 @@ TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     EXPECT_FALSE(on("cmdRemove"));
     EXPECT_TRUE(on("cmdEndPlan"));
     db().execute("update RaceSysSurvey set DetailedPoints = 200 where SystemID = ?", {Variant(sys)});
-    w.MoveToSystem(sys);
+    w.MoveToSystem(SystemId(static_cast<int32_t>(sys)));
     EXPECT_FALSE(on("cmdWP"));
     click(w, "cmdEndPlan");
     EXPECT_FALSE(child<QPushButton>(w, "cmdEndPlan")->isVisibleTo(&w));
@@ -783,7 +782,7 @@ TEST_F(FullLayoutTest, ActualPopAndTheEditingButtons) {
     setCurrentCell(g, 0, 0);
     // The body chosen is the first planet, kept by its full identifier.
     EXPECT_EQ(w.selection().nSelectedBodyType, 0);
-    EXPECT_GT(w.selection().nSelectedBodyID, 0);
+    EXPECT_TRUE(w.selection().body.any());
     // Race names are the Space Master's list.
     insert("RaceSysSurvey", {{"RaceID", 8}, {"SystemID", sys}, {"Name", "Old Home"}});
     click(w, "cmdOtherNames");

@@ -178,7 +178,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
             if (!runAction("campaignTurn", [&] { turn::makeCampaignTurn(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's month could not be set up");
-            if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(r.raceIDs, 100); }))
+            if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(std::vector<RaceId>(r.raceIDs.begin(), r.raceIDs.end()), 100); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's map groups could not be placed");
         }
         markUnfinished(*ctx().game, false);

@@ -211,7 +211,8 @@ void frmBattle::connectCommands() {
     connect(ui_->UpDown1Down, &QToolButton::clicked, this, [this] {
         turn_ = std::max(1, turn_ - 1);
         ui_->txtTurn->setText(QString::number(turn_));
-        runAction("UpDown1_DownClick", [&] { combat::appendCombatLog(combat::turnHeading(turn_)); });
+        combat::WriteCombatLog c = logCommand(combat::turnHeading(turn_), true);
+        runShown(c);
     });
     connect(ui_->UpDown1Up, &QToolButton::clicked, this, [this] {
         ++turn_;
@@ -248,7 +249,8 @@ void frmBattle::connectCommands() {
     connect(ui_->cmdCombatLog, &QPushButton::clicked, this, [this] { ui_->fmCombatLog->setVisible(!ui_->fmCombatLog->isVisible()); });
     connect(ui_->cmdCRClear, &QPushButton::clicked, this, [this] {
         if (!dialogs().yesNo(combat::kClearLog)) return;
-        runAction("cmdCRClear_Click", [&] { combat::replaceCombatLog(combat::turnHeading(turn_)); });
+        combat::WriteCombatLog c = logCommand(combat::turnHeading(turn_), false);
+        runShown(c);
         showLog();
     });
     connect(ui_->cmdRefreshF1, &QPushButton::clicked, this, [this] { fillSide(combat::kFleetOne); });
@@ -752,12 +754,19 @@ void frmBattle::showLog() {
     ui_->txtCombatLog->moveCursor(QTextCursor::End);
 }
 
+combat::WriteCombatLog frmBattle::logCommand(std::string text, bool append) const {
+    for (const SideState& side : sides_)
+        if (side.access.live()) return {side.access, side.raceID, std::move(text), append};
+    return {currentAccess(), RaceId(), std::move(text), append};
+}
+
 void frmBattle::saveTypedLog() {
     // What the referee types into the report is stored at once, so nothing waits for the close.
     if (!ui_->txtCombatLog->document()->isModified()) return;
     const std::string text = ui_->txtCombatLog->toPlainText().replace("\n", "\r\n").toStdString();
     ui_->txtCombatLog->document()->setModified(false);
-    runAction("SaveCombatLog", [&] { combat::replaceCombatLog(text); });
+    combat::WriteCombatLog c = logCommand(text, false);
+    runShown(c);
 }
 
 // ---- The ship picker -----------------------------------------------------------------------------

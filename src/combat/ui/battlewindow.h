@@ -86,6 +86,8 @@ private:
     void applySize(int size, bool store);
     void showLog();
     void saveTypedLog();
+    // The log written as the first side opened under a live access, else as the current user.
+    combat::WriteCombatLog logCommand(std::string text, bool append) const;
 
     std::unique_ptr<Ui::frmBattle> ui_;
     SideState sides_[2];

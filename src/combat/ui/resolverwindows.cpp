@@ -206,10 +206,10 @@ public:
             craft_ = combat::readCraftTypes();
             antiFighter_ = combat::readAntiFighterTypes();
         });
-        for (const auto& c : craft_) ui.cboFighters->addItem(QString::fromStdString(c.code), c.expendID);
+        for (const auto& c : craft_) ui.cboFighters->addItem(QString::fromStdString(c.code), c.expendID.value());
         ui.cboFighters->setCurrentIndex(0);
         for (QComboBox* w : weaponBoxes_) {
-            for (const auto& a : antiFighter_) w->addItem(QString::fromStdString(a.description), a.id);
+            for (const auto& a : antiFighter_) w->addItem(QString::fromStdString(a.description), a.id.value());
             w->setCurrentIndex(w->count() > 0 ? 0 : -1);
         }
         for (const auto& g : combat::kFighterGrades) ui.cboGrade->addItem(g.name, g.mod);
@@ -240,7 +240,7 @@ private:
         if (i <= 0 || i >= static_cast<int>(craft_.size())) return;
         const auto& c = craft_[static_cast<size_t>(i)];
         ui.txtSqn->setText(QString::number(c.sqnSize));
-        const int at = ui.cboWeapon_0->findData(c.antiFighterID);
+        const int at = ui.cboWeapon_0->findData(c.antiFighterID.value());
         if (at < 0) return;
         ui.cboWeapon_0->setCurrentIndex(at);
         ui.txtWeaponNum_0->setText("1");
@@ -254,7 +254,7 @@ private:
         e.gradeMod = ui.cboGrade->currentData().toInt();
         for (size_t s = 0; s < combat::kWeaponSlots; ++s)
             e.weapons[s] = {weaponBoxes_[s]->currentText().toStdString(),
-                            weaponBoxes_[s]->currentIndex() >= 0 ? weaponBoxes_[s]->currentData().toInt() : 0,
+                            AntiFighterId(weaponBoxes_[s]->currentIndex() >= 0 ? weaponBoxes_[s]->currentData().toInt() : 0),
                             numberBoxes_[s]->text().toStdString()};
         auto r = combat::addEntry(fighterForces(), force, e);
         if (!r.ok()) return refuse(r.refusal);

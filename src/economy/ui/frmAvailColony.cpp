@@ -15,7 +15,7 @@
 #include "core/windowids.h"
 #include "economy/racechoice.h"
 #include "ui_frmAvailColony.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -45,57 +45,39 @@ frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), u
     connect(ui_->grdRaceStats->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (ui_->chkCentre->isChecked() && services().centreMap) services().centreMap(SystemId(currentSystem()));
     });
-    connect(ui_->cboRace, &QComboBox::activated, this, &frmAvailColony::chooseRace);
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { CalculateSystemStats(r); },
+                               [](RaceId r) { return economy::chooseRace(r, economy::kColonyRefused); });
     connect(ui_->chkControl, &QCheckBox::clicked, this, [this] {
-        if (chosenRace() != 0 && raceAllowed_) CalculateSystemStats(RaceId(chosenRace()));
+        if (chosenRace() != 0) CalculateSystemStats(RaceId(chosenRace()));
     });
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &frmAvailColony::open);
     connect(ui_->cmdGoto, &QPushButton::clicked, this, &frmAvailColony::gotoSystem);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     onRecordsChanged(this, {"Planet", "RaceSysSurvey", "Race"}, [this](const Changes&) {
-        if (chosenRace() != 0 && raceAllowed_) CalculateSystemStats(RaceId(chosenRace()));
+        if (chosenRace() != 0) CalculateSystemStats(RaceId(chosenRace()));
     });
     installHotKeys(this);
     fitTitle(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
 frmAvailColony::~frmAvailColony() = default;
 
-int32_t frmAvailColony::chosenRace() const { return ui_->cboRace->currentIndex() < 0 ? 0 : ui_->cboRace->currentData().toInt(); }
+int32_t frmAvailColony::chosenRace() const { return chooser_->race().value(); }
 
 long frmAvailColony::currentSystem() const { return currentId(*ui_->grdRaceStats->selectionModel()).value_or(0); }
 
 void frmAvailColony::PopulateRaceList() {
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
-    ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(q(r.text), r.itemData);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
-    if (ui_->cboRace->currentIndex() >= 0) chooseRace();
-}
-
-void frmAvailColony::chooseRace() {
-    const int32_t race = chosenRace();
-    if (race == 0) return;
-    raceAllowed_ = false;
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kColonyRefused); });
-    raceAllowed_ = access_.covers(RaceId(race));
-    if (!raceAllowed_) {
-        sites_.clear();
-        model_->setRows({});
-        ui_->cboRace->setCurrentIndex(-1);
-        return;
-    }
-    CalculateSystemStats(RaceId(race));
+    chooser_->fill(races);
 }
 
 void frmAvailColony::CalculateSystemStats(RaceId raceID) {
     std::vector<ColonySite> sites;
     setCursor(Qt::WaitCursor);
-    runAction("CalculateSystemStats", [&] { sites = economy::availableColonies(access_, raceID, ui_->chkControl->isChecked()); });
+    runAction("CalculateSystemStats", [&] { sites = economy::availableColonies(chooser_->access(), raceID, ui_->chkControl->isChecked()); });
     unsetCursor();
     const long kept = currentSystem();
     sites_ = std::move(sites);
@@ -120,7 +102,6 @@ void frmAvailColony::open() {
     const int32_t race = chosenRace();
     if (race == 0) return;
     if (race != logon().nDefaultRaceID.value()) {
-        if (!raceAllowed_) return;
         const std::string title = s(ui_->cboRace->currentText());
         if (!dialogs().yesNo(economy::makeDefaultRaceQuestion(title))) return;
         logon().nDefaultRaceID = RaceId(race);

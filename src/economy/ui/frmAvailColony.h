@@ -16,6 +16,8 @@ namespace vt::ui {
 template <class Row>
 class TableModel;
 
+class RaceChooser;
+
 class frmAvailColony : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +31,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the race's choice was granted with
-    void chooseRace();
+    RaceChooser* chooser_ = nullptr;  // the race, with the access its choice was granted with
     void sortBy(int column);
     void open();
     void gotoSystem();
@@ -41,7 +42,6 @@ private:
     TableModel<economy::ColonySite>* model_ = nullptr;
     std::vector<economy::ColonySite> sites_;
     economy::ColonySort sort_;
-    bool raceAllowed_ = false;
 };
 
 }  // namespace vt::ui

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "core/action.h"
+#include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
@@ -41,11 +42,13 @@ void frmColonizationCost::PopulateEnv() {
 
 void frmColonizationCost::Calculate() {
     if (ui_->cboEnv->currentIndex() < 0) return;
-    std::optional<economy::ColonisationCost> c;
+    economy::ColonisationRead read;
     runAction("cmdCalculate_Click", [&] {
-        c = economy::colonisationCost(ui_->cboEnv->currentData().toInt(), s(ui_->txtPTU->text()), s(ui_->txtDist->text()));
+        read = economy::colonisationCost(CFNCostId(ui_->cboEnv->currentData().toInt()), s(ui_->txtPTU->text()), s(ui_->txtDist->text()));
     });
-    if (!c) return;
+    if (!read.refusal.empty()) dialogs().message(read.refusal);
+    if (!read.cost) return;
+    const economy::ColonisationCost* c = &*read.cost;
     ui_->txtH->setText(q(c->holds));
     ui_->txtQ->setText(q(c->quarters));
     ui_->txtCost->setText(q(c->cost));

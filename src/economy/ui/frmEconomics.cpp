@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/services.h"
@@ -236,8 +237,13 @@ void frmEconomics::save() {
     const auto income = boxNumber(ui_->txtMiscIncome);
     const auto expenditure = income ? boxNumber(ui_->txtMiscExp) : std::nullopt;
     if (!expenditure) return;
+    economy::SaveMiscFigures cmd{access_, RaceId(nRaceID_), *income, *expenditure, ledger_};
     bool elsewhere = false;
-    runAction("cmdSave_Click", [&] { economy::saveMiscFigures(access_, RaceId(nRaceID_), *income, *expenditure, &ledger_, &elsewhere); });
+    if (!mayRun(cmd)) {
+        runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
+    } else if (dialogs().yesNo(economy::kSaveLedgerQuestion) && !runShown(cmd)) {
+        runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
+    }
     if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
 }
 
@@ -251,7 +257,8 @@ void frmEconomics::makeDefault() {
 }
 
 void frmEconomics::historyNotes() {
-    if (economy::historyNotesAllowed()) openWindow(win::frmRecordHistory);
+    if (const auto refused = economy::historyNotesRefusal()) dialogs().message(*refused);
+    else openWindow(win::frmRecordHistory);
 }
 
 void frmEconomics::nprSpend() {
@@ -265,6 +272,10 @@ void frmEconomics::nprSpend() {
 void frmEconomics::print() {
     // The print-out is of the race whose ledger is shown, titled with its name. The print runs
     // its own actions, so that nothing written waits on its question.
+    if (const auto refused = economy::printRefusal(RaceId(nRaceID_))) {
+        dialogs().message(*refused);
+        return;
+    }
     economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
         const QLineEdit* box = boxNamed(ledgerBox(line));
         return box ? box->text().toStdString() : std::string();

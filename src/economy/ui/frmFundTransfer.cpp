@@ -15,7 +15,7 @@
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
 #include "ui_frmFundTransfer.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -30,7 +30,9 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     ui_->setupUi(this);
     setObjectName(win::frmFundTransfer);
     ui_->cmdEnd->hide();
-    connect(ui_->cboRace, &QComboBox::activated, this, &frmFundTransfer::chooseSender);
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) {
+        if (!loading_) CheckMatch();
+    }, [](RaceId r) { return economy::chooseRace(r, economy::kTransferRefused); });
     connect(ui_->cboRace2, &QComboBox::activated, this, [this] {
         if (!loading_) CheckMatch();
     });
@@ -43,7 +45,7 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
             dialogs().message(refusal);
             return;
         }
-        economy::MakeTransfer pay{access_, RaceId(sender()), RaceId(receiver()), *amount, typed, ui_->chkRegular->isChecked()};
+        economy::MakeTransfer pay{access(), RaceId(sender()), RaceId(receiver()), *amount, typed, ui_->chkRegular->isChecked()};
         std::string question;
         if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID); })) return;
         if (dialogs().yesNo(question) && runShown(pay))
@@ -55,7 +57,7 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     ui_->txtAmount->installEventFilter(this);
     connect(ui_->cmdEnd, &QPushButton::clicked, this, [this] {
         if (sender() == 0 || receiver() == 0) return;
-        economy::EndTransfer end{access_, RaceId(sender()), RaceId(receiver())};
+        economy::EndTransfer end{access(), RaceId(sender()), RaceId(receiver())};
         std::string question;
         if (!mayRun(end) || !runAction("cmdEnd_Click", [&] { question = economy::endTransferQuestion(s(ui_->txtAmount->text()), end.receivingRaceID); }))
             return;
@@ -65,7 +67,6 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
     installHotKeys(this);
     // No remembered position: it opens centred.
     formLoad(this, false);
-    closeWhenAccessEnds(this, [this] { return access_; });
     placeWindow(this);
     loading_ = true;
     PopulateRaceList();
@@ -74,32 +75,17 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
 
 frmFundTransfer::~frmFundTransfer() = default;
 
-int32_t frmFundTransfer::sender() const { return ui_->cboRace->currentIndex() < 0 ? 0 : ui_->cboRace->currentData().toInt(); }
+int32_t frmFundTransfer::sender() const { return chooser_->race().value(); }
+const RaceAccess& frmFundTransfer::access() const { return chooser_->access(); }
 int32_t frmFundTransfer::receiver() const { return ui_->cboRace2->currentIndex() < 0 ? 0 : ui_->cboRace2->currentData().toInt(); }
 
 void frmFundTransfer::PopulateRaceList() {
     std::vector<FillItem> races;
     runAction("PopulateRaceList", [&] { races = economy::gameRaceList(); });
-    ui_->cboRace->clear();
     ui_->cboRace2->clear();
-    for (const auto& r : races) {
-        ui_->cboRace->addItem(q(r.text), r.itemData);
-        ui_->cboRace2->addItem(q(r.text), r.itemData);
-    }
+    for (const auto& r : races) ui_->cboRace2->addItem(q(r.text), r.itemData);
     ui_->cboRace2->setCurrentIndex(-1);
-    ui_->cboRace->setCurrentIndex(economy::indexOfRace(races, logon().nDefaultRaceID));
-    if (ui_->cboRace->currentIndex() >= 0) chooseSender();
-}
-
-void frmFundTransfer::chooseSender() {
-    const int32_t race = sender();
-    if (race == 0) return;
-    runAction("cboRace_Click", [&] { access_ = economy::chooseRace(RaceId(race), economy::kTransferRefused); });
-    if (!access_.covers(RaceId(race))) {
-        ui_->cboRace->setCurrentIndex(-1);
-        return;
-    }
-    if (!loading_) CheckMatch();
+    chooser_->fill(races);
 }
 
 void frmFundTransfer::CheckMatch() {

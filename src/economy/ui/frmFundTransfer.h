@@ -10,6 +10,8 @@ class frmFundTransfer;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmFundTransfer : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +25,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the sending race's choice was granted with
-    void chooseSender();
+    RaceChooser* chooser_ = nullptr;  // the sending race, with the access its choice was granted with
+    const RaceAccess& access() const;
     int32_t sender() const;
     int32_t receiver() const;
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
@@ -47,8 +48,11 @@ void frmPopChance::showMaxima(const std::array<int32_t, 4>& maxima) {
 }
 
 void frmPopChance::PopulatePopChances() {
-    runAction("PopulatePopChances", [&] { chances_ = economy::readPopChances(); });
-    if (!chances_) return;
+    if (!runAction("PopulatePopChances", [&] { chances_ = economy::readPopChances(); })) return;
+    if (!chances_) {
+        dialogs().message(economy::noCivilisationRecords());
+        return;
+    }
     ui_->txtNoMin->setText(QStringLiteral("0"));
     showMaxima(chances_->maxChance);
     ui_->txtHTMax->setText(QStringLiteral("100"));
@@ -62,9 +66,17 @@ void frmPopChance::ShowDefaults() {
 bool frmPopChance::SavePopChances() {
     std::array<std::string, 4> texts;
     for (size_t i = 0; i < 4; ++i) texts[i] = s(maxBoxes_[i]->text());
+    const economy::MaxChancesRead read = economy::readMaxChances(texts);
+    economy::SavePopChances save{referee_->access()};
+    int focus = read.focusLevel;
     bool saved = false;
-    int focus = -1;
-    runAction("SavePopChances", [&] { saved = economy::savePopChances(referee_->access(), texts, &focus); });
+    if (!read.maxima) {
+        dialogs().message(read.refusal);
+    } else {
+        save.maxima = *read.maxima;
+        saved = runShown(save);
+        if (!saved) focus = save.focusLevel();
+    }
     if (focus >= 0) {
         maxBoxes_[static_cast<size_t>(focus)]->setFocus();
         maxBoxes_[static_cast<size_t>(focus)]->selectAll();

@@ -325,7 +325,7 @@ void frmPopulation::currentCellChanged() {
     ui_->Frame4->setTitle(popText("Status of " + r->cells[economy::kPopBody]));
     const bool nameCell = ui_->grdPopGrid->currentIndex().column() == economy::kPopBody;
     if (nameCell && !r->cells[economy::kPopBody].empty() && r->colour != economy::NameColour::Default) {
-        const int32_t race = r->colour == economy::NameColour::Red ? r->occupier : r->amalgamated;
+        const int32_t race = (r->colour == economy::NameColour::Red ? r->occupier : r->amalgamated).value();
         const int i = race ? ui_->cboOR->findData(static_cast<int>(race)) : -1;
         if (i >= 0) ui_->cboOR->setCurrentIndex(i);
         return;
@@ -455,6 +455,10 @@ void frmPopulation::switchClicked(economy::PopSwitch which, bool on) {
 }
 
 void frmPopulation::print() {
+    if (const auto refused = economy::printRefusal(RaceId(nRaceID_))) {
+        dialogs().message(*refused);
+        return;
+    }
     std::vector<economy::PopulationPrintRow> rows;
     for (const PopulationRow& r : model()->rows()) {
         using namespace economy;

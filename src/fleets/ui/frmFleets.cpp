@@ -272,9 +272,8 @@ void frmFleets::connectControls() {
     // merely shows its own stored view).
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
         if (logon().nDefaultRaceID.value() <= 0) return;
-        runAction("cboView_Click", [&] {
-            setFleetViewOption(currentAccess(), logon().nDefaultRaceID, i);
-        });
+        SetRaceFleetChoice c{currentAccess(), logon().nDefaultRaceID, RaceFleetChoice::View, i};
+        runShown(c);
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
         if (i > 0) ui_->cboHigherAC->setCurrentIndex(0);
@@ -361,7 +360,8 @@ void frmFleets::connectControls() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         if (i != kShowSystemDefence) {
-            runAction("cboMap_Click", [&] { setFleetMapDisplay(nFleetID_, i); });
+            SetFleetChoice c{access_, nFleetID_, FleetChoice::MapDisplay, i};
+            runShown(c);
             return;
         }
         SetSystemDefence defence{access_, nFleetID_};
@@ -372,11 +372,13 @@ void frmFleets::connectControls() {
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
-        runAction("chkAllies_Click", [&] { setFleetVisibleToAllies(nFleetID_, on); });
+        SetFleetChoice c{access_, nFleetID_, FleetChoice::VisibleToAllies, on ? 1 : 0};
+        runShown(c);
     });
     connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
         if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
-        runAction("txtImp_Change", [&] { setFleetImportance(nFleetID_, v); });
+        SetFleetChoice c{access_, nFleetID_, FleetChoice::Importance, v};
+        runShown(c);
     });
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
@@ -1041,25 +1043,20 @@ void frmFleets::cmdRepairShields_Click() {
 void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
-    bool noRace = false;
-    runAction("cmdSortType_Click", [&] {
-        noRace = !setFleetFilterType(access_, nRaceID_, type);
-        if (noRace) return;
-        ui_->cmdSortType->setText(q(filterCaption(type)));
-        ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
-        PopulateFleetList();
-    });
-    if (noRace) dialogs().message(kNoRaceForFilter);
+    SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterType, type};
+    if (!runShown(c)) return;
+    ui_->cmdSortType->setText(q(filterCaption(type)));
+    ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
+    runAction("cmdSortType_Click", [&] { PopulateFleetList(); });
 }
 
 void frmFleets::txtImportance_Change() {
     if (bRaceLoading_ || !nRaceID_) return;
     const int v = ui_->txtImportance->value();
     if (v <= 0) return;
-    runAction("txtImportance_Change", [&] {
-        setFleetFilterValue(access_, nRaceID_, v);
-        PopulateFleetList();
-    });
+    SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterValue, v};
+    if (!runShown(c)) return;
+    runAction("txtImportance_Change", [&] { PopulateFleetList(); });
 }
 
 void frmFleets::printReport(int which) {

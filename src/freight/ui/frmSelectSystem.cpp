@@ -5,13 +5,16 @@
 #include <QListWidget>
 
 #include "core/action.h"
+#include "core/dialogs.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/ui/racechooser.h"
+#include "core/ui/runcommand.h"
+#include "economy/racechoice.h"
 #include "ui_frmSelectSystem.h"
-#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -19,6 +22,17 @@ namespace {
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The access a choice of the race list gives; a race missing from the game and a refusal are told.
+RaceAccess askCFNAccess(RaceId raceID) {
+    if (!economy::raceInGame(raceID)) {
+        dialogs().message("No Record of Race in cboRace_Click");
+        return {};
+    }
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) dialogs().message(freight::kCFNRefused);
+    return access;
+}
 
 }  // namespace
 
@@ -41,7 +55,7 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
          col("Cost", 800, [](const TaskLine& t) { return qs(t.cost); }, Qt::AlignCenter),
          col("Holds", 800, [](const TaskLine& t) { return qs(t.holds); }, Qt::AlignCenter),
          col("Quarters", 1050, [](const TaskLine& t) { return qs(t.quarters); }, Qt::AlignCenter)},
-        [](const TaskLine& t) { return static_cast<long>(t.taskID); }, this);
+        [](const TaskLine& t) { return static_cast<long>(t.taskID.value()); }, this);
     showModel(ui_->grdCFNTasks, tasks_);
     ui_->grdCFNTasks->verticalHeader()->hide();
     ui_->grdCFNTasks->setMinimumWidth(px(1200 + 1200 + 2950 + 1050 + 500 + 800 + 800 + 1050) + 24);  // every column in view
@@ -55,8 +69,10 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
     auto onList = [this](QComboBox* box, const char* name, void (*step)(F&, int)) {
         connect(box, &QComboBox::activated, this, [this, name, step](int i) { act(name, [&](F& f) { step(f, i); }); });
     };
-    onList(ui_->cboRace, "cboRace_Click", freight::chooseRace);
-    onList(ui_->cboSTMP, "cboSTMP_Click", freight::chooseStmp);
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) {
+        act("cboRace_Click", [this, r](F& f) { freight::loadRace(f, r, chooser_->access()); });
+    }, askCFNAccess);
+    connect(ui_->cboSTMP, &QComboBox::activated, this, &frmSelectSystem::chooseStmp);
     onList(ui_->cboSystem, "cboSystem_Click", freight::chooseSystem);
     onList(ui_->cboPlanet, "cboPlanet_Click", freight::choosePlanet);
     onList(ui_->cboMoon, "cboMoon_Click", freight::chooseMoon);
@@ -96,15 +112,14 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
     connect(ui_->chkPlanet, &QCheckBox::clicked, this,
             [this](bool on) { act("chkPlanet_Click", [on](F& f) { freight::setPlanetsOnly(f, on); }); });
 
-    connect(ui_->cmdColTask, &QPushButton::clicked, this, [this] { act("cmdColTask_Click", [](F& f) { freight::addTask(f); }); });
-    connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] { act("cmdDelete_Click", [](F& f) { freight::deleteTask(f); }); });
+    connect(ui_->cmdColTask, &QPushButton::clicked, this, &frmSelectSystem::addTask);
+    connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmSelectSystem::deleteTask);
     connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { act("cmdGovt_Click", [](F& f) { freight::showPool(f, true); }); });
     connect(ui_->cmdCFNTasks, &QPushButton::clicked, this, [this] {
         form_.poolShown = false;
         show();
     });
-    connect(ui_->cmdRetrieve, &QPushButton::clicked, this,
-            [this] { act("cmdRetrieve_Click", [](F& f) { freight::removeFreighters(f); }); });
+    connect(ui_->cmdRetrieve, &QPushButton::clicked, this, &frmSelectSystem::removeFreighters);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Tasks, ledgers and pools changed elsewhere (a month's end, the unit window's sales).
@@ -117,8 +132,10 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
 
     installHotKeys(this, {});
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return form_.access; });
-    act("Form_Load", freight::openForm);
+    act("Form_Load", [](freight::FreightForm& f) { f.race = freight::freightRaces(); });
+    std::vector<FillItem> races;
+    for (const auto& e : form_.race.items) races.push_back({e.text, e.id});
+    chooser_->fill(races);
     // An open economics window puts its remaining funds in the caption at once, not only when
     // it next recomputes.
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
@@ -127,16 +144,84 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
 
 frmSelectSystem::~frmSelectSystem() = default;
 
-void frmSelectSystem::act(const char* name, const std::function<void(freight::FreightForm&)>& step) {
-    if (showing_) return;
+bool frmSelectSystem::act(const char* name, const std::function<void(freight::FreightForm&)>& step) {
+    if (showing_) return false;
     freight::FreightForm next = form_;
     setCursor(Qt::WaitCursor);
     const bool done = runAction(name, [&] { step(next); });
     unsetCursor();
     if (done) form_ = std::move(next);
+    const freight::Notes told = std::move(form_.told);
+    form_.told.clear();
+    for (const std::string& t : told) dialogs().message(t);
     show();
     if (done) setFocusTo(form_.focus);
     form_.focus = freight::FreightField::None;
+    return done;
+}
+
+void frmSelectSystem::chooseStmp(int index) {
+    if (showing_ || form_.bLoadingRace || index < 0) return;
+    freight::SetTaskDuration set{chooser_->access(), form_.nCFNRaceID, index + 1};
+    // A refused choice leaves the StMP shown before.
+    if (!runShown(set)) {
+        show();
+        return;
+    }
+    act("cboSTMP_Click", [&](freight::FreightForm& f) { freight::stmpChosen(f, index); });
+}
+
+void frmSelectSystem::addTask() {
+    freight::TaskDraft d;
+    if (!act("cmdColTask_Click", [&](freight::FreightForm& f) { d = freight::readTask(f); })) return;
+    if (!d.refusal.empty()) {
+        dialogs().message(d.refusal);
+        return;
+    }
+    // The population sizes of new colonies are asked before anything is written.
+    if (!d.sizeQuestion.empty()) {
+        if (auto why = freight::answerSize(d, dialogs().inputText(d.sizeQuestion))) {
+            dialogs().message(*why);
+            return;
+        }
+    }
+    d.add.access = chooser_->access();
+    if (!runShown(d.add)) return;
+    for (const std::string& t : d.add.told) dialogs().message(t);
+    act("cmdColTask_Click", [&](freight::FreightForm& f) { freight::taskAdded(f, d); });
+}
+
+void frmSelectSystem::deleteTask() {
+    const int i = form_.taskIndex;
+    const bool listed = i >= 0 && i < static_cast<int>(form_.tasks.size());
+    freight::DeleteTask del{chooser_->access(), listed ? form_.tasks[i].taskID : CFNTaskId(), {}};
+    if (!mayRun(del)) return;
+    if (!dialogs().yesNo(freight::kDeleteTaskQuestion, listed ? form_.tasks[i].start : std::string())) return;
+    bool carried = false;
+    if (!runAction("cmdDelete_Click", [&] { carried = freight::taskCarried(del.taskID); })) return;
+    if (carried && !dialogs().yesNo(freight::kCarriedTaskQuestion)) return;
+    if (!runShown(del)) return;
+    act("cmdDelete_Click", [&](freight::FreightForm& f) { freight::taskDeleted(f, del.deleted); });
+}
+
+void frmSelectSystem::removeFreighters() {
+    freight::FreighterDraft d;
+    if (!act("cmdRetrieve_Click", [&](freight::FreightForm& f) {
+            d = freight::readFreighters(f);
+            if (d.poolGone) freight::populateGovtPool(f);
+        }))
+        return;
+    if (!d.refusal.empty()) {
+        dialogs().message(d.refusal);
+        return;
+    }
+    if (!d.notice.empty()) dialogs().message(d.notice);
+    if (d.remove.number < 1) return;
+    d.remove.access = chooser_->access();
+    if (!mayRun(d.remove)) return;
+    if (!dialogs().yesNo(d.question, d.className)) return;
+    if (!runShown(d.remove)) return;
+    act("cmdRetrieve_Click", freight::freightersRemoved);
 }
 
 void frmSelectSystem::showList(QComboBox* box, const freight::Choice& c) {
@@ -172,7 +257,6 @@ void frmSelectSystem::setFocusTo(freight::FreightField field) {
 void frmSelectSystem::show() {
     const freight::FreightForm& f = form_;
     showing_ = true;
-    showList(ui_->cboRace, f.race);
     ui_->cboSTMP->setCurrentIndex(f.stmp);
     ui_->optCost0->setChecked(f.normalCost);
     ui_->optCost1->setChecked(!f.normalCost);
@@ -235,7 +319,7 @@ void frmSelectSystem::show() {
 
     tasks_->setRows(f.tasks);
     if (f.taskIndex >= 0 && f.taskIndex < static_cast<int>(f.tasks.size()))
-        selectId(*ui_->grdCFNTasks->selectionModel(), f.tasks[f.taskIndex].taskID);
+        selectId(*ui_->grdCFNTasks->selectionModel(), f.tasks[f.taskIndex].taskID.value());
 
     ui_->lstGovtPool->clear();
     for (const auto& e : f.pool.items) ui_->lstGovtPool->addItem(qs(e.text));

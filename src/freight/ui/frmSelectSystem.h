@@ -15,6 +15,8 @@ class QComboBox;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmSelectSystem : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,12 @@ protected:
 
 private:
     // Runs one procedure on the form in an action; a failed action leaves the form as it was.
-    void act(const char* name, const std::function<void(freight::FreightForm&)>& step);
+    // Shows what the procedure told; false when the action failed.
+    bool act(const char* name, const std::function<void(freight::FreightForm&)>& step);
+    void chooseStmp(int index);
+    void addTask();
+    void deleteTask();
+    void removeFreighters();
     void show();
     void showList(QComboBox* box, const freight::Choice& c);
     void setFocusTo(freight::FreightField field);
@@ -36,6 +43,7 @@ private:
     std::unique_ptr<Ui::frmSelectSystem> ui_;
     TableModel<freight::TaskLine>* tasks_ = nullptr;
     freight::FreightForm form_;
+    RaceChooser* chooser_ = nullptr;
     bool showing_ = false;  // controls set by the window itself: no handler runs
 };
 

@@ -22,6 +22,17 @@ namespace {
 using vt::ui::shorthand::q;
 using vt::ui::shorthand::s;
 
+// The race the Space Master gives to: the races of the game, the logged-on one selected; true when
+// one is selected. No race chooser: the window acts with the Space Master's access, whatever race
+// it gives to.
+bool fillRaceList(QComboBox* box) {
+    box->clear();
+    for (const FillItem& r : researchui::raceItems()) box->addItem(q(r.text), r.itemData);
+    const long def = logon().nDefaultRaceID.value();
+    box->setCurrentIndex(def > 0 ? box->findData(static_cast<int>(def)) : -1);
+    return box->currentIndex() >= 0;
+}
+
 }  // namespace
 
 frmAvailRes::frmAvailRes(RaceAccess handed, QWidget* parent)
@@ -55,7 +66,7 @@ frmAvailRes::frmAvailRes(RaceAccess handed, QWidget* parent)
 frmAvailRes::~frmAvailRes() = default;
 
 void frmAvailRes::PopulateRaceList() {
-    if (researchui::fillRaceList(ui_->cboRace)) raceChosen();
+    if (fillRaceList(ui_->cboRace)) raceChosen();
 }
 
 void frmAvailRes::raceChosen() {

@@ -33,7 +33,7 @@ private:
 
     std::unique_ptr<Ui::frmAvailRes> ui_;
     RaceId raceID_;
-    int32_t govTypeID_ = 0;
+    GovTypeId govTypeID_;
 };
 
 }  // namespace vt::ui

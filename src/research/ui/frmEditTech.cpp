@@ -10,6 +10,7 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
@@ -82,7 +83,7 @@ void frmEditTech::PopulateTechList(int32_t select) {
 
 void frmEditTech::showSystem(int32_t id) {
     std::optional<OldTechForm> f;
-    runAction("cboTech", [&] { f = showOldTechSystem(id); });
+    runAction("cboTech", [&] { f = showOldTechSystem(TechSystemId(id)); });
     if (!f) return;
     shown_ = id;
     ui_->txtCode->setText(q(f->code));
@@ -167,13 +168,13 @@ void frmEditTech::endNewEntry() {
 }
 
 void frmEditTech::save() {
-    const OldTechForm f = form();
-    OldTechSaved saved;
-    const int32_t target = bNewTechSystem_ ? 0 : shown_;
-    runAction("cmdUpdate", [&] { saved = saveOldTechSystem(referee_->access(), target, f); });
-    if (saved.techSystemID == 0) {
+    SaveOldTechSystem cmd{referee_->access(), bNewTechSystem_ ? TechSystemId() : TechSystemId(shown_), {}, {}};
+    if (!mayRun(cmd)) return;
+    const OldTechRead read = readOldTechForm(form());
+    if (!read.entry) {
+        dialogs().message(read.message);
         // A refusal keeps the window and what was typed; the focus goes to the box it names.
-        switch (saved.focus) {
+        switch (read.focus) {
             case OldTechBox::Code: ui_->txtCode->setFocus(); break;
             case OldTechBox::Level: ui_->txtTL->setFocus(); break;
             case OldTechBox::Cost: ui_->txtCost->setFocus(); break;
@@ -185,9 +186,11 @@ void frmEditTech::save() {
         }
         return;
     }
+    cmd.entry = *read.entry;
+    if (!runShown(cmd) || !cmd.saved) return;
     if (bNewTechSystem_) endNewEntry();
     edited_ = false;
-    PopulateTechList(saved.techSystemID);
+    PopulateTechList(cmd.saved.value());
 }
 
 void frmEditTech::deleteOrCancel() {
@@ -198,9 +201,9 @@ void frmEditTech::deleteOrCancel() {
         return;
     }
     if (shown_ == 0) return;
-    bool deleted = false;
-    runAction("cmdDelete", [&] { deleted = deleteOldTechSystem(referee_->access(), shown_); });
-    if (!deleted) return;
+    DeleteTechSystem del{referee_->access(), TechSystemId(shown_)};
+    if (!mayRun(del) || !dialogs().yesNo(kDeleteTechQuestion)) return;
+    if (!runShown(del) || !del.deleted) return;
     edited_ = false;
     PopulateTechList(0);
 }

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/fillers.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
@@ -102,7 +104,7 @@ void frmNewEditTech::DisplayTechSystem() {
     if (busy_) return;
     const int32_t id = selectedItemData(ui_->cboTech);
     std::optional<research::TechForm> f;
-    runAction("DisplayTechSystem", [&] { f = research::showTechSystem(id); });
+    runAction("DisplayTechSystem", [&] { f = research::showTechSystem(TechSystemId(id)); });
     if (!f) return;
     nTechSystemID_ = id;
     ui_->chkStand->setChecked(f->standAlone);
@@ -189,30 +191,30 @@ QLineEdit* frmNewEditTech::box(research::TechBox b) const {
 }
 
 void frmNewEditTech::addNew() {
-    int32_t added = 0;
-    runAction("cmdNew", [&] { added = research::newTechSystem(referee_->access()); });
-    if (added == 0) return;
-    nPendingTechSystemID_ = added;
+    research::NewTechSystem add{referee_->access()};
+    if (!runShown(add) || !add.added) return;
+    nPendingTechSystemID_ = add.added.value();
     PopulateTechSystems();
 }
 
 void frmNewEditTech::save() {
-    auto f = form();
-    research::TechSaved out;
-    runAction("cmdUpdate", [&] { out = research::saveTechSystem(referee_->access(), nTechSystemID_, f); });
-    if (QLineEdit* b = box(out.focus)) {
-        b->setFocus();
+    research::SaveTechSystem cmd{referee_->access(), TechSystemId(nTechSystemID_), {}};
+    if (!mayRun(cmd)) return;
+    const research::TechRead read = research::readTechForm(form());
+    if (!read.entry) {
+        dialogs().message(read.message);
+        if (QLineEdit* b = box(read.focus)) b->setFocus();
         return;
     }
-    if (!out.saved) return;
+    cmd.entry = *read.entry;
+    if (!runShown(cmd) || !cmd.saved) return;
     nPendingTechSystemID_ = nTechSystemID_;
     PopulateTechSystems();
 }
 
 void frmNewEditTech::remove() {
-    bool deleted = false;
-    runAction("cmdDelete", [&] { deleted = research::deleteTechSystem(referee_->access(), nTechSystemID_); });
-    if (!deleted) return;
+    research::DeleteTechSystem del{referee_->access(), TechSystemId(nTechSystemID_)};
+    if (!runShown(del) || !del.deleted) return;
     nPendingTechSystemID_ = 0;
     PopulateTechSystems();
 }

@@ -14,10 +14,11 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/menuguards.h"
+#include "core/numberbox.h"
 #include "research/economiclevel.h"
+#include "core/ui/racechooser.h"
 #include "research/ui/researchui.h"
 #include "ui_frmNewResearch.h"
-#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -42,7 +43,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
          {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter},
          {"Cost this month", px(1900), [](const GridRow& r) { return q(r.cost); }, {}, {}, Qt::AlignCenter},
          {"System", px(1550), [](const GridRow& r) { return q(r.system); }, {}, {}, Qt::AlignCenter}},
-        [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
+        [](const GridRow& r) { return static_cast<long>(r.RaceTechID.value()); }, this);
     QTableView* g = ui_->grdTechGrid;
     showModel(g, model_);
     g->verticalHeader()->hide();
@@ -57,7 +58,7 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
     showCorrection(false);
     ui_->txtInfo->installEventFilter(this);
 
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, researchui::askResearchRace);
     connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
     connect(ui_->cboELRT, &QComboBox::activated, this, [this] { showType(ELResearchTypeId(selectedItemData(ui_->cboELRT)), true); });
     connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
@@ -82,7 +83,6 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
     });
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 
     std::vector<research::ElType> types;
     runAction("PopulateResearchType", [&] { types = research::elResearchTypes(); });
@@ -94,29 +94,14 @@ frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), u
 
 frmNewResearch::~frmNewResearch() = default;
 
-void frmNewResearch::PopulateRaceList() {
-    if (researchui::fillRaceList(ui_->cboRace)) raceChosen();
-}
+void frmNewResearch::PopulateRaceList() { chooser_->fill(researchui::raceItems()); }
 
-void frmNewResearch::raceChosen() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    if (!race) return;
-    ui_->txtTL->clear();
+void frmNewResearch::raceChosen(RaceId race) {
     std::optional<research::RaceFacts> facts;
-    bool allowed = false;
-    runAction("cboRace", [&] {
-        facts = research::raceFacts(race);
-        if (facts) {
-            access_ = askRaceAccess(race);
-            allowed = access_.covers(race);
-        }
-    });
-    if (!facts || !allowed) {
-        // A refused race shows nothing: no action of the window reaches the race seen before.
-        clearRace();
-        dialogs().message(!facts ? research::kNoRaceRecord : research::kRefusedTech);
-        return;
-    }
+    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    if (!facts) return;
+    access_ = chooser_->access();
+    ui_->txtTL->clear();
     raceID_ = facts->RaceID;
     govTypeID_ = facts->GovTypeID;
     techLevel_ = facts->TechLevel;
@@ -127,22 +112,6 @@ void frmNewResearch::raceChosen() {
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
-}
-
-void frmNewResearch::clearRace() {
-    raceID_ = RaceId();
-    govTypeID_ = techLevel_ = 0;
-    selected_ = 0;
-    ui_->txtTL->clear();
-    ui_->cboSystem->clear();
-    ui_->cboNewTech->clear();
-    ui_->txtDC->clear();
-    ui_->txtInfo->hide();
-    ui_->cmdInfo->hide();
-    model_->setRows({GridRow{}});
-    EnableEL(false);
-    ui_->cmdStart->setEnabled(false);
-    ui_->txtTotal->clear();
 }
 
 void frmNewResearch::DisplayTechSystems() {
@@ -215,11 +184,13 @@ void frmNewResearch::PopulateResearch() {
 void frmNewResearch::showType(ELResearchTypeId typeID, bool chosenByUser) {
     if (!typeID) return;
     std::optional<research::ElFigures> figures;
+    std::vector<std::string> told;
     runAction("cboELRT", [&] {
         // Only the user's choice is stored: showing a race writes nothing.
-        if (chosenByUser) research::chooseElType(access_, raceID_, typeID);
+        if (chosenByUser) told = research::chooseElType(access_, raceID_, typeID);
         figures = research::elFigures(access_, raceID_, typeID);
     });
+    researchui::showTold(told);
     if (figures) {
         ui_->txtRM->setText(q(figures->multiple));
         if (figures->costed) {
@@ -259,6 +230,7 @@ void frmNewResearch::research() {
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
     if (!runShown(order) || !order.ordered) return;
+    researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
@@ -270,6 +242,7 @@ void frmNewResearch::stopResearch() {
     std::string question;
     if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, RaceTechId(selected_)); })) return;
     if (!dialogs().yesNo(question) || !runShown(stop)) return;
+    researchui::showTold(stop.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
@@ -278,11 +251,12 @@ void frmNewResearch::stopResearch() {
 void frmNewResearch::nextType() {
     std::optional<research::TypeChange> change;
     const int32_t row = selected_;
-    runAction("cmdType", [&] { change = research::nextResearchType(access_, raceID_, row); });
+    runAction("cmdType", [&] { change = research::nextResearchType(access_, raceID_, RaceTechId(row)); });
     if (!change) return;
+    researchui::showTold(change->told);
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)
-        if (r.RaceTechID == row) {
+        if (r.RaceTechID == RaceTechId(row)) {
             r.type = change->type;
             r.cost = change->cost;
         }
@@ -292,21 +266,36 @@ void frmNewResearch::nextType() {
 }
 
 void frmNewResearch::saveTechPoints() {
-    bool done = false;
+    if (!raceID_) return;
     const std::string text = ui_->txtTSProgress->text().toStdString();
     const int32_t row = selected_;
-    runAction("cmdSaveTSProgress_Click", [&] { done = research::saveTechPoints(access_, raceID_, row, text); });
+    research::SaveTechPoints cmd{access_, raceID_, RaceTechId(row)};
+    const bool done = researchui::runCorrection<research::SaveTechPoints>(cmd, kNoSMPermission, {}, [&](research::SaveTechPoints& c) {
+        std::string message;
+        const auto points = readNumberBox(text, research::kTechPointsField, &message);
+        if (!points) dialogs().message(message);
+        else c.points = *points;
+        return points.has_value();
+    });
     if (!done) return;
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)
-        if (r.RaceTechID == row) r.progress = text;
+        if (r.RaceTechID == RaceTechId(row)) r.progress = text;
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
 }
 
 void frmNewResearch::saveLevelPoints() {
+    if (!raceID_) return;
     const std::string text = ui_->txtProgress->text().toStdString();
-    runAction("cmdSaveProgress_Click", [&] { research::saveElPoints(access_, raceID_, text); });
+    research::SaveElPoints cmd{access_, raceID_};
+    researchui::runCorrection<research::SaveElPoints>(cmd, kNoSMPermission, {}, [&](research::SaveElPoints& c) {
+        std::string message;
+        const auto points = readNumberBox(text, research::kElPointsField, &message);
+        if (!points) dialogs().message(message);
+        else c.points = static_cast<int32_t>(*points);
+        return points.has_value();
+    });
 }
 
 void frmNewResearch::newLevel() {
@@ -315,13 +304,18 @@ void frmNewResearch::newLevel() {
     std::optional<std::string> question;
     if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
     if (question && !dialogs().yesNo(*question)) return;
-    if (runShown(level)) PopulateResearch();
+    if (!runShown(level)) return;
+    researchui::showTold(level.told);
+    PopulateResearch();
 }
 
 void frmNewResearch::headStart() {
-    bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
-    if (done) PopulateResearch();
+    research::HeadStart cmd{access_, raceID_};
+    const RaceAccess held = access_;
+    const RaceId race = raceID_;
+    if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
+        cmd.started)
+        PopulateResearch();
 }
 
 void frmNewResearch::giveTech() {
@@ -337,8 +331,9 @@ void frmNewResearch::giveTech() {
 void frmNewResearch::pointDisplayClicked(bool ticked) {
     if (ticked) {
         research::PointsView view = research::PointsView::Refused;
-        runAction("chkPointDisplay", [&] { view = research::pointsView(); });
+        runAction("chkPointDisplay", [&] { view = research::pointsView(askSpaceMasterAccess()); });
         if (view == research::PointsView::Refused) {
+            dialogs().message(kNoSMPermission);
             ui_->chkPointDisplay->setChecked(false);
             ticked = false;
         } else {

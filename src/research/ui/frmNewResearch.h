@@ -14,6 +14,8 @@ class frmNewResearch;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmNewResearch : public QWidget {
     Q_OBJECT
 public:
@@ -31,10 +33,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
+    RaceAccess access_;               // the chooser's, while its race is shown
     void PopulateRaceList();
-    void raceChosen();
-    void clearRace();
+    void raceChosen(RaceId race);
     void EnableEL(bool enable);
     void showType(ELResearchTypeId typeID, bool chosenByUser);
     void newTechChosen();
@@ -54,7 +56,7 @@ private:
     std::unique_ptr<Ui::frmNewResearch> ui_;
     TableModel<research::GridRow>* model_ = nullptr;
     RaceId raceID_;
-    int32_t govTypeID_ = 0;
+    GovTypeId govTypeID_;
     int32_t techLevel_ = 0;
     int32_t selected_ = 0;  // RaceTechID of the grid's current row
     bool actualPoints_ = false;

@@ -14,9 +14,9 @@
 #include "core/windowids.h"
 #include "research/economiclevel.h"
 #include "research/gifts.h"
+#include "core/ui/racechooser.h"
 #include "research/ui/researchui.h"
 #include "ui_frmResearch.h"
-#include "core/ui/accesswatch.h"
 
 namespace vt::ui {
 
@@ -37,7 +37,7 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         {{"Tech System", px(3600), [](const GridRow& r) { return q(r.tech); }},
          {"Research Type", px(2600), [](const GridRow& r) { return q(r.type); }, {}, {}, Qt::AlignCenter},
          {"Progress", px(1600), [](const GridRow& r) { return q(r.progress); }, {}, {}, Qt::AlignCenter}},
-        [](const GridRow& r) { return static_cast<long>(r.RaceTechID); }, this);
+        [](const GridRow& r) { return static_cast<long>(r.RaceTechID.value()); }, this);
     QTableView* g = ui_->grdTechGrid;
     showModel(g, model_);
     g->verticalHeader()->hide();
@@ -46,7 +46,7 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     g->horizontalHeader()->setStretchLastSection(true);
     ui_->cmdStart->setEnabled(false);
 
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, researchui::askResearchRace);
     connect(ui_->cboNewTech, &QComboBox::activated, this, [this] { newTechChosen(); });
     connect(ui_->chkDT, &QCheckBox::clicked, this, [this] { DisplayTechSystems(); });
     connect(ui_->cmdResearch, &QPushButton::clicked, this, [this] { research(); });
@@ -65,39 +65,19 @@ frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     installHotKeys(this);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
     PopulateRaceList();
 }
 
 frmResearch::~frmResearch() = default;
 
-void frmResearch::PopulateRaceList() {
-    if (researchui::fillRaceList(ui_->cboRace)) raceChosen();
-}
+void frmResearch::PopulateRaceList() { chooser_->fill(researchui::raceItems()); }
 
-void frmResearch::raceChosen() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    if (!race) return;
-    ui_->txtTL->clear();
+void frmResearch::raceChosen(RaceId race) {
     std::optional<research::RaceFacts> facts;
-    bool allowed = false;
-    runAction("cboRace", [&] {
-        facts = research::raceFacts(race);
-        if (facts) {
-            access_ = askRaceAccess(race);
-            allowed = access_.covers(race);
-        }
-    });
-    if (!facts || !allowed) {
-        raceID_ = RaceId();
-        govTypeID_ = 0;
-        ui_->cboNewTech->clear();
-        ui_->txtDC->clear();
-        model_->setRows({GridRow{}});
-        ui_->cmdStart->setEnabled(false);
-        dialogs().message(!facts ? research::kNoRaceRecord : research::kRefusedTech);
-        return;
-    }
+    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    if (!facts) return;
+    access_ = chooser_->access();
+    ui_->txtTL->clear();
     raceID_ = facts->RaceID;
     govTypeID_ = facts->GovTypeID;
     ui_->txtTL->setText(QString::number(facts->TechLevel));
@@ -151,7 +131,7 @@ void frmResearch::nextType() {
     std::string type;
     runAction("cmdType", [&] {
         if (row > 0) {
-            if (auto c = research::nextResearchType(access_, raceID_, static_cast<int32_t>(row), false)) type = c->type;
+            if (auto c = research::nextResearchType(access_, raceID_, RaceTechId(static_cast<int32_t>(row)), false)) type = c->type;
         } else {
             type = research::nextElType(access_, raceID_);
         }
@@ -172,9 +152,12 @@ void frmResearch::newLevel() {
 }
 
 void frmResearch::headStart() {
-    bool done = false;
-    runAction("cmdStart", [&] { done = research::headStart(access_, raceID_); });
-    if (done) PopulateResearchGrid();
+    research::HeadStart cmd{access_, raceID_};
+    const RaceAccess held = access_;
+    const RaceId race = raceID_;
+    if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
+        cmd.started)
+        PopulateResearchGrid();
 }
 
 void frmResearch::addTech() {

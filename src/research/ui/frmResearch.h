@@ -14,6 +14,8 @@ class frmResearch;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmResearch : public QWidget {
     Q_OBJECT
 public:
@@ -27,9 +29,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
+    RaceAccess access_;               // the chooser's, while its race is shown
     void PopulateRaceList();
-    void raceChosen();
+    void raceChosen(RaceId race);
     void research();
     void nextType();
     void newLevel();
@@ -41,7 +44,7 @@ private:
     std::unique_ptr<Ui::frmResearch> ui_;
     TableModel<research::GridRow>* model_ = nullptr;
     RaceId raceID_;
-    int32_t govTypeID_ = 0;
+    GovTypeId govTypeID_;
 };
 
 }  // namespace vt::ui

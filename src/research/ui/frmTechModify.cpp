@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
@@ -48,16 +50,21 @@ void frmTechModify::LoadParameters() {
 }
 
 bool frmTechModify::SaveParameters() {
+    research::SaveModifiers save{referee_->access()};
+    if (!mayRun(save)) return false;
     research::ModifierTexts texts;
     for (int i = 0; i < 9; ++i) texts[static_cast<std::size_t>(i)] = s(box(i)->text());
-    int outcome = 0;
-    if (!runAction("SaveParameters", [&] { outcome = research::saveModifiers(referee_->access(), texts); })) return false;
-    if (QLineEdit* refused = box(outcome)) {
-        refused->setFocus();
-        refused->selectAll();
+    const research::ModifiersRead read = research::readModifiers(texts);
+    if (!read.values) {
+        dialogs().message(read.message);
+        if (QLineEdit* refused = box(read.box)) {
+            refused->setFocus();
+            refused->selectAll();
+        }
         return false;
     }
-    return outcome == -1;
+    save.values = *read.values;
+    return runShown(save);
 }
 
 void frmTechModify::closeEvent(QCloseEvent* e) {

@@ -40,7 +40,7 @@ frmTechSystems::frmTechSystems(QWidget* parent) : QWidget(parent, Qt::Window), u
          {"Spaces", px(800), [](const TechListRow& r) { return q(r.spaces); }, {}, {}, bottomLeft},
          {"Military", px(850), [](const TechListRow& r) { return q(r.military); }, {}, {}, bottomLeft},
          {"Dev Cost", px(800), [](const TechListRow& r) { return q(r.developCost); }, {}, {}, bottomLeft}},
-        [](const TechListRow& r) { return static_cast<long>(r.TechSystemID); }, this);
+        [](const TechListRow& r) { return static_cast<long>(r.TechSystemID.value()); }, this);
     QTableView* g = ui_->grdTechSystem;
     showModel(g, model_);
     g->verticalHeader()->hide();
@@ -145,6 +145,10 @@ void frmTechSystems::remove() {
 }
 
 void frmTechSystems::print() {
+    if (const auto refused = research::printRefusal(raceID_, accepted_)) {
+        dialogs().message(*refused);
+        return;
+    }
     const auto result = research::printKnownTech(access_, raceID_, accepted_);
     if (result.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the research windows share.
 #include <QComboBox>
+#include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
@@ -22,29 +24,69 @@ inline int px(int twips) { return twips / kTwipsPerPixel; }
 inline std::vector<FillItem> techItems(const std::vector<research::NewTechEntry>& entries) {
     std::vector<FillItem> items;
     items.reserve(entries.size());
-    for (const auto& e : entries) items.push_back({e.text, e.TechSystemID});
+    for (const auto& e : entries) items.push_back({e.text, e.TechSystemID.value()});
     return items;
 }
 
-// Fills a research window's race list and selects the default race; true when one is selected.
-inline bool fillRaceList(QComboBox* box) {
+// A research window's races, for its race chooser.
+inline std::vector<FillItem> raceItems() {
     std::vector<research::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = research::researchRaces(); });
-    box->clear();
-    for (const auto& r : races) box->addItem(shorthand::q(r.title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
-    box->setCurrentIndex(def > 0 ? box->findData(static_cast<int>(def)) : -1);
-    return box->currentIndex() >= 0;
+    std::vector<FillItem> items;
+    for (const auto& r : races) items.push_back({r.title, r.RaceID.value()});
+    return items;
 }
 
-// The Space Master's access for one gift: the window's own when it is the Space Master's, else the
-// password now; none after the refusal has been shown.
-inline std::optional<RaceAccess> giftAccess(const RaceAccess& held) {
+// The research windows' access to a chosen race: a race of another game is said, and so is a
+// refused access.
+inline RaceAccess askResearchRace(RaceId race) {
+    if (!research::raceFacts(race)) {
+        dialogs().message(research::kNoRaceRecord);
+        return {};
+    }
+    RaceAccess a = askRaceAccess(race);
+    if (!a.covers(race)) dialogs().message(research::kRefusedTech);
+    return a;
+}
+
+// The Space Master's access for one referee's command: the window's own when it is the Space
+// Master's, else the password now; none after `refusal` has been shown.
+inline std::optional<RaceAccess> refereeAccess(const RaceAccess& held, const char* refusal) {
     RaceAccess a = held;
     if (!a.spaceMaster()) runAction("SpaceMasterAccess", [&] { a = askSpaceMasterAccess(); });
     if (a.spaceMaster()) return a;
-    dialogs().message(kNoValidSMPassword);
+    dialogs().message(refusal);
     return std::nullopt;
+}
+inline std::optional<RaceAccess> giftAccess(const RaceAccess& held) { return refereeAccess(held, kNoValidSMPassword); }
+
+// Shows what a command's figures met, one message each.
+inline void showTold(const std::vector<std::string>& told) {
+    for (const auto& t : told) dialogs().message(t);
+}
+
+// A referee's correction: the command's own refusal first, then `open` (false stops quietly), the
+// Space Master's access (`refusal` when the password fails), then `read` (the boxes into the
+// command; false after its message) and the command.
+template <Command C>
+bool runCorrection(C& cmd, const char* refusal, const std::function<bool()>& open, const std::function<bool(C&)>& read = {}) {
+    CommandRefusal choice;
+    bool go = true;
+    if (!runAction(C::command, [&] {
+            choice = cmd.check();
+            if (!choice && open) go = open();
+        }))
+        return false;
+    if (choice) {
+        dialogs().message(*choice);
+        return false;
+    }
+    if (!go) return false;
+    const auto referee = refereeAccess(cmd.access, refusal);
+    if (!referee) return false;
+    cmd.access = *referee;
+    if (read && !read(cmd)) return false;
+    return runShown(cmd);
 }
 
 // The choices' refusal first (the gift's own check), then `between` (false stops), the Space

@@ -779,7 +779,9 @@ void frmShip::cmdCopyMany_Click() {
 void frmShip::cmdGetName_Click() {
     if (!st_.raceID) return;
     std::string name;
-    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID); });
+    std::vector<std::string> told;
+    runAction("cmdGetName_Click", [&] { name = GetNextShipName(st_.nameTypeID, st_.raceID, &told); });
+    for (const std::string& t : told) dialogs().message(t);
     if (!name.empty()) ui_->cboShip->setEditText(q(name));
 }
 

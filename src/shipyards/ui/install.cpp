@@ -19,7 +19,9 @@ void installShipyardWindows() {
     s.windows[win::frmBuilding] = [](const OpenArgs&) -> QWidget* { return new frmBuilding; };
     s.sendShipsToShipyard = [](const RaceAccess& access, FleetId fleetID, SystemId systemID, const std::vector<ShipId>& shipIDs) {
         shipyards::SendToShipyard send{access, fleetID, systemID, shipIDs};
-        if (runShown(send)) dialogs().message(send.summary, shipyards::kSummaryTitle);
+        if (!runShown(send)) return;
+        for (const std::string& t : send.told) dialogs().message(t);
+        dialogs().message(send.summary, shipyards::kSummaryTitle);
     };
 }
 

@@ -46,6 +46,14 @@ int32_t leadingWhole(const QString& t) { return roundEven(LeadingNumber(t.toStdS
 
 void setMainCaption(const QString& text) { setLoadingCaption(text.toStdString()); }
 
+// The rows a change notice names, as the ids of their table.
+template <class Id>
+std::vector<Id> changedIds(const Changes& c, std::string_view table) {
+    std::vector<Id> out;
+    for (const int64_t id : c.ids(table)) out.push_back(Id(static_cast<int32_t>(id)));
+    return out;
+}
+
 // Several notes of one reading in one box, a line each.
 std::string oneNotice(const std::vector<std::string>& lines) {
     std::string out;
@@ -59,11 +67,11 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmBattleMap>()) {
     ui_->setupUi(this);
     setObjectName(win::frmBattleMap);
-    launchSystemID_ = args.systemID.value();
+    launchSystemID_ = args.systemID;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto& wv = windowValues();
-    model_.viewRaceID = wv.nTacViewRaceID.value();
-    model_.systemID = wv.nTacSystemID.value();
+    model_.viewRaceID = wv.nTacViewRaceID;
+    model_.systemID = wv.nTacSystemID;
     model_.allSensors = switches().bAllSensors;
     model_.universe = std::make_unique<TacUniverse>();
     ui_->stkPanels->hide();
@@ -123,7 +131,6 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     };
     keys.onlyWithoutFocus = true;
     installHotKeys(this, keys);
-    closeWhenAccessEnds(this, [this] { return access_; });
     formLoad(this);
 
     // Every race's side with its groups; with all-system sensors the ratings and the universe.
@@ -143,24 +150,30 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     SetMDICaption();
     std::vector<RaceEntry> races;
     runAction("Form_Load", [&] { races = battleRaces(); });
-    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    ui_->cboRace->addItem("Hotseat Change", kHotseat);
     QApplication::restoreOverrideCursor();
-    const long def = logon().nDefaultRaceID.value();
-    int first = -1;
-    if (def < 1) first = ui_->cboRace->count() > 1 ? 1 : -1;
-    else first = ui_->cboRace->findData(static_cast<int>(def));
-    if (first >= 0) {
-        ui_->cboRace->setCurrentIndex(first);
-        chooseRace(first);
-    } else
-        ui_->cboRace->setCurrentIndex(-1);
+    // The chooser takes the logged-on race; without one the list's second entry is taken.
+    fillRaceList(races);
+    if (!logon().nDefaultRaceID.real() && ui_->cboRace->count() > 1) chooseRace(1);
+}
+
+void frmBattleMap::fillRaceList(const std::vector<RaceEntry>& races) {
+    std::vector<FillItem> items;
+    for (const RaceEntry& r : races) items.push_back({r.RaceTitle, r.RaceID.value()});
+    items.push_back({"Hotseat Change", kHotseat});
+    chooser_->fill(items);
+    settleRaceList(ui_->cboRace->currentIndex());
 }
 
 frmBattleMap::~frmBattleMap() = default;
 
 void frmBattleMap::connectControls() {
-    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseRace);
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceShown(r); }, [](RaceId r) {
+        const MapRaceChoice chosen = chooseMapRace(r);
+        if (!chosen.refusal.empty()) dialogs().message(chosen.refusal);
+        return chosen.access;
+    });
+    // Runs after the chooser's own handling of the choice.
+    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::settleRaceList);
     connect(ui_->cboSystems, qOverload<int>(&QComboBox::activated), this, &frmBattleMap::chooseSystem);
     connect(ui_->cboBodies, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (i < 0) return;
@@ -295,55 +308,53 @@ void frmBattleMap::cover(bool on) {
 }
 
 void frmBattleMap::recordView() {
-    if (model_.viewRaceID > 0 && model_.systemID > 0 && shownSystem_) {
+    if (model_.viewRaceID.real() && model_.systemID.real() && shownSystem_) {
         const StoredView v{view_.zoom, view_.viewX, view_.viewY};
-        const int32_t race = model_.viewRaceID, sys = model_.systemID;
-        runAction("RecordLastRacialView", [&] { RecordLastRacialView(RaceId(race), SystemId(sys), v); });
+        const RaceId race = model_.viewRaceID;
+        const SystemId sys = model_.systemID;
+        runAction("RecordLastRacialView", [&] { RecordLastRacialView(race, sys, v); });
     }
 }
 
 void frmBattleMap::chooseRace(int index) {
-    if (index < 0) return;
-    const int race = ui_->cboRace->itemData(index).toInt();
-    if (race == kHotseat) {
+    if (index < 0 || index >= ui_->cboRace->count()) return;
+    const int entry = ui_->cboRace->itemData(index).toInt();
+    if (entry != kHotseat) chooser_->choose(RaceId(entry));
+    settleRaceList(index);
+}
+
+void frmBattleMap::settleRaceList(int index) {
+    if (index >= 0 && ui_->cboRace->itemData(index).toInt() == kHotseat) {
+        covered_ = true;
         cover(true);
-        raceIndex_ = index;
-        return;
     }
+    if (!covered_) return;
+    const QSignalBlocker quiet(ui_->cboRace);
+    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(kHotseat));
+}
+
+void frmBattleMap::raceShown(RaceId raceID) {
     changingRace_ = true;
-    bool allowed = false;
-    std::string refusal;
-    runAction("cboRace_Click", [&] {
-        const MapRaceChoice chosen = chooseMapRace(RaceId(race));
-        allowed = chosen.access.covers(RaceId(race));
-        if (allowed) access_ = chosen.access;
-        refusal = chosen.refusal;
-    });
-    if (!refusal.empty()) dialogs().message(refusal);
-    if (!allowed) {
-        ui_->cboRace->setCurrentIndex(raceIndex_);
-        changingRace_ = false;
-        return;
-    }
+    access_ = chooser_->access();
+    covered_ = false;
     cover(false);
-    raceIndex_ = index;
     recordView();
-    model_.viewRaceID = race;
-    windowValues().nTacViewRaceID = RaceId(race);
+    model_.viewRaceID = raceID;
+    windowValues().nTacViewRaceID = raceID;
     PopulateSystemList();
     changingRace_ = false;
 }
 
 void frmBattleMap::PopulateSystemList() {
     std::vector<SystemEntry> systems;
-    const int32_t race = model_.viewRaceID;
-    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, RaceId(race)); });
+    const RaceId race = model_.viewRaceID;
+    runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, race); });
     ui_->cboSystems->clear();
     int launch = -1, last = -1;
     for (const SystemEntry& s : systems) {
         if (s.SystemID == launchSystemID_) launch = ui_->cboSystems->count();
         if (s.SystemID == model_.systemID) last = ui_->cboSystems->count();
-        ui_->cboSystems->addItem(q(s.Name), s.SystemID);
+        ui_->cboSystems->addItem(q(s.Name), s.SystemID.value());
     }
     const int pick = launch >= 0 ? launch : last >= 0 ? last : systems.empty() ? -1 : 0;
     if (pick < 0) return;
@@ -357,13 +368,13 @@ void frmBattleMap::chooseSystem(int index) {
     changingSystem_ = true;
     if (!changingRace_) recordView();
     view_.viewX = view_.viewY = 0;
-    model_.systemID = ui_->cboSystems->itemData(index).toInt();
-    windowValues().nTacSystemID = SystemId(model_.systemID);
+    model_.systemID = SystemId(ui_->cboSystems->itemData(index).toInt());
+    windowValues().nTacSystemID = model_.systemID;
     std::vector<std::string> messages;
     runAction("cboSystems_Click", [&] {
-        model_.bodies.SetupSystem(SystemId(model_.systemID), RaceId(model_.viewRaceID));
-        model_.items.LoadItems(SystemId(model_.systemID));
-        messages = model_.LoadSystemGroupShips(SystemId(model_.systemID));
+        model_.bodies.SetupSystem(model_.systemID, model_.viewRaceID);
+        model_.items.LoadItems(model_.systemID);
+        messages = model_.LoadSystemGroupShips(model_.systemID);
         model_.UpdateSensorStatus();
     });
     // One notice for all the groups slowed, not a box for each.
@@ -377,15 +388,16 @@ void frmBattleMap::chooseSystem(int index) {
     }
     // The last system's group is no longer chosen: its ships and details go with it.
     clearGroup();
-    fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
     if (ui_->cboGroups->count() > 0) {
         ui_->cboGroups->setCurrentIndex(0);
         cboGroups_Click();
     }
     if (!jumping_) {
         std::optional<StoredView> stored;
-        const int32_t race = model_.viewRaceID, sys = model_.systemID;
-        runAction("SetLastRacialView", [&] { stored = SetLastRacialView(RaceId(race), SystemId(sys)); });
+        const RaceId race = model_.viewRaceID;
+        const SystemId sys = model_.systemID;
+        runAction("SetLastRacialView", [&] { stored = SetLastRacialView(race, sys); });
         if (stored) view_.zoom = stored->zoom, view_.viewX = stored->x, view_.viewY = stored->y;
     }
     shownSystem_ = true;
@@ -395,7 +407,7 @@ void frmBattleMap::chooseSystem(int index) {
 }
 
 void frmBattleMap::clearGroup() {
-    model_.groupID = 0;
+    model_.groupID = MapGroupId();
     model_.groupSide.clear();
     static_cast<QStandardItemModel*>(ui_->grdGroup->model())->setRowCount(0);
     ui_->lstShipList->clear();
@@ -419,10 +431,10 @@ void frmBattleMap::followShips(const Changes& c) {
     bool moved = false;
     runAction("FollowShipChanges", [&] {
         // A group that came into or left the shown system (its fleet moved) brings or takes its ships.
-        moved = c.touches("MapGroup") && model_.FollowGroupSystems(c.ids("MapGroup"));
-        const auto ids = c.ids("Ship");
+        moved = c.touches("MapGroup") && model_.FollowGroupSystems(changedIds<MapGroupId>(c, "MapGroup"));
+        const auto ids = changedIds<ShipId>(c, "Ship");
         if (moved || (c.touches("Ship") && ids.empty())) {
-            messages = model_.LoadSystemGroupShips(SystemId(model_.systemID));
+            messages = model_.LoadSystemGroupShips(model_.systemID);
             changed = true;
         } else if (c.touches("Ship")) {
             changed = model_.FollowShipChanges(ids);
@@ -434,10 +446,10 @@ void frmBattleMap::followShips(const Changes& c) {
     // The groups' designations carry their counts of ships, and the own groups listed are those
     // now in the shown system: read them again, the choice kept.
     {
-        const int32_t chosen = model_.groupID;
+        const MapGroupId chosen = model_.groupID;
         const QSignalBlocker block(ui_->cboGroups);
-        fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
-        const int at = ui_->cboGroups->findData(chosen);
+        fillGroups(model_.DisplayAllSysGroups(model_.systemID));
+        const int at = ui_->cboGroups->findData(chosen.value());
         ui_->cboGroups->setCurrentIndex(at);
         if (at < 0) clearGroup();
     }
@@ -448,15 +460,15 @@ void frmBattleMap::followShips(const Changes& c) {
 
 void frmBattleMap::fillGroups(const std::vector<GroupEntry>& groups) {
     ui_->cboGroups->clear();
-    for (const GroupEntry& g : groups) ui_->cboGroups->addItem(q(g.text), g.MapGroupID);
+    for (const GroupEntry& g : groups) ui_->cboGroups->addItem(q(g.text), g.MapGroupID.value());
 }
 
 void frmBattleMap::cboGroups_Click() {
     const int i = ui_->cboGroups->currentIndex();
     if (i < 0) return;
-    model_.groupID = ui_->cboGroups->itemData(i).toInt();
+    model_.groupID = MapGroupId(ui_->cboGroups->itemData(i).toInt());
     MapGroupCollection* side = model_.sideOfGroup(model_.groupID);
-    model_.groupSide = std::to_string(side ? side->SideRaceID : 0);
+    model_.groupSide = idKey(side ? side->SideRaceID : RaceId());
     if (MapGroup* g = model_.selected()) showGroup(*g);
 }
 
@@ -498,24 +510,25 @@ void frmBattleMap::showGroup(MapGroup& g) {
     ui_->txtNewHeading->setText(QString::number(g.NewCourse));
     // The order-of-battle tree: races, classes with their counts, ships, their items and ordnance.
     ui_->tvTaskGroup->clear();
-    std::map<int32_t, QTreeWidgetItem*> races, classes;
+    std::map<RaceId, QTreeWidgetItem*> races;
+    std::map<ShipClassId, QTreeWidgetItem*> classes;
     for (const Ship& s : g) {
         QTreeWidgetItem*& race = races[s.RaceID];
         if (!race) {
             race = new QTreeWidgetItem(ui_->tvTaskGroup, {q(s.RaceName)});
-            race->setData(0, Qt::UserRole, "R" + QString::number(s.RaceID));
+            race->setData(0, Qt::UserRole, "R" + QString::number(s.RaceID.value()));
             race->setExpanded(true);
         }
         QTreeWidgetItem*& cls = classes[s.ShipClassID];
         if (!cls) {
             cls = new QTreeWidgetItem(race, {q(s.ShipClassName)});
-            cls->setData(0, Qt::UserRole, "C" + QString::number(s.ShipClassID));
+            cls->setData(0, Qt::UserRole, "C" + QString::number(s.ShipClassID.value()));
         }
         auto* ship = new QTreeWidgetItem(cls, {q(s.ShipName)});
-        ship->setData(0, Qt::UserRole, "S" + QString::number(s.ShipID));
+        ship->setData(0, Qt::UserRole, "S" + QString::number(s.ShipID.value()));
         for (const ShipItem& i : s.CurrentCargoSC)
             (new QTreeWidgetItem(ship, {QString::number(i.SINumber) + "x " + q(i.SIName)}))
-                ->setData(0, Qt::UserRole, "I" + QString::number(i.TechSystemID));
+                ->setData(0, Qt::UserRole, "I" + QString::number(i.TechSystemID.value()));
         for (const Ordnance& o : s.CurrentLoadout)
             (new QTreeWidgetItem(ship, {QString::number(o.NumItem) + "x " + q(o.OrdnanceName)}))
                 ->setData(0, Qt::UserRole, "O" + QString::number(o.OrderID));
@@ -541,8 +554,8 @@ void frmBattleMap::showShip() {
     QListWidgetItem* item = ui_->lstShipList->currentItem();
     MapGroup* g = model_.selected();
     if (!item || !g) return;
-    const int32_t shipID = item->data(Qt::UserRole).toInt();
-    Ship* s = g->find(std::to_string(shipID));
+    const ShipId shipID(item->data(Qt::UserRole).toInt());
+    Ship* s = g->find(idKey(shipID));
     if (!s) return;
     ui_->lblCS->setText(q(s->ControlSheet));
     const auto fill = [](QListWidget* l, const std::vector<Line>& lines) {
@@ -552,10 +565,10 @@ void frmBattleMap::showShip() {
     fill(ui_->lstSC, s->smallCraftAndLoadout());
     fill(ui_->lstWeapon, s->Components.DisplayWeapons());
     std::vector<Line> linked;
-    if (s->DatagroupID > 0)
-        if (MapGroupCollection* side = model_.side(RaceId(s->RaceID)))
-            if (MapGroup* own = side->find(std::to_string(s->ParentGroupID)))
-                side->PopulateDataGroupMembers(s->DatagroupID, linked, ShipId(s->ShipID), own->Xcor, own->Ycor);
+    if (s->DatagroupID.real())
+        if (MapGroupCollection* side = model_.side(s->RaceID))
+            if (MapGroup* own = side->find(idKey(s->ParentGroupID)))
+                side->PopulateDataGroupMembers(s->DatagroupID, linked, s->ShipID, own->Xcor, own->Ycor);
     fill(ui_->lstDatalinkedShips, linked);
 }
 
@@ -593,7 +606,7 @@ void frmBattleMap::IncrementTime(int button) {
         const int noted = ui_->cboGroups->currentIndex();
         const bool ac = ui_->chkAutoCentre->isChecked();
         ui_->chkAutoCentre->setChecked(false);
-        fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+        fillGroups(model_.DisplayAllSysGroups(model_.systemID));
         if (noted >= 0) {
             ui_->cboGroups->setCurrentIndex(noted < ui_->cboGroups->count() ? noted : (ui_->cboGroups->count() ? 0 : -1));
             cboGroups_Click();
@@ -625,7 +638,7 @@ void frmBattleMap::order(const std::function<OrderQuestions(const MapGroup&)>& a
     if (!done) return;
     // A split made new groups: the list shows them, on the same entry as before.
     const int index = ui_->cboGroups->currentIndex();
-    fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
     ui_->cboGroups->setCurrentIndex(index < ui_->cboGroups->count() ? index : -1);
     ui_->txtSpeed->setText(QString::number(g->Speed));
     cboGroups_Click();
@@ -637,10 +650,10 @@ void frmBattleMap::saveAll() {
 }
 
 void frmBattleMap::modifyTG() {
-    if (!model_.side(RaceId(model_.viewRaceID))) return;
+    if (!model_.side(model_.viewRaceID)) return;
     frmModifyTG editor(model_, this);
     editor.exec();
-    fillGroups(model_.DisplayAllSysGroups(SystemId(model_.systemID)));
+    fillGroups(model_.DisplayAllSysGroups(model_.systemID));
     if (ui_->cboGroups->count() > 0) {
         ui_->cboGroups->setCurrentIndex(0);
         cboGroups_Click();
@@ -666,7 +679,7 @@ void frmBattleMap::contacts() {
     if (i < 0 || ui_->cboRace->itemData(i).toInt() == kHotseat) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<Line> lines;
-    runAction("mnuDisplayList_Click", [&] { lines = ListContacts(model_, RaceId(model_.viewRaceID)); });
+    runAction("mnuDisplayList_Click", [&] { lines = ListContacts(model_, model_.viewRaceID); });
     auto* list = qobject_cast<frmContactList*>(findForm(win::frmContactList));
     if (!list) list = new frmContactList(this);
     list->fill(lines);
@@ -675,8 +688,8 @@ void frmBattleMap::contacts() {
     QApplication::restoreOverrideCursor();
 }
 
-void frmBattleMap::JumpToContact(int32_t groupID) {
-    if (MapGroup* g = model_.group(groupID)) JumpToSystem(SystemId(g->GroupSystemID), g->Xcor, g->Ycor);
+void frmBattleMap::JumpToContact(MapGroupId groupID) {
+    if (MapGroup* g = model_.group(groupID)) JumpToSystem(g->GroupSystemID, g->Xcor, g->Ycor);
 }
 
 void frmBattleMap::JumpToSystem(SystemId systemID, int32_t x, int32_t y) {
@@ -708,25 +721,30 @@ void frmBattleMap::scroll(int dx, int dy) {
 }
 
 void frmBattleMap::pressMap(double x, double y) {
-    int32_t best = 100000000, id = 0;
+    int32_t best = 100000000;
+    MapGroupId id;
     for (const MapGroupCollection& s : model_.sides) {
-        int32_t gid = 0;
+        MapGroupId gid;
         const int32_t d = s.CheckNearestGroup(view_, x, y, gid);
         if (d < best) best = d, id = gid;
     }
-    const int i = ui_->cboGroups->findData(id);
-    if (id == 0 || i < 0) return;
+    const int i = ui_->cboGroups->findData(id.value());
+    if (!id || i < 0) return;
     ui_->cboGroups->setCurrentIndex(i);
     cboGroups_Click();
 }
 
 void frmBattleMap::handToCombat() {
     if (!model_.selected()) return;
-    if (model_.groupSide != std::to_string(model_.viewRaceID)) dialogs().message(kOwnGroupFirst);
+    if (model_.groupSide != idKey(model_.viewRaceID)) dialogs().message(kOwnGroupFirst);
     CombatSides sides;
     runAction("cmdLoadFiring_Click", [&] { sides = combatSides(model_); });
-    const auto longs = [](const std::vector<int32_t>& v) { return std::vector<long>(v.begin(), v.end()); };
-    if (services().showBattleForMap) services().showBattleForMap(longs(sides.one), longs(sides.two), RaceId(model_.viewRaceID));
+    const auto longs = [](const std::vector<ShipId>& v) {
+        std::vector<long> out;
+        for (ShipId id : v) out.push_back(id.value());
+        return out;
+    };
+    if (services().showBattleForMap) services().showBattleForMap(longs(sides.one), longs(sides.two), model_.viewRaceID);
 }
 
 std::optional<std::pair<double, double>> frmBattleMap::shipPosition(RaceId raceID, ShipId shipID) const {
@@ -739,27 +757,22 @@ std::optional<std::pair<double, double>> frmBattleMap::shipPosition(RaceId raceI
 void frmBattleMap::refresh() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t vx = view_.viewX, vy = view_.viewY;
-    const QVariant race = ui_->cboRace->currentData(), sys = ui_->cboSystems->currentData(),
-                   grp = ui_->cboGroups->currentData(), body = ui_->cboBodies->currentData();
+    const QVariant sys = ui_->cboSystems->currentData(), grp = ui_->cboGroups->currentData(), body = ui_->cboBodies->currentData();
     model_.contactNumber = 1;
     model_.bodies.clear();
     model_.items.clear();
     runAction("cmdRefresh_Click", [&] { model_.LoadAllRaces(); });
     std::vector<RaceEntry> races;
     runAction("cmdRefresh_Click", [&] { races = battleRaces(); });
-    ui_->cboRace->clear();
-    for (const RaceEntry& r : races) ui_->cboRace->addItem(q(r.RaceTitle), r.RaceID);
-    ui_->cboRace->addItem("Hotseat Change", kHotseat);
-    raceIndex_ = race.isValid() ? ui_->cboRace->findData(race) : -1;
-    ui_->cboRace->setCurrentIndex(raceIndex_);
+    fillRaceList(races);
     // The race in view stays with the access it was chosen with (nothing is asked again); its
     // system is read once more.
-    if (raceIndex_ >= 0 && race.toInt() != kHotseat && access_.covers(RaceId(model_.viewRaceID))) {
+    if (ui_->cboRace->currentIndex() >= 0 && !covered_ && access_.covers(model_.viewRaceID)) {
         std::vector<SystemEntry> systems;
-        const int32_t viewer = model_.viewRaceID;
-        runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, RaceId(viewer)); });
+        const RaceId viewer = model_.viewRaceID;
+        runAction("PopulateSystemList", [&] { systems = viewRaceSystems(access_, viewer); });
         ui_->cboSystems->clear();
-        for (const SystemEntry& s : systems) ui_->cboSystems->addItem(q(s.Name), s.SystemID);
+        for (const SystemEntry& s : systems) ui_->cboSystems->addItem(q(s.Name), s.SystemID.value());
         const int at = sys.isValid() ? ui_->cboSystems->findData(sys) : -1;
         const int pick = at >= 0 ? at : ui_->cboSystems->count() > 0 ? 0 : -1;
         ui_->cboSystems->setCurrentIndex(pick);

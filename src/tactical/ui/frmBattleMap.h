@@ -6,6 +6,7 @@
 
 #include "core/changes.h"
 #include "core/services.h"
+#include "core/ui/racechooser.h"
 #include "tactical/battlemap.h"
 
 namespace Ui {
@@ -31,9 +32,11 @@ public:
     void ResetTime();
     // Shows a system at zoom 1 centred on a point (the contact list's Go To).
     void JumpToSystem(SystemId systemID, int32_t x, int32_t y);
-    void JumpToContact(int32_t groupID);
+    void JumpToContact(MapGroupId groupID);
     // The group selection: shows the group chosen in the group list.
     void cboGroups_Click();
+    // As if the user chose the race list's entry: a race (through the race chooser) or the
+    // "Hotseat Change" cover.
     void chooseRace(int index);
     void chooseSystem(int index);
     void zoomIn();
@@ -48,7 +51,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceAccess access_;  // what the race's choice was granted with (the chooser's)
+    RaceChooser* chooser_ = nullptr;
+    // The race granted: the map is shown as that race.
+    void raceShown(RaceId raceID);
+    // After a choice in the race list: the hotseat entry covers the map, and a race refused while
+    // covered leaves the list on that entry.
+    void settleRaceList(int index);
+    void fillRaceList(const std::vector<tactical::RaceEntry>& races);
     // The lists, buttons, menus and range displays wired to what they do.
     void connectControls();
     // "Combat": the battle window takes the ships around the selected group as its two sides.
@@ -81,8 +91,8 @@ private:
     tactical::TacClock clock_;
     bool groupNames_ = true, courseSpeed_ = true;
     bool changingSystem_ = false, changingRace_ = false, jumping_ = false, shownSystem_ = false;
-    int raceIndex_ = -1;  // the race list's entry before the current choice
-    long launchSystemID_ = 0;
+    bool covered_ = false;  // the hotseat cover is up
+    SystemId launchSystemID_;
 };
 
 }  // namespace vt::ui

@@ -32,8 +32,9 @@ void frmContactList::fill(const std::vector<tactical::Line>& lines) {
 
 void frmContactList::gotoContact() {
     QListWidgetItem* item = ui_->lstContactList->currentItem();
-    if (!item || item->data(Qt::UserRole).toInt() <= 0) return;
-    map_->JumpToContact(item->data(Qt::UserRole).toInt());
+    const MapGroupId group(item ? item->data(Qt::UserRole).toInt() : 0);
+    if (!group.real()) return;
+    map_->JumpToContact(group);
 }
 
 void frmContactList::closeEvent(QCloseEvent* e) {

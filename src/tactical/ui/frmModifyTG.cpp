@@ -45,7 +45,7 @@ frmModifyTG::frmModifyTG(BattleMap& model, QWidget* parent)
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &frmModifyTG::deleteGroup);
     connect(ui_->cmdColour, &QPushButton::clicked, this, &frmModifyTG::toggleColours);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
-    model_.groupSide = std::to_string(model_.viewRaceID);
+    model_.groupSide = idKey(model_.viewRaceID);
     fillLists(false);
     // Both lists start on the second group (the first when there is only one).
     const int start = ui_->cboGroups->count() > 1 ? 1 : 0;
@@ -65,20 +65,20 @@ void frmModifyTG::fillLists(bool allSystems) {
     for (QComboBox* box : {ui_->cboGroups, ui_->cboGroups2}) {
         box->clear();
         for (const MapGroup& g : side())
-            if (allSystems || g.GroupSystemID == model_.systemID) box->addItem(q(g.GroupName), g.MapGroupID);
+            if (allSystems || g.GroupSystemID == model_.systemID) box->addItem(q(g.GroupName), g.MapGroupID.value());
     }
 }
 
 void frmModifyTG::chooseA(int index) {
     if (index < 0) return;
-    groupA_ = ui_->cboGroups->itemData(index).toInt();
-    if (MapGroup* g = side().find(std::to_string(groupA_))) fillShips(ui_->lstShips, *g);
+    groupA_ = MapGroupId(ui_->cboGroups->itemData(index).toInt());
+    if (MapGroup* g = side().find(idKey(groupA_))) fillShips(ui_->lstShips, *g);
 }
 
 void frmModifyTG::chooseB(int index) {
     if (index < 0) return;
-    groupB_ = ui_->cboGroups2->itemData(index).toInt();
-    if (MapGroup* g = side().find(std::to_string(groupB_))) fillShips(ui_->lstShips2, *g);
+    groupB_ = MapGroupId(ui_->cboGroups2->itemData(index).toInt());
+    if (MapGroup* g = side().find(idKey(groupB_))) fillShips(ui_->lstShips2, *g);
 }
 
 void frmModifyTG::move(bool right) {
@@ -88,28 +88,28 @@ void frmModifyTG::move(bool right) {
         return;
     }
     QListWidget* list = right ? ui_->lstShips : ui_->lstShips2;
-    std::vector<int32_t> ships;
+    std::vector<ShipId> ships;
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected()) ships.push_back(list->item(i)->data(Qt::UserRole).toInt());
+        if (list->item(i)->isSelected()) ships.push_back(ShipId(list->item(i)->data(Qt::UserRole).toInt()));
     if (right) std::reverse(ships.begin(), ships.end());
     // Each ship is its own action: a No or a failure leaves that ship and the others go on.
-    const int32_t from = right ? groupA_ : groupB_, to = right ? groupB_ : groupA_;
-    for (int32_t ship : ships) {
+    const MapGroupId from = right ? groupA_ : groupB_, to = right ? groupB_ : groupA_;
+    for (ShipId ship : ships) {
         std::optional<std::string> question;
-        if (!runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { question = transferQuestion(side(), from, to, ShipId(ship)); }))
+        if (!runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { question = transferQuestion(side(), from, to, ship); }))
             continue;
         if (question && !dialogs().yesNo(*question)) continue;
-        runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { TransferShip(side(), from, to, ShipId(ship)); });
+        runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { TransferShip(side(), from, to, ship); });
     }
-    chooseA(ui_->cboGroups->findData(groupA_));
-    chooseB(ui_->cboGroups2->findData(groupB_));
+    chooseA(ui_->cboGroups->findData(groupA_.value()));
+    chooseB(ui_->cboGroups2->findData(groupB_.value()));
 }
 
 void frmModifyTG::moveRight() { move(true); }
 void frmModifyTG::moveLeft() { move(false); }
 
 void frmModifyTG::newGroup() {
-    MapGroup* tpl = side().find(std::to_string(groupA_));
+    MapGroup* tpl = side().find(idKey(groupA_));
     if (!tpl || ui_->cboGroups->currentIndex() < 0) {
         dialogs().message(kSelectTaskGroups);
         return;
@@ -120,10 +120,10 @@ void frmModifyTG::newGroup() {
     g.GroupName = name;
     g.Course = tpl->Course, g.Speed = tpl->Speed, g.Xcor = tpl->Xcor, g.Ycor = tpl->Ycor;
     g.GroupSystemID = tpl->GroupSystemID, g.FleetID = tpl->FleetID;
-    const int32_t templateID = groupA_;
+    const MapGroupId templateID = groupA_;
     if (!runAction("cmdNew_Click", [&] { side().Add(model_, std::move(g)); })) return;
     fillLists(true);
-    const int a = ui_->cboGroups->findData(templateID), b = ui_->cboGroups2->findData(model_.lastMapGroupID);
+    const int a = ui_->cboGroups->findData(templateID.value()), b = ui_->cboGroups2->findData(model_.lastMapGroupID.value());
     ui_->cboGroups->setCurrentIndex(a);
     chooseA(a);
     ui_->cboGroups2->setCurrentIndex(b);
@@ -132,14 +132,14 @@ void frmModifyTG::newGroup() {
 }
 
 void frmModifyTG::deleteGroup() {
-    MapGroup* g = side().find(std::to_string(groupA_));
+    MapGroup* g = side().find(idKey(groupA_));
     if (!g || ui_->cboGroups->currentIndex() < 0) return;
     if (g->count() > 0) return dialogs().message(kGroupHasShips);
     if (g->MainGroup) return dialogs().message(kPrimaryGroup);
     if (!dialogs().yesNo("Are you sure you wish to delete " + ui_->cboGroups->currentText().toStdString() + "?",
                          "Are You Sure?"))
         return;
-    side().remove(std::to_string(groupA_));
+    side().remove(idKey(groupA_));
     fillLists(true);
     for (auto [box, choose] : {std::pair{ui_->cboGroups, &frmModifyTG::chooseA}, {ui_->cboGroups2, &frmModifyTG::chooseB}})
         if (box->count() > 0) {

@@ -17,8 +17,8 @@ class frmModifyTG : public QDialog {
 public:
     explicit frmModifyTG(tactical::BattleMap& model, QWidget* parent = nullptr);
     ~frmModifyTG() override;
-    int32_t groupA() const { return groupA_; }
-    int32_t groupB() const { return groupB_; }
+    MapGroupId groupA() const { return groupA_; }
+    MapGroupId groupB() const { return groupB_; }
     void chooseA(int index);
     void chooseB(int index);
     void moveRight();
@@ -35,7 +35,7 @@ private:
 
     std::unique_ptr<Ui::frmModifyTG> ui_;
     tactical::BattleMap& model_;
-    int32_t groupA_ = 0, groupB_ = 0;
+    MapGroupId groupA_, groupB_;
     int32_t colour_ = 0;
 };
 

@@ -68,7 +68,7 @@ int rowOfType(const QListWidget* list, int32_t expendID) {
 }  // namespace
 
 frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystemExp>()), handedSystem_(args.systemID.value()) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSystemExp>()), handedSystem_(args.systemID) {
     ui_->setupUi(this);
     setObjectName(win::frmSystemExp);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -108,15 +108,15 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.raceID = RaceId(nSIRaceID);
-        a.systemID = SystemId(nSISystemID);
+        a.raceID = nSIRaceID;
+        a.systemID = nSISystemID;
         return a;
     };
     installHotKeys(this, keys);
     formLoad(this);
     PopulateRaceList();
     // The opener's system is for the opening only.
-    handedSystem_ = 0;
+    handedSystem_ = SystemId();
 }
 
 frmSystemExp::~frmSystemExp() = default;
@@ -141,7 +141,7 @@ void frmSystemExp::raceShown(RaceId raceID) {
         QSignalBlocker quiet(ui_->grdSEGrid->selectionModel());
         totals_->setRows({});
     }
-    nSIRaceID = raceID.value();
+    nSIRaceID = raceID;
     access_ = chooser_->access();
     PopulateSystemList();
     PopulateSC();
@@ -149,14 +149,14 @@ void frmSystemExp::raceShown(RaceId raceID) {
 
 void frmSystemExp::PopulateSystemList() {
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(access_, raceId()); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, nSIRaceID); });
     fillEntries(ui_->cboLocation, systems);
-    if (handedSystem_ > 0) GotoSystemID(SystemId(handedSystem_));
+    if (handedSystem_.real()) GotoSystemID(handedSystem_);
 }
 
 void frmSystemExp::PopulateSC() {
     std::vector<SIEntry> types;
-    runAction("PopulateSC", [&] { types = siItemTypes(access_, raceId()); });
+    runAction("PopulateSC", [&] { types = siItemTypes(access_, nSIRaceID); });
     fillEntries(ui_->cboAddSC, types);
     if (!types.empty()) ui_->cboAddSC->setCurrentIndex(0);
 }
@@ -171,10 +171,10 @@ void frmSystemExp::GotoSystemID(SystemId systemID) {
 void frmSystemExp::cboLocation_Click() {
     Hourglass wait;
     if (ui_->cboLocation->currentIndex() < 0) return;
-    nSISystemID = entryData(ui_->cboLocation);
+    nSISystemID = SystemId(entryData(ui_->cboLocation));
     PopulateSEGrid();
     std::vector<SIBody> bodies;
-    runAction("SetupSystem", [&] { bodies = siBodies(systemId(), raceId()); });
+    runAction("SetupSystem", [&] { bodies = siBodies(nSISystemID, nSIRaceID); });
     SIBodies = std::move(bodies);
     {
         QSignalBlocker quiet(ui_->cboBodies);
@@ -187,7 +187,7 @@ void frmSystemExp::cboLocation_Click() {
 
 void frmSystemExp::PopulateSEGrid() {
     std::vector<SICount> rows;
-    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, raceId(), systemId()); });
+    runAction("PopulateSEGrid", [&] { rows = siTotals(access_, nSIRaceID, nSISystemID); });
     bSIGridLoading = true;
     totals_->setRows(std::move(rows));
     bSIGridLoading = false;
@@ -214,7 +214,7 @@ void frmSystemExp::gridRowChanged() {
 void frmSystemExp::PopulateItemGroups() {
     std::vector<SIEntry> groups;
     runAction("PopulateItemGroups",
-              [&] { groups = siItemGroups(access_, raceId(), systemId()); });
+              [&] { groups = siItemGroups(access_, nSIRaceID, nSISystemID); });
     fillEntries(ui_->cboGroups, groups);
     PopulateUnassignedItems();
     if (!groups.empty()) {
@@ -230,14 +230,14 @@ void frmSystemExp::PopulateItemGroups() {
 void frmSystemExp::PopulateUnassignedItems() {
     std::vector<SICount> counts;
     runAction("PopulateUnassignedItems",
-              [&] { counts = siUnassigned(access_, raceId(), systemId()); });
+              [&] { counts = siUnassigned(access_, nSIRaceID, nSISystemID); });
     fillCounts(ui_->lstMainGroup, counts);
 }
 
 void frmSystemExp::PopulateGroupItems() {
-    const int32_t group = chosenGroup();
+    const ItemGroupId group = chosenGroup();
     std::vector<SICount> counts;
-    if (group > 0) runAction("PopulateGroupItems", [&] { counts = siGroupContents(access_, ItemGroupId(group)); });
+    if (group.real()) runAction("PopulateGroupItems", [&] { counts = siGroupContents(access_, group); });
     fillCounts(ui_->lstOtherGroup, counts);
 }
 
@@ -247,10 +247,10 @@ void frmSystemExp::cboGroups_Click() {
 }
 
 void frmSystemExp::PopulateStatus() {
-    const int32_t group = chosenGroup();
-    if (group <= 0) return;
+    const ItemGroupId group = chosenGroup();
+    if (!group.real()) return;
     GroupStatus status;
-    runAction("PopulateStatus", [&] { status = groupStatus(access_, ItemGroupId(group), raceId()); });
+    runAction("PopulateStatus", [&] { status = groupStatus(access_, group, nSIRaceID); });
     ui_->txtOtherStatus->setText(q(status.fromPrimary));
     ui_->txtOtherNearest->setText(q(status.fromNearest));
 }
@@ -262,7 +262,7 @@ void frmSystemExp::cboBodies_Click() {
     nSIBodyYcor = roundEven(SIBodies[static_cast<std::size_t>(at - 1)].Ycor);
 }
 
-int32_t frmSystemExp::chosenGroup() const { return entryData(ui_->cboGroups); }
+ItemGroupId frmSystemExp::chosenGroup() const { return ItemGroupId(entryData(ui_->cboGroups)); }
 
 int32_t frmSystemExp::step() const {
     const auto& u = *ui_;
@@ -279,10 +279,10 @@ void frmSystemExp::cmdGroupLeft_Click() { move(false); }
 void frmSystemExp::move(bool intoGroup) {
     QListWidget* source = intoGroup ? ui_->lstMainGroup : ui_->lstOtherGroup;
     const int line = source->currentRow();
-    const int32_t group = chosenGroup();
-    if (line < 0 || group <= 0) return;
-    const int32_t expend = source->item(line)->data(Qt::UserRole).toInt();
-    MoveGroupItems cmd{access_, raceId(), systemId(), ItemGroupId(group), ExpendId(expend), step(), intoGroup, {}};
+    const ItemGroupId group = chosenGroup();
+    if (line < 0 || !group.real()) return;
+    const ExpendId expend(source->item(line)->data(Qt::UserRole).toInt());
+    MoveGroupItems cmd{access_, nSIRaceID, nSISystemID, group, expend, step(), intoGroup, {}};
     const bool done = runShown(cmd);
     const SIMove m = cmd.result;
     PopulateGroupItems();
@@ -297,9 +297,9 @@ void frmSystemExp::move(bool intoGroup) {
 }
 
 void frmSystemExp::cmdDeleteMapGroup_Click() {
-    const int32_t group = chosenGroup();
-    if (group <= 0) return;
-    DeleteItemGroup cmd{access_, ItemGroupId(group), false};
+    const ItemGroupId group = chosenGroup();
+    if (!group.real()) return;
+    DeleteItemGroup cmd{access_, group, false};
     if (!mayRun(cmd)) return;
     std::optional<std::string> question;
     if (!runAction("cmdDeleteMapGroup_Click", [&] { question = cmd.question(); }) || !question) return;
@@ -312,8 +312,8 @@ void frmSystemExp::saveTotal() {
     // A type typed into the box counts only when it is one of the list's.
     const int typed = ui_->cboAddSC->findText(ui_->cboAddSC->currentText(), Qt::MatchFixedString);
     const int32_t expend = typed >= 0 ? ui_->cboAddSC->itemData(typed).toInt() : (ui_->cboAddSC->currentText().isEmpty() ? type : 0);
-    const int32_t system = ui_->cboLocation->currentIndex() < 0 ? 0 : static_cast<int32_t>(nSISystemID);
-    SaveItemTotal cmd{access_, raceId(), SystemId(system), ExpendId(expend), s(ui_->cboAddSC->currentText()), s(ui_->txtNumSC->text())};
+    const SystemId system = ui_->cboLocation->currentIndex() < 0 ? SystemId() : nSISystemID;
+    SaveItemTotal cmd{access_, nSIRaceID, system, ExpendId(expend), s(ui_->cboAddSC->currentText()), s(ui_->txtNumSC->text())};
     const auto saved = [&] {
         if (!mayRun(cmd)) return false;
         std::optional<std::string> question;
@@ -329,8 +329,8 @@ void frmSystemExp::saveTotal() {
 }
 
 void frmSystemExp::newGroup() {
-    if (nSIRaceID <= 0 || nSISystemID <= 0) return;
-    NewItemGroup cmd{access_, raceId(), systemId(), std::nullopt, {}};
+    if (!nSIRaceID.real() || !nSISystemID.real()) return;
+    NewItemGroup cmd{access_, nSIRaceID, nSISystemID, std::nullopt, {}};
     if (!mayRun(cmd)) return;
     cmd.name = askName(kNewGroupPrompt, kNewGroupTitle, "group", kMaxGroupName);
     if (!cmd.name || !runShown(cmd) || !cmd.made) return;
@@ -342,10 +342,10 @@ void frmSystemExp::newGroup() {
 }
 
 void frmSystemExp::renameGroup() {
-    const int32_t group = chosenGroup();
-    if (group <= 0) return;
+    const ItemGroupId group = chosenGroup();
+    if (!group.real()) return;
     const int at = ui_->cboGroups->currentIndex();
-    RenameItemGroup cmd{access_, ItemGroupId(group), std::nullopt, false};
+    RenameItemGroup cmd{access_, group, std::nullopt, false};
     if (!mayRun(cmd)) return;
     cmd.name = askName(kRenamePrompt, "", "group", kMaxGroupName);
     if (!cmd.name || !runShown(cmd) || !cmd.renamed) return;
@@ -357,20 +357,20 @@ void frmSystemExp::renameGroup() {
 }
 
 void frmSystemExp::saveLocation() {
-    const int32_t group = chosenGroup();
-    if (group <= 0) return;
+    const ItemGroupId group = chosenGroup();
+    if (!group.real()) return;
     Hourglass wait;
     std::string why;
     const auto d = readNumberBox(s(ui_->txtDistance->text()), kQuarterLS, &why);
     if (!d) return dialogs().message(why);
     const auto r = readNumberBox(s(ui_->txtRadian->text()), kClockPosition, &why);
     if (!r) return dialogs().message(why);
-    SaveGroupPosition cmd{access_, ItemGroupId(group), nSIBodyXcor, nSIBodyYcor, *r, *d, s(ui_->cboBodies->currentText())};
+    SaveGroupPosition cmd{access_, group, nSIBodyXcor, nSIBodyYcor, *r, *d, s(ui_->cboBodies->currentText())};
     if (runShown(cmd)) PopulateStatus();
 }
 
 void frmSystemExp::refresh() {
-    const int32_t group = chosenGroup();
+    const ItemGroupId group = chosenGroup();
     const auto keepRow = [](QListWidget* list) {
         return list->currentRow() < 0 ? 0 : list->currentItem()->data(Qt::UserRole).toInt();
     };
@@ -380,12 +380,12 @@ void frmSystemExp::refresh() {
     std::vector<FillItem> items;
     for (const SIEntry& e : races) items.push_back({e.text, e.id});
     chooser_->fill(items);
-    if (nSIRaceID <= 0 || ui_->cboLocation->count() == 0) return;
-    const long system = nSISystemID;
+    if (!nSIRaceID.real() || ui_->cboLocation->count() == 0) return;
+    const SystemId system = nSISystemID;
     std::vector<SIEntry> systems;
-    runAction("PopulateSystemList", [&] { systems = siSystems(access_, raceId()); });
+    runAction("PopulateSystemList", [&] { systems = siSystems(access_, nSIRaceID); });
     fillEntries(ui_->cboLocation, systems);
-    const int at = ui_->cboLocation->findData(static_cast<int>(system));
+    const int at = ui_->cboLocation->findData(system.value());
     if (at < 0) return;
     ui_->cboLocation->setCurrentIndex(at);
     // What the user has chosen or typed in the totals box stays.
@@ -396,7 +396,7 @@ void frmSystemExp::refresh() {
     ui_->cboAddSC->setCurrentIndex(type < ui_->cboAddSC->count() ? type : -1);
     ui_->txtNumSC->setText(typedNumber);
     PopulateItemGroups();
-    const int g = ui_->cboGroups->findData(group);
+    const int g = ui_->cboGroups->findData(group.value());
     if (g > 0) {
         ui_->cboGroups->setCurrentIndex(g);
         cboGroups_Click();

@@ -29,8 +29,8 @@ public:
     // Whether the window follows the system and shipyard windows.
     bool followsOtherWindows() const;
 
-    long raceInHand() const { return nSIRaceID; }
-    long systemInHand() const { return nSISystemID; }
+    RaceId raceInHand() const { return nSIRaceID; }
+    SystemId systemInHand() const { return nSISystemID; }
 
     // The choices, as when the user makes them in their lists.
     void cboRace_Click();
@@ -58,7 +58,7 @@ private:
     void newGroup();
     void renameGroup();
     void saveLocation();
-    int32_t chosenGroup() const;
+    ItemGroupId chosenGroup() const;
     int32_t step() const;
     void move(bool intoGroup);
     // Shows the records again after a change, keeping what is chosen.
@@ -66,14 +66,12 @@ private:
 
     std::unique_ptr<Ui::frmSystemExp> ui_;
     TableModel<tactical::SICount>* totals_ = nullptr;
-    long nSIRaceID = 0;
+    RaceId nSIRaceID;
     RaceAccess access_;  // what the race in hand was chosen with (the chooser's)
     RaceChooser* chooser_ = nullptr;
     void raceShown(RaceId raceID);
-    long nSISystemID = 0;
-    RaceId raceId() const { return RaceId(static_cast<int32_t>(nSIRaceID)); }
-    SystemId systemId() const { return SystemId(static_cast<int32_t>(nSISystemID)); }
-    long handedSystem_ = 0;  // the opener's system, offered to the first filling of the system list
+    SystemId nSISystemID;
+    SystemId handedSystem_;  // the opener's system, offered to the first filling of the system list
     bool bSIGridLoading = false;
     std::vector<tactical::SIBody> SIBodies;
     int32_t nSIBodyXcor = 0, nSIBodyYcor = 0;

@@ -16,7 +16,7 @@ namespace vt::ui {
 
 using vt::ui::shorthand::q;
 
-frmTransitOrder::frmTransitOrder(tactical::BattleMap& map, int32_t groupID, const RaceAccess& access, QWidget* parent)
+frmTransitOrder::frmTransitOrder(tactical::BattleMap& map, MapGroupId groupID, const RaceAccess& access, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmTransitOrder>()), map_(map), groupID_(groupID), access_(access) {
     ui_->setupUi(this);
     setObjectName(win::frmTransitOrder);

@@ -18,9 +18,9 @@ class frmTransitOrder : public QWidget {
     Q_OBJECT
 public:
     // The group must be able to transit (tactical::transitRefusal is empty).
-    frmTransitOrder(tactical::BattleMap& map, int32_t groupID, const RaceAccess& access, QWidget* parent);
+    frmTransitOrder(tactical::BattleMap& map, MapGroupId groupID, const RaceAccess& access, QWidget* parent);
     ~frmTransitOrder() override;
-    int32_t groupID() const { return groupID_; }
+    MapGroupId groupID() const { return groupID_; }
     void move(int step);
     void record();
 
@@ -33,7 +33,7 @@ private:
 
     std::unique_ptr<Ui::frmTransitOrder> ui_;
     tactical::BattleMap& map_;
-    int32_t groupID_;
+    MapGroupId groupID_;
     RaceAccess access_;
     std::string warpPoint_;
 };

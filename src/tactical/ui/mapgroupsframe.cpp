@@ -78,33 +78,33 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     connect(control<QPushButton>("cmdDelDest"), &QPushButton::clicked, this, [this] { cmdDelDest_Click(); });
     connect(control<QPushButton>("cmdPlot"), &QPushButton::clicked, this, [] { dialogs().message(kPlottingNotAvailable); });
     connect(control<QPushButton>("cmdNewMapGroup"), &QPushButton::clicked, this, [this] {
-        if (fleet() <= 0) return;
-        NewMapGroup cmd{host_.access(), FleetId(fleet()), SystemId(static_cast<int32_t>(host_.locationSystemID())), std::nullopt, {}};
+        if (!fleet().real()) return;
+        NewMapGroup cmd{host_.access(), fleet(), location(), std::nullopt, {}};
         if (!mayRun(cmd)) return;
         cmd.name = askName(kNewMapGroupPrompt, kMapGroupNameTitle, "group", kMaxGroupName);
         if (!cmd.name || !runShown(cmd) || !cmd.made) return;
         const MapGroupId id = cmd.made;
         auto* groups = control<QComboBox>("cboGroups");
         FleetGroupList list;
-        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(host_.access(), FleetId(fleet())); });
+        runAction("cmdNewMapGroup_Click", [&] { list = fleetMapGroups(host_.access(), fleet()); });
         groups->clear();
         for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID.value());
         groups->setCurrentIndex(groups->findData(id.value()));
         cboGroups_Click();
     });
     connect(control<QPushButton>("cmdRenameGroup"), &QPushButton::clicked, this, [this] {
-        const int32_t group = chosenGroup();
-        if (group <= 0) return dialogs().message(kSelectGroupToRename);
-        RenameMapGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(group), std::nullopt, false};
+        const MapGroupId group = chosenGroup();
+        if (!group.real()) return dialogs().message(kSelectGroupToRename);
+        RenameMapGroup cmd{host_.access(), fleet(), group, std::nullopt, false};
         if (!mayRun(cmd)) return;
         cmd.name = askName(kRenameMapGroupPrompt, kMapGroupNameTitle, "group", kMaxGroupName);
         if (!cmd.name || !runShown(cmd) || !cmd.renamed) return;
         control<QComboBox>("cboGroups")->setItemText(control<QComboBox>("cboGroups")->currentIndex(), q(*cmd.name));
     });
     connect(control<QPushButton>("cmdDeleteMapGroup"), &QPushButton::clicked, this, [this] {
-        const int32_t group = chosenGroup();
-        if (group <= 0) return;
-        DeleteMapGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(group), false};
+        const MapGroupId group = chosenGroup();
+        if (!group.real()) return;
+        DeleteMapGroup cmd{host_.access(), fleet(), group, false};
         if (!mayRun(cmd)) return;
         if (!dialogs().yesNo(deleteMapGroupQuestion(s(control<QComboBox>("cboGroups")->currentText())), kDeleteGroupTitle)) return;
         if (!runShown(cmd) || !cmd.deleted) return;
@@ -114,8 +114,8 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     // The name box and the two checked boxes act when they lose the focus.
     auto* mainName = control<QLineEdit>("txtMainGroup");
     mainName->installEventFilter(new FocusOut(this, [this, mainName] {
-        if (fleet() <= 0 || nMainGroupID <= 0) return;
-        NameMainGroup cmd{host_.access(), FleetId(fleet()), s(mainName->text())};
+        if (!fleet().real() || !nMainGroupID.real()) return;
+        NameMainGroup cmd{host_.access(), fleet(), s(mainName->text())};
         runShown(cmd);
     }));
     auto* radian = control<QLineEdit>("txtRadian");
@@ -127,12 +127,18 @@ MapGroupsFrame::MapGroupsFrame(QWidget* fleetWindow, MapGroupsHost host)
     control<QComboBox>("cboSystems")->setEnabled(false);
 }
 
-int32_t MapGroupsFrame::fleet() const { return static_cast<int32_t>(host_.fleetID()); }
-int32_t MapGroupsFrame::race() const { return static_cast<int32_t>(host_.raceID()); }
+FleetId MapGroupsFrame::fleet() const { return FleetId(static_cast<int32_t>(host_.fleetID())); }
+RaceId MapGroupsFrame::race() const { return RaceId(static_cast<int32_t>(host_.raceID())); }
+SystemId MapGroupsFrame::location() const { return SystemId(static_cast<int32_t>(host_.locationSystemID())); }
 
-int32_t MapGroupsFrame::chosenGroup() const {
+MapGroupId MapGroupsFrame::chosenGroup() const {
     const auto* groups = control<QComboBox>("cboGroups");
-    return groups->currentIndex() < 0 ? 0 : groups->currentData().toInt();
+    return MapGroupId(groups->currentIndex() < 0 ? 0 : groups->currentData().toInt());
+}
+
+SystemId MapGroupsFrame::chosenSystem() const {
+    const auto* systems = control<QComboBox>("cboSystems");
+    return SystemId(systems->currentIndex() < 0 ? 0 : systems->currentData().toInt());
 }
 
 QString MapGroupsFrame::groupName() const {
@@ -142,7 +148,7 @@ QString MapGroupsFrame::groupName() const {
 
 void MapGroupsFrame::setCaption(const QString& lead) { control<QGroupBox>("fmSet")->setTitle(lead); }
 
-int32_t MapGroupsFrame::targetGroup() const {
+MapGroupId MapGroupsFrame::targetGroup() const {
     return control<QRadioButton>("optMain")->isChecked() ? nMainGroupID : chosenGroup();
 }
 
@@ -167,17 +173,17 @@ void MapGroupsFrame::cmdMapGroups_Click() {
 }
 
 void MapGroupsFrame::PopulateMapGroups() {
-    const int32_t chosen = chosenGroup();
+    const MapGroupId chosen = chosenGroup();
     FleetGroupList list;
     std::vector<SIBody> bodies;
     runAction("PopulateMapGroups", [&] {
-        list = fleetMapGroups(host_.access(), FleetId(fleet()));
-        bodies = siBodies(SystemId(static_cast<int32_t>(host_.locationSystemID())), RaceId(race()));
+        list = fleetMapGroups(host_.access(), fleet());
+        bodies = siBodies(location(), race());
     });
     LocationBodies = std::move(bodies);
-    nMainGroupID = list.mainGroupID.value();
+    nMainGroupID = list.mainGroupID;
     control<QLineEdit>("txtMainGroup")->setText(q(list.mainName));
-    control<QLineEdit>("txtMainGroup")->setEnabled(nMainGroupID > 0);
+    control<QLineEdit>("txtMainGroup")->setEnabled(nMainGroupID.real());
     auto* groups = control<QComboBox>("cboGroups");
     groups->clear();
     for (const FleetGroupEntry& e : list.additional) groups->addItem(q(e.Name), e.MapGroupID.value());
@@ -193,7 +199,7 @@ void MapGroupsFrame::PopulateMapGroups() {
     auto* maxSpeed = control<QLineEdit>("txtMaxSpeed");
     if (control<QRadioButton>("optMain")->isChecked()) {
         int32_t best = 0;
-        runAction("PopulateMapGroups", [&] { best = GetBestGroupSpeed(MapGroupId(nMainGroupID)); });
+        runAction("PopulateMapGroups", [&] { best = GetBestGroupSpeed(nMainGroupID); });
         maxSpeed->setText(QString::number(best));
         setCaption("Set Position or Destination: " + control<QLineEdit>("txtMainGroup")->text());
     } else if (groups->count() == 0) {
@@ -202,7 +208,7 @@ void MapGroupsFrame::PopulateMapGroups() {
     }
     if (groups->count() > 0) {
         // A refill after a change elsewhere keeps the group the user chose.
-        const int again = chosen > 0 ? groups->findData(chosen) : -1;
+        const int again = chosen.real() ? groups->findData(chosen.value()) : -1;
         groups->setCurrentIndex(again >= 0 ? again : 0);
         cboGroups_Click();
     } else {
@@ -215,7 +221,7 @@ void MapGroupsFrame::PopulateMapGroups() {
 
 void MapGroupsFrame::PopulateMainGroup() {
     std::vector<ShipLine> lines;
-    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(host_.access(), FleetId(fleet()), host_.withGrade()); });
+    runAction("PopulateMainGroup", [&] { lines = primaryGroupShips(host_.access(), fleet(), host_.withGrade()); });
     fillShipLines(control<QListWidget>("lstMainGroup"), lines);
     PopulateStatus(true);
 }
@@ -223,23 +229,21 @@ void MapGroupsFrame::PopulateMainGroup() {
 void MapGroupsFrame::PopulateOtherGroup() {
     auto* list = control<QListWidget>("lstOtherGroup");
     list->clear();
-    const int32_t group = chosenGroup();
-    if (group <= 0) return;
+    const MapGroupId group = chosenGroup();
+    if (!group.real()) return;
     std::vector<ShipLine> lines;
-    runAction("PopulateOtherGroup", [&] { lines = groupShips(host_.access(), FleetId(fleet()), MapGroupId(group), host_.withGrade()); });
+    runAction("PopulateOtherGroup", [&] { lines = groupShips(host_.access(), fleet(), group, host_.withGrade()); });
     fillShipLines(list, lines);
     PopulateStatus(false);
 }
 
 void MapGroupsFrame::PopulateStatus(bool main) {
-    const int32_t group = main ? nMainGroupID : chosenGroup();
+    const MapGroupId group = main ? nMainGroupID : chosenGroup();
     const char* side = main ? "Main" : "Other";
     MapGroupStatus st;
-    if (group > 0) {
-        const int32_t bodiesSystem =
-            main ? static_cast<int32_t>(host_.locationSystemID())
-                 : (control<QComboBox>("cboSystems")->currentIndex() < 0 ? 0 : control<QComboBox>("cboSystems")->currentData().toInt());
-        runAction("PopulateStatus", [&] { st = mapGroupStatus(host_.access(), MapGroupId(group), RaceId(race()), SystemId(bodiesSystem)); });
+    if (group.real()) {
+        const SystemId bodiesSystem = main ? location() : chosenSystem();
+        runAction("PopulateStatus", [&] { st = mapGroupStatus(host_.access(), group, race(), bodiesSystem); });
     }
     control<QLineEdit>(qPrintable(QString("txt%1Status").arg(side)))->setText(q(st.fromPrimary));
     control<QLineEdit>(qPrintable(QString("txt%1Nearest").arg(side)))->setText(q(st.fromNearest));
@@ -247,19 +251,20 @@ void MapGroupsFrame::PopulateStatus(bool main) {
 }
 
 void MapGroupsFrame::cboGroups_Click() {
-    const int32_t group = chosenGroup();
-    if (group <= 0) return;
+    const MapGroupId group = chosenGroup();
+    if (!group.real()) return;
     const bool additional = control<QRadioButton>("optAdd")->isChecked();
-    int32_t system = -1, best = 0;
+    std::optional<SystemId> system;
+    int32_t best = 0;
     runAction("cboGroups_Click", [&] {
-        system = mapGroupSystem(MapGroupId(group));
-        best = GetBestGroupSpeed(MapGroupId(group));
+        system = mapGroupSystem(group);
+        best = GetBestGroupSpeed(group);
     });
-    if (system >= 0) {
-        nGroupSystemID = system;
+    if (system) {
+        nGroupSystemID = *system;
         if (additional) {
             auto* systems = control<QComboBox>("cboSystems");
-            const int at = systems->findData(system);
+            const int at = systems->findData(system->value());
             if (at >= 0) {
                 systems->setCurrentIndex(at);
                 cboSystems_Click();
@@ -279,7 +284,7 @@ void MapGroupsFrame::optMain_Click() {
     cboSystems_Click();
     systems->setEnabled(false);
     int32_t best = 0;
-    runAction("optMain_Click", [&] { best = GetBestGroupSpeed(MapGroupId(nMainGroupID)); });
+    runAction("optMain_Click", [&] { best = GetBestGroupSpeed(nMainGroupID); });
     control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
     const bool pos = control<QRadioButton>("optPos")->isChecked();
     setCaption((pos ? "Set Position of: " : "Set Destination for: ") + control<QLineEdit>("txtMainGroup")->text());
@@ -289,7 +294,7 @@ void MapGroupsFrame::optAdd_Click() {
     auto* systems = control<QComboBox>("cboSystems");
     const bool pos = control<QRadioButton>("optPos")->isChecked();
     if (pos) systems->setEnabled(true);
-    const int at = systems->findData(nGroupSystemID);
+    const int at = systems->findData(nGroupSystemID.value());
     if (at >= 0) {
         systems->setCurrentIndex(at);
         cboSystems_Click();
@@ -297,7 +302,7 @@ void MapGroupsFrame::optAdd_Click() {
     auto* groups = control<QComboBox>("cboGroups");
     if (groups->count() > 0) {
         int32_t best = 0;
-        runAction("optAdd_Click", [&] { best = GetBestGroupSpeed(MapGroupId(chosenGroup())); });
+        runAction("optAdd_Click", [&] { best = GetBestGroupSpeed(chosenGroup()); });
         control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
         setCaption((pos ? "Set Position of: " : "Set Destination for: ") + groups->currentText());
     } else {
@@ -322,7 +327,7 @@ void MapGroupsFrame::cboSystems_Click() {
     bodiesBox->clear();
     if (systems->currentIndex() < 0) return;
     std::vector<SIBody> bodies;
-    runAction("cboSystems_Click", [&] { bodies = siBodies(SystemId(systems->currentData().toInt()), RaceId(race())); });
+    runAction("cboSystems_Click", [&] { bodies = siBodies(chosenSystem(), race()); });
     ChosenSystemBodies = std::move(bodies);
     for (std::size_t i = 0; i < ChosenSystemBodies.size(); ++i)
         bodiesBox->addItem(q(ChosenSystemBodies[i].BodyName), static_cast<int>(i + 1));
@@ -338,19 +343,16 @@ void MapGroupsFrame::cboBodies_Click() {
 }
 
 void MapGroupsFrame::cmdSaveLocation_Click() {
-    const int32_t group = targetGroup();
-    if (group <= 0) return;
+    const MapGroupId group = targetGroup();
+    if (!group.real()) return;
     const bool main = control<QRadioButton>("optMain")->isChecked();
     const bool position = control<QRadioButton>("optPos")->isChecked();
-    auto* systems = control<QComboBox>("cboSystems");
-    const int32_t system = main ? static_cast<int32_t>(host_.locationSystemID())
-                                : (systems->currentIndex() < 0 ? 0 : systems->currentData().toInt());
     SaveMapGroupPlace cmd;
     cmd.access = host_.access();
-    cmd.fleetID = FleetId(fleet());
-    cmd.groupID = MapGroupId(group);
+    cmd.fleetID = fleet();
+    cmd.groupID = group;
     cmd.position = position;
-    cmd.systemID = SystemId(system);
+    cmd.systemID = main ? location() : chosenSystem();
     cmd.bodyX = nBodyX, cmd.bodyY = nBodyY;
     if (!position) cmd.speed = readNumberBox(s(control<QLineEdit>("txtSetSpeed")->text()), kGroupSpeed);
     const auto saved = [&] {
@@ -368,25 +370,25 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
 }
 
 void MapGroupsFrame::cmdDelDest_Click() {
-    const int32_t group = targetGroup();
-    if (group <= 0) return;
-    DeleteMapGroupPlot cmd{host_.access(), FleetId(fleet()), MapGroupId(group)};
+    const MapGroupId group = targetGroup();
+    if (!group.real()) return;
+    DeleteMapGroupPlot cmd{host_.access(), fleet(), group};
     runShown(cmd);
     PopulateStatus(control<QRadioButton>("optMain")->isChecked());
 }
 
 void MapGroupsFrame::moveShips(bool right) {
-    if (chosenGroup() <= 0) {
+    if (!chosenGroup().real()) {
         dialogs().message(kCreateMapGroupFirst);
         control<QPushButton>("cmdNewMapGroup")->setFocus();
         return;
     }
-    const int32_t receiving = right ? chosenGroup() : nMainGroupID;
+    const MapGroupId receiving = right ? chosenGroup() : nMainGroupID;
     const QString name = right ? control<QComboBox>("cboGroups")->currentText() : control<QLineEdit>("txtMainGroup")->text();
     std::vector<ShipId> ships;
     for (int32_t id : selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"))) ships.push_back(ShipId(id));
-    if (receiving > 0 && !ships.empty()) {
-        MoveShipsToGroup cmd{host_.access(), FleetId(fleet()), MapGroupId(receiving), {}, 0, 0};
+    if (receiving.real() && !ships.empty()) {
+        MoveShipsToGroup cmd{host_.access(), fleet(), receiving, {}, 0, 0};
         MovePlan plan;
         if (mayRun(cmd) && runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click",
                                      [&] { plan = planMove(cmd.access, cmd.fleetID, cmd.receiving, ships); })) {
@@ -406,7 +408,7 @@ void MapGroupsFrame::moveShips(bool right) {
     PopulateOtherGroup();
     int32_t best = 0;
     runAction("GetBestGroupSpeed", [&] {
-        best = GetBestGroupSpeed(MapGroupId(control<QRadioButton>("optMain")->isChecked() ? nMainGroupID : chosenGroup()));
+        best = GetBestGroupSpeed(targetGroup());
     });
     control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
 }

@@ -41,17 +41,20 @@ public:
 private:
     template <class T>
     T* control(const char* name) const;
-    int32_t chosenGroup() const;
-    int32_t fleet() const;
-    int32_t race() const;
+    MapGroupId chosenGroup() const;
+    SystemId chosenSystem() const;  // the system list's, none when nothing is chosen
+    FleetId fleet() const;
+    RaceId race() const;
+    SystemId location() const;  // the fleet's
     void setCaption(const QString& lead);
     QString groupName() const;
     // The group Save and Delete Plot act on, 0 when there is none.
-    int32_t targetGroup() const;
+    MapGroupId targetGroup() const;
 
     QWidget* w_;
     MapGroupsHost host_;
-    int32_t nMainGroupID = 0, nGroupSystemID = 0;
+    MapGroupId nMainGroupID;
+    SystemId nGroupSystemID;
     int32_t nBodyX = 0, nBodyY = 0;
     std::vector<tactical::SIBody> LocationBodies, ChosenSystemBodies;
 };

@@ -11,11 +11,19 @@
 #include "core/windowids.h"
 #include "ui_frmMoon.h"
 #include "universe/systemedit.h"
+#include "universe/ui/systemeditui.h"
 
 namespace vt::ui {
 
-frmMoon::frmMoon(Purpose purpose, int32_t bodyID, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmMoon>()), purpose_(purpose), bodyID_(bodyID) {
+frmMoon::frmMoon(const RaceAccess& referee, MoonId moonID, QWidget* parent)
+    : frmMoon(referee, Purpose::Edit, {}, moonID, parent) {}
+
+frmMoon::frmMoon(const RaceAccess& referee, PlanetId planetID, QWidget* parent)
+    : frmMoon(referee, Purpose::Add, planetID, {}, parent) {}
+
+frmMoon::frmMoon(const RaceAccess& referee, Purpose purpose, PlanetId planetID, MoonId moonID, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmMoon>()), referee_(referee), purpose_(purpose), planetID_(planetID),
+      moonID_(moonID) {
     ui_->setupUi(this);
     setObjectName(win::frmMoon);
     const bool adding = purpose_ == Purpose::Add;
@@ -25,34 +33,34 @@ frmMoon::frmMoon(Purpose purpose, int32_t bodyID, QWidget* parent)
     runAction("Form Load", [&] {
         populateDropdowns();
         if (adding) return;
-        const std::optional<BodyRecord> m = ReadBody(true, bodyID_);
+        const std::optional<BodyRecord> m = ReadBody(BodyKey::ofMoon(moonID_));
         if (!m) return;
         ui_->cboType->setCurrentIndex(ui_->cboType->findText(QString::fromStdString(m->Type), Qt::MatchCaseSensitive));
-        ui_->cboMin->setCurrentIndex(ui_->cboMin->findData(m->MinContentID));
+        ui_->cboMin->setCurrentIndex(ui_->cboMin->findData(m->MinContentID.value()));
         ui_->txtDist->setText(QString::fromStdString(NumberText(m->Distance)));
         ui_->txtRad->setText(QString::fromStdString(NumberText(m->Radian)));
     });
     auto entry = [this] {
         MoonEntry e;
         e.type = ui_->cboType->currentIndex() < 0 ? std::string() : ui_->cboType->currentText().toStdString();
-        e.MinContentID = ui_->cboMin->currentIndex() < 0 ? 0 : ui_->cboMin->currentData().toInt();
+        e.MinContentID = MinContentId(ui_->cboMin->currentIndex() < 0 ? 0 : ui_->cboMin->currentData().toInt());
         e.distance = ui_->txtDist->text().toStdString();
         e.radian = ui_->txtRad->text().toStdString();
         return e;
     };
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this, entry] {
         if (purpose_ != Purpose::Add) return;
-        const EditResult r = AddMoon(bodyID_, entry());
+        const EditResult r = addMoonInteractive(referee_, planetID_, entry());
         finish(r.written, r.close, static_cast<int>(r.focus));
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this, entry] {
         if (purpose_ != Purpose::Edit) return;
-        const EditResult r = SaveMoonEdit(bodyID_, entry());
+        const EditResult r = saveMoonInteractive(referee_, moonID_, entry());
         finish(r.written, r.close, static_cast<int>(r.focus));
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
         if (purpose_ != Purpose::Edit) return;
-        const EditResult r = DeleteMoon(bodyID_);
+        const EditResult r = deleteMoonInteractive(referee_, moonID_);
         finish(r.written, r.close, static_cast<int>(r.focus));
     });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -66,7 +74,7 @@ void frmMoon::populateDropdowns() {
     ui_->cboType->clear();
     ui_->cboMin->clear();
     for (const std::string& code : PlanetTypeCodes(true)) ui_->cboType->addItem(QString::fromStdString(code));
-    for (const CodeEntry& m : MineralContents()) ui_->cboMin->addItem(QString::fromStdString(m.text), m.id);
+    for (const CodeEntry& m : MineralContents()) ui_->cboMin->addItem(QString::fromStdString(m.text), m.id.value());
     ui_->cboType->setCurrentIndex(-1);
     ui_->cboMin->setCurrentIndex(-1);
 }

@@ -3,8 +3,10 @@
 // of the two it was opened for, and only the buttons of that purpose are enabled. A view over
 // universe/systemedit.h; the right to open it is checked by the opener.
 #include <QDialog>
-#include <cstdint>
 #include <memory>
+
+#include "core/access.h"
+#include "row/ids.h"
 
 namespace Ui {
 class frmMoon;
@@ -16,8 +18,9 @@ class frmMoon : public QDialog {
     Q_OBJECT
 public:
     enum class Purpose { Add, Edit };
-    // Add: `bodyID` is the planet that gets the moon. Edit: it is the moon.
-    frmMoon(Purpose purpose, int32_t bodyID, QWidget* parent = nullptr);
+    // Edit the moon, or add a moon to the planet; `referee` is the right it was opened with.
+    frmMoon(const RaceAccess& referee, MoonId moonID, QWidget* parent = nullptr);
+    frmMoon(const RaceAccess& referee, PlanetId planetID, QWidget* parent = nullptr);
     ~frmMoon() override;
 
     bool changed() const { return changed_; }
@@ -26,9 +29,13 @@ private:
     void populateDropdowns();
     void finish(int result, bool close, int field);
 
+    frmMoon(const RaceAccess& referee, Purpose purpose, PlanetId planetID, MoonId moonID, QWidget* parent);
+
     std::unique_ptr<Ui::frmMoon> ui_;
+    RaceAccess referee_;
     Purpose purpose_;
-    int32_t bodyID_ = 0;
+    PlanetId planetID_;
+    MoonId moonID_;
     bool changed_ = false;
 };
 

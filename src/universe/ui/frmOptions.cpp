@@ -74,4 +74,10 @@ Answer WindowChooser::decide(const std::string& text) {
     return a;
 }
 
+bool WindowChooser::yesNo(const std::string& text) {
+    bool yes = false;
+    outsideAction([&] { yes = dialogs().yesNo(text); });
+    return yes;
+}
+
 }  // namespace vt::ui

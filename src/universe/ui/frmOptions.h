@@ -38,6 +38,7 @@ public:
     explicit WindowChooser(QWidget* parent = nullptr) : parent_(parent) {}
     OptionAnswer choose(const OptionQuestion& q) override;
     Answer decide(const std::string& text) override;
+    bool yesNo(const std::string& text) override;
 
 private:
     QWidget* parent_;

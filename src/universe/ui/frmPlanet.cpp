@@ -11,6 +11,7 @@
 #include "core/windowids.h"
 #include "ui_frmPlanet.h"
 #include "universe/systemedit.h"
+#include "universe/ui/systemeditui.h"
 
 namespace vt::ui {
 
@@ -18,18 +19,18 @@ namespace {
 QString text(double v) { return QString::fromStdString(NumberText(v)); }
 }  // namespace
 
-frmPlanet::frmPlanet(int32_t planetID, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmPlanet>()), planetID_(planetID) {
+frmPlanet::frmPlanet(const RaceAccess& referee, PlanetId planetID, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmPlanet>()), referee_(referee), planetID_(planetID) {
     ui_->setupUi(this);
     setObjectName(win::frmPlanet);
     connect(ui_->cboType, &QComboBox::currentIndexChanged, this, [this] { applyTypeRules(); });
     runAction("Form Load", [&] {
         populateDropdowns();
-        const std::optional<BodyRecord> p = ReadBody(false, planetID_);
+        const std::optional<BodyRecord> p = ReadBody(BodyKey::ofPlanet(planetID_));
         if (!p) return;
         loadedHabIndex_ = p->HabIndex;
         ui_->cboType->setCurrentIndex(ui_->cboType->findText(QString::fromStdString(p->Type), Qt::MatchCaseSensitive));
-        const int min = ui_->cboMin->findData(p->MinContentID);
+        const int min = ui_->cboMin->findData(p->MinContentID.value());
         if (min >= 0) ui_->cboMin->setCurrentIndex(min);
         ui_->txtHI->setText(text(p->HabIndex));
         ui_->txtDist->setText(text(p->Distance));
@@ -38,18 +39,18 @@ frmPlanet::frmPlanet(int32_t planetID, QWidget* parent)
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         PlanetEntry e;
         e.type = ui_->cboType->currentIndex() < 0 ? std::string() : ui_->cboType->currentText().toStdString();
-        e.MinContentID = ui_->cboMin->currentIndex() < 0 ? 0 : ui_->cboMin->currentData().toInt();
+        e.MinContentID = MinContentId(ui_->cboMin->currentIndex() < 0 ? 0 : ui_->cboMin->currentData().toInt());
         e.mineralPosition = ui_->cboMin->currentIndex();
         e.habIndex = ui_->txtHI->text().toStdString();
         e.distance = ui_->txtDist->text().toStdString();
         e.radian = ui_->txtRad->text().toStdString();
-        const EditResult r = SavePlanetEdit(planetID_, e);
+        const EditResult r = savePlanetInteractive(referee_, planetID_, e);
         changed_ = changed_ || r.written;
         if (r.close) accept();
         else focusOn(static_cast<int>(r.focus));
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
-        const EditResult r = DeletePlanet(planetID_);
+        const EditResult r = deletePlanetInteractive(referee_, planetID_);
         changed_ = changed_ || r.written;
         if (r.close) accept();
     });
@@ -64,7 +65,7 @@ void frmPlanet::populateDropdowns() {
     ui_->cboType->clear();
     ui_->cboMin->clear();
     for (const std::string& code : PlanetTypeCodes(false)) ui_->cboType->addItem(QString::fromStdString(code));
-    for (const CodeEntry& m : MineralContents()) ui_->cboMin->addItem(QString::fromStdString(m.text), m.id);
+    for (const CodeEntry& m : MineralContents()) ui_->cboMin->addItem(QString::fromStdString(m.text), m.id.value());
     ui_->cboType->setCurrentIndex(-1);
     ui_->cboMin->setCurrentIndex(-1);
 }

@@ -3,8 +3,10 @@
 // and radian; a type change can make it an asteroid belt or a planet again. A view over
 // universe/systemedit.h; the right to open it is checked by the opener.
 #include <QDialog>
-#include <cstdint>
 #include <memory>
+
+#include "core/access.h"
+#include "row/ids.h"
 
 namespace Ui {
 class frmPlanet;
@@ -15,7 +17,8 @@ namespace vt::ui {
 class frmPlanet : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPlanet(int32_t planetID, QWidget* parent = nullptr);
+    // `referee` is the right it was opened with.
+    frmPlanet(const RaceAccess& referee, PlanetId planetID, QWidget* parent = nullptr);
     ~frmPlanet() override;
 
     // Whether a button of the dialog changed the database.
@@ -27,7 +30,8 @@ private:
     void focusOn(int field);
 
     std::unique_ptr<Ui::frmPlanet> ui_;
-    int32_t planetID_ = 0;
+    RaceAccess referee_;
+    PlanetId planetID_;
     double loadedHabIndex_ = 0;
     bool changed_ = false;
 };

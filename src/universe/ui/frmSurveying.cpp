@@ -17,7 +17,7 @@
 
 namespace vt::ui {
 
-frmSurveying::frmSurveying(int32_t systemID, const RaceAccess& access, QWidget* parent)
+frmSurveying::frmSurveying(SystemId systemID, const RaceAccess& access, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::frmSurveying>()),
       systemID_(systemID),
@@ -44,7 +44,7 @@ frmSurveying::frmSurveying(int32_t systemID, const RaceAccess& access, QWidget* 
     closeWhenAccessEnds(this, [this] { return access_; });
     SystemSurveyRecord rec;
     bool found = false;
-    const bool read = runAction("Form Load", [&] { found = ReadSystemSurvey(access_, logon().nDefaultRaceID, SystemId(systemID_), rec); });
+    const bool read = runAction("Form Load", [&] { found = ReadSystemSurvey(access_, logon().nDefaultRaceID, systemID_, rec); });
     if (!found) {
         if (read) dialogs().message("ERROR: No RaceSysSurvey record");
         return;
@@ -74,7 +74,7 @@ void frmSurveying::save() {
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
     SurveySaveOutcome result;
     runAction("cmdSave", [&] {
-        result = SaveSystemSurvey(access, logon().nDefaultRaceID, SystemId(systemID_), entry);
+        result = SaveSystemSurvey(access, logon().nDefaultRaceID, systemID_, entry);
     });
     if (!result.message.empty()) dialogs().message(result.message);
     if (result == SurveySave::Saved || result == SurveySave::NoRecord) {

@@ -20,7 +20,7 @@ class frmSurveying : public QDialog {
     Q_OBJECT
 public:
     // `access`: what the opener was granted; the logged-on race's access when none was made.
-    explicit frmSurveying(int32_t systemID, const RaceAccess& access = {}, QWidget* parent = nullptr);
+    explicit frmSurveying(SystemId systemID, const RaceAccess& access = {}, QWidget* parent = nullptr);
     ~frmSurveying() override;
 
 protected:
@@ -31,7 +31,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::frmSurveying> ui_;
-    int32_t systemID_;
+    SystemId systemID_;
     RaceAccess access_;
     std::array<QLineEdit*, 8> boxes_{};
     std::array<QSlider*, 8> sliders_{};

@@ -139,10 +139,10 @@ void frmSystem::planetChosen(QTableView* grid) {
     const bool companion = grid == ui_->grdCompanionPlanets;
     const GridLine* line = currentLine(grid);
     const std::string name = line && !line->cells.empty() ? line->cells[0] : std::string();
-    const auto planetID = static_cast<int32_t>(line ? line->id : 0);
-    if (!line || name.empty() || planetID <= 0) {
-        sel_.nSelectedBodyID = 0;
-        sel_.nSelectedPlanetID = 0;
+    const PlanetId planetID(static_cast<int32_t>(line ? line->id : 0));
+    if (!line || name.empty() || !planetID.real()) {
+        sel_.body = {};
+        sel_.nSelectedPlanetID = {};
         population_->clear();
         ui_->cmdPlanet->setEnabled(false);
         ui_->cmdAstColony->setEnabled(false);
@@ -151,11 +151,11 @@ void frmSystem::planetChosen(QTableView* grid) {
         fillGrid(ui_->grdMoons, {}, 5);
         return;
     }
-    const int32_t key = moonKeyOf(companion, line->id);
+    const PlanetId key = moonKeyOf(companion, line->id);
     const bool belt = line->cells.size() > 6 && line->cells[6] == "Ast";
     st.bUpdatingDisplay = true;  // the moon grid's refill chooses no moon
     runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
-        if (key <= 0) {
+        if (!key.real()) {
             moonGridLayout(ui_->grdMoons, false);
             fillGrid(ui_->grdMoons, {{"No Moons"}}, 5);
         } else {
@@ -167,7 +167,7 @@ void frmSystem::planetChosen(QTableView* grid) {
     st.bUpdatingDisplay = false;
     const bool found = population_->showPlanet(planetID, companion);
     ui_->lblMoons->setText(q(found ? population_->name() : name));
-    sel_.nSelectedBodyID = planetID;
+    sel_.body = BodyKey::ofPlanet(planetID);
     sel_.nSelectedBodyType = companion ? 1 : 0;
     sel_.nSelectedPlanetID = planetID;
     sel_.bPlanetOnPrimary = !companion;
@@ -186,15 +186,15 @@ void frmSystem::moonChosen() {
     const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
     ui_->cmdAstColony->setEnabled(false);
     if (text.empty() || text == "No Moons") {
-        sel_.nSelectedBodyID = 0;
+        sel_.body = {};
         population_->clear();
         ui_->cmdPlanet->setText("Add Moon");
-        ui_->cmdPlanet->setEnabled(editing && sel_.nSelectedPlanetID > 0);
+        ui_->cmdPlanet->setEnabled(editing && sel_.nSelectedPlanetID.real());
         return;
     }
     const GridLine* line = currentLine(g);
-    sel_.nSelectedBodyID = static_cast<int32_t>(line ? std::max(0L, line->id) : 0);
-    population_->showMoon(sel_.nSelectedBodyID);
+    sel_.body = BodyKey::ofMoon(MoonId(static_cast<int32_t>(line ? std::max(0L, line->id) : 0)));
+    population_->showMoon(sel_.body.moon);
     sel_.nSelectedBodyType = 2;
     model_.state.bPopulationUnchanged = true;
     ui_->cmdPlanet->setText("Edit Moon");
@@ -211,7 +211,7 @@ void frmSystem::warpPointChosen() {
 }
 
 void frmSystem::onProbe() {
-    if (model_.state.nSystemID <= 0 || !probeSystem(SystemId(model_.state.nSystemID), true)) return;
+    if (!model_.state.nSystemID.real() || !probeSystem(model_.state.nSystemID, true)) return;
     ui_->cmdProbe->hide();
     showSystem();
 }
@@ -245,7 +245,7 @@ void frmSystem::afterPrint() {
 }
 
 void frmSystem::onNotes() {
-    if (model_.state.nSystemID <= 0) return;
+    if (!model_.state.nSystemID.real()) return;
     frmSystemNotes dlg(model_, model_.state.nSystemID, this);
     dlg.exec();
 }
@@ -287,7 +287,7 @@ void LaunchSystemWindow(const OpenArgs& args) {
             open->raise();
             open->activateWindow();
             if (launch.value() > 0) {
-                if (auto* w = qobject_cast<SystemWindowBase*>(open)) w->MoveToSystem(launch.value());
+                if (auto* w = qobject_cast<SystemWindowBase*>(open)) w->MoveToSystem(launch);
             }
             launch = {};
             return;
@@ -313,7 +313,7 @@ int32_t GenerateHomeSystemInWindow() {
     if (!w) return 0;
     int32_t saved = 0;
     QEventLoop loop;
-    QObject::connect(w, &SystemWindowBase::homeSystemSaved, &loop, [&saved](int32_t id) { saved = id; });
+    QObject::connect(w, &SystemWindowBase::homeSystemSaved, &loop, [&saved](SystemId id) { saved = id.value(); });
     QObject::connect(w, &SystemWindowBase::windowClosed, &loop, &QEventLoop::quit);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (w->isVisible()) loop.exec();

@@ -16,7 +16,7 @@ public:
     explicit frmSystem(const OpenArgs& args = {}, QWidget* parent = nullptr);
     ~frmSystem() override;
 
-    int32_t chosenBodyID() const { return sel_.nSelectedBodyID; }
+    BodyKey chosenBody() const { return sel_.body; }
     int chosenBodyType() const { return sel_.nSelectedBodyType; }
 
 private:

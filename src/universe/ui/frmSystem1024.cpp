@@ -177,7 +177,7 @@ void frmSystem1024::greyUnbuilt() {
 
 bool frmSystem1024::planning() const { return !ui_->cmdEndPlan->isHidden(); }
 
-void frmSystem1024::afterMove(int32_t systemID) {
+void frmSystem1024::afterMove(SystemId systemID) {
     if (!ui_->pbSysLocation->isHidden() && model_.state.nSystemID == systemID) drawWPPosition();
 }
 
@@ -225,7 +225,7 @@ void frmSystem1024::display(const SystemShown& sh) {
         break;
     }
     if (!ui_->pbSysLocation->isHidden() && !windowValues().bNewRaceHomeSystem) drawWPPosition();
-    if (!ui_->txtNotes->isHidden()) ui_->txtNotes->setPlainText(q(model_.notesOf(SystemId(st.nSystemID))));
+    if (!ui_->txtNotes->isHidden()) ui_->txtNotes->setPlainText(q(model_.notesOf(st.nSystemID)));
     ui_->cmdExplore->hide();
     ui_->cmdEnter->hide();
     ui_->cmdHideWP->hide();
@@ -251,7 +251,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     const GridLine* line = currentLine(grid);
     if (!line || currentCellText(grid).empty()) {
         remembered = chosenId(grid);
-        sel_.nSelectedBodyID = 0;
+        sel_.body = {};
         population_->clear();
         ui_->cmdPlanet->setEnabled(false);
         ui_->lblMoons->setText("No Planet Selected");
@@ -266,13 +266,13 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
     if (!force && remembered == line->id) return;
     remembered = line->id;
     ui_->grdMoons->hide();
-    const int32_t key = moonKeyOf(companion, line->id);
-    const auto planetID = static_cast<int32_t>(std::max(0L, line->id));
+    const PlanetId key = moonKeyOf(companion, line->id);
+    const PlanetId planetID(static_cast<int32_t>(std::max(0L, line->id)));
     const bool belt = line->cells.size() > 6 && line->cells[6] == "Ast";
     const std::string name = line->cells.empty() ? std::string() : line->cells[0];
     st.bUpdatingDisplay = true;
     runAction(companion ? "grdCompanionPlanets SelChange" : "grdPrimaryPlanets SelChange", [&] {
-        if (key <= 0) {
+        if (!key.real()) {
             moonGridLayout(ui_->grdMoons, false);
             fillGrid(ui_->grdMoons, {{"No Moons"}}, 5);
         } else {
@@ -284,7 +284,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
         // Ast Colony acts on the chosen belt, also one without asteroids yet.
         ui_->cmdAstColony->setEnabled(belt && !windowValues().bNewRaceHomeSystem && !model_.generating());
         setCurrentRow(ui_->grdMoons, 0, true);
-        sel_.nSelectedBodyID = planetID;
+        sel_.body = BodyKey::ofPlanet(planetID);
         sel_.nSelectedPlanetID = planetID;
         sel_.bPlanetOnPrimary = !companion;
     });
@@ -317,7 +317,7 @@ void frmSystem1024::moonChosen(bool force) {
     const std::optional<long> line = chosenId(g);
     if (text.empty() || text == "No Moons") {
         nMoonRow_ = line;
-        sel_.nSelectedBodyID = 0;
+        sel_.body = {};
         population_->clear();
         ui_->cmdPlanet->setEnabled(true);
         setCaption(ui_->cmdPlanet, "Add Moon");
@@ -331,8 +331,8 @@ void frmSystem1024::moonChosen(bool force) {
     }
     if (!force && line == nMoonRow_) return;
     nMoonRow_ = line;
-    sel_.nSelectedBodyID = static_cast<int32_t>(std::max(0L, line.value_or(0)));
-    population_->showMoon(sel_.nSelectedBodyID);
+    sel_.body = BodyKey::ofMoon(MoonId(static_cast<int32_t>(std::max(0L, line.value_or(0)))));
+    population_->showMoon(sel_.body.moon);
     st.bPopulationUnchanged = true;
     sel_.nSelectedBodyType = 2;
 }
@@ -368,14 +368,14 @@ void frmSystem1024::onHideWP() {
         return;
     }
     if (!dialogs().yesNo(kHideOwnLinkQuestion) || !runShown(hide)) return;
-    runAction("cmdHideWP", [&] { fillGrid(g, model_.warpPointRows(SystemId(model_.state.nSystemID)), kWarpPointRows); });
+    runAction("cmdHideWP", [&] { fillGrid(g, model_.warpPointRows(model_.state.nSystemID), kWarpPointRows); });
     // The warp point stays chosen, wherever its line now is.
     setCurrentId(g, wp);
     warpRule();
 }
 
 void frmSystem1024::onProbe(bool probed) {
-    if (model_.state.nSystemID <= 0 || !probeSystem(SystemId(model_.state.nSystemID), probed)) return;
+    if (!model_.state.nSystemID.real() || !probeSystem(model_.state.nSystemID, probed)) return;
     ui_->cmdProbe->setVisible(!probed);
     ui_->cmdResetProbe->setVisible(probed);
     showSystem();
@@ -384,7 +384,7 @@ void frmSystem1024::onProbe(bool probed) {
 void frmSystem1024::onNotEntered() {
     if (model_.state.bSystemListClick) return;
     const RaceAccess access = currentAccess();
-    SetNotEntered set{access, logon().nDefaultRaceID, SystemId(model_.state.nSystemID), ui_->chkNotEntered->isChecked()};
+    SetNotEntered set{access, logon().nDefaultRaceID, model_.state.nSystemID, ui_->chkNotEntered->isChecked()};
     if (!access.spaceMaster()) dialogs().message(kSpacemasterOnlyFunction);
     if (!access.spaceMaster() || !runShown(set)) {
         QSignalBlocker quiet(ui_->chkNotEntered);
@@ -413,25 +413,25 @@ void frmSystem1024::onLocation() {
     ui_->pbSysLocation->show();
     ui_->txtNotes->hide();
     std::vector<LocationDot> dots;
-    runAction("DisplaySystemLocations", [&] { dots = systemLocations(SystemId(model_.state.nSystemID), 5700, 3800); });
+    runAction("DisplaySystemLocations", [&] { dots = systemLocations(model_.state.nSystemID, 5700, 3800); });
     drawLocations(ui_->pbSysLocation, dots);
 }
 
 void frmSystem1024::onNotes() {
     ui_->pbSysLocation->hide();
     ui_->txtNotes->show();
-    ui_->txtNotes->setPlainText(q(model_.notesOf(SystemId(model_.state.nSystemID))));
+    ui_->txtNotes->setPlainText(q(model_.notesOf(model_.state.nSystemID)));
 }
 
 void frmSystem1024::onNotesLeft() {
-    if (model_.state.nSystemID <= 0 || ui_->txtNotes->isHidden()) return;
-    SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), s(ui_->txtNotes->toPlainText())};
+    if (!model_.state.nSystemID.real() || ui_->txtNotes->isHidden()) return;
+    SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, s(ui_->txtNotes->toPlainText())};
     runShown(save);
 }
 
 void frmSystem1024::onOtherNames() {
     std::optional<std::string> text;
-    runAction("cmdOtherNames_Click", [&] { text = raceNamesOf(SystemId(model_.state.nSystemID)); });
+    runAction("cmdOtherNames_Click", [&] { text = raceNamesOf(model_.state.nSystemID); });
     dialogs().message(text ? *text : std::string(kSpacemasterOnlyFunction));
 }
 
@@ -446,14 +446,14 @@ void frmSystem1024::populateSurveyOrders() {
     ui_->lstSurvey->clear();
     std::vector<SurveyOrderLine> lines;
     runAction("PopulateSurveyOrders",
-              [&] { lines = surveyOrders(SystemId(model_.state.nSystemID), logon().nDefaultRaceID); });
+              [&] { lines = surveyOrders(model_.state.nSystemID, logon().nDefaultRaceID); });
     for (const auto& l : lines) ui_->lstSurvey->addItem(q(l.text));
 }
 
 void frmSystem1024::setSurveyButtons() {
     std::array<std::string, 9> why{};
     runAction("SetSurveyButtons", [&] {
-        why = surveyButtonReasons(SystemId(model_.state.nSystemID), logon().nDefaultRaceID,
+        why = surveyButtonReasons(model_.state.nSystemID, logon().nDefaultRaceID,
                                   !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
                                   static_cast<size_t>(ui_->lstSurvey->count()));
     });
@@ -478,18 +478,18 @@ void frmSystem1024::onEndPlan() {
                        static_cast<QWidget*>(ui_->cmdSurvey), static_cast<QWidget*>(ui_->cmdPlanet),
                        static_cast<QWidget*>(ui_->cmdLocation), static_cast<QWidget*>(ui_->cmdPosWP)})
         c->show();
-    ui_->cmdResetProbe->setVisible(model_.state.nSystemID > 0 && model_.state.bProbed);
+    ui_->cmdResetProbe->setVisible(model_.state.nSystemID.real() && model_.state.bProbed);
 }
 
 void frmSystem1024::onSurveyCode(int code) {
-    AddSurveyOrder add{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), code};
+    AddSurveyOrder add{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, code};
     runShown(add);
     populateSurveyOrders();
     setSurveyButtons();
 }
 
 void frmSystem1024::onRemoveOrder() {
-    RemoveLastSurveyOrder remove{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID)};
+    RemoveLastSurveyOrder remove{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID};
     runShown(remove);
     populateSurveyOrders();
     setSurveyButtons();
@@ -515,7 +515,7 @@ void frmSystem1024::selectPlanetRow(QTableView* grid, int row) { setCurrentRow(g
 void frmSystem1024::populationSaved() {
     const int type = population_->bodyType();
     const bool companion = type == kCompanionPlanet || (type == kMoonBody && !sel_.bPlanetOnPrimary);
-    const long planetLine = sel_.nSelectedPlanetID;
+    const long planetLine = sel_.nSelectedPlanetID.value();
     const std::optional<long> moonLine = type == kMoonBody ? chosenId(ui_->grdMoons) : std::nullopt;
     if (model_.actualPop) {
         showSystem();
@@ -530,7 +530,7 @@ void frmSystem1024::populationSaved() {
 }
 
 void frmSystem1024::showIncomes() {
-    const SystemIncomes in = systemIncomes(SystemId(model_.state.nSystemID), logon().nDefaultRaceID);
+    const SystemIncomes in = systemIncomes(model_.state.nSystemID, logon().nDefaultRaceID);
     ui_->txtTotalPop->setText(q(FixedText(in.population, 1)));
     ui_->txtTotalProd->setText(q(FixedText(in.production, 1)));
     ui_->txtOccIncome->setText(q(FixedText(in.occupation, 1)));
@@ -548,7 +548,7 @@ void frmSystem1024::reselectBody(bool companion, long planetLine, std::optional<
 }
 
 void frmSystem1024::onDepopulate() {
-    if (model_.state.nSystemID <= 0 || !depopulateSystemInteractive(this, SystemId(model_.state.nSystemID))) return;
+    if (!model_.state.nSystemID.real() || !depopulateSystemInteractive(this, model_.state.nSystemID)) return;
     showSystem();
 }
 

@@ -27,7 +27,7 @@ protected:
 private:
     void greyUnbuilt() override;
     void populationSaved() override;
-    void afterMove(int32_t systemID) override;
+    void afterMove(SystemId systemID) override;
     void afterReveal() override;
     void generationEnded() override;
     void generationStarted() override;

@@ -57,7 +57,7 @@ frmSystemData::frmSystemData(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     ui_->cmdOpen->setEnabled(static_cast<bool>(services().launchSystemWindow));
     installHotKeys(this);
     formLoad(this);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { CalculateSystemStats(r.value()); }, [](RaceId r) {
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { CalculateSystemStats(r); }, [](RaceId r) {
         const RaceAccess a = askRaceAccess(r);
         if (!a.covers(r)) dialogs().message("You are not authorised to view the statistics of this race");
         return a;
@@ -86,7 +86,7 @@ void frmSystemData::SetupGrid() {
         cols.push_back({kColumns[i].header, kColumns[i].twips / kTwipsPerPixel + 8, texts[i]});
         cols.back().align = kColumns[i].align;
     }
-    model_ = new TableModel<R>(std::move(cols), [](const R& r) { return long{r.s.SystemID}; }, this);
+    model_ = new TableModel<R>(std::move(cols), [](const R& r) { return long{r.s.SystemID.value()}; }, this);
     QTableView* g = ui_->grdRaceStats;
     showModel(g, model_);
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
@@ -101,10 +101,10 @@ void frmSystemData::PopulateRaceList() {
     chooser_->fill(races);
 }
 
-void frmSystemData::CalculateSystemStats(int32_t RaceID) {
+void frmSystemData::CalculateSystemStats(RaceId RaceID) {
     setCursor(Qt::WaitCursor);
     rows_.clear();
-    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(chooser_->access(), RaceId(RaceID)); })) rows_.clear();
+    if (!runAction("CalculateGSV", [&] { rows_ = vt::CalculateSystemStats(chooser_->access(), RaceID); })) rows_.clear();
     model_->setRows({});  // another race: its systems start at the top
     showRows();
     unsetCursor();
@@ -124,7 +124,7 @@ void frmSystemData::showRows() {
     for (const SystemStatsRow& s : rows_) ranked.push_back({static_cast<int>(ranked.size()) + 1, s});
     model_->setRows(std::move(ranked));
     if (rows_.empty()) return;
-    if (!chosen || !selectId(sel, *chosen)) selectId(sel, rows_.front().SystemID);
+    if (!chosen || !selectId(sel, *chosen)) selectId(sel, rows_.front().SystemID.value());
 }
 
 void frmSystemData::open() {

@@ -29,7 +29,7 @@ public:
     ~frmSystemData() override;
 
     // Fills the grid with the race's systems (the caller has let the user view the race).
-    void CalculateSystemStats(int32_t RaceID);
+    void CalculateSystemStats(RaceId RaceID);
     // The header double-click: sorts by that column.
     void sortByColumn(int column);
 

@@ -13,14 +13,14 @@
 
 namespace vt::ui {
 
-frmSystemNotes::frmSystemNotes(SystemWindowModel& model, int32_t systemID, QWidget* parent)
+frmSystemNotes::frmSystemNotes(SystemWindowModel& model, SystemId systemID, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmSystemNotes>()), model_(model), systemID_(systemID) {
     ui_->setupUi(this);
     // The row exists from the first opening, whether the note is then saved or not.
-    ui_->txtNotes->setPlainText(QString::fromStdString(model_.openNotes(SystemId(systemID_))));
+    ui_->txtNotes->setPlainText(QString::fromStdString(model_.openNotes(systemID_)));
     ui_->txtNotes->setFocus();
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, SystemId(systemID_), ui_->txtNotes->toPlainText().toStdString()};
+        SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, systemID_, ui_->txtNotes->toPlainText().toStdString()};
         runShown(save);
         accept();
     });

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "row/ids.h"
+
 namespace Ui {
 class frmSystemNotes;
 }
@@ -16,7 +18,7 @@ namespace vt::ui {
 class frmSystemNotes : public QDialog {
     Q_OBJECT
 public:
-    frmSystemNotes(SystemWindowModel& model, int32_t systemID, QWidget* parent = nullptr);
+    frmSystemNotes(SystemWindowModel& model, SystemId systemID, QWidget* parent = nullptr);
     ~frmSystemNotes() override;
 
 protected:
@@ -25,7 +27,7 @@ protected:
 private:
     std::unique_ptr<Ui::frmSystemNotes> ui_;
     SystemWindowModel& model_;
-    int32_t systemID_;
+    SystemId systemID_;
 };
 
 }  // namespace vt::ui

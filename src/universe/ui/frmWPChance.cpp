@@ -24,21 +24,21 @@ frmWPChance::frmWPChance(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
 
 frmWPChance::~frmWPChance() = default;
 
-QLineEdit* frmWPChance::starBox(int32_t id) const {
-    auto it = star_.find(id);
+QLineEdit* frmWPChance::starBox(StarTypeId id) const {
+    auto it = star_.find(id.value());
     return it == star_.end() ? nullptr : it->second;
 }
 
-QLineEdit* frmWPChance::systemBox(int32_t id) const {
-    auto it = system_.find(id);
+QLineEdit* frmWPChance::systemBox(SystemTypeId id) const {
+    auto it = system_.find(id.value());
     return it == system_.end() ? nullptr : it->second;
 }
 
 void frmWPChance::showBoxes(const WPChanceBoxes& boxes) {
     for (const auto& [id, text] : boxes.star)
-        if (QLineEdit* box = starBox(id)) box->setText(QString::fromStdString(text));
+        if (QLineEdit* box = starBox(StarTypeId(id))) box->setText(QString::fromStdString(text));
     for (const auto& [id, text] : boxes.system)
-        if (QLineEdit* box = systemBox(id)) box->setText(QString::fromStdString(text));
+        if (QLineEdit* box = systemBox(SystemTypeId(id))) box->setText(QString::fromStdString(text));
 }
 
 void frmWPChance::fill(bool defaults) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ui/refereecontrols.h"
+#include "row/ids.h"
 #include "universe/wpchance.h"
 
 namespace Ui {
@@ -22,8 +23,8 @@ public:
     ~frmWPChance() override;
 
     // The boxes by row identifier (txtST(id - 1), txtSys(id)).
-    QLineEdit* starBox(int32_t starTypeID) const;
-    QLineEdit* systemBox(int32_t systemTypeID) const;
+    QLineEdit* starBox(StarTypeId starTypeID) const;
+    QLineEdit* systemBox(SystemTypeId systemTypeID) const;
 
 private:
     void showBoxes(const WPChanceBoxes& boxes);

@@ -22,7 +22,7 @@ void installUniverseWindows() {
     s.windows[win::frmSystemData] = [](const OpenArgs&) -> QWidget* { return new frmSystemData; };
     s.windows[win::frmModifyWP] = [](const OpenArgs&) -> QWidget* { return new frmModifyWP; };
     s.windows[win::frmSurveying] = [](const OpenArgs& a) -> QWidget* {
-        return new frmSurveying(a.systemID.value(), a.access);
+        return new frmSurveying(a.systemID, a.access);
     };
     s.setRaceHIValues = [](RaceId raceID) { SetRaceHIValues(raceID); };
     // The system window in its two layouts; "Use 1024 for System View" picks one.

@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "universe/ui/systemeditui.h"
 
 namespace vt::ui {
 
@@ -48,41 +49,42 @@ void PopulationEditor::setRaces(const std::vector<ListEntry>& races) {
     }
 }
 
-int32_t PopulationEditor::raceOf(const QComboBox* list) {
-    return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
+RaceId PopulationEditor::raceOf(const QComboBox* list) {
+    return RaceId(list->currentIndex() < 0 ? 0 : list->currentData().toInt());
 }
 
 std::string PopulationEditor::name() const { return c_.txtName->text().toStdString(); }
 
 void PopulationEditor::clear() {
-    bodyID_ = 0;
+    body_ = {};
     for (QLineEdit* box : {c_.txtName, c_.txtPop, c_.txtPop2, c_.txtIU, c_.txtIU2})
         if (box) box->clear();
     c_.cboRace->setCurrentIndex(-1);
     c_.cboRace2->setCurrentIndex(-1);
 }
 
-bool PopulationEditor::showPlanet(int32_t planetID, bool companion) {
-    return showBody(false, planetID, companion ? kCompanionPlanet : kPrimaryPlanet);
+bool PopulationEditor::showPlanet(PlanetId planetID, bool companion) {
+    return showBody(BodyKey::ofPlanet(planetID), companion ? kCompanionPlanet : kPrimaryPlanet);
 }
 
-bool PopulationEditor::showMoon(int32_t moonID) { return showBody(true, moonID, kMoonBody); }
+bool PopulationEditor::showMoon(MoonId moonID) { return showBody(BodyKey::ofMoon(moonID), kMoonBody); }
 
-bool PopulationEditor::showBody(bool moon, int32_t id, int type) {
+bool PopulationEditor::showBody(BodyKey key, int type) {
+    const bool moon = key.isMoon();
     std::optional<BodyRecord> body;
     std::string name;
     bool probed = false;
     runAction(moon ? "grdMoons SelChange" : "grdPlanets SelChange", [&] {
-        body = ReadBody(moon, id);
+        body = ReadBody(key);
         if (!body) return;
-        name = GetBodyName(logon().nDefaultRaceID, id, moon);
-        probed = BodyProbed(moon, id);
+        name = GetBodyName(logon().nDefaultRaceID, moon ? key.moon.value() : key.planet.value(), moon);
+        probed = BodyProbed(key);
     });
     if (!body) {
         clear();
         return false;
     }
-    bodyID_ = id;
+    body_ = key;
     bodyType_ = type;
     c_.txtName->setText(QString::fromStdString(name));
     c_.cboRace->setCurrentIndex(-1);
@@ -97,8 +99,8 @@ bool PopulationEditor::showBody(bool moon, int32_t id, int type) {
         if (c_.txtIU2) c_.txtIU2->setText(numberText(body->IU2));
         if (c_.chkPop1Growth) c_.chkPop1Growth->setChecked(body->MRGrowth1);
         if (c_.chkPop2Growth) c_.chkPop2Growth->setChecked(body->MRGrowth2);
-        if (body->RaceID > 0) c_.cboRace->setCurrentIndex(c_.cboRace->findData(body->RaceID));
-        if (body->RaceID2 > 0) c_.cboRace2->setCurrentIndex(c_.cboRace2->findData(body->RaceID2));
+        if (body->RaceID.real()) c_.cboRace->setCurrentIndex(c_.cboRace->findData(body->RaceID.value()));
+        if (body->RaceID2.real()) c_.cboRace2->setCurrentIndex(c_.cboRace2->findData(body->RaceID2.value()));
     } else {
         storedIU_[0] = storedIU_[1] = -1;  // unknown to the viewer
         for (QLineEdit* box : {c_.txtPop, c_.txtPop2, c_.txtIU, c_.txtIU2})
@@ -112,19 +114,19 @@ void PopulationEditor::raceChosen(int slot) {
     unchanged_ = false;
     QCheckBox* growth = slot == 1 ? c_.chkPop1Growth : c_.chkPop2Growth;
     if (!growth) return;
-    const int32_t race = raceOf(slot == 1 ? c_.cboRace : c_.cboRace2);
-    if (race == 0) {
+    const RaceId race = raceOf(slot == 1 ? c_.cboRace : c_.cboRace2);
+    if (!race) {
         growth->hide();
         return;
     }
     std::optional<bool> machine;
-    runAction(slot == 1 ? "cboRace_Click" : "cboRace2_Click", [&] { machine = IsMachineRace(RaceId(race)); });
+    runAction(slot == 1 ? "cboRace_Click" : "cboRace2_Click", [&] { machine = IsMachineRace(race); });
     if (machine) growth->setVisible(*machine);
 }
 
 void PopulationEditor::growthClicked(int slot, bool on) {
     QCheckBox* growth = slot == 1 ? c_.chkPop1Growth : c_.chkPop2Growth;
-    if (!SetGrowthSwitch(bodyType_, bodyID_, slot, on)) growth->setChecked(!on);
+    if (!setGrowthSwitchInteractive(body_, slot, on)) growth->setChecked(!on);
 }
 
 void PopulationEditor::save() {
@@ -144,13 +146,13 @@ void PopulationEditor::save() {
     e.iu2 = iu(c_.txtIU2, 1);
     e.askIULoss = c_.txtIU == nullptr;
     e.shown = shown_;
-    lastSave_ = SavePopulation(bodyType_, bodyID_, e);
+    lastSave_ = savePopulationInteractive(currentAccess(), logon().nDefaultRaceID, body_, e);
     if (lastSave_.changedElsewhere) {
-        showBody(bodyType_ == kMoonBody, bodyID_, bodyType_);  // what the body holds now
+        showBody(body_, bodyType_);  // what the body holds now
         return;
     }
     if (!lastSave_.saved) return;
-    showBody(bodyType_ == kMoonBody, bodyID_, bodyType_);
+    showBody(body_, bodyType_);
     emit saved();
 }
 

@@ -4,7 +4,6 @@
 // and Save Planet. Both layouts hand their own controls over; the small layout has no IU boxes
 // and no growth switches, and a save from it keeps the stored IU.
 #include <QObject>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,12 +41,12 @@ public:
     // Shows a planet of the primary (or, with `companion`, the companion) star, or a moon, as
     // the default race knows it. Reads only. False when the body has no row (the controls are
     // cleared).
-    bool showPlanet(int32_t planetID, bool companion = false);
-    bool showMoon(int32_t moonID);
+    bool showPlanet(PlanetId planetID, bool companion = false);
+    bool showMoon(MoonId moonID);
     // No body: empty boxes, no races, growth switches hidden.
     void clear();
 
-    int32_t bodyID() const { return bodyID_; }
+    BodyKey body() const { return body_; }
     int bodyType() const { return bodyType_; }
     std::string name() const;
     bool populationUnchanged() const { return unchanged_; }
@@ -62,12 +61,12 @@ private:
     void save();
     void raceChosen(int slot);
     void growthClicked(int slot, bool on);
-    bool showBody(bool moon, int32_t id, int type);
-    static int32_t raceOf(const QComboBox* list);
+    bool showBody(BodyKey key, int type);
+    static RaceId raceOf(const QComboBox* list);
 
     PopulationControls c_;
     bool& unchanged_;
-    int32_t bodyID_ = 0;
+    BodyKey body_;
     int bodyType_ = kPrimaryPlanet;
     double storedIU_[2] = {0, 0};
     PopulationSave lastSave_;

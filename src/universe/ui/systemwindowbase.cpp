@@ -16,6 +16,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
+#include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
@@ -223,7 +224,7 @@ QString SystemWindowBase::whyGreyed(const QWidget* control) const {
                                          std::pair{"cmdTime", kTreeWindow}, std::pair{"cmdSurvey", kSurveyWindow}})
         if (name == button && !windowInstalled(window)) return "That window is not part of this installation.";
     if (!cmdSave_->isHidden()) return "Save or cancel the system being made first.";
-    if (model_.state.nSystemID <= 0) return "No system is shown: pick one from the list, or make one with New System.";
+    if (!model_.state.nSystemID.real()) return "No system is shown: pick one from the list, or make one with New System.";
     if (name == "cmdAstColony") return "Pick an asteroid belt in the planet list first.";
     if (name == "cmdPlanet") return "Pick a planet or a moon first.";
     return {};
@@ -240,19 +241,19 @@ void SystemWindowBase::wireCommon() {
                      [this](const Changes&) { refreshFromStore(); });
     connect(cboControlRace_, &QComboBox::activated, this, [this] {
         if (model_.state.bUpdatingDisplay) return;
-        SetControlRace set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID),
+        SetControlRace set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
                            RaceId(itemData(cboControlRace_))};
         runShown(set);
     });
     connect(cboSector_, &QComboBox::activated, this, [this] {
         if (model_.state.bSystemListClick) return;
-        SetSector set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID),
+        SetSector set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
                       AdminCommandId(itemData(cboSector_))};
         runShown(set);
     });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
         if (model_.state.bUpdatingDisplay) return;
-        SetICNStatus set{currentAccess(), logon().nDefaultRaceID, SystemId(model_.state.nSystemID), i};
+        SetICNStatus set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, i};
         SystemWindowModel::ICNChoice choice;
         if (!mayRun(set) || !runAction("cboICN", [&] { choice = model_.icnChoice(i); })) return;
         if (!choice.refusal.empty()) return dialogs().message(choice.refusal);
@@ -299,7 +300,7 @@ void SystemWindowBase::wireCommon() {
 void SystemWindowBase::openOn(const OpenArgs& args) {
     const long launch = args.systemID.value() > 0 ? args.systemID.value() : windowValues().nLaunchSystemID.value();
     if (launch > 0) {
-        MoveToSystem(static_cast<int32_t>(launch));
+        MoveToSystem(SystemId(static_cast<int32_t>(launch)));
         windowValues().nLaunchSystemID = {};
     } else {
         ButtonView(static_cast<int>(ViewMode::Empty));
@@ -349,7 +350,7 @@ void SystemWindowBase::greyOpeners() {
 
 OpenArgs SystemWindowBase::onShownSystem() const {
     OpenArgs a;
-    a.systemID = SystemId(model_.state.nSystemID);
+    a.systemID = model_.state.nSystemID;
     return a;
 }
 
@@ -415,7 +416,7 @@ void SystemWindowBase::refreshFromStore() {
         const BodySelection was = sel_;
         const bool same = itemData(cboSystems_) == shown;
         showSystem();
-        if (same && was.nSelectedPlanetID > 0) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, std::nullopt);
+        if (same && was.nSelectedPlanetID.real()) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), std::nullopt);
     } else if (shown) {
         sel_ = {};
         population_->clear();
@@ -425,8 +426,8 @@ void SystemWindowBase::refreshFromStore() {
     }
 }
 
-void SystemWindowBase::MoveToSystem(int32_t systemID) {
-    const int i = cboSystems_->findData(static_cast<int>(systemID));
+void SystemWindowBase::MoveToSystem(SystemId systemID) {
+    const int i = cboSystems_->findData(static_cast<int>(systemID.value()));
     if (i < 0) return;
     if (i == cboSystems_->currentIndex()) showSystem();
     else cboSystems_->setCurrentIndex(i);
@@ -446,23 +447,23 @@ void SystemWindowBase::showSystem() {
     SystemShown shown;
     runAction("cboSystems_Click", [&] {
         shown = model_.show(SystemId(systemID));
-        if (shown.SystemID != 0) {
+        if (shown.SystemID.value() != 0) {
             txtSystemType_->setText(q(shown.SystemTypeName));
             txtSystemID_->setText(QString::number(shown.SystemNumber));
         }
         if (shown.outcome == ShowOutcome::Shown) display(shown);
     });
     if (!shown.refusal.empty()) dialogs().message(shown.refusal);
-    if (shown.SystemID != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
+    if (shown.SystemID.value() != 0 && shown.outcome != ShowOutcome::Shown) hideSystemDisplay();
     afterShowing();
 }
 
 void SystemWindowBase::displayGeneral(const SystemShown& sh) {
     selectIndex(cboICN_, sh.ICNStatus >= 0 && sh.ICNStatus <= 5 ? sh.ICNStatus : -1);
-    const int sector = cboSector_->findData(static_cast<int>(sh.SectorID));
+    const int sector = cboSector_->findData(static_cast<int>(sh.SectorID.value()));
     selectIndex(cboSector_, sector >= 0 ? sector : 0);
     txtDateDiscovered_->setText(QString::number(sh.TurnDiscovered));
-    if (sh.ControlRaceID == 0) {
+    if (sh.ControlRaceID.value() == 0) {
         selectIndex(cboControlRace_, 0);
     } else if (sh.controlRaceTitle) {
         const int i = cboControlRace_->findText(q(*sh.controlRaceTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -540,11 +541,11 @@ void SystemWindowBase::onEnter() {
         dialogs().message("System not found - cmdEnter_click");
         return;
     }
-    MoveToSystem(to.system->value());
+    MoveToSystem(*to.system);
 }
 
 void SystemWindowBase::onReveal() {
-    const int32_t shown = model_.state.nSystemID;
+    const SystemId shown = model_.state.nSystemID;
     if (!reveal_.open()) {
         // The Space Master's access is asked once: the choice from the list does not ask again.
         const RaceAccess referee = askSpaceMasterAccess();
@@ -553,7 +554,7 @@ void SystemWindowBase::onReveal() {
             return;
         }
         std::vector<RevealEntry> entries;
-        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(SystemId(shown), logon().nDefaultRaceID); })) return;
+        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(shown, logon().nDefaultRaceID); })) return;
         if (entries.empty()) {
             dialogs().message(kNoUnchartedWarpPoints);
             return;
@@ -562,7 +563,7 @@ void SystemWindowBase::onReveal() {
         lstRevealWP_->clear();
         for (const RevealEntry& e : entries) {
             auto* item = new QListWidgetItem(q(e.text), lstRevealWP_);
-            item->setData(Qt::UserRole, static_cast<int>(e.surveyRowID));
+            item->setData(Qt::UserRole, e.surveyRowID.value());
         }
         lstRevealWP_->setCurrentRow(-1);
         lstRevealWP_->show();
@@ -580,7 +581,7 @@ void SystemWindowBase::onReveal() {
             dialogs().message("Please select a WP");
             return;
         }
-        RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), chosen->data(Qt::UserRole).toInt()};
+        RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), RaceWPSurveyId(chosen->data(Qt::UserRole).toInt())};
         runShown(cmd);
     }
     onCancelReveal();
@@ -610,7 +611,22 @@ void SystemWindowBase::onCancelReveal() {
 
 // ---- Generation ------------------------------------------------------------------------------------
 
+namespace {
+
+// A generation command on the window's generator: one that fails leaves the generator as it was,
+// holding no system id, generation state or taken name that the database does not hold.
+template <class C>
+bool runOnGenerator(SystemGenerator& gen, C& cmd) {
+    const SystemGenerator before = gen;
+    if (runShown(cmd)) return true;
+    gen = before;
+    return false;
+}
+
+}  // namespace
+
 void SystemWindowBase::generated(const RunResult& r) {
+    if (!r.message.empty()) dialogs().message(r.message);
     if (r.outcome == RunOutcome::Linked) {
         runAction("cmdExplore_Click", [&] { populateSystemList(); });
         MoveToSystem(r.systemID);
@@ -619,7 +635,7 @@ void SystemWindowBase::generated(const RunResult& r) {
     if (r.outcome != RunOutcome::Generated) return;
     SystemShown shown;
     runAction("cmdGenerate_Click", [&] {
-        shown = model_.show(SystemId(r.systemID));
+        shown = model_.show(r.systemID);
         if (shown.surveyFound) displayGenerated(shown);
     });
     if (!shown.refusal.empty()) dialogs().message(shown.refusal);
@@ -633,21 +649,44 @@ void SystemWindowBase::generated(const RunResult& r) {
 void SystemWindowBase::onGenerate() {
     if (renaming()) closeRename();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    generated(model_.newSystem());
+    // A new race's home system was admitted by the race window; any other run is the Space Master's.
+    const bool home = homeSystemRun();
+    GenerateNewSystem cmd{home ? currentAccess() : askSpaceMasterAccess(), &model_.gen};
+    if (!cmd.access) {
+        dialogs().message(kNotAllowedToGenerate);
+        return;
+    }
+    if (!mayRun(cmd)) return;
+    if (!home) cmd.controlled = dialogs().yesNo(kControlQuestion);
+    model_.prepareRun();
+    if (runOnGenerator(model_.gen, cmd)) generated(cmd.out);
 }
 
 void SystemWindowBase::onExplore() {
     const GridLine* line = currentLine(grdWarpPoints_);
     if (!line) return;
     if (renaming()) closeRename();
-    const auto wp = static_cast<int32_t>(std::max(0L, line->id));
+    const WarpPointId wp(static_cast<int32_t>(std::max(0L, line->id)));
     const std::string destination = line->cells.size() > 5 ? line->cells[5] : std::string();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    generated(model_.explore(wp, destination));
+    ExploreWarpPoint cmd{askSpaceMasterAccess(), &model_.gen, wp, destination};
+    if (!cmd.access) {
+        dialogs().message(kNotClearedToExplore);
+        return;
+    }
+    model_.prepareRun();
+    if (runOnGenerator(model_.gen, cmd)) generated(cmd.out);
 }
 
 void SystemWindowBase::onSave() {
-    if (!model_.save(s(txtSystemName_->text()))) return;
+    if (!model_.gen.runWaiting()) return;
+    std::string name = s(txtSystemName_->text());
+    keepNameLength(name, kMaxSystemName, "system");
+    SaveGeneratedSystem cmd{currentAccess(), &model_.gen, name};
+    if (!runOnGenerator(model_.gen, cmd)) return;
+    model_.state.sSelectSystemName = name;
+    if (!cmd.reminder.empty()) dialogs().message(cmd.reminder);
+    if (cmd.wizardHomeSet) dialogs().message(kRaceWizardHomeDone, kRaceWizardHomeDoneTitle);
     ButtonView(static_cast<int>(ViewMode::Browse));
     generationEnded();
     runAction("cmdSave", [&] { populateSystemList(); });
@@ -659,7 +698,11 @@ void SystemWindowBase::onSave() {
 }
 
 void SystemWindowBase::onCancel() {
-    if (!model_.cancel()) return;
+    if (!model_.gen.runWaiting()) return;  // a saved system stays
+    CancelGeneratedSystem cmd{currentAccess(), &model_.gen};
+    if (!mayRun(cmd)) return;
+    if (!dialogs().yesNo(kCancelQuestion)) return;
+    if (!runOnGenerator(model_.gen, cmd)) return;
     auto& st = model_.state;
     runAction("cmdDelete_Click", [&] { populateSystemList(); });
     generationEnded();
@@ -733,10 +776,10 @@ void SystemWindowBase::writeSavedRow(QTableView* grid, long id, bool moon) {
     if (!moon) lblMoons_->setText(q(r.nameCell));
 }
 
-int32_t SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
+PlanetId SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
     const auto& keys = moonKeys_[companion ? 1 : 0];
     const auto k = keys.find(planetLine);
-    return k == keys.end() ? 0 : k->second;
+    return k == keys.end() ? PlanetId() : k->second;
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------
@@ -746,10 +789,10 @@ int32_t SystemWindowBase::moonKeyOf(bool companion, long planetLine) const {
 // first press opened, whichever system is shown by then.
 void SystemWindowBase::onRename() {
     if (!renaming()) {
-        const int32_t systemID = model_.state.nSystemID;
-        if (systemID <= 0) return;
+        const SystemId systemID = model_.state.nSystemID;
+        if (!systemID.real()) return;
         std::optional<std::string> name;
-        runAction("cmdRename", [&] { name = RaceSystemName(SystemId(systemID)); });
+        runAction("cmdRename", [&] { name = RaceSystemName(logon().nDefaultRaceID, systemID); });
         if (!name) {
             // Nothing to save the name into: editing is not opened.
             dialogs().message("No race system survey record - cmdRename_click");
@@ -766,8 +809,8 @@ void SystemWindowBase::onRename() {
         txtSystemName_->setFocus();
         return;
     }
-    const int32_t systemID = renameSystemID_;
-    if (!saveSystemNameInteractive(this, systemID, txtSystemName_->text())) {
+    const SystemId systemID = renameSystemID_;
+    if (!saveSystemNameInteractive(this, currentAccess(), logon().nDefaultRaceID, systemID, txtSystemName_->text())) {
         txtSystemName_->setFocus();  // refused: the name stays open for another try
         return;
     }
@@ -779,7 +822,7 @@ void SystemWindowBase::onRename() {
 }
 
 void SystemWindowBase::closeRename() {
-    renameSystemID_ = 0;
+    renameSystemID_ = {};
     cmdRename_->setText(renameCaption_.isEmpty() ? QString(kRenameCaption) : renameCaption_);
     cmdRename_->setDefault(false);
     txtSystemName_->hide();
@@ -787,8 +830,8 @@ void SystemWindowBase::closeRename() {
 }
 
 void SystemWindowBase::onDeleteSystem() {
-    const int32_t systemID = model_.state.nSystemID;
-    if (systemID <= 0 || !deleteSystemInteractive(this, SystemId(systemID))) return;
+    const SystemId systemID = model_.state.nSystemID;
+    if (!systemID.real() || !deleteSystemInteractive(this, systemID)) return;
     if (renaming()) closeRename();
     sel_ = {};
     population_->clear();
@@ -802,9 +845,11 @@ void SystemWindowBase::onDeleteSystem() {
 
 void SystemWindowBase::onAstColony() {
     const BodySelection was = sel_;
-    if (!createAsteroidColoniesInteractive(this, was.nSelectedBodyType == kMoonBody ? 0 : was.nSelectedPlanetID)) return;
+    if (!createAsteroidColoniesInteractive(this, currentAccess(), logon().nDefaultRaceID,
+                                           was.nSelectedBodyType == kMoonBody ? PlanetId() : was.nSelectedPlanetID))
+        return;
     showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, std::nullopt);
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), std::nullopt);
 }
 
 // The caption tells what the button opens: the planet dialog, or the moon dialog on the chosen
@@ -814,12 +859,12 @@ void SystemWindowBase::onPlanetButton() {
     const std::optional<long> moonLine = chosenId(grdMoons_);
     const QString caption = cmdPlanet_->text();
     bool changed = false;
-    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.nSelectedBodyID);
+    if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.body.planet);
     else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
-    else changed = editMoonInteractive(this, was.nSelectedBodyID);
+    else changed = editMoonInteractive(this, was.body.moon);
     if (!changed) return;
     showSystem();
-    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID, caption == "Edit Moon" ? moonLine : std::nullopt);
+    reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), caption == "Edit Moon" ? moonLine : std::nullopt);
 }
 
 }  // namespace vt::ui

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/services.h"
+#include "universe/systemedit.h"
 #include "universe/systemwindow.h"
 #include "universe/warpgrid.h"
 #include "universe/ui/frmOptions.h"
@@ -31,9 +32,9 @@ struct PopulationControls;
 
 // The body chosen in the planet and moon grids, which the editing commands act on.
 struct BodySelection {
-    int32_t nSelectedBodyID = 0;    // PlanetID or MoonID; 0 none
-    int nSelectedBodyType = 0;      // 0 planet of the primary, 1 of the companion, 2 moon
-    int32_t nSelectedPlanetID = 0;  // the planet whose moons the moon grid lists
+    BodyKey body;                // the chosen planet or moon; none
+    int nSelectedBodyType = 0;   // 0 planet of the primary, 1 of the companion, 2 moon
+    PlanetId nSelectedPlanetID;  // the planet whose moons the moon grid lists
     bool bPlanetOnPrimary = true;
 };
 
@@ -46,18 +47,18 @@ public:
     const BodySelection& selection() const { return sel_; }
     PopulationEditor& population() { return *population_; }
     // Selects the system's entry of the system list, which shows it; nothing when not listed.
-    void MoveToSystem(int32_t systemID);
+    void MoveToSystem(SystemId systemID);
     // The control settings of the shared view and star switches, applied by object name.
     void ButtonView(int viewMode);
     void ControlVisibility(int starLayout);
     void AllowUpdate();
     void PreventUpdate();
     // The system name is open for editing in place of the system list (Rename's first press).
-    bool renaming() const { return renameSystemID_ != 0; }
+    bool renaming() const { return renameSystemID_.value() != 0; }
 
 signals:
     // Save took a new race's home system (home-system mode); the window closes next.
-    void homeSystemSaved(int32_t systemID);
+    void homeSystemSaved(SystemId systemID);
     void windowClosed();
 
 protected:
@@ -85,7 +86,7 @@ protected:
     virtual void afterShowing() {}
     virtual void populationSaved() = 0;
     // The layout's hooks around the shared commands.
-    virtual void afterMove(int32_t /*systemID*/) {}
+    virtual void afterMove(SystemId /*systemID*/) {}
     virtual void afterReveal() { showSystem(); }
     virtual void generationEnded() {}
     virtual void selectPlanetRow(QTableView* grid, int row) = 0;
@@ -108,7 +109,7 @@ protected:
     // population cells.
     void writeSavedRow(QTableView* grid, long id, bool moon);
     // The key the moon grid lists for the planet line of that id, 0 for none.
-    int32_t moonKeyOf(bool companion, long planetLine) const;
+    PlanetId moonKeyOf(bool companion, long planetLine) const;
 
     void populateSystemList();
     // Shows again what other windows stored about the systems listed and the one shown.
@@ -150,14 +151,14 @@ protected:
     std::unique_ptr<GridChooser> chooser_;
     PopulationEditor* population_ = nullptr;
     BodySelection sel_;
-    std::map<long, int32_t> moonKeys_[2];  // per planet grid line: the PlanetID whose moons list, or 0
+    std::map<long, PlanetId> moonKeys_[2];  // per planet grid line: the planet whose moons list, or none
     // The open reveal list: the system it lists and the Space Master's access it was opened with.
     struct Reveal {
         SystemId systemID;
         RaceAccess access;
         bool open() const { return systemID.real(); }
     } reveal_;
-    int32_t renameSystemID_ = 0;  // the system whose name is open for editing
+    SystemId renameSystemID_;  // the system whose name is open for editing
     QString renameCaption_;       // Rename's caption before editing opened
 
     // The controls both layouts have.
