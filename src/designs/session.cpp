@@ -82,12 +82,12 @@ void DesignSession::setRacks(const std::string& xo, const std::string& xog) {
 }
 
 void DesignSession::add(int32_t tech) {
-    if (auto notice = addComponent(design_, cat_, tech, stepFor(x10, x100), type_.Maintenance)) notices_.push_back(*notice);
+    if (auto notice = addComponent(design_, cat_, TechSystemId(tech), stepFor(x10, x100), type_.Maintenance)) notices_.push_back(*notice);
     recompute();
 }
 
 void DesignSession::remove(int32_t tech) {
-    removeComponent(design_, tech, stepFor(x10, x100));
+    removeComponent(design_, TechSystemId(tech), stepFor(x10, x100));
     recompute();
 }
 

@@ -67,7 +67,7 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         static const char* headers[6] = {"Name", "Code", "TL", "Cost", "Spaces", "Military"};
         columns.push_back({headers[c], 0, [c](const TechListRow& r) { return q(r.cells[c]); }});
     }
-    techModel_ = new TableModel<TechListRow>(std::move(columns), [](const TechListRow& r) { return long{r.TechSystemID}; }, this);
+    techModel_ = new TableModel<TechListRow>(std::move(columns), [](const TechListRow& r) { return long{r.TechSystemID.value()}; }, this);
     showModel(grid, techModel_);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
