@@ -167,6 +167,7 @@ const std::vector<CommandEntry>& commandList() {
         // Research
         {"research.orderResearch", Right::Player},
         {"research.stopResearch", Right::Player},
+        {"research.nextResearchType", Right::Player},
         {"research.giveData", Right::Referee},
         {"research.giveTech", Right::Referee},
         {"research.giveTechLevel", Right::Referee},
@@ -190,6 +191,7 @@ const std::vector<CommandEntry>& commandList() {
         {"shipyards.saveComplex", Right::Player},
         {"shipyards.deleteComplex", Right::Player},
         {"shipyards.setDefaultFleet", Right::Player},
+        {"shipyards.setYardChoice", Right::Player},
         {"shipyards.sendToShipyard", Right::Player},
 
         // Ships

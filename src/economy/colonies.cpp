@@ -107,7 +107,7 @@ std::vector<ColonySite> availableColonies(const RaceAccess& access, RaceId raceI
         auto [it, added] = index.emplace(survey.SystemID.value(), systems.size());
         if (added) {
             systems.emplace_back();
-            systems.back().site.systemID = survey.SystemID.value();
+            systems.back().site.systemID = survey.SystemID;
             systems.back().site.name = survey.Name;
         }
         Working& w = systems[it->second];

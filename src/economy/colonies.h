@@ -14,7 +14,7 @@ inline const char* kGotoNeedsDefaultRace = "This function will only work if the 
 std::string makeDefaultRaceQuestion(const std::string& raceTitle);
 
 struct ColonySite {
-    int32_t systemID = 0;
+    SystemId systemID;
     std::string name;  // the race's name for the system
     int32_t typeT = 0, typeST = 0;
     std::string status;  // "Complete", "Partial" or "None"

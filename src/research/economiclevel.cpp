@@ -181,11 +181,10 @@ void SaveElPoints::apply() {
     rows::update(db(), *race, &row::Race::ResearchPoints);
 }
 
-std::string nextElType(const RaceAccess& access, RaceId raceID) {
-    access.require(raceID, kResearchRefused);
+std::optional<std::string> nextElType(RaceId raceID) {
     auto race = gameRace(raceID);
     const auto& types = rules<row::ELResearchType>()->rows();
-    if (!race || types.empty()) return {};
+    if (!race || types.empty()) return std::nullopt;
     std::size_t next = 0;
     for (std::size_t i = 0; i < types.size(); ++i)
         if (types[i].ELResearchTypeID.value() == race->ResearchType) next = (i + 1) % types.size();

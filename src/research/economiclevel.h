@@ -94,6 +94,6 @@ struct SaveElPoints {
 };
 // The older window's Type on its economic level row: the race's next type, whatever its state.
 // The new type's description.
-std::string nextElType(const RaceAccess& access, RaceId raceID);
+std::optional<std::string> nextElType(RaceId raceID);
 
 }  // namespace vt::research

@@ -1,8 +1,8 @@
 #pragma once
 // The older, shorter tech system editor: name, code, level, cost, spaces, development cost,
 // seven flags, the control sheet tick and one of eight special types with an optional
-// capacity. The catalogue is shared by every game; writers take the Space Master's access (any
-// other is refused first), run in the caller's action and write nothing when refused.
+// capacity. The catalogue is shared by every game; its writers are referee's commands, which
+// write nothing when refused.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -14,12 +14,12 @@
 #include "core/natural.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/passwords.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "research/cost.h"
+#include "research/economiclevel.h"
 #include "row/AvailTech.h"
 #include "row/ELResearchType.h"
 #include "row/EconomicLevel.h"
@@ -298,12 +298,25 @@ void StopResearch::apply() {
     told = UpdateRaceResearchCost(raceID);
 }
 
-std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID, bool recost) {
-    access.require(raceID, kResearchRefused);
+RaceId NextResearchType::race() const {
+    if (!raceTechID.real()) return raceID;
+    return raceTechOf(raceID, raceTechID) ? raceID : RaceId();
+}
+
+CommandRefusal NextResearchType::check() const {
+    if (raceTechID.real() && !raceTechOf(raceID, raceTechID)) return std::string("No current record.");
+    return std::nullopt;
+}
+
+void NextResearchType::apply() {
+    change.reset();
+    if (!raceTechID.real()) {
+        if (auto type = nextElType(raceID)) change = TypeChange{*type, {}, {}};
+        return;
+    }
     auto rt = raceTechOf(raceID, raceTechID);
-    if (!rt) throw VtError(err::NoCurrentRecord, kProgramSource, "No current record.");
     const auto& types = rules<row::TechResearchType>()->rows();
-    if (types.empty()) return std::nullopt;
+    if (!rt || types.empty()) return;
     // A type that is no longer in the table starts the round again at the first.
     std::size_t next = 0;
     for (std::size_t i = 0; i < types.size(); ++i)
@@ -319,7 +332,7 @@ std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId race
     if (rt->Researching == kOrdered) c.cost = costText(full);
     else c.cost = full - rt->Paid < 0 ? std::string("0") : costText(full - rt->Paid);
     if (recost) c.told = UpdateRaceResearchCost(raceID);
-    return c;
+    change = std::move(c);
 }
 
 RaceId SaveTechPoints::race() const { return raceTechOf(raceID, raceTechID) ? raceID : RaceId(); }

@@ -1,7 +1,7 @@
 #pragma once
 // A race's research: the tech systems it researches and its next economic level. The research
-// windows show and order it through these; every writer runs inside the caller's action and asks
-// its questions before it writes.
+// windows show it through these readers and change it through the commands; the windows ask the
+// questions first.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -162,8 +162,21 @@ struct TypeChange {
     std::string type, cost;
     std::vector<std::string> told;  // what the new cost figure met
 };
-// `recost` also recomputes the month's research cost (the research window; the older one does not).
-std::optional<TypeChange> nextResearchType(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID, bool recost = true);
+// Turns a research (or, without a research row, the race's economic level research) to its next
+// type. `recost` also recomputes the month's research cost (the research window; the older one
+// does not); `change` holds what the grid shows next, none when there are no types.
+struct NextResearchType {
+    static constexpr const char* command = "research.nextResearchType";
+    static constexpr const char* notCovered = kResearchRefused;
+    RaceAccess access;
+    RaceId raceID;
+    RaceTechId raceTechID;  // none: the economic level research
+    bool recost = true;
+    std::optional<TypeChange> change{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // The Space Master's correction of a research's points, read from the box through kTechPointsField.
 // The window asks the Space Master password (refusal kNoSMPermission) after check() and before it
 // reads the box.

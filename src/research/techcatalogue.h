@@ -1,8 +1,7 @@
 #pragma once
 // The tech system catalogue as the Space Master edits it: the systems with their expendable
-// item rows, shared by every game of the database. Every writer takes the Space Master's access
-// (any other is refused before anything is written) and runs in the caller's action; the rules
-// catalogue is reloaded after a change.
+// item rows, shared by every game of the database. Every writer is a referee's command (any other
+// access is refused before anything is written); the rules catalogue is reloaded after a change.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -76,22 +76,19 @@ void ShipyardPanel::PopulateRaceList() {
     race.clear();
     race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}),
                          [](const row::Race& r) { return FillItem{r.RaceTitle, r.RaceID.value()}; });
-    if (logon().nDefaultRaceID.value() > 0) {
-        const int i = race.find(logon().nDefaultRaceID.value());
-        if (i >= 0) chooseRace(i);
-    }
 }
 
-void ShipyardPanel::chooseRace(int index) {
-    race.current = index;
+void ShipyardPanel::showRace(RaceId raceID, const RaceAccess& granted) {
+    race.current = race.find(raceID.value());
     if (!race.chosen()) return;
+    access = granted;
     bRaceLoading = true;
     box.TL.clear();
     const auto r = rows::find<row::Race>(db(), RaceId(race.id()));
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
     if (!r || !gov || r->GameID.value() != game().nGameID) {
         notices.push_back(kNoRaceRecord);
-    } else if (!(access = askRaceAccess(r->RaceID)).covers(r->RaceID)) {
+    } else if (!granted.covers(r->RaceID)) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
         notices.push_back(kRefusedRace);
         nRaceID = RaceId();
@@ -127,8 +124,6 @@ void ShipyardPanel::chooseRace(int index) {
 void ShipyardPanel::chooseSort(int index) {
     requireShown();
     sort.current = index;
-    if (nRaceID.value() > 0 && index >= 0)
-        db().execute("UPDATE Race SET AlphaShipyards = ? WHERE RaceID = ? AND AlphaShipyards <> ?", {index, nRaceID, index});
     if (!bRaceLoading) PopulateShipyards();
 }
 
@@ -623,6 +618,11 @@ CommandRefusal SetDefaultFleet::check() const {
     if (!owner) return kNoComplexSelected;
     if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, owner})) return kRefusedRace;
     return std::nullopt;
+}
+
+void SetYardChoice::apply() {
+    const char* column = which == YardChoice::Sort ? "AlphaShipyards" : "ShipNames";
+    db().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {value, raceID});
 }
 
 void SetDefaultFleet::apply() {

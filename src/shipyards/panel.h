@@ -191,6 +191,21 @@ struct DeleteComplex {
     void apply();
 };
 
+// The race's choices in the shipyard window: the order its complexes are listed in (0 as made,
+// 1 by name, 2 by size, 3 by sector) and whether a new unit takes a name from the class's pool.
+enum class YardChoice { Sort, Names };
+struct SetYardChoice {
+    static constexpr const char* command = "shipyards.setYardChoice";
+    static constexpr const char* notCovered = kRefusedRace;
+    RaceAccess access;
+    RaceId raceID;
+    YardChoice which = YardChoice::Sort;
+    int value = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+
 // The fleet new units of the complex join unless a task names another.
 struct SetDefaultFleet {
     static constexpr const char* command = "shipyards.setDefaultFleet";
@@ -236,13 +251,14 @@ public:
     Ticks tick;
     std::vector<TaskLine> tasks;
 
-    // Opening: the task types, the races, and the default race with its first complex (or
+    // Opening: the task types and the races; the race shown next opens on its first complex (or
     // `openShipyardID`).
     void load(ShipyardId openShipyardID = ShipyardId());
 
-    // The race and complex side.
+    // The race and complex side. The window's race chooser asks the access of a race; the race
+    // is shown with it (an access that does not cover it leaves no race shown).
     void PopulateRaceList();
-    void chooseRace(int index);
+    void showRace(RaceId raceID, const RaceAccess& granted);
     void chooseSort(int index);
     void PopulateShipyards();
     void chooseComplex(int index);

@@ -325,7 +325,6 @@ void ShipyardPanel::setPlanet(bool on) {
 
 void ShipyardPanel::setNames(bool on) {
     tick.names = on;
-    if (nRaceID.value() > 0) db().execute("UPDATE Race SET ShipNames = ? WHERE RaceID = ? AND ShipNames <> ?", {on ? 1 : 0, nRaceID, on ? 1 : 0});
     if (on) chooseClass(cls.current);
 }
 

@@ -546,10 +546,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::newTechList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newTechList(x, RaceId(t.A()), 2, GovTypeId(kGov), false, research::ListKind::Research); };
          }}},
-        {"research::nextResearchType", {true, [](Rights& t) -> Act {
-             const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { research::nextResearchType(x, RaceId(t.A()), RaceTechId(r)); };
-         }}},
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
              const int32_t k = t.task();
@@ -819,7 +815,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
         {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
         {"research::chooseElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::chooseElType(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
-        {"research::nextElType", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::nextElType(x, RaceId(t.A())); }; }}},
         {"research::newLevelQuestion", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::newLevelQuestion(x, RaceId(t.A())); };
          }}},
@@ -1953,6 +1948,13 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(research::OrderResearch{{}, RaceId(t.A()), TechSystemId(9002), SystemId(), research::kOrdered}, x);
              };
          }},
+        {"research.nextResearchType", [](Rights& t) -> Try {
+             const int32_t r = t.research();
+             return [&t, r](const RaceAccess& x) {
+                 // A research row, then the race's economic level research.
+                 return runAs(research::NextResearchType{{}, RaceId(t.A()), RaceTechId(++t.made % 2 == 0 ? r : 0)}, x);
+             };
+         }},
         {"research.giveData", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM AvailTech WHERE RaceID = ? AND TechSystemID = 9002", {t.a});
              return [&t](const RaceAccess& x) { return runAs(research::GiveData{{}, RaceId(t.A()), TechSystemId(9002)}, x); };
@@ -2065,6 +2067,12 @@ std::map<std::string, Sample> commandSamples() {
         {"shipyards.deleteComplex", [](Rights& t) -> Try {
              const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
              return [yard](const RaceAccess& x) { return runAs(shipyards::DeleteComplex{{}, yard}, x); };
+         }},
+        {"shipyards.setYardChoice", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto which = ++t.made % 2 == 0 ? shipyards::YardChoice::Sort : shipyards::YardChoice::Names;
+                 return runAs(shipyards::SetYardChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+             };
          }},
         {"shipyards.setDefaultFleet", [](Rights& t) -> Try {
              const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));

@@ -140,8 +140,9 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     const long long otherRace = build::race(db(), g).title("Other").insert();
     const long long foreign = insert("RaceTech", {{"RaceID", otherRace}, {"TechID", 9001}, {"Researching", 1}});
     // The last type gives the first; a fully paid research owes nothing.
-    std::optional<research::TypeChange> c;
-    ASSERT_TRUE(runAction("test", [&] { c = research::nextResearchType(test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))); }));
+    research::NextResearchType next{test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))};
+    ASSERT_TRUE(run(next).done);
+    const std::optional<research::TypeChange>& c = next.change;
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
     EXPECT_EQ(c->cost, "0.00");
@@ -174,8 +175,8 @@ TEST_F(OrdersTest, AnotherRacesPlayerSeesAndOrdersNothing) {
     EXPECT_FALSE(stop(row, theirs));
     EXPECT_EQ(refusal, research::kResearchRefused);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceTechID = ?", {Variant(row)}), 1);
-    EXPECT_FALSE(runAction("test", [&] { research::nextResearchType(theirs, raceId(), RaceTechId(static_cast<int32_t>(row))); }));
-    EXPECT_EQ(dlg.lastMessage(), research::kResearchRefused);
+    research::NextResearchType next{theirs, raceId(), RaceTechId(static_cast<int32_t>(row))};
+    EXPECT_EQ(run(next).refusal, research::kResearchRefused);
     EXPECT_THROW(research::researchGrid(theirs, raceId(), false), VtError);
     EXPECT_THROW(research::newTechList(theirs, raceId(), 2, GovTypeId(kGov), false, ListKind::Research), VtError);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 1);

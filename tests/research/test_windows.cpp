@@ -1,5 +1,6 @@
-// The research windows as a referee drives them: opening on a race writes nothing, a refused race
-// shows none, the type choice and orders write, and the menu reaches every window.
+// The research windows as a referee drives them: opening on a race writes nothing, a refused
+// switch keeps the race shown before, the type choice and orders write and tell what they met,
+// and the menu reaches every window.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
+#include "research/cost.h"
 #include "research/ui/frmAvailRes.h"
 #include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
@@ -84,6 +86,20 @@ TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {
     EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 3);
     EXPECT_FALSE(items(list).contains("Beta Array  (TL2)"));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275.00");
+}
+
+// What the month's cost figure meets (a research of a system gone from the catalogue) is told
+// after the order is stored.
+TEST_F(ResearchWindowTest, AnOrderTellsWhatTheCostFigureMet) {
+    raceTech(424242, 3);
+    ui::frmNewResearch w;
+    auto* list = child<QComboBox>(w, "cboNewTech");
+    list->setCurrentIndex(list->findText("Beta Array  (TL2)"));
+    emit list->activated(list->currentIndex());
+    dlg.clear();
+    click(w, "cmdResearch");
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002", {Variant(race)}), 1);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{research::kSystemOrTypeMissing});
 }
 
 TEST_F(ResearchWindowTest, ARefusedSwitchKeepsTheRaceShownBefore) {

@@ -241,6 +241,8 @@ protected:
         db().execute("UPDATE HullType SET HullCost = 2.5 WHERE HullTypeID = 3");
         reloadRules();
         p.load();
+        // The logged-on race, as the window's race chooser shows it.
+        p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
     }
     void kind(int taskTypeID) { p.chooseTaskType(p.taskType.find(taskTypeID)); }
     void pickClass(long long classID) { p.chooseClass(p.cls.find(static_cast<int32_t>(classID))); }
@@ -330,6 +332,8 @@ TEST_F(PanelTest, ReactivationCostsTheSameFromTheFleetWindowAndThePanel) {
 }
 
 TEST_F(PanelTest, NumberedNamesRunOnFromTheClassCount) {
+    SetYardChoice names{test::accessFor(race), RaceId(race), YardChoice::Names, 1};
+    ASSERT_TRUE(run(names));
     p.setNames(true);
     EXPECT_EQ(value("SELECT ShipNames FROM Race WHERE RaceID = ?", {race}).toLongOr(0), 1);
     const std::pair<int, const char*> cases[] = {{0, "Alpha 001"}, {8, "Alpha 009"}, {9, "Alpha 010"},
@@ -478,14 +482,14 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 7);
 }
 
-TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
-    p.chooseRace(p.race.find(static_cast<int32_t>(other)));  // no password typed: refused
+TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique) {
+    p.showRace(RaceId(static_cast<int32_t>(other)), currentAccess());  // the logged-on race's access
     EXPECT_EQ(p.notices, std::vector<std::string>{kRefusedRace});
     p.notices.clear();
     EXPECT_EQ(p.nRaceID, RaceId());
     EXPECT_TRUE(p.shipyard.items.empty());
     EXPECT_FALSE(p.shown.taskFrame);
-    p.chooseRace(p.race.find(static_cast<int32_t>(race)));
+    p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
     // A complex from nothing is the referee's: the race's own player is refused.
     const long long complexes = number("SELECT COUNT(*) FROM Shipyards");
     std::string refusal;
@@ -493,7 +497,7 @@ TEST_F(PanelTest, RefusedPasswordLeavesNoRaceAndComplexNamesAreUnique) {
     EXPECT_EQ(runOn(*p.complexToMake(refusal)), kRefereeOnly);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), complexes);
     logon().bSM = true;
-    p.chooseRace(p.race.find(static_cast<int32_t>(race)));
+    p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
     // The fleet holding the modules is asked for.
     ShipyardPanel q = p;
     q.complexFleet.current = -1;

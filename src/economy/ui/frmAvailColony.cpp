@@ -36,7 +36,7 @@ frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), u
          {QStringLiteral("Type ST"), 67, [](const ColonySite& r) { return QString::number(r.typeST); }, {}, {}, Qt::AlignCenter},
          {QStringLiteral("Survey Status"), 105, [](const ColonySite& r) { return q(r.status); }, {}, {}, Qt::AlignCenter},
          {QStringLiteral("Details"), 440, [](const ColonySite& r) { return q(r.details); }}},
-        [](const ColonySite& r) { return static_cast<long>(r.systemID); }, this);
+        [](const ColonySite& r) { return static_cast<long>(r.systemID.value()); }, this);
     showModel(ui_->grdRaceStats, model_);
     ui_->grdRaceStats->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     ui_->grdRaceStats->setWordWrap(true);
@@ -86,7 +86,7 @@ void frmAvailColony::CalculateSystemStats(RaceId raceID) {
     ui_->grdRaceStats->resizeRowsToContents();
     if (kept && selectId(*ui_->grdRaceStats->selectionModel(), kept)) return;
     // The second data row is current after a fresh analysis, as the referee is used to.
-    if (sites_.size() >= 2) selectId(*ui_->grdRaceStats->selectionModel(), sites_[1].systemID);
+    if (sites_.size() >= 2) selectId(*ui_->grdRaceStats->selectionModel(), sites_[1].systemID.value());
 }
 
 void frmAvailColony::sortBy(int column) {

@@ -249,10 +249,11 @@ void frmNewResearch::stopResearch() {
 }
 
 void frmNewResearch::nextType() {
-    std::optional<research::TypeChange> change;
     const int32_t row = selected_;
-    runAction("cmdType", [&] { change = research::nextResearchType(access_, raceID_, RaceTechId(row)); });
-    if (!change) return;
+    if (row <= 0) return;
+    research::NextResearchType next{access_, raceID_, RaceTechId(row)};
+    if (!runShown(next) || !next.change) return;
+    const std::optional<research::TypeChange>& change = next.change;
     researchui::showTold(change->told);
     std::vector<GridRow> rows = model_->rows();
     for (GridRow& r : rows)

@@ -120,6 +120,7 @@ void frmResearch::research() {
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
     if (!runShown(order) || !order.ordered) return;
+    researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearchGrid();
 }
@@ -128,16 +129,10 @@ void frmResearch::nextType() {
     const QModelIndex current = ui_->grdTechGrid->currentIndex();
     if (!current.isValid() || !raceID_) return;
     const long row = model_->idAt(current.row());
-    std::string type;
-    runAction("cmdType", [&] {
-        if (row > 0) {
-            if (auto c = research::nextResearchType(access_, raceID_, RaceTechId(static_cast<int32_t>(row)), false)) type = c->type;
-        } else {
-            type = research::nextElType(access_, raceID_);
-        }
-    });
+    research::NextResearchType next{access_, raceID_, RaceTechId(static_cast<int32_t>(row > 0 ? row : 0)), false};
+    if (!runShown(next)) return;
     std::vector<GridRow> rows = model_->rows();
-    rows[static_cast<std::size_t>(current.row())].type = type;
+    rows[static_cast<std::size_t>(current.row())].type = next.change ? next.change->type : std::string();
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(current.row(), 0));
 }

@@ -23,7 +23,7 @@
 #include "shipyards/history.h"
 #include "shipyards/ui/frmEditShipyardTask.h"
 #include "ui_frmShipyard.h"
-#include "core/ui/accesswatch.h"
+#include "core/ui/racechooser.h"
 
 namespace vt::ui {
 
@@ -100,8 +100,8 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     });
     onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
     act("frmShipyard_Load", [&] { p_.load(args.shipyardID); });
+    chooser_->fill(p_.race.items);
     formLoad(this);
-    closeWhenAccessEnds(this, [this] { return p_.access; });
 }
 
 frmShipyard::~frmShipyard() = default;
@@ -121,8 +121,21 @@ void frmShipyard::connectControls() {
     auto onChoice = [this](QComboBox* c, const char* name, void (shipyards::ShipyardPanel::*handler)(int)) {
         connect(c, &QComboBox::activated, this, [this, name, handler](int i) { act(name, [&] { (p_.*handler)(i); }); });
     };
-    onChoice(u.cboRace, "cboRace_Click", &shipyards::ShipyardPanel::chooseRace);
-    onChoice(u.cboSort, "cboSort_Click", &shipyards::ShipyardPanel::chooseSort);
+    chooser_ = new RaceChooser(this, u.cboRace, [this](RaceId r) { act("cboRace_Click", [&] { p_.showRace(r, chooser_->access()); }); },
+                               [](RaceId r) {
+                                   const RaceAccess a = askRaceAccess(r);
+                                   if (!a.covers(r)) dialogs().message(shipyards::kRefusedRace);
+                                   return a;
+                               });
+    // The race keeps its list order and its pool names choice.
+    const auto stored = [this](shipyards::YardChoice which, int value) {
+        if (!p_.nRaceID.real() || value < 0) return true;
+        shipyards::SetYardChoice c{p_.access, p_.nRaceID, which, value};
+        return runShown(c);
+    };
+    connect(u.cboSort, &QComboBox::activated, this, [this, stored](int i) {
+        if (stored(shipyards::YardChoice::Sort, i)) act("cboSort_Click", [&] { p_.chooseSort(i); });
+    });
     onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::chooseComplexFleet);
     onChoice(u.cboTaskType, "cboTaskType", &shipyards::ShipyardPanel::chooseTaskType);
     onChoice(u.cboClass, "cboClass", &shipyards::ShipyardPanel::chooseClass);
@@ -153,7 +166,9 @@ void frmShipyard::connectControls() {
     ticked(u.chkFirst, "chkFirst_Click", &shipyards::ShipyardPanel::setFirst);
     ticked(u.chkHull, "chkHull_Click", &shipyards::ShipyardPanel::setHull);
     ticked(u.chkPlanet, "chkPlanet_Click", &shipyards::ShipyardPanel::setPlanet);
-    ticked(u.chkNames, "chkNames_Click", &shipyards::ShipyardPanel::setNames);
+    connect(u.chkNames, &QCheckBox::clicked, this, [this, stored](bool on) {
+        if (stored(shipyards::YardChoice::Names, on ? 1 : 0)) act("chkNames_Click", [&] { p_.setNames(on); });
+    });
     connect(u.chkSC, &QCheckBox::clicked, this, [this](bool on) { p_.tick.sc = on; });
     connect(u.chkMissiles, &QCheckBox::clicked, this, [this](bool on) { p_.tick.missiles = on; });
     connect(u.chkCentre, &QCheckBox::clicked, this, [this](bool on) {
@@ -288,7 +303,6 @@ void frmShipyard::showPanel() {
     showing_ = true;
     auto& u = *ui_;
     const auto& p = p_;
-    fill(u.cboRace, p.race);
     fill(u.cboShipyard, p.shipyard);
     u.cboShipyard->setEditText(q(p.shipyardText));
     fill(u.cboComplexFleet, p.complexFleet);

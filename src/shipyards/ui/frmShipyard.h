@@ -15,6 +15,7 @@ namespace vt::ui {
 
 template <class Row>
 class TableModel;
+class RaceChooser;
 
 class frmShipyard : public QWidget {
     Q_OBJECT
@@ -39,6 +40,7 @@ private:
     void cmdEdit_Click(long taskID);
     std::unique_ptr<Ui::frmShipyard> ui_;
     shipyards::ShipyardPanel p_;
+    RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
     TableModel<shipyards::TaskLine>* tasks_ = nullptr;
     bool showing_ = false;
 };
