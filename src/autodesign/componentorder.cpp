@@ -33,7 +33,7 @@ const ComponentOrderEntry& ComponentOrder::at(int32_t slot) const {
     return const_cast<ComponentOrder*>(this)->at(slot);
 }
 
-void ComponentOrder::AddToComponentOrder(int32_t techSystemID, int32_t numberOfSystems, int32_t& index,
+void ComponentOrder::AddToComponentOrder(TechSystemId techSystemID, int32_t numberOfSystems, int32_t& index,
                                          int32_t placementGroup) {
     if (index < 0) outsideSlots("AddToComponentOrder");
     int32_t slot = index;
@@ -43,7 +43,7 @@ void ComponentOrder::AddToComponentOrder(int32_t techSystemID, int32_t numberOfS
     index = slot;
 }
 
-void ComponentOrder::InsertIntoComponentOrder(int32_t techSystemID, int32_t numberOfSystems, int32_t placementGroup,
+void ComponentOrder::InsertIntoComponentOrder(TechSystemId techSystemID, int32_t numberOfSystems, int32_t placementGroup,
                                               int32_t percentage, int32_t& lastIndex, bool groupOnly) {
     --lastIndex;
     const int32_t last = std::min(lastIndex, kLastSlot);
@@ -66,7 +66,7 @@ void ComponentOrder::InsertIntoComponentOrder(int32_t techSystemID, int32_t numb
     AddToComponentOrder(techSystemID, numberOfSystems, index, placementGroup);
 }
 
-int32_t ComponentOrder::FindLastComponentOrder(int32_t techSystemID, int32_t occurrence) const {
+int32_t ComponentOrder::FindLastComponentOrder(TechSystemId techSystemID, int32_t occurrence) const {
     int32_t seen = 0;
     for (int32_t s = kLastSlot; s >= 0; --s)
         if (slots_[static_cast<std::size_t>(s)].TechSystemID == techSystemID && ++seen == occurrence) return s;
@@ -83,10 +83,10 @@ std::vector<OrderLine> ComponentOrder::runs() const {
     std::vector<OrderLine> out;
     for (const auto& e : slots_) {
         if (e.NumberOfSystems <= 0) continue;
-        if (!out.empty() && out.back().techSystemID == e.TechSystemID && !separateRuns(e.TechSystemID))
+        if (!out.empty() && out.back().techSystemID == e.TechSystemID.value() && !separateRuns(e.TechSystemID.value()))
             out.back().count += e.NumberOfSystems;
         else
-            out.push_back({e.TechSystemID, e.NumberOfSystems});
+            out.push_back({e.TechSystemID.value(), e.NumberOfSystems});
     }
     return out;
 }
@@ -110,18 +110,18 @@ void CreateComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order
     });
 }
 
-void AddComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t numberOfSystems) {
-    if (techSystemID <= 0 || numberOfSystems <= 0) return;
+void AddComponent(ShipDesignId shipDesignID, TechSystemId techSystemID, int32_t numberOfSystems) {
+    if (!techSystemID.real() || numberOfSystems <= 0) return;
     trap("AddComponent", [&] {
-        row::ShipComponent r{shipDesignID, TechSystemId(techSystemID), numberOfSystems};
+        row::ShipComponent r{shipDesignID, techSystemID, numberOfSystems};
         rows::insert(dbVeltrane(), r);
     });
 }
 
-void ModifyComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t change) {
+void ModifyComponent(ShipDesignId shipDesignID, TechSystemId techSystemID, int32_t change) {
     trap("ModifyComponent", [&] {
         Database& db = dbVeltrane();
-        const Params key{shipDesignID, Variant(static_cast<long>(techSystemID))};
+        const Params key{shipDesignID, Variant(techSystemID)};
         if (db.scalar("SELECT COUNT(*) FROM ShipComponent WHERE ShipDesignID = ? AND TechSystemID = ?", key).toLongOr(0) > 0) {
             db.execute("UPDATE ShipComponent SET NumberOfSystems = NumberOfSystems + ? WHERE rowid = (SELECT rowid FROM "
                        "ShipComponent WHERE ShipDesignID = ? AND TechSystemID = ? LIMIT 1)",

@@ -12,7 +12,7 @@
 namespace vt::autodesign {
 
 struct ComponentOrderEntry {
-    int32_t TechSystemID = 0;
+    TechSystemId TechSystemID;
     int32_t NumberOfSystems = 0;  // 0: the slot is empty
     int32_t PlacementGroup = 0;   // 1 marks the armament that group-only placement counts
 };
@@ -30,15 +30,15 @@ public:
 
     // Writes into the first empty slot from `index` on and leaves `index` there. No empty slot up
     // to 2500, or an index outside the slots: raises, nothing written.
-    void AddToComponentOrder(int32_t techSystemID, int32_t numberOfSystems, int32_t& index, int32_t placementGroup);
+    void AddToComponentOrder(TechSystemId techSystemID, int32_t numberOfSystems, int32_t& index, int32_t placementGroup);
     // Lowers `lastIndex` by one, then places the entry after `percentage` per cent of the systems
     // in slots 59 to `lastIndex` (only the armament when `groupOnly`). Percentages above 100 count
     // as 100.
-    void InsertIntoComponentOrder(int32_t techSystemID, int32_t numberOfSystems, int32_t placementGroup,
+    void InsertIntoComponentOrder(TechSystemId techSystemID, int32_t numberOfSystems, int32_t placementGroup,
                                   int32_t percentage, int32_t& lastIndex, bool groupOnly);
     // The slot of the `occurrence`-th entry of the system counted from the end; 0 when none.
-    int32_t FindLastComponentOrder(int32_t techSystemID, int32_t occurrence) const;
-    // The highest occupied slot; 0 when none.
+    int32_t FindLastComponentOrder(TechSystemId techSystemID, int32_t occurrence) const;
+    // The highest occupied slot; 0 when none (a slot, not a record's id).
     int32_t GetLastComponentOrderID() const;
     // The runs of the sheet: occupied slots in order, a system following itself merged, except the
     // three engines (19, 22, 169), whose every room stays a run of its own.
@@ -53,8 +53,8 @@ private:
 void CreateComponentOrder(ShipDesignId shipDesignID, const ComponentOrder& order);
 
 // A component row of the design; a system of 0 or a count of 0 or less adds nothing.
-void AddComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t numberOfSystems);
+void AddComponent(ShipDesignId shipDesignID, TechSystemId techSystemID, int32_t numberOfSystems);
 // Adds `change` to the design's row of the system (which may reach 0 or below), or adds the row.
-void ModifyComponent(ShipDesignId shipDesignID, int32_t techSystemID, int32_t change);
+void ModifyComponent(ShipDesignId shipDesignID, TechSystemId techSystemID, int32_t change);
 
 }  // namespace vt::autodesign

@@ -73,7 +73,7 @@ void Run::groupRule(int g, int32_t t, float fraction) {
     weaponCount_ += n;
     weaponTech_[g] = t;
     weaponCount5_[g] = n;
-    if (g <= 2) magazineLoad_ += GetAmmoRequirements(t, static_cast<float>(whole(phil_.MGTurns))) * static_cast<float>(n);
+    if (g <= 2) magazineLoad_ += GetAmmoRequirements(TechSystemId(t), static_cast<float>(whole(phil_.MGTurns))) * static_cast<float>(n);
 }
 
 void Run::batteryRule(int g, float fraction) {
@@ -102,7 +102,7 @@ void Run::weapons() {
             t = weaponChoice(false, 1);
         else if (config_->Missile2 > 0)
             t = weaponChoice(false, 2);
-        xr_ = t > 0 && GetDesignTypeFromTechID(t) == 18;
+        xr_ = t > 0 && GetDesignTypeFromTechID(TechSystemId(t)) == 18;
     }
     if (lean_ >= 1) xr_ = false;
     if (xr_) {

@@ -105,7 +105,7 @@ void Run::hullAndEngines() {
             unplaced -= n;
             if (n <= 0) continue;
             auto& e = b_.order.at(k * 200);
-            e.TechSystemID = engineTech_;
+            e.TechSystemID = TechSystemId(engineTech_);
             e.NumberOfSystems = n;
         }
         lastOrderPos_ = engineRooms_ * 200;
@@ -359,7 +359,7 @@ bool Run::giveBackWeapon(float* cost) {
         const auto* row = runTech(t);
         const float s = t == 152 ? 3.0f : (row ? static_cast<float>(row->Spaces) : 0.0f);
         if (s <= 0) continue;
-        const int32_t slot = b_.order.FindLastComponentOrder(t, 1);
+        const int32_t slot = b_.order.FindLastComponentOrder(TechSystemId(t), 1);
         if (slot > 0) b_.order.at(slot) = {};
         b_.comps.modify(t, -1);
         --weaponCount5_[g];

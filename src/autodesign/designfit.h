@@ -101,15 +101,15 @@ private:
     void place(int32_t t, int32_t n, int32_t& pos, int32_t group) {
         pos = std::clamp(pos, 0, ComponentOrder::kLastSlot);
         try {
-            b_.order.AddToComponentOrder(t, n, pos, group);
+            b_.order.AddToComponentOrder(TechSystemId(t), n, pos, group);
         } catch (const VtError&) {
             int32_t from = 0;
-            b_.order.AddToComponentOrder(t, n, from, group);
+            b_.order.AddToComponentOrder(TechSystemId(t), n, from, group);
             pos = from;
         }
     }
     void insert(int32_t t, int32_t n, int32_t percent, int32_t& lastIndex, bool groupOnly) {
-        b_.order.InsertIntoComponentOrder(t, n, 2, percent, lastIndex, groupOnly);
+        b_.order.InsertIntoComponentOrder(TechSystemId(t), n, 2, percent, lastIndex, groupOnly);
     }
     void hullAndEngines();
     void protection();

@@ -72,7 +72,7 @@ void Run::armamentLayout() {
     if (lastArm_ == 0) lastArm_ = b_.order.GetLastComponentOrderID();
     if (batteryTech_ > 0) {
         int32_t k = 1;
-        for (int32_t p = b_.order.FindLastComponentOrder(152, k); p > 0; p = b_.order.FindLastComponentOrder(152, k)) {
+        for (int32_t p = b_.order.FindLastComponentOrder(TechSystemId(152), k); p > 0; p = b_.order.FindLastComponentOrder(TechSystemId(152), k)) {
             place(batteryTech_, 1, p, 45);
             k += 4;
         }
@@ -81,12 +81,12 @@ void Run::armamentLayout() {
 
 void Run::placement() {
     auto& o = b_.order;
-    if (shieldsTotal_ > 0) o.at(0).TechSystemID = shieldTech_, o.at(0).NumberOfSystems = shieldsTotal_;
-    if (armourTotal_ > 0) o.at(50).TechSystemID = armourTech_, o.at(50).NumberOfSystems = armourTotal_;
-    if (linkTech_ == 48) o.at(59).TechSystemID = 48, o.at(59).NumberOfSystems = 1;
-    o.at(60).TechSystemID = 3, o.at(60).NumberOfSystems = 1;
+    if (shieldsTotal_ > 0) o.at(0).TechSystemID = TechSystemId(shieldTech_), o.at(0).NumberOfSystems = shieldsTotal_;
+    if (armourTotal_ > 0) o.at(50).TechSystemID = TechSystemId(armourTech_), o.at(50).NumberOfSystems = armourTotal_;
+    if (linkTech_ == 48) o.at(59).TechSystemID = TechSystemId(48), o.at(59).NumberOfSystems = 1;
+    o.at(60).TechSystemID = TechSystemId(3), o.at(60).NumberOfSystems = 1;
     for (int32_t k = 1; k <= holds_ - 1 && 200 * k + 2 <= ComponentOrder::kLastSlot; ++k)
-        o.at(200 * k + 2).TechSystemID = 3, o.at(200 * k + 2).NumberOfSystems = 1;
+        o.at(200 * k + 2).TechSystemID = TechSystemId(3), o.at(200 * k + 2).NumberOfSystems = 1;
     const row::DesignPhil& p = phil_;
     if (pd_ > 0) {
         int32_t pdSlot = firstArm_ + whole(whole(p.PDPosition) / 100.0 * (lastArm_ - firstArm_));

@@ -110,7 +110,7 @@ DesignRunResult store(Built& b, const std::string& className) {
     b.design.Name = className;
     rows::insert(db, b.design);
     const ShipDesignId designID = b.design.ShipDesignID;
-    for (const auto& [t, n] : b.comps.rows) AddComponent(designID, t, n);
+    for (const auto& [t, n] : b.comps.rows) AddComponent(designID, TechSystemId(t), n);
     CreateComponentOrder(designID, b.order);
     auto stored = rows::get<row::ShipDesign>(db, b.design.ShipDesignID);
     AutoClassFigures f = b.fig;

@@ -314,7 +314,7 @@ private:
 
         describedTopic<DPWeaponLayout>("WEAPONS LAYOUT ", &DPWeaponLayout::MaxChance, &DPWeaponLayout::DPID, p_.WeaponLayoutID);
         p_.PointDefenceID = PointDefenceId(GetBestTechType(raceID_, 5));
-        add(std::string("POINT DEFENCE TYPE ") + kBr + GetTechName(p_.PointDefenceID.value()) + kBr + kBr);
+        add(std::string("POINT DEFENCE TYPE ") + kBr + GetTechName(TechSystemId(p_.PointDefenceID.value())) + kBr + kBr);
         position("POSITION OF POINT DEFENCE", &DPPosition::MxChancePD, p_.PDPosition);
         position("POSITION OF LIFE SUPPORT", &DPPosition::MaxChanceVital, p_.LifeSupport);
         describedTopic<DPMg>("AMMO FOR MAGAZINES", &DPMg::MaxChance, &DPMg::Turns, p_.MGTurns);

@@ -93,16 +93,17 @@ int32_t GetDPHullSpaces(const std::string& tableName, int32_t dpID) {
 
 namespace {
 const row::TechSystem* techRow(int32_t id) { return rules<row::TechSystem>()->find(TechSystemId(id)); }
+const row::TechSystem* techRow(TechSystemId id) { return rules<row::TechSystem>()->find(id); }
 }  // namespace
 
-int32_t GetDesignTypeFromTechID(int32_t techSystemID) {
+int32_t GetDesignTypeFromTechID(TechSystemId techSystemID) {
     return trap("GetDesignTypeFromTechID", [&] {
         const auto* t = techRow(techSystemID);
         return t ? t->DesignItemType : 0;
     });
 }
 
-void GetTechStats(int32_t techSystemID, float& cost, float& spaces) {
+void GetTechStats(TechSystemId techSystemID, float& cost, float& spaces) {
     trap("GetTechStats", [&] {
         if (const auto* t = techRow(techSystemID)) {
             cost = static_cast<float>(t->Cost);
@@ -111,14 +112,14 @@ void GetTechStats(int32_t techSystemID, float& cost, float& spaces) {
     });
 }
 
-std::string GetTechName(int32_t techSystemID) {
+std::string GetTechName(TechSystemId techSystemID) {
     return trap("GetTechName", [&] {
         const auto* t = techRow(techSystemID);
         return t ? t->Name : std::string();
     });
 }
 
-float GetAmmoRequirements(int32_t techSystemID, float turns) {
+float GetAmmoRequirements(TechSystemId techSystemID, float turns) {
     return trap("GetAmmoRequirements", [&] {
         const auto* t = techRow(techSystemID);
         return t ? static_cast<float>(t->MgPointsPerTurn) * turns : 0.0f;

@@ -19,11 +19,11 @@ int32_t GetWeaponChoice(RaceId raceID, bool beam, int32_t& choice);
 // The hull-space threshold HS of a threshold table's row (DPAtmos, DPZ2, DPMix, DPTuner,
 // DPTuner2, DPJammer, DPXr, DPCloak); raises when the table or the row does not exist.
 int32_t GetDPHullSpaces(const std::string& tableName, int32_t dpID);
-int32_t GetDesignTypeFromTechID(int32_t techSystemID);
+int32_t GetDesignTypeFromTechID(TechSystemId techSystemID);
 // Cost and Spaces of the system; both left as they are when there is no such system.
-void GetTechStats(int32_t techSystemID, float& cost, float& spaces);
-std::string GetTechName(int32_t techSystemID);
-float GetAmmoRequirements(int32_t techSystemID, float turns);
+void GetTechStats(TechSystemId techSystemID, float& cost, float& spaces);
+std::string GetTechName(TechSystemId techSystemID);
+float GetAmmoRequirements(TechSystemId techSystemID, float turns);
 float GetMaintRate(DesignTypeId designTypeID);
 // The number of small systems rounded so that together they fill whole hull spaces.
 int32_t ConvertToWholeHS(int32_t numberOfSystems, float spacesPerSystem);

@@ -80,6 +80,7 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.saveComponentOrder", Right::Player},
         {"designs.copyDesign", Right::Player},
         {"designs.createClass", Right::Player},
+        {"designs.saveDesign", Right::Player},
 
         // Economy
         {"economy.makeTransfer", Right::Player},
@@ -129,6 +130,11 @@ const std::vector<CommandEntry>& commandList() {
         // Games
         {"games.saveGame", Right::Referee},
         {"games.deleteGame", Right::Referee},
+
+        // Maps
+        {"maps.transferPops", Right::Player},
+        {"maps.transferSystems", Right::Player},
+        {"maps.savePositions", Right::Player},
 
         // Messages
         {"messages.sendMessage", Right::Player},

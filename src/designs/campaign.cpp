@@ -85,12 +85,12 @@ std::optional<CampaignDesign> makeFromTemplate(RaceId raceID, const Template& t,
     std::optional<DesignContext> c = designContext(cat, d);
     if (!c || d.numbers.empty()) return std::nullopt;
     if (!saveDesign(d, *c, raceID)) return std::nullopt;
-    CampaignDesign out{t.name, d.designID, 0};
+    CampaignDesign out{t.name, d.designID, {}};
     if (auto sheet = saveFullOrder(d, cat, c->hull)) d.controlSheet = *sheet;
     if (!d.controlSheet.empty()) {
         std::string className = GetClassName(raceID);
         if (className == kEnterClassName) className = t.name;
-        if (auto id = makeClass(d, *c, raceID, className)) out.classID = *id;
+        if (auto id = makeClass(d, *c, raceID, className)) out.classID = ShipClassId(*id);
     }
     return out;
 }

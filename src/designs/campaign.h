@@ -13,7 +13,7 @@ namespace vt {
 struct CampaignDesign {
     std::string name;       // the design's name
     ShipDesignId designID;  // its ShipDesignID
-    int32_t classID = 0;    // the class built on it (0 when class creation failed)
+    ShipClassId classID;    // the class built on it (none when class creation failed)
 };
 
 // Gives the race a destroyer, a freighter, an outpost base and a planetary defence centre, each

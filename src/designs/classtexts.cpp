@@ -66,7 +66,7 @@ ClassTextInput classTextInput(const WorkingDesign& d, const DesignStats& s, cons
     in.crewFreeSpaces = s.nSpecialSpaces;
     in.engineMark = s.sJEngineCode;
     in.mods = d.mods;
-    in.designTypeID = d.designTypeID.value();
+    in.designTypeID = d.designTypeID;
     return in;
 }
 
@@ -100,7 +100,7 @@ ClassTexts composeClassTexts(const ClassTextInput& in, const WorkingDesign& d, c
     t.ControlSheetA = "\t" + t.HullMods + "\t" + t.Racks + "\t" + in.spaces + " Hull" + "\t" + " TL " + in.tl;
 
     double rcp = LeadingNumber(in.spaces);
-    if (in.designTypeID == 7) rcp -= in.crewFreeSpaces;
+    if (in.designTypeID == DesignTypeId(7)) rcp -= in.crewFreeSpaces;
     double fcp = g * 10 + in.hangarBays;
     if (save) {
         rcp = roundHalfEven(rcp);

@@ -21,7 +21,7 @@ struct ClassTextInput {
     float crewFreeSpaces = 0;  // spaces of the armour systems (notes 26 and 33)
     std::string engineMark;
     Modifications mods;
-    int32_t designTypeID = 0;
+    DesignTypeId designTypeID;
 };
 
 // The input from a design value and its recompute.

@@ -53,8 +53,9 @@ void WorkingDesign::setNumber(int32_t id, int32_t n) {
 
 int32_t stepFor(bool x10, bool x100) { return x100 ? 100 : x10 ? 10 : 1; }
 
-std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& cat, int32_t id, int32_t step,
+std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& cat, TechSystemId techSystemID, int32_t step,
                                         float typeMaintenance) {
+    const int32_t id = techSystemID.value();
     const TechSystemRow* row = cat.find(id);
     if (!row) return std::nullopt;
     std::optional<std::string> notice;
@@ -63,7 +64,10 @@ std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& c
     return notice;
 }
 
-void removeComponent(WorkingDesign& d, int32_t id, int32_t step) { d.setNumber(id, std::max(0, d.number(id) - step)); }
+void removeComponent(WorkingDesign& d, TechSystemId techSystemID, int32_t step) {
+    const int32_t id = techSystemID.value();
+    d.setNumber(id, std::max(0, d.number(id) - step));
+}
 
 bool allowedOn(const TechSystemRow& row, int category) {
     switch (category) {
@@ -164,7 +168,7 @@ std::optional<std::vector<TechListRow>> techList(const TechListOptions& o, std::
         std::vector<TechListRow> out;
         for (const TechSystemRow* r : chosen) {
             TechListRow row;
-            row.TechSystemID = r->TechSystemID.value();
+            row.TechSystemID = r->TechSystemID;
             row.cells[0] = r->Name;
             row.cells[1] = r->Code;
             row.cells[2] = r->TechLevel == 0 ? "IND2" : std::to_string(r->TechLevel);
@@ -227,7 +231,7 @@ std::string designStamp(ShipDesignId id) {
     return out;
 }
 
-std::optional<WorkingDesign> loadDesign(ShipDesignId id, const TechCatalogue& cat, std::vector<int32_t>* skipped) {
+std::optional<WorkingDesign> loadDesign(ShipDesignId id, const TechCatalogue& cat, std::vector<TechSystemId>* skipped) {
     return trap("cboDesigns", [&]() -> std::optional<WorkingDesign> {
         Database& db = dbVeltrane();
         auto row = rows::find<row::ShipDesign>(db, id);
@@ -252,7 +256,7 @@ std::optional<WorkingDesign> loadDesign(ShipDesignId id, const TechCatalogue& ca
         for (const auto& c : rows::select<row::ShipComponent>(db, "WHERE ShipDesignID = ? ORDER BY rowid", {Variant(id)})) {
             int32_t tech = c.TechSystemID.value();
             if (!cat.find(tech)) {
-                if (skipped) skipped->push_back(tech);
+                if (skipped) skipped->push_back(c.TechSystemID);
                 continue;
             }
             d.setNumber(tech, c.NumberOfSystems);

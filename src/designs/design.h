@@ -47,10 +47,10 @@ inline const char* kScienceNotice = "Adding Science Instruments increases the ma
 
 // Adds `step` of a tech system. Returns the science instruments notice when the system is one
 // and the design type's rate is below 15 per cent (shown before the number rises).
-std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& cat, int32_t techSystemID,
+std::optional<std::string> addComponent(WorkingDesign& d, const TechCatalogue& cat, TechSystemId techSystemID,
                                         int32_t step, float typeMaintenance);
 // Takes `step` away, never below 0. An unknown system changes nothing.
-void removeComponent(WorkingDesign& d, int32_t techSystemID, int32_t step);
+void removeComponent(WorkingDesign& d, TechSystemId techSystemID, int32_t step);
 
 // Whether a tech system may be fitted to a unit category (0 base, 1 ship, 2 PDC, 3 asteroid fort).
 bool allowedOn(const TechSystemRow& row, int category);
@@ -84,7 +84,7 @@ inline const char* kEnterMaxTechLevel = "Please enter a maximum tech level";
 inline const char* kNoDefaultRace = "No Default Race selected";
 
 struct TechListRow {
-    int32_t TechSystemID = 0;
+    TechSystemId TechSystemID;
     std::string cells[6];  // Name, Code, TL, Cost, Spaces, Military
 };
 // The tech systems that may be added; a refused level gives nullopt with `refusal` set.
@@ -113,6 +113,6 @@ std::vector<FillItem> designListItems(RaceId raceID);
 // The stored design (its row and components) as one text; empty when there is none.
 std::string designStamp(ShipDesignId shipDesignID);
 std::optional<WorkingDesign> loadDesign(ShipDesignId shipDesignID, const TechCatalogue& cat,
-                                        std::vector<int32_t>* skipped = nullptr);
+                                        std::vector<TechSystemId>* skipped = nullptr);
 
 }  // namespace vt

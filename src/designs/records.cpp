@@ -137,61 +137,41 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 
 namespace {
 
-// A name typed, held to its length, and no other design of the race's.
-bool designNameFree(Database& db, Dialogs& ui, WorkingDesign& d, RaceId raceID) {
-    if (d.name.empty() || d.name == kEnterDesignName) {
-        ui.message(kUniqueDesignName);
-        return false;
-    }
-    keepNameLength(d.name, kMaxDesignName, "design");
+// A name typed and no other design of the race's (the window held it to its length).
+CommandRefusal designNameRefusal(Database& db, const WorkingDesign& d, RaceId raceID) {
+    if (d.name.empty() || d.name == kEnterDesignName) return std::string(kUniqueDesignName);
     if (!db.scalar("select ShipDesignID from ShipDesign where RaceID = ? and Name = ? and ShipDesignID <> ?",
                    {Variant(raceID), Variant(d.name), Variant(d.designID)})
-             .isEmpty()) {
-        ui.message(kUniqueDesignName);
-        return false;
-    }
-    return true;
+             .isEmpty())
+        return std::string(kUniqueDesignName);
+    return std::nullopt;
 }
 
 // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
-bool rackCountsWhole(Dialogs& ui, const WorkingDesign& d) {
+CommandRefusal rackCountsRefusal(const WorkingDesign& d) {
     for (const auto& [text, name] : {std::pair{&d.xoText, "XO racks"}, std::pair{&d.xogText, "XOg racks"}}) {
         std::string refusal;
-        if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) {
-            ui.message(refusal);
-            return false;
-        }
+        if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) return refusal;
     }
-    return true;
+    return std::nullopt;
 }
 
 // The design code goes into every class's sheet and, on request, every ship's: it is the codes of
 // systems as the component order writes them, or empty (the classes keep theirs).
-bool designCodeWellFormed(Dialogs& ui, const WorkingDesign& d, const TechCatalogue& cat) {
-    if (d.controlSheet.empty()) return true;
+CommandRefusal designCodeRefusal(const WorkingDesign& d, const TechCatalogue& cat) {
+    if (d.controlSheet.empty()) return std::nullopt;
     std::vector<std::string> codes;
     for (const TechSystemRow& r : cat.rows()) codes.push_back(r.Code);
-    if (supply::isDesignCode(d.controlSheet, codes)) return true;
-    ui.message(kBadDesignCode);
-    return false;
+    if (supply::isDesignCode(d.controlSheet, codes)) return std::nullopt;
+    return std::string(kBadDesignCode);
 }
 
-// A design with classes is saved only when the user agrees to update them; whether the ships'
-// control sheets follow is asked too. False when the user declines.
-bool agreeToUpdateClasses(Database& db, Dialogs& ui, const WorkingDesign& d, bool& hasClasses, bool& updateShips) {
-    if (d.designID) {
-        Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID",
-                                  {Variant(d.designID)});
-        if (!first.isEmpty()) {
-            hasClasses = true;
-            std::string name = first.toTextOr("");
-            if (!ui.yesNo("Saving this design will update the " + name +
-                          " class which is based on this design. Do you still wish to save any changes?"))
-                return false;
-            updateShips = ui.yesNo("Do you want to update the control sheets of all ships of the " + name + " class?");
-        }
-    }
-    return true;
+// The first class built on the saved design, if any.
+std::optional<std::string> firstClassOf(Database& db, ShipDesignId designID) {
+    if (!designID) return std::nullopt;
+    Variant first = db.scalar("select ClassName from ShipClass where DesignID = ? order by ShipClassID", {Variant(designID)});
+    if (first.isEmpty()) return std::nullopt;
+    return first.toTextOr("");
 }
 
 // The design's row, updated or added (a new design takes its identifier).
@@ -284,7 +264,7 @@ int64_t updateClassesOfDesign(Database& db, const WorkingDesign& d, const Design
 }
 
 // A stored component order holding more of a system than the design now does.
-void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, const TechCatalogue& cat) {
+std::string orderMismatch(Database& db, const WorkingDesign& d, const TechCatalogue& cat) {
     std::string mismatch;
     std::map<int32_t, int64_t> totals;
     for (const OrderTotal& o : rows::query<OrderTotal>(
@@ -300,47 +280,67 @@ void warnOfOrderMismatch(Database& db, Dialogs& ui, const WorkingDesign& d, cons
             mismatch += "There are " + std::to_string(it->second) + " " + r.Name + " in the component order and only " +
                         std::to_string(n) + " in the design. \r\n";
     }
-    if (!mismatch.empty())
-        ui.message(mismatch + "Please use the Set Component Order button to resolve this anomaly", kMismatchTitle);
+    if (mismatch.empty()) return mismatch;
+    return mismatch + "Please use the Set Component Order button to resolve this anomaly";
 }
 
 }  // namespace
 
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere,
-                                       int64_t* damagedKept) {
+CommandRefusal SaveDesign::check() const {
+    Database& db = dbVeltrane();
+    elsewhere = false;
+    if (auto r = designNameRefusal(db, design, raceID)) return r;
+    if (auto r = rackCountsRefusal(design)) return r;
+    if (auto r = designCodeRefusal(design, context.cat)) return r;
+    // The design is written whole: refused when another copy changed it since it was loaded.
+    if (design.designID && !design.storedStamp.empty() && designStamp(design.designID) != design.storedStamp) {
+        elsewhere = true;
+        return changedElsewhere("design", !designExists(db, design.designID));
+    }
+    // A design with classes is saved only when the user agreed to update them.
+    if (firstClassOf(db, design.designID) && !updateClasses) return std::string(kClassesNotAgreed);
+    return std::nullopt;
+}
+
+SaveQuestions saveQuestions(const WorkingDesign& d, const DesignContext& c) {
+    SaveQuestions q;
+    DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
+    const double spaces = value(s.txtSpaces);
+    const double support = value(s.txtLS) + (d.designTypeID.value() == 7 ? s.nSpecialSpaces : 0);
+    if (spaces > support) q.warnings.push_back(kLifeSupportWarning);
+    if (d.designTypeID.value() == 4 && spaces > 2000) q.warnings.push_back(kStationWarning);
+    if (const auto name = firstClassOf(dbVeltrane(), d.designID)) {
+        q.updateClasses = "Saving this design will update the " + *name +
+                          " class which is based on this design. Do you still wish to save any changes?";
+        q.updateShips = "Do you want to update the control sheets of all ships of the " + *name + " class?";
+    }
+    return q;
+}
+
+void SaveDesign::apply() {
+    Database& db = dbVeltrane();
+    WorkingDesign& d = design;
+    DesignStats s = computeStats(d, context.cat, context.type, context.hull, context.prices, {false, true});
+    d.xoText = s.xoText;
+    d.xogText = s.xogText;
+    const double spaces = value(s.txtSpaces);
+    const bool hasClasses = firstClassOf(db, d.designID).has_value();
+    storeDesignRow(db, d, raceID);
+    storeComponents(db, d, context.cat);
+    damagedKept = hasClasses ? updateClassesOfDesign(db, d, context, s, spaces, updateShips) : 0;
+    saved = d.designID;
+    mismatch = orderMismatch(db, d, context.cat);
+}
+
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID) {
     return trap("cmdUpdate", [&]() -> std::optional<ShipDesignId> {
-        Database& db = dbVeltrane();
-        Dialogs& ui = dialogs();
-        if (!designNameFree(db, ui, d, raceID)) return std::nullopt;
-        if (!rackCountsWhole(ui, d)) return std::nullopt;
-        if (!designCodeWellFormed(ui, d, c.cat)) return std::nullopt;
-        DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
-        d.xoText = s.xoText;
-        d.xogText = s.xogText;
-        double spaces = value(s.txtSpaces);
-        double support = value(s.txtLS) + (d.designTypeID.value() == 7 ? s.nSpecialSpaces : 0);
-        if (spaces > support) ui.message(kLifeSupportWarning);
-        if (d.designTypeID.value() == 4 && spaces > 2000) ui.message(kStationWarning);
-
-        bool updateShips = false;
-        bool hasClasses = false;
-        if (!agreeToUpdateClasses(db, ui, d, hasClasses, updateShips)) return std::nullopt;
-
-        Transaction tx(db);
-        // The design is written whole: refused when another copy changed it since it was loaded.
-        if (d.designID && !d.storedStamp.empty() && designStamp(d.designID) != d.storedStamp) {
-            ui.message(changedElsewhere("design", !designExists(db, d.designID)));
-            if (refusedElsewhere) *refusedElsewhere = true;
-            return std::nullopt;
-        }
-        storeDesignRow(db, d, raceID);
-        storeComponents(db, d, c.cat);
-        const int64_t kept = hasClasses ? updateClassesOfDesign(db, d, c, s, spaces, updateShips) : 0;
+        SaveDesign cmd{RaceAccess(), d, c, raceID};
+        if (cmd.check()) return std::nullopt;
+        Transaction tx(dbVeltrane());
+        cmd.apply();
         tx.commit();
-
-        if (damagedKept) *damagedKept = kept;
-        warnOfOrderMismatch(db, ui, d, c.cat);
-        return d.designID;
+        d = cmd.design;
+        return cmd.saved;
     });
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The lasting records of a design: saving it with its components, rewriting the classes built on
 // it, creating a class from it, copying it (within its race or to another race) and deleting it.
-// Each of these is one action: everything is written or, on any failure, nothing. Save still asks
-// its questions itself before the first write; the others are commands the window asks for.
+// Each of these is one action: everything is written or, on any failure, nothing. Each is a
+// command the window asks for.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/access.h"
 #include "core/command.h"
 #include "core/fillers.h"
 #include "designs/catalogue.h"
@@ -66,17 +67,40 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
 // speed, turn mode, quarters, holds, bays), as saving the design and Create Class write them.
 row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c);
 
-// Save: refuses an empty, placeholder or duplicate name (within the race) and a design code that
-// is not made of system codes (kBadDesignCode); warns on life support
-// and station size; asks before rewriting the classes built on the design (No stops with nothing
-// written). Writes the design row, its components, the classes (texts, hull type and standard
-// control sheet) and, on request, the undamaged ships' control sheets (`damagedKept` counts the
-// damaged ones, which keep theirs). Returns the saved ShipDesignID, or
-// nullopt when refused or stopped; `d.designID` then names the saved row.
-// A design changed by another copy since it was loaded (its storedStamp) is not saved: a message
-// says so and `refusedElsewhere` is set.
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID, bool* refusedElsewhere = nullptr,
-                                       int64_t* damagedKept = nullptr);
+// Save: refuses an empty, placeholder or duplicate name (within the race; the window holds the
+// name to its length first), rack boxes that are no whole count and a design code that is not made
+// of system codes (kBadDesignCode). Writes the design row, its components, the classes (texts,
+// hull type and standard control sheet) and, when `updateShips`, the undamaged ships' control
+// sheets (`damagedKept` counts the damaged ones, which keep theirs). A design with classes is
+// saved only with `updateClasses` (the answer to saveQuestions' first question). A design changed
+// by another copy since it was loaded (its storedStamp) is refused and `elsewhere` set.
+inline const char* kClassesNotAgreed = "The classes built on this design were not to be updated: nothing was saved";
+struct SaveDesign {
+    static constexpr const char* command = "designs.saveDesign";
+    RaceAccess access;
+    WorkingDesign design;  // out: the saved row's id and what the recompute held the racks to
+    DesignContext context;
+    RaceId raceID;
+    bool updateClasses = false;
+    bool updateShips = false;
+    ShipDesignId saved;             // out
+    int64_t damagedKept = 0;        // out
+    std::string mismatch;           // out: an order holding more than the design (kMismatchTitle)
+    mutable bool elsewhere = false;  // out, with its refusal
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// What the window tells and asks before saving: life support and station size warnings, and for a
+// design with classes whether to update them and their ships' control sheets.
+struct SaveQuestions {
+    std::vector<std::string> warnings;
+    std::optional<std::string> updateClasses, updateShips;
+};
+SaveQuestions saveQuestions(const WorkingDesign& d, const DesignContext& c);
+// The same save without questions or rights (the campaign maker's new designs, which have no
+// classes): nullopt when refused; `d.designID` then names the saved row.
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.

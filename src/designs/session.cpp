@@ -82,12 +82,12 @@ void DesignSession::setRacks(const std::string& xo, const std::string& xog) {
 }
 
 void DesignSession::add(int32_t tech) {
-    if (auto notice = addComponent(design_, cat_, tech, stepFor(x10, x100), type_.Maintenance)) notices_.push_back(*notice);
+    if (auto notice = addComponent(design_, cat_, TechSystemId(tech), stepFor(x10, x100), type_.Maintenance)) notices_.push_back(*notice);
     recompute();
 }
 
 void DesignSession::remove(int32_t tech) {
-    removeComponent(design_, tech, stepFor(x10, x100));
+    removeComponent(design_, TechSystemId(tech), stepFor(x10, x100));
     recompute();
 }
 
@@ -163,14 +163,16 @@ std::optional<std::string> DesignSession::closeQuestion() const {
     return std::nullopt;
 }
 
-std::optional<ShipDesignId> DesignSession::save() {
-    DesignContext c{cat_, type_, hull_, prices_};
-    bool elsewhere = false;
-    damagedKept_ = 0;
-    auto id = saveDesign(design_, c, raceID_, &elsewhere, &damagedKept_);
-    if (id) load(*id);
-    else if (elsewhere) load(design_.designID);  // the design as stored now
-    return id;
+SaveDesign DesignSession::saveCommand(const RaceAccess& access) const {
+    const DesignContext c{cat_, type_, hull_, prices_};
+    SaveDesign cmd{access, design_, c, raceID_};
+    return cmd;
+}
+
+void DesignSession::afterSave(std::optional<ShipDesignId> saved, bool changedElsewhere, int64_t damagedKept) {
+    damagedKept_ = saved ? damagedKept : 0;
+    if (saved) load(*saved);
+    else if (changedElsewhere) load(design_.designID);  // the design as stored now
 }
 
 }  // namespace vt

@@ -9,6 +9,7 @@
 
 #include "core/fillers.h"
 #include "designs/catalogue.h"
+#include "designs/records.h"
 #include "designs/design.h"
 #include "designs/stats.h"
 
@@ -75,8 +76,11 @@ public:
     // What the changes since the last call had to say (warnings, refusals), oldest first.
     std::vector<std::string> takeNotices();
 
-    // Save, then load the saved design back. The saved ShipDesignID, or nullopt.
-    std::optional<ShipDesignId> save();
+    // Save as a command for the design as it stands (the window asks its questions and runs it),
+    // then, once run, the saved design loaded back, or the design as stored now when another copy
+    // had changed it.
+    SaveDesign saveCommand(const RaceAccess& access) const;
+    void afterSave(std::optional<ShipDesignId> saved, bool changedElsewhere, int64_t damagedKept);
     // The damaged ships the last save left with their own control sheets.
     int64_t damagedKept() const { return damagedKept_; }
 

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "row/AdminCommand.h"
 #include "row/Moon.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/RaceTech.h"
 #include "row/SystemItem.h"
@@ -461,6 +462,13 @@ bool mayGiveAway() {
     return askPassword();
 }
 
+namespace {
+
+CommandRefusal receiverRefusal(RaceId fromRace, RaceId toRace) {
+    if (!toRace.real() || toRace == fromRace || !rows::find<row::Race>(gdb(), toRace)) return std::string(kNoReceivingRace);
+    return std::nullopt;
+}
+
 int32_t transferPops(RaceId fromRace, RaceId toRace, const std::vector<SystemId>& systemIDs) {
     Database& db = gdb();
     int32_t changed = 0;
@@ -476,10 +484,11 @@ int32_t transferPops(RaceId fromRace, RaceId toRace, const std::vector<SystemId>
     return changed;
 }
 
-void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<const System*>& systems, bool warpPoints,
+void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<System>& systems, bool warpPoints,
                      bool bodies, int32_t turn) {
     Database& db = gdb();
-    for (const System* s : systems) {
+    for (const System& given : systems) {
+        const System* s = &given;
         const SystemId sys = s->SystemID;
         auto known = rows::find<row::RaceSysSurvey>(db, toRace, sys);
         if (!known) {
@@ -545,5 +554,13 @@ void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<const Sys
                    near);
     }
 }
+
+}  // namespace
+
+CommandRefusal TransferPops::check() const { return receiverRefusal(fromRace, toRace); }
+void TransferPops::apply() { changed = transferPops(fromRace, toRace, systemIDs); }
+
+CommandRefusal TransferSystems::check() const { return receiverRefusal(fromRace, toRace); }
+void TransferSystems::apply() { transferSystems(fromRace, toRace, systems, warpPoints, bodies, turn); }
 
 }  // namespace vt

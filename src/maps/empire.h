@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/rules/kinds.h"
 #include "maps/system.h"
 
@@ -109,11 +110,36 @@ int32_t createSector(const RaceAccess& access, RaceId raceID, const std::string&
 // Whether the user may give away what the default race knows or holds: Space Master mode passes,
 // anyone else types the default race's own password now; the window shows kGiveAwayRefused when not.
 bool mayGiveAway();
-inline const char* kGiveAwayRefused = "Only the Space Master or the race itself, with its password, can give this away";
-// Primary populations of `fromRace` on the bodies of the systems pass to `toRace`; bodies changed.
-int32_t transferPops(RaceId fromRace, RaceId toRace, const std::vector<SystemId>& systemIDs);
-// The giver's record of each system (and on request its warp point and body survey knowledge).
-void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<const System*>& systems, bool warpPoints,
-                     bool bodies, int32_t turn);
+inline constexpr const char* kGiveAwayRefused = "Only the Space Master or the race itself, with its password, can give this away";
+// Both are the giving race's own: the access must cover `fromRace`; the receiver must be another
+// race of the game.
+inline const char* kNoReceivingRace = "Please choose another race to receive them";
+// Primary populations of `fromRace` on the bodies of the systems pass to `toRace` (`changed`: the
+// bodies changed).
+struct TransferPops {
+    static constexpr const char* command = "maps.transferPops";
+    static constexpr const char* notCovered = kGiveAwayRefused;
+    RaceAccess access;
+    RaceId fromRace, toRace;
+    std::vector<SystemId> systemIDs;
+    int32_t changed = 0;  // out
+    RaceId race() const { return fromRace; }
+    CommandRefusal check() const;
+    void apply();
+};
+// The giver's record of each system as its map holds it (and on request its warp point and body
+// survey knowledge).
+struct TransferSystems {
+    static constexpr const char* command = "maps.transferSystems";
+    static constexpr const char* notCovered = kGiveAwayRefused;
+    RaceAccess access;
+    RaceId fromRace, toRace;
+    std::vector<System> systems;
+    bool warpPoints = false, bodies = false;
+    int32_t turn = 0;
+    RaceId race() const { return fromRace; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

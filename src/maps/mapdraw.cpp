@@ -243,14 +243,14 @@ void drawBase(Surface& s, DrawContext& c, const System& sys, bool& current) {
     s.circle(X, Y, r);
     // the sector ring and name
     const MapSectorLook* sector = nullptr;
-    if (sys.SectorID > 0 && (o.nShowSectors == 1 || o.nShowSectorNames == 1)) sector = c.sector(sys.SectorID);
-    if (sys.SectorID > 0 && o.nShowSectors == 1) {
+    if (sys.SectorID.real() && (o.nShowSectors == 1 || o.nShowSectorNames == 1)) sector = c.sector(sys.SectorID.value());
+    if (sys.SectorID.real() && o.nShowSectors == 1) {
         if (sector) s.fore = sector->colour;
         s.width = static_cast<int>(rnd(4 * z));
         s.circle(X, Y, r);
         s.width = 1;
     }
-    if (sys.SectorID > 0 && o.nShowSectorNames == 1 && sector) {
+    if (sys.SectorID.real() && o.nShowSectorNames == 1 && sector) {
         s.fore = kYellow;
         std::string text = sector->name;
         if (o.nShowNames == 0 && o.nShowSystemNumbers == 0) {
@@ -283,13 +283,13 @@ void drawInner(Surface& s, DrawContext& c, const System& sys, bool current) {
     if (sys.NoPlanets == 1 && o.nSupplyView == 0) {
         s.fore = s.fill = back;
         s.circle(X, Y, 0.75 * r);
-        if (sys.SystemTypeID == 2 && o.nShowSN == 1) {
+        if (sys.SystemTypeID == SystemTypeId(2) && o.nShowSN == 1) {
             markPosition(s, X, Y, r);
             s.fore = kYellow;
             s.print("SN");
         }
     }
-    if (sys.SystemTypeID == 1 && o.nSupplyView == 0) {
+    if (sys.SystemTypeID == SystemTypeId(1) && o.nSupplyView == 0) {
         s.fore = kWhite;
         s.fill = kBlack;
         s.circle(X, Y, 0.4 * r);

@@ -366,7 +366,7 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, Syste
              "WHERE SystemID = ? AND WarpPointType < ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey S WHERE "
              "S.WarpPointID = WarpPoint.WarpPointID AND S.RaceID = ?)",
              {systemID, limit, raceID}))
-        r.unrecorded.push_back(w.WarpPointID.value());
+        r.unrecorded.push_back(w.WarpPointID);
     db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID in (select WarpPointID from "
                "WarpPoint where SystemID = ? and WarpPointType < ?)",
                p);

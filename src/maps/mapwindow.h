@@ -119,7 +119,7 @@ struct SurveySaveResult {
     bool saved = false;    // false: refused or the race has no survey row; nothing written or charted
     bool refused = false;  // the user is not cleared to change survey figures (kSurveyNotCleared)
     int32_t charted = 0;   // warp points charted by a survey completed with this save
-    std::vector<int32_t> unrecorded;  // warp points to chart without a survey row of the race
+    std::vector<WarpPointId> unrecorded;  // warp points to chart without a survey row of the race
 };
 // Writes the points and LastSaved; a rough or detailed survey reaching 200 from below charts
 // the system's warp points of type below 7 or 12 (the detailed one when both do).

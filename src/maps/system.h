@@ -17,7 +17,7 @@ struct System {
     double Population = 0;
     SystemId SystemID;
     RaceId ControlRaceID;
-    int32_t SectorID = 0;
+    AdminCommandId SectorID;  // the sector (an administrative command); none for none
     int32_t OccHab = 0;
     int32_t RoughPoints = 0;
     int32_t DetailedPoints = 0;
@@ -30,7 +30,7 @@ struct System {
     double OccupationIncome = 0;
     int32_t ICNStatus = 0;
     int32_t SystemNumber = 0;
-    int32_t SystemTypeID = 0;
+    SystemTypeId SystemTypeID;
     int32_t TPlanets = 0;
     int32_t STPlanets = 0;
     int32_t AsteroidBelts = 0;

@@ -122,7 +122,7 @@ System systemOf(const SystemRow& r) {
     s.Xcor = r.Xcor;
     s.Ycor = r.Ycor;
     s.ControlRaceID = r.ControlRaceID;
-    s.SectorID = r.SectorID;
+    s.SectorID = AdminCommandId(r.SectorID);
     s.RoughPoints = r.RoughPoints;
     s.DetailedPoints = r.DetailedPoints;
     s.HWPoints = r.HWPoints;
@@ -144,7 +144,7 @@ System systemOf(const SystemRow& r) {
     s.SupplyUsed = r.SupplyUsed;
     s.SupplyAllowed = r.SupplyAllowed;
     s.SystemNumber = r.SystemNumber;
-    s.SystemTypeID = r.SystemTypeID;
+    s.SystemTypeID = SystemTypeId(r.SystemTypeID);
     s.TPlanets = r.TPlanets;
     s.STPlanets = r.STPlanets;
     s.AsteroidBelts = r.AsteroidBelts;

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 #include "maps/system.h"
@@ -112,6 +114,25 @@ struct MapHooks {
 // refreshes an open map. Its own display settings and labels are not among them.
 const std::vector<std::string>& mapRecordTables();
 
+// Save System Positions: the race's own layout, its systems' places and its labels, stored whole
+// (the labels replace the race's stored ones). `missing` says which systems had no survey row.
+struct SavePositions {
+    static constexpr const char* command = "maps.savePositions";
+    struct Position {
+        SystemId systemID;
+        std::string name;
+        int32_t x = 0, y = 0;
+    };
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<Position> positions;
+    std::vector<MapLabel> labels;  // captions left empty are not stored
+    std::string missing;           // out
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+
 class SystemList {
 public:
     // Loads every system the race has a survey row for; O2 status only when loadO2.
@@ -158,8 +179,8 @@ public:
     void MoveMapCentre(double XChange, double YChange);
     void CentreOnSystemID(SystemId nSystemID, const std::string& SystemName, bool RecordSystem);
 
-    // The layout.
-    void SavePositions();
+    // The layout. The layout as Save System Positions stores it.
+    SavePositions layoutToSave(const RaceAccess& access) const;
     void RestorePositions();
     void LineUpSystems(const std::string& gridText);
 

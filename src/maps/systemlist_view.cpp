@@ -185,42 +185,40 @@ struct PopupEntry {
 
 }  // namespace
 
-void SystemList::SavePositions() {
-    trap("SavePositions", [&] {
-        Database& db = dbVeltrane();
-        Transaction t(db);
-        std::vector<std::string> missing;
-        for (auto& s : items_) {
-            db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?",
-                       {s->OriginalXcor, s->OriginalYcor, race_, s->SystemID});
-            if (db.changes() == 0) missing.push_back(s->SystemName);
-        }
-        db.execute("delete from MapLabel where RaceID = ?", {race_});
-        for (std::size_t i = 1; i < labels_.size(); ++i) {
-            const MapLabel& l = labels_[i];
-            if (l.Caption.empty()) continue;
-            row::MapLabel stored;
-            stored.RaceID = race_;
-            stored.Caption = l.Caption;
-            stored.Colour = static_cast<int32_t>(l.Colour);  // red, green and blue: 24 bits
-            stored.Xpos = l.Xpos;
-            stored.Ypos = l.Ypos;
-            stored.FontSize = l.FontSize;
-            stored.FontName = l.FontName;
-            stored.FontBold = l.FontBold;
-            stored.FontItalic = l.FontItalic;
-            stored.FontUnderline = l.FontUnderline;
-            rows::insertAll(db, stored);  // an empty font name stays empty; only a missing one reads as Arial
-        }
-        t.commit();
-        if (!missing.empty()) {
-            std::string text;
-            for (const auto& name : missing)
-                text += (text.empty() ? "" : "\n") + ("The " + name +
-                        " system was not found in the database. Any positional changes to this system have not been saved");
-            say(text);
-        }
-    });
+SavePositions SystemList::layoutToSave(const RaceAccess& access) const {
+    SavePositions cmd{access, race_};
+    for (const auto& s : items_) cmd.positions.push_back({s->SystemID, s->SystemName, s->OriginalXcor, s->OriginalYcor});
+    // Index 0 is the window's template, not a label of the race.
+    cmd.labels.assign(labels_.begin() + (labels_.empty() ? 0 : 1), labels_.end());
+    return cmd;
+}
+
+void SavePositions::apply() {
+    Database& db = dbVeltrane();
+    std::string text;
+    for (const Position& p : positions) {
+        db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?", {p.x, p.y, raceID, p.systemID});
+        if (db.changes() == 0)
+            text += (text.empty() ? "" : "\n") + ("The " + p.name +
+                    " system was not found in the database. Any positional changes to this system have not been saved");
+    }
+    db.execute("delete from MapLabel where RaceID = ?", {raceID});
+    for (const MapLabel& l : labels) {
+        if (l.Caption.empty()) continue;
+        row::MapLabel stored;
+        stored.RaceID = raceID;
+        stored.Caption = l.Caption;
+        stored.Colour = static_cast<int32_t>(l.Colour);  // red, green and blue: 24 bits
+        stored.Xpos = l.Xpos;
+        stored.Ypos = l.Ypos;
+        stored.FontSize = l.FontSize;
+        stored.FontName = l.FontName;
+        stored.FontBold = l.FontBold;
+        stored.FontItalic = l.FontItalic;
+        stored.FontUnderline = l.FontUnderline;
+        rows::insertAll(db, stored);  // an empty font name stays empty; only a missing one reads as Arial
+    }
+    missing = text;
 }
 
 void SystemList::RestorePositions() {

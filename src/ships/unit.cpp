@@ -140,7 +140,8 @@ std::vector<Entry> advanceEntries() {
     return out;
 }
 
-RaceChoice chooseRace(RaceId raceID) {
+RaceChoice raceChoice(const RaceAccess& access, RaceId raceID) {
+    access.require(raceID);
     RaceChoice c;
     const auto found = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (!found) return c;
@@ -154,12 +155,12 @@ RaceChoice chooseRace(RaceId raceID) {
     c.BaseGradeID = race.BaseGradeID;
     c.AtWar = race.AtWar;
     c.staticGrade = govType && govType->StaticGradeID > 0;
-    const auto& l = logon();
-    const bool asked = c.RaceID != l.nDefaultRaceID && !l.bSM;
-    c.access = askRaceAccess(c.RaceID);
-    c.granted = c.access.covers(c.RaceID);
-    c.byPassword = asked && c.granted;
     return c;
+}
+
+bool choiceAsksPassword(RaceId raceID) {
+    const auto& l = logon();
+    return raceID != l.nDefaultRaceID && !l.bSM;
 }
 
 ClassChoice readClassChoice(const RaceAccess& access, ShipClassId classID, RaceId raceID) {

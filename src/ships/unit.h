@@ -45,16 +45,17 @@ std::vector<Entry> fleetEntries(const RaceAccess& access, RaceId raceID);
 std::vector<Entry> gradeEntries();
 std::vector<Entry> advanceEntries();
 
-// The race chosen in the race box, by id, with the access check (default race, Space Master
-// mode, or the race's password checked against its stored hash).
+// The race chosen in the race box (its access granted by the race chooser): the figures the
+// window keeps. Not found without the race's row in the current game.
 struct RaceChoice {
-    bool found = false, granted = false, byPassword = false;
-    RaceAccess access;  // what the choice was granted with
+    bool found = false;
     RaceId RaceID;
     long BaseGradeID = 0, TechLevel = 0, AtWar = 0;
     bool staticGrade = false;
 };
-RaceChoice chooseRace(RaceId raceID);
+RaceChoice raceChoice(const RaceAccess& access, RaceId raceID);
+// Whether granting the race asks its password (not the logged-on race, Space Master mode off).
+bool choiceAsksPassword(RaceId raceID);
 
 struct ClassChoice {
     bool found = false;

@@ -38,8 +38,8 @@ void makeCampaignShipyards(RaceId raceID) {
     const int32_t home = race->SystemID.value();
     // The dock is designed and classed as the design window does it, so its figures are the rules'.
     const auto dockDesign = MakeCampaignSpaceDock(raceID);
-    if (!dockDesign || dockDesign->classID == 0) return;
-    auto dock = rows::get<row::ShipClass>(db(), ShipClassId(dockDesign->classID));
+    if (!dockDesign || !dockDesign->classID) return;
+    auto dock = rows::get<row::ShipClass>(db(), dockDesign->classID);
     dock.TotalNumber = 1;
     rows::update(db(), dock, &row::ShipClass::TotalNumber);
     row::Fleet fleet;

@@ -1264,6 +1264,16 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
              };
          }},
+        {"designs.saveDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 auto w = loadDesign(ShipDesignId(d), *cat);
+                 w->name = "Saved " + std::to_string(++t.made);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
+             };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
@@ -1760,6 +1770,26 @@ std::map<std::string, Sample> commandSamples() {
         {"games.deleteGame", [](Rights& t) -> Try {
              const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
              return [spare](const RaceAccess& x) { return runAs(DeleteGame{{}, spare}, x); };
+         }},
+
+        // Maps
+        {"maps.transferPops", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(TransferPops{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {SystemId(t.S())}}, x);
+             };
+         }},
+        {"maps.transferSystems", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 System s;
+                 s.SystemID = SystemId(t.S());
+                 s.SystemName = "Sol";
+                 return runAs(TransferSystems{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {s}, true, true, 3}, x);
+             };
+         }},
+        {"maps.savePositions", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SavePositions{{}, RaceId(t.A()), {{SystemId(t.S()), "Sol", 100 + ++t.made, 200}}, {MapLabel{"Core"}}}, x);
+             };
          }},
 
         // Messages

@@ -13,36 +13,36 @@ using autodesign::ComponentOrder;
 TEST(ComponentOrderSlots, AddLandsInTheFirstEmptySlotAndNeverPastTheLast) {
     ComponentOrder o;
     int32_t index = 100;
-    o.AddToComponentOrder(7, 1, index, 2);
+    o.AddToComponentOrder(TechSystemId(7), 1, index, 2);
     EXPECT_EQ(index, 100);
     index = 100;
-    o.at(101) = {8, 1, 2};
-    o.AddToComponentOrder(9, 3, index, 1);
+    o.at(101) = {TechSystemId(8), 1, 2};
+    o.AddToComponentOrder(TechSystemId(9), 3, index, 1);
     EXPECT_EQ(index, 102);
     EXPECT_EQ(o.at(102).NumberOfSystems, 3);
 
-    o.at(2499) = {5, 1, 0};
-    o.at(2500) = {5, 1, 0};
+    o.at(2499) = {TechSystemId(5), 1, 0};
+    o.at(2500) = {TechSystemId(5), 1, 0};
     index = 2499;
-    EXPECT_THROW(o.AddToComponentOrder(6, 1, index, 0), VtError);
+    EXPECT_THROW(o.AddToComponentOrder(TechSystemId(6), 1, index, 0), VtError);
     EXPECT_EQ(index, 2499);
-    EXPECT_EQ(o.at(2500).TechSystemID, 5);
+    EXPECT_EQ(o.at(2500).TechSystemID, TechSystemId(5));
     index = 2501;
-    EXPECT_THROW(o.AddToComponentOrder(6, 1, index, 0), VtError);
+    EXPECT_THROW(o.AddToComponentOrder(TechSystemId(6), 1, index, 0), VtError);
     EXPECT_THROW(o.at(2501), VtError);
 }
 
 TEST(ComponentOrderSlots, FindLastAndGetLast) {
     ComponentOrder o;
     EXPECT_EQ(o.GetLastComponentOrderID(), 0);
-    o.at(0) = {4, 1, 0};
+    o.at(0) = {TechSystemId(4), 1, 0};
     EXPECT_EQ(o.GetLastComponentOrderID(), 0);
-    EXPECT_EQ(o.FindLastComponentOrder(4, 1), 0);
-    o.at(70) = {4, 1, 0};
-    o.at(90) = {4, 2, 0};
-    EXPECT_EQ(o.FindLastComponentOrder(4, 1), 90);
-    EXPECT_EQ(o.FindLastComponentOrder(4, 2), 70);
-    EXPECT_EQ(o.FindLastComponentOrder(4, 4), 0);
+    EXPECT_EQ(o.FindLastComponentOrder(TechSystemId(4), 1), 0);
+    o.at(70) = {TechSystemId(4), 1, 0};
+    o.at(90) = {TechSystemId(4), 2, 0};
+    EXPECT_EQ(o.FindLastComponentOrder(TechSystemId(4), 1), 90);
+    EXPECT_EQ(o.FindLastComponentOrder(TechSystemId(4), 2), 70);
+    EXPECT_EQ(o.FindLastComponentOrder(TechSystemId(4), 4), 0);
     EXPECT_EQ(o.GetLastComponentOrderID(), 90);
 }
 
@@ -63,33 +63,33 @@ TEST(ComponentOrderSlots, InsertByPercentage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percentage);
         ComponentOrder o;
-        for (int32_t s = 59; s <= 70; ++s) o.at(s) = {s, 1, 2};
+        for (int32_t s = 59; s <= 70; ++s) o.at(s) = {TechSystemId(s), 1, 2};
         int32_t last = c.lastIndex;
-        o.InsertIntoComponentOrder(999, 1, 3, c.percentage, last, c.groupOnly);
+        o.InsertIntoComponentOrder(TechSystemId(999), 1, 3, c.percentage, last, c.groupOnly);
         EXPECT_EQ(last, c.lastIndex - 1);
-        EXPECT_EQ(o.FindLastComponentOrder(999, 1), c.slot);
+        EXPECT_EQ(o.FindLastComponentOrder(TechSystemId(999), 1), c.slot);
     }
     // Gaps let the target show: 12 systems in 59-70 spread over 59, 61, ..., 81.
     ComponentOrder spread;
-    for (int32_t s = 59; s <= 81; s += 2) spread.at(s) = {s, 1, s >= 71 ? 1 : 2};
+    for (int32_t s = 59; s <= 81; s += 2) spread.at(s) = {TechSystemId(s), 1, s >= 71 ? 1 : 2};
     int32_t last = 200;
-    spread.InsertIntoComponentOrder(999, 1, 3, 50, last, false);
-    EXPECT_EQ(spread.FindLastComponentOrder(999, 1), 70);  // 6th system at slot 69
-    spread.InsertIntoComponentOrder(998, 1, 3, 50, last, true);  // armament 71-81 (6): 3rd at 75
-    EXPECT_EQ(spread.FindLastComponentOrder(998, 1), 76);
+    spread.InsertIntoComponentOrder(TechSystemId(999), 1, 3, 50, last, false);
+    EXPECT_EQ(spread.FindLastComponentOrder(TechSystemId(999), 1), 70);  // 6th system at slot 69
+    spread.InsertIntoComponentOrder(TechSystemId(998), 1, 3, 50, last, true);  // armament 71-81 (6): 3rd at 75
+    EXPECT_EQ(spread.FindLastComponentOrder(TechSystemId(998), 1), 76);
     EXPECT_EQ(last, 198);
 }
 
 TEST(ComponentOrderSlots, RunsMergeExceptEngineRooms) {
     ComponentOrder o;
-    o.at(100) = {30, 1, 0};
-    o.at(101) = {30, 2, 0};
-    o.at(150) = {30, 3, 0};
-    o.at(200) = {19, 2, 0};
-    o.at(201) = {19, 2, 0};
-    o.at(300) = {26, 1, 0};
-    o.at(301) = {27, 1, 0};
-    o.at(302) = {26, 1, 0};
+    o.at(100) = {TechSystemId(30), 1, 0};
+    o.at(101) = {TechSystemId(30), 2, 0};
+    o.at(150) = {TechSystemId(30), 3, 0};
+    o.at(200) = {TechSystemId(19), 2, 0};
+    o.at(201) = {TechSystemId(19), 2, 0};
+    o.at(300) = {TechSystemId(26), 1, 0};
+    o.at(301) = {TechSystemId(27), 1, 0};
+    o.at(302) = {TechSystemId(26), 1, 0};
     const auto runs = o.runs();
     ASSERT_EQ(runs.size(), 6u);
     EXPECT_EQ(runs[0].count, 6);
@@ -104,9 +104,9 @@ TEST_F(ComponentRows, OrderRowsControlSheetAndComponents) {
     const long long design = build::design(db(), raceID).name("Auto").hull(3).insert();
     const ShipDesignId d(static_cast<int32_t>(design));
     ComponentOrder o;
-    o.at(200) = {22, 2, 0};
-    o.at(300) = {26, 1, 0};
-    o.at(301) = {26, 1, 0};
+    o.at(200) = {TechSystemId(22), 2, 0};
+    o.at(300) = {TechSystemId(26), 1, 0};
+    o.at(301) = {TechSystemId(26), 1, 0};
     autodesign::CreateComponentOrder(d, o);
     const auto rowsWritten = rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {Variant(design)});
     ASSERT_EQ(rowsWritten.size(), 2u);
@@ -114,11 +114,11 @@ TEST_F(ComponentRows, OrderRowsControlSheetAndComponents) {
     const std::string sheet = db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {Variant(design)}).toTextOr("");
     EXPECT_EQ(sheet, "(II)AA");
 
-    autodesign::AddComponent(d, 26, 0);
-    autodesign::AddComponent(d, 0, 3);
-    autodesign::AddComponent(d, 26, 2);
-    autodesign::ModifyComponent(d, 26, -2);
-    autodesign::ModifyComponent(d, 7, 1);
+    autodesign::AddComponent(d, TechSystemId(26), 0);
+    autodesign::AddComponent(d, TechSystemId(0), 3);
+    autodesign::AddComponent(d, TechSystemId(26), 2);
+    autodesign::ModifyComponent(d, TechSystemId(26), -2);
+    autodesign::ModifyComponent(d, TechSystemId(7), 1);
     const auto parts = rows::select<row::ShipComponent>(db(), "WHERE ShipDesignID = ? AND TechSystemID IN (7, 26)", {Variant(design)});
     ASSERT_EQ(parts.size(), 2u);
     for (const auto& p : parts) EXPECT_EQ(p.NumberOfSystems, p.TechSystemID.value() == 26 ? 0 : 1);

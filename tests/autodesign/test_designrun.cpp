@@ -19,7 +19,7 @@
 #include "row/ShipComponent.h"
 #include "row/ShipDesign.h"
 #include "autodesign_fixture.h"
-#include "core/ui/boxes.h"
+#include "core/namelength.h"
 
 namespace vt::test {
 namespace {
@@ -32,8 +32,9 @@ using autodesign::DesignRunResult;
 DesignRunResult runDesign(int slot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false) {
     DesignRunResult r = CreateShipDesign(slot, pickClassName, noThemedNames, reuseIdentical);
     if (!r.namePrompt.empty()) {
-        const auto typed = ui::askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", 40);
+        auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
         if (!typed) return {};
+        keepNameLength(*typed, 40, "class");
         r = CreateShipDesign(slot, pickClassName, noThemedNames, reuseIdentical, *typed);
     }
     if (!r.refusal.empty()) dialogs().message(r.refusal);
@@ -380,7 +381,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 for (const auto& [tech, n] : components(r.shipDesignID)) {
                     key += " " + std::to_string(tech) + "x" + std::to_string(n);
                     if (db().scalar("SELECT COUNT(*) FROM RaceTech WHERE RaceID = ? AND TechID = ? AND Researching = 0", {race, tech}).toLongOr(0) == 0)
-                        faults.push_back(where + ": " + std::to_string(n) + "x " + autodesign::GetTechName(tech) + " the race does not have");
+                        faults.push_back(where + ": " + std::to_string(n) + "x " + autodesign::GetTechName(TechSystemId(tech)) + " the race does not have");
                 }
                 const bool stored = count("ShipDesign") > designs;
                 if (seen.insert(key).second != stored) faults.push_back(where + (stored ? ": a copy of an earlier design" : ": not the same design"));

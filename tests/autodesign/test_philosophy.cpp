@@ -217,7 +217,7 @@ TEST_F(TechLookups, BestTechAndWeaponChoice) {
     EXPECT_EQ(autodesign::GetDPHullSpaces("DPAtmos", 1), rules<row::DPAtmos>()->rows().front().HS);
     EXPECT_THROW(autodesign::GetDPHullSpaces("DPAtmos", 999), VtError);
     float cost = 7, spaces = 8;
-    autodesign::GetTechStats(99999, cost, spaces);
+    autodesign::GetTechStats(TechSystemId(99999), cost, spaces);
     EXPECT_EQ(cost, 7);
     EXPECT_EQ(spaces, 8);
 }

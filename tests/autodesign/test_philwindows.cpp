@@ -44,14 +44,12 @@ TEST_F(PhilosophyWindow, ShowsTheDefaultRaceAndSavesTheShownRaceOnly) {
     auto* box = child<QPlainTextEdit>(w, "txtPhil");
     EXPECT_EQ(box->toPlainText(), "RACIAL HULLS\nGraded\n");
 
-    // Another race: a cancelled password refuses it; Save then writes nothing and stays open.
+    // Another race: a cancelled password refuses it; the box and the text stay the race shown
+    // before, and nothing of the other race is shown or written.
     choose(races, "Bellatrix");
-    EXPECT_EQ(box->toPlainText(), autodesign::kPhilRefused);
-    box->setPlainText("Overwritten");
-    click(w, "cmdSave");
-    EXPECT_TRUE(dlg.sawText(autodesign::kPhilRefusedSave));
+    EXPECT_EQ(races->currentText(), "Valdari");
+    EXPECT_EQ(box->toPlainText(), "RACIAL HULLS\nGraded\n");
     EXPECT_EQ(stored(other), "Theirs");
-    EXPECT_EQ(stored(raceID), "RACIAL HULLS\r\nGraded\r\n");
     EXPECT_TRUE(w.isVisible());
 
     // With its password (asked again on every choice) it is shown and saved, and the window closes.

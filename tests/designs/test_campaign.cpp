@@ -29,7 +29,7 @@ TEST_F(CampaignTest, OneDesignAndClassOfEachKind) {
     for (const CampaignDesign& m : made) {
         SCOPED_TRACE(m.name);
         ASSERT_GT(m.designID.value(), 0);
-        ASSERT_GT(m.classID, 0);
+        ASSERT_TRUE(m.classID.real());
         auto d = loadDesign(m.designID, cat);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->name, m.name);

@@ -58,7 +58,7 @@ TEST_F(ClassTextTest, RacksCrewAndCloakCases) {
     }
     // Save never uses the armoured words and counts whole crew points.
     in.xo = "4", in.xog = "0", in.mods.ArmXO = true, in.hangarBays = 0;
-    in.designTypeID = 7, in.crewFreeSpaces = 12.5f;
+    in.designTypeID = DesignTypeId(7), in.crewFreeSpaces = 12.5f;
     EXPECT_EQ(composeClassTexts(in, d, cat, ClassTextRule::SaveDesign).Racks, "4 XO Racks");
     EXPECT_EQ(composeClassTexts(in, d, cat, ClassTextRule::SaveDesign).Crew, "88 RCP  212 MCP");
     EXPECT_EQ(composeClassTexts(in, d, cat).Crew, "87.5 RCP  212.5 MCP");

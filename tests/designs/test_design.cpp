@@ -21,14 +21,14 @@ TEST_F(DesignValueTest, AddAndRemoveBySteps) {
     for (const auto& c : cases) {
         WorkingDesign d = design(1, 15, {{124, c.start}});
         if (c.add)
-            addComponent(d, cat, 124, stepFor(c.x10, c.x100), 0.05f);
+            addComponent(d, cat, TechSystemId(124), stepFor(c.x10, c.x100), 0.05f);
         else
-            removeComponent(d, 124, stepFor(c.x10, c.x100));
+            removeComponent(d, TechSystemId(124), stepFor(c.x10, c.x100));
         EXPECT_EQ(d.number(124), c.after) << c.start << (c.add ? " +" : " -") << stepFor(c.x10, c.x100);
         EXPECT_EQ(d.numbers.count(124), c.after > 0 ? 1u : 0u);
     }
     WorkingDesign d = design(1, 15, {});
-    addComponent(d, cat, 99999, 1, 0.05f);  // no such tech system
+    addComponent(d, cat, TechSystemId(99999), 1, 0.05f);  // no such tech system
     EXPECT_TRUE(d.numbers.empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(DesignValueTest, TechList) {
     auto ids = [&](const TechListOptions& opts) {
         std::vector<int32_t> out;
         auto rows = techList(opts);
-        for (const auto& r : *rows) out.push_back(r.TechSystemID);
+        for (const auto& r : *rows) out.push_back(r.TechSystemID.value());
         return out;
     };
     auto has = [](const std::vector<int32_t>& v, int32_t id) { return std::find(v.begin(), v.end(), id) != v.end(); };
@@ -107,7 +107,7 @@ TEST_F(DesignValueTest, TechList) {
     EXPECT_TRUE(has(all, 190) && has(all, 191));
     EXPECT_FALSE(has(all, 192));  // pre-KZR
     auto rows = *techList(o);
-    auto cargo = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r.TechSystemID == 3; });
+    auto cargo = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r.TechSystemID == TechSystemId(3); });
     ASSERT_NE(cargo, rows.end());
     EXPECT_EQ(cargo->cells[2], "IND2");
     EXPECT_EQ(cargo->cells[5], "No");

@@ -4,6 +4,7 @@
 #include "designs/classtexts.h"
 #include "designs/comporder.h"
 #include "designs/records.h"
+#include "designs/ui/designsave.h"
 #include "support/access.h"
 
 using namespace vt;
@@ -18,11 +19,14 @@ protected:
         d.controlSheet = "AAAA(IIIIII)LLBr";
         return d;
     }
+    // As the design window saves: its questions asked, its refusal and notes shown.
     std::optional<ShipDesignId> save(WorkingDesign& d, int64_t* damagedKept = nullptr) {
         auto c = designContext(cat, d);
-        std::optional<ShipDesignId> id;
-        runAction("cmdUpdate", [&] { id = saveDesign(d, *c, raceId(), nullptr, damagedKept); });
-        return id;
+        SaveDesign cmd{currentAccess(), d, *c, raceId()};
+        if (!ui::runSaveDesign(cmd)) return std::nullopt;
+        d = cmd.design;
+        if (damagedKept) *damagedKept = cmd.damagedKept;
+        return cmd.saved;
     }
     long addClass(ShipDesignId designID, const std::string& name) {
         return insert("ShipClass", {{"RaceID", raceID}, {"DesignID", designID}, {"ClassName", name},
@@ -91,6 +95,10 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
     EXPECT_EQ(dlg.lastShown().text,
               "Saving this design will update the Bulwark class which is based on this design. Do you still wish to "
               "save any changes?");
+    EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
+    // Run without the answer, the command refuses too.
+    SaveDesign unasked{currentAccess(), d, *designContext(cat, d), raceId()};
+    EXPECT_EQ(run(unasked).refusal, kClassesNotAgreed);
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
 
     dlg.answers = {Answer::Yes, Answer::Yes};

@@ -2,6 +2,7 @@
 #include "core/action.h"
 #include "design_fixture.h"
 #include "designs/session.h"
+#include "designs/ui/designsave.h"
 
 using namespace vt;
 
@@ -16,9 +17,15 @@ protected:
         s.chooseHull(HullTypeId(15));
         s.add(22);
         s.setName(name);
-        std::optional<ShipDesignId> id;
-        runAction("cmdUpdate", [&] { id = s.save(); });
-        return id.value_or(ShipDesignId());
+        return save(s).value_or(ShipDesignId());
+    }
+    // As the design window saves.
+    static std::optional<ShipDesignId> save(DesignSession& s) {
+        SaveDesign cmd = s.saveCommand(currentAccess());
+        const bool done = ui::runSaveDesign(cmd);
+        runAction("cmdUpdate", [&] { s.afterSave(done ? std::optional<ShipDesignId>(cmd.saved) : std::nullopt, cmd.elsewhere, cmd.damagedKept); });
+        if (!done) return std::nullopt;
+        return cmd.saved;
     }
 };
 
@@ -109,8 +116,7 @@ TEST_F(SessionTest, SaveReloadsAndChangesLockTheClassCommands) {
     s.clickModification(ModBox::AM, true);
     EXPECT_FALSE(s.unchangedDesignCommands());
     EXPECT_TRUE(s.savedDesignCommands());
-    std::optional<ShipDesignId> saved;
-    runAction("cmdUpdate", [&] { saved = s.save(); });
+    std::optional<ShipDesignId> saved = save(s);
     EXPECT_EQ(saved, id);
     EXPECT_TRUE(s.unchangedDesignCommands());
     EXPECT_TRUE(loadDesign(id, s.catalogue())->mods.AM);
@@ -136,8 +142,7 @@ TEST_F(SessionTest, RackBoxesThatAreNoWholeCountStoreNothing) {
         for (bool xog : {false, true}) {
             s.setRacks(xog ? "0" : bad, xog ? bad : "0");
             s.setName("Changed");
-            std::optional<ShipDesignId> saved;
-            runAction("cmdUpdate", [&] { saved = s.save(); });
+            std::optional<ShipDesignId> saved = save(s);
             EXPECT_FALSE(saved) << bad;
             EXPECT_EQ(dlg.lastMessage(), std::string(xog ? "XOg" : "XO") + " racks must be a whole number from 0 to 1000000")
                 << bad;

@@ -109,10 +109,10 @@ TEST_F(StatsTest, ScienceInstrumentsRaiseTheRate) {
     DesignStats low = stats(design(1, 15, {{24, 1}}));  // warship rate 0.05
     EXPECT_FLOAT_EQ(low.maintenanceRate, 0.15f);
     WorkingDesign d = design(1, 15, {{124, 1}});
-    auto notice = addComponent(d, cat, 24, 1, 0.05f);
+    auto notice = addComponent(d, cat, TechSystemId(24), 1, 0.05f);
     ASSERT_TRUE(notice);
     EXPECT_EQ(*notice, "Adding Science Instruments increases the maintenance of this unit to 15%");
-    EXPECT_FALSE(addComponent(d, cat, 24, 1, 0.15f));
+    EXPECT_FALSE(addComponent(d, cat, TechSystemId(24), 1, 0.15f));
     EXPECT_EQ(d.number(24), 2);
 }
 

@@ -10,6 +10,7 @@
 #include "maps/mapwindow.h"
 #include "maps/systemlist.h"
 #include "core/ui/keycommands_ui.h"
+#include "support/access.h"
 #include "support/fixture.h"
 
 namespace vt::test {

@@ -674,8 +674,13 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     link(a, b);
     link(c, d);
     SystemList list(kMe);
-    std::vector<const System*> systems{list.find(SystemId(10)), list.find(SystemId(12))};
-    transferSystems(kMe, kAlien, systems, true, false, 4);
+    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {*list.find(SystemId(10)), *list.find(SystemId(12))}, true, false, 4};
+    ASSERT_TRUE(run(give).done);
+    // Another race cannot give them, nor may a race give to itself.
+    TransferSystems foreign{playerOf(kAlien.value()), kMe, kAlien, give.systems, true, false, 4};
+    EXPECT_EQ(run(foreign).refusal, kGiveAwayRefused);
+    TransferSystems itself{playerOf(kMe.value()), kMe, kMe, give.systems, true, false, 4};
+    EXPECT_EQ(run(itself).refusal, kNoReceivingRace);
     auto flags = [&](int32_t wp) {
         auto rs = db().openRecordset("select Charted, Explored from RaceWPSurvey where RaceID = 2 and WarpPointID = ?",
                                      {Variant(wp)}, RecordsetType::Snapshot);
@@ -783,7 +788,9 @@ TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     giveICN(spaceMaster(), kMe, {});
     EXPECT_TRUE(giveSensorNet(spaceMaster(), kMe, {}, SensorNetId(1)));
     EXPECT_FALSE(giveSensorNet(spaceMaster(), kMe, {}, SensorNetId(9999)));
-    EXPECT_EQ(transferPops(kMe, kAlien, {}), 0);
+    TransferPops none{spaceMaster(), kMe, kAlien, {}};
+    EXPECT_TRUE(run(none).done);
+    EXPECT_EQ(none.changed, 0);
     EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
 }
 

@@ -435,7 +435,7 @@ TEST_F(MapEditTest, KnowledgeEditsAreWrittenAtOnceButNotWhileFilling) {
     emit sector->activated(1);
     EXPECT_EQ(db().scalar("select SectorID from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(),
               sector->itemData(1).toInt());
-    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->SectorID, sector->itemData(1).toInt());
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->SectorID, AdminCommandId(sector->itemData(1).toInt()));
     click(*w, "chkPBH");
     EXPECT_EQ(db().scalar("select BH from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 1);
     // Refilling the panel writes nothing back.

@@ -232,7 +232,8 @@ TEST_F(MapTest, ALabelWithoutAFontNameShowsInArialAndAnEmptyNameStaysEmpty) {
         ASSERT_EQ(list.labels().size(), 3u);
         EXPECT_EQ(list.labels()[1].FontName, "Arial");
         EXPECT_EQ(list.labels()[2].FontName, "");
-        list.SavePositions();
+        SavePositions cmd = list.layoutToSave(playerOf(kMe.value()));
+        EXPECT_TRUE(run(cmd).done);
     }
 }
 

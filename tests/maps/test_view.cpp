@@ -114,12 +114,20 @@ TEST_F(ViewTest, SavedLayoutRoundTripsWithLabels) {
     list.labels().push_back(MapLabel{"  ", 0, 2, 2});  // blanks are kept
     insert("MapLabel", {{"RaceID", kMe}, {"Caption", "old"}});
     insert("MapLabel", {{"RaceID", kAlien}, {"Caption", "theirs"}});
-    list.SavePositions();
+    const auto save = [&] {
+        SavePositions cmd = list.layoutToSave(playerOf(kMe.value()));
+        EXPECT_TRUE(run(cmd).done);
+        EXPECT_TRUE(cmd.missing.empty());
+    };
+    save();
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ? and SystemID = 1", {Variant(kMe)}).toLong(),
               5000);
     EXPECT_EQ(db().scalar("select count(*) from MapLabel where RaceID = ?", {Variant(kMe)}).toLong(), 2);
     EXPECT_EQ(db().scalar("select count(*) from MapLabel where RaceID = ?", {Variant(kAlien)}).toLong(), 1);
-    list.SavePositions();  // saving twice leaves the same rows
+    save();  // saving twice leaves the same rows
+    // Another race's player stores nothing of it.
+    SavePositions foreign = list.layoutToSave(playerOf(kAlien.value()));
+    EXPECT_EQ(run(foreign).refusal, kRaceNotCovered);
     EXPECT_EQ(db().scalar("select count(*) from MapLabel where RaceID = ?", {Variant(kMe)}).toLong(), 2);
 
     list.LineUpSystems("4");
@@ -145,7 +153,9 @@ TEST_F(ViewTest, SaveIsAllOrNothing) {
     list.Item("1").OriginalXcor = 7777;
     list.labels().push_back(MapLabel{"new"});
     db().execute("create trigger refuse before insert on MapLabel begin select raise(abort, 'refused'); end");
-    EXPECT_THROW(list.SavePositions(), VtError);
+    SavePositions cmd = list.layoutToSave(playerOf(kMe.value()));
+    EXPECT_FALSE(run(cmd).done);
+    dlg.clear();  // the error box of the failed action
     EXPECT_EQ(db().scalar("select Caption from MapLabel where RaceID = ?", {Variant(kMe)}).toText(), "kept");
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ? and SystemID = 1", {Variant(kMe)}).toLong(),
               1000);

@@ -89,18 +89,23 @@ TEST_F(ShipWindow, RaceAccessTexts) {
     EXPECT_EQ(child<QComboBox>(*w, "cboShip")->count(), 0);
     dlg.passwords = {"wrong"};
     chooseRace(*w, "Zeth");
-    EXPECT_EQ(text(*w, "txtStandard").toStdString(), ships::kNotAuthorised);
-    EXPECT_EQ(w->state().raceID, RaceId());  // acts on nothing
+    // Refused: the box shows no race and the window acts on nothing.
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentIndex(), -1);
+    EXPECT_EQ(w->state().raceID, RaceId());
     for (const char* box : {"cboShip", "cboClass", "cboFleet"}) EXPECT_EQ(child<QComboBox>(*w, box)->count(), 0) << box;
     EXPECT_FALSE(enabled(*w, "cmdUpdate"));
     dlg.passwords = {"secret"};
     chooseRace(*w, "Zeth");
     EXPECT_EQ(text(*w, "txtStandard").toStdString(), ships::kAccessAuthorised);
     EXPECT_EQ(w->state().shipID.value(), zethShip);
-    // Asked again on the next choice.
+    // Asked again on the next choice; refused, the race shown before stays with its ship.
     dlg.passwords = {};
+    dlg.clear();
     chooseRace(*w, "Zeth");
-    EXPECT_EQ(w->state().raceID, RaceId());
+    EXPECT_TRUE(std::any_of(dlg.shown.begin(), dlg.shown.end(), [](const test::Shown& x) { return x.kind == "password"; }));
+    EXPECT_EQ(w->state().raceID.value(), locked);
+    EXPECT_EQ(w->state().shipID.value(), zethShip);
+    EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentText(), "Zeth");
 }
 
 // The windows it opens for the ship shown act with the access its race was let in with: they do

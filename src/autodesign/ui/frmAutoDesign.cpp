@@ -12,7 +12,6 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/namelength.h"
-#include "core/ui/boxes.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
@@ -221,8 +220,10 @@ void frmAutoDesign::design(int slot) {
         auto r = autodesign::CreateShipDesign(s, true, noThemed);
         // Without a themed name the run says which design it needs a name for, then makes it.
         if (!r.namePrompt.empty()) {
-            const auto typed = askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", std::min(kMaxClassName, kMaxDesignName));
+            auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
             if (!typed) continue;
+            // The name is the design's and the class's: held to what both keep.
+            keepNameLength(*typed, std::min(kMaxClassName, kMaxDesignName), "class");
             r = autodesign::CreateShipDesign(s, true, noThemed, false, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);

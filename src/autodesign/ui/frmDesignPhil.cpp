@@ -10,6 +10,7 @@
 #include "core/changes.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
+#include "core/ui/racechooser.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -42,7 +43,8 @@ QTextCharFormat printFormat(int points) {
 frmDesignPhil::frmDesignPhil(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesignPhil>()) {
     ui_->setupUi(this);
     setObjectName(win::frmDesignPhil);
-    connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
+    // A race is shown once its access is granted; a refused choice leaves the race shown before.
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmDesignPhil::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, [this] {
         closing_ = true;
@@ -61,31 +63,25 @@ frmDesignPhil::frmDesignPhil(QWidget* parent) : QWidget(parent, Qt::Window), ui_
 void frmDesignPhil::refillRaces() {
     std::vector<autodesign::RaceEntry> races;
     runAction("PopulateRaceList", [&] { races = autodesign::philosophyRaces(); });
-    ui_->cboRace->clear();
-    for (const auto& r : races) ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
-    ui_->cboRace->setCurrentIndex(raceID_.value() > 0 ? ui_->cboRace->findData(raceID_.value()) : -1);
+    std::vector<FillItem> items;
+    for (const auto& r : races) items.push_back({r.Title, r.RaceID.value()});
+    chooser_->fill(items);
 }
 
 frmDesignPhil::~frmDesignPhil() = default;
 
-void frmDesignPhil::PopulateRaceList() {
-    raceID_ = logon().nDefaultRaceID;
-    refillRaces();
-    raceID_ = RaceId();
-    if (ui_->cboRace->currentIndex() >= 0) raceChosen();
-}
+void frmDesignPhil::PopulateRaceList() { refillRaces(); }
 
-void frmDesignPhil::raceChosen() {
-    raceID_ = RaceId(selectedItemData(ui_->cboRace));
+void frmDesignPhil::showRace(RaceId raceID) {
+    raceID_ = raceID;
     autodesign::PhilosophyView view;
-    runAction("cboRace", [&] {
-        access_ = askRaceAccess(raceID_);
-        view = autodesign::choosePhilosophyRace(access_, raceID_);
-    });
+    runAction("cboRace", [&] { view = autodesign::choosePhilosophyRace(chooser_->access(), raceID_); });
     granted_ = view.granted;
     ui_->txtPhil->setPlainText(boxText(view.text));
     ui_->txtPhil->document()->setModified(false);
 }
+
+RaceAccess frmDesignPhil::shownWith() const { return granted_ ? chooser_->access() : RaceAccess{}; }
 
 // A philosophy that was not shown (a refused race) is never saved over the race's own.
 bool frmDesignPhil::storeShown() {

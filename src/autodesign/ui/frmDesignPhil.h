@@ -12,6 +12,8 @@ class frmDesignPhil;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmDesignPhil : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void raceChosen();
+    void showRace(RaceId raceID);
     void refillRaces();
     void save();
     bool storeShown();
@@ -31,9 +33,9 @@ private:
     std::unique_ptr<Ui::frmDesignPhil> ui_;
     RaceId raceID_;   // the race shown; Save writes to it alone
     bool granted_ = false;
-    RaceAccess access_;  // what the race's choice was granted with
+    RaceChooser* chooser_ = nullptr;  // the race's choice and the access it was granted with
     // Only a race shown may be saved to.
-    RaceAccess shownWith() const { return granted_ ? access_ : RaceAccess{}; }
+    RaceAccess shownWith() const;
     bool closing_ = false;
 };
 

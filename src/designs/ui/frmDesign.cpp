@@ -2,6 +2,7 @@
 #include "core/ui/runcommand.h"
 #include "core/namelength.h"
 #include "core/ui/accesswatch.h"
+#include "designs/ui/designsave.h"
 #include "designs/ui/frmDesign.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         static const char* headers[6] = {"Name", "Code", "TL", "Cost", "Spaces", "Military"};
         columns.push_back({headers[c], 0, [c](const TechListRow& r) { return q(r.cells[c]); }});
     }
-    techModel_ = new TableModel<TechListRow>(std::move(columns), [](const TechListRow& r) { return long{r.TechSystemID}; }, this);
+    techModel_ = new TableModel<TechListRow>(std::move(columns), [](const TechListRow& r) { return long{r.TechSystemID.value()}; }, this);
     showModel(grid, techModel_);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -351,8 +352,12 @@ void frmDesign::refresh() {
 }
 
 void frmDesign::save() {
-    std::optional<ShipDesignId> saved;
-    act("cmdUpdate", [&] { saved = session_->save(); });
+    if (!session_) return;
+    SaveDesign cmd = session_->saveCommand(access_);
+    const bool saved = runSaveDesign(cmd);
+    act("cmdUpdate", [&] {
+        session_->afterSave(saved ? std::optional<ShipDesignId>(cmd.saved) : std::nullopt, cmd.elsewhere, cmd.damagedKept);
+    });
     refreshTechList();
     if (saved && session_) {
         const std::string damaged = damagedKeptText(session_->damagedKept(), false);

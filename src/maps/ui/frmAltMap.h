@@ -129,6 +129,7 @@ private:
     void cmdPopulate_Click();
     void mnuNewSector_Click();
     void mnuTransfer_Click(bool populations);
+    void savePositions();
     void openRecordWindow(const char* form, const OpenArgs& args, bool closeFirst);
     void cmdAddLabel_Click();
     void cmdFont_Click();

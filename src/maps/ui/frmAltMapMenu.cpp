@@ -22,6 +22,7 @@
 #include "ui_frmAltMap.h"
 #include <QMenu>
 
+#include "core/ui/runcommand.h"
 #include "maps/empire.h"
 #include "maps/ui/frmSelectCapital.h"
 #include "supply/depots.h"
@@ -96,7 +97,7 @@ void frmAltMap::buildPopup(const MapPopup& m) {
     entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
     entry(menu, "Line Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
     entry(menu, "Spread Overlapping Systems", "mnuSpread", [this] { mnuSpread_Click(); });
-    entry(menu, "Save System Positions", "mnuSave", [this] { MapSystems_->SavePositions(); });
+    entry(menu, "Save System Positions", "mnuSave", [this] { savePositions(); });
 }
 
 // Once for a map made before systems were placed apart: each system on a taken place moves to
@@ -166,6 +167,12 @@ void frmAltMap::CreateNewSector(SystemId capitalID) {
     if (runAction("CreateSector", [&] { createSector(access_, race, *name, capitalID, ids); })) RefreshMap();
 }
 
+void frmAltMap::savePositions() {
+    if (!MapSystems_) return;
+    SavePositions save = MapSystems_->layoutToSave(access_);
+    if (runShown(save) && !save.missing.empty()) dialogs().message(save.missing);
+}
+
 void frmAltMap::mnuTransfer_Click(bool populations) {
     const char* question =
         populations ? "Are you sure you want to transfer all primary populations of the viewing race in the currently "
@@ -182,15 +189,18 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
     if (!to || to == from) return;
     const auto systems = highlighted();
     if (populations) {
-        std::vector<SystemId> ids;
-        for (System* s : systems) ids.push_back(s->SystemID);
-        runAction("TransferPops", [&] { transferPops(from, to, ids); });
+        TransferPops give{access_, from, to, {}};
+        for (System* s : systems) give.systemIDs.push_back(s->SystemID);
+        runShown(give);
         return;
     }
-    const bool wp = dialogs().yesNo("Do you want to include warp point survey data?");
-    const bool bodies = dialogs().yesNo("Do you want to include system body survey data?");
-    std::vector<const System*> cs(systems.begin(), systems.end());
-    runAction("TransferSystems", [&] { transferSystems(from, to, cs, wp, bodies, game().nGameTurn); });
+    TransferSystems give{access_, from, to, {}};
+    for (System* s : systems) give.systems.push_back(*s);
+    give.turn = game().nGameTurn;
+    if (!mayRun(give)) return;
+    give.warpPoints = dialogs().yesNo("Do you want to include warp point survey data?");
+    give.bodies = dialogs().yesNo("Do you want to include system body survey data?");
+    runShown(give);
 }
 
 }  // namespace vt::ui

@@ -75,7 +75,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     ui->chkSuspectClosedWP->setChecked(s.ClosedWP == 1);
     ui->chkPBH->setChecked(s.BH == 1);
     if (s.ICNStatus >= 0 && s.ICNStatus < ui->cboICN->count()) ui->cboICN->setCurrentIndex(s.ICNStatus);
-    selectData(ui->cboSector, s.SectorID);
+    selectData(ui->cboSector, s.SectorID.value());
     selectData(ui->cboControlRace, s.ControlRaceID.value());
     selectData(ui->cboOldControl, s.OldControlID.value());
     selectData(ui->cboAlienFleet, s.ForeignFleetRaceID.value());
@@ -99,7 +99,7 @@ void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool rep
         if (column == "ControlRaceID") s->ControlRaceID = RaceId(value);
         else if (column == "OldControlID") s->OldControlID = RaceId(value);
         else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = RaceId(value);
-        else if (column == "SectorID") s->SectorID = value;
+        else if (column == "SectorID") s->SectorID = AdminCommandId(value);
         else if (column == "BH") s->BH = value;
         else if (column == "ClosedWP") s->ClosedWP = value;
     }
@@ -151,7 +151,7 @@ void frmAltMap::cmdSurveySave_Click() {
     DisplaySurveyData(*s);
     if (!r.unrecorded.empty()) {
         std::string ids;
-        for (int32_t w : r.unrecorded) ids += (ids.empty() ? "" : ", ") + std::to_string(w);
+        for (WarpPointId w : r.unrecorded) ids += (ids.empty() ? "" : ", ") + std::to_string(w.value());
         dialogs().message("These warp points have no survey record of the race and were not charted: " + ids);
     }
 }

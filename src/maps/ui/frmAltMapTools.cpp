@@ -65,7 +65,7 @@ void frmAltMap::wireTools() {
         if (MapSystems_) MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString());
     });
     connect(ui->cmdSavePositions, &QPushButton::clicked, this, [this] {
-        if (MapSystems_) MapSystems_->SavePositions();
+        savePositions();
     });
     connect(ui->cmdRestore, &QPushButton::clicked, this, [this] {
         if (MapSystems_) MapSystems_->RestorePositions();

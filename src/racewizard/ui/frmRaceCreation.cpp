@@ -575,8 +575,10 @@ void frmRaceCreation::makeFirstDesigns(RaceId raceID) {
         logOnAs(raceID, race_.title);
         auto r = autodesign::CreateShipDesign(slot, false, false, true);
         if (!r.namePrompt.empty()) {
-            const auto typed = askName(r.namePrompt, autodesign::kEnterClassNameTitle, "class", std::min(kMaxClassName, kMaxDesignName));
+            auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
             if (!typed) continue;
+            // The name is the design's and the class's: held to what both keep.
+            keepNameLength(*typed, std::min(kMaxClassName, kMaxDesignName), "class");
             logOnAs(raceID, race_.title);
             r = autodesign::CreateShipDesign(slot, false, false, true, *typed);
         }

@@ -29,6 +29,7 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/runcommand.h"
+#include "core/ui/racechooser.h"
 #include "core/dialogs.h"
 #include "core/namelength.h"
 #include "core/textlog.h"
@@ -136,7 +137,15 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(s
 frmShip::~frmShip() = default;
 
 void frmShip::connectControls() {
-    connect(ui_->cboRace, qOverload<int>(&QComboBox::activated), this, [this] { cboRace_Click(); });
+    // The race box grants a race before the window shows it; a refused choice leaves the race shown.
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); }, [this](RaceId r) {
+        askedPassword_ = false;
+        RaceAccess granted;
+        const bool asks = choiceAsksPassword(r);
+        granted = askRaceAccess(r);
+        askedPassword_ = asks && granted.covers(r);
+        return granted;
+    });
     connect(ui_->cboClass, qOverload<int>(&QComboBox::activated), this, [this] { cboClass_Click(); });
     connect(ui_->cboFleet, qOverload<int>(&QComboBox::activated), this, [this] { cboFleet_Click(); });
     connect(ui_->cboShip, qOverload<int>(&QComboBox::activated), this, [this] { cboShip_Click(); });
@@ -259,35 +268,40 @@ bool frmShip::event(QEvent* e) {
 bool frmShip::shipShown() const { return st_.shipID.value() > 0 && ui_->cboShip->currentIndex() >= 0; }
 
 void frmShip::PopulateRaceList() {
-    fill(ui_->cboRace, raceEntries());
+    std::vector<FillItem> races;
+    for (const Entry& e : raceEntries()) races.push_back({e.text, static_cast<int32_t>(e.value)});
     // A ship handed over opens with its own race; otherwise the default race.
-    const RaceId first = nOpenRaceID_ ? nOpenRaceID_ : logon().nDefaultRaceID;
+    const RaceId handed = nOpenRaceID_;
     nOpenRaceID_ = RaceId();
-    if (first.value() > 0 && selectData(ui_->cboRace, first)) cboRace_Click();
+    chooser_->fill(races);
+    if (handed && handed != chooser_->race() && !chooser_->choose(handed)) {
+        // Refused: the window acts on nothing, not even the default race's first ship.
+        chooser_->clear();
+        actOnNothing();
+    }
 }
 
-void frmShip::cboRace_Click() {
+void frmShip::actOnNothing() {
     ClearFields();
-    const RaceId raceID = selectedId<RaceId>(ui_->cboRace);
-    if (!raceID) return;
+    st_ = UnitState{};
+    fill(ui_->cboShip, {});
+    fill(ui_->cboClass, {});
+    fill(ui_->cboFleet, {});
+    setShipCommands(false);
+}
+
+void frmShip::cboRace_Click() { chooser_->choose(selectedId<RaceId>(ui_->cboRace)); }
+
+void frmShip::showRace(RaceId raceID) {
+    ClearFields();
     runAction("cboRace_Click", [&] {
-        const RaceChoice r = chooseRace(raceID);
+        const RaceChoice r = raceChoice(chooser_->access(), raceID);
         if (!r.found) {
             dialogs().message("No Record of Race in cboRace_Click");
             return;
         }
-        if (!r.granted) {
-            // Refused: the window acts on nothing until a race is granted.
-            st_ = UnitState{};
-            fill(ui_->cboShip, {});
-            fill(ui_->cboClass, {});
-            fill(ui_->cboFleet, {});
-            setShipCommands(false);
-            ui_->txtStandard->setPlainText(kNotAuthorised);
-            return;
-        }
         st_ = UnitState{};
-        st_.access = r.access;
+        st_.access = chooser_->access();
         st_.raceID = r.RaceID;
         st_.baseGradeID = r.BaseGradeID;
         st_.techLevel = r.TechLevel;
@@ -296,7 +310,7 @@ void frmShip::cboRace_Click() {
         PopulateClassList();
         PopulateFleetList();
         PopulateShipList();
-        if (r.byPassword) ui_->txtStandard->setPlainText(kAccessAuthorised);
+        if (askedPassword_) ui_->txtStandard->setPlainText(kAccessAuthorised);
     });
     refreshOpeners();
 }
@@ -371,9 +385,9 @@ void frmShip::selectShipIndex(int index) {
 }
 
 void frmShip::selectHandedShip(ShipId shipID, RaceId raceID) {
-    if (raceID && raceID != st_.raceID && selectData(ui_->cboRace, raceID)) {
+    if (raceID && raceID != st_.raceID && ui_->cboRace->findData(raceID.value()) >= 0) {
         nOpenShipID_ = shipID;
-        cboRace_Click();
+        if (!chooser_->choose(raceID)) nOpenShipID_ = ShipId();
         return;
     }
     const int i = shipID.value() > 0 ? ui_->cboShip->findData(static_cast<qlonglong>(shipID.value())) : -1;

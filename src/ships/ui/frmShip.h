@@ -18,6 +18,8 @@ class frmShip;
 
 namespace vt::ui {
 
+class RaceChooser;
+
 class frmShip : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +56,10 @@ protected:
 
 private:
     void connectControls();
+    void showRace(RaceId raceID);
+    void actOnNothing();
+    RaceChooser* chooser_ = nullptr;
+    bool askedPassword_ = false;  // the race shown was let in with its password
     void refreshLists(const Changes& c);
     void ClearFields();
     void setShipCommands(bool on);
