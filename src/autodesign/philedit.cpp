@@ -120,97 +120,96 @@ std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceI
     return out;
 }
 
-bool newPhilosophyFor(const RaceAccess& access, RaceId raceID, std::vector<std::string>* shortages) {
-    bool rolled = false;
-    runAction("cmdNew", [&] {
-        access.require(raceID);
-        if (!rows::find<row::Race>(dbVeltrane(), raceID)) return;
-        rollAndStorePhilosophy(raceID, shortages);
-        rolled = true;
-    });
-    return rolled;
+void NewPhilosophy::apply() {
+    if (!rows::find<row::Race>(dbVeltrane(), raceID)) return;
+    rollAndStorePhilosophy(raceID, &shortages);
+    rolled = true;
 }
 
-bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& e, std::string* refusal) {
-    // Every box first: one refused box writes nothing.
-    struct Box {
-        const std::string* text;
-        const char* name;
-        double high;
-        double scale;
-        double* column;
+namespace {
+
+// The window's boxes with the columns they store into, their names and ranges.
+struct PhilBox {
+    const std::string* text;
+    const char* name;
+    double high;
+    double scale;
+    double* column;
+};
+
+std::vector<PhilBox> philBoxes(const PhilEdit& e, row::DesignPhil* p) {
+    auto at = [p](double row::DesignPhil::* m) { return p ? &(p->*m) : nullptr; };
+    return {
+        {&e.shields, "Shields percentage", 100, 100, at(&row::DesignPhil::Shields)},
+        {&e.armour, "Armour percentage", 100, 100, at(&row::DesignPhil::Armour)},
+        {&e.pointDefence, "Point defence percentage", 100, 100, at(&row::DesignPhil::PointDefence)},
+        {&e.ecm, "ECM position", 100, 1, at(&row::DesignPhil::ECM)},
+        {&e.eccm, "ECCM position", 100, 1, at(&row::DesignPhil::ECCM)},
+        {&e.jammer, "Jammer ECM position", 100, 1, at(&row::DesignPhil::Jammer)},
+        {&e.cloak, "Cloak position", 100, 1, at(&row::DesignPhil::Cloak)},
+        {&e.impMultiplex, "Improved multiplex position", 100, 1, at(&row::DesignPhil::ImpMultiplex)},
+        {&e.multiplex, "Normal multiplex position", 100, 1, at(&row::DesignPhil::Multiplex)},
+        {&e.pdPosition, "Point defence position", 100, 1, at(&row::DesignPhil::PDPosition)},
+        {&e.boatBay, "Boat bay position", 100, 1, at(&row::DesignPhil::BoatBay)},
+        {&e.lifeSupport, "Life support position", 100, 1, at(&row::DesignPhil::LifeSupport)},
+        {&e.cmdDatalink, "Datalink position", 100, 1, at(&row::DesignPhil::CmdDatalink)},
+        {&e.engTune2, "Engine tuner position", 100, 1, at(&row::DesignPhil::EngTune2)},
+        {&e.mgTurns, "Turns of missile ammo", 1000, 1, at(&row::DesignPhil::MGTurns)},
+        {&e.cvArmed, "CV armed percentage", 100, 100, at(&row::DesignPhil::CVArmedPercentage)},
+        {&e.survey, "Survey instruments position", 100, 1, at(&row::DesignPhil::SurveyInstruments)},
+        {&e.xr, "LR sensors position", 100, 1, at(&row::DesignPhil::Xr)},
     };
-    bool saved = false;
-    runAction("SaveDP", [&] {
-        access.require(raceID);
-        auto p = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
-        if (!p) return;
-        const Box boxes[] = {
-            {&e.shields, "Shields percentage", 100, 100, &p->Shields},
-            {&e.armour, "Armour percentage", 100, 100, &p->Armour},
-            {&e.pointDefence, "Point defence percentage", 100, 100, &p->PointDefence},
-            {&e.ecm, "ECM position", 100, 1, &p->ECM},
-            {&e.eccm, "ECCM position", 100, 1, &p->ECCM},
-            {&e.jammer, "Jammer ECM position", 100, 1, &p->Jammer},
-            {&e.cloak, "Cloak position", 100, 1, &p->Cloak},
-            {&e.impMultiplex, "Improved multiplex position", 100, 1, &p->ImpMultiplex},
-            {&e.multiplex, "Normal multiplex position", 100, 1, &p->Multiplex},
-            {&e.pdPosition, "Point defence position", 100, 1, &p->PDPosition},
-            {&e.boatBay, "Boat bay position", 100, 1, &p->BoatBay},
-            {&e.lifeSupport, "Life support position", 100, 1, &p->LifeSupport},
-            {&e.cmdDatalink, "Datalink position", 100, 1, &p->CmdDatalink},
-            {&e.engTune2, "Engine tuner position", 100, 1, &p->EngTune2},
-            {&e.mgTurns, "Turns of missile ammo", 1000, 1, &p->MGTurns},
-            {&e.cvArmed, "CV armed percentage", 100, 100, &p->CVArmedPercentage},
-            {&e.survey, "Survey instruments position", 100, 1, &p->SurveyInstruments},
-            {&e.xr, "LR sensors position", 100, 1, &p->Xr},
-        };
-        std::vector<double> values;
-        for (const Box& b : boxes) {
-            std::string message;
-            auto v = readNumberBox(*b.text, NumberField{b.name, 0, b.high, false}, &message);
-            if (!v) {
-                if (refusal) *refusal = message;
-                return;
-            }
-            values.push_back(*v / b.scale);
-        }
-        for (std::size_t i = 0; i < values.size(); ++i) *boxes[i].column = values[i];
-        auto set = [](int32_t& column, const std::optional<int32_t>& v) {
-            if (v) column = *v;
-        };
-        set(p->EngineTechID, e.engine);
-        if (e.cvPassive) p->CVPassiveID = PassiveId(*e.cvPassive);
-        set(p->DDBoatBayID, e.ddBoatBay);
-        set(p->BCBoatBayID, e.bcBoatBay);
-        set(p->CapitalBoatBayID, e.capitalBoatBay);
-        set(p->AtmosID, e.atmos);
-        set(p->Z2ID, e.z2);
-        set(p->MixID, e.mix);
-        set(p->TunerID, e.tuner);
-        set(p->Tuner2ID, e.tuner2);
-        set(p->JammerID, e.jammerID);
-        set(p->CloakID, e.cloakID);
-        set(p->XRID, e.xrID);
-        set(p->WeaponLayoutID, e.weaponLayout);
-        if (e.pdID) p->PointDefenceID = PointDefenceId(*e.pdID);
-        int32_t* missiles[] = {&p->WeaponChoiceMissile1, &p->WeaponChoiceMissile2, &p->WeaponChoiceMissile3,
-                               &p->WeaponChoiceMissile4};
-        int32_t* beams[] = {&p->WeaponChoiceBeam1, &p->WeaponChoiceBeam2, &p->WeaponChoiceBeam3,
-                            &p->WeaponChoiceBeam4, &p->WeaponChoiceBeam5, &p->WeaponChoiceBeam6};
-        int32_t* configs[] = {&p->WeaponConfig1, &p->WeaponConfig2, &p->WeaponConfig3};
-        for (int i = 0; i < 4; ++i) set(*missiles[i], e.missiles[i]);
-        for (int i = 0; i < 6; ++i) set(*beams[i], e.beams[i]);
-        for (int i = 0; i < 3; ++i) set(*configs[i], e.configs[i]);
-        for (int slot = 1; slot <= kHullSlots; ++slot) {
-            set(slotHull(*p, slot), e.hulls[slot - 1]);
-            slotConfig(*p, slot) = e.slotConfigPos[slot - 1] + 1;
-            slotXO(*p, slot) = e.slotXOPos[slot - 1];
-        }
-        rows::update(dbVeltrane(), *p);
-        saved = true;
-    });
-    return saved;
+}
+
+}  // namespace
+
+CommandRefusal SaveAutoDesign::check() const {
+    // Every box first: one refused box writes nothing.
+    for (const PhilBox& b : philBoxes(edit, nullptr)) {
+        std::string message;
+        if (!readNumberBox(*b.text, NumberField{b.name, 0, b.high, false}, &message)) return message;
+    }
+    return std::nullopt;
+}
+
+void SaveAutoDesign::apply() {
+    const PhilEdit& e = edit;
+    auto p = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
+    if (!p) return;
+    for (const PhilBox& b : philBoxes(e, &*p)) *b.column = *readNumberBox(*b.text, NumberField{b.name, 0, b.high, false}) / b.scale;
+    auto set = [](int32_t& column, const std::optional<int32_t>& v) {
+        if (v) column = *v;
+    };
+    set(p->EngineTechID, e.engine);
+    if (e.cvPassive) p->CVPassiveID = PassiveId(*e.cvPassive);
+    set(p->DDBoatBayID, e.ddBoatBay);
+    set(p->BCBoatBayID, e.bcBoatBay);
+    set(p->CapitalBoatBayID, e.capitalBoatBay);
+    set(p->AtmosID, e.atmos);
+    set(p->Z2ID, e.z2);
+    set(p->MixID, e.mix);
+    set(p->TunerID, e.tuner);
+    set(p->Tuner2ID, e.tuner2);
+    set(p->JammerID, e.jammerID);
+    set(p->CloakID, e.cloakID);
+    set(p->XRID, e.xrID);
+    set(p->WeaponLayoutID, e.weaponLayout);
+    if (e.pdID) p->PointDefenceID = PointDefenceId(*e.pdID);
+    int32_t* missiles[] = {&p->WeaponChoiceMissile1, &p->WeaponChoiceMissile2, &p->WeaponChoiceMissile3,
+                           &p->WeaponChoiceMissile4};
+    int32_t* beams[] = {&p->WeaponChoiceBeam1, &p->WeaponChoiceBeam2, &p->WeaponChoiceBeam3,
+                        &p->WeaponChoiceBeam4, &p->WeaponChoiceBeam5, &p->WeaponChoiceBeam6};
+    int32_t* configs[] = {&p->WeaponConfig1, &p->WeaponConfig2, &p->WeaponConfig3};
+    for (int i = 0; i < 4; ++i) set(*missiles[i], e.missiles[i]);
+    for (int i = 0; i < 6; ++i) set(*beams[i], e.beams[i]);
+    for (int i = 0; i < 3; ++i) set(*configs[i], e.configs[i]);
+    for (int slot = 1; slot <= kHullSlots; ++slot) {
+        set(slotHull(*p, slot), e.hulls[slot - 1]);
+        slotConfig(*p, slot) = e.slotConfigPos[slot - 1] + 1;
+        slotXO(*p, slot) = e.slotXOPos[slot - 1];
+    }
+    rows::update(dbVeltrane(), *p);
+    saved = true;
 }
 
 std::string percentText(double fraction) { return GeneralText(fraction * 100, 15); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "row/DesignPhil.h"
 
 namespace vt::autodesign {
@@ -43,9 +44,18 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID);
 // of that kind, or nullopt when the race has no philosophy row (nothing written).
 std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceID, bool beam, int rank, int32_t designItemType);
 
-// New RDP: a new philosophy and its summary for the race, in one action. False when the race
-// has no row (nothing rolled). What the rules data could not offer goes into `shortages`.
-bool newPhilosophyFor(const RaceAccess& access, RaceId raceID, std::vector<std::string>* shortages = nullptr);
+// New RDP: a new philosophy and its summary for the race. Without a race row nothing is rolled
+// (`rolled` stays false). What the rules data could not offer goes into `shortages`.
+struct NewPhilosophy {
+    static constexpr const char* command = "autodesign.newPhilosophy";
+    RaceAccess access;
+    RaceId raceID;
+    bool rolled = false;
+    std::vector<std::string> shortages{};
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // What the window shows, as typed and chosen. A list with nothing selected is nullopt and keeps
 // its stored column.
@@ -63,11 +73,19 @@ struct PhilEdit {
     std::array<int, 7> slotXOPos{};
 };
 
-// Save RDP: every box is read through the number box with its range; a refused box saves
-// nothing and says why. No row for the race: nothing is written. True when written.
-// Saves the window's boxes (each through its number field; one refused box writes nothing and
-// its range message comes back in `refusal` for the window to show). True when saved.
-bool saveAutoDesign(const RaceAccess& access, RaceId raceID, const PhilEdit& edit, std::string* refusal = nullptr);
+// Save RDP: every box is read through its number field with its range; the first refused box is
+// the refusal (its range message) and nothing is written. No philosophy row for the race: nothing
+// is written (`saved` stays false).
+struct SaveAutoDesign {
+    static constexpr const char* command = "autodesign.saveAutoDesign";
+    RaceAccess access;
+    RaceId raceID;
+    PhilEdit edit;
+    bool saved = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The shown text of a stored fraction as a percentage, and of a stored number.
 std::string percentText(double fraction);

@@ -11,6 +11,8 @@ const std::vector<CommandEntry>& commandList() {
     static const std::vector<CommandEntry> list = {
         // Autodesign
         {"autodesign.savePhilosophy", Right::Player},
+        {"autodesign.newPhilosophy", Right::Player},
+        {"autodesign.saveAutoDesign", Right::Player},
 
         // Classes
         {"classes.deleteClass", Right::Player},
@@ -81,6 +83,8 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.copyDesign", Right::Player},
         {"designs.createClass", Right::Player},
         {"designs.saveDesign", Right::Player},
+        {"designs.saveHullType", Right::Referee},
+        {"designs.saveMaintenance", Right::Referee},
 
         // Economy
         {"economy.makeTransfer", Right::Player},
@@ -132,6 +136,15 @@ const std::vector<CommandEntry>& commandList() {
         {"games.deleteGame", Right::Referee},
 
         // Maps
+        {"maps.buyDSBCom", Right::Player},
+        {"maps.buySensorNet", Right::Player},
+        {"maps.removeSensorNet", Right::Player},
+        {"maps.setICNLayout", Right::Player},
+        {"maps.createSector", Right::Player},
+        {"maps.giveSystemItem", Right::Referee},
+        {"maps.giveSensorNet", Right::Referee},
+        {"maps.giveICN", Right::Referee},
+        {"maps.populateSystems", Right::Referee},
         {"maps.transferPops", Right::Player},
         {"maps.transferSystems", Right::Player},
         {"maps.savePositions", Right::Player},
@@ -152,6 +165,7 @@ const std::vector<CommandEntry>& commandList() {
         // Races
         {"races.deleteRace", Right::Referee},
         {"races.saveRace", Right::Player},
+        {"races.setSelectRace", Right::Player},
         {"races.createRace", Right::Referee},
         {"races.storeRaceMedia", Right::Player},
         {"races.saveGovType", Right::Referee},

@@ -58,58 +58,71 @@ std::optional<HullFields> hullFields(HullTypeId id) {
     });
 }
 
-std::optional<std::string> saveHullFields(const RaceAccess& access, HullTypeId id, const HullFields& f) {
-    return trap("cmdSave", [&]() -> std::optional<std::string> {
-        access.requireSpaceMaster();
-        Database& db = dbVeltrane();
-        std::optional<HullTypeRow> found = hullType(id);
-        const DesignTypeRow* type = found ? rules<row::DesignType>()->find(found->DesignTypeID) : nullptr;
-        if (!type) {
-            return std::string("Please choose a hull type");
-        }
-        const HullTypeRow& h = *found;
-        // A hull of a design type that moves needs speeds above 0; bases keep 0.
-        bool moves = type->EngineType != 0;
-        double size = 0, cost = 0, tm = 0, m = 0, c = 0, j = 0;
-        std::optional<std::string> refusal;
-        const double slowest = moves ? 1 : 0;
-        if (!refusal) refusal = numberRefusal(f.size, {"Maximum Hull Size", 1, 10000, true}, size);
-        if (!refusal) refusal = numberRefusal(f.cost, {"Cost Per Hull Space", 0, 1000, false}, cost);
-        if (!refusal) refusal = numberRefusal(f.turnMode, {"Standard Turn Mode", 0, 100, true}, tm);
-        if (!refusal) refusal = numberRefusal(f.milSpeed, {"Maximum Military Speed", slowest, 100, true}, m);
-        if (!refusal) refusal = numberRefusal(f.commSpeed, {"Max Commercial Speed", slowest, 100, true}, c);
-        if (!refusal) refusal = numberRefusal(f.jSpeed, {"Maximum J-Engine Speed", slowest, 100, true}, j);
-        if (refusal) return refusal;
-        int32_t milEngines = h.MaxMilEngines, commEngines = h.MaxCommEngines, jEngines = h.MaxJEngines;
-        int32_t engines = h.MaxEngines;
-        auto speed = [](double v) { return static_cast<int32_t>(roundHalfEven(v)); };
-        if (speed(m) != h.MaxMilSpeed) {
-            milEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.EngPerMP) * speed(m)));
-            if (h.EngineTypeID == 22) engines = milEngines;
-        }
-        if (speed(c) != h.MaxCommSpeed) {
-            commEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.EngPerMP) * speed(c)));
-            if (h.EngineTypeID == 19) engines = commEngines;
-        }
-        if (speed(j) != h.MaxJSpeed)
-            jEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.JEngPerMP) * speed(j)));
-        HullTypeRow edited = h;
-        edited.MaxMilEngines = milEngines;
-        edited.MaxCommEngines = commEngines;
-        edited.MaxJEngines = jEngines;
-        edited.MaxEngines = engines;
-        edited.TurnMode = speed(tm);
-        edited.HullCost = static_cast<double>(static_cast<float>(cost));
-        edited.MaxMilSpeed = speed(m);
-        edited.MaxJSpeed = speed(j);
-        edited.MaxCommSpeed = speed(c);
-        edited.HullSpaces = speed(size);
-        using H = row::HullType;
-        rows::update(db, edited, &H::MaxMilEngines, &H::MaxCommEngines, &H::MaxJEngines, &H::MaxEngines, &H::TurnMode,
-                     &H::HullCost, &H::MaxMilSpeed, &H::MaxJSpeed, &H::MaxCommSpeed, &H::HullSpaces);
-        reloadRules();
-        return std::nullopt;
-    });
+namespace {
+
+// The boxes of a hull type read through their fields, or the first refusal.
+struct HullRead {
+    double size = 0, cost = 0, tm = 0, m = 0, c = 0, j = 0;
+};
+std::optional<std::string> readHull(const HullFields& f, bool moves, HullRead& r) {
+    // A hull of a design type that moves needs speeds above 0; bases keep 0.
+    const double slowest = moves ? 1 : 0;
+    std::optional<std::string> refusal;
+    if (!refusal) refusal = numberRefusal(f.size, {"Maximum Hull Size", 1, 10000, true}, r.size);
+    if (!refusal) refusal = numberRefusal(f.cost, {"Cost Per Hull Space", 0, 1000, false}, r.cost);
+    if (!refusal) refusal = numberRefusal(f.turnMode, {"Standard Turn Mode", 0, 100, true}, r.tm);
+    if (!refusal) refusal = numberRefusal(f.milSpeed, {"Maximum Military Speed", slowest, 100, true}, r.m);
+    if (!refusal) refusal = numberRefusal(f.commSpeed, {"Max Commercial Speed", slowest, 100, true}, r.c);
+    if (!refusal) refusal = numberRefusal(f.jSpeed, {"Maximum J-Engine Speed", slowest, 100, true}, r.j);
+    return refusal;
+}
+
+const DesignTypeRow* hullDesignType(const std::optional<HullTypeRow>& h) {
+    return h ? rules<row::DesignType>()->find(h->DesignTypeID) : nullptr;
+}
+
+}  // namespace
+
+CommandRefusal SaveHullType::check() const {
+    const std::optional<HullTypeRow> h = hullType(hullTypeID);
+    const DesignTypeRow* type = hullDesignType(h);
+    if (!type) return std::string("Please choose a hull type");
+    HullRead r;
+    return readHull(fields, type->EngineType != 0, r);
+}
+
+void SaveHullType::apply() {
+    const std::optional<HullTypeRow> found = hullType(hullTypeID);
+    const HullTypeRow& h = *found;
+    HullRead r;
+    readHull(fields, hullDesignType(found)->EngineType != 0, r);
+    int32_t milEngines = h.MaxMilEngines, commEngines = h.MaxCommEngines, jEngines = h.MaxJEngines;
+    int32_t engines = h.MaxEngines;
+    auto speed = [](double v) { return static_cast<int32_t>(roundHalfEven(v)); };
+    if (speed(r.m) != h.MaxMilSpeed) {
+        milEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.EngPerMP) * speed(r.m)));
+        if (h.EngineTypeID == 22) engines = milEngines;
+    }
+    if (speed(r.c) != h.MaxCommSpeed) {
+        commEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.EngPerMP) * speed(r.c)));
+        if (h.EngineTypeID == 19) engines = commEngines;
+    }
+    if (speed(r.j) != h.MaxJSpeed) jEngines = static_cast<int32_t>(RoundUp(static_cast<double>(h.JEngPerMP) * speed(r.j)));
+    HullTypeRow edited = h;
+    edited.MaxMilEngines = milEngines;
+    edited.MaxCommEngines = commEngines;
+    edited.MaxJEngines = jEngines;
+    edited.MaxEngines = engines;
+    edited.TurnMode = speed(r.tm);
+    edited.HullCost = static_cast<double>(static_cast<float>(r.cost));
+    edited.MaxMilSpeed = speed(r.m);
+    edited.MaxJSpeed = speed(r.j);
+    edited.MaxCommSpeed = speed(r.c);
+    edited.HullSpaces = speed(r.size);
+    using H = row::HullType;
+    rows::update(dbVeltrane(), edited, &H::MaxMilEngines, &H::MaxCommEngines, &H::MaxJEngines, &H::MaxEngines, &H::TurnMode,
+                 &H::HullCost, &H::MaxMilSpeed, &H::MaxJSpeed, &H::MaxCommSpeed, &H::HullSpaces);
+    reloadRules();
 }
 
 std::array<std::string, 8> maintenancePercentages() {
@@ -123,27 +136,28 @@ std::array<std::string, 8> maintenancePercentages() {
     });
 }
 
-int saveMaintenancePercentages(const RaceAccess& access, const std::array<std::string, 8>& boxes) {
-    return trap("cmdSave", [&] {
-        access.requireSpaceMaster();
-        std::array<double, 8> values{};
-        for (int i = 0; i < 8; ++i) {
-            const auto v = readNumberBox(boxes[i], {"", 1, 100, false});
-            if (v) values[i] = *v;
-            if (!v) return i;
-        }
-        std::string sql = "update DesignType set Maintenance = case DesignTypeID";
-        Params p;
-        for (int i = 0; i < 8; ++i) {
-            sql += " when ? then ?";
-            p.push_back(Variant(i + 1));
-            p.push_back(Variant(static_cast<double>(static_cast<float>(values[i] / 100))));
-        }
-        sql += " end where DesignTypeID between 1 and 8";
-        dbVeltrane().execute(sql, p);
-        reloadRules();
-        return -1;
-    });
+int refusedMaintenanceBox(const std::array<std::string, 8>& boxes) {
+    for (int i = 0; i < 8; ++i)
+        if (!readNumberBox(boxes[i], {"", 1, 100, false})) return i;
+    return -1;
+}
+
+CommandRefusal SaveMaintenance::check() const {
+    if (refusedMaintenanceBox(boxes) >= 0) return std::string(kMaintenanceRange);
+    return std::nullopt;
+}
+
+void SaveMaintenance::apply() {
+    std::string sql = "update DesignType set Maintenance = case DesignTypeID";
+    Params p;
+    for (int i = 0; i < 8; ++i) {
+        sql += " when ? then ?";
+        p.push_back(Variant(i + 1));
+        p.push_back(Variant(static_cast<double>(static_cast<float>(*readNumberBox(boxes[i], {"", 1, 100, false}) / 100))));
+    }
+    sql += " end where DesignTypeID between 1 and 8";
+    dbVeltrane().execute(sql, p);
+    reloadRules();
 }
 
 }  // namespace vt

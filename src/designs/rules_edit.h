@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/fillers.h"
 
 namespace vt {
@@ -27,17 +28,34 @@ struct HullFields {
 // The boxes of one hull type; nullopt when the hull or its design type has no row.
 std::optional<HullFields> hullFields(HullTypeId hullTypeID);
 
-// Checks the boxes and saves them; a speed that changed recomputes the engines reaching it
-// (and the standard engine count of that kind). Returns the refusal (the window shows it), or nullopt
-// when saved.
-std::optional<std::string> saveHullFields(const RaceAccess& access, HullTypeId hullTypeID, const HullFields& f);
+// Saves the boxes of one hull type: the referee's. check() refuses a hull that is gone and the
+// first box that is no number in its range; a speed that changed recomputes the engines reaching
+// it (and the standard engine count of that kind).
+struct SaveHullType {
+    static constexpr const char* command = "designs.saveHullType";
+    RaceAccess access;
+    HullTypeId hullTypeID;
+    HullFields fields;
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- Maintenance --------------------------------------------------------------------------
 
 // The percentage of each design type 1 to 8 ("" for a missing type).
 std::array<std::string, 8> maintenancePercentages();
-// Saves all eight or none. Returns the index of the box refused (the window says
-// kMaintenanceRange), or -1 when saved.
-int saveMaintenancePercentages(const RaceAccess& access, const std::array<std::string, 8>& boxes);
+// The first box that is no percentage from 1 to 100, or -1 when all are.
+int refusedMaintenanceBox(const std::array<std::string, 8>& boxes);
+// Saves all eight or none: the referee's. A refused box is refused with kMaintenanceRange (the
+// window puts the caret in refusedMaintenanceBox).
+struct SaveMaintenance {
+    static constexpr const char* command = "designs.saveMaintenance";
+    RaceAccess access;
+    std::array<std::string, 8> boxes;
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "core/action.h"
-#include "core/namelength.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -102,15 +101,11 @@ std::string dsbComReport(const System& s, const DSBComQuote& q) {
            num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-bool buyDSBCom(const RaceAccess& access, RaceId raceID, System& s, const DSBComQuote& q) {
-    access.require(raceID);
-    const int32_t stock = std::max(heldItems(raceID, s.SystemID, kItemDSBCom), q.warpPoints);
-    setItem(raceID, s.SystemID, kItemDSBCom, stock);
-    const bool booked = bookMisc(raceID, q.cost);
-    setSurveyColumn(raceID, s.SystemID, "ICNStatus", 5);
-    s.DSBCom = stock;
-    s.ICNStatus = 5;
-    return booked;
+void BuyDSBCom::apply() {
+    stock = std::max(heldItems(raceID, systemID, kItemDSBCom), quote.warpPoints);
+    setItem(raceID, systemID, kItemDSBCom, stock);
+    booked = bookMisc(raceID, quote.cost);
+    setSurveyColumn(raceID, systemID, "ICNStatus", 5);
 }
 
 // ---------------------------------------------------------------- sensor nets
@@ -141,31 +136,23 @@ std::string netReport(const System& s, const NetQuote& q) {
            " system. " + num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-bool buySensorNet(const RaceAccess& access, RaceId raceID, System& s, const NetQuote& q) {
-    access.require(raceID);
-    const int32_t stock = std::max(heldItems(raceID, s.SystemID, q.expendID), q.number);
-    setItem(raceID, s.SystemID, q.expendID, stock);
-    const bool booked = q.cost > 0 ? bookMisc(raceID, q.cost) : false;
-    setSurveyColumn(raceID, s.SystemID, "SensorNet", q.netID.value());
-    (q.expendID == kItemDSBXr ? s.DSBXR : s.DSBXr2) = stock;
-    s.SensorNet = q.netID.value();
-    return booked;
+void BuySensorNet::apply() {
+    stock = std::max(heldItems(raceID, systemID, quote.expendID), quote.number);
+    setItem(raceID, systemID, quote.expendID, stock);
+    booked = quote.cost > 0 ? bookMisc(raceID, quote.cost) : false;
+    setSurveyColumn(raceID, systemID, "SensorNet", quote.netID.value());
 }
 
-void removeSensorNet(const RaceAccess& access, RaceId raceID, System& s) {
-    access.require(raceID);
-    setSurveyColumn(raceID, s.SystemID, "SensorNet", 0);
-    s.SensorNet = 0;
-}
+void RemoveSensorNet::apply() { setSurveyColumn(raceID, systemID, "SensorNet", 0); }
 
 // ---------------------------------------------------------------- ICN
 
-IcnCheck checkICN(RaceId raceID, const System& s, int32_t code) {
+IcnCheck checkICN(RaceId raceID, SystemId systemID, int32_t code) {
     IcnCheck c;
-    c.heldC = heldItems(raceID, s.SystemID, kItemDSBc);
-    c.heldNcd = heldItems(raceID, s.SystemID, kItemDSBCom);
+    c.heldC = heldItems(raceID, systemID, kItemDSBc);
+    c.heldNcd = heldItems(raceID, systemID, kItemDSBCom);
     if (code >= 2 && code <= 4) {
-        const IcnFigures f = CalculateICN(s.SystemID, static_cast<IcnKind>(code - 1), raceID);
+        const IcnFigures f = CalculateICN(systemID, static_cast<IcnKind>(code - 1), raceID);
         if (code == 2 && f.nICNCost == 0) {
             c.oneWarpPoint = true;
             return c;
@@ -185,43 +172,50 @@ std::string icnShortfallText(const IcnCheck& c) {
            "The ICN status stays as it was until the buoys are in the system.";
 }
 
-void storeICNStatus(const RaceAccess& access, RaceId raceID, System& s, int32_t code) {
-    access.require(raceID);
-    setSurveyColumn(raceID, s.SystemID, "ICNStatus", code);
-    s.ICNStatus = code;
+CommandRefusal SetICNLayout::check() const {
+    const IcnCheck c = checkICN(raceID, systemID, code);
+    if (c.oneWarpPoint) return std::string(kOneWarpPoint);
+    if (!c.enough()) return icnShortfallText(c);
+    return std::nullopt;
 }
+
+void SetICNLayout::apply() { setSurveyColumn(raceID, systemID, "ICNStatus", code); }
 
 // ---------------------------------------------------------------- free grants
 // Items, nets and populations made from nothing: the referee's, whoever's race they go to.
 
-void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, ExpendId expendID, int32_t number) {
-    access.requireSpaceMaster();
+void GiveSystemItem::apply() {
     for (System* s : systems) setItem(raceID, s->SystemID, expendID, number);
 }
 
-bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, SensorNetId netID) {
-    access.requireSpaceMaster();
+CommandRefusal GiveSensorNet::check() const {
+    if (netID && !readNet(netID)) return std::string(kNoSuchNet);
+    return std::nullopt;
+}
+
+void GiveSensorNet::apply() {
     if (!netID) {
-        for (System* s : systems) removeSensorNet(access, raceID, *s);
-        return true;
+        for (System* s : systems) {
+            setSurveyColumn(raceID, s->SystemID, "SensorNet", 0);
+            s->SensorNet = 0;
+        }
+        return;
     }
     const auto net = readNet(netID);
-    if (!net) return false;
     for (System* s : systems) {
         setItem(raceID, s->SystemID, net->type, net->number);
         (net->type == kItemDSBXr ? s->DSBXR : s->DSBXr2) = net->number;
         s->SensorNet = netID.value();
         setSurveyColumn(raceID, s->SystemID, "SensorNet", netID.value());
     }
-    return true;
 }
 
-void giveICN(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems) {
-    access.requireSpaceMaster();
+void GiveICN::apply() {
     for (System* s : systems) {
         setItem(raceID, s->SystemID, kItemDSBCom, s->WPs);
         s->DSBCom = s->WPs;
-        storeICNStatus(access, raceID, *s, 5);
+        setSurveyColumn(raceID, s->SystemID, "ICNStatus", 5);
+        s->ICNStatus = 5;
     }
 }
 
@@ -362,8 +356,7 @@ std::vector<std::string> populateTakeovers(RaceId raceID, const std::vector<Syst
     return lines;
 }
 
-void populateSystems(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan) {
-    access.requireSpaceMaster();
+void PopulateSystems::apply() {
     SetRaceHIValues(raceID);
     Database& db = gdb();
     for (System* s : systems) {
@@ -425,31 +418,31 @@ std::string sectorNameRefusal(RaceId raceID, const std::string& name) {
     return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
 }
 
-int32_t createSector(const RaceAccess& access, RaceId raceID, const std::string& typedName, SystemId capitalID,
-                     const std::vector<SystemId>& systemIDs) {
-    access.require(raceID);
+CommandRefusal CreateSector::check() const {
+    const std::string refusal = sectorNameRefusal(raceID, name);
+    if (!refusal.empty()) return refusal;
+    return std::nullopt;
+}
+
+void CreateSector::apply() {
     Database& db = gdb();
-    std::string name = typedName;
-    keepNameLength(name, kMaxSectorName, "sector");
-    const int red = RollDice(255), blue = RollDice(255), green = RollDice(255);
     row::AdminCommand sector;
     sector.RaceID = raceID;
     sector.ACDescription = name;
     sector.Sector = true;
-    sector.Red = red;
-    sector.Blue = blue;
-    sector.Green = green;
+    sector.Red = RollDice(255);
+    sector.Blue = RollDice(255);
+    sector.Green = RollDice(255);
     sector.SystemID = capitalID;
     rows::insert(db, sector);
-    const int32_t id = sector.AdminCommandID.value();
+    created = sector.AdminCommandID;
     if (!systemIDs.empty()) {
-        Params p{AdminCommandId(id), raceID};
+        Params p{created, raceID};
         for (SystemId s : systemIDs) p.push_back(s);
         db.execute("update RaceSysSurvey set SectorID = ? where RaceID = ? and SystemID in (" +
                        placeholders(systemIDs.size()) + ")",
                    p);
     }
-    return id;
 }
 
 // ---------------------------------------------------------------- transfers

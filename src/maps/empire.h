@@ -35,8 +35,19 @@ std::string dsbComQuestion(const System& s, const DSBComQuote& q);
 std::string dsbComReport(const System& s, const DSBComQuote& q);
 // Stocks the system up to one DSB-com per warp point (buoys beyond that are kept), books the
 // cost as miscellaneous expenditure and sets ICN status 5. Purchases, layouts and sectors below
-// are the race's own to make: the access must cover the race. Returns whether a ledger row took it.
-bool buyDSBCom(const RaceAccess& access, RaceId raceID, System& s, const DSBComQuote& q);
+// are the race's own to make. `stock` is the new count; `booked` whether a ledger row took the cost.
+struct BuyDSBCom {
+    static constexpr const char* command = "maps.buyDSBCom";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    DSBComQuote quote;
+    int32_t stock = 0;
+    bool booked = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // ---- sensor nets
 struct NetQuote {
@@ -50,10 +61,30 @@ struct NetQuote {
 std::optional<NetQuote> quoteSensorNet(const System& s, SensorNetId netID);
 std::string netQuestion(const System& s, const NetQuote& q);
 std::string netReport(const System& s, const NetQuote& q);
-// Stocks the net's buoys (surplus kept), books the cost and stores the net.
-bool buySensorNet(const RaceAccess& access, RaceId raceID, System& s, const NetQuote& q);
+// Stocks the net's buoys (surplus kept), books the cost and stores the net. `stock` is the new
+// count of the net's buoys.
+struct BuySensorNet {
+    static constexpr const char* command = "maps.buySensorNet";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    NetQuote quote;
+    int32_t stock = 0;
+    bool booked = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 // "None": the system has no net any more; its buoys stay.
-void removeSensorNet(const RaceAccess& access, RaceId raceID, System& s);
+struct RemoveSensorNet {
+    static constexpr const char* command = "maps.removeSensorNet";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // ---- ICN layouts chosen in the side panel (codes 0 to 4; 5 is the DSB-com purchase)
 struct IcnCheck {
@@ -62,19 +93,60 @@ struct IcnCheck {
     double missingCost = 0;
     bool enough() const { return heldC >= buoys && heldNcd >= warpPoints; }
 };
-IcnCheck checkICN(RaceId raceID, const System& s, int32_t code);
+IcnCheck checkICN(RaceId raceID, SystemId systemID, int32_t code);
 std::string icnShortfallText(const IcnCheck& c);
-// Stores the status in the race's survey row (when there is one) and on the map.
-void storeICNStatus(const RaceAccess& access, RaceId raceID, System& s, int32_t code);
+inline constexpr const char* kOneWarpPoint = "This system only has one Warp Point";
+// Stores the layout in the race's survey row (when there is one). Refused when the all-to-all
+// layout finds one warp point, and when the race's buoys in the system do not cover it (the
+// refusal states the cost of the missing ones; the status stays until they are bought).
+struct SetICNLayout {
+    static constexpr const char* command = "maps.setICNLayout";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    int32_t code = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
-// ---- the Space Master's free grants to the highlighted systems
+// ---- the Space Master's free grants to the highlighted systems (as the map holds them; the
+// map is rebuilt after each)
 // Sets the race's stock of the item in each system to `number` (a negative number is refused by
-// the caller). Map counts follow at the rebuild.
-void giveSystemItem(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, ExpendId expendID, int32_t number);
-// Gives the net (0: takes the net away) with its buoys; false when there is no such net.
-bool giveSensorNet(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, SensorNetId netID);
+// the window).
+struct GiveSystemItem {
+    static constexpr const char* command = "maps.giveSystemItem";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<System*> systems;
+    ExpendId expendID;
+    int32_t number = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
+inline constexpr const char* kNoSuchNet = "SensorNetType not found";
+// Gives the net (none: takes the net away) with its buoys; refused when there is no such net.
+struct GiveSensorNet {
+    static constexpr const char* command = "maps.giveSensorNet";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<System*> systems;
+    SensorNetId netID;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 // DSB-com at every charted warp point and ICN status 5.
-void giveICN(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems);
+struct GiveICN {
+    static constexpr const char* command = "maps.giveICN";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<System*> systems;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 // The items the race can give: (ExpendID, name), by tech level and name.
 std::vector<std::pair<int32_t, std::string>> givableItems(RaceId raceID);
 
@@ -96,15 +168,35 @@ std::string clampIUText(const std::string& popText, const std::string& iuText);
 bool readPopBoxes(PopPlan& plan, const std::array<std::pair<std::string, std::string>, 6>& popAndIU, std::string& refusal);
 std::vector<std::string> populateTakeovers(RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan);
 // Populates the active classes' bodies for the race; asteroid belts get fresh asteroids (the old
-// ones go with every row naming them).
-void populateSystems(const RaceAccess& access, RaceId raceID, const std::vector<System*>& systems, const PopPlan& plan);
+// ones go with every row naming them). The referee's.
+struct PopulateSystems {
+    static constexpr const char* command = "maps.populateSystems";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<System*> systems;
+    PopPlan plan;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 // ---- sectors
 // Why a sector of that name cannot be made (empty when it can); an empty name makes none.
 std::string sectorNameRefusal(RaceId raceID, const std::string& name);
 // Adds the sector with a random colour and gives it every system of the race's survey rows
-// among `systemIDs`. Returns the new sector's id.
-int32_t createSector(const RaceAccess& access, RaceId raceID, const std::string& name, SystemId capitalID, const std::vector<SystemId>& systemIDs);
+// among `systemIDs`; refused with sectorNameRefusal. `created` is the new sector.
+struct CreateSector {
+    static constexpr const char* command = "maps.createSector";
+    RaceAccess access;
+    RaceId raceID;
+    std::string name;
+    SystemId capitalID;
+    std::vector<SystemId> systemIDs;
+    AdminCommandId created;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- transfers to another race
 // Whether the user may give away what the default race knows or holds: Space Master mode passes,

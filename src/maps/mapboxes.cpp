@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/commandwrites.h"
 #include "core/numbers.h"
 #include "core/action.h"
 #include "core/context.h"
@@ -409,7 +410,9 @@ bool colourMap() {
     return g && g->ColourMap == 1;
 }
 
+// The map's colours and highlight are how the map is shown, not the race's rows.
 void storeColourMap(bool on) {
+    WindowSettingWrite setting;
     if (auto g = rows::find<row::Game>(dbVeltrane(), GameId(static_cast<int32_t>(game().nGameID)))) {
         g->ColourMap = on ? 1 : 0;
         rows::update(dbVeltrane(), *g, &row::Game::ColourMap);
@@ -417,6 +420,7 @@ void storeColourMap(bool on) {
 }
 
 void storeShowHighlight(RaceId raceID, bool on) {
+    WindowSettingWrite setting;
     if (auto r = rows::find<row::Race>(dbVeltrane(), raceID)) {
         r->ShowHighlight = on ? 1 : 0;
         rows::update(dbVeltrane(), *r, &row::Race::ShowHighlight);

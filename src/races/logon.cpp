@@ -4,6 +4,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "row/Race.h"
 #include "row/ids.h"
 #include "core/errors.h"
 #include "core/fields.h"
@@ -87,12 +88,15 @@ bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string&
     });
 }
 
-void SetSelectRace(const RaceAccess& access, RaceId RaceID, bool ticked) {
-    trap("chkSelectRace_Click", [&] {
-        if (!RaceID) return;
-        access.require(RaceID);
-        SetSingleLong("Race", "SelectRace", "RaceID", RaceID.value(), ticked ? 1 : 0);
-    });
+CommandRefusal SetSelectRace::check() const {
+    if (!rows::find<row::Race>(dbVeltrane(), raceID)) return std::string("ERROR: No Record");
+    return std::nullopt;
+}
+
+void SetSelectRace::apply() {
+    auto r = rows::find<row::Race>(dbVeltrane(), raceID);
+    r->SelectRace = ticked ? 1 : 0;
+    rows::update(dbVeltrane(), *r, &row::Race::SelectRace);
 }
 
 }  // namespace vt

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "core/windowids.h"
 #include "row/ids.h"
 
@@ -45,7 +46,15 @@ void PlayRaceTune(RaceId RaceID);
 bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string& RaceTitle);
 
 // The box "Include on 'Select Race' window.": writes Race.SelectRace (1 ticked, 0 not) of the
-// race at once; `access` must cover it. A race of 0 writes nothing.
-void SetSelectRace(const RaceAccess& access, RaceId RaceID, bool ticked);
+// race at once. A race without a row is refused.
+struct SetSelectRace {
+    static constexpr const char* command = "races.setSelectRace";
+    RaceAccess access;
+    RaceId raceID;
+    bool ticked = false;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt

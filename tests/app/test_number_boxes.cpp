@@ -150,6 +150,9 @@ protected:
     // A press whose window opens a dialog of its own (a picker, an editor) would wait on it: it is
     // closed as soon as it shows, so the walk goes on.
     static void pressClosingDialogs(QAbstractButton* b) {
+        closingDialogs([b] { b->click(); });
+    }
+    static void closingDialogs(const std::function<void()>& use) {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [] {
             QWidget* m = QApplication::activeModalWidget();
@@ -157,7 +160,7 @@ protected:
             else if (m) m->close();
         });
         closer.start(5);
-        b->click();
+        use();
         QApplication::processEvents();
     }
 
@@ -336,6 +339,94 @@ TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
     }
     // The prompts this campaign reaches (others wait behind a question or a row it lacks).
     EXPECT_GE(prompts.size(), 8u) << reached;
+}
+
+// Windows store through commands: every button, menu entry, list box and spin box of every window
+// used once (its lists chosen first, its questions answered Yes, the referee's password given)
+// stores no game row outside one.
+TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
+    answers.password = "master";
+    clearActionsWritingOutsideCommands();
+    // How one control is used once on a fresh window; false when it cannot be used there.
+    using Use = std::function<bool(QWidget*, const QString&)>;
+    const std::vector<std::pair<const char*, Use>> uses = {
+        {"button", [](QWidget* w, const QString& name) {
+             QAbstractButton* b = w->findChild<QAbstractButton*>(name);
+             if (!b || !b->isEnabled() || !b->isVisibleTo(w)) return false;
+             pressClosingDialogs(b);
+             return true;
+         }},
+        {"menu entry", [](QWidget* w, const QString& name) {
+             QAction* a = w->findChild<QAction*>(name);
+             if (!a || !a->isEnabled() || a->menu()) return false;
+             closingDialogs([a] { a->trigger(); });
+             return true;
+         }},
+        {"list box", [](QWidget* w, const QString& name) {
+             QComboBox* c = w->findChild<QComboBox*>(name);
+             if (!c || !c->isEnabled() || !c->isVisibleTo(w) || c->count() < 2) return false;
+             const int i = c->currentIndex() == c->count() - 1 ? 0 : c->count() - 1;
+             closingDialogs([c, i] {
+                 c->setCurrentIndex(i);
+                 emit c->activated(i);
+             });
+             return true;
+         }},
+        {"spin box", [](QWidget* w, const QString& name) {
+             QSpinBox* b = w->findChild<QSpinBox*>(name);
+             if (!b || !b->isEnabled() || !b->isVisibleTo(w) || b->isReadOnly()) return false;
+             closingDialogs([b] { b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->minimum()); });
+             return true;
+         }},
+    };
+    auto namesOf = [](QWidget* w, const char* kind) {
+        std::vector<QString> names;
+        const std::string k = kind;
+        auto add = [&](const QObject* o) {
+            if (!o->objectName().isEmpty() && !o->objectName().startsWith("qt_")) names.push_back(o->objectName());
+        };
+        if (k == "button")
+            for (auto* o : w->findChildren<QAbstractButton*>()) add(o);
+        if (k == "menu entry")
+            for (auto* o : w->findChildren<QAction*>()) add(o);
+        if (k == "list box")
+            for (auto* o : w->findChildren<QComboBox*>()) add(o);
+        if (k == "spin box")
+            for (auto* o : w->findChildren<QSpinBox*>()) add(o);
+        return names;
+    };
+    std::map<std::string, int> used;
+    for (const QString& window : installedWindows()) {
+        auto make = [this, window] { return ui::openWindow(window, campaignArgs()); };
+        for (const auto& [kind, use] : uses) {
+            std::vector<QString> names;
+            {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                chooseEverything(w);
+                if (w) names = namesOf(w, kind);
+                shut(w);
+            }
+            for (const QString& name : names) {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                chooseEverything(w);
+                const auto before = actionsWritingOutsideCommands().size();
+                if (w && use(w, name)) ++used[kind];
+                const auto after = actionsWritingOutsideCommands();
+                for (auto i = before; i < after.size(); ++i)
+                    ADD_FAILURE() << window.toStdString() << ": " << kind << " " << name.toStdString()
+                                  << " stored rows outside a command in \"" << after[i] << "\"";
+                shut(w);
+            }
+        }
+    }
+    EXPECT_GT(used["button"], 100);
+    EXPECT_GT(used["menu entry"], 10);
+    EXPECT_GT(used["list box"], 20);
+    EXPECT_GT(used["spin box"], 2);
 }
 
 }  // namespace

@@ -655,10 +655,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, RaceId(t.A())); }; }}},
         // The race window's own actions.
         {"races::MakeDefaultRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MakeDefaultRace(x, RaceId(t.A()), "Alpha"); }; }}},
-        {"races::SetSelectRace", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET SelectRace = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { SetSelectRace(x, RaceId(t.A()), false); };
-         }}},
         {"races::relationLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { relations::relationLines(x, RaceId(t.A())); }; }}},
         // The race's systems and colony sites.
         {"universe::CalculateSystemStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { CalculateSystemStats(x, RaceId(t.A())); }; }}},
@@ -679,17 +675,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, RaceId(t.A()), 100, true); };
          }}},
         // Rules shared by every game of the database: the referee's, whoever's race is open.
-        {"designs::saveHullFields", {false, [](Rights&) -> Act {
-             const HullTypeId hull(hullEditorList().at(0).itemData);
-             HullFields f = *hullFields(hull);
-             f.size = std::to_string(std::stoi(f.size) + 1);
-             return [hull, f](const RaceAccess& x) { saveHullFields(x, hull, f); };
-         }}},
-        {"designs::saveMaintenancePercentages", {false, [](Rights&) -> Act {
-             auto boxes = maintenancePercentages();
-             boxes[0] = boxes[0] == "7" ? "8" : "7";
-             return [boxes](const RaceAccess& x) { saveMaintenancePercentages(x, boxes); };
-         }}},
         {"universe::saveWPModifiers", {false, [](Rights& t) -> Act {
              WPChanceBoxes boxes = loadWPModifiers(false);
              boxes.star[2] = std::to_string(++t.made);
@@ -754,59 +739,8 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"fleets::unassignedCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { fleets::unassignedCommanders(x, RaceId(t.A())); }; }}},
         {"fleets::adjacentSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adjacentSystems(x, RaceId(t.A()), SystemId(t.S())); }; }}},
-        // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
-        {"maps::buyDSBCom", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 System s = t.mapSystem();
-                 DSBComQuote q;
-                 q.warpPoints = 2;
-                 q.cost = 300;
-                 buyDSBCom(x, RaceId(t.A()), s, q);
-             };
-         }}},
-        {"maps::buySensorNet", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 System s = t.mapSystem();
-                 NetQuote q;
-                 q.netID = SensorNetId(1);
-                 q.number = 2;
-                 q.expendID = kItemDSBXr;
-                 q.cost = 90;
-                 buySensorNet(x, RaceId(t.A()), s, q);
-             };
-         }}},
-        {"maps::removeSensorNet", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) {
-                 System s = t.mapSystem();
-                 removeSensorNet(x, RaceId(t.A()), s);
-             };
-         }}},
-        {"maps::storeICNStatus", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 System s = t.mapSystem();
-                 storeICNStatus(x, RaceId(t.A()), s, 1 + ++t.made % 4);
-             };
-         }}},
-        {"maps::createSector", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { createSector(x, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S())}); };
-         }}},
-        {"maps::giveSystemItem", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 System s = t.mapSystem();
-                 giveSystemItem(x, RaceId(t.A()), {&s}, kItemDSBCom, ++t.made);
-             };
-         }}},
-        {"maps::giveICN", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 System s = t.mapSystem();
-                 s.WPs = ++t.made;
-                 giveICN(x, RaceId(t.A()), {&s});
-             };
-         }}},
         // The automated design window's race.
         {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
-        {"autodesign::newPhilosophyFor", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::newPhilosophyFor(x, RaceId(t.A())); }; }}},
         // Tech given from nothing: the referee's (no password is typed here, so a player is refused).
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
@@ -945,22 +879,12 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.add("ConHistory", {{"RaceID", t.a}, {"Turn", 2}, {"Description", "Kestrel"}, {"Cost", 40.0}});
              return [&t](const RaceAccess& x) { shipyards::conHistoryLines(x, RaceId(t.A())); };
          }}},
-        // Sensor nets and populations placed from the map: the referee's.
-        {"maps::giveSensorNet", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { giveSensorNet(x, RaceId(t.A()), {}, SensorNetId()); };
-         }}},
-        {"maps::populateSystems", {false, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { populateSystems(x, RaceId(t.A()), {}, PopPlan{}); };
-         }}},
         // The race's design philosophy boxes.
         {"autodesign::chooseWeaponType", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  if (!autodesign::chooseWeaponType(x, RaceId(t.A()), true, 0, 0) && !x.covers(RaceId(t.A())))
                      throw VtError::condition(err::AccessRefused, kProgramSource, kRaceNotCovered);
              };
-         }}},
-        {"autodesign::saveAutoDesign", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { autodesign::saveAutoDesign(x, RaceId(t.A()), autodesign::PhilEdit{}); };
          }}},
         // Ordnance moved between the race's ships, and the race's shown expendables.
         {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
@@ -1274,6 +1198,23 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
              };
          }},
+        {"designs.saveHullType", [](Rights& t) -> Try {
+             const HullTypeId hull(hullEditorList().at(0).itemData);
+             HullFields f = *hullFields(hull);
+             return [&t, hull, f](const RaceAccess& x) {
+                 HullFields typed = f;
+                 typed.size = std::to_string(std::stoi(f.size) + ++t.made);
+                 return runAs(SaveHullType{{}, hull, typed}, x);
+             };
+         }},
+        {"designs.saveMaintenance", [](Rights& t) -> Try {
+             const auto boxes = maintenancePercentages();
+             return [&t, boxes](const RaceAccess& x) {
+                 auto typed = boxes;
+                 typed[0] = std::to_string(1 + ++t.made % 90);
+                 return runAs(SaveMaintenance{{}, typed}, x);
+             };
+         }},
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
@@ -1350,6 +1291,20 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Autodesign
+        {"autodesign.newPhilosophy", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(autodesign::NewPhilosophy{{}, RaceId(t.A())}, x); };
+         }},
+        {"autodesign.saveAutoDesign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 autodesign::PhilEdit e;
+                 const std::string v = std::to_string(++t.made % 50);
+                 for (std::string* box : {&e.shields, &e.armour, &e.pointDefence, &e.cvArmed, &e.mgTurns, &e.ecm, &e.eccm, &e.jammer,
+                                          &e.cloak, &e.impMultiplex, &e.multiplex, &e.pdPosition, &e.boatBay, &e.lifeSupport,
+                                          &e.cmdDatalink, &e.engTune2, &e.survey, &e.xr})
+                     *box = v;
+                 return runAs(autodesign::SaveAutoDesign{{}, RaceId(t.A()), e}, x);
+             };
+         }},
         {"autodesign.savePhilosophy", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };
          }},
@@ -1773,6 +1728,61 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Maps
+        // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
+        {"maps.buyDSBCom", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 DSBComQuote q;
+                 q.warpPoints = 2 + ++t.made;
+                 q.cost = 300;
+                 return runAs(BuyDSBCom{{}, RaceId(t.A()), t.mapSystem().SystemID, q}, x);
+             };
+         }},
+        {"maps.buySensorNet", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 NetQuote q;
+                 q.netID = SensorNetId(1);
+                 q.number = 2 + ++t.made;
+                 q.expendID = kItemDSBXr;
+                 q.cost = 90;
+                 return runAs(BuySensorNet{{}, RaceId(t.A()), t.mapSystem().SystemID, q}, x);
+             };
+         }},
+        {"maps.removeSensorNet", [](Rights& t) -> Try {
+             t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(RemoveSensorNet{{}, RaceId(t.A()), t.mapSystem().SystemID}, x); };
+         }},
+        {"maps.setICNLayout", [](Rights& t) -> Try {
+             t.data().execute("UPDATE RaceSysSurvey SET ICNStatus = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(SetICNLayout{{}, RaceId(t.A()), t.mapSystem().SystemID, 1}, x); };
+         }},
+        {"maps.createSector", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(CreateSector{{}, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S())}}, x);
+             };
+         }},
+        {"maps.giveSystemItem", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 return runAs(GiveSystemItem{{}, RaceId(t.A()), {&s}, kItemDSBCom, ++t.made}, x);
+             };
+         }},
+        {"maps.giveSensorNet", [](Rights& t) -> Try {
+             t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 return runAs(GiveSensorNet{{}, RaceId(t.A()), {&s}, SensorNetId()}, x);
+             };
+         }},
+        {"maps.giveICN", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 System s = t.mapSystem();
+                 s.WPs = ++t.made;
+                 return runAs(GiveICN{{}, RaceId(t.A()), {&s}}, x);
+             };
+         }},
+        {"maps.populateSystems", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(PopulateSystems{{}, RaceId(t.A()), {}, PopPlan{}}, x); };
+         }},
         {"maps.transferPops", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(TransferPops{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {SystemId(t.S())}}, x);
@@ -1863,6 +1873,9 @@ std::map<std::string, Sample> commandSamples() {
         // Supply through the race's own space is its own to allow; the pair's settings by hand are
         // the referee's.
         // The race window saves the race shown with its access (the race's own player too).
+        {"races.setSelectRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetSelectRace{{}, RaceId(t.A()), ++t.made % 2 == 0}, x); };
+         }},
         {"races.saveRace", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  RaceEdits e;

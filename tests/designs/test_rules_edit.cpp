@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/state.h"
 #include "design_fixture.h"
+#include "core/command.h"
 #include "designs/rules_edit.h"
 
 using namespace vt;
@@ -21,9 +22,17 @@ protected:
         return db().scalar("select " + column + " from HullType where HullTypeID = ?", {hull}).toLong();
     }
     std::optional<std::string> save(int32_t hull, const HullFields& f) {
-        std::optional<std::string> r;
-        runAction("cmdSave", [&] { r = saveHullFields(currentAccess(), HullTypeId(hull), f); });
-        return r;
+        SaveHullType c{currentAccess(), HullTypeId(hull), f};
+        const CommandResult r = run(c);
+        if (r.refused()) return r.refusal;
+        return std::nullopt;
+    }
+    // The refusal of a maintenance save; "" when stored.
+    std::string saveBoxes(const std::array<std::string, 8>& boxes) {
+        SaveMaintenance c{currentAccess(), boxes};
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused());
+        return r.refusal;
     }
 };
 
@@ -93,12 +102,11 @@ TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
     auto f = *hullFields(HullTypeId(15));
     f.size = "33";
     f.cost = "not a number";
-    EXPECT_FALSE(runAction("cmdSave", [&] { saveHullFields(currentAccess(), HullTypeId(15), f); }));
-    EXPECT_EQ(dlg.lastMessage(), kRefereeOnly);
+    EXPECT_EQ(save(15, f), std::optional<std::string>(kRefereeOnly));
     EXPECT_EQ(field(15, "HullSpaces"), 30);
     auto boxes = maintenancePercentages();
     boxes[0] = "7";
-    EXPECT_FALSE(runAction("cmdSave", [&] { saveMaintenancePercentages(currentAccess(), boxes); }));
+    EXPECT_EQ(saveBoxes(boxes), kRefereeOnly);
     EXPECT_EQ(maintenancePercentages()[0], "5");
 
     logon().bSM = true;
@@ -118,15 +126,13 @@ TEST_F(RulesEditTest, MaintenancePercentages) {
         auto b = boxes;
         b[3] = text;
         b[5] = "200";
-        int r = 0;
-        runAction("cmdSave", [&] { r = saveMaintenancePercentages(currentAccess(), b); });
-        EXPECT_EQ(r, ok ? 5 : 3) << text;  // only the first box out of range is named
+        EXPECT_EQ(refusedMaintenanceBox(b), ok ? 5 : 3) << text;  // only the first box out of range is named
+        EXPECT_EQ(saveBoxes(b), kMaintenanceRange) << text;
         EXPECT_EQ(maintenancePercentages(), boxes) << text;
     }
     boxes[1] = "12.5";
-    int r = 0;
-    runAction("cmdSave", [&] { r = saveMaintenancePercentages(currentAccess(), boxes); });
-    EXPECT_EQ(r, -1);
+    EXPECT_EQ(refusedMaintenanceBox(boxes), -1);
+    EXPECT_EQ(saveBoxes(boxes), "");
     EXPECT_EQ(maintenancePercentages()[1], "12.5");
     EXPECT_DOUBLE_EQ(db().scalar("select Maintenance from DesignType where DesignTypeID = 2").toDouble(), 0.125);
 }

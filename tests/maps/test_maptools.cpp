@@ -227,7 +227,7 @@ TEST_F(MapToolTest, IcnLayoutsNeedTheirBuoys) {
     EXPECT_EQ(survey("ICNStatus", 10), 1);
     EXPECT_EQ(icn->currentIndex(), 1);
 
-    const IcnCheck need = checkICN(kMe, *w->MapSystems()->find(SystemId(10)), 2);
+    const IcnCheck need = checkICN(kMe, SystemId(10), 2);
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBc}, {"NumExpend", need.buoys}});
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBCom}, {"NumExpend", need.warpPoints}});
     icn->setCurrentIndex(2);
@@ -755,11 +755,11 @@ TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
     std::vector<System*> systems{list.find(SystemId(10))};
     PopPlan plan;
     plan[0].ticked = true;
-    const std::vector<std::pair<const char*, std::function<void(const RaceAccess&)>>> grants = {
-        {"giveSystemItem", [&](const RaceAccess& x) { giveSystemItem(x, kMe, systems, ExpendId(9001), 3); }},
-        {"giveSensorNet", [&](const RaceAccess& x) { giveSensorNet(x, kMe, systems, SensorNetId()); }},
-        {"giveICN", [&](const RaceAccess& x) { giveICN(x, kMe, systems); }},
-        {"populateSystems", [&](const RaceAccess& x) { populateSystems(x, kMe, systems, plan); }},
+    const std::vector<std::pair<const char*, std::function<CommandResult(const RaceAccess&)>>> grants = {
+        {"giveSystemItem", [&](const RaceAccess& x) { GiveSystemItem c{x, kMe, systems, ExpendId(9001), 3}; return run(c); }},
+        {"giveSensorNet", [&](const RaceAccess& x) { GiveSensorNet c{x, kMe, systems, SensorNetId()}; return run(c); }},
+        {"giveICN", [&](const RaceAccess& x) { GiveICN c{x, kMe, systems}; return run(c); }},
+        {"populateSystems", [&](const RaceAccess& x) { PopulateSystems c{x, kMe, systems, plan}; return run(c); }},
     };
     auto everything = [&] {
         std::string out;
@@ -772,9 +772,9 @@ TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
     };
     for (const auto& [name, grant] : grants) {
         const std::string before = everything();
-        EXPECT_THROW(grant(playerOf(kMe.value())), VtError) << name;
+        EXPECT_EQ(grant(playerOf(kMe.value())).refusal, kRefereeOnly) << name;
         EXPECT_EQ(everything(), before) << name;
-        EXPECT_NO_THROW(grant(spaceMaster())) << name;
+        EXPECT_TRUE(grant(spaceMaster()).done) << name;
     }
     EXPECT_GT(db().scalar("select count(*) from SystemItem where RaceID = ?", {Variant(kMe)}).toLong(), 0);
 }
@@ -785,9 +785,12 @@ TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     EXPECT_EQ(nextCycleSystem(list, 1, SystemId(), true, 0), SystemId());
     EXPECT_TRUE(orderOfBattle(kMe, SystemId(99)).empty());
     EXPECT_FALSE(planetsView(kMe, SystemId(99)).surveyed);
-    giveICN(spaceMaster(), kMe, {});
-    EXPECT_TRUE(giveSensorNet(spaceMaster(), kMe, {}, SensorNetId(1)));
-    EXPECT_FALSE(giveSensorNet(spaceMaster(), kMe, {}, SensorNetId(9999)));
+    GiveICN icn{spaceMaster(), kMe, {}};
+    EXPECT_TRUE(run(icn).done);
+    GiveSensorNet net{spaceMaster(), kMe, {}, SensorNetId(1)};
+    EXPECT_TRUE(run(net).done);
+    GiveSensorNet missing{spaceMaster(), kMe, {}, SensorNetId(9999)};
+    EXPECT_EQ(run(missing).refusal, kNoSuchNet);
     TransferPops none{spaceMaster(), kMe, kAlien, {}};
     EXPECT_TRUE(run(none).done);
     EXPECT_EQ(none.changed, 0);

@@ -278,15 +278,18 @@ TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
 
 TEST_F(LogOnTest, SelectRaceBoxWritesAtOnce) {
     const RaceAccess toAlpha = playerOf(alpha);
-    SetSelectRace(toAlpha, RaceId(alpha), false);
+    auto tick = [](const RaceAccess& x, int32_t race, bool on) {
+        SetSelectRace c{x, RaceId(race), on};
+        return run(c);
+    };
+    EXPECT_TRUE(tick(toAlpha, alpha, false).done);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 0);
-    SetSelectRace(toAlpha, RaceId(alpha), true);
+    EXPECT_TRUE(tick(toAlpha, alpha, true).done);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(alpha)}).toLong(), 1);
     // Without access to the race nothing is written.
-    EXPECT_FALSE(runAction("chkSelectRace", [&] { SetSelectRace(toAlpha, RaceId(beta), false); }));
+    EXPECT_EQ(tick(toAlpha, beta, false).refusal, kRaceNotCovered);
     EXPECT_EQ(db().scalar("select SelectRace from Race where RaceID = ?", {Variant(beta)}).toLong(), 1);
-    SetSelectRace(spaceMaster(), RaceId(9999), true);
-    EXPECT_TRUE(dlg.sawText("ERROR: No Record"));
+    EXPECT_EQ(tick(spaceMaster(), 9999, true).refusal, "ERROR: No Record");
 }
 
 TEST_F(LogOnTest, ThemeTuneIsLookedUpInTheMusicFolderOnly) {

@@ -13,6 +13,7 @@
 #include "core/dialogs.h"
 #include "core/namelength.h"
 #include "core/state.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -170,9 +171,9 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
 }
 
 void frmAutoDesign::newPhilosophy() {
-    std::vector<std::string> shortages;
-    if (autodesign::newPhilosophyFor(access_, raceID_, &shortages))
-        for (const std::string& text : shortages) dialogs().message(text);
+    autodesign::NewPhilosophy c{access_, raceID_};
+    if (runShown(c) && c.rolled)
+        for (const std::string& text : c.shortages) dialogs().message(text);
     load();
 }
 
@@ -202,9 +203,8 @@ autodesign::PhilEdit frmAutoDesign::edit() const {
 }
 
 bool frmAutoDesign::SaveDP() {
-    std::string refusal;
-    const bool saved = autodesign::saveAutoDesign(access_, raceID_, edit(), &refusal);
-    if (!refusal.empty()) dialogs().message(refusal);
+    autodesign::SaveAutoDesign c{access_, raceID_, edit()};
+    const bool saved = runShown(c) && c.saved;
     if (saved) edited_ = false;
     return saved;
 }

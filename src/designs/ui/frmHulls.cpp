@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/context.h"
 #include "designs/rules_edit.h"
@@ -69,9 +70,8 @@ void frmHulls::save() {
     f.milSpeed = ui_->txtISpeed->text().toStdString();
     f.commSpeed = ui_->txtIcSpeed->text().toStdString();
     f.jSpeed = ui_->txtJSpeed->text().toStdString();
-    std::optional<std::string> refusal;
-    if (runAction("cmdSave", [&] { refusal = saveHullFields(referee_->access(), shownHullID_, f); }) && refusal)
-        dialogs().message(*refusal);
+    SaveHullType c{referee_->access(), shownHullID_, f};
+    runShown(c);
 }
 
 }  // namespace vt::ui

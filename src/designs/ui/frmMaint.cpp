@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/ui/keycommands_ui.h"
 #include "designs/rules_edit.h"
@@ -37,14 +38,15 @@ void frmMaint::closeEvent(QCloseEvent* e) {
 void frmMaint::save() {
     std::array<std::string, 8> boxes;
     for (int i = 0; i < 8; ++i) boxes[i] = txtMaint_[i]->text().toStdString();
-    int result = -1;
-    if (!runAction("cmdSave", [&] { result = saveMaintenancePercentages(referee_->access(), boxes); })) return;
-    if (result >= 0) {
-        dialogs().message(kMaintenanceRange);
-        txtMaint_[result]->setFocus();
-    }
-    else if (result == -1)
+    SaveMaintenance c{referee_->access(), boxes};
+    const CommandResult r = run(c);
+    if (r.done) {
         close();
+        return;
+    }
+    if (!r.refused()) return;
+    dialogs().message(r.refusal);
+    if (const int box = refusedMaintenanceBox(boxes); box >= 0) txtMaint_[box]->setFocus();
 }
 
 }  // namespace vt::ui

@@ -156,15 +156,12 @@ void frmAltMap::CreateNewSector(SystemId capitalID) {
     const RaceId race = logon().nDefaultRaceID;
     const auto name = askName("Please enter the name of the new sector", "Sector Name", "sector", kMaxSectorName);
     if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
-    std::string refusal;
-    runAction("CreateSector", [&] { refusal = sectorNameRefusal(race, *name); });
-    if (!refusal.empty()) {
-        dialogs().message(refusal);
-        return;
-    }
+    std::string kept = *name;
+    keepNameLength(kept, kMaxSectorName, "sector");
     std::vector<SystemId> ids;
     for (System* s : highlighted()) ids.push_back(s->SystemID);
-    if (runAction("CreateSector", [&] { createSector(access_, race, *name, capitalID, ids); })) RefreshMap();
+    CreateSector c{access_, race, kept, capitalID, ids};
+    if (runShown(c)) RefreshMap();
 }
 
 void frmAltMap::savePositions() {

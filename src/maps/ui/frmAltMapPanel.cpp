@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/state.h"
@@ -302,25 +303,16 @@ void frmAltMap::cboICN_Click() {
     if (!s) return;
     const int code = ui->cboICN->currentIndex();
     if (code == 5) return mnuDSBcom_Click();
-    const RaceId race = logon().nDefaultRaceID;
-    IcnCheck c;
-    if (!runAction("cboICN", [&] { c = checkICN(race, *s, code); })) return;
-    auto putBack = [&] {
+    // A layout the buoys do not cover is refused with the cost of the missing buoys; the list
+    // shows the stored status again.
+    SetICNLayout c{access_, logon().nDefaultRaceID, s->SystemID, code};
+    if (!runShown(c)) {
         bMapBusy_ = true;
         ui->cboICN->setCurrentIndex(s->ICNStatus);
         bMapBusy_ = false;
-    };
-    if (c.oneWarpPoint) {
-        dialogs().message("This system only has one Warp Point");
-        return putBack();
+        return;
     }
-    // A layout the buoys do not cover is not stored: the cost of the missing buoys is stated and
-    // the status stays until they are bought.
-    if (!c.enough()) {
-        dialogs().message(icnShortfallText(c));
-        return putBack();
-    }
-    runAction("cboICN", [&] { storeICNStatus(access_, race, *s, code); });
+    s->ICNStatus = code;
     redraw();
 }
 
@@ -333,8 +325,11 @@ void frmAltMap::mnuDSBcom_Click() {
         DisplaySidebarInfo();
         return;
     }
-    const bool done = runAction("SetDSBCom", [&] { buyDSBCom(access_, logon().nDefaultRaceID, *s, q); });
+    BuyDSBCom c{access_, logon().nDefaultRaceID, s->SystemID, q};
+    const bool done = runShown(c);
     if (done) {
+        s->DSBCom = c.stock;
+        s->ICNStatus = 5;
         dialogs().message(dsbComReport(*s, q), "ICN Status updated");
         if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     }
@@ -355,7 +350,8 @@ void frmAltMap::cboSensorNet_Click() {
         bMapBusy_ = false;
     };
     if (!net) {
-        runAction("SetDSBXr", [&] { removeSensorNet(access_, race, *s); });
+        RemoveSensorNet c{access_, race, s->SystemID};
+        if (runShown(c)) s->SensorNet = 0;
         return redraw();
     }
     std::optional<NetQuote> q;
@@ -365,7 +361,12 @@ void frmAltMap::cboSensorNet_Click() {
         return putBack();
     }
     if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
-    const bool done = runAction("SetDSBXr", [&] { buySensorNet(access_, race, *s, *q); });
+    BuySensorNet c{access_, race, s->SystemID, *q};
+    const bool done = runShown(c);
+    if (done) {
+        (q->expendID == kItemDSBXr ? s->DSBXR : s->DSBXr2) = c.stock;
+        s->SensorNet = net.value();
+    }
     if (done && q->cost > 0) dialogs().message(netReport(*s, *q), "Sensor Net Status updated");
     if (done && vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     if (!done) putBack();

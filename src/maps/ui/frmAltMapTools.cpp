@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/state.h"
@@ -214,9 +215,8 @@ void frmAltMap::cmdGiveSI_Click() {
     if (!sm) return;
     const auto systems = highlighted();
     const ExpendId item(intData(ui->cboGiveSI));
-    if (runAction("SetAllSystemItem",
-                  [&] { giveSystemItem(*sm, logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)); }))
-        RefreshMap();
+    GiveSystemItem c{*sm, logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)};
+    if (runShown(c)) RefreshMap();
 }
 
 void frmAltMap::cmdGiveNet_Click() {
@@ -224,17 +224,18 @@ void frmAltMap::cmdGiveNet_Click() {
     if (!sm) return;
     const auto systems = highlighted();
     const SensorNetId net(intData(ui->cboGiveNet));
-    bool found = true;
-    if (!runAction("SetAllDSBXr", [&] { found = giveSensorNet(*sm, logon().nDefaultRaceID, systems, net); })) return;
-    if (!found) dialogs().message("SensorNetType not found");
-    RefreshMap();
+    GiveSensorNet c{*sm, logon().nDefaultRaceID, systems, net};
+    const CommandResult r = run(c);
+    if (r.refused()) dialogs().message(r.refusal);
+    if (r.done || r.refused()) RefreshMap();
 }
 
 void frmAltMap::cmdGiveICN_Click() {
     const auto sm = spaceMasterAccess(kNoSMRights);
     if (!sm) return;
     const auto systems = highlighted();
-    if (runAction("SetAllDSBCom", [&] { giveICN(*sm, logon().nDefaultRaceID, systems); })) RefreshMap();
+    GiveICN c{*sm, logon().nDefaultRaceID, systems};
+    if (runShown(c)) RefreshMap();
 }
 
 void frmAltMap::cmdPopulate_Click() {
@@ -261,7 +262,8 @@ void frmAltMap::cmdPopulate_Click() {
         for (const auto& l : takeovers) text += "\n" + l;
         if (!dialogs().yesNo(text + "\nDo you wish to proceed?")) return;
     }
-    if (runAction("UpdateSystems", [&] { populateSystems(*sm, race, systems, plan); })) RefreshMap();
+    PopulateSystems c{*sm, race, systems, plan};
+    if (runShown(c)) RefreshMap();
 }
 
 void frmAltMap::activateLabel(int slot) {

@@ -550,7 +550,8 @@ void frmRace::chkSelectRace_Click() {
     const int32_t raceID = ui_->cboRace->currentIndex() >= 0 ? selectedItemData(ui_->cboRace) : 0;
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
-    runAction("chkSelectRace", [&] { SetSelectRace(access_, RaceId(raceID), ticked); });
+    SetSelectRace c{access_, RaceId(raceID), ticked};
+    runShown(c);
 }
 
 void frmRace::cmdDefault_Click() {
