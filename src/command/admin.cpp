@@ -59,10 +59,6 @@ RaceId commandRace(AdminCommandId commandID) {
     auto a = rows::find<row::AdminCommand>(db(), commandID);
     return a ? a->RaceID : RaceId(0);
 }
-// Refuses unless the access covers the race of the command.
-void requireCommand(const RaceAccess& access, AdminCommandId commandID, const char* refusal) {
-    if (commandID.value() > 0) access.require(commandRace(commandID), refusal);
-}
 }  // namespace
 
 namespace {
@@ -240,50 +236,55 @@ std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID) {
 
 namespace {
 
-void setSectors(const RaceAccess& access, RaceId raceID, AdminCommandId from, AdminCommandId to, const std::vector<SystemId>& systems,
-                const char* procedure) {
-    if (raceID.value() <= 0 || systems.empty()) return;
-    runAction(procedure, [&] {
-        access.require(raceID, kSectorRefused);
-        // The sector (either end of the move) is one of the race's own.
-        for (AdminCommandId sector : {from, to})
-            if (sector.real() && commandRace(sector) != raceID)
-                throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
-        for (SystemId s : systems)
-            db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?",
-                         {to, raceID, s, from});
-    });
+constexpr const char* kChooseSector = "Please choose a sector";
+
+// What stands in the way of moving systems of the race into or out of one of its sectors.
+CommandRefusal sectorMoveRefusal(RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systems) {
+    if (!raceID.real()) return std::string("Please choose a Race");
+    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
+    // The race's systems go only into a sector of its own.
+    if (commandRace(sectorID) != raceID) return std::string(kSectorRefused);
+    if (systems.empty()) return std::string("Please select the systems to move");
+    return std::nullopt;
+}
+
+void setSectors(RaceId raceID, AdminCommandId from, AdminCommandId to, const std::vector<SystemId>& systems) {
+    for (SystemId s : systems)
+        db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ? AND SectorID = ?", {to, raceID, s, from});
 }
 
 }  // namespace
 
-void moveIntoSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs) {
-    if (!sectorID.real()) return;
-    setSectors(access, raceID, AdminCommandId(), sectorID, systemIDs, "cmdRight_Click");
+CommandRefusal MoveIntoSector::check() const { return sectorMoveRefusal(raceID, sectorID, systemIDs); }
+void MoveIntoSector::apply() { setSectors(raceID, AdminCommandId(), sectorID, systemIDs); }
+
+CommandRefusal MoveOutOfSector::check() const { return sectorMoveRefusal(raceID, sectorID, systemIDs); }
+void MoveOutOfSector::apply() { setSectors(raceID, sectorID, AdminCommandId(), systemIDs); }
+
+CommandRefusal SetSystemSector::check() const {
+    if (!raceID.real()) return std::string("Please choose a Race");
+    if (!systemID.real()) return std::string("Please choose a system");
+    if (sectorID.real()) {
+        if (!rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
+        if (commandRace(sectorID) != raceID) return std::string(kSectorRefused);
+    }
+    return std::nullopt;
 }
 
-void moveOutOfSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs) {
-    if (!sectorID.real()) return;
-    setSectors(access, raceID, sectorID, AdminCommandId(), systemIDs, "cmdLeft_Click");
+void SetSystemSector::apply() {
+    db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
 }
 
-void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, AdminCommandId sectorID) {
-    if (raceID.value() <= 0 || systemID.value() <= 0) return;
-    runAction("lstSector_DblClick", [&] {
-        access.require(raceID, kSectorRefused);
-        if (sectorID.real() && commandRace(sectorID) != raceID)
-            throw VtError::condition(err::AccessRefused, kProgramSource, kSectorRefused);
-        db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
-    });
+RaceId SetSectorIsolated::race() const { return commandRace(sectorID); }
+
+CommandRefusal SetSectorIsolated::check() const {
+    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
+    return std::nullopt;
 }
 
-void setSectorIsolated(const RaceAccess& access, AdminCommandId sectorID, bool isolated) {
-    if (!sectorID.real()) return;
-    runAction("chkIsolated_Click", [&] {
-        requireCommand(access, sectorID, kSectorRefused);
-        db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
-                     {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
-    });
+void SetSectorIsolated::apply() {
+    db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
+                 {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
 }
 
 int colourPreview(const std::string& text) {
@@ -307,7 +308,7 @@ CommandRefusal SaveSectorColour::check() const {
     const int values[3] = {red, green, blue};
     for (int i = 0; i < 3; ++i)
         if (values[i] < kColourFields[i].low || values[i] > kColourFields[i].high) return rangeMessage(kColourFields[i]);
-    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string("Please choose a sector");
+    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
     return std::nullopt;
 }
 

@@ -133,12 +133,53 @@ std::optional<SectorView> sectorView(const RaceAccess& access, AdminCommandId se
 std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID);
 std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID);
 
-// The arrows: the systems still in no sector join it / those still in it leave it.
-void moveIntoSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs);
-void moveOutOfSector(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systemIDs);
-// A double click: the system goes into the sector (or none, 0) wherever it lies now.
-void setSystemSector(const RaceAccess& access, RaceId raceID, SystemId systemID, AdminCommandId sectorID);
-void setSectorIsolated(const RaceAccess& access, AdminCommandId sectorID, bool isolated);
+// The arrows: the systems of the race still in no sector join the sector / those still in it
+// leave it (a system that has moved since the list was filled is passed over). The sector is
+// one of the race's own.
+struct MoveIntoSector {
+    static constexpr const char* command = "command.moveIntoSector";
+    static constexpr const char* notCovered = kSectorRefused;
+    RaceAccess access{};
+    RaceId raceID{};
+    AdminCommandId sectorID{};
+    std::vector<SystemId> systemIDs{};
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+struct MoveOutOfSector {
+    static constexpr const char* command = "command.moveOutOfSector";
+    static constexpr const char* notCovered = kSectorRefused;
+    RaceAccess access{};
+    RaceId raceID{};
+    AdminCommandId sectorID{};
+    std::vector<SystemId> systemIDs{};
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+// A double click: the system goes into the sector (or into none) wherever it lies now.
+struct SetSystemSector {
+    static constexpr const char* command = "command.setSystemSector";
+    static constexpr const char* notCovered = kSectorRefused;
+    RaceAccess access{};
+    RaceId raceID{};
+    SystemId systemID{};
+    AdminCommandId sectorID{};  // none: out of every sector
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
+struct SetSectorIsolated {
+    static constexpr const char* command = "command.setSectorIsolated";
+    static constexpr const char* notCovered = kSectorRefused;
+    RaceAccess access{};
+    AdminCommandId sectorID{};
+    bool isolated = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The preview value of a colour box: its leading number rounded, 0 to 255.
 int colourPreview(const std::string& text);

@@ -145,59 +145,89 @@ int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize)
 RaceId NewDatagroup::race() const { return ownerOf(Owned::Fleet, fleetID); }
 
 CommandRefusal NewDatagroup::check() const {
-    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string("Fleet not found");
+    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
 void NewDatagroup::apply() { added = DatagroupId(addDatagroup(fleetID, name, 0)); }
 
-bool saveDatagroupNames(const RaceAccess& access, DatagroupId datagroupID, const std::string& longName, const std::string& shortName) {
-    requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID.value() <= 0) return false;
-    return runAction("cmdName_Click", [&] {
-        if (auto d = rows::find<row::Datagroups>(db(), datagroupID)) {
-            d->DatagroupName = longName;
-            d->ShortName = shortName.substr(0, 12);
-            rows::update(db(), *d, &row::Datagroups::DatagroupName, &row::Datagroups::ShortName);
-        }
-    });
+namespace {
+// The datagroup's row when it is still there.
+bool datagroupThere(DatagroupId datagroupID) { return datagroupID.real() && rows::find<row::Datagroups>(db(), datagroupID); }
+bool fleetThere(FleetId fleetID) { return fleetID.real() && rows::find<row::Fleet>(db(), fleetID); }
+}  // namespace
+
+RaceId SaveDatagroupNames::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
+
+CommandRefusal SaveDatagroupNames::check() const {
+    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    return std::nullopt;
 }
 
-bool deleteDatagroup(const RaceAccess& access, DatagroupId datagroupID) {
-    requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID.value() <= 0) return false;
-    return runAction("cmdDelete_Click", [&] {
-        removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID});
-        relieveCommandersOf("SELECT ?", {datagroupID});  // also when the row had gone already
-    });
+void SaveDatagroupNames::apply() {
+    auto d = rows::get<row::Datagroups>(db(), datagroupID);
+    d.DatagroupName = longName;
+    d.ShortName = shortName.substr(0, 12);
+    rows::update(db(), d, &row::Datagroups::DatagroupName, &row::Datagroups::ShortName);
 }
 
-bool deleteAllDatagroups(const RaceAccess& access, FleetId fleetID) {
-    requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID.value() <= 0) return false;
-    return runAction("cmdDeleteAll_Click", [&] {
-        db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleetID});
-        removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleetID});
-    });
+RaceId DeleteDatagroup::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
+
+CommandRefusal DeleteDatagroup::check() const {
+    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    return std::nullopt;
 }
 
-bool emptyDatagroups(const RaceAccess& access, FleetId fleetID) {
-    requireOwner(access, Owned::Fleet, fleetID);
-    if (fleetID.value() <= 0) return false;
-    return runAction("cmdEmpty_Click", [&] {
-        db().execute("UPDATE Ship SET DatagroupID = 0 WHERE DatagroupID <> 0 AND DatagroupID IN"
-                     " (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)",
-                     {fleetID});
-    });
+void DeleteDatagroup::apply() { removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID}); }
+
+RaceId DeleteAllDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
+
+CommandRefusal DeleteAllDatagroups::check() const {
+    if (!fleetThere(fleetID)) return std::string(kFleetNotFound);
+    return std::nullopt;
 }
 
-void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, DatagroupId datagroupID) {
-    for (int32_t ship : shipIDs) requireOwner(access, Owned::Ship, ship);
-    requireOwner(access, Owned::Datagroup, datagroupID);
-    if (shipIDs.empty()) return;
-    runAction(datagroupID ? "cmdRight_Click" : "cmdLeft_Click", [&] {
-        for (int32_t s : shipIDs) db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {datagroupID, s});
-    });
+void DeleteAllDatagroups::apply() {
+    db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleetID});
+    removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleetID});
+}
+
+RaceId EmptyDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
+
+CommandRefusal EmptyDatagroups::check() const {
+    if (!fleetThere(fleetID)) return std::string(kFleetNotFound);
+    return std::nullopt;
+}
+
+void EmptyDatagroups::apply() {
+    db().execute("UPDATE Ship SET DatagroupID = 0 WHERE DatagroupID <> 0 AND DatagroupID IN"
+                 " (SELECT DatagroupID FROM Datagroups WHERE FleetID = ?)",
+                 {fleetID});
+}
+
+RaceId SetShipsDatagroup::race() const {
+    if (datagroupID.real()) return ownerOf(Owned::Datagroup, datagroupID);
+    return shipIDs.empty() ? RaceId() : ownerOf(Owned::Ship, shipIDs.front());
+}
+
+CommandRefusal SetShipsDatagroup::check() const {
+    if (datagroupID.real() && !datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    if (shipIDs.empty()) return std::string("Please select the ships to move");
+    // The right covers race(): every ship must be of that race, or a player could move another
+    // race's ships by naming a datagroup of his own.
+    const RaceId own = race();
+    for (ShipId s : shipIDs) {
+        if (!s.real() || !rows::find<row::Ship>(db(), s)) return std::string("Ship not found");
+        const RaceId owner = ownerOf(Owned::Ship, s);
+        if (owner == own) continue;
+        if (!access.covers(owner)) return std::string(kRaceNotCovered);
+        return std::string("Only the datagroup's own race's ships can join it");
+    }
+    return std::nullopt;
+}
+
+void SetShipsDatagroup::apply() {
+    for (ShipId s : shipIDs) db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {datagroupID, s});
 }
 
 Datalink CheckForIndividualDatalink(ShipId shipID) {
@@ -409,7 +439,7 @@ std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId 
 RaceId AutoAssignDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
 
 CommandRefusal AutoAssignDatagroups::check() const {
-    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string("Fleet not found");
+    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -422,33 +452,44 @@ std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) 
     return out;
 }
 
-bool selectDatagroupCommander(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID, CommanderId commanderID, const std::string& datagroupName,
-                              const std::string& fleetName) {
-    requireOwner(access, Owned::Fleet, fleetID);
-    requireOwner(access, Owned::Datagroup, datagroupID);
-    requireOwner(access, Owned::Officer, commanderID);
-    if (datagroupID.value() <= 0 || fleetID.value() <= 0) return false;
-    return runAction("cmdSelectCmdr_Click", [&] {
-        relieveCommandersOf("SELECT ?", {datagroupID});
-        if (auto c = rows::find<row::Commander>(db(), commanderID)) {
-            c->FleetID = fleetID;
-            c->DatagroupID = datagroupID;
-            c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(game().nGameTurn);
-            rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
-        }
-    });
+RaceId SelectDatagroupCommander::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
+
+CommandRefusal SelectDatagroupCommander::check() const {
+    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    if (!fleetThere(fleetID)) return std::string(kFleetNotFound);
+    if (rows::get<row::Datagroups>(db(), datagroupID).FleetID != fleetID) return std::string(kChooseDatagroup);
+    if (commanderID.real()) {
+        if (!rows::find<row::Commander>(db(), commanderID)) return std::string("The officer chosen is no longer there");
+        // An officer of another race commands none of this race's datagroups.
+        const RaceId owner = ownerOf(Owned::Officer, commanderID);
+        if (owner != race()) return std::string(access.covers(owner) ? "Only an officer of the datagroup's own race can command it" : kRaceNotCovered);
+    }
+    return std::nullopt;
 }
 
-bool relieveDatagroupCommander(const RaceAccess& access, DatagroupId datagroupID) {
-    requireOwner(access, Owned::Datagroup, datagroupID);
-    if (datagroupID.value() <= 0) return false;
-    return runAction("cmdDismiss_Click", [&] {
-        if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0 ORDER BY CommanderID", {datagroupID})) {
-            c->FleetID = FleetId(0);
-            c->DatagroupID = DatagroupId(0);
-            rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID);
-        }
-    });
+void SelectDatagroupCommander::apply() {
+    relieveCommandersOf("SELECT ?", {datagroupID});
+    if (auto c = rows::find<row::Commander>(db(), commanderID)) {
+        c->FleetID = fleetID;
+        c->DatagroupID = datagroupID;
+        c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(game().nGameTurn);
+        rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
+    }
+}
+
+RaceId RelieveDatagroupCommander::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
+
+CommandRefusal RelieveDatagroupCommander::check() const {
+    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    return std::nullopt;
+}
+
+void RelieveDatagroupCommander::apply() {
+    if (auto c = rows::first<row::Commander>(db(), "WHERE DatagroupID = ? AND DatagroupID <> 0 ORDER BY CommanderID", {datagroupID})) {
+        c->FleetID = FleetId(0);
+        c->DatagroupID = DatagroupId(0);
+        rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID);
+    }
 }
 
 }  // namespace vt::command

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/admin.h"
+#include "command/oob.h"  // kFleetNotFound
 #include "core/command.h"
 
 namespace vt::command {
@@ -46,14 +47,56 @@ struct NewDatagroup {
     CommandRefusal check() const;
     void apply();
 };
-bool saveDatagroupNames(const RaceAccess& access, DatagroupId datagroupID, const std::string& longName, const std::string& shortName);
-// Relieves every commander of the datagroup, frees its ships and deletes it.
-bool deleteDatagroup(const RaceAccess& access, DatagroupId datagroupID);
-bool deleteAllDatagroups(const RaceAccess& access, FleetId fleetID);
-bool emptyDatagroups(const RaceAccess& access, FleetId fleetID);
+inline constexpr const char* kChooseDatagroup = "Please choose a datagroup";
+// "Name": the long name as typed in the box, the short one cut to 12 characters.
+struct SaveDatagroupNames {
+    static constexpr const char* command = "command.saveDatagroupNames";
+    RaceAccess access{};
+    DatagroupId datagroupID{};
+    std::string longName{}, shortName{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Relieves every commander of the datagroup (they leave the fleet too), frees its ships and
+// deletes it. The fleet's count is left alone: the next datagroup is numbered on from it.
+struct DeleteDatagroup {
+    static constexpr const char* command = "command.deleteDatagroup";
+    RaceAccess access{};
+    DatagroupId datagroupID{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Every datagroup of the fleet, as DeleteDatagroup does one; numbering starts again.
+struct DeleteAllDatagroups {
+    static constexpr const char* command = "command.deleteAllDatagroups";
+    RaceAccess access{};
+    FleetId fleetID{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Takes every ship of the fleet's datagroups out of them; the datagroups stay.
+struct EmptyDatagroups {
+    static constexpr const char* command = "command.emptyDatagroups";
+    RaceAccess access{};
+    FleetId fleetID{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Ships into the datagroup (0: out of their datagroup).
-void setShipsDatagroup(const RaceAccess& access, const std::vector<int32_t>& shipIDs, DatagroupId datagroupID);
+// Ships into the datagroup (none: out of their datagroup). Every ship is of the race.
+struct SetShipsDatagroup {
+    static constexpr const char* command = "command.setShipsDatagroup";
+    RaceAccess access{};
+    std::vector<ShipId> shipIDs{};
+    DatagroupId datagroupID{};
+    RaceId race() const;  // the datagroup's race, or the first ship's when it leaves its datagroup
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Whether one ship carries working datalink and command datalink.
 struct Datalink {
@@ -85,10 +128,27 @@ struct AutoAssignDatagroups {
 // kNoUnassignedCommanders.
 inline const char* kNoUnassignedCommanders = "No unassigned commanders. Please create a new commander on the Commander Window (F3)";
 std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID);
-// "Select Cmdr" / "Save": the officer becomes the datagroup's only commander.
-bool selectDatagroupCommander(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID, CommanderId commanderID, const std::string& datagroupName,
-                              const std::string& fleetName);
+// "Select Cmdr" / "Save": the officer becomes the datagroup's only commander (none chosen: the
+// datagroup is left without one). The names go into the officer's notes as the window shows them.
+struct SelectDatagroupCommander {
+    static constexpr const char* command = "command.selectDatagroupCommander";
+    RaceAccess access{};
+    FleetId fleetID{};
+    DatagroupId datagroupID{};
+    CommanderId commanderID{};
+    std::string datagroupName{}, fleetName{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // "Relieve Cmdr": the datagroup's commander leaves the fleet and the datagroup.
-bool relieveDatagroupCommander(const RaceAccess& access, DatagroupId datagroupID);
+struct RelieveDatagroupCommander {
+    static constexpr const char* command = "command.relieveDatagroupCommander";
+    RaceAccess access{};
+    DatagroupId datagroupID{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::command

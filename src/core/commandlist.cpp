@@ -64,6 +64,17 @@ const std::vector<CommandEntry>& commandList() {
         {"command.newDatagroup", Right::Player},
         {"command.autoAssign", Right::Player},
         {"command.saveOobSettings", Right::Player},
+        {"command.moveIntoSector", Right::Player},
+        {"command.moveOutOfSector", Right::Player},
+        {"command.setSystemSector", Right::Player},
+        {"command.setSectorIsolated", Right::Player},
+        {"command.setShipsDatagroup", Right::Player},
+        {"command.deleteDatagroup", Right::Player},
+        {"command.deleteAllDatagroups", Right::Player},
+        {"command.emptyDatagroups", Right::Player},
+        {"command.saveDatagroupNames", Right::Player},
+        {"command.relieveDatagroupCommander", Right::Player},
+        {"command.selectDatagroupCommander", Right::Player},
 
         // Damage
         {"damage.setNoRep", Right::Player},
@@ -152,6 +163,9 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
         {"messages.sendMessage", Right::Player},
         {"messages.saveTurnNote", Right::Player},
+        {"messages.saveFilter", Right::Player},
+        {"messages.deleteMessage", Right::Player},
+        {"messages.deleteAllMessages", Right::Player},
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
@@ -226,6 +240,9 @@ const std::vector<CommandEntry>& commandList() {
         {"ships.deleteCarried", Right::Player},
         {"ships.recordBattle", Right::Player},
         {"ships.sellToCFN", Right::Player},
+
+        // Supply
+        {"supply.moveDepot", Right::Player},
 
         // Tactical
         {"tactical.newMapGroup", Right::Player},

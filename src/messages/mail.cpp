@@ -33,8 +33,8 @@ std::optional<Filter> readFilter(const RaceAccess& access, RaceId raceID, bool l
     return f;
 }
 
-void saveFilter(const RaceAccess& access, RaceId raceID, const Filter& f) {
-    access.require(raceID);
+void SaveFilter::apply() {
+    const Filter& f = filter;
     auto row = rows::find<row::RaceMessages>(dbVeltrane(), raceID);
     if (!row) return;
     row->Dip = flag(f.kinds[0]);
@@ -159,8 +159,7 @@ void SendMessage::apply() {
     sent = static_cast<int>(to.size());
 }
 
-void deleteMessage(const RaceAccess& access, MessageId messageID, RaceId raceID, Box box, int turn) {
-    access.require(raceID);
+void DeleteMessage::apply() {
     if (box == Box::Outbox)
         dbVeltrane().execute("UPDATE Message SET SendingRaceID = 0 WHERE MessageID = ? AND SendingRaceID = ?",
                              {Variant(messageID), Variant(raceID)});
@@ -170,12 +169,11 @@ void deleteMessage(const RaceAccess& access, MessageId messageID, RaceId raceID,
             {Variant(messageID), Variant(raceID), Variant(turn)});
 }
 
-int deleteAllMessages(const RaceAccess& access, RaceId raceID, int turn) {
-    access.require(raceID);
+void DeleteAllMessages::apply() {
     Database& db = dbVeltrane();
     db.execute("UPDATE Message SET \"Delete\" = 1 WHERE RaceID = ? AND ArrivalTurn <= ? AND \"Delete\" = 0",
                {Variant(raceID), Variant(turn)});
-    return static_cast<int>(db.changes());
+    deleted = static_cast<int>(db.changes());
 }
 
 int DeleteMessages() {

@@ -13,6 +13,10 @@
 
 namespace vt::mail {
 
+inline constexpr const char* kNoRace = "Please choose a race";
+// What the race's own mail commands need: a race chosen.
+inline CommandRefusal raceRefusal(RaceId raceID) { return raceID.real() ? std::nullopt : CommandRefusal(kNoRace); }
+
 // The filter check boxes. kinds[k - 1] shows messages of kind k (1 to 8); kind 8 ("Logistics")
 // is not stored and lives only in the open window.
 struct Filter {
@@ -26,7 +30,15 @@ struct Filter {
 // has no filter row (the window keeps its boxes as they stand).
 std::optional<Filter> readFilter(const RaceAccess& access, RaceId raceID, bool logistics);
 // Stores the ten stored boxes when the race has a filter row; adds none.
-void saveFilter(const RaceAccess& access, RaceId raceID, const Filter& f);
+struct SaveFilter {
+    static constexpr const char* command = "messages.saveFilter";
+    RaceAccess access;
+    RaceId raceID;
+    Filter filter;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return raceRefusal(raceID); }
+    void apply();
+};
 
 enum class Box { Inbox, Outbox };
 
@@ -89,10 +101,30 @@ struct SendMessage {
 };
 
 // Delete in the inbox flags the race's own delivered message; in the outbox it takes the message
-// off the sender's list only, leaving the recipient's copy as it is.
-void deleteMessage(const RaceAccess& access, MessageId messageID, RaceId raceID, Box box, int turn);
-// Flags every message the race has received by `turn`; returns how many.
-int deleteAllMessages(const RaceAccess& access, RaceId raceID, int turn);
+// off the sender's list only, leaving the recipient's copy as it is. A message that is not the
+// race's (or no longer listed) is left alone.
+struct DeleteMessage {
+    static constexpr const char* command = "messages.deleteMessage";
+    RaceAccess access;
+    MessageId messageID;
+    RaceId raceID;  // the mailbox shown
+    Box box = Box::Inbox;
+    int turn = 0;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return raceRefusal(raceID); }
+    void apply();
+};
+// Flags every message the race has received by `turn`; `deleted` is how many.
+struct DeleteAllMessages {
+    static constexpr const char* command = "messages.deleteAllMessages";
+    RaceAccess access;
+    RaceId raceID;
+    int turn = 0;
+    int deleted = 0;  // set by apply
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return raceRefusal(raceID); }
+    void apply();
+};
 
 // The month-end purge, run before the month's turn advances: removes every flagged message that
 // has reached a race of the current game by the current turn. Returns the number removed.

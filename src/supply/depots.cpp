@@ -9,6 +9,7 @@
 #include "core/shorthand.h"
 #include "row/App.h"
 #include "row/Depot.h"
+#include "row/System.h"
 
 namespace vt::supply {
 
@@ -65,12 +66,18 @@ int32_t GetNumDepots(RaceId raceID, SystemId systemID) {
     return db().scalar("SELECT COUNT(*) FROM Depot WHERE RaceID = ? AND SystemID = ?", {L(raceID.value()), L(systemID.value())}).toLongOr(0);
 }
 
-bool MoveDepot(const RaceAccess& access, RaceId raceID, SystemId fromSystemID, SystemId toSystemID) {
-    access.require(raceID);
+CommandRefusal MoveDepot::check() const {
+    if (!raceID.real()) return std::string("Please choose a race");
+    if (!toSystemID.real() || !rows::find<row::System>(db(), toSystemID))
+        return std::string("Please choose the system to place the depot in");
+    return std::nullopt;
+}
+
+void MoveDepot::apply() {
     db().execute("UPDATE Depot SET SystemID = ?, PlacementTurn = ? WHERE rowid = (SELECT MIN(rowid) FROM Depot"
                  " WHERE RaceID = ? AND SystemID = ?)",
                  {L(toSystemID.value()), L(game().nGameTurn), L(raceID.value()), L(fromSystemID.value())});
-    return db().changes() > 0;
+    moved = db().changes() > 0;
 }
 
 }  // namespace vt::supply

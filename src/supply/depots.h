@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::supply {
@@ -31,8 +32,17 @@ DepotInformation GetDepotInformation(RaceId raceID, SystemId systemID);
 int32_t GetNumDepots(RaceId raceID, SystemId systemID);
 // The supply of the race's depots in each system that has any, as GetDepotInformation sums it.
 std::unordered_map<int32_t, double> depotSupplyBySystem(RaceId raceID);
-// Moves one depot of the race to the target system; its growth starts again this turn. False
-// when the source holds none.
-bool MoveDepot(const RaceAccess& access, RaceId raceID, SystemId fromSystemID, SystemId toSystemID);
+// Moves one depot of the race to the target system; its growth starts again this turn. `moved`
+// is false when the source holds none.
+struct MoveDepot {
+    static constexpr const char* command = "supply.moveDepot";
+    RaceAccess access{};
+    RaceId raceID{};
+    SystemId fromSystemID{}, toSystemID{};
+    bool moved = false;  // set by apply
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::supply

@@ -497,24 +497,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t, c](const RaceAccess& x) { command::sectorSystems(x, RaceId(t.A()), AdminCommandId(c)); };
          }}},
         {"command::unassignedSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedSystems(x, RaceId(t.A())); }; }}},
-        {"command::moveIntoSector", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             t.data().execute("UPDATE RaceSysSurvey SET SectorID = 0 WHERE RaceID = ?", {t.a});
-             return [&t, c](const RaceAccess& x) { command::moveIntoSector(x, RaceId(t.A()), AdminCommandId(c), {SystemId(static_cast<int32_t>(t.sys.id))}); };
-         }}},
-        {"command::moveOutOfSector", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             t.data().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ?", {c, t.a});
-             return [&t, c](const RaceAccess& x) { command::moveOutOfSector(x, RaceId(t.A()), AdminCommandId(c), {SystemId(static_cast<int32_t>(t.sys.id))}); };
-         }}},
-        {"command::setSystemSector", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [&t, c](const RaceAccess& x) { command::setSystemSector(x, RaceId(t.A()), SystemId(static_cast<int32_t>(t.sys.id)), AdminCommandId(c)); };
-         }}},
-        {"command::setSectorIsolated", {true, [](Rights& t) -> Act {
-             const int32_t c = t.command();
-             return [c](const RaceAccess& x) { command::setSectorIsolated(x, AdminCommandId(c), true); };
-         }}},
         // Damage.
         {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
         // Industry bought with the race's money: the race's own.
@@ -587,8 +569,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { mail::openMailbox(x, RaceId(t.A())); };
          }}},
-        // The race's mail: its list, a message it received, its filter, sending in its name,
-        // deleting its messages.
+        // The race's mail: its list and a message it received.
         {"messages::listMessages", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { mail::listMessages(x, RaceId(t.A()), mail::Box::Inbox, {}, 3); };
          }}},
@@ -598,23 +579,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  if (!mail::openMessage(x, RaceId(t.A()), m, mail::Box::Inbox))
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the message did not open");
              };
-         }}},
-        {"messages::saveFilter", {true, [](Rights& t) -> Act {
-             t.data().execute("DELETE FROM RaceMessages WHERE RaceID = ?", {t.a});
-             t.add("RaceMessages", {{"RaceID", t.a}, {"Turn", 0}});
-             return [&t](const RaceAccess& x) {
-                 mail::Filter f;
-                 f.currentTurnOnly = true;
-                 mail::saveFilter(x, RaceId(t.A()), f);
-             };
-         }}},
-        {"messages::deleteMessage", {true, [](Rights& t) -> Act {
-             const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { mail::deleteMessage(x, m, RaceId(t.A()), mail::Box::Inbox, 3); };
-         }}},
-        {"messages::deleteAllMessages", {true, [](Rights& t) -> Act {
-             t.message();
-             return [&t](const RaceAccess& x) { mail::deleteAllMessages(x, RaceId(t.A()), 3); };
          }}},
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
@@ -685,11 +649,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [](const RaceAccess& x) { charts::chartData(x, charts::Info::Production, false, 3); };
          }}},
         {"command::datagroupFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::datagroupFleets(x, RaceId(t.A())); }; }}},
-        {"command::setShipsDatagroup", {true, [](Rights& t) -> Act {
-             const int32_t dg = static_cast<int32_t>(t.add("Datagroups", {{"FleetID", t.fleet.id}, {"DatagroupName", "DG " + std::to_string(++t.made)}}));
-             t.data().execute("UPDATE Ship SET DatagroupID = 0 WHERE FleetID = ?", {t.fleet.id});
-             return [&t, dg](const RaceAccess& x) { command::setShipsDatagroup(x, {static_cast<int32_t>(t.fleet.ships[0])}, DatagroupId(dg)); };
-         }}},
 
         // Officers and ranks, read and changed.
         {"command::officersOfRank", {true, [](Rights& t) -> Act { const int32_t r = t.rank(); t.officer(r); return [r](const RaceAccess& x) { command::officersOfRank(x, RankId(r)); }; }}},
@@ -705,28 +664,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"command::unassignedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::unassignedShips(x, FleetId(t.F()), true); }; }}},
         {"command::datagroupShips", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupShips(x, DatagroupId(g), true); }; }}},
         {"command::datagroupCommander", {true, [](Rights& t) -> Act { const int32_t g = t.datagroup(); return [g](const RaceAccess& x) { command::datagroupCommander(x, DatagroupId(g)); }; }}},
-        {"command::deleteDatagroup", {true, [](Rights& t) -> Act {
-             const int32_t g = t.datagroup();
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteDatagroup(x, DatagroupId(g));
-             };
-         }}},
-        {"command::deleteAllDatagroups", {true, [](Rights& t) -> Act {
-             t.datagroup();
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::deleteAllDatagroups(x, FleetId(t.F()));
-             };
-         }}},
-        {"command::emptyDatagroups", {true, [](Rights& t) -> Act {
-             const int32_t g = t.datagroup();
-             t.data().execute("UPDATE Ship SET DatagroupID = ? WHERE FleetID = ?", {g, t.fleet.id});
-             return [&t](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::emptyDatagroups(x, FleetId(t.F()));
-             };
-         }}},
         {"command::availableCommanders", {true, [](Rights& t) -> Act { t.officer(t.rank()); return [&t](const RaceAccess& x) { command::availableCommanders(x, RaceId(t.A())); }; }}},
         {"command::loadOobSettings", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::loadOobSettings(x, RaceId(t.A())); }; }}},
         {"command::commandStructure", {true, [](Rights& t) -> Act { t.command(); return [&t](const RaceAccess& x) { command::commandStructure(x, RaceId(t.A()), true); }; }}},
@@ -763,29 +700,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // The race's notes on a turn of its history.
         {"messages::readTurnNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { history::readTurnNote(x, RaceId(t.A()), 3); }; }}},
-        // More of the officers and datagroups (questions answered Yes, typed names given).
-        {"command::saveDatagroupNames", {true, [](Rights& t) -> Act {
-             const int32_t g = t.datagroup();
-             return [&t, g](const RaceAccess& x) {
-                 const auto n = ++t.made;
-                 command::saveDatagroupNames(x, DatagroupId(g), "Long " + std::to_string(n), "S" + std::to_string(n));
-             };
-         }}},
-        {"command::relieveDatagroupCommander", {true, [](Rights& t) -> Act {
-             const int32_t g = t.datagroup();
-             t.data().execute("UPDATE Commander SET DatagroupID = ? WHERE CommanderID = ?", {g, t.officer(t.rank(), t.fleet.id)});
-             return [&t, g](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::relieveDatagroupCommander(x, DatagroupId(g));
-             };
-         }}},
-        {"command::selectDatagroupCommander", {true, [](Rights& t) -> Act {
-             const int32_t g = t.datagroup(), o = t.officer(t.rank());
-             return [&t, g, o](const RaceAccess& x) {
-                 t.d().answers.push_back(Answer::Yes);
-                 command::selectDatagroupCommander(x, FleetId(t.F()), DatagroupId(g), CommanderId(o), "DG", "First");
-             };
-         }}},
+        // The distances from a system of the race's.
         {"command::distanceNeighbours", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) {
                  command::DistanceNode from;
@@ -838,11 +753,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The race's known tech systems: listed and removed by the race's own player too.
         {"research::techSystemList", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { research::techSystemList(x, RaceId(t.A()), true, {}); };
-         }}},
-        // A depot moved on the race's own map.
-        {"supply::MoveDepot", {true, [](Rights& t) -> Act {
-             t.add("Depot", {{"RaceID", t.a}, {"SystemID", t.sys.id}, {"PlacementTurn", 1}});
-             return [&t](const RaceAccess& x) { supply::MoveDepot(x, RaceId(t.A()), SystemId(t.S()), SystemId(t.S())); };
          }}},
         // The unit window's lists and choices of the race.
         {"ships::shipEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ships::shipEntries(x, RaceId(t.a), false); }; }}},
@@ -1467,6 +1377,61 @@ std::map<std::string, Sample> commandSamples() {
         {"command.saveOobSettings", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(command::SaveOobSettings{{}, RaceId(t.A()), ++t.made % 9 + 1, true}, x); };
          }},
+        // The sector window's moves of the race's systems, and its isolated flag.
+        {"command.moveIntoSector", [](Rights& t) -> Try {
+             const AdminCommandId c(t.command());
+             t.data().execute("UPDATE RaceSysSurvey SET SectorID = 0 WHERE RaceID = ?", {t.a});
+             return [&t, c](const RaceAccess& x) { return runAs(command::MoveIntoSector{{}, RaceId(t.A()), c, {SystemId(t.S())}}, x); };
+         }},
+        {"command.moveOutOfSector", [](Rights& t) -> Try {
+             const AdminCommandId c(t.command());
+             t.data().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ?", {c, t.a});
+             return [&t, c](const RaceAccess& x) { return runAs(command::MoveOutOfSector{{}, RaceId(t.A()), c, {SystemId(t.S())}}, x); };
+         }},
+        {"command.setSystemSector", [](Rights& t) -> Try {
+             const AdminCommandId c(t.command());
+             return [&t, c](const RaceAccess& x) { return runAs(command::SetSystemSector{{}, RaceId(t.A()), SystemId(t.S()), c}, x); };
+         }},
+        {"command.setSectorIsolated", [](Rights& t) -> Try {
+             const AdminCommandId c(t.command());
+             return [c](const RaceAccess& x) { return runAs(command::SetSectorIsolated{{}, c, true}, x); };
+         }},
+        // The datagroup window's moves, names, deletions and commanders.
+        {"command.setShipsDatagroup", [](Rights& t) -> Try {
+             const DatagroupId g(t.datagroup());
+             const ShipId s(t.ship());
+             return [g, s](const RaceAccess& x) { return runAs(command::SetShipsDatagroup{{}, {s}, g}, x); };
+         }},
+        {"command.deleteDatagroup", [](Rights& t) -> Try {
+             const DatagroupId g(t.datagroup());
+             return [g](const RaceAccess& x) { return runAs(command::DeleteDatagroup{{}, g}, x); };
+         }},
+        {"command.deleteAllDatagroups", [](Rights& t) -> Try {
+             t.datagroup();
+             return [&t](const RaceAccess& x) { return runAs(command::DeleteAllDatagroups{{}, FleetId(t.F())}, x); };
+         }},
+        {"command.emptyDatagroups", [](Rights& t) -> Try {
+             const int32_t g = t.datagroup();
+             t.data().execute("UPDATE Ship SET DatagroupID = ? WHERE FleetID = ?", {g, t.fleet.id});
+             return [&t](const RaceAccess& x) { return runAs(command::EmptyDatagroups{{}, FleetId(t.F())}, x); };
+         }},
+        {"command.saveDatagroupNames", [](Rights& t) -> Try {
+             const DatagroupId g(t.datagroup());
+             return [&t, g](const RaceAccess& x) {
+                 const auto n = ++t.made;
+                 return runAs(command::SaveDatagroupNames{{}, g, "Long " + std::to_string(n), "S" + std::to_string(n)}, x);
+             };
+         }},
+        {"command.relieveDatagroupCommander", [](Rights& t) -> Try {
+             const int32_t g = t.datagroup();
+             t.data().execute("UPDATE Commander SET DatagroupID = ? WHERE CommanderID = ?", {g, t.officer(t.rank(), t.fleet.id)});
+             return [g](const RaceAccess& x) { return runAs(command::RelieveDatagroupCommander{{}, DatagroupId(g)}, x); };
+         }},
+        {"command.selectDatagroupCommander", [](Rights& t) -> Try {
+             const DatagroupId g(t.datagroup());
+             const CommanderId o(t.officer(t.rank()));
+             return [&t, g, o](const RaceAccess& x) { return runAs(command::SelectDatagroupCommander{{}, FleetId(t.F()), g, o, "DG", "First"}, x); };
+         }},
 
         // Damage
         {"damage.setNoRep", [](Rights& t) -> Try {
@@ -1819,6 +1784,24 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("DELETE FROM ReportTurn WHERE RaceID = ?", {t.a});
              t.add("ReportTurn", {{"GameID", t.g}, {"RaceID", t.a}, {"GameTurn", 3}, {"RaceName", "Alpha"}, {"Notes", "None"}, {"TechAdvance", ""}});
              return [&t](const RaceAccess& x) { return runAs(history::SaveTurnNote{{}, RaceId(t.A()), 3, "", "Noted " + std::to_string(++t.made)}, x); };
+         }},
+        // The race's mail filter and deleting its messages.
+        {"messages.saveFilter", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceMessages WHERE RaceID = ?", {t.a});
+             t.add("RaceMessages", {{"RaceID", t.a}, {"Turn", 0}});
+             return [&t](const RaceAccess& x) {
+                 mail::Filter f;
+                 f.read = ++t.made % 2 == 0;
+                 return runAs(mail::SaveFilter{{}, RaceId(t.A()), f}, x);
+             };
+         }},
+        {"messages.deleteMessage", [](Rights& t) -> Try {
+             const MessageId m(t.message());
+             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, RaceId(t.A()), mail::Box::Inbox, 3}, x); };
+         }},
+        {"messages.deleteAllMessages", [](Rights& t) -> Try {
+             t.message();
+             return [&t](const RaceAccess& x) { return runAs(mail::DeleteAllMessages{{}, RaceId(t.A()), 3}, x); };
          }},
 
         // Ordnance
@@ -2196,6 +2179,14 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 10 WHERE ShipClassID = ?", {c});
              const int32_t s = static_cast<int32_t>(t.data().scalar("SELECT ShipID FROM Ship WHERE ShipClassID = ?", {c}).toLongOr(0));
              return [s](const RaceAccess& x) { return runAs(ships::SellToCFN{{}, ShipId(s), false}, x); };
+         }},
+
+        // Supply
+        // A depot of the race's moved on its map from a system of its own.
+        {"supply.moveDepot", [](Rights& t) -> Try {
+             const SystemId from(static_cast<int32_t>(build::system(t.data(), t.g).insert().id));
+             t.add("Depot", {{"RaceID", t.a}, {"SystemID", from}, {"PlacementTurn", 1}});
+             return [&t, from](const RaceAccess& x) { return runAs(supply::MoveDepot{{}, RaceId(t.A()), from, SystemId(t.S())}, x); };
          }},
 
         // Tactical

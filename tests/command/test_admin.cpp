@@ -2,8 +2,6 @@
 // (moves, isolated flag, colour).
 #include "command/admin.h"
 
-#include <functional>
-
 #include "core/access.h"
 #include "core/command.h"
 #include "core/passwords.h"
@@ -29,6 +27,11 @@ protected:
     }
     template <class C>
     std::string refusalOf(C& c) { return refusalOf(c, own()); }
+    // The same for a command made on the spot.
+    template <class C>
+    std::string tried(C c, const RaceAccess& access) { return refusalOf(c, access); }
+    template <class C>
+    std::string tried(C c) { return refusalOf(c, own()); }
     std::string save(int32_t id, const AdminCommandEdit& e) {
         SaveAdminCommand cmd{{}, RaceId(race()), AdminCommandId(id), e};
         return refusalOf(cmd);
@@ -129,17 +132,30 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     command("Not a sector");
     EXPECT_EQ(sectorsOf(own(), RaceId(race())), (std::vector<Entry>{{"Core", core}, {"Rim", rim}}));
 
-    moveIntoSector(own(), RaceId(race()), AdminCommandId(core), {SystemId(static_cast<int32_t>(a.id)), SystemId(static_cast<int32_t>(b.id)), SystemId(static_cast<int32_t>(c.id))});
-    EXPECT_EQ(sectorSystems(own(), RaceId(race()), AdminCommandId(core)).size(), 3u);
-    EXPECT_TRUE(unassignedSystems(own(), RaceId(race())).empty());
-    moveOutOfSector(own(), RaceId(race()), AdminCommandId(core), {SystemId(static_cast<int32_t>(b.id))});
-    EXPECT_EQ(unassignedSystems(own(), RaceId(race())), (std::vector<Entry>{{"Betel", static_cast<int32_t>(b.id)}}));
-    moveIntoSector(own(), RaceId(race()), AdminCommandId(rim), {SystemId(static_cast<int32_t>(a.id))});  // no longer unassigned: passed over
-    EXPECT_EQ(sectorSystems(own(), RaceId(race()), AdminCommandId(rim)).size(), 0u);
-    setSystemSector(own(), RaceId(race()), SystemId(static_cast<int32_t>(a.id)), AdminCommandId(rim));  // a double click moves it all the same
-    EXPECT_EQ(sectorSystems(own(), RaceId(race()), AdminCommandId(rim)).size(), 1u);
+    const SystemId sa(static_cast<int32_t>(a.id)), sb(static_cast<int32_t>(b.id)), sc(static_cast<int32_t>(c.id));
+    const RaceId own_(race());
+    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(core), {sa, sb, sc}}), "");
+    EXPECT_EQ(sectorSystems(own(), own_, AdminCommandId(core)).size(), 3u);
+    EXPECT_TRUE(unassignedSystems(own(), own_).empty());
+    EXPECT_EQ(tried(MoveOutOfSector{{}, own_, AdminCommandId(core), {sb}}), "");
+    EXPECT_EQ(unassignedSystems(own(), own_), (std::vector<Entry>{{"Betel", static_cast<int32_t>(b.id)}}));
+    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(rim), {sa}}), "");  // no longer unassigned: passed over
+    EXPECT_EQ(sectorSystems(own(), own_, AdminCommandId(rim)).size(), 0u);
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sa, AdminCommandId(rim)}), "");  // a double click moves it all the same
+    EXPECT_EQ(sectorSystems(own(), own_, AdminCommandId(rim)).size(), 1u);
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sa, AdminCommandId()}), "");  // and out of every sector
+    EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
-    setSectorIsolated(own(), AdminCommandId(core), true);
+    // Nothing chosen, or a sector that is not a command of the race's, moves nothing.
+    const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", r + 100}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
+    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(), {sb}}), "Please choose a sector");
+    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(core), {}}), "Please select the systems to move");
+    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(), AdminCommandId(core), {sb}}), "Please choose a Race");
+    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(notOurs), {sb}}), kSectorRefused);
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), kSectorRefused);
+    EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
+
+    EXPECT_EQ(tried(SetSectorIsolated{{}, AdminCommandId(core), true}), "");
     EXPECT_TRUE(sectorView(own(), AdminCommandId(core))->isolated);
     EXPECT_EQ(sectorView(own(), AdminCommandId(core))->red, 300);
 }
@@ -181,12 +197,6 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     logon().nDefaultRaceID = RaceId(other);
     const RaceAccess theirs = currentAccess();
     const int32_t system = static_cast<int32_t>(sol.id);
-    auto refused = [&](const char* what, const std::function<void()>& act) {
-        const auto before = dlg.shown.size();
-        act();
-        EXPECT_GT(dlg.shown.size(), before) << what;
-        EXPECT_TRUE(dlg.lastShown().text.find("not authorised") != std::string::npos) << what << dlg.lastShown().text;
-    };
     NewAdminCommand add{{}, RaceId(race()), SystemId(system)};
     EXPECT_EQ(refusalOf(add, theirs), kAdminRefused);
     SaveAdminCommand saveIt{{}, RaceId(race()), AdminCommandId(hq), AdminCommandEdit{"Taken"}};
@@ -196,13 +206,13 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     EXPECT_EQ(refusalOf(asTheirs, theirs), kAdminRefused);
     DeleteAdminCommand del{{}, AdminCommandId(hq)};
     EXPECT_EQ(refusalOf(del, theirs), kAdminRefused);
-    refused("move in", [&] { moveIntoSector(theirs, RaceId(race()), AdminCommandId(hq), {SystemId(system)}); });
-    refused("double click", [&] { setSystemSector(theirs, RaceId(race()), SystemId(system), AdminCommandId(hq)); });
-    refused("isolated", [&] { setSectorIsolated(theirs, AdminCommandId(hq), true); });
+    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(race()), AdminCommandId(hq), {SystemId(system)}}, theirs), kSectorRefused);
+    EXPECT_EQ(tried(SetSystemSector{{}, RaceId(race()), SystemId(system), AdminCommandId(hq)}, theirs), kSectorRefused);
+    EXPECT_EQ(tried(SetSectorIsolated{{}, AdminCommandId(hq), true}, theirs), kSectorRefused);
     SaveSectorColour colour{{}, AdminCommandId(hq), 1, 2, 3};
     EXPECT_EQ(refusalOf(colour, theirs), kSectorRefused);
     // Their own race's id does not open another race's sector either.
-    refused("foreign sector", [&] { moveIntoSector(theirs, RaceId(static_cast<int32_t>(other)), AdminCommandId(hq), {SystemId(system)}); });
+    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(static_cast<int32_t>(other)), AdminCommandId(hq), {SystemId(system)}}, theirs), kSectorRefused);
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 1);
     EXPECT_EQ(text("SELECT ACDescription FROM AdminCommand WHERE AdminCommandID = ?", {hq}), "Fleet HQ");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID <> 0"), 0);
@@ -214,11 +224,11 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     // The Space Master acts for every race.
     logon().bSM = true;
     const RaceAccess referee = currentAccess();
-    moveIntoSector(referee, RaceId(race()), AdminCommandId(hq), {SystemId(system)});
+    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(race()), AdminCommandId(hq), {SystemId(system)}}, referee), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
     // Space Master mode off ends that access: the next move is refused.
     SpacemasterOff();
-    refused("after SM off", [&] { moveOutOfSector(referee, RaceId(race()), AdminCommandId(hq), {SystemId(system)}); });
+    EXPECT_EQ(tried(MoveOutOfSector{{}, RaceId(race()), AdminCommandId(hq), {SystemId(system)}}, referee), kSectorRefused);
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
 }
 

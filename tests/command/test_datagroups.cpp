@@ -4,6 +4,7 @@
 #include "command/datagroups.h"
 #include "core/command.h"
 #include "support.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -27,6 +28,21 @@ protected:
     int32_t newDatagroup(FleetId fleetID, const std::string& name = {}) {
         NewDatagroup add{currentAccess(), fleetID, name};
         return run(add).done ? add.added.value() : 0;
+    }
+    // Runs the command for the race; its refusal, "" when stored.
+    template <class C>
+    std::string tried(C c, const RaceAccess& access) {
+        c.access = access;
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused()) << C::command << " failed";
+        return r.refusal;
+    }
+    template <class C>
+    std::string tried(C c) { return tried(c, currentAccess()); }
+    void moveShips(std::vector<long long> ships, int32_t dg) {
+        SetShipsDatagroup move{{}, {}, DatagroupId(dg)};
+        for (long long s : ships) move.shipIDs.push_back(ShipId(static_cast<int32_t>(s)));
+        EXPECT_EQ(tried(move), "");
     }
     std::optional<int32_t> autoAssign(FleetId fleetID) {
         AutoAssignDatagroups assign{currentAccess(), fleetID};
@@ -53,9 +69,9 @@ TEST_F(DatagroupTest, NewDatagroupsAreNumberedOnFromTheFleetsCount) {
     const int32_t fifth = newDatagroup(FleetId(f()), "");  // an empty name takes the numbered one
     EXPECT_EQ(groups(), (std::vector<std::string>{"Datagroup 01/DG 01", "Alpha/DG 04", "Datagroup 05/DG 05"}));
 
-    EXPECT_TRUE(deleteDatagroup(currentAccess(), DatagroupId(fifth)));
+    EXPECT_EQ(tried(DeleteDatagroup{{}, DatagroupId(fifth)}), "");
     EXPECT_EQ(fleetDatagroupCount(FleetId(f())), 5);  // single deletions never lower the count
-    EXPECT_TRUE(deleteAllDatagroups(currentAccess(), FleetId(f())));
+    EXPECT_EQ(tried(DeleteAllDatagroups{{}, FleetId(f())}), "");
     EXPECT_TRUE(fleetDatagroups(currentAccess(), FleetId(f())).empty());
     ASSERT_GT(newDatagroup(FleetId(f())), 0);
     EXPECT_EQ(groups(), std::vector<std::string>{"Datagroup 01/DG 01"});
@@ -67,13 +83,13 @@ TEST_F(DatagroupTest, NewDatagroupsAreNumberedOnFromTheFleetsCount) {
 TEST_F(DatagroupTest, DeletingADatagroupRelievesEveryCommanderAndFreesItsShips) {
     const int32_t dg = newDatagroup(FleetId(f()));
     const long long a = ship(plain, "A"), b = ship(plain, "B");
-    setShipsDatagroup(currentAccess(), {static_cast<int32_t>(a), static_cast<int32_t>(b)}, DatagroupId(dg));
+    moveShips({a, b}, dg);
     EXPECT_EQ(datagroupShips(currentAccess(), DatagroupId(dg), false).size(), 2u);
     EXPECT_TRUE(unassignedShips(currentAccess(), FleetId(f()), false).empty());
     const long long captain = rank("Captain", 1);
     const long long one = officer("One", captain, 1, {{"FleetID", fleet}, {"DatagroupID", dg}});
     const long long two = officer("Two", captain, 2, {{"FleetID", fleet}, {"DatagroupID", dg}});
-    EXPECT_TRUE(deleteDatagroup(currentAccess(), DatagroupId(dg)));
+    EXPECT_EQ(tried(DeleteDatagroup{{}, DatagroupId(dg)}), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE FleetID <> 0 OR DatagroupID <> 0"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE DatagroupID <> 0"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {fleet}), 2);
@@ -97,7 +113,7 @@ TEST_F(DatagroupTest, TheDatalinkTestCountsWorkingSystemsOnly) {
     EXPECT_TRUE(CheckDGForSpace(DatagroupId(dg)).allDatalink);
     const long long good = ship(linked, "Good"), bare = ship(plain, "Bare");
     EXPECT_TRUE(CheckForIndividualDatalink(ShipId(static_cast<int32_t>(good))).datalink);
-    setShipsDatagroup(currentAccess(), {static_cast<int32_t>(good), static_cast<int32_t>(bare)}, DatagroupId(dg));
+    moveShips({good, bare}, dg);
     const GroupSpace g = CheckDGForSpace(DatagroupId(dg));
     EXPECT_EQ(g.ships, 2);
     EXPECT_FALSE(g.allDatalink);
@@ -158,13 +174,48 @@ TEST_F(DatagroupTest, ChoosingACommanderRelievesTheOldOneAndNotesTheAssignment) 
     auto available = availableCommanders(currentAccess(), RaceId(static_cast<int32_t>(r)));
     ASSERT_EQ(available.size(), 1u);
     EXPECT_EQ(available[0].text, "Second Captain Fresh (Average)");
-    EXPECT_TRUE(selectDatagroupCommander(currentAccess(), FleetId(f()), DatagroupId(dg), CommanderId(static_cast<int32_t>(fresh)), "Datagroup 01", "Home Fleet"));
+    EXPECT_EQ(tried(SelectDatagroupCommander{{}, FleetId(f()), DatagroupId(dg), CommanderId(static_cast<int32_t>(fresh)), "Datagroup 01", "Home Fleet"}), "");
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {fresh}), "\r\nAssigned to Datagroup 01 (Home Fleet) on Turn 10");
     ASSERT_TRUE(datagroupCommander(currentAccess(), DatagroupId(dg)));
     EXPECT_EQ(datagroupCommander(currentAccess(), DatagroupId(dg))->text, "Second Captain Fresh (Average)");
-    EXPECT_TRUE(relieveDatagroupCommander(currentAccess(), DatagroupId(dg)));
+    EXPECT_EQ(tried(RelieveDatagroupCommander{{}, DatagroupId(dg)}), "");
     EXPECT_FALSE(datagroupCommander(currentAccess(), DatagroupId(dg)));
+}
+
+TEST_F(DatagroupTest, NamesCutTheShortOneAndEmptyingKeepsTheDatagroups) {
+    const int32_t dg = newDatagroup(FleetId(f()));
+    EXPECT_EQ(tried(SaveDatagroupNames{{}, DatagroupId(dg), "Vanguard", "VANGUARD-GROUP-ONE"}), "");
+    EXPECT_EQ(groups(), std::vector<std::string>{"Vanguard/VANGUARD-GRO"});
+    moveShips({ship(plain, "A")}, dg);
+    EXPECT_EQ(tried(EmptyDatagroups{{}, FleetId(f())}), "");
+    EXPECT_TRUE(datagroupShips(currentAccess(), DatagroupId(dg), false).empty());
+    EXPECT_EQ(groups().size(), 1u);
+    // A datagroup deleted meanwhile (in another window) is named, relieved and deleted no more.
+    EXPECT_EQ(tried(DeleteDatagroup{{}, DatagroupId(dg)}), "");
+    for (const std::string& refusal : {tried(SaveDatagroupNames{{}, DatagroupId(dg), "Gone", "G"}), tried(DeleteDatagroup{{}, DatagroupId(dg)}),
+                                       tried(RelieveDatagroupCommander{{}, DatagroupId(dg)})})
+        EXPECT_EQ(refusal, kChooseDatagroup);
+    EXPECT_EQ(tried(EmptyDatagroups{{}, FleetId(0)}), kFleetNotFound);
+}
+
+// The right is the datagroup's race's: a ship or officer of another race never joins it.
+TEST_F(DatagroupTest, ShipsAndOfficersOfAnotherRaceStayOutOfTheRacesDatagroups) {
+    const int32_t dg = newDatagroup(FleetId(f()));
+    const long long other = build::race(db(), g).title("Other").hashedPassword("pw-b").insert();
+    const long long strayFleet = build::fleet(db(), other).name("Strays").insert().id;
+    const long long theirs = insertRow(db(), "Ship", {{"RaceID", other}, {"FleetID", strayFleet}, {"ShipClassID", plain}, {"ShipName", "Stray"}, {"CrewGradeID", 4}});
+    const long long ours = ship(plain, "Ours");
+    const long long turncoat = insertRow(db(), "Commander", {{"RaceID", other}, {"Name", "Turncoat"}, {"RankID", rank("Captain", 1, other)}, {"Seniority", 1}, {"GradeID", 4}});
+    const SetShipsDatagroup move{{}, {ShipId(static_cast<int32_t>(ours)), ShipId(static_cast<int32_t>(theirs))}, DatagroupId(dg)};
+    const SelectDatagroupCommander select{{}, FleetId(f()), DatagroupId(dg), CommanderId(static_cast<int32_t>(turncoat)), "Datagroup 01", "Home Fleet"};
+    EXPECT_EQ(tried(move, playerOf(r)), kRaceNotCovered);
+    EXPECT_EQ(tried(select, playerOf(r)), kRaceNotCovered);
+    // The referee may act for both races, and is told why instead.
+    EXPECT_EQ(tried(move, spaceMaster()), "Only the datagroup's own race's ships can join it");
+    EXPECT_EQ(tried(select, spaceMaster()), "Only an officer of the datagroup's own race can command it");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE DatagroupID <> 0"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE DatagroupID <> 0 OR FleetID <> 0"), 0);
 }
 
 }  // namespace

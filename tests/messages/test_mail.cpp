@@ -23,6 +23,22 @@ protected:
         if (refusal) *refusal = r.refusal;
         return c.sent;
     }
+    // Runs a command of the mailbox as the window does: done, or the refusal it gave.
+    template <class C>
+    std::string tried(C& c, const RaceAccess& x) {
+        c.access = x;
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused()) << C::command << " failed";
+        return r.refusal;
+    }
+    void deleteOne(long long race, MessageId id, Box box) {
+        mail::DeleteMessage c{{}, id, RaceId(static_cast<int32_t>(race)), box, 10};
+        EXPECT_EQ(tried(c, own(race)), "");
+    }
+    void saveFilter(long long race, const Filter& f) {
+        mail::SaveFilter c{{}, RaceId(static_cast<int32_t>(race)), f};
+        EXPECT_EQ(tried(c, own(race)), "");
+    }
     RaceAccess own(long long race) { return raceAccessByPassword(RaceId(race), race == a ? "pw-a" : race == b ? "pw-b" : "pw-c"); }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
         return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, game().nGameTurn);
@@ -140,13 +156,19 @@ TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlon
     EXPECT_EQ(mail::openMessage(own(c), RaceId(static_cast<int32_t>(c)), id, Box::Inbox), std::nullopt);
     EXPECT_EQ(mail::openMessage(own(b), RaceId(static_cast<int32_t>(b)), id, Box::Outbox), std::nullopt);
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(id)}), 0);
-    mail::deleteMessage(own(a), id, RaceId(static_cast<int32_t>(a)), Box::Outbox, 10);
+    deleteOne(a, id, Box::Outbox);
     EXPECT_TRUE(mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).empty());
     auto got = inbox(b);
     ASSERT_EQ(got.size(), 1u);  // unread, not deleted
     EXPECT_FALSE(got[0].Read);
 
-    mail::deleteMessage(own(b), id, RaceId(static_cast<int32_t>(b)), Box::Inbox, 10);
+    // Not by another race's player naming the recipient, nor as its own mailbox.
+    mail::DeleteMessage theirs{{}, id, RaceId(static_cast<int32_t>(b)), Box::Inbox, 10};
+    EXPECT_EQ(tried(theirs, own(c)), kRaceNotCovered);
+    mail::DeleteMessage notTheirs{{}, id, RaceId(static_cast<int32_t>(c)), Box::Inbox, 10};
+    EXPECT_EQ(tried(notTheirs, own(c)), "");
+    EXPECT_EQ(inbox(b).size(), 1u);
+    deleteOne(b, id, Box::Inbox);
     EXPECT_TRUE(inbox(b).empty());
     Filter deleted;
     deleted.deleted = true;
@@ -160,7 +182,9 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
     }
-    EXPECT_EQ(mail::deleteAllMessages(own(a), RaceId(static_cast<int32_t>(a)), 10), 1);
+    mail::DeleteAllMessages all{{}, RaceId(static_cast<int32_t>(a)), 10};
+    EXPECT_EQ(tried(all, own(a)), "");
+    EXPECT_EQ(all.deleted, 1);
     db().execute("update Message set \"Delete\" = 1 where RaceID in (?, ?)", {Variant(b), Variant(stranger)});
     EXPECT_EQ(mail::DeleteMessages(), 2);  // a's and b's delivered ones
     EXPECT_EQ(count("select count(*) from Message where MessageText = 'now' and RaceID in (?, ?)", {Variant(a), Variant(b)}), 0);
@@ -184,7 +208,7 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
     f.currentTurnOnly = false;
     f.kinds[msgtype::SurveyComplete - 1] = false;
     EXPECT_EQ(inbox(a, f).size(), 3u);
-    mail::saveFilter(own(a), RaceId(static_cast<int32_t>(a)), f);
+    saveFilter(a, f);
     auto back = mail::readFilter(own(a), RaceId(static_cast<int32_t>(a)), true);
     EXPECT_FALSE(back->currentTurnOnly);
     EXPECT_FALSE(back->kinds[msgtype::SurveyComplete - 1]);
@@ -192,7 +216,7 @@ TEST_F(MailTest, FiltersByKindTurnAndTheStoredRow) {
 
     db().execute("delete from RaceMessages where RaceID = ?", {Variant(a)});
     EXPECT_FALSE(mail::readFilter(own(a), RaceId(static_cast<int32_t>(a)), true));
-    mail::saveFilter(own(a), RaceId(static_cast<int32_t>(a)), f);  // adds no row
+    saveFilter(a, f);  // adds no row
     EXPECT_EQ(count("select count(*) from RaceMessages where RaceID = ?", {Variant(a)}), 0);
 }
 

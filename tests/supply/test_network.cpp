@@ -189,10 +189,17 @@ TEST_F(Network, DepotAllowanceAndGrowth) {
     // Depots feed the network; a moved one starts again from nothing.
     GenerateSystemSupplyStatus(RaceId(race));
     EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(away)), 1334);
-    EXPECT_TRUE(MoveDepot(test::spaceMaster(), RaceId(race), SystemId(away), SystemId(home)));
+    auto move = [&](SystemId from, SystemId to) {
+        MoveDepot m{test::spaceMaster(), RaceId(race), from, to};
+        const CommandResult r = run(m);
+        return r.done ? (m.moved ? "moved" : "none there") : r.refusal;
+    };
+    EXPECT_EQ(move(SystemId(away), SystemId(home)), "moved");
     EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(away)), 1);
     EXPECT_DOUBLE_EQ(GetDepotInformation(RaceId(race), SystemId(home)).supply, 0);
-    EXPECT_FALSE(MoveDepot(test::spaceMaster(), RaceId(race), SystemId(system()), SystemId(home)));
+    EXPECT_EQ(move(SystemId(system()), SystemId(home)), "none there");
+    EXPECT_EQ(move(SystemId(away), SystemId()), "Please choose the system to place the depot in");
+    EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(away)), 1);
     EXPECT_EQ(GetDepotInformation(RaceId(race), SystemId()).count, 3);
 }
 

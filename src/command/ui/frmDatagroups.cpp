@@ -42,7 +42,9 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     connect(ui_->cboGroups, &QComboBox::activated, this, [this] { datagroupChosen(); });
     connect(ui_->cmdName, &QPushButton::clicked, this, [this] {
         const int32_t dg = current_;
-        if (!command::saveDatagroupNames(access_, DatagroupId(dg), s(ui_->cboGroups->currentText()), s(ui_->txtShort->text()))) return;
+        if (dg <= 0) return;
+        command::SaveDatagroupNames save{access_, DatagroupId(dg), s(ui_->cboGroups->currentText()), s(ui_->txtShort->text())};
+        if (!runShown(save)) return;
         PopulateDatagroupList();
         const int i = indexOfId(ui_->cboGroups, dg);
         if (i >= 0) {
@@ -64,7 +66,9 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         ui_->cboGroups->setFocus();
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
-        if (!command::deleteDatagroup(access_, DatagroupId(datagroup()))) return;
+        if (!datagroup()) return;
+        command::DeleteDatagroup del{access_, DatagroupId(datagroup())};
+        if (!runShown(del)) return;
         ui_->txtCommander->setText(command::kNoCommanderAssigned);
         ui_->lstGroup->clear();
         PopulateDatagroupList();
@@ -75,7 +79,9 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
-        if (!datagroup() || !command::deleteAllDatagroups(access_, FleetId(fleet_))) return;
+        if (!datagroup() || !fleet_) return;
+        command::DeleteAllDatagroups del{access_, FleetId(fleet_)};
+        if (!runShown(del)) return;
         ui_->txtCommander->clear();
         ui_->txtShort->clear();
         ui_->lstGroup->clear();
@@ -83,7 +89,9 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
     });
     connect(ui_->cmdEmpty, &QPushButton::clicked, this, [this] {
-        if (!datagroup() || !command::emptyDatagroups(access_, FleetId(fleet_))) return;
+        if (!datagroup() || !fleet_) return;
+        command::EmptyDatagroups empty{access_, FleetId(fleet_)};
+        if (!runShown(empty)) return;
         ui_->lstGroup->clear();
         PopulateFleetShipList();
     });
@@ -106,12 +114,12 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             ui_->cmdNew->setFocus();
             return;
         }
-        command::setShipsDatagroup(access_, ships, DatagroupId(datagroup()));
+        moveShips(ships, DatagroupId(datagroup()));
         PopulateFleetShipList();
         PopulateDGShipList();
     };
     auto moveOut = [this](const std::vector<int32_t>& ships) {
-        command::setShipsDatagroup(access_, ships, DatagroupId(0));
+        moveShips(ships, DatagroupId());
         PopulateFleetShipList();
         PopulateDGShipList();
     };
@@ -139,15 +147,16 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             ui_->stkLists->setCurrentWidget(ui_->fmCommander);
             return;
         }
-        command::selectDatagroupCommander(access_, FleetId(fleet_), DatagroupId(datagroup()), CommanderId(currentId(ui_->lstCommanders)), s(ui_->cboGroups->currentText()),
-                                          s(ui_->cboFleets->currentText()));
+        command::SelectDatagroupCommander select{access_, FleetId(fleet_), DatagroupId(datagroup()), CommanderId(currentId(ui_->lstCommanders)),
+                                                 s(ui_->cboGroups->currentText()), s(ui_->cboFleets->currentText())};
+        if (fleet_) runShown(select);
         toShipLists();
         datagroupChosen();
     });
     connect(ui_->cmdDismiss, &QPushButton::clicked, this, [this] {
         if (!datagroup()) return;
-        command::relieveDatagroupCommander(access_, DatagroupId(datagroup()));
-        ui_->txtCommander->setText(command::kNoCommanderAssigned);
+        command::RelieveDatagroupCommander relieve{access_, DatagroupId(datagroup())};
+        if (runShown(relieve)) ui_->txtCommander->setText(command::kNoCommanderAssigned);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {[this] {
@@ -178,6 +187,14 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
 }
 
 frmDatagroups::~frmDatagroups() = default;
+
+// Ships into the datagroup or out of theirs; nothing selected moves nothing.
+void frmDatagroups::moveShips(const std::vector<int32_t>& ships, DatagroupId datagroupID) {
+    if (ships.empty()) return;
+    command::SetShipsDatagroup move{access_, {}, datagroupID};
+    for (int32_t ship : ships) move.shipIDs.push_back(ShipId(ship));
+    runShown(move);
+}
 
 int32_t frmDatagroups::datagroup() const {
     const int i = ui_->cboGroups->currentIndex();

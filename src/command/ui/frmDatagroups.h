@@ -2,6 +2,7 @@
 // "Organise Datagroups": one fleet's datagroups, their ships, names and commanders.
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "core/services.h"
 #include "core/access.h"
@@ -31,6 +32,7 @@ private:
     void selectLastDatagroup();
     void toShipLists();
     int32_t datagroup() const;
+    void moveShips(const std::vector<int32_t>& ships, DatagroupId datagroupID);
 
     std::unique_ptr<Ui::frmDatagroups> ui_;
     int32_t race_ = 0, fleet_ = 0;

@@ -41,27 +41,30 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         return a;
     });
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
+    // With no race, sector or system chosen the arrows and double clicks do nothing.
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        command::moveIntoSector(access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstUnassign));
+        command::MoveIntoSector move{access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstUnassign)};
+        if (move.raceID.real() && move.sectorID.real() && !move.systemIDs.empty()) runShown(move);
         refill();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        command::moveOutOfSector(access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstSector));
+        command::MoveOutOfSector move{access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstSector)};
+        if (move.raceID.real() && move.sectorID.real() && !move.systemIDs.empty()) runShown(move);
         refill();
     });
-    connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    auto setSector = [this](QListWidgetItem* item, AdminCommandId sector) {
         if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), chosenSector(ui_->cboSector));
+        command::SetSystemSector set{access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), sector};
+        if (set.systemID.real()) runShown(set);
         refill();
-    });
-    connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (!race_ || !chosenId(ui_->cboSector)) return;
-        command::setSystemSector(access(), RaceId(race_), SystemId(item->data(Qt::UserRole).toInt()), AdminCommandId());
-        refill();
-    });
+    };
+    connect(ui_->lstUnassign, &QListWidget::itemDoubleClicked, this,
+            [this, setSector](QListWidgetItem* item) { setSector(item, chosenSector(ui_->cboSector)); });
+    connect(ui_->lstSector, &QListWidget::itemDoubleClicked, this, [setSector](QListWidgetItem* item) { setSector(item, AdminCommandId()); });
     connect(ui_->chkIsolated, &QCheckBox::toggled, this, [this](bool on) {
         if (showing_ || !race_) return;
-        command::setSectorIsolated(access(), chosenSector(ui_->cboSector), on);
+        command::SetSectorIsolated set{access(), chosenSector(ui_->cboSector), on};
+        if (set.sectorID.real()) runShown(set);
     });
     numberBox(ui_->txtRed, command::kColourFields[0], ui_->cmdSave);
     numberBox(ui_->txtGreen, command::kColourFields[1], ui_->cmdSave);

@@ -134,10 +134,10 @@ void frmAltMap::mnuPlace_Click() {
         dialogs().message("Supply Depots can only be placed in a system with a supply status of at least 1000");
         return;
     }
-    bool moved = false;
-    runAction("MoveDepot", [&] { moved = supply::MoveDepot(access_, logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID); });
+    supply::MoveDepot move{access_, logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID};
+    runShown(move);
     h.nDepotMoveSystemID = SystemId();
-    if (moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
+    if (move.moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
 }
 
 void frmAltMap::mnuNewSector_Click() {

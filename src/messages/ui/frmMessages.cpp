@@ -146,7 +146,8 @@ void frmMessages::raceChosen(RaceId race) {
 
 void frmMessages::filterClicked() {
     if (filling_ || !granted_) return;
-    runAction("SaveSettings", [&] { mail::saveFilter(access_, granted_, filter()); });
+    mail::SaveFilter save{access_, granted_, filter()};
+    runShown(save);
     DisplayMessages();
 }
 
@@ -240,16 +241,16 @@ void frmMessages::deleteOne() {
     if (!granted_) return;
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (id) {
-        const mail::Box where = box();
-        runAction("cmdDelete_Click",
-                  [&] { mail::deleteMessage(access_, MessageId(static_cast<int32_t>(*id)), granted_, where, game().nGameTurn); });
+        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), granted_, box(), game().nGameTurn};
+        runShown(del);
     }
     DisplayMessages();
 }
 
 void frmMessages::deleteAll() {
     if (!granted_) return;
-    runAction("Command1_Click", [&] { mail::deleteAllMessages(access_, granted_, game().nGameTurn); });
+    mail::DeleteAllMessages del{access_, granted_, game().nGameTurn};
+    runShown(del);
     DisplayMessages();
 }
 
