@@ -358,7 +358,8 @@ CommandRefusal SetSystemKnowledge::check() const {
                 return "Choose one of the race's sectors, or No Sector";
             break;
         default:
-            if (value != 0 && !rows::find<row::Race>(db, RaceId(value))) return "Choose a race of the game, or none";
+            if (value != 0 && !rows::first<row::Race>(db, "WHERE RaceID = ? AND GameID = ?", {value, Variant(game().nGameID)}))
+                return "Choose a race of the game, or none";
             break;
     }
     return std::nullopt;

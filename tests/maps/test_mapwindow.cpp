@@ -546,6 +546,9 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
     const SystemId alpha(10);
     const AdminCommandId theirs(static_cast<int32_t>(
         db().scalar("select AdminCommandID from AdminCommand where RaceID = ?", {Variant(kAlien)}).toLong()));
+    const long long elsewhere = insert("Game", {{"GameName", "Elsewhere"}});
+    insert("Race", {{"RaceID", 7}, {"GameID", elsewhere}, {"RaceTitle", "Far"}, {"RaceName", "Fars"}, {"FlagPic", ""},
+                    {"HullPic", ""}, {"RacePic", ""}, {"SystemID", 0}, {"TechLevel", 1}});
     SurveyPoints tooRough, tooMany;
     tooRough.values[0] = 201;
     tooMany.values[4] = 51;
@@ -562,6 +565,7 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
         {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::Sector, theirs.value()}; return run(c); },
          "Choose one of the race's sectors, or No Sector"},
         {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::ControlRace, 99}; return run(c); }, "Choose a race of the game, or none"},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::OldControl, 7}; return run(c); }, "Choose a race of the game, or none"},
         {[&] { SetSystemKnowledge c{me, kMe, SystemId(99), Knowledge::BlackHole, 1}; return run(c); }, kNoKnowledgeRecord},
         {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough, 3}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
         {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany, 3}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
