@@ -159,6 +159,18 @@ const std::vector<CommandEntry>& commandList() {
         {"maps.transferPops", Right::Player},
         {"maps.transferSystems", Right::Player},
         {"maps.savePositions", Right::Player},
+        {"maps.changeLocation", Right::Player},
+        {"maps.shiftAll", Right::Player},
+        {"maps.lineUp", Right::Player},
+        {"maps.storeNotes", Right::Player},
+        {"maps.saveMapDisplay", Right::Player},
+        {"maps.saveViewOption", Right::Player},
+        {"maps.saveReverseST", Right::Player},
+        {"maps.saveMapColour", Right::Player},
+        {"maps.setSystemKnowledge", Right::Player},
+        {"maps.saveSystemNote", Right::Player},
+        {"maps.saveGridSize", Right::Player},
+        {"maps.saveSurveyPoints", Right::Player},
 
         // Messages
         {"messages.sendMessage", Right::Player},

@@ -13,6 +13,9 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "maps/systemmap.h"
+#include "row/AdminCommand.h"
+#include "row/Race.h"
 #include "row/RaceMapDisplay.h"
 #include "row/RaceSysSurvey.h"
 #include "row/SystemNotes.h"
@@ -130,8 +133,15 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
     return v;
 }
 
-void writeRaceMapDisplay(const RaceAccess& access, RaceId raceID, const MapDisplayValues& values) {
-    access.require(raceID);
+RaceId SaveMapDisplay::race() const { return systemmap::raceOnRecord(raceID); }
+
+CommandRefusal SaveMapDisplay::check() const {
+    if (!race()) return systemmap::kMapRaceGone;
+    if (values.FleetImp < 0 || values.FleetImp > 9) return "Fleet importance must be a whole number from 0 to 9";
+    return std::nullopt;
+}
+
+void SaveMapDisplay::apply() {
     auto& db = dbVeltrane();
     const bool stored = rows::find<row::RaceMapDisplay>(db, raceID).has_value();
     row::RaceMapDisplay row;
@@ -184,22 +194,42 @@ std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID) {
     return r;
 }
 
-void saveViewOption(const RaceAccess& access, RaceId raceID, int32_t viewOption) {
-    access.require(raceID);
+RaceId SaveViewOption::race() const { return systemmap::raceOnRecord(raceID); }
+
+CommandRefusal SaveViewOption::check() const {
+    if (!race()) return systemmap::kMapRaceGone;
+    if (viewOption < 1 || viewOption > 3) return "Choose one of the three habitable world views";
+    return std::nullopt;
+}
+
+void SaveViewOption::apply() {
     dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {viewOption, raceID});
 }
 
-void saveReverseST(const RaceAccess& access, RaceId raceID, int32_t reverse) {
-    access.require(raceID);
+RaceId SaveReverseST::race() const { return systemmap::raceOnRecord(raceID); }
+
+CommandRefusal SaveReverseST::check() const {
+    if (!race()) return systemmap::kMapRaceGone;
+    return std::nullopt;
+}
+
+void SaveReverseST::apply() {
     dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {reverse ? 1 : 0, raceID});
 }
 
-bool saveMapColour(const RaceAccess& access, RaceId raceID, int32_t red, int32_t green, int32_t blue) {
-    access.require(raceID);
-    auto& db = dbVeltrane();
-    db.execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
-               {red, green, blue, raceID});
-    return db.changes() > 0;
+RaceId SaveMapColour::race() const { return systemmap::raceOnRecord(raceID); }
+
+CommandRefusal SaveMapColour::check() const {
+    if (!race()) return systemmap::kMapRaceGone;
+    const std::pair<int32_t, const char*> parts[] = {{red, "Red"}, {green, "Green"}, {blue, "Blue"}};
+    for (auto [v, name] : parts)
+        if (v < 0 || v > 255) return rangeMessage(NumberField{name, 0, 255, true});
+    return std::nullopt;
+}
+
+void SaveMapColour::apply() {
+    dbVeltrane().execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
+                         {red, green, blue, raceID});
 }
 
 int32_t colourValueOf(const std::string& text) {
@@ -296,18 +326,48 @@ std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& acce
                        {raceID, systemID});
 }
 
-bool setSystemKnowledge(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& column, int32_t value) {
-    access.require(raceID);
-    static const char* const kColumns[] = {"ControlRaceID", "OldControlID", "ForeignFleetRaceID",
-                                           "SectorID",      "BH",           "ClosedWP"};
-    const char* col = nullptr;
-    for (const char* c : kColumns)
-        if (column == c) col = c;
-    if (!col) throw VtError(5, "setSystemKnowledge", "Not a column of the side panel: " + column);
+namespace {
+const char* knowledgeColumn(Knowledge k) {
+    switch (k) {
+        case Knowledge::ControlRace: return "ControlRaceID";
+        case Knowledge::OldControl: return "OldControlID";
+        case Knowledge::ForeignFleetRace: return "ForeignFleetRaceID";
+        case Knowledge::Sector: return "SectorID";
+        case Knowledge::BlackHole: return "BH";
+        case Knowledge::ClosedWP: return "ClosedWP";
+    }
+    return "";
+}
+}  // namespace
+
+RaceId SetSystemKnowledge::race() const {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
+}
+
+CommandRefusal SetSystemKnowledge::check() const {
+    if (!race()) return kNoKnowledgeRecord;
     auto& db = dbVeltrane();
-    db.execute(std::string("update RaceSysSurvey set ") + col + " = ? where RaceID = ? and SystemID = ?",
-               {value, raceID, systemID});
-    return db.changes() > 0;
+    switch (column) {
+        case Knowledge::BlackHole:
+        case Knowledge::ClosedWP:
+            if (value != 0 && value != 1) return "A mark is either set or clear";
+            break;
+        case Knowledge::Sector:
+            if (value != 0 && !rows::first<row::AdminCommand>(db, "WHERE AdminCommandID = ? AND RaceID = ? AND Sector <> 0",
+                                                              {value, raceID}))
+                return "Choose one of the race's sectors, or No Sector";
+            break;
+        default:
+            if (value != 0 && !rows::first<row::Race>(db, "WHERE RaceID = ? AND GameID = ?", {value, Variant(game().nGameID)}))
+                return "Choose a race of the game, or none";
+            break;
+    }
+    return std::nullopt;
+}
+
+void SetSystemKnowledge::apply() {
+    dbVeltrane().execute(std::string("update RaceSysSurvey set ") + knowledgeColumn(column) + " = ? where RaceID = ? and SystemID = ?",
+                         {value, raceID, systemID});
 }
 
 std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error) {
@@ -329,20 +389,28 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
     return p;
 }
 
-SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, SystemId systemID, const SurveyPoints& points, int32_t turn,
-                                  int32_t roughBefore, int32_t detailedBefore) {
-    access.require(raceID);
-    SurveySaveResult r;
+RaceId SaveSurveyPoints::race() const {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
+}
+
+CommandRefusal SaveSurveyPoints::check() const {
     // The referee's access is cleared; a player's needs the game's leave (the window asks for the
     // Space Master's otherwise).
-    if (!surveyChangeRefusal(access).empty()) {
-        r.refused = true;
-        return r;
+    if (!surveyChangeRefusal(access).empty()) return kSurveyNotCleared;
+    if (!race()) return kNoMapSurveyRecord;
+    for (int i = 0; i < 8; ++i) {
+        const int32_t complete = i < 2 ? 200 : 50;
+        if (points.values[i] < 0 || points.values[i] > complete)
+            return "Survey points run from 0 to " + std::to_string(complete) + (i < 2 ? " for a warp point survey" : " for bodies");
     }
+    return std::nullopt;
+}
+
+void SaveSurveyPoints::apply() {
     auto& db = dbVeltrane();
     const auto& v = points.values;
     auto survey = rows::find<row::RaceSysSurvey>(db, raceID, systemID);
-    if (!survey) return r;
+    const int32_t roughBefore = survey->RoughPoints, detailedBefore = survey->DetailedPoints;
     survey->RoughPoints = v[0];
     survey->DetailedPoints = v[1];
     survey->HWPoints = v[2];
@@ -355,27 +423,32 @@ SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, Syste
     using S = row::RaceSysSurvey;
     rows::update(db, *survey, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints,
                  &S::CHWPoints, &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);
-    r.saved = true;
     int32_t limit = 0;
     if (v[1] == 200 && detailedBefore < 200) limit = 12;
     else if (v[0] == 200 && roughBefore < 200) limit = 7;
-    if (limit == 0) return r;
+    if (limit == 0) return;
     const Params p{raceID, systemID, limit};
     for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
              db,
              "WHERE SystemID = ? AND WarpPointType < ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey S WHERE "
              "S.WarpPointID = WarpPoint.WarpPointID AND S.RaceID = ?)",
              {systemID, limit, raceID}))
-        r.unrecorded.push_back(w.WarpPointID);
+        unrecorded.push_back(w.WarpPointID);
     db.execute("update RaceWPSurvey set Charted = 1 where RaceID = ? and WarpPointID in (select WarpPointID from "
                "WarpPoint where SystemID = ? and WarpPointType < ?)",
                p);
-    r.charted = db.changes();
-    return r;
+    charted = db.changes();
 }
 
-void saveSystemNote(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text) {
-    access.require(raceID);
+RaceId SaveSystemNote::race() const { return systemmap::raceOnRecord(raceID); }
+
+CommandRefusal SaveSystemNote::check() const {
+    if (!race()) return systemmap::kMapRaceGone;
+    if (!systemID.real()) return "Choose a system on the map first";
+    return std::nullopt;
+}
+
+void SaveSystemNote::apply() {
     auto& db = dbVeltrane();
     db.execute("update SystemNotes set Notes = ? where RaceID = ? and SystemID = ?",
                {Variant(text), raceID, systemID});
@@ -398,12 +471,16 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 }  // namespace vt
 
 namespace vt {
-CommandRefusal saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text) {
-    access.require(raceID);
-    std::string refusal;
-    const auto v = readNumberBox(text, NumberField{"Grid size", 0, 1e6, false}, &refusal);
-    if (!v) return refusal;
-    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(*v), raceID});
+RaceId SaveGridSize::race() const { return systemmap::raceOnRecord(raceID); }
+
+CommandRefusal SaveGridSize::check() const {
+    if (!race()) return systemmap::kMapRaceGone;
+    if (!std::isfinite(gridSize) || gridSize < kGridSizeField.low || gridSize > kGridSizeField.high)
+        return rangeMessage(kGridSizeField);
     return std::nullopt;
+}
+
+void SaveGridSize::apply() {
+    dbVeltrane().execute("update Race set RaceGridSize = ? where RaceID = ?", {Variant(gridSize), raceID});
 }
 }  // namespace vt

@@ -13,6 +13,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numberbox.h"
 
 #include "maps/mapdraw.h"
 #include "row/RaceMapDisplay.h"
@@ -51,7 +52,15 @@ struct MapDisplayValues {
 // The race's row, or nothing when it has none.
 std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
-void writeRaceMapDisplay(const RaceAccess& access, RaceId raceID, const MapDisplayValues& values);
+struct SaveMapDisplay {
+    static constexpr const char* command = "maps.saveMapDisplay";
+    RaceAccess access;
+    RaceId raceID;
+    MapDisplayValues values;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The fleet importance as typed: the leading number, 0 without one; shown at most 9.
 int32_t fleetImportanceOf(const std::string& text);
@@ -67,11 +76,36 @@ struct MapRaceRow {
     int32_t RaceViewOption = 0;
 };
 std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID);
-// Stores the hab world choice (1, 2 or 3) and the T/ST swap at once; no row: nothing.
-void saveViewOption(const RaceAccess& access, RaceId raceID, int32_t viewOption);
-void saveReverseST(const RaceAccess& access, RaceId raceID, int32_t reverse);
-// Stores the background colour; false when the race has no row.
-bool saveMapColour(const RaceAccess& access, RaceId raceID, int32_t red, int32_t green, int32_t blue);
+// Stores the hab world choice (1, 2 or 3) at once.
+struct SaveViewOption {
+    static constexpr const char* command = "maps.saveViewOption";
+    RaceAccess access;
+    RaceId raceID;
+    int32_t viewOption = 1;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Stores the T/ST swap at once.
+struct SaveReverseST {
+    static constexpr const char* command = "maps.saveReverseST";
+    RaceAccess access;
+    RaceId raceID;
+    bool reverse = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Stores the background colour, each part from 0 to 255.
+struct SaveMapColour {
+    static constexpr const char* command = "maps.saveMapColour";
+    RaceAccess access;
+    RaceId raceID;
+    int32_t red = 0, green = 0, blue = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // A colour box's value: its leading number rounded, held to 0..255.
 int32_t colourValueOf(const std::string& text);
 // The three colour boxes as Save Colour takes them: whole numbers from 0 to 255, or nullopt with
@@ -104,8 +138,21 @@ std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess&
 std::vector<std::pair<int32_t, std::string>> raceFleetsIn(const RaceAccess& access, RaceId raceID, SystemId systemID);
 
 // The side panel's edits of the race's knowledge of a system, written at once: one column of
-// its RaceSysSurvey row (only the six the panel edits). False when the race has no row.
-bool setSystemKnowledge(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& column, int32_t value);
+// its RaceSysSurvey row (only the six the panel edits). Refused (kNoKnowledgeRecord) when the
+// race has no row.
+enum class Knowledge { ControlRace, OldControl, ForeignFleetRace, Sector, BlackHole, ClosedWP };
+inline constexpr const char* kNoKnowledgeRecord = "ERROR: Cannot find race system survey record";
+struct SetSystemKnowledge {
+    static constexpr const char* command = "maps.setSystemKnowledge";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    Knowledge column = Knowledge::BlackHole;
+    int32_t value = 0;  // a race, a sector of the race (0: none) or a mark (0 or 1)
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The eight survey point boxes, in the order rough, detailed, then primary and companion star
 // habitable, non-habitable, asteroid points.
@@ -115,18 +162,35 @@ struct SurveyPoints {
 // Reads the boxes: each must be a whole number; values above complete (200 for the warp point
 // surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
 std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
-struct SurveySaveResult {
-    bool saved = false;    // false: refused or the race has no survey row; nothing written or charted
-    bool refused = false;  // the user is not cleared to change survey figures (kSurveyNotCleared)
-    int32_t charted = 0;   // warp points charted by a survey completed with this save
-    std::vector<WarpPointId> unrecorded;  // warp points to chart without a survey row of the race
+// Writes the points and LastSaved; a rough or detailed survey reaching 200 from below (as stored)
+// charts the system's warp points of type below 7 or 12 (the detailed one when both do). Refused
+// when the user is not cleared to change survey figures (kSurveyNotCleared) or the race has no
+// survey row (kNoMapSurveyRecord).
+inline constexpr const char* kNoMapSurveyRecord = "ERROR: No RaceSysSurvey record";
+struct SaveSurveyPoints {
+    static constexpr const char* command = "maps.saveSurveyPoints";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    SurveyPoints points;
+    int32_t turn = 0;
+    int32_t charted = 0;                  // out: warp points charted by a survey completed with this save
+    std::vector<WarpPointId> unrecorded;  // out: warp points to chart without a survey row of the race
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
 };
-// Writes the points and LastSaved; a rough or detailed survey reaching 200 from below charts
-// the system's warp points of type below 7 or 12 (the detailed one when both do).
-SurveySaveResult saveSurveyPoints(const RaceAccess& access, RaceId raceID, SystemId systemID, const SurveyPoints& points, int32_t turn,
-                                  int32_t roughBefore, int32_t detailedBefore);
 // Adds or replaces the race's note on a system.
-void saveSystemNote(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text);
+struct SaveSystemNote {
+    static constexpr const char* command = "maps.saveSystemNote";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    std::string text;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // A depot needs this supply status in the system it is placed in.
 constexpr double kDepotPlacementSupply = 1000;
@@ -140,7 +204,16 @@ std::string oneDecimal(double v);
 }  // namespace vt
 
 namespace vt {
-// Stores the grid size typed (a number from 0 to 1000000); anything else is refused with its range
-// (returned) and nothing is written; no row: nothing.
-CommandRefusal saveGridSize(const RaceAccess& access, RaceId raceID, const std::string& text);
+// The grid size box: a number from 0 to 1000000.
+inline const NumberField kGridSizeField{"Grid size", 0, 1e6, false};
+// Stores the grid size typed, read through kGridSizeField.
+struct SaveGridSize {
+    static constexpr const char* command = "maps.saveGridSize";
+    RaceAccess access;
+    RaceId raceID;
+    double gridSize = 0;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 }  // namespace vt

@@ -64,18 +64,31 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
     return {l + offX, t + offY};
 }
 
-bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c, std::string* error) {
-    access.require(raceID);
+RaceId raceOnRecord(RaceId raceID) {
+    return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
+}
+
+std::string missingLocationRecord() {
+    return "ERROR - Missing record in Map.ChangeLocation. Notify " + ctx().settings.contactAddress;
+}
+
+RaceId ChangeLocation::race() const {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
+}
+
+CommandRefusal ChangeLocation::check() const {
+    if (!race()) return missingLocationRecord();
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > INT32_MAX || std::abs(at.y) > INT32_MAX)
+        return "Drop the system inside the map.";
+    return std::nullopt;
+}
+
+void ChangeLocation::apply() {
     Database& db = dbVeltrane();
     auto row = rows::find<row::RaceSysSurvey>(db, raceID, systemID);
-    if (!row) {
-        if (error) *error = "ERROR - Missing record in Map.ChangeLocation. Notify " + ctx().settings.contactAddress;
-        return false;
-    }
-    row->Xcor = static_cast<int32_t>(std::nearbyint(c.x));
-    row->Ycor = static_cast<int32_t>(std::nearbyint(c.y));
+    row->Xcor = static_cast<int32_t>(std::nearbyint(at.x));
+    row->Ycor = static_cast<int32_t>(std::nearbyint(at.y));
     rows::update(db, *row, &row::RaceSysSurvey::Xcor, &row::RaceSysSurvey::Ycor);
-    return true;
 }
 
 std::optional<std::string> fleetSystemName(const RaceAccess& access, RaceId raceID, const std::string& fleetName) {
@@ -147,16 +160,24 @@ Step keypadStep(int digit) {
     }
 }
 
-void shiftAll(const RaceAccess& access, RaceId raceID, Step step) {
-    access.require(raceID);
+CommandRefusal ShiftAll::check() const {
+    if (!race()) return kMapRaceGone;
+    return std::nullopt;
+}
+
+void ShiftAll::apply() {
     if (step.dx == 0 && step.dy == 0) return;
     // An empty position stays empty.
     dbVeltrane().execute("UPDATE RaceSysSurvey SET Xcor = Xcor + ?, Ycor = Ycor + ? WHERE RaceID = ?",
                          {Variant(step.dx), Variant(step.dy), Variant(raceID)});
 }
 
-void lineUp(const RaceAccess& access, RaceId raceID) {
-    access.require(raceID);
+CommandRefusal LineUp::check() const {
+    if (!race()) return kMapRaceGone;
+    return std::nullopt;
+}
+
+void LineUp::apply() {
     // Whole-number division and remainder truncate toward zero, as the grid rule needs.
     dbVeltrane().execute(
         "UPDATE RaceSysSurvey SET Xcor = (CAST(Xcor AS INTEGER) / 400) * 400 + 100, Ycor = (CAST(Ycor AS INTEGER) / 400) * "
@@ -170,8 +191,12 @@ std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId system
     return n && !n->Notes.empty() ? n->Notes : kNoNotes;
 }
 
-void storeNotes(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text) {
-    access.require(raceID);
+CommandRefusal StoreNotes::check() const {
+    if (!race()) return kMapRaceGone;
+    return std::nullopt;
+}
+
+void StoreNotes::apply() {
     if (text == kNoNotes || systemID.value() <= 0) return;
     Database& db = dbVeltrane();
     if (auto n = rows::find<row::SystemNotes>(db, raceID, systemID)) {

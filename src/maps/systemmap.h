@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt::systemmap {
 
@@ -15,6 +16,10 @@ inline constexpr int kScrollMax = 32000;
 // The standard system box, in twips.
 inline constexpr double kBoxWidth = 1215, kBoxHeight = 615;
 inline constexpr const char* kNoNotes = "No Notes";
+// A map command for a race whose Race row is gone.
+inline constexpr const char* kMapRaceGone = "This race is no longer in the game: choose another default race.";
+// The race when its Race row is stored, else none.
+RaceId raceOnRecord(RaceId raceID);
 
 struct Scroll {
     int h = 0, v = 0;
@@ -38,9 +43,18 @@ struct Coordinates {
     double x = 0, y = 0;
 };
 Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview);
-// Stores them as the race's coordinates of the system; false when the race has no survey row of
-// it (`error` says so).
-bool changeLocation(const RaceAccess& access, RaceId raceID, SystemId systemID, Coordinates c, std::string* error = nullptr);
+// Stores them as the race's coordinates of the system; refused when the race has no survey row of it.
+struct ChangeLocation {
+    static constexpr const char* command = "maps.changeLocation";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    Coordinates at;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+std::string missingLocationRecord();
 
 // Find Flt: the name under which the race knows the system of its fleet of that name (case
 // ignored), or nothing.
@@ -65,16 +79,40 @@ struct Step {
     int dx = 0, dy = 0;
 };
 Step keypadStep(int digit);
-void shiftAll(const RaceAccess& access, RaceId raceID, Step step);
+struct ShiftAll {
+    static constexpr const char* command = "maps.shiftAll";
+    RaceAccess access;
+    RaceId raceID;
+    Step step;
+    RaceId race() const { return raceOnRecord(raceID); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Line Up: every system of the race whose Xcor lies off the 400-twip grid goes to 100 twips into
 // its cell, both coordinates. A second Line Up changes nothing.
-void lineUp(const RaceAccess& access, RaceId raceID);
+struct LineUp {
+    static constexpr const char* command = "maps.lineUp";
+    RaceAccess access;
+    RaceId raceID;
+    RaceId race() const { return raceOnRecord(raceID); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The race's notes on the system, "No Notes" when it has none.
 std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId systemID);
 // Stores the notes box's text: "No Notes" as shown keeps what is stored, an empty text clears
 // the notes.
-void storeNotes(const RaceAccess& access, RaceId raceID, SystemId systemID, const std::string& text);
+struct StoreNotes {
+    static constexpr const char* command = "maps.storeNotes";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    std::string text;
+    RaceId race() const { return raceOnRecord(raceID); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::systemmap

@@ -708,40 +708,17 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  command::distanceNeighbours(x, RaceId(t.A()), from);
              };
          }}},
-        // The race's own map: its layout, notes, colours, options and what it knows of a system.
+        // The race's own map as its windows read it.
         {"maps::findSystem", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystem(x, RaceId(t.A()), "Sol"); }; }}},
         {"maps::findSystemID", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::findSystemID(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"maps::fleetSystemName", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetSystemName(x, RaceId(t.A()), "First"); }; }}},
         {"maps::fleetsAt", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::fleetsAt(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"maps::systemNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::systemNotes(x, RaceId(t.A()), SystemId(t.S())); }; }}},
-        {"maps::changeLocation", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::changeLocation(x, RaceId(t.A()), SystemId(t.S()), {100.0 + ++t.made, 200}); }; }}},
-        {"maps::shiftAll", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::shiftAll(x, RaceId(t.A()), {10, 0}); }; }}},
-        {"maps::lineUp", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE RaceSysSurvey SET Xcor = 333 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { systemmap::lineUp(x, RaceId(t.A())); };
-         }}},
-        {"maps::storeNotes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemmap::storeNotes(x, RaceId(t.A()), SystemId(t.S()), "Pirates " + std::to_string(++t.made)); }; }}},
         {"maps::readRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readRaceMapDisplay(x, RaceId(t.A())); }; }}},
-        {"maps::writeRaceMapDisplay", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { MapDisplayValues v; v.FleetImp = ++t.made % 9; writeRaceMapDisplay(x, RaceId(t.A()), v); }; }}},
         {"maps::readMapRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { readMapRace(x, RaceId(t.A())); }; }}},
-        {"maps::saveViewOption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveViewOption(x, RaceId(t.A()), 1 + ++t.made % 3); }; }}},
-        {"maps::saveReverseST", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveReverseST(x, RaceId(t.A()), ++t.made % 2); }; }}},
-        {"maps::saveMapColour", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveMapColour(x, RaceId(t.A()), ++t.made % 255, 2, 3); }; }}},
         {"maps::systemNoteText", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { systemNoteText(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"maps::raceSectorEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceSectorEntries(x, RaceId(t.A())); }; }}},
         {"maps::raceFleetsIn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceFleetsIn(x, RaceId(t.A()), SystemId(t.S())); }; }}},
-        {"maps::setSystemKnowledge", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { setSystemKnowledge(x, RaceId(t.A()), SystemId(t.S()), "BH", ++t.made % 2); }; }}},
-        {"maps::saveSystemNote", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveSystemNote(x, RaceId(t.A()), SystemId(t.S()), "Note " + std::to_string(++t.made)); }; }}},
-        {"maps::saveGridSize", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { saveGridSize(x, RaceId(t.A()), std::to_string(400 + ++t.made)); }; }}},
-        // Survey figures typed by a player only while the game lets players update them.
-        {"maps::saveSurveyPoints", {true, [](Rights& t) -> Act {
-             game().bPlayerUpdate = true;
-             return [&t](const RaceAccess& x) {
-                 SurveyPoints p;
-                 p.values[2] = ++t.made % 50;
-                 saveSurveyPoints(x, RaceId(t.A()), SystemId(t.S()), p, 3, 0, 0);
-             };
-         }}},
         // The fleet window's lists of the race and the view and filter it keeps: the race's own.
         {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, RaceId(t.A())); }; }}},
         {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, RaceId(t.A())); }; }}},
@@ -1764,6 +1741,62 @@ std::map<std::string, Sample> commandSamples() {
         {"maps.savePositions", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(SavePositions{{}, RaceId(t.A()), {{SystemId(t.S()), "Sol", 100 + ++t.made, 200}}, {MapLabel{"Core"}}}, x);
+             };
+         }},
+        // The race's own map: its layout, notes, colours, options and what it knows of a system.
+        {"maps.changeLocation", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(systemmap::ChangeLocation{{}, RaceId(t.A()), SystemId(t.S()), {100.0 + ++t.made, 200}}, x);
+             };
+         }},
+        {"maps.shiftAll", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(systemmap::ShiftAll{{}, RaceId(t.A()), {10, 0}}, x); };
+         }},
+        {"maps.lineUp", [](Rights& t) -> Try {
+             t.data().execute("UPDATE RaceSysSurvey SET Xcor = 333 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(systemmap::LineUp{{}, RaceId(t.A())}, x); };
+         }},
+        {"maps.storeNotes", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(systemmap::StoreNotes{{}, RaceId(t.A()), SystemId(t.S()), "Pirates " + std::to_string(++t.made)}, x);
+             };
+         }},
+        {"maps.saveMapDisplay", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 MapDisplayValues v;
+                 v.FleetImp = ++t.made % 9;
+                 return runAs(SaveMapDisplay{{}, RaceId(t.A()), v}, x);
+             };
+         }},
+        {"maps.saveViewOption", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SaveViewOption{{}, RaceId(t.A()), 1 + ++t.made % 3}, x); };
+         }},
+        {"maps.saveReverseST", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SaveReverseST{{}, RaceId(t.A()), ++t.made % 2 == 1}, x); };
+         }},
+        {"maps.saveMapColour", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SaveMapColour{{}, RaceId(t.A()), ++t.made % 255, 2, 3}, x); };
+         }},
+        {"maps.setSystemKnowledge", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SetSystemKnowledge{{}, RaceId(t.A()), SystemId(t.S()), Knowledge::BlackHole, ++t.made % 2}, x);
+             };
+         }},
+        {"maps.saveSystemNote", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(SaveSystemNote{{}, RaceId(t.A()), SystemId(t.S()), "Note " + std::to_string(++t.made)}, x);
+             };
+         }},
+        {"maps.saveGridSize", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SaveGridSize{{}, RaceId(t.A()), 400.0 + ++t.made}, x); };
+         }},
+        // Survey figures typed by a player only while the game lets players update them.
+        {"maps.saveSurveyPoints", [](Rights& t) -> Try {
+             game().bPlayerUpdate = true;
+             return [&t](const RaceAccess& x) {
+                 SurveyPoints p;
+                 p.values[2] = ++t.made % 50;
+                 return runAs(SaveSurveyPoints{{}, RaceId(t.A()), SystemId(t.S()), p, 3}, x);
              };
          }},
 

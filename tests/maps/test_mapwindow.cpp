@@ -16,15 +16,20 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <tuple>
 
+#include "core/context.h"
+#include "core/command.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "map_fixture.h"
 #include "maps/mapwindow.h"
+#include "maps/systemmap.h"
 #include "maps/ui/frmAltMap.h"
 #include "support/widgets.h"
 #include "universe/survey.h"
@@ -532,6 +537,47 @@ TEST_F(MapEditTest, SurveySaveNeedsClearance) {
     game().bPlayerUpdate = true;
     click(*w, "cmdSurveySave");
     EXPECT_EQ(db().scalar("select RoughPoints from RaceSysSurvey where RaceID = 1 and SystemID = 10").toLong(), 180);
+}
+
+// Values no box of the map can give are refused by the commands themselves, writing nothing.
+TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
+    ASSERT_NE(w, nullptr);
+    const RaceAccess me = playerOf(kMe.value());
+    const SystemId alpha(10);
+    const AdminCommandId theirs(static_cast<int32_t>(
+        db().scalar("select AdminCommandID from AdminCommand where RaceID = ?", {Variant(kAlien)}).toLong()));
+    const long long elsewhere = insert("Game", {{"GameName", "Elsewhere"}});
+    insert("Race", {{"RaceID", 7}, {"GameID", elsewhere}, {"RaceTitle", "Far"}, {"RaceName", "Fars"}, {"FlagPic", ""},
+                    {"HullPic", ""}, {"RacePic", ""}, {"SystemID", 0}, {"TechLevel", 1}});
+    SurveyPoints tooRough, tooMany;
+    tooRough.values[0] = 201;
+    tooMany.values[4] = 51;
+    MapDisplayValues tenImportant;
+    tenImportant.FleetImp = 10;
+    const std::pair<std::function<CommandResult()>, std::string> cases[] = {
+        {[&] { SaveMapColour c{me, kMe, 0, 256, 0}; return run(c); }, "Green must be a whole number from 0 to 255"},
+        {[&] { SaveMapColour c{me, kMe, -1, 0, 0}; return run(c); }, "Red must be a whole number from 0 to 255"},
+        {[&] { SaveGridSize c{me, kMe, 1e7}; return run(c); }, rangeMessage(kGridSizeField)},
+        {[&] { SaveGridSize c{me, kMe, std::nan("")}; return run(c); }, rangeMessage(kGridSizeField)},
+        {[&] { SaveViewOption c{me, kMe, 4}; return run(c); }, "Choose one of the three habitable world views"},
+        {[&] { SaveMapDisplay c{me, kMe, tenImportant}; return run(c); }, "Fleet importance must be a whole number from 0 to 9"},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::BlackHole, 2}; return run(c); }, "A mark is either set or clear"},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::Sector, theirs.value()}; return run(c); },
+         "Choose one of the race's sectors, or No Sector"},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::ControlRace, 99}; return run(c); }, "Choose a race of the game, or none"},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::OldControl, 7}; return run(c); }, "Choose a race of the game, or none"},
+        {[&] { SetSystemKnowledge c{me, kMe, SystemId(99), Knowledge::BlackHole, 1}; return run(c); }, kNoKnowledgeRecord},
+        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough, 3}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
+        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany, 3}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
+        {[&] { SaveSystemNote c{me, kMe, SystemId(), "Lost"}; return run(c); }, "Choose a system on the map first"},
+        {[&] { SaveReverseST c{me, RaceId(99), true}; return run(c); }, systemmap::kMapRaceGone},
+    };
+    for (const auto& [attempt, refusal] : cases) {
+        const long long before = ctx().game->counters().rowsChanged;
+        const CommandResult r = attempt();
+        EXPECT_EQ(r.refusal, refusal);
+        EXPECT_EQ(ctx().game->counters().rowsChanged, before) << refusal;
+    }
 }
 
 TEST_F(MapEditTest, NotesAreSavedPerRace) {

@@ -1,4 +1,5 @@
 // The system mapping window's centring, dropped boxes and notes.
+#include "core/command.h"
 #include "core/state.h"
 #include "maps/systemmap.h"
 #include "support/access.h"
@@ -58,23 +59,42 @@ TEST_F(SystemMapTest, FindsByNameThenByNumberThenNotAtAll) {
 }
 
 TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
-    EXPECT_TRUE(changeLocation(playerOf(me.value()), me, sol, {2100, 1200}));
-    EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Xcor, 2100);
-    std::string error;
-    EXPECT_FALSE(changeLocation(playerOf(me.value()), me, SystemId(sol.value() + 1), {1, 1}, &error));
-    EXPECT_EQ(error.rfind("ERROR - Missing record in Map.ChangeLocation. Notify ", 0), 0u);
+    const RaceAccess mine = playerOf(me.value());
+    ChangeLocation drop{mine, me, sol, {2100, 1200}};
+    EXPECT_TRUE(run(drop).done);
+    EXPECT_EQ(findSystemID(mine, me, sol)->Xcor, 2100);
+    ChangeLocation unknown{mine, me, SystemId(sol.value() + 1), {1, 1}};
+    EXPECT_EQ(run(unknown).refusal.rfind("ERROR - Missing record in Map.ChangeLocation. Notify ", 0), 0u);
 
-    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "No Notes");
-    storeNotes(playerOf(me.value()), me, sol, "No Notes");
-    storeNotes(playerOf(me.value()), me, sol, "");
+    auto store = [&](const std::string& text) {
+        StoreNotes c{mine, me, sol, text};
+        EXPECT_TRUE(run(c).done) << text;
+    };
+    EXPECT_EQ(systemNotes(mine, me, sol), "No Notes");
+    store("No Notes");
+    store("");
     EXPECT_EQ(db().scalar("select count(*) from SystemNotes").toLongOr(0), 0);
-    storeNotes(playerOf(me.value()), me, sol, "no notes");  // other letter case is a note
-    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "no notes");
-    storeNotes(playerOf(me.value()), me, sol, "Pirates");
-    storeNotes(playerOf(me.value()), me, sol, "No Notes");
-    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "Pirates");
-    storeNotes(playerOf(me.value()), me, sol, "");
-    EXPECT_EQ(systemNotes(playerOf(me.value()), me, sol), "No Notes");
+    store("no notes");  // other letter case is a note
+    EXPECT_EQ(systemNotes(mine, me, sol), "no notes");
+    store("Pirates");
+    store("No Notes");
+    EXPECT_EQ(systemNotes(mine, me, sol), "Pirates");
+    store("");
+    EXPECT_EQ(systemNotes(mine, me, sol), "No Notes");
+}
+
+// A race whose row is gone: every map command of it is refused and writes nothing.
+TEST_F(SystemMapTest, CommandsOfARaceThatIsGoneAreRefused) {
+    const RaceAccess referee = spaceMaster();
+    db().execute("delete from Race where RaceID = ?", {Variant(me)});
+    ShiftAll shift{referee, me, keypadStep(6)};
+    LineUp line{referee, me};
+    StoreNotes notes{referee, me, sol, "Pirates"};
+    EXPECT_EQ(run(shift).refusal, kMapRaceGone);
+    EXPECT_EQ(run(line).refusal, kMapRaceGone);
+    EXPECT_EQ(run(notes).refusal, kMapRaceGone);
+    EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ?", {Variant(me)}).toLongOr(0), 300);
+    EXPECT_EQ(db().scalar("select count(*) from SystemNotes").toLongOr(0), 0);
 }
 
 }  // namespace
@@ -100,8 +120,10 @@ TEST_F(SystemMapTest, FindFleetAndLineUpTheGrid) {
     for (const auto& [before, after] : cases)
         systems.push_back(build::system(db(), g).surveyedBy(me.value(), "S", {{"Xcor", before.first}, {"Ycor", before.second}})
                               .insert().id);
-    lineUp(playerOf(me.value()), me);
-    lineUp(playerOf(me.value()), me);  // nothing more changes
+    for (int i = 0; i < 2; ++i) {  // a second Line Up changes nothing more
+        LineUp c{playerOf(me.value()), me};
+        ASSERT_TRUE(run(c).done);
+    }
     for (std::size_t i = 0; i < systems.size(); ++i) {
         const auto f = findSystemID(playerOf(me.value()), me, SystemId(static_cast<int32_t>(systems[i])));
         EXPECT_EQ(f->Xcor, cases[i].second.first) << i;
@@ -151,8 +173,10 @@ TEST_F(SystemMapTest, CtrlKeypadShiftsEverySystemOfTheRaceOnly) {
         EXPECT_EQ(keypadStep(digit).dx, step.dx) << digit;
         EXPECT_EQ(keypadStep(digit).dy, step.dy) << digit;
     }
-    shiftAll(playerOf(me.value()), me, keypadStep(3));
-    shiftAll(playerOf(me.value()), me, keypadStep(8));
+    for (int digit : {3, 8}) {
+        ShiftAll c{playerOf(me.value()), me, keypadStep(digit)};
+        ASSERT_TRUE(run(c).done);
+    }
     EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Xcor, 2300);
     EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Ycor, 400);
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ?", {Variant(other)}).toLongOr(0), 5);

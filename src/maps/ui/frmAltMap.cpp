@@ -30,6 +30,7 @@
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "maps/empire.h"
@@ -152,18 +153,18 @@ void frmAltMap::wireViews() {
 
 void frmAltMap::wireSystemFields() {
     // The race's knowledge of the current system, written at once.
-    const std::pair<QComboBox*, const char*> combos[] = {{ui->cboControlRace, "ControlRaceID"},
-                                                         {ui->cboOldControl, "OldControlID"},
-                                                         {ui->cboAlienFleet, "ForeignFleetRaceID"},
-                                                         {ui->cboSector, "SectorID"}};
+    const std::pair<QComboBox*, Knowledge> combos[] = {{ui->cboControlRace, Knowledge::ControlRace},
+                                                       {ui->cboOldControl, Knowledge::OldControl},
+                                                       {ui->cboAlienFleet, Knowledge::ForeignFleetRace},
+                                                       {ui->cboSector, Knowledge::Sector}};
     for (auto [c, column] : combos)
-        connect(c, &QComboBox::activated, this, [this, c, column = std::string(column)] {
+        connect(c, &QComboBox::activated, this, [this, c, column] {
             if (bMapBusy_ || c->currentIndex() < 0) return;
             knowledgeEdit(column, c->currentData().toInt(), c == ui->cboSector);
         });
-    const std::pair<QCheckBox*, const char*> marks[] = {{ui->chkPBH, "BH"}, {ui->chkSuspectClosedWP, "ClosedWP"}};
+    const std::pair<QCheckBox*, Knowledge> marks[] = {{ui->chkPBH, Knowledge::BlackHole}, {ui->chkSuspectClosedWP, Knowledge::ClosedWP}};
     for (auto [b, column] : marks)
-        connect(b, &QCheckBox::clicked, this, [this, b, column = std::string(column)] {
+        connect(b, &QCheckBox::clicked, this, [this, b, column] {
             if (!bMapBusy_) knowledgeEdit(column, b->isChecked() ? 1 : 0, false);
         });
     connect(ui->cmdSurveySave, &QPushButton::clicked, this, [this] { cmdSurveySave_Click(); });
@@ -171,8 +172,8 @@ void frmAltMap::wireSystemFields() {
     connect(ui->cmdSaveNotes, &QPushButton::clicked, this, [this] {
         if (!MapSystems_ || MapSystems_->view().nMapSystemID.value() <= 0) return;
         const std::string text = ui->txtNotes->toPlainText().toStdString();
-        runAction("cmdSaveNotes_Click",
-                  [&] { saveSystemNote(access_, logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text); });
+        SaveSystemNote cmd{access_, logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text};
+        runShown(cmd);
     });
 }
 
@@ -210,14 +211,16 @@ void frmAltMap::wireDisplayOptions() {
         if (!bLoadingOptions_) redraw();
     });
     connect(ui->chkReverseST, &QCheckBox::toggled, this, [this](bool on) {
-        runAction("chkReverseST_Click", [&] { saveReverseST(access_, logon().nDefaultRaceID, on ? 1 : 0); });
+        SaveReverseST cmd{access_, logon().nDefaultRaceID, on};
+        runShown(cmd);
         if (!bLoadingOptions_) redraw();
     });
     const std::pair<QRadioButton*, int32_t> habs[] = {{ui->chkHab, 1}, {ui->chkHabNum, 2}, {ui->chkNoHab, 3}};
     for (auto [b, v] : habs)
         connect(b, &QRadioButton::toggled, this, [this, v](bool on) {
             if (!on || !vt::windowFlags().bGalacticMapOpen) return;
-            runAction("SaveViewOption", [&] { saveViewOption(access_, logon().nDefaultRaceID, v); });
+            SaveViewOption cmd{access_, logon().nDefaultRaceID, v};
+            runShown(cmd);
             redraw();
         });
     ui->optSurvey->setChecked(true);
@@ -245,9 +248,8 @@ void frmAltMap::wireDisplayOptions() {
             return;
         }
         const auto [r, g, b] = *colour;
-        bool saved = false;
-        runAction("cmdSaveColour_Click", [&] { saved = saveMapColour(access_, logon().nDefaultRaceID, r, g, b); });
-        if (saved) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
+        SaveMapColour cmd{access_, logon().nDefaultRaceID, r, g, b};
+        if (runShown(cmd)) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
 }
@@ -479,7 +481,8 @@ void frmAltMap::SetupDisplayOption(bool bSave) {
         for (const auto& c : mapOptionColumns())
             if (auto* b = box(mapOptionName(c))) v.boxes[mapOptionName(c)] = b->isChecked() ? 1 : 0;
         v.FleetImp = fleetImportanceOf(ui->txtImp->text().toStdString());
-        runAction("SetupDisplayOption", [&] { writeRaceMapDisplay(access_, race, v); });
+        SaveMapDisplay cmd{access_, race, v};
+        runShown(cmd);
         return;
     }
     std::optional<MapDisplayValues> v;

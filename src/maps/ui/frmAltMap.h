@@ -98,7 +98,7 @@ private:
     void mnuSelect_Click();
     void mnuSpread_Click();
     void mnuPlace_Click();
-    void knowledgeEdit(const std::string& column, int32_t value, bool reportMissing);
+    void knowledgeEdit(Knowledge column, int32_t value, bool reportMissing);
     std::array<QLineEdit*, 8> surveyBoxes() const;
     void showOptionGroup();
     // The views and tools built over the side panel's later pages.

@@ -13,6 +13,7 @@
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "maps/empire.h"
@@ -89,21 +90,22 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     bMapBusy_ = false;
 }
 
-void frmAltMap::knowledgeEdit(const std::string& column, int32_t value, bool reportMissing) {
+void frmAltMap::knowledgeEdit(Knowledge column, int32_t value, bool reportMissing) {
     if (!MapSystems_) return;
     const SystemId sys = MapSystems_->view().nMapSystemID;
-    bool found = false;
-    runAction("Knowledge_Click", [&] { found = setSystemKnowledge(access_, logon().nDefaultRaceID, sys, column, value); });
-    if (!found) {
-        if (reportMissing) dialogs().message("ERROR: Cannot find race system survey record");
-    } else if (System* s = MapSystems_->find(sys)) {
-        if (column == "ControlRaceID") s->ControlRaceID = RaceId(value);
-        else if (column == "OldControlID") s->OldControlID = RaceId(value);
-        else if (column == "ForeignFleetRaceID") s->ForeignFleetRaceID = RaceId(value);
-        else if (column == "SectorID") s->SectorID = AdminCommandId(value);
-        else if (column == "BH") s->BH = value;
-        else if (column == "ClosedWP") s->ClosedWP = value;
-    }
+    SetSystemKnowledge cmd{access_, logon().nDefaultRaceID, sys, column, value};
+    const CommandResult r = run(cmd);
+    // A missing survey row is told only from the sector list.
+    if (r.refused() && (reportMissing || r.refusal != kNoKnowledgeRecord)) dialogs().message(r.refusal);
+    if (r.done)
+        if (System* s = MapSystems_->find(sys)) switch (column) {
+                case Knowledge::ControlRace: s->ControlRaceID = RaceId(value); break;
+                case Knowledge::OldControl: s->OldControlID = RaceId(value); break;
+                case Knowledge::ForeignFleetRace: s->ForeignFleetRaceID = RaceId(value); break;
+                case Knowledge::Sector: s->SectorID = AdminCommandId(value); break;
+                case Knowledge::BlackHole: s->BH = value; break;
+                case Knowledge::ClosedWP: s->ClosedWP = value; break;
+            }
     redraw();
 }
 
@@ -135,17 +137,8 @@ void frmAltMap::cmdSurveySave_Click() {
     RaceAccess access = access_;
     if (surveyNeedsSpaceMaster(access))
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    SurveySaveResult r;
-    const bool ok = runAction("cmdSurveySave_Click", [&] {
-        r = saveSurveyPoints(access, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn, s->RoughPoints,
-                             s->DetailedPoints);
-    });
-    if (ok && r.refused) dialogs().message(kSurveyNotCleared);
-    if (!ok || r.refused) return;
-    if (!r.saved) {
-        dialogs().message("ERROR: No RaceSysSurvey record");
-        return;
-    }
+    SaveSurveyPoints r{access, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn};
+    if (!runShown(r)) return;
     const auto& v = points->values;
     s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];
     s->AstPoints = v[4], s->CHWPoints = v[5], s->CNHWPoints = v[6], s->CAstPoints = v[7];

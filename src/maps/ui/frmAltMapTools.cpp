@@ -12,6 +12,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/state.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "maps/mapwindow.h"
@@ -73,9 +74,10 @@ void frmAltMap::wireTools() {
     });
     onLeave(ui->txtLineUp, [this] {
         const std::string t = ui->txtLineUp->text().toStdString();
-        CommandRefusal refusal;
-        runAction("txtLineUp_LostFocus", [&] { refusal = saveGridSize(access_, logon().nDefaultRaceID, t); });
-        if (refusal) dialogs().message(*refusal);
+        const auto size = typedNumber(t, kGridSizeField);
+        if (!size) return;
+        SaveGridSize cmd{access_, logon().nDefaultRaceID, *size};
+        runShown(cmd);
     });
 
     // Order of battle and cycling.

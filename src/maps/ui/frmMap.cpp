@@ -30,6 +30,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "economy/mapvalues.h"
 #include "maps/systemmap.h"
 #include "ui_frmMap.h"
@@ -364,14 +365,16 @@ void frmMap::findFleet() {
 
 void frmMap::lineUp() {
     const RaceId race = logon().nDefaultRaceID;
-    runAction("cmdLineUp", [&] { systemmap::lineUp(access_, race); });
+    systemmap::LineUp cmd{access_, race};
+    runShown(cmd);
     DisplaySystems();
     DisplayWarpLines();
 }
 
 void frmMap::shiftAll(int digit) {
     const RaceId race = logon().nDefaultRaceID;
-    runAction("Form_KeyDown", [&] { systemmap::shiftAll(access_, race, systemmap::keypadStep(digit)); });
+    systemmap::ShiftAll cmd{access_, race, systemmap::keypadStep(digit)};
+    runShown(cmd);
     DisplaySystems();
     DisplayWarpLines();
 }
@@ -398,7 +401,8 @@ void frmMap::CloseRCBox() {
         const std::string text = ui_->txtNotes->toPlainText().toStdString();
         const RaceId race = logon().nDefaultRaceID;
         const SystemId system = nRCSystemID_;
-        runAction("CloseRCBox", [&] { systemmap::storeNotes(access_, race, system, text); });
+        systemmap::StoreNotes cmd{access_, race, system, text};
+        runShown(cmd);
     }
     ui_->lstFleets->hide();
     ui_->txtNotes->hide();
@@ -454,15 +458,9 @@ void frmMap::dropped(const QPoint& viewPoint) {
     const double left = std::nearbyint(topLeft.x()), top = std::nearbyint(topLeft.y());
     if (left == std::nearbyint(b.left) && top == std::nearbyint(b.top)) return;  // a click, not a move
     const RaceId race = logon().nDefaultRaceID;
-    bool stored = false;
-    systemmap::Coordinates c;
-    std::string error;
-    runAction("ChangeLocation", [&] {
-        c = systemmap::droppedAt(left, top, scroll(), mapScale_, bOverview_);
-        stored = systemmap::changeLocation(access_, race, b.SystemID, c, &error);
-    });
-    if (!error.empty()) dialogs().message(error);
-    if (!stored) {
+    const systemmap::Coordinates c = systemmap::droppedAt(left, top, scroll(), mapScale_, bOverview_);
+    systemmap::ChangeLocation cmd{access_, race, b.SystemID, c};
+    if (!runShown(cmd)) {
         items_[static_cast<std::size_t>(nSelectedBox_)]->setPos(px(b.left), px(b.top));
         return;
     }
