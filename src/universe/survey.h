@@ -85,6 +85,7 @@ struct SaveSystemSurvey {
     CommandRefusal check() const;
     void apply();
 };
+
 // Why survey figures may not be changed with `access` (empty when they may): the Space Master's
 // may, a player's while the game lets players update them. Every survey save asks it as it acts.
 std::string surveyChangeRefusal(const RaceAccess& access);
