@@ -181,15 +181,17 @@ std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, RaceClassNameId raceClassNameID) {
-    ChosenClassName c{raceID, text};
-    // A refused pick hands over no name.
-    if (raceClassNameID.value() > 0 && !runAction("cmdSelect", [&] {
-            access.require(raceID);
-            db().execute("DELETE FROM RaceClassName WHERE RaceClassNameID = ? AND RaceID = ?", {raceClassNameID, raceID});
-        }))
-        c.name.clear();
-    return c;
+RaceId TakeClassName::race() const {
+    return RaceId(static_cast<int32_t>(
+        db().scalar("SELECT RaceID FROM RaceClassName WHERE RaceClassNameID = ?", {raceClassNameID}).toLongOr(0)));
 }
+
+CommandRefusal TakeClassName::check() const {
+    // Taken meanwhile (by another copy of the program, say): it is not handed out twice.
+    if (!raceID || race() != raceID) return std::string(kClassNameGone);
+    return std::nullopt;
+}
+
+void TakeClassName::apply() { db().execute("DELETE FROM RaceClassName WHERE RaceClassNameID = ?", {raceClassNameID}); }
 
 }  // namespace vt::classes

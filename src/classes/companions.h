@@ -83,11 +83,21 @@ std::optional<SaveRefitCost> readRefitCost(ShipClassId oldClassID, ShipClassId n
 inline const char* kNoNamesAvailable = "No Names Available";
 // The race's themed class names not yet given out, or the single entry "No Names Available".
 std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID);
-// Save: hands the name over and takes it out of the pool (item data 0 removes nothing).
+// Save: hands the name over (item data 0 runs no command); a name from the pool is taken out of
+// it first by TakeClassName, and a refused take hands over no name.
 struct ChosenClassName {
     RaceId raceID;
     std::string name;
 };
-ChosenClassName takeClassName(const RaceAccess& access, RaceId raceID, const std::string& text, RaceClassNameId raceClassNameID);
+inline constexpr const char* kClassNameGone = "That name is no longer in the race's list: please choose another";
+struct TakeClassName {
+    static constexpr const char* command = "classes.takeClassName";
+    RaceAccess access;
+    RaceId raceID;
+    RaceClassNameId raceClassNameID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::classes

@@ -10,7 +10,6 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/lookups.h"
-#include "core/menuguards.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "damage/damage.h"
@@ -35,16 +34,15 @@ bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
     return w.weapon >= 0 && static_cast<size_t>(w.weapon) < lists.weapons.size();
 }
 
-// The firing side's access covers its own ships (the Space Master's covers all); any other
-// firer needs the Space Master's password.
-bool mayFireVolley(const VolleyTarget& target) {
+// Every firer of the volley is there and of a race the access covers (at least one firer).
+bool firersCovered(const VolleyTarget& target, const RaceAccess& access) {
     bool covered = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return id.real(); });
     for (ShipId id : target.firingShipID) {
         if (!id.real()) continue;
         const auto ship = rows::find<row::Ship>(db(), id);
-        if (!ship || !target.access.covers(ship->RaceID)) covered = false;
+        if (!ship || !access.covers(ship->RaceID)) covered = false;
     }
-    return covered || passGuard({GuardKind::SpaceMaster, kFireNeedsRights});
+    return covered;
 }
 
 // The damage of one weapon type into the target: hit by hit when the weapon's damage must be
@@ -169,77 +167,82 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
     return std::nullopt;
 }
 
-VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
-    VolleyApplied out;
+RaceId ApplyVolley::race() const {
+    for (ShipId id : target.firingShipID)
+        if (id.real())
+            if (const auto ship = rows::find<row::Ship>(db(), id)) return ship->RaceID;
+    return RaceId();
+}
+
+CommandRefusal ApplyVolley::check() const {
+    if (!target.targetShipID || !rows::find<row::Ship>(db(), target.targetShipID)) return std::string(kVolleyNeedsTarget);
+    if (!access.spaceMaster() && !firersCovered(target, access)) return std::string(kFireNeedsRights);
+    return std::nullopt;
+}
+
+void ApplyVolley::apply() {
+    const VolleyResult& r = result;
+    const ResolverSetup& s = setup;
     const int32_t t = target.targetShipID.value();
-    if (t == 0) return out;
     VolleyApplied done;
-    bool refused = false;
-    const bool committed = runAction("cmdFire_Click", [&] {
-        done = {};
-        refused = !mayFireVolley(target);
-        if (refused) return;
-        Report cr;
-        cr.line(target.attackerText);
-        cr.line("Target: " + target.defenderText + damage::AssessDamage(ShipId(t), true));
-        if (r.volleyDamage > 0) {
-            for (size_t k = 0; k < kWeaponTypes; ++k) {
-                if (!weaponChosen(s.weapons[k], lists)) continue;
-                const VolleyWeapon& w = r.weaponSlots[k];
-                cr.line(to_string(w.weaponsFired) + "x " + w.Name + ":  Hits: " + to_string(w.Hits) + "  Damage: " + r.boxes[k].damage);
-            }
-            cr.line("Total Damage: " + to_string(r.volleyDamage));
+    Report cr;
+    cr.line(target.attackerText);
+    cr.line("Target: " + target.defenderText + damage::AssessDamage(ShipId(t), true));
+    if (r.volleyDamage > 0) {
+        for (size_t k = 0; k < kWeaponTypes; ++k) {
+            if (!weaponChosen(s.weapons[k], lists)) continue;
+            const VolleyWeapon& w = r.weaponSlots[k];
+            cr.line(to_string(w.weaponsFired) + "x " + w.Name + ":  Hits: " + to_string(w.Hits) + "  Damage: " + r.boxes[k].damage);
+        }
+        cr.line("Total Damage: " + to_string(r.volleyDamage));
 
-            damage::DamageTally tally;
-            int32_t type3 = 0;
-            for (size_t k = 0; k < kWeaponTypes; ++k) {
-                const int32_t damage = whole(boxValue(r.boxes[k].damage));
-                if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
-            }
-            done.controlSheet = damage::UpdateControlSheet(ShipId(t));
-            if (damage::CheckForDestruction(ShipId(t))) {
-                done.destroyed = true;
-                cr.line("Target is Destroyed");
-                // Marked now; whether the unit goes from the database is asked once the volley is stored.
-                damage::MarkAsDestroyed(ShipId(t));
-            } else {
-                const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
-                if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
-                cr.line(target.defenderText + damage::AssessDamage(ShipId(t), false));
-                if (target.battleTurn) ShipDamageTurn(ShipId(t), *target.battleTurn);
-                damage::UpdateRepairCost(ShipId(t), &tally.notices);
-            }
-            done.notices = std::move(tally.notices);
+        damage::DamageTally tally;
+        int32_t type3 = 0;
+        for (size_t k = 0; k < kWeaponTypes; ++k) {
+            const int32_t damage = whole(boxValue(r.boxes[k].damage));
+            if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
+        }
+        done.controlSheet = damage::UpdateControlSheet(ShipId(t));
+        if (damage::CheckForDestruction(ShipId(t))) {
+            done.destroyed = true;
+            cr.line("Target is Destroyed");
+            // Marked now; whether the unit goes from the database is asked once the volley is stored.
+            damage::MarkAsDestroyed(ShipId(t));
         } else {
-            cr.line("No Damage");
-            cr.blank();
+            const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
+            if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
+            cr.line(target.defenderText + damage::AssessDamage(ShipId(t), false));
+            if (target.battleTurn) ShipDamageTurn(ShipId(t), *target.battleTurn);
+            damage::UpdateRepairCost(ShipId(t), &tally.notices);
         }
-
-        // One round per weapon fired, whether or not it hit.
-        for (size_t g = 0; g < kGradeGroups; ++g) {
-            const int32_t firer = target.firingShipID[g].value();
-            if (firer <= 0) continue;
-            for (size_t k = 0; k < kWeaponTypes; ++k) {
-                const WeaponRow& w = s.weapons[k];
-                if (!weaponChosen(w, lists) || w.doNotFire) continue;
-                const int32_t rounds = whole(boxValue(w.numbers[g]));
-                if (rounds > 0) ordnance::ExpendOrdnance(ShipId(firer), WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data), rounds);
-            }
-            if (target.battleTurn)
-                db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});
-        }
+        done.notices = std::move(tally.notices);
+    } else {
+        cr.line("No Damage");
         cr.blank();
-        ordnance::AddToCombatLog(cr.text());
-        done.combatReport = cr.text();
-    });
-    if (!committed || refused) return out;
+    }
+
+    // One round per weapon fired, whether or not it hit.
+    for (size_t g = 0; g < kGradeGroups; ++g) {
+        const int32_t firer = target.firingShipID[g].value();
+        if (firer <= 0) continue;
+        for (size_t k = 0; k < kWeaponTypes; ++k) {
+            const WeaponRow& w = s.weapons[k];
+            if (!weaponChosen(w, lists) || w.doNotFire) continue;
+            const int32_t rounds = whole(boxValue(w.numbers[g]));
+            if (rounds > 0) ordnance::ExpendOrdnance(ShipId(firer), WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data), rounds);
+        }
+        if (target.battleTurn)
+            db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});
+    }
+    cr.blank();
+    ordnance::AddToCombatLog(cr.text());
+    done.combatReport = cr.text();
     done.applied = true;
-    out = done;
-    if (out.destroyed)
-        out.deleteQuestion = "All systems on board " + GetNameFromShipID(ShipId(t)) +
-                             " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
-                             "the database but be marked as destroyed in the battle window";
-    return out;
+    if (done.destroyed)
+        done.deleteQuestion = "All systems on board " + GetNameFromShipID(ShipId(t)) +
+                              " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
+                              "the database but be marked as destroyed in the battle window";
+    applied = std::move(done);
 }
 
 }  // namespace vt::combat

@@ -11,6 +11,7 @@
 
 #include "combat/resolver.h"
 #include "core/access.h"
+#include "core/command.h"
 #include "damage/repaircost.h"
 
 namespace vt::combat {
@@ -40,17 +41,32 @@ struct VolleyApplied {
 };
 
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
-inline const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
+inline constexpr const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
+inline constexpr const char* kVolleyNeedsTarget = "Please select a target ship";
 
 // Whether each firer of the handed-over volley holds the rounds its groups would fire: nullopt
 // when they all do, else why the salvo cannot fire (checked before the volley is rolled, so no
 // result is shown for a salvo that is then refused).
 std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target);
 
-// Applies the resolved volley to `target.targetShipID` (nothing when it is 0).
-VolleyApplied applyVolley(const VolleyResult& r, const ResolverSetup& s, const ResolverLists& lists,
-                          const VolleyTarget& target);
+// Applies the resolved volley to `target.targetShipID`. The firers' player fires (every firer of
+// the volley must be there and of a race `access` covers), else only the Space Master: the window
+// asks for the password first (refusalNow says kFireNeedsRights) and fires with that access.
+// `target.access` is the side's, read by checkRounds only. `applied` holds what was done.
 // The destroyed target is deleted once the referee said so (VolleyApplied::deleteQuestion) by the
 // window, through damage::RemoveShip.
+struct ApplyVolley {
+    static constexpr const char* command = "combat.applyVolley";
+    static constexpr const char* notCovered = kFireNeedsRights;
+    RaceAccess access;
+    VolleyResult result;
+    ResolverSetup setup;
+    ResolverLists lists;
+    VolleyTarget target;
+    VolleyApplied applied{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::combat

@@ -27,6 +27,7 @@ const std::vector<CommandEntry>& commandList() {
         {"classes.amalgamate", Right::Referee},
         {"classes.createOB", Right::Referee},
         {"classes.saveRefitCost", Right::Player},
+        {"classes.takeClassName", Right::Player},
 
         // Combat
         {"combat.setFired", Right::Player},
@@ -41,6 +42,7 @@ const std::vector<CommandEntry>& commandList() {
         {"combat.burnout", Right::Player},
         {"combat.fireIDEW", Right::Player},
         {"combat.nextTurn", Right::Player},
+        {"combat.applyVolley", Right::Player},
 
         // Command
         {"command.setVoices", Right::Player},
@@ -135,6 +137,8 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.setSystemDefence", Right::Player},
         {"fleets.setRaceFleetChoice", Right::Player},
         {"fleets.setFleetChoice", Right::Player},
+        {"fleets.transferShips", Right::Player},
+        {"fleets.assignCommander", Right::Player},
 
         // Freight
         {"freight.addTask", Right::Player},
@@ -270,6 +274,7 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.saveItemTotal", Right::Player},
         {"tactical.deleteItemGroup", Right::Player},
         {"tactical.moveGroupItems", Right::Player},
+        {"tactical.recordTransitOrder", Right::Player},
 
         // Universe
         {"universe.newSystem", Right::Player},  // the Space Master's, or a new race's home system
@@ -308,6 +313,8 @@ const std::vector<CommandEntry>& commandList() {
         {"universe.addMoon", Right::Referee},
         {"universe.saveMoon", Right::Referee},
         {"universe.deleteMoon", Right::Referee},
+        {"universe.saveWPModifiers", Right::Referee},
+        {"universe.saveSystemSurvey", Right::Player},
     };
     return list;
 }

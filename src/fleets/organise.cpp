@@ -343,18 +343,20 @@ void DeleteAllSC::apply() {
     db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
 }
 
-void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
-    if (shipIDs.empty() || !toFleetID) return;
-    runAction("cmdRight_Click", [&] {
-        access.require(raceID);
-        // Only into a fleet of the same race.
-        if (loadFleet(toFleetID).RaceID != raceID) return;
-        const MapGroupId group = mainGroupID(toFleetID);
-        inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
-            Params ps{toFleetID, group, raceID};
-            ps.insert(ps.end(), part.begin(), part.end());
-            db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID" + in, ps);
-        });
+RaceId TransferShips::race() const { return raceOfFleet(toFleetID); }
+
+CommandRefusal TransferShips::check() const {
+    // Only into a fleet of the same race.
+    if (!raceID || race() != raceID) return std::string(kTransferToOwnFleet);
+    return std::nullopt;
+}
+
+void TransferShips::apply() {
+    const MapGroupId group = mainGroupID(toFleetID);
+    inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
+        Params ps{toFleetID, group, raceID};
+        ps.insert(ps.end(), part.begin(), part.end());
+        db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID" + in, ps);
     });
 }
 
@@ -730,15 +732,20 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
     return out;
 }
 
-void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, CommanderId commanderID) {
-    if (!fleetID || !commanderID) return;
-    runAction("cmdSelectCmdr_Click", [&] {
-        access.require(raceID);
-        db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID = 0", {fleetID});
-        db().execute(
-            "UPDATE Commander SET FleetID = ?, DatagroupID = 0, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ? AND RaceID = ?",
-            {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID, raceID});
-    });
+RaceId AssignCommander::race() const { return raceOfFleet(fleetID); }
+
+CommandRefusal AssignCommander::check() const {
+    if (!raceID || race() != raceID) return std::string("Please choose a fleet");
+    // The commander is checked before the fleet's present one is released.
+    if (!db().scalar("SELECT EXISTS (SELECT 1 FROM Commander WHERE CommanderID = ? AND RaceID = ?)", {commanderID, raceID}).toLongOr(0))
+        return std::string("Please choose a commander from the list");
+    return std::nullopt;
+}
+
+void AssignCommander::apply() {
+    db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID = 0", {fleetID});
+    db().execute("UPDATE Commander SET FleetID = ?, DatagroupID = 0, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
+                 {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID});
 }
 
 RaceId RepairShields::race() const {

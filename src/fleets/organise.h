@@ -126,7 +126,17 @@ struct DeleteAllSC {
 
 // Moves the ships (of the race) to `toFleetID` (a fleet of the same race), out of their datagroups,
 // into its main group.
-void transferShips(const RaceAccess& access, RaceId raceID, const std::vector<ShipId>& shipIDs, FleetId toFleetID);
+inline const char* kTransferToOwnFleet = "Please choose a fleet of the same race to move the ships to";
+struct TransferShips {
+    static constexpr const char* command = "fleets.transferShips";
+    RaceAccess access;
+    RaceId raceID;
+    std::vector<ShipId> shipIDs;
+    FleetId toFleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Combine (asked first: combineQuestion): moves the fleet's ships and datagroups into the target
 // and deletes the emptied fleet unless it has shipyard tasks (`note` then says so). A fleet
@@ -282,9 +292,19 @@ struct RecordBattle {
 
 // The race's commanders without fleet or command, by rank priority and seniority.
 std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId raceID);
-// Makes the commander (of the race) the fleet's own commander; the fleet's former commander is
-// released and its datagroups keep theirs. A note goes into the commander's record.
-void assignCommander(const RaceAccess& access, RaceId raceID, FleetId fleetID, const std::string& fleetName, CommanderId commanderID);
+// Makes the commander (of the fleet's race) the fleet's own commander; the fleet's former
+// commander is released and its datagroups keep theirs. A note goes into the commander's record.
+struct AssignCommander {
+    static constexpr const char* command = "fleets.assignCommander";
+    RaceAccess access;
+    RaceId raceID;
+    FleetId fleetID;
+    std::string fleetName;
+    CommanderId commanderID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Rep. Shields: the referee's. Removes shield damage of the ships; a ship left without damage
 // gets its class's control sheet back.

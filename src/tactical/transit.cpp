@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/db/rows.h"
 #include "core/numbers.h"
+#include "core/shorthand.h"
 #include "ordnance/combatlog.h"
+#include "row/MapGroup.h"
+#include "tactical/fleetgroups.h"
 #include "tactical/geometry.h"
 
 namespace vt::tactical {
+
+using vt::shorthand::db;
 
 TransitPoint nearestWarpPoint(const BattleMap& m, const MapGroup& g) {
     TransitPoint out;
@@ -57,10 +63,18 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
     return out + "\r\n";
 }
 
-void recordTransitOrder(const RaceAccess& access, const MapGroup& g, const std::string& warpPoint) {
-    access.require(g.ParentRaceID);
-    if (g.empty()) return;
-    ordnance::AddToCombatLog(transitRecord(g, warpPoint));
+RaceId RecordTransitOrder::race() const {
+    const auto g = rows::find<row::MapGroup>(db(), groupID);
+    return g ? raceOfFleet(g->FleetID) : RaceId();
+}
+
+CommandRefusal RecordTransitOrder::check() const {
+    if (!race()) return std::string(kTransitGroupGone);
+    return std::nullopt;
+}
+
+void RecordTransitOrder::apply() {
+    if (!record.empty()) ordnance::AddToCombatLog(record);
 }
 
 }  // namespace vt::tactical

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "tactical/battlemap.h"
 
 namespace vt::tactical {
@@ -31,7 +32,17 @@ std::vector<Line> transitOrder(const MapGroup& g);
 bool moveInTransitOrder(MapGroup& g, int index, int step);
 // "Transit order of Home Guard through Warp Point 1:" and a numbered line per ship.
 std::string transitRecord(const MapGroup& g, const std::string& warpPoint);
-// Writes the record to the combat log for the group's race (nothing for a group without ships).
-void recordTransitOrder(const RaceAccess& access, const MapGroup& g, const std::string& warpPoint);
+// Record: the window's transitRecord of the group goes into the combat log, for the race of the
+// group's fleet (nothing is added for a group without ships: `record` is then empty).
+inline constexpr const char* kTransitGroupGone = "The group is no longer on the battle map";
+struct RecordTransitOrder {
+    static constexpr const char* command = "tactical.recordTransitOrder";
+    RaceAccess access;
+    MapGroupId groupID;
+    std::string record;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::tactical

@@ -22,6 +22,10 @@ const char* const kBoxNames[8] = {"Rough WP",        "Detailed WP",        "Prim
                                   "Primary Non-Hab", "Primary Ast Belts",  "Companion Hab Worlds",
                                   "Companion Non-Hab", "Companion Ast Belts"};
 
+std::string surveyBoxRefusal(size_t i) {
+    return std::string("Please enter a whole number from 0 to ") + NumberText(surveyThreshold(i)) + " for " + kBoxNames[i];
+}
+
 // The survey columns of RaceSysSurvey, in the order of kSurveyColumns.
 constexpr std::array<int32_t row::RaceSysSurvey::*, 8> kSurveyPoints = {
     &row::RaceSysSurvey::RoughPoints, &row::RaceSysSurvey::DetailedPoints, &row::RaceSysSurvey::HWPoints,
@@ -130,7 +134,7 @@ std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& v
     for (size_t i = 0; i < values.size(); ++i) {
         const int32_t limit = surveyThreshold(i);
         const auto v = readNumberBox(entry.text[i], NumberField{kBoxNames[i], 0, static_cast<double>(limit), true});
-        if (!v) return std::string("Please enter a whole number from 0 to ") + NumberText(limit) + " for " + kBoxNames[i];
+        if (!v) return surveyBoxRefusal(i);
         values[i] = static_cast<int32_t>(*v);
     }
     return {};
@@ -148,28 +152,34 @@ std::string surveyChangeRefusal(const RaceAccess& access) {
     return kSurveyNotCleared;
 }
 
-SurveySaveOutcome SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry) {
-    return trap("cmdSave", [&]() -> SurveySaveOutcome {
-        access.require(RaceID);
-        std::array<int32_t, 8> values{};
-        if (std::string msg = CheckSurveyEntry(entry, values); !msg.empty()) return {SurveySave::BadEntry, msg};
-        SystemSurveyRecord before;
-        if (!ReadSystemSurvey(RaceID, SystemID, before)) return {SurveySave::NoRecord, "ERROR: No RaceSysSurvey record"};
-        if (std::string no = surveyChangeRefusal(access); !no.empty()) return {SurveySave::Refused, no};
-        row::RaceSysSurvey saved;
-        saved.RaceID = RaceId(RaceID);
-        saved.SystemID = SystemId(SystemID);
-        for (size_t i = 0; i < values.size(); ++i) saved.*kSurveyPoints[i] = values[i];
-        saved.LastSaved = static_cast<int32_t>(game().nGameTurn);
-        using S = row::RaceSysSurvey;
-        rows::update(dbVeltrane(), saved, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints,
-                     &S::CHWPoints, &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);
-        if (values[1] == kWarpSurveyThreshold && before.points[1] != kWarpSurveyThreshold)
-            WPSurveyComplete(kDetailedChartLimit, SystemID, RaceID);
-        else if (values[0] == kWarpSurveyThreshold && before.points[0] != kWarpSurveyThreshold)
-            WPSurveyComplete(kRoughChartLimit, SystemID, RaceID);
-        return {SurveySave::Saved, {}};
-    });
+RaceId SaveSystemSurvey::race() const {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
+}
+
+CommandRefusal SaveSystemSurvey::check() const {
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] < 0 || values[i] > surveyThreshold(i))
+            return surveyBoxRefusal(i);
+    if (!race()) return std::string(kNoSurveyRecordToSave);
+    if (std::string no = surveyChangeRefusal(access); !no.empty()) return no;
+    return std::nullopt;
+}
+
+void SaveSystemSurvey::apply() {
+    SystemSurveyRecord before;
+    ReadSystemSurvey(raceID, systemID, before);
+    row::RaceSysSurvey saved;
+    saved.RaceID = raceID;
+    saved.SystemID = systemID;
+    for (size_t i = 0; i < values.size(); ++i) saved.*kSurveyPoints[i] = values[i];
+    saved.LastSaved = static_cast<int32_t>(game().nGameTurn);
+    using S = row::RaceSysSurvey;
+    rows::update(dbVeltrane(), saved, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints, &S::CHWPoints,
+                 &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);
+    if (values[1] == kWarpSurveyThreshold && before.points[1] != kWarpSurveyThreshold)
+        WPSurveyComplete(kDetailedChartLimit, systemID, raceID);
+    else if (values[0] == kWarpSurveyThreshold && before.points[0] != kWarpSurveyThreshold)
+        WPSurveyComplete(kRoughChartLimit, systemID, raceID);
 }
 
 }  // namespace vt

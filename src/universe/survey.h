@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -66,23 +67,25 @@ bool ReadSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID
 // they are good, else the message naming the first bad box.
 std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& values);
 
-enum class SurveySave { Saved, BadEntry, NoRecord, Refused };
+inline constexpr const char* kSurveyNotCleared = "You are not cleared to change Survey Information - Sorry";
+inline constexpr const char* kNoSurveyRecordToSave = "ERROR: No RaceSysSurvey record";
 
-// What a survey save did, and the message the window shows (empty when saved).
-struct SurveySaveOutcome {
-    SurveySave outcome = SurveySave::BadEntry;
-    std::string message;
-    bool operator==(SurveySave o) const { return outcome == o; }
+// Save: stores the values (CheckSurveyEntry's) into the race's record with LastSaved = the
+// current turn and charts the warp points of a survey that reached its threshold in this save
+// (detailed first, which covers the rough). Refused without the record (kNoSurveyRecordToSave: the
+// window closes) and, for a player's access, without the game's leave for players to survey
+// (surveyChangeRefusal).
+struct SaveSystemSurvey {
+    static constexpr const char* command = "universe.saveSystemSurvey";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    std::array<int32_t, 8> values{};
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
 };
 
-inline constexpr const char* kSurveyNotCleared = "You are not cleared to change Survey Information - Sorry";
-
-// Stores the values into the race's record with LastSaved = the current turn and charts the warp
-// points of a survey that reached its threshold in this save (detailed first, which covers the
-// rough). Refuses another race's record; bad entries and a missing record come back with their
-// message, writing nothing; a player's access needs the game's leave for players to survey
-// (surveyChangeRefusal).
-SurveySaveOutcome SaveSystemSurvey(const RaceAccess& access, RaceId RaceID, SystemId SystemID, const SurveyEntry& entry);
 // Why survey figures may not be changed with `access` (empty when they may): the Space Master's
 // may, a player's while the game lets players update them. Every survey save asks it as it acts.
 std::string surveyChangeRefusal(const RaceAccess& access);

@@ -37,46 +37,42 @@ WPChanceBoxes loadWPModifiers(bool defaults) {
     });
 }
 
-WPChanceSave saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes) {
-    return trap("cmdSave", [&]() -> WPChanceSave {
-        access.requireSpaceMaster(kWPChanceNotAllowed);
-        // Every box is read before anything is written; the modifier is added to a d100 roll, and
-        // a fraction is kept as typed.
-        const NumberField field{"A warp point chance modifier", -100, 100, false};
-        std::map<int32_t, double> star, system;
-        std::string refusal;
-        for (const auto& [id, text] : boxes.star)
-            if (hasStarBox(id)) {
-                const auto v = readNumberBox(text, field, &refusal);
-                if (!v) return {refusal};
-                star[id] = *v;
-            }
-        for (const auto& [id, text] : boxes.system)
-            if (hasSystemBox(id)) {
-                const auto v = readNumberBox(text, field, &refusal);
-                if (!v) return {refusal};
-                system[id] = *v;
-            }
-        Database& db = dbVeltrane();
-        Transaction tx(db);
-        const auto starTypes = rules<row::StarType>();
-        const auto systemTypes = rules<row::SystemType>();
-        for (const auto& [id, v] : star)
-            if (const row::StarType* t = starTypes->find(StarTypeId(id))) {
-                row::StarType changed = *t;
-                changed.WPModifier = v;
-                rows::update(db, changed, &row::StarType::WPModifier);
-            }
-        for (const auto& [id, v] : system)
-            if (const row::SystemType* t = systemTypes->find(SystemTypeId(id))) {
-                row::SystemType changed = *t;
-                changed.WPModifier = v;
-                rows::update(db, changed, &row::SystemType::WPModifier);
-            }
-        tx.commit();
-        reloadRules();
-        return {};
-    });
+std::optional<WPModifierValues> readWPModifiers(const WPChanceBoxes& boxes, std::string* refusal) {
+    // The modifier is added to a d100 roll.
+    const NumberField field{"A warp point chance modifier", -100, 100, false};
+    WPModifierValues out;
+    for (const auto& [id, text] : boxes.star)
+        if (hasStarBox(id)) {
+            const auto v = readNumberBox(text, field, refusal);
+            if (!v) return std::nullopt;
+            out.star[id] = *v;
+        }
+    for (const auto& [id, text] : boxes.system)
+        if (hasSystemBox(id)) {
+            const auto v = readNumberBox(text, field, refusal);
+            if (!v) return std::nullopt;
+            out.system[id] = *v;
+        }
+    return out;
+}
+
+void SaveWPModifiers::apply() {
+    Database& db = dbVeltrane();
+    const auto starTypes = rules<row::StarType>();
+    const auto systemTypes = rules<row::SystemType>();
+    for (const auto& [id, v] : values.star)
+        if (const row::StarType* t = hasStarBox(id) ? starTypes->find(StarTypeId(id)) : nullptr) {
+            row::StarType changed = *t;
+            changed.WPModifier = v;
+            rows::update(db, changed, &row::StarType::WPModifier);
+        }
+    for (const auto& [id, v] : values.system)
+        if (const row::SystemType* t = hasSystemBox(id) ? systemTypes->find(SystemTypeId(id)) : nullptr) {
+            row::SystemType changed = *t;
+            changed.WPModifier = v;
+            rows::update(db, changed, &row::SystemType::WPModifier);
+        }
+    reloadRules();
 }
 
 }  // namespace vt

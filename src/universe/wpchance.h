@@ -4,9 +4,11 @@
 // needs Space Master rights.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/access.h"
+#include "core/command.h"
 
 namespace vt {
 
@@ -20,17 +22,28 @@ struct WPChanceBoxes {
 // The boxes filled from WPModifier, or from DefaultWPM for "Default". Rows without a box are left out.
 WPChanceBoxes loadWPModifiers(bool defaults);
 
-inline const char* kWPChanceNotAllowed =
+inline constexpr const char* kWPChanceNotAllowed =
     "You must have Spacemaster permission to change the warp point chance modifiers - Sorry";
 
-// "Save": any access but the Space Master's is refused first with kWPChanceNotAllowed, nothing
-// written. Every box must be a whole number from -100 to 100: the first that is not is refused
-// with its message (returned for the window to show) and nothing is written; otherwise all are
-// written in one go.
-struct WPChanceSave {
-    std::string refusal;  // empty: saved
-    explicit operator bool() const { return refusal.empty(); }
+// The boxes as numbers, by the same identifiers.
+struct WPModifierValues {
+    std::map<int32_t, double> star;
+    std::map<int32_t, double> system;
 };
-WPChanceSave saveWPModifiers(const RaceAccess& access, const WPChanceBoxes& boxes);
+// Every box must be a number from -100 to 100 (a fraction is kept as typed): the values, or
+// nullopt with the first refused box's message in `refusal`. Rows without a box are left out.
+std::optional<WPModifierValues> readWPModifiers(const WPChanceBoxes& boxes, std::string* refusal);
+
+// "Save": the referee's (the window asks mayRun before it reads the boxes, so a player is refused
+// with kWPChanceNotAllowed first); every value is written in one go.
+struct SaveWPModifiers {
+    static constexpr const char* command = "universe.saveWPModifiers";
+    static constexpr const char* refereeOnly = kWPChanceNotAllowed;
+    RaceAccess access;
+    WPModifierValues values{};
+    RaceId race() const { return RaceId(); }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 }  // namespace vt

@@ -544,16 +544,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
         // Fleet movement.
         {"fleets::loadFleetMove", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::loadFleetMove(x, FleetId(t.fleet.id), RaceId(t.a)); }; }}},
-        // The fleet window's commands on the race's fleets and ships.
-        {"fleets::transferShips", {true, [](Rights& t) -> Act {
-             const long s = t.ship();
-             const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { fleets::transferShips(x, RaceId(t.a), {ShipId(s)}, FleetId(to)); };
-         }}},
-        {"fleets::assignCommander", {true, [](Rights& t) -> Act {
-             const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
-             return [&t, c](const RaceAccess& x) { fleets::assignCommander(x, RaceId(t.a), FleetId(t.fleet.id), "First", CommanderId(c)); };
-         }}},
         // The race's own figures.
         {"messages::sectorFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { analysis::sectorFigures(x, RaceId(t.A()), false); }; }}},
         {"messages::fleetStats", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleetstats::fleetStats(x, RaceId(t.A()), {}); }; }}},
@@ -607,14 +597,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, ItemGroupId(g)); }; }}},
-        {"tactical::recordTransitOrder", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 tactical::MapGroup g;
-                 g.ParentRaceID = RaceId(t.A());
-                 g.GroupName = "Pickets";
-                 tactical::recordTransitOrder(x, g, "WP-1");
-             };
-         }}},
         // The fleets a referee may give away.
         {"classes::raceFleets", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { transfer::raceFleets(x, RaceId(t.A())); }; }}},
         // The race window's own actions.
@@ -637,12 +619,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         {"command::fleetOrderOfBattle", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { command::fleetOrderOfBattle(x, RaceId(t.A()), 100, true); };
-         }}},
-        // Rules shared by every game of the database: the referee's, whoever's race is open.
-        {"universe::saveWPModifiers", {false, [](Rights& t) -> Act {
-             WPChanceBoxes boxes = loadWPModifiers(false);
-             boxes.star[2] = std::to_string(++t.made);
-             return [boxes](const RaceAccess& x) { saveWPModifiers(x, boxes); };
          }}},
         {"fleets::movableFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::movableFleetEntries(x, RaceId(t.A())); }; }}},
         {"messages::chartData", {false, [](Rights&) -> Act {
@@ -682,10 +658,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"classes::obClassEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obClassEntries(x, RaceId(t.A())); }; }}},
         {"classes::obFleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::obFleetEntries(x, RaceId(t.A())); }; }}},
         {"classes::classNameOffers", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { classes::classNameOffers(x, RaceId(t.A())); }; }}},
-        {"classes::takeClassName", {true, [](Rights& t) -> Act {
-             const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { classes::takeClassName(x, RaceId(t.A()), "Arrow", RaceClassNameId(n)); };
-         }}},
         // The race's economic level research.
         {"research::elFrame", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFrame(x, RaceId(t.A()), false); }; }}},
         {"research::elFigures", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { research::elFigures(x, RaceId(t.A()), ELResearchTypeId(1)); }; }}},
@@ -797,13 +769,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                  ReadSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), rec);
              };
          }}},
-        {"universe::SaveSystemSurvey", {true, [](Rights& t) -> Act {
-             game().bPlayerUpdate = true;
-             return [&t](const RaceAccess& x) {
-                 SurveyEntry e{{std::to_string(++t.made % 150), "0", "0", "0", "0", "0", "0", "0"}};
-                 SaveSystemSurvey(x, RaceId(t.A()), SystemId(t.S()), e);
-             };
-         }}},
         // Readers of the race's map, economies and known tech, and its item totals.
         {"maps::mapCaption", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { mapCaption(x, RaceId(t.A()), 3, std::nullopt); }; }}},
         {"maps::displaySystems", {true, [](Rights& t) -> Act {
@@ -829,17 +794,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"tactical::groupStatus", {true, [](Rights& t) -> Act {
              const int32_t g = t.itemGroup();
              return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
-         }}},
-        // A volley from the race's ship: its owner or the Space Master fires it.
-        {"combat::applyVolley", {true, [](Rights& t) -> Act {
-             const int32_t firer = t.ship(), target = t.ship();
-             return [firer, target](const RaceAccess& x) {
-                 combat::VolleyTarget v;
-                 v.targetShipID = ShipId(target);
-                 v.firingShipID[0] = ShipId(firer);
-                 v.access = x;
-                 combat::applyVolley(combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v);
-             };
          }}},
         // The kept months of the game: listed, checked and restored by the referee alone. The copy
         // is of the game as it stands, so the restore changes no row the rows after this one need.
@@ -1170,6 +1124,10 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(classes::CreateOB{{}, RaceId(t.A()), FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
              };
          }},
+        {"classes.takeClassName", [](Rights& t) -> Try {
+             const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
+             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceId(t.A()), RaceClassNameId(n)}, x); };
+         }},
         {"classes.saveRefitCost", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
              return [&t, c](const RaceAccess& x) {
@@ -1255,6 +1213,19 @@ std::map<std::string, Sample> commandSamples() {
                  c.ships = {s}, c.turn = 1;
                  c.otherAccess = x;
                  return runAs(c, x);
+             };
+         }},
+        // A volley from the race's ship: its owner or the Space Master fires it (logged, and the
+        // firer marked for the battle turn).
+        {"combat.applyVolley", [](Rights& t) -> Try {
+             const ShipId firer(t.ship()), target(t.ship());
+             return [&t, firer, target](const RaceAccess& x) {
+                 combat::VolleyTarget v;
+                 v.targetShipID = target;
+                 v.firingShipID[0] = firer;
+                 v.attackerText = "Volley " + std::to_string(++t.made);
+                 v.battleTurn = t.made;
+                 return runAs(combat::ApplyVolley{{}, combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v}, x);
              };
          }},
         // Command
@@ -1611,6 +1582,17 @@ std::map<std::string, Sample> commandSamples() {
              return [&t](const RaceAccess& x) {
                  const auto which = static_cast<FleetChoice>(++t.made % 3);
                  return runAs(SetFleetChoice{{}, FleetId(t.F()), which, 1 + t.made % 2}, x);
+             };
+         }},
+        {"fleets.transferShips", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, RaceId(t.A()), {ShipId(s)}, FleetId(to)}, x); };
+         }},
+        {"fleets.assignCommander", [](Rights& t) -> Try {
+             const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
+             return [&t, c](const RaceAccess& x) {
+                 return runAs(fleets::AssignCommander{{}, RaceId(t.A()), FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
              };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
@@ -2290,6 +2272,12 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
              };
          }},
+        {"tactical.recordTransitOrder", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::RecordTransitOrder{{}, g, "Transit order " + std::to_string(++t.made) + "\r\n"}, x);
+             };
+         }},
 
         // Universe
         // Generation runs for race Alpha at the keyboard, each on a generator of its own; a player
@@ -2494,6 +2482,21 @@ std::map<std::string, Sample> commandSamples() {
         {"universe.saveMoon", [](Rights& t) -> Try {
              const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));
              return [m](const RaceAccess& x) { return runAs(SaveMoon{{}, m, {"O1", MinContentId(3), 4, 2}}, x); };
+         }},
+        // Rules shared by every game: the referee's.
+        {"universe.saveWPModifiers", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 SaveWPModifiers c;
+                 c.values.star[2] = ++t.made % 100;
+                 return runAs(c, x);
+             };
+         }},
+        // The race's survey record, while the game lets players survey.
+        {"universe.saveSystemSurvey", [](Rights& t) -> Try {
+             game().bPlayerUpdate = true;
+             return [&t](const RaceAccess& x) {
+                 return runAs(SaveSystemSurvey{{}, RaceId(t.A()), SystemId(t.S()), {1 + ++t.made % 150, 0, 0, 0, 0, 0, 0, 0}}, x);
+             };
          }},
         {"universe.deleteMoon", [](Rights& t) -> Try {
              const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));

@@ -421,11 +421,14 @@ TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
     const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 2u);
-    const ChosenClassName c = takeClassName(vt::test::spaceMaster(), RaceId(race), "Arrow", RaceClassNameId(static_cast<int32_t>(a)));
-    EXPECT_EQ(c.name, "Arrow");
-    EXPECT_EQ(c.raceID, RaceId(race));
+    TakeClassName take{vt::test::spaceMaster(), RaceId(race), RaceClassNameId(static_cast<int32_t>(a))};
+    ASSERT_TRUE(run(take).done);
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
-    takeClassName(vt::test::spaceMaster(), RaceId(race), kNoNamesAvailable, RaceClassNameId());
+    // A name taken already is not handed out again; nor is one of another race's list for this race.
+    EXPECT_EQ(run(take).refusal, kClassNameGone);
+    const long long theirs = insert("RaceClassName", {{"RaceID", race + 100}, {"RaceClassName", "Spear"}});
+    TakeClassName other{vt::test::spaceMaster(), RaceId(race), RaceClassNameId(static_cast<int32_t>(theirs))};
+    EXPECT_EQ(run(other).refusal, kClassNameGone);
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
     db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);

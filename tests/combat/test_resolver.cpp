@@ -497,7 +497,9 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
     // Only the 5 points of the gun reach the racks; the draw hits racks 1 and 2 of the loaded ones,
     // both holding the first item.
     dice::script({1, 2, 5, 6, 7});
-    const VolleyApplied a = applyVolley(r, s, lists, to);
+    ApplyVolley volley{to.access, r, s, lists, to};
+    ASSERT_TRUE(run(volley).done);
+    const VolleyApplied& a = volley.applied;
     ASSERT_TRUE(a.applied);
     EXPECT_FALSE(a.destroyed);
     EXPECT_EQ(shipValue("DamagedXO", target.ship), 5);
@@ -525,7 +527,9 @@ TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
         const VolleyResult r = resolve(s);
         dlg.answers = remove ? std::deque<Answer>{Answer::Yes, Answer::Yes} : std::deque<Answer>{Answer::No};
         dlg.clear();
-        VolleyApplied a = applyVolley(r, s, lists, to);
+        ApplyVolley volley{to.access, r, s, lists, to};
+        ASSERT_TRUE(run(volley).done);
+        VolleyApplied a = volley.applied;
         EXPECT_TRUE(a.destroyed);
         EXPECT_EQ(a.deleteQuestion.rfind("All systems on board Target have been eliminated. Do you wish to delete this unit?", 0), 0u);
         // The resolver asks; a Yes deletes it.
@@ -559,27 +563,43 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
         EXPECT_EQ(shipValue("LastFired", firer.ship), 0);
         EXPECT_EQ(ordnance::SaveCombatLog("", true), "");
     };
+    const auto shoot = [&](const VolleyTarget& at) {
+        ApplyVolley volley{at.access, r, s, lists, at};
+        const CommandResult done = run(volley);
+        EXPECT_EQ(done.done, volley.applied.applied);
+        return done;
+    };
     // The firer holds 2 rounds and fired 3: refused when the ordnance is spent, after the damage.
-    EXPECT_FALSE(applyVolley(r, s, lists, to).applied);
+    EXPECT_FALSE(shoot(to).done);
     EXPECT_TRUE(dlg.sawText("The ship holds only 2 rounds of Shell, not the 3 fired"));
     nothingApplied();
 
-    // Another race's ships fire only with the Space Master's password.
+    // Another race's ships fire only with the Space Master's access (the window asks for it).
     s.weapons[0].numbers[0] = "1";
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(target.race);
     to.access = currentAccess();
     dlg.clear();
-    EXPECT_FALSE(applyVolley(r, s, lists, to).applied);
-    EXPECT_TRUE(dlg.sawText(kFireNeedsRights));
+    EXPECT_EQ(shoot(to).refusal, kFireNeedsRights);
+    nothingApplied();
+    // So does a volley with no firer, or one whose firer is gone.
+    VolleyTarget unmanned = to;
+    unmanned.firingShipID = {};
+    EXPECT_EQ(shoot(unmanned).refusal, kFireNeedsRights);
+    VolleyTarget ghost = to;
+    ghost.firingShipID[1] = ShipId(static_cast<int32_t>(firer.ship + 100));
+    logon().nDefaultRaceID = RaceId(firer.race);
+    ghost.access = currentAccess();
+    EXPECT_EQ(shoot(ghost).refusal, kFireNeedsRights);
     nothingApplied();
 
     // The owner of the firing ship may fire them; no target applies nothing.
-    logon().nDefaultRaceID = RaceId(firer.race);
-    EXPECT_FALSE(applyVolley(r, s, lists, to).applied) << "the access of the race logged on before has ended";
+    EXPECT_EQ(shoot(to).refusal, kFireNeedsRights) << "the access of the race logged on before has ended";
     to.access = currentAccess();
-    EXPECT_TRUE(applyVolley(r, s, lists, to).applied);
-    EXPECT_FALSE(applyVolley(r, s, lists, VolleyTarget{}).applied);
+    VolleyTarget none = to;
+    none.targetShipID = ShipId();
+    EXPECT_EQ(shoot(none).refusal, kVolleyNeedsTarget);
+    EXPECT_TRUE(shoot(to).done);
 }
 
 TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {

@@ -366,11 +366,16 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     const long long b = build::fleet(db(), race).name("B").insert().id;
     const long long s1 = ship(a, "S1", cls, {{"DatagroupID", 3}});
     const long long s2 = ship(a, "S2", cls);
-    transferShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(b));
+    TransferShips there{vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(b)};
+    ASSERT_TRUE(run(there).done);
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), b);
     EXPECT_EQ(count("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {s1}), 0);
-    transferShips(vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(a));
+    TransferShips back{vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(a)};
+    ASSERT_TRUE(run(back).done);
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
+    // A fleet that is gone takes no ships.
+    TransferShips gone{vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(static_cast<int32_t>(b + 1000))};
+    EXPECT_EQ(run(gone).refusal, kTransferToOwnFleet);
 
     // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
     db().execute("UPDATE Race SET MissileLoadout = 50, MissileFund = 100 WHERE RaceID = ?", {race});
@@ -512,7 +517,18 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].value, fresh);
     EXPECT_NE(list[0].text.find("Captain Vance ("), std::string::npos);
-    assignCommander(vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", CommanderId(fresh));
+    // Another race's fleet, or another race's commander, is refused before the fleet's own
+    // commander is released.
+    const long long other = build::race(db(), gameID).title("Zeth").insert();
+    const long long theirs = build::fleet(db(), other).name("Z").insert().id;
+    const long long stranger = insert("Commander", {{"RaceID", other}, {"Name", "Zor"}, {"RankID", rank}, {"Seniority", 1}, {"GradeID", 4}});
+    AssignCommander intoTheirs{vt::test::spaceMaster(), RaceId(race), FleetId(theirs), "Z", CommanderId(fresh)};
+    EXPECT_EQ(run(intoTheirs).refusal, "Please choose a fleet");
+    AssignCommander strangerIn{vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", CommanderId(stranger)};
+    EXPECT_EQ(run(strangerIn).refusal, "Please choose a commander from the list");
+    EXPECT_EQ(fleetCommander(FleetId(f)).CommanderID, CommanderId(old));
+    AssignCommander assign{vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", CommanderId(fresh)};
+    ASSERT_TRUE(run(assign).done);
     EXPECT_EQ(fleetCommander(FleetId(f)).CommanderID, CommanderId(fresh));
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {dg}), f);

@@ -230,9 +230,11 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
     EXPECT_EQ(shipSpeeds(all).size(), 1200u);
     // Never into a fleet of another race.
     const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
-    transferShips(vt::test::spaceMaster(), RaceId(race), all, FleetId(theirs));
+    TransferShips intoTheirs{vt::test::spaceMaster(), RaceId(race), all, FleetId(theirs)};
+    EXPECT_EQ(run(intoTheirs).refusal, kTransferToOwnFleet);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
-    transferShips(vt::test::spaceMaster(), RaceId(race), all, FleetId(b));
+    TransferShips intoOwn{vt::test::spaceMaster(), RaceId(race), all, FleetId(b)};
+    ASSERT_TRUE(run(intoOwn).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
     RepairShields repair{vt::test::spaceMaster(), all};
     EXPECT_TRUE(run(repair).done);

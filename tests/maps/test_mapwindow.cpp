@@ -507,11 +507,8 @@ TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
     EXPECT_EQ(w->MapSystems()->find(SystemId(10))->Fleet, 1);
     // The surveying window's Save.
     logon().bSM = true;
-    SurveyEntry e;
-    e.text = {"180", "150", "0", "0", "0", "0", "0", "0"};
-    SurveySaveOutcome saved;
-    ASSERT_TRUE(runAction("cmdSave", [&] { saved = SaveSystemSurvey(currentAccess(), RaceId(kMe), SystemId(10), e); }));
-    ASSERT_EQ(saved, SurveySave::Saved);
+    SaveSystemSurvey saved{currentAccess(), RaceId(kMe), SystemId(10), {180, 150, 0, 0, 0, 0, 0, 0}};
+    ASSERT_TRUE(run(saved).done);
     refreshWindows();
     EXPECT_EQ(w->MapSystems()->find(SystemId(10))->RoughPoints, 180);
     // A failed save shows nothing: the map keeps what is stored.

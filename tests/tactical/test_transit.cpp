@@ -90,9 +90,13 @@ TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRa
     g.RemoveShip(g.item(1).ShipID);  // Alpha
     EXPECT_EQ(order(g), (std::vector<std::string>{"Charlie", "Bravo"}));
 
-    EXPECT_ANY_THROW(recordTransitOrder(playerOf(b), g, "WP-1"));
+    RecordTransitOrder theirs{playerOf(b), g.MapGroupID, transitRecord(g, "WP-1")};
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(ordnance::SaveCombatLog({}, true).find("Transit order"), std::string::npos);
-    recordTransitOrder(playerOf(a), g, "WP-1");
+    RecordTransitOrder gone{playerOf(a), MapGroupId(static_cast<int32_t>(grp + 100)), transitRecord(g, "WP-1")};
+    EXPECT_EQ(run(gone).refusal, kTransitGroupGone);
+    RecordTransitOrder own{playerOf(a), g.MapGroupID, transitRecord(g, "WP-1")};
+    ASSERT_TRUE(run(own).done);
     EXPECT_NE(ordnance::SaveCombatLog({}, true).find("Transit order of Home Guard through WP-1:\r\n1. Charlie (" ), std::string::npos);
     EXPECT_NE(ordnance::SaveCombatLog({}, true).find("\r\n2. Bravo ("), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // race's survey record with the charting a completed survey brings.
 #include <algorithm>
 
+#include "core/command.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/state.h"
@@ -14,6 +15,15 @@
 
 namespace vt::test {
 namespace {
+
+// The surveying window's Save: the boxes read, then the command run. The message it shows,
+// empty when saved.
+std::string saveSurvey(const RaceAccess& access, int32_t race, int32_t system, const SurveyEntry& e) {
+    SaveSystemSurvey c{access, RaceId(race), SystemId(system)};
+    if (std::string bad = CheckSurveyEntry(e, c.values); !bad.empty()) return bad;
+    const CommandResult r = run(c);
+    return r.done ? std::string() : r.refusal.empty() ? "failed" : r.refusal;
+}
 
 struct SpendCase {
     bool warp;
@@ -130,18 +140,18 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     // Bad entries: letters, fractions, negatives, above the threshold, huge; nothing written.
     for (const char* bad : {"abc", "12.5", "-1", "201", "99999999999"}) {
         SurveyEntry e{{bad, "0", "0", "0", "0", "0", "0", "0"}};
-        const auto out = SaveSystemSurvey(sm, RaceId(r), SystemId(s), e);
-        EXPECT_EQ(out, SurveySave::BadEntry) << bad;
-        EXPECT_EQ(out.message, "Please enter a whole number from 0 to 200 for Rough WP");
+        EXPECT_EQ(saveSurvey(sm, r, s, e), "Please enter a whole number from 0 to 200 for Rough WP") << bad;
     }
     SurveyEntry body{{"0", "0", "0", "0", "0", "0", "0", "51"}};
-    const auto badBody = SaveSystemSurvey(sm, RaceId(r), SystemId(s), body);
-    EXPECT_EQ(badBody, SurveySave::BadEntry);
-    EXPECT_EQ(badBody.message, "Please enter a whole number from 0 to 50 for Companion Ast Belts");
+    EXPECT_EQ(saveSurvey(sm, r, s, body), "Please enter a whole number from 0 to 50 for Companion Ast Belts");
+    // The command holds its values to the same bounds.
+    SaveSystemSurvey over{sm, RaceId(r), SystemId(s)};
+    over.values[7] = 51;
+    EXPECT_EQ(run(over).refusal, "Please enter a whole number from 0 to 50 for Companion Ast Belts");
     EXPECT_EQ(charted(), "0,0,0");
 
     SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};
-    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), rough), SurveySave::Saved);
+    EXPECT_EQ(saveSurvey(sm, r, s, rough), "");
     EXPECT_EQ(charted(), "1,0,0");
     SystemSurveyRecord rec;
     ASSERT_TRUE(ReadSystemSurvey(RaceId(r), SystemId(s), rec));
@@ -151,10 +161,10 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     // Saving with the rough survey already complete charts nothing more; lowering uncharts nothing.
     db().execute("update RaceWPSurvey set Charted = 0");
     SurveyEntry lower{{"100", "10", "1", "2", "3", "4", "5", "50"}};
-    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), lower), SurveySave::Saved);
+    EXPECT_EQ(saveSurvey(sm, r, s, lower), "");
     EXPECT_EQ(charted(), "0,0,0");
     SurveyEntry detailed{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), detailed), SurveySave::Saved);
+    EXPECT_EQ(saveSurvey(sm, r, s, detailed), "");
     EXPECT_EQ(charted(), "1,1,0");  // type 12 is never charted by a survey
 }
 
@@ -172,22 +182,20 @@ TEST_F(SurveyTest, SaveNeedsSpaceMasterRightsUnlessPlayersMaySurvey) {
     };
     const RaceAccess own = playerOf(race);
     EXPECT_TRUE(surveyNeedsSpaceMaster(own));
-    const auto refused = SaveSystemSurvey(own, RaceId(r), SystemId(s), e);
-    EXPECT_EQ(refused, SurveySave::Refused);
-    EXPECT_EQ(refused.message, "You are not cleared to change Survey Information - Sorry");
+    EXPECT_EQ(saveSurvey(own, r, s, e), "You are not cleared to change Survey Information - Sorry");
     EXPECT_TRUE(std::none_of(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }));
     EXPECT_EQ(rough(), 0);
-    EXPECT_FALSE(runAction("cmdSave", [&] { SaveSystemSurvey(playerOf(other), RaceId(r), SystemId(s), e); }));
+    EXPECT_EQ(saveSurvey(playerOf(other), r, s, e), kRaceNotCovered);
     EXPECT_EQ(rough(), 0);
 
     const RaceAccess sm = spaceMaster();
     EXPECT_FALSE(surveyNeedsSpaceMaster(sm));
-    EXPECT_EQ(SaveSystemSurvey(sm, RaceId(r), SystemId(s), e), SurveySave::Saved);
+    EXPECT_EQ(saveSurvey(sm, r, s, e), "");
     EXPECT_EQ(rough(), 120);
     game().bPlayerUpdate = true;
     e.text[0] = "60";
     EXPECT_FALSE(surveyNeedsSpaceMaster(playerOf(race)));
-    EXPECT_EQ(SaveSystemSurvey(playerOf(race), RaceId(r), SystemId(s), e), SurveySave::Saved);
+    EXPECT_EQ(saveSurvey(playerOf(race), r, s, e), "");
     EXPECT_EQ(rough(), 60);
 }
 
@@ -195,9 +203,7 @@ TEST_F(SurveyTest, SaveWithoutRecordReportsFailureAndChartsNothing) {
     auto sys = build::system(db(), gameID).warpPoint(10, {{"WarpPointType", 1}}).insert();
     insert("RaceWPSurvey", {{"RaceID", race}, {"WarpPointID", sys.warpPoints[0]}});
     SurveyEntry e{{"200", "200", "0", "0", "0", "0", "0", "0"}};
-    const auto out = SaveSystemSurvey(spaceMaster(), RaceId(static_cast<int32_t>(race)), SystemId(static_cast<int32_t>(sys.id)), e);
-    EXPECT_EQ(out, SurveySave::NoRecord);
-    EXPECT_EQ(out.message, "ERROR: No RaceSysSurvey record");
+    EXPECT_EQ(saveSurvey(spaceMaster(), static_cast<int32_t>(race), static_cast<int32_t>(sys.id), e), kNoSurveyRecordToSave);
     EXPECT_EQ(db().scalar("select Charted from RaceWPSurvey").toLong(), 0);
 }
 

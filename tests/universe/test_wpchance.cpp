@@ -3,12 +3,24 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/command.h"
 #include "core/state.h"
 
 namespace vt::test {
 namespace {
 
-class WPChanceTest : public GenTest {};
+class WPChanceTest : public GenTest {
+protected:
+    // The boxes read and, when they all read, saved: the refusal, empty when saved.
+    std::string save(const WPChanceBoxes& boxes, const RaceAccess& access) {
+        std::string refusal;
+        const auto values = readWPModifiers(boxes, &refusal);
+        if (!values) return refusal;
+        SaveWPModifiers c{access, *values};
+        const CommandResult r = run(c);
+        return r.done ? std::string() : r.refusal.empty() ? "not stored" : r.refusal;
+    }
+};
 
 TEST_F(WPChanceTest, DefaultsShowWithoutWritingAndSaveWritesEveryBox) {
     db().execute("update StarType set WPModifier = 99");
@@ -22,7 +34,7 @@ TEST_F(WPChanceTest, DefaultsShowWithoutWritingAndSaveWritesEveryBox) {
     EXPECT_EQ(defaults.star[1], "15");
     EXPECT_EQ(defaults.system[2], "22");
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 99);
-    ASSERT_TRUE(saveWPModifiers(currentAccess(), defaults));
+    ASSERT_EQ(save(defaults, currentAccess()), "");
     EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> DefaultWPM").toLong(), 0);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 1").toLong(), 77);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toLong(), 8);
@@ -34,23 +46,20 @@ TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights)
     for (const char* bad : {"3000000000", "-500", "-100.5", "", "letters", "12abc", "1,5", "1e39"}) {
         WPChanceBoxes b;
         b.star = {{1, "9"}, {2, bad}};
-        const auto out = saveWPModifiers(currentAccess(), b);
-        EXPECT_FALSE(out) << bad;
-        EXPECT_EQ(out.refusal, "A warp point chance modifier must be a number from -100 to 100") << bad;
+        EXPECT_EQ(save(b, currentAccess()), "A warp point chance modifier must be a number from -100 to 100") << bad;
         EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
     }
     WPChanceBoxes b;
     b.star = {{3, "-3"}};
     b.system = {{4, " 5 "}, {3, "-2.5"}};
-    ASSERT_TRUE(saveWPModifiers(currentAccess(), b));
+    ASSERT_EQ(save(b, currentAccess()), "");
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toDouble(), -2.5);  // a fraction kept
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 3").toLong(), -3);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 4").toLong(), 5);
     logon().bSM = false;
     logon().nDefaultRaceID = RaceId(1);  // a player's access
     b.star = {{1, "40"}};
-    EXPECT_FALSE(runAction("cmdSave", [&] { saveWPModifiers(currentAccess(), b); }));
-    EXPECT_TRUE(dlg.sawText(kWPChanceNotAllowed));
+    EXPECT_EQ(save(b, currentAccess()), kWPChanceNotAllowed);
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 7);
 }
 

@@ -14,6 +14,7 @@
 #include "core/windows.h"
 #include "ui_frmSelectClassName.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/runcommand.h"
 
 namespace vt::ui {
 
@@ -45,8 +46,13 @@ frmSelectClassName::~frmSelectClassName() = default;
 
 void frmSelectClassName::cmdSelect_Click() {
     auto* item = ui_->lstNames->currentItem();
-    choice_ = takeClassName(access_, logon().nDefaultRaceID, item ? s(item->text()) : std::string(),
-                            RaceClassNameId(item ? item->data(Qt::UserRole).toInt() : 0));
+    ChosenClassName c{logon().nDefaultRaceID, item ? s(item->text()) : std::string()};
+    const RaceClassNameId pooled(item ? item->data(Qt::UserRole).toInt() : 0);
+    if (pooled.value() > 0) {
+        TakeClassName take{access_, c.raceID, pooled};
+        if (!runShown(take)) c.name.clear();
+    }
+    choice_ = c;
     accept();
 }
 

@@ -24,6 +24,7 @@
 #include "combat/ui/calcwindow.h"
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/menuguards.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/qstrings.h"
@@ -303,7 +304,7 @@ private:
         ui.txtTotalDamage->setText(q(r.totalDamage));
         ui.txtDetail->setPlainText(q(r.report).replace("\r\n", "\n"));
         if (!target_.targetShipID) return;
-        combat::VolleyApplied a = combat::applyVolley(r, model_, lists_, target_);
+        combat::VolleyApplied a = applyVolley(r);
         for (const damage::Notice& n : a.notices) dialogs().message(n.text, n.title);
         if (a.destroyed && dialogs().yesNo(a.deleteQuestion, combat::kUnitDestroyedTitle)) {
             // Deleting a unit is the referee's: the firing side's access if it is the Space Master's.
@@ -317,6 +318,21 @@ private:
         if (!a.applied) clearResults();
         // A deleted target cannot be fired at again.
         if (a.targetDeleted) clearTarget();
+    }
+
+    // The volley fired with the side's access, or with the Space Master's where the side's does
+    // not cover every firer (the password asked now; refused, nothing is applied).
+    combat::VolleyApplied applyVolley(const combat::VolleyResult& r) {
+        combat::ApplyVolley volley{target_.access, r, model_, lists_, target_};
+        CommandRefusal first;
+        if (!runAction(combat::ApplyVolley::command, [&] { first = refusalNow(volley); })) return {};
+        if (first && *first == combat::kFireNeedsRights) {
+            const std::optional<RaceAccess> sm = guardAccess({GuardKind::SpaceMaster, combat::kFireNeedsRights});
+            if (!sm) return {};
+            volley.access = *sm;
+        }
+        if (!runShown(volley)) return {};
+        return volley.applied;
     }
 
     void clearResults() {

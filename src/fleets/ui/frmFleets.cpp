@@ -318,13 +318,13 @@ void frmFleets::connectControls() {
     connect(ui_->cmdReorganize, &QPushButton::clicked, this, [this] { setReorganise(ui_->cmdReorganize->text() == "R&eorganize"); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
         if (!nOtherFleetID_) return;
-        transferShips(access_, nRaceID_, selectedShips(ui_->lstShips), nOtherFleetID_);
+        moveShips(selectedShips(ui_->lstShips), nOtherFleetID_);
         cboFleets_Click();
         showOther();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
         if (!nFleetID_) return;
-        transferShips(access_, nRaceID_, selectedShips(ui_->lstOther), nFleetID_);
+        moveShips(selectedShips(ui_->lstOther), nFleetID_);
         cboFleets_Click();
         showOther();
     });
@@ -470,7 +470,8 @@ void frmFleets::cmdSelectCmdr_Click() {
         return;
     }
     auto* item = ui_->lstCommanders->currentItem();
-    assignCommander(access_, nRaceID_, fleet, s(ui_->cboFleets->currentText()), CommanderId(item ? item->data(Qt::UserRole).toInt() : 0));
+    AssignCommander assign{access_, nRaceID_, fleet, s(ui_->cboFleets->currentText()), CommanderId(item ? item->data(Qt::UserRole).toInt() : 0)};
+    if (assign.commanderID) runShown(assign);
     hideCommanderList();
     cboFleets_Click();
 }
@@ -979,6 +980,12 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
     });
 }
 
+void frmFleets::moveShips(const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
+    if (shipIDs.empty() || !toFleetID) return;
+    TransferShips move{access_, nRaceID_, shipIDs, toFleetID};
+    runShown(move);
+}
+
 void frmFleets::shipDoubleClicked(QListWidget* from) {
     const int row = from->currentRow();
     if (row < 0) return;
@@ -992,7 +999,7 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
     // In the reorganisation view a double-click moves the ship to the other list's fleet.
     const FleetId to = from == ui_->lstShips ? nOtherFleetID_ : nFleetID_;
     if (!to) return;
-    transferShips(access_, nRaceID_, {shipID}, to);
+    moveShips({shipID}, to);
     cboFleets_Click();
     showOther();
     if (row >= 1 && row - 1 < from->count()) from->setCurrentRow(row - 1, QItemSelectionModel::NoUpdate);

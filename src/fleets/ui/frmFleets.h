@@ -78,6 +78,8 @@ private:
     void showFleetAfterRemoval(int position);
     void selectBySpeed(QListWidget* l, const QComboBox* compare, const QLineEdit* speed);
     void shipDoubleClicked(QListWidget* from);
+    // Moves the ships to the fleet (the reorganisation view's buttons and double-click).
+    void moveShips(const std::vector<ShipId>& shipIDs, FleetId toFleetID);
     void treeNodeClicked(QTreeWidgetItem* node);
     void openLink(const char* formName, const OpenArgs& args);
 

@@ -7,6 +7,7 @@
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "tactical/transit.h"
@@ -57,11 +58,11 @@ void frmTransitOrder::move(int step) {
 void frmTransitOrder::record() {
     tactical::MapGroup* g = group();
     if (!g) {
-        dialogs().message("The group is no longer on the battle map");
+        dialogs().message(tactical::kTransitGroupGone);
         return;
     }
-    if (runAction("cmdRecord_Click", [&] { tactical::recordTransitOrder(access_, *g, warpPoint_); }))
-        dialogs().message("The order of transit of " + g->GroupName + " is recorded in the combat log");
+    tactical::RecordTransitOrder rec{access_, g->MapGroupID, g->empty() ? std::string() : tactical::transitRecord(*g, warpPoint_)};
+    if (runShown(rec)) dialogs().message("The order of transit of " + g->GroupName + " is recorded in the combat log");
 }
 
 void frmTransitOrder::closeEvent(QCloseEvent* e) {

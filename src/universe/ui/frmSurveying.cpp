@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/command.h"
+#include "core/dialogs.h"
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -66,20 +68,15 @@ bool frmSurveying::eventFilter(QObject* o, QEvent* e) {
 void frmSurveying::save() {
     SurveyEntry entry;
     for (size_t i = 0; i < boxes_.size(); ++i) entry.text[i] = boxes_[i]->text().toStdString();
-    // Good figures from a player without the game's leave need the Space Master's access, asked
-    // now; refused, the save says so with the player's.
-    RaceAccess access = access_;
-    std::array<int32_t, 8> values{};
-    if (CheckSurveyEntry(entry, values).empty() && surveyNeedsSpaceMaster(access))
-        if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    SurveySaveOutcome result;
-    runAction("cmdSave", [&] {
-        result = SaveSystemSurvey(access, logon().nDefaultRaceID, systemID_, entry);
-    });
-    if (!result.message.empty()) dialogs().message(result.message);
-    if (result == SurveySave::Saved || result == SurveySave::NoRecord) {
-        accept();
-    }
+    SaveSystemSurvey save{access_, logon().nDefaultRaceID, systemID_};
+    if (const std::string bad = CheckSurveyEntry(entry, save.values); !bad.empty()) return dialogs().message(bad);
+    // A player without the game's leave needs the Space Master's access, asked now; refused, the
+    // save says so with the player's.
+    if (surveyNeedsSpaceMaster(save.access))
+        if (RaceAccess sm = askSpaceMasterAccess()) save.access = sm;
+    const CommandResult r = run(save);
+    if (r.refused()) dialogs().message(r.refusal);
+    if (r.done || r.refusal == kNoSurveyRecordToSave) accept();
 }
 
 void frmSurveying::done(int r) {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/dialogs.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmWPChance.h"
@@ -47,16 +49,18 @@ void frmWPChance::fill(bool defaults) {
 }
 
 void frmWPChance::save() {
+    SaveWPModifiers save{referee_->access()};
+    if (!mayRun(save)) return;
     WPChanceBoxes boxes;
     for (const auto& [id, box] : star_)
         if (box) boxes.star[id] = box->text().toStdString();
     for (const auto& [id, box] : system_)
         if (box) boxes.system[id] = box->text().toStdString();
-    std::optional<WPChanceSave> saved;
-    runAction("cmdSave", [&] { saved = saveWPModifiers(referee_->access(), boxes); });
-    if (!saved) return;  // refused as it ran; the refusal is shown
-    if (*saved) return accept();
-    dialogs().message(saved->refusal);
+    std::string refusal;
+    const std::optional<WPModifierValues> values = readWPModifiers(boxes, &refusal);
+    if (!values) return dialogs().message(refusal);
+    save.values = *values;
+    if (runShown(save)) accept();
 }
 
 }  // namespace vt::ui
