@@ -363,6 +363,7 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
 // it to landscape.
 struct PageLines : reports::ReportOutput {
     int calls = 0, rows = 0, wrapped = 0;
+    std::string firstWrapped;
     bool landscape = false;
     int deliver(QTextDocument& doc, const reports::Layout& layout, const std::string&, reports::Destination) override {
         ++calls;
@@ -371,7 +372,7 @@ struct PageLines : reports::ReportOutput {
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             if (!b.text().contains('\t')) continue;
             ++rows;
-            if (b.layout()->lineCount() > 1) ++wrapped;
+            if (b.layout()->lineCount() > 1 && !wrapped++) firstWrapped = b.text().toStdString();
         }
         return 0;
     }
@@ -388,7 +389,7 @@ TEST_P(LayoutsTest, PrintedRowsDoNotWrap) {
     reports::setReportOutput(nullptr);
     ASSERT_EQ(out.calls, 1);
     EXPECT_GT(out.rows, 6);
-    EXPECT_EQ(out.wrapped, 0);
+    EXPECT_EQ(out.wrapped, 0) << out.firstWrapped;
     EXPECT_TRUE(out.landscape);  // the planet rows of either layout are wider than portrait
 }
 

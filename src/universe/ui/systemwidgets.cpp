@@ -286,41 +286,58 @@ void printLines(const std::vector<PrintLine>& lines, const std::string& title) {
     if (lines.empty()) return;
     // Lines of texts at tab columns counted in the font's average character width.
     QTextDocument doc;
-    QTextCursor cur(&doc);
-    bool firstBlock = true;
-    for (const PrintLine& line : lines) {
-        QFont font("Times New Roman", line.pointSize);
-        font.setBold(line.bold);
-        const double charWidth = QFontMetricsF(font).averageCharWidth();
-        QTextBlockFormat block;
-        block.setLeftMargin(line.indentTwips / 15.0);
-        QList<QTextOption::Tab> tabs;
-        QString text;
-        for (const PrintCell& c : line.cells) {
-            if (c.tab > 1) {
-                tabs.append(QTextOption::Tab((c.tab - 1) * charWidth, QTextOption::LeftTab));
-                text += '\t';
+    auto build = [&](double scale) {
+        doc.clear();
+        QTextCursor cur(&doc);
+        bool firstBlock = true;
+        for (const PrintLine& line : lines) {
+            QFont font("Times New Roman");
+            font.setPointSizeF(line.pointSize * scale);
+            font.setBold(line.bold);
+            const double charWidth = QFontMetricsF(font).averageCharWidth();
+            QTextBlockFormat block;
+            block.setLeftMargin(line.indentTwips / 15.0);
+            QList<QTextOption::Tab> tabs;
+            QString text;
+            for (const PrintCell& c : line.cells) {
+                if (c.tab > 1) {
+                    tabs.append(QTextOption::Tab((c.tab - 1) * charWidth, QTextOption::LeftTab));
+                    text += '\t';
+                }
+                text += q(c.text);
             }
-            text += q(c.text);
+            block.setTabPositions(tabs);
+            QTextCharFormat chars;
+            chars.setFont(font);
+            if (firstBlock) {
+                cur.setBlockFormat(block);
+                firstBlock = false;
+            } else {
+                cur.insertBlock(block);
+            }
+            cur.insertText(text, chars);
         }
-        block.setTabPositions(tabs);
-        QTextCharFormat chars;
-        chars.setFont(font);
-        if (firstBlock) {
-            cur.setBlockFormat(block);
-            firstBlock = false;
-        } else {
-            cur.insertBlock(block);
-        }
-        cur.insertText(text, chars);
-    }
+    };
+    auto wraps = [&doc] {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.layout() && b.layout()->lineCount() > 1) return true;
+        return false;
+    };
     reports::Layout layout;
     layout.name = "system";
     // Rows wider than a portrait page (the planet rows) go landscape, so that no row wraps onto
-    // a second line.
+    // a second line. Where Times New Roman is missing a wider face stands in: the print is then
+    // made smaller until every row fits its line.
+    build(1.0);
     reports::paginate(doc, reports::pageLayoutFor(layout));
-    for (QTextBlock b = doc.begin(); b.isValid() && !layout.landscape; b = b.next())
-        if (b.layout() && b.layout()->lineCount() > 1) layout.landscape = true;
+    if (wraps()) {
+        layout.landscape = true;
+        reports::paginate(doc, reports::pageLayoutFor(layout));
+    }
+    for (double scale = 0.95; scale > 0.6 && wraps(); scale -= 0.05) {
+        build(scale);
+        reports::paginate(doc, reports::pageLayoutFor(layout));
+    }
     int rc = reports::kOutputFailed;
     if (reports::ReportOutput* out = reports::reportOutput())
         rc = out->deliver(doc, layout, title, reports::askDestination());
