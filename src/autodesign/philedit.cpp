@@ -102,22 +102,21 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID) {
     return l;
 }
 
-std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceID, bool beam, int rank, int32_t designItemType) {
-    std::optional<EntryList> out;
-    runAction(beam ? "cboBeam" : "cboMissile_Click", [&] {
-        access.require(raceID);
-        auto p = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
-        if (!p) return;
-        int32_t* beams[] = {&p->WeaponChoiceBeam1, &p->WeaponChoiceBeam2, &p->WeaponChoiceBeam3,
-                            &p->WeaponChoiceBeam4, &p->WeaponChoiceBeam5, &p->WeaponChoiceBeam6};
-        int32_t* missiles[] = {&p->WeaponChoiceMissile1, &p->WeaponChoiceMissile2, &p->WeaponChoiceMissile3,
-                               &p->WeaponChoiceMissile4};
-        if (rank < 1 || rank > (beam ? 6 : 4)) return;
-        *(beam ? beams : missiles)[rank - 1] = designItemType;
-        rows::update(dbVeltrane(), *p);
-        out = raceTechList(raceID, designItemType);
-    });
-    return out;
+CommandRefusal ChooseWeaponType::check() const {
+    if (rank < 1 || rank > (beam ? 6 : 4)) return std::string("Please choose a weapon rank");
+    if (!rows::find<row::DesignPhil>(dbVeltrane(), raceID)) return std::string(kNoPhilosophy);
+    return std::nullopt;
+}
+
+void ChooseWeaponType::apply() {
+    auto p = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
+    int32_t* beams[] = {&p->WeaponChoiceBeam1, &p->WeaponChoiceBeam2, &p->WeaponChoiceBeam3,
+                        &p->WeaponChoiceBeam4, &p->WeaponChoiceBeam5, &p->WeaponChoiceBeam6};
+    int32_t* missiles[] = {&p->WeaponChoiceMissile1, &p->WeaponChoiceMissile2, &p->WeaponChoiceMissile3,
+                           &p->WeaponChoiceMissile4};
+    *(beam ? beams : missiles)[rank - 1] = designItemType;
+    rows::update(dbVeltrane(), *p);
+    systems = raceTechList(raceID, designItemType);
 }
 
 void NewPhilosophy::apply() {

@@ -40,9 +40,22 @@ struct AutoDesignLoad {
 // The race's philosophy and lists are its own: the access must cover the race (so for the actions below).
 AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID);
 
-// A weapon kind chosen in rank 1-6 (beam) or 1-4 (missile): written at once. The race's systems
-// of that kind, or nullopt when the race has no philosophy row (nothing written).
-std::optional<EntryList> chooseWeaponType(const RaceAccess& access, RaceId raceID, bool beam, int rank, int32_t designItemType);
+inline constexpr const char* kNoPhilosophy = "The race has no design philosophy yet: press New RDP to roll one";
+
+// A weapon kind chosen in rank 1-6 (beam) or 1-4 (missile): written at once. `systems` are the
+// race's systems of that kind. Refused without a philosophy row or outside the ranks.
+struct ChooseWeaponType {
+    static constexpr const char* command = "autodesign.chooseWeaponType";
+    RaceAccess access;
+    RaceId raceID;
+    bool beam = false;
+    int rank = 0;
+    int32_t designItemType = 0;
+    EntryList systems{};
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // New RDP: a new philosophy and its summary for the race. Without a race row nothing is rolled
 // (`rolled` stays false). What the rules data could not offer goes into `shortages`.

@@ -13,6 +13,7 @@ const std::vector<CommandEntry>& commandList() {
         {"autodesign.savePhilosophy", Right::Player},
         {"autodesign.newPhilosophy", Right::Player},
         {"autodesign.saveAutoDesign", Right::Player},
+        {"autodesign.chooseWeaponType", Right::Player},
 
         // Classes
         {"classes.deleteClass", Right::Player},
@@ -177,6 +178,8 @@ const std::vector<CommandEntry>& commandList() {
         {"maps.saveSurveyPoints", Right::Player},
 
         // Messages
+        {"messages.openMailbox", Right::Player},
+        {"messages.openMessage", Right::Player},
         {"messages.sendMessage", Right::Player},
         {"messages.saveTurnNote", Right::Player},
         {"messages.saveFilter", Right::Player},

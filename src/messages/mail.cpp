@@ -81,22 +81,17 @@ std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box b
     return out;
 }
 
-std::optional<std::string> openMessage(const RaceAccess& access, RaceId raceID, MessageId messageID, Box box) {
-    access.require(raceID);
-    auto m = rows::find<row::Message>(dbVeltrane(), MessageId(messageID));
-    if (!m || (box == Box::Inbox ? m->RaceID : m->SendingRaceID) != raceID) return std::nullopt;
+void OpenMessage::apply() {
+    auto m = rows::find<row::Message>(dbVeltrane(), messageID);
+    if (!m || (box == Box::Inbox ? m->RaceID : m->SendingRaceID) != raceID) return;
     if (box == Box::Inbox && !m->Read) {
         m->Read = true;
         rows::update(dbVeltrane(), *m, &row::Message::Read);
     }
-    return m->MessageText;
+    text = m->MessageText;
 }
 
-void openMailbox(const RaceAccess& access, RaceId raceID) {
-    access.require(raceID);
-    dbVeltrane().execute("UPDATE Race SET UnreadMessages = 0 WHERE RaceID = ?", {Variant(raceID)});
-    SetMDICaption();
-}
+void OpenMailbox::apply() { dbVeltrane().execute("UPDATE Race SET UnreadMessages = 0 WHERE RaceID = ?", {Variant(raceID)}); }
 
 std::vector<Recipient> recipients() {
     std::vector<Recipient> out{{RaceId(), "All Races"}};

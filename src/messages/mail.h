@@ -57,11 +57,27 @@ std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box b
 // The text of the race's message, marked read when opened in the inbox; nullopt when it is gone
 // or is not the race's (received in the inbox, sent in the outbox). Opening in the outbox reads
 // the sender's copy and leaves the recipient's unread mark alone.
-std::optional<std::string> openMessage(const RaceAccess& access, RaceId raceID, MessageId messageID, Box box);
+struct OpenMessage {
+    static constexpr const char* command = "messages.openMessage";
+    RaceAccess access;
+    RaceId raceID;
+    MessageId messageID;
+    Box box = Box::Inbox;
+    std::optional<std::string> text;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
-// The race's mailbox opened with an access covering it: its unread flag is cleared and the main
-// caption rebuilt.
-void openMailbox(const RaceAccess& access, RaceId raceID);
+// The race's mailbox opened: its unread flag is cleared (the window rebuilds the main caption).
+struct OpenMailbox {
+    static constexpr const char* command = "messages.openMailbox";
+    RaceAccess access;
+    RaceId raceID;
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply();
+};
 
 struct Recipient {
     RaceId RaceID;  // 0: "All Races"

@@ -554,21 +554,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
                      throw VtError::condition(err::AccessRefused, kProgramSource, history::kEventsRefused);
              };
          }}},
-        // The race's mailbox (opening it clears the race's unread mark).
-        {"messages::openMailbox", {true, [](Rights& t) -> Act {
-             t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { mail::openMailbox(x, RaceId(t.A())); };
-         }}},
         // The race's mail: its list and a message it received.
         {"messages::listMessages", {true, [](Rights& t) -> Act {
              return [&t](const RaceAccess& x) { mail::listMessages(x, RaceId(t.A()), mail::Box::Inbox, {}, 3); };
-         }}},
-        {"messages::openMessage", {true, [](Rights& t) -> Act {
-             const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) {
-                 if (!mail::openMessage(x, RaceId(t.A()), m, mail::Box::Inbox))
-                     throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the message did not open");
-             };
          }}},
         // The race's items system by system.
         {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
@@ -739,12 +727,6 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
              return [&t](const RaceAccess& x) { shipyards::conHistoryLines(x, RaceId(t.A())); };
          }}},
         // The race's design philosophy boxes.
-        {"autodesign::chooseWeaponType", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) {
-                 if (!autodesign::chooseWeaponType(x, RaceId(t.A()), true, 0, 0) && !x.covers(RaceId(t.A())))
-                     throw VtError::condition(err::AccessRefused, kProgramSource, kRaceNotCovered);
-             };
-         }}},
         // Ordnance moved between the race's ships, and the race's shown expendables.
         {"ordnance::filteredShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { ordnance::filteredShips(x, RaceId(t.A()), {}); }; }}},
         {"ordnance::shipsInSystem", {true, [](Rights& t) -> Act {
@@ -1149,6 +1131,10 @@ std::map<std::string, Sample> commandSamples() {
                      *box = v;
                  return runAs(autodesign::SaveAutoDesign{{}, RaceId(t.A()), e}, x);
              };
+         }},
+        {"autodesign.chooseWeaponType", [](Rights& t) -> Try {
+             t.data().execute("INSERT OR IGNORE INTO DesignPhil (RaceID) VALUES (?)", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(autodesign::ChooseWeaponType{{}, RaceId(t.A()), true, 1, 9000 + ++t.made}, x); };
          }},
         {"autodesign.savePhilosophy", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };
@@ -1783,6 +1769,15 @@ std::map<std::string, Sample> commandSamples() {
          }},
 
         // Messages
+        // Opening the mailbox clears the race's unread mark; opening a letter marks it read.
+        {"messages.openMailbox", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(mail::OpenMailbox{{}, RaceId(t.A())}, x); };
+         }},
+        {"messages.openMessage", [](Rights& t) -> Try {
+             const MessageId m(t.message());
+             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, RaceId(t.A()), m, mail::Box::Inbox}, x); };
+         }},
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  mail::Outgoing m;

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/windows.h"
+#include "core/command.h"
 #include "messages/mail.h"
 #include "support.h"
 
@@ -40,6 +41,12 @@ protected:
         EXPECT_EQ(tried(c, own(race)), "");
     }
     RaceAccess own(long long race) { return raceAccessByPassword(RaceId(race), race == a ? "pw-a" : race == b ? "pw-b" : "pw-c"); }
+    // The text of a message opened by the race's player; nullopt when it is not the race's.
+    std::optional<std::string> open(const RaceAccess& x, long long race, MessageId id, Box where) {
+        mail::OpenMessage c{x, RaceId(static_cast<int32_t>(race)), id, where};
+        EXPECT_TRUE(run(c).done);
+        return c.text;
+    }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
         return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, game().nGameTurn);
     }
@@ -67,11 +74,13 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     EXPECT_EQ(rows[0].Who, "Admiral Vex");
     EXPECT_EQ(rows[0].Time, "Turn 10, Imp 1");
 
-    mail::openMailbox(askRaceAccess(RaceId(static_cast<int32_t>(a))), RaceId(static_cast<int32_t>(a)));  // the default race: no password
+    mail::OpenMailbox opened{askRaceAccess(RaceId(static_cast<int32_t>(a))), RaceId(static_cast<int32_t>(a))};  // the default race: no password
+    EXPECT_TRUE(run(opened).done);
+    SetMDICaption();
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
     EXPECT_TRUE(dlg.shown.empty());
 
-    EXPECT_EQ(mail::openMessage(own(a), RaceId(static_cast<int32_t>(a)), rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
+    EXPECT_EQ(open(own(a), a, rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(rows[0].MessageID)}), 1);
     EXPECT_TRUE(inbox(a).empty());  // read messages drop out while "Read" is cleared
     Filter withRead;
@@ -84,10 +93,12 @@ TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
                    "Turn 10, Imp 0", 10);
     const RaceAccess cancelled = askRaceAccess(RaceId(static_cast<int32_t>(b)));
     EXPECT_FALSE(cancelled.covers(RaceId(static_cast<int32_t>(b))));
-    EXPECT_THROW(mail::openMailbox(cancelled, RaceId(static_cast<int32_t>(b))), VtError);
+    mail::OpenMailbox refused{cancelled, RaceId(static_cast<int32_t>(b))};
+    EXPECT_EQ(run(refused).refusal, kRaceNotCovered);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 1);
     dlg.passwords.push_back("pw-b");
-    mail::openMailbox(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b)));
+    mail::OpenMailbox opened{askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b))};
+    EXPECT_TRUE(run(opened).done);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(b)}), 0);
 }
 
@@ -151,10 +162,10 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndNothingIsWritten) {
 TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
     send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))), 10);
     const MessageId id = mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).at(0).MessageID;
-    EXPECT_EQ(mail::openMessage(own(a), RaceId(static_cast<int32_t>(a)), id, Box::Outbox), "Secret");
+    EXPECT_EQ(open(own(a), a, id, Box::Outbox), "Secret");
     // Only as the sender's in the outbox and the recipient's in the inbox: not by its id alone.
-    EXPECT_EQ(mail::openMessage(own(c), RaceId(static_cast<int32_t>(c)), id, Box::Inbox), std::nullopt);
-    EXPECT_EQ(mail::openMessage(own(b), RaceId(static_cast<int32_t>(b)), id, Box::Outbox), std::nullopt);
+    EXPECT_EQ(open(own(c), c, id, Box::Inbox), std::nullopt);
+    EXPECT_EQ(open(own(b), b, id, Box::Outbox), std::nullopt);
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(id)}), 0);
     deleteOne(a, id, Box::Outbox);
     EXPECT_TRUE(mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).empty());

@@ -167,7 +167,8 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
     QComboBox* systems = (beam ? beamType_.data() : missileType_.data())[rank - 1];
     const auto type = chosen(kind);
     if (!type) return;
-    if (auto list = autodesign::chooseWeaponType(access_, raceID_, beam, rank, *type)) fill(systems, *list, 0, true);
+    autodesign::ChooseWeaponType c{access_, raceID_, beam, rank, *type};
+    if (runShown(c)) fill(systems, c.systems, 0, true);
 }
 
 void frmAutoDesign::newPhilosophy() {

@@ -18,6 +18,7 @@
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/windows.h"
 #include "messages/ui/textbox.h"
 #include "reports/engine.h"
 #include "ui_frmMessages.h"
@@ -138,8 +139,9 @@ void frmMessages::raceChosen(RaceId race) {
     granted_ = RaceId();
     runAction("cboRace", [&] {
         if (auto stored = mail::readFilter(access_, race, ui_->chkSupply->isChecked())) setFilter(*stored);
-        mail::openMailbox(access_, race);
     });
+    mail::OpenMailbox opened{access_, race};
+    if (runShown(opened)) SetMDICaption();
     granted_ = race;
     DisplayMessages();
 }
@@ -165,9 +167,8 @@ void frmMessages::openCurrent() {
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (!id || !granted_) return;
     const mail::Box where = box();
-    std::optional<std::string> text;
-    runAction("grdMessages_RowColChange", [&] { text = mail::openMessage(access_, granted_, MessageId(static_cast<int32_t>(*id)), where); });
-    if (text) ui_->txtMessage->setPlainText(boxText(*text));
+    mail::OpenMessage open{access_, granted_, MessageId(static_cast<int32_t>(*id)), where};
+    if (run(open) && open.text) ui_->txtMessage->setPlainText(boxText(*open.text));
     opened_.insert(MessageId(static_cast<int32_t>(*id)));
     ui_->grdMessages->viewport()->update();
 }
