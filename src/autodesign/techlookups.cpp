@@ -92,7 +92,6 @@ int32_t GetDPHullSpaces(const std::string& tableName, int32_t dpID) {
 }
 
 namespace {
-const row::TechSystem* techRow(int32_t id) { return rules<row::TechSystem>()->find(TechSystemId(id)); }
 const row::TechSystem* techRow(TechSystemId id) { return rules<row::TechSystem>()->find(id); }
 }  // namespace
 

@@ -342,9 +342,9 @@ void frmGame::cmdUpdate_Click() {
     }
     if (nShownGameID == 0) return;
     GameForm f = formFromControls();
-    const SaveOutcome outcome = saveShownGame(f);
-    if (outcome == SaveOutcome::Failed) return;
-    switch (outcome) {
+    switch (saveShownGame(f)) {
+        case SaveOutcome::Failed:
+            break;
         case SaveOutcome::NotCleared:
             // The edits are dropped: the game is shown again from its stored row.
             selectEntrySilently(nShownGameID);
