@@ -380,6 +380,9 @@ TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <QSpinBox>
+#include <QComboBox>
 
 #include "core/ui/programstyle.h"
 #include "core/ui/shell.h"
@@ -417,6 +420,29 @@ TEST(ProgramStyle, PasswordBoxesShowAStarForEachCharacter) {
     box.setEchoMode(QLineEdit::Password);
     box.setText("secret");
     EXPECT_EQ(box.displayText(), "******");
+}
+
+TEST(ProgramStyle, TheWheelOverABoxNotInUseChoosesNothing) {
+    applyProgramStyle();
+    QWidget window;
+    auto* list = new QComboBox(&window);
+    list->addItems({"No controlling race", "Race 2", "Race 3"});
+    list->setCurrentIndex(1);
+    auto* number = new QSpinBox(&window);
+    number->setValue(5);
+    window.show();
+    int chosen = 0;
+    QObject::connect(list, &QComboBox::activated, [&] { ++chosen; });
+    EXPECT_EQ(list->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(number->focusPolicy(), Qt::StrongFocus);
+    for (QWidget* box : std::initializer_list<QWidget*>{list, number}) {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent up(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &up);
+    }
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(number->value(), 5);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
-// The program's look on top of the desktop's style: password boxes show "*" for each character.
+// The program's look on top of the desktop's style: password boxes show "*" for each character,
+// and the mouse wheel over a list or number box the user is not in scrolls past it instead of
+// choosing (a choice is often stored at once).
 
 namespace vt::ui {
 
