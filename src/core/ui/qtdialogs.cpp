@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 
 namespace vt::ui {
@@ -26,6 +27,19 @@ QWidget* parent() {
     if (!w) w = findForm(win::MDI);
     return w;
 }
+// Gives the focus back to the window a box opened over when the box closes: a window manager
+// may hand it to the main window instead, and Escape and the window's keys then go there.
+class FocusBack {
+public:
+    explicit FocusBack(QWidget* w) : window_(w) {}
+    ~FocusBack() {
+        if (window_ && window_->isVisible() && !window_->isActiveWindow()) window_->activateWindow();
+    }
+    QWidget* window() const { return window_; }
+private:
+    QPointer<QWidget> window_;
+};
+
 using vt::ui::shorthand::q;
 QString titleOr(const std::string& title) { return title.empty() ? QApplication::applicationName() : q(title); }
 
@@ -33,7 +47,8 @@ QString titleOr(const std::string& title) { return title.empty() ? QApplication:
 // manager then cuts a long title short.
 QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
                                     QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, titleOr(title), q(text), buttons, parent());
+    const FocusBack back(parent());
+    QMessageBox box(icon, titleOr(title), q(text), buttons, back.window());
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         QFont font = QApplication::font("QMdiSubWindowTitleBar");
         font.setBold(true);
@@ -61,7 +76,8 @@ Answer QtDialogs::yesNoCancel(const std::string& text, const std::string& title)
 
 std::optional<std::string> QtDialogs::inputText(const std::string& prompt, const std::string& title,
                                                 const std::string& initial) {
-    QInputDialog d(parent());
+    const FocusBack back(parent());
+    QInputDialog d(back.window());
     d.setWindowTitle(titleOr(title));
     d.setLabelText(q(prompt));
     d.setTextValue(q(initial));
@@ -71,13 +87,15 @@ std::optional<std::string> QtDialogs::inputText(const std::string& prompt, const
 }
 
 bool QtDialogs::passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) {
-    frmPassword w(q(caption), accept, parent());
+    const FocusBack back(parent());
+    frmPassword w(q(caption), accept, back.window());
     return w.exec() == QDialog::Accepted;
 }
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title, const std::string& filter,
                                                  const std::string& folder, bool forSaving) {
-    QFileDialog d(parent(), q(title), q(folder), q(filter));
+    const FocusBack back(parent());
+    QFileDialog d(back.window(), q(title), q(folder), q(filter));
     d.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     d.setViewMode(QFileDialog::Detail);
