@@ -13,6 +13,7 @@
 #include "core/dialogs.h"
 #include "core/namelength.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
@@ -206,7 +207,10 @@ autodesign::PhilEdit frmAutoDesign::edit() const {
 bool frmAutoDesign::SaveDP() {
     autodesign::SaveAutoDesign c{access_, raceID_, edit()};
     const bool saved = runShown(c) && c.saved;
-    if (saved) edited_ = false;
+    if (saved) {
+        edited_ = false;
+        confirmStored(this, "Saved the design philosophy of " + text(logon().sDefaultRaceTitle));
+    }
     return saved;
 }
 

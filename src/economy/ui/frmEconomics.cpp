@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -242,8 +243,11 @@ void frmEconomics::save() {
     bool elsewhere = false;
     if (!mayRun(cmd)) {
         runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
-    } else if (dialogs().yesNo(economy::kSaveLedgerQuestion) && !runShown(cmd)) {
-        runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
+    } else if (dialogs().yesNo(economy::kSaveLedgerQuestion)) {
+        if (runShown(cmd))
+            confirmStored(this, "Saved the misc income and expenditure of " + ui_->cboRace->currentText());
+        else
+            runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
     }
     if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
 }
