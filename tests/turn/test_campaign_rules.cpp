@@ -92,6 +92,14 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
                   " WHERE t.RaceID = e.RaceID AND t.TaskType = 3)"),
               0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE TaskType = 0 AND BodyID > 0 AND DestBodyID > 0"), races);
+    // The ledger's production is the sum of the systems' as the map shows them, the home system's
+    // among them.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM EconomicTurns e WHERE e.Income <= 0 OR ABS(e.Income - (SELECT SUM(v.ProductionIncome)"
+                  " FROM RaceSysSurvey v WHERE v.RaceID = e.RaceID)) > 0.005"),
+              0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Race r JOIN RaceSysSurvey v ON v.RaceID = r.RaceID AND v.SystemID = r.SystemID"
+                  " WHERE r.\"Default\" = 0 AND v.ProductionIncome > 0"),
+              races);
     // Signatures: seniority, rank and a name that repeats neither.
     for (long long y = num("SELECT MIN(ShipyardID) FROM Shipyards"); y > 0;
          y = num("SELECT COALESCE(MIN(ShipyardID), 0) FROM Shipyards WHERE ShipyardID > ?", {y})) {
