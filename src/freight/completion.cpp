@@ -110,8 +110,7 @@ void complete(const row::CFNTasks& t, int nextTurn, Notes& told) {
             break;
         }
         case 3:
-            // The money taken when the task was added arrives now.
-            db().execute("UPDATE EconomicTurns SET MiscIncome = MiscIncome + ? WHERE RaceID = ?", {Variant(t.ItemAmount), Variant(race)});
+            // The money itself is paid in by PayCashArrivals, once the month's ledger is closed.
             letter += NumberText(t.ItemAmount) + " MC has been transported from " + startName + " to " + destName;
             break;
         default: break;
@@ -131,9 +130,19 @@ std::vector<std::string> UpdateCFNTasks() {
     // is visited once.
     const char* const due = "WHERE GameID = ? AND Duration = 1";
     for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn, told);
-    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due, {gameID});
+    // A due cash task stays, counted down to 0, until its money is paid in.
+    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due + " AND TaskType <> 3", {gameID});
     db().execute("UPDATE CFNTasks SET Duration = Duration - 1, MultiTurn = 1 WHERE GameID = ?", {gameID});
     return told;
+}
+
+void PayCashArrivals() {
+    const Variant gameID(static_cast<int32_t>(game().nGameID));
+    const char* const arrived = "WHERE GameID = ? AND TaskType = 3 AND Duration = 0";
+    db().execute(std::string("UPDATE EconomicTurns SET MiscIncome = MiscIncome + (SELECT SUM(ItemAmount) FROM CFNTasks ") + arrived +
+                     " AND CFNTasks.RaceID = EconomicTurns.RaceID) WHERE RaceID IN (SELECT RaceID FROM CFNTasks " + arrived + ")",
+                 {gameID, gameID});
+    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + arrived, {gameID});
 }
 
 }  // namespace vt::freight

@@ -8,9 +8,11 @@
 #include "core/bodies.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
 #include "core/shorthand.h"
+#include "economy/income.h"
 #include "supply/controlsheet.h"
 #include "row/Ordnance.h"
 #include "row/Weapons.h"
@@ -74,15 +76,31 @@ void makeCampaignEconomy(RaceId raceID) {
                  " (SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? OR p.RaceID2 = ?)",
                  {L(raceID.value()), L(raceID.value()), L(raceID.value()), L(raceID.value())});
 
-    // A month's income of the size those worlds give, and depots to match: one in the home
-    // system, grown, and one each in the first populated systems, still growing.
-    db().execute("UPDATE EconomicTurns SET Income = 2000 + 50 * (SELECT COUNT(*) FROM Planet WHERE RaceID = ?) WHERE RaceID = ?",
-                 {L(raceID.value()), L(raceID.value())});
+    // Depots to match the worlds: one in the home system, grown, and one each in the first
+    // populated systems, still growing.
     db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT RaceID, SystemID, ? FROM Race WHERE RaceID = ?",
                  {L(game().nGameTurn - 10), L(raceID.value())});
     db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT ?, st.SystemID, ? FROM Planet p"
                  " JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? ORDER BY p.PlanetID LIMIT 3",
                  {L(raceID.value()), L(game().nGameTurn - 4), L(raceID.value())});
+}
+
+namespace {
+struct KnownSystem {
+    SystemId SystemID;
+    VT_COLUMNS(KnownSystem, SystemID)
+};
+}  // namespace
+
+void bookCampaignIncome(RaceId raceID) {
+    double total = 0;
+    for (const KnownSystem& k : rows::query<KnownSystem>(db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {raceID})) {
+        double population = 0;
+        const double production = economy::CalculateSystemIncome(k.SystemID, raceID, population);
+        db().execute("UPDATE RaceSysSurvey SET ProductionIncome = ? WHERE RaceID = ? AND SystemID = ?", {production, raceID, k.SystemID});
+        total += production;
+    }
+    db().execute("UPDATE EconomicTurns SET Income = ? WHERE RaceID = ?", {total, raceID});
 }
 
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass) {

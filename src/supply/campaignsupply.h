@@ -11,9 +11,15 @@
 namespace vt::supply {
 
 // Populates about one in three of the systems the race knows (a free planet each, with industry,
-// the system then controlled by the race), gives it a month's income and depots, and switches
-// the current game's supply rules on. Called once per race after every system exists.
+// the system then controlled by the race), gives it depots, and switches the current game's
+// supply rules on. Called once per race after every system exists.
 void makeCampaignEconomy(RaceId raceID);
+
+// The race's first month's income from its worlds as they stand, system by system as the month
+// works it out, and the ledger's production their sum: the map's system figures and the
+// economics window's total agree from the start. Called once the race's populations are placed
+// and its colonists loaded, before its research is costed on that income.
+void bookCampaignIncome(RaceId raceID);
 
 // Makes a further class on the design of a class (as Create Class does) under the name given;
 // returns its ShipClassID, 0 when it cannot.

@@ -66,6 +66,11 @@ void childTasks(BatchContext&) {
     UpdateOrdnanceTasks();
 }
 void magazines(BatchContext& c) { supply::ReplenishAllMagazines(raceLines(c)); }
+// The cash that arrived is the coming month's income: paid in once the old month is carried.
+void startingBalance(BatchContext&) {
+    economy::SetStartingBalance();
+    freight::PayCashArrivals();
+}
 void production(BatchContext&) {
     economy::UpdateTurnIncome();
     economy::UpdateSystemIncomes();
@@ -119,7 +124,7 @@ const std::vector<month::Phase>& monthSteps() {
         {"turn.yardCapacity", "Checking Shipyards for overcapacity", 120, true, call<shipyards::CheckShipyardCapacity>},
         {"supply.magazines", "Reloading magazines", 130, true, magazines, missileTracking},
         {"turn.relationships", "Updating political relationships", 140, true, call<UpdateRelationships>},
-        {"economy.startingBalance", "Calculating Starting Balance", 150, true, call<economy::SetStartingBalance>},
+        {"economy.startingBalance", "Calculating Starting Balance", 150, true, startingBalance},
         {"economy.production", "Calculating Production", 160, true, production},
         {"supply.networks", "Calculating Supply Networks", 170, true, supplyNetworks},
         {"economy.cfnIncome", "Calculating CFN Income", 180, true, call<economy::CalculateTurnCFNIncome>},

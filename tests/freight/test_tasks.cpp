@@ -447,11 +447,15 @@ TEST_F(FreightCompletion, CountsDownAndDelivers) {
     UpdateCFNTasks();
     EXPECT_DOUBLE_EQ(num("SELECT Duration FROM CFNTasks WHERE CFNTaskID = ?", {later}), 2);
     EXPECT_EQ(num("SELECT MultiTurn FROM CFNTasks WHERE CFNTaskID = ?", {later}), 1);
+    // The cash stays, counted down to 0, until the month's ledger is closed; then it is paid in.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID}), 2);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
+    PayCashArrivals();
+    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID}), 1);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID + 1}), 1);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {m}), 2.5);
     EXPECT_EQ(num("SELECT ControlRaceID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, c.id}), race);
-    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
     EXPECT_EQ(text("SELECT MultiCFN FROM ReportTurn WHERE RaceID = ? AND GameTurn = 6", {race}),
               "Transport 5 PTU to Luna from Alpha to Gamma\r\nTransport 250MC Cash from Alpha to Gamma\r\n");
     EXPECT_EQ(text("SELECT MessageText FROM Message WHERE RaceID = ? AND Subject = 'CFN Task Completed' ORDER BY MessageID LIMIT 1", {race}),
@@ -533,9 +537,11 @@ TEST_F(FreightCompletion, TwoThousandTasksInOnePass) {
         // As the month's run calls it: inside its action's transaction.
         Transaction t(db());
         UpdateCFNTasks();
+        PayCashArrivals();
         t.commit();
     }
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1000);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10000);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message"), 1000);
 }
 

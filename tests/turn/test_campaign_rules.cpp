@@ -13,6 +13,9 @@
 #include "core/gamedb.h"
 #include "core/removal.h"
 #include "core/settings.h"
+#include "core/state.h"
+#include "economy/ledger.h"
+#include "games/games.h"
 #include "shipyards/lookups.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/month_run.h"
@@ -89,6 +92,14 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
                   " WHERE t.RaceID = e.RaceID AND t.TaskType = 3)"),
               0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE TaskType = 0 AND BodyID > 0 AND DestBodyID > 0"), races);
+    // The ledger's production is the sum of the systems' as the map shows them, the home system's
+    // among them.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM EconomicTurns e WHERE e.Income <= 0 OR ABS(e.Income - (SELECT SUM(v.ProductionIncome)"
+                  " FROM RaceSysSurvey v WHERE v.RaceID = e.RaceID)) > 0.005"),
+              0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Race r JOIN RaceSysSurvey v ON v.RaceID = r.RaceID AND v.SystemID = r.SystemID"
+                  " WHERE r.\"Default\" = 0 AND v.ProductionIncome > 0"),
+              races);
     // Signatures: seniority, rank and a name that repeats neither.
     for (long long y = num("SELECT MIN(ShipyardID) FROM Shipyards"); y > 0;
          y = num("SELECT COALESCE(MIN(ShipyardID), 0) FROM Shipyards WHERE ShipyardID > ?", {y})) {
@@ -115,6 +126,43 @@ TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
                   " OR MessageText LIKE '% to  in %' OR MessageText LIKE '%' || char(10) || '0 PTU have%')"),
               0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE MessageText LIKE '%Captain Captain%'"), 0);
+}
+
+// The month starts where the economics window and the turn results showed the old one to end,
+// cash shipments included: their money was spent in the month they left, and what arrives is the
+// new month's Misc Income.
+TEST_F(CampaignRules, TheNextMonthStartsAtTheBalanceShown) {
+    const fs::path played = root / "balance";
+    fs::remove_all(played);
+    fs::copy(root / "c", played, fs::copy_options::recursive);
+    struct Shown {
+        long long race;
+        double balance, arriving;
+    };
+    std::vector<Shown> shown;
+    open(played);
+    game() = readGameSettings(readGameRow(ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    double arrivingAll = 0;
+    for (long long r = num("SELECT MIN(RaceID) FROM EconomicTurns"); r > 0;
+         r = num("SELECT COALESCE(MIN(RaceID), 0) FROM EconomicTurns WHERE RaceID > ?", {r})) {
+        const double arriving =
+            ctx().game->scalar("SELECT COALESCE(SUM(ItemAmount), 0) FROM CFNTasks WHERE RaceID = ? AND TaskType = 3 AND Duration = 1", {r})
+                .toDoubleOr(-1);
+        shown.push_back({r, economy::readLedger(RaceId(static_cast<int32_t>(r))).balance(), arriving});
+        arrivingAll += arriving;
+    }
+    ctx().game.reset();
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_GT(arrivingAll, 0) << "no cash arrives in the campaign's first month";
+    EXPECT_EQ(tools::runMonthsInFolder(played, 1, 5).ended, 1);
+    open(played);
+    for (const Shown& s : shown) {
+        SCOPED_TRACE("race " + std::to_string(s.race));
+        const double start = ctx().game->scalar("SELECT StartingBalance FROM EconomicTurns WHERE RaceID = ?", {s.race}).toDoubleOr(-1e9);
+        EXPECT_EQ(economy::money(start), economy::money(s.balance));
+        EXPECT_DOUBLE_EQ(ctx().game->scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {s.race}).toDoubleOr(-1), s.arriving);
+    }
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE Duration < 1"), 0);
 }
 
 }  // namespace

@@ -12,15 +12,16 @@
 namespace vt::tools {
 
 // What each race of a campaign gets beyond its home system: the designs and classes its fleets
-// are made of, made by the program's own design code, and its economy (populations, income,
-// depots; the game's supply rules on), its freight pools and tasks under way, its messages,
-// histories and sectors, a shipyard complex at home with a few tasks, research under way, its
-// rolled design philosophy and a few designs and classes built from it.
+// are made of, made by the program's own design code, and its economy (populations, depots; the
+// game's supply rules on), its freight pools and tasks under way, the month's income its worlds
+// then give, its messages, histories and sectors, a shipyard complex at home with a few tasks,
+// research under way, its rolled design philosophy and a few designs and classes built from it.
 void campaignExtras(RaceId raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
     freight::makeCampaignFreight(raceID);
+    supply::bookCampaignIncome(raceID);
     mail::makeCampaignRecords(raceID);
     autodesign::rollAndStorePhilosophy(raceID);
     autodesign::makeCampaignAutoDesigns(raceID);
