@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
@@ -86,6 +87,30 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "IU Purchased");
     EXPECT_FALSE(child<QPushButton>(w, "cmdExpand8")->isVisibleTo(&w));
 
+}
+
+// Left open across the month's end, the window shows the new month's turn beside its figures;
+// a race chosen afterwards is shown with the game's turn too.
+TEST_F(EconomyWindows, EconomicsFollowsTheMonthsTurn) {
+    ui::frmEconomics w;
+    auto* turn = child<QLineEdit>(w, "txtTurn");
+    EXPECT_EQ(turn->text(), "5");
+    runAction("month", [&] {
+        db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
+        db().execute("UPDATE EconomicTurns SET StartingBalance = 300 WHERE RaceID = ?", {Variant(race)});
+    });
+    game().nGameTurn = 6;
+    QApplication::processEvents();
+    EXPECT_EQ(turn->text(), "6");
+    EXPECT_EQ(child<QLineEdit>(w, "txtStartBal")->text(), "300.00");
+
+    game().nGameTurn = 7;
+    logon().bSM = true;
+    auto* races = child<QComboBox>(w, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(w.raceShown(), other);
+    EXPECT_EQ(turn->text(), "7");
 }
 
 // A race switch refused: while its password is asked and its refusal shown, and after, the box

@@ -134,8 +134,10 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     ui_->txtTurn->setText(QString::number(game().nGameTurn));
     setWide(true);
     installHotKeys(this);
-    // What other windows and the month change reaches the ledger through the change notice.
-    onRecordsChanged(this, {"EconomicTurns", "Race"}, [this](const Changes&) {
+    // What other windows and the month change reaches the ledger through the change notice; the
+    // month's end moves the game's turn.
+    onRecordsChanged(this, {"EconomicTurns", "Race", "Game"}, [this](const Changes&) {
+        ui_->txtTurn->setText(QString::number(game().nGameTurn));
         if (nRaceID_ != 0) DisplayRaceEconomics();
     });
     std::vector<FillItem> races;
@@ -157,6 +159,7 @@ void frmEconomics::raceChosen(RaceId race) {
 
 void frmEconomics::DisplayRaceEconomics() {
     if (nRaceID_ == 0) return;
+    ui_->txtTurn->setText(QString::number(game().nGameTurn));  // the month the figures are of
     runAction("DisplayRaceEconomics", [&] { ledger_ = economy::readLedger(RaceId(nRaceID_)); });
     if (!ledger_.found) return;
     filling_ = true;
