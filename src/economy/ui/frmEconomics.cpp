@@ -83,6 +83,13 @@ const char* ledgerBox(economy::LedgerLine line) {
 constexpr int kExpandButtons = 20;
 constexpr int kHiddenButtons[] = {8, 10, 11, 15, 18};
 
+// The race a window's chooser shows (none without one).
+RaceId chooserRace(const QWidget* w) {
+    for (QObject* o : w->findChildren<QObject*>())
+        if (const auto* c = dynamic_cast<const RaceChooser*>(o)) return c->race();
+    return {};
+}
+
 TableModel<StatLine>* breakdownModel(const economy::Breakdown& b, QObject* owner) {
     std::vector<Column<StatLine>> cols;
     for (int c = 0; c < 4; ++c) {
@@ -186,14 +193,19 @@ void frmEconomics::CalculateBalance() {
     ui_->txtMaintPercentage->setText(qtext(l.maintenanceShare()));
     windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
     if (findForm(win::frmNPRSpend) && services().refreshNPRSpend) services().refreshNPRSpend();
-    // The other money windows name the race whose balance they show.
+    // The other money windows show this balance in their captions while they show this race: the
+    // galactic map is the logged-on race's, the others show the race of their own chooser.
     const std::pair<const char*, economy::BalanceWindow> captions[] = {
         {win::frmAltMap, economy::BalanceWindow::GalacticMap},
         {win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
         {win::frmShipyard, economy::BalanceWindow::Shipyards},
     };
-    for (const auto& [name, which] : captions)
-        if (QWidget* w = findForm(name)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+    for (const auto& [name, which] : captions) {
+        QWidget* w = findForm(name);
+        if (!w) continue;
+        const RaceId shows = which == economy::BalanceWindow::GalacticMap ? logon().nDefaultRaceID : chooserRace(w);
+        if (shows == RaceId(nRaceID_)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+    }
 }
 
 void frmEconomics::showBreakdown(int index) {
@@ -256,6 +268,7 @@ void frmEconomics::makeDefault() {
     runAction("cmdDefault_Click", [&] { made = economy::makeDefaultRace(RaceId(nRaceID_)); });
     if (!made) return;
     SetMDICaption();
+    CalculateBalance();  // the galactic map now shows this race's balance
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
         UnloadFormByName(name);
 }
