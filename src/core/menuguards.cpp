@@ -24,7 +24,7 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuModifyWarpLinks", {K::SpaceMaster, kNoWarpLinkChange}},
         {"mnuStart", {K::SpaceMaster, kNoSMPermission}},
         {"mnuRaceStatus", {K::SpaceMaster, kNoSMPermission}},
-        {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
+        {"mnuResAvail", {K::SpaceMaster, kNoValidSMPassword}},
         {"munGovt", {K::SpaceMaster, kNoSMPermission}},
         {"mnuTransferFleet", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},
@@ -58,8 +58,7 @@ std::optional<RaceAccess> guardAccess(const Guard& g) {
         case GuardKind::None: break;
         case GuardKind::DefaultRace: pass = bool(logon().nDefaultRaceID); break;
         case GuardKind::SpaceMaster:
-        case GuardKind::SpaceMasterAlways:
-            access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
+            access = askSpaceMasterAccess();
             pass = access.spaceMaster();
             break;
     }

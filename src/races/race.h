@@ -15,6 +15,7 @@
 #include "core/command.h"
 #include "core/fillers.h"
 #include "core/media.h"
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -27,6 +28,11 @@ struct Race;
 inline const char* kRaceTitlePlaceholder = "Enter Race Title";
 inline const char* kRaceNamePlaceholder = "Enter Race Name";
 constexpr int kMaxRaceTitleLength = 40;
+// The three racial statistics are rolled as percentiles (and the race wizard takes 0 to 100);
+// the government roll and the war check read them so.
+inline const NumberField kMilitancyField{"Racial Militancy", 0, 100, true};
+inline const NumberField kDeterminationField{"Racial Determination", 0, 100, true};
+inline const NumberField kChauvinismField{"Racial Chauvinism", 0, 100, true};
 
 // Messages of the race window's actions.
 inline const char* kUniqueRaceTitle = "Please enter a unique Race title";

@@ -12,8 +12,10 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/racechooser.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/economics.h"
@@ -86,6 +88,30 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "IU Purchased");
     EXPECT_FALSE(child<QPushButton>(w, "cmdExpand8")->isVisibleTo(&w));
 
+}
+
+// Left open across the month's end, the window shows the new month's turn beside its figures;
+// a race chosen afterwards is shown with the game's turn too.
+TEST_F(EconomyWindows, EconomicsFollowsTheMonthsTurn) {
+    ui::frmEconomics w;
+    auto* turn = child<QLineEdit>(w, "txtTurn");
+    EXPECT_EQ(turn->text(), "5");
+    runAction("month", [&] {
+        db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
+        db().execute("UPDATE EconomicTurns SET StartingBalance = 300 WHERE RaceID = ?", {Variant(race)});
+    });
+    game().nGameTurn = 6;
+    QApplication::processEvents();
+    EXPECT_EQ(turn->text(), "6");
+    EXPECT_EQ(child<QLineEdit>(w, "txtStartBal")->text(), "300.00");
+
+    game().nGameTurn = 7;
+    logon().bSM = true;
+    auto* races = child<QComboBox>(w, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(w.raceShown(), other);
+    EXPECT_EQ(turn->text(), "7");
 }
 
 // A race switch refused: while its password is asked and its refusal shown, and after, the box
@@ -161,6 +187,39 @@ TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
     EXPECT_EQ(spend->raceID(), RaceId(static_cast<int32_t>(race)));
     EXPECT_DOUBLE_EQ(windowValues().nNPRSpendFunds, 262.5 - 50.0);
     spend->close();
+}
+
+// Choosing a race here changes no other window's race: the map keeps the logged-on race and its
+// caption, a window with a chooser of its own is retitled only while it shows the same race.
+TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
+    logon().bSM = true;
+    QWidget map, freight, shipyard;
+    map.setObjectName(win::frmAltMap);
+    map.setWindowTitle("map");
+    freight.setObjectName(win::frmSelectSystem);
+    shipyard.setObjectName(win::frmShipyard);
+    QComboBox freightRaces(&freight), yardRaces(&shipyard);
+    for (QComboBox* c : {&freightRaces, &yardRaces})
+        for (long long r : {race, other}) c->addItem(QString::number(r), static_cast<int>(r));
+    auto* freightChooser = new ui::RaceChooser(&freight, &freightRaces, [](RaceId) {});
+    auto* yardChooser = new ui::RaceChooser(&shipyard, &yardRaces, [](RaceId) {});
+    ASSERT_TRUE(freightChooser->choose(RaceId(race)));
+    ASSERT_TRUE(yardChooser->choose(RaceId(other)));
+    for (QWidget* w : {&map, &freight, &shipyard}) ui::formLoad(w, false);
+
+    ui::frmEconomics e;
+    EXPECT_TRUE(map.windowTitle().startsWith("Terrans:  Turn 5")) << map.windowTitle().toStdString();
+    EXPECT_TRUE(freight.windowTitle().endsWith("(Terrans)"));
+    EXPECT_EQ(shipyard.windowTitle(), "");
+    auto* races = child<QComboBox>(e, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    emit races->activated(races->currentIndex());
+    ASSERT_EQ(e.raceShown(), other);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
+    EXPECT_TRUE(map.windowTitle().startsWith("Terrans:  Turn 5"));
+    EXPECT_TRUE(freight.windowTitle().endsWith("(Terrans)"));
+    EXPECT_TRUE(shipyard.windowTitle().endsWith("(Valdari)"));
+    for (QWidget* w : {&map, &freight, &shipyard}) ui::formUnload(w, false);
 }
 
 TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {

@@ -8,6 +8,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/textlog.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "fleets/impulse.h"
@@ -242,6 +243,25 @@ TEST_F(MoveWindow, InteractionWindowStoresItsOptionsAndShowsTheEnd) {
     click(w, "chkSensorNets");
     click(w, "chkAppear");
     EXPECT_EQ(count("SELECT SensorNets * 10 + InteractionsOnly FROM Game WHERE GameID = ?", {gameID}), 1);
+}
+
+// Opened from the menu before any impulse of the month, the window says so; it follows the next
+// impulse's block and the month's end, which clears the report.
+TEST_F(MoveWindow, InteractionWindowSaysWhenNoImpulseWasPlayedAndFollowsTheReport) {
+    frmCompareFleets w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* text = child<QPlainTextEdit>(w, "txtCF");
+    EXPECT_EQ(text->toPlainText(), fleets::kNoImpulseReport);
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(nextImpulseCommand());
+    QApplication::processEvents();
+    EXPECT_TRUE(text->toPlainText().contains("IMPULSE 1")) << text->toPlainText().toStdString();
+    runAction("month", [&] {
+        db().execute("UPDATE Game SET CompareFleets = '' WHERE GameID = ?", {gameID});
+        clearEntries(db(), TextLog::CompareFleets, gameID);
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(text->toPlainText(), fleets::kNoImpulseReport);
 }
 
 // Shown, neither window is wider than a 1600 x 1000 screen and no caption is cut. With

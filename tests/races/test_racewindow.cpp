@@ -231,6 +231,38 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
     EXPECT_EQ(db().scalar("select RaceTitle from Race where RaceID = ?", {Variant(other)}).toText(), "Orrim");
 }
 
+// The statistics are read through their fields: one out of range is refused with the range
+// message and nothing is saved.
+TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {
+    logon().bSM = true;
+    logon().nDefaultRaceID = RaceId(home);
+    open();
+    const struct {
+        const char* box;
+        const NumberField& field;
+        const char* column;
+    } stats[] = {{"txtMil", kMilitancyField, "Militancy"}, {"txtDet", kDeterminationField, "Determination"},
+                 {"txtCha", kChauvinismField, "Chauvanism"}};
+    for (const auto& st : stats) {
+        for (const char* typed : {"500", "101", "-1", "40.5", "12abc"}) {
+            SCOPED_TRACE(std::string(st.box) + " " + typed);
+            const std::string before = db().scalar("select " + std::string(st.column) + " from Race where RaceID = ?", {Variant(home)}).toText();
+            dlg.clear();
+            box("txtName")->setText("Changed");
+            box(st.box)->setText(typed);
+            btn("cmdUpdate")->click();
+            EXPECT_EQ(dlg.lastMessage(), rangeMessage(st.field));
+            EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Val");
+            EXPECT_EQ(db().scalar("select " + std::string(st.column) + " from Race where RaceID = ?", {Variant(home)}).toText(), before);
+        }
+        box(st.box)->setText("100");
+    }
+    box("txtName")->setText("Val");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(count("select Militancy + Determination + Chauvanism from Race where RaceID = ?", {Variant(home)}), 300);
+    EXPECT_EQ(count("select Outlook from Race where RaceID = ?", {Variant(home)}), 100);
+}
+
 TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
     logon().nDefaultRaceID = RaceId(home);
     open();

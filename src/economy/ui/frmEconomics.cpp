@@ -84,6 +84,13 @@ const char* ledgerBox(economy::LedgerLine line) {
 constexpr int kExpandButtons = 20;
 constexpr int kHiddenButtons[] = {8, 10, 11, 15, 18};
 
+// The race a window's chooser shows (none without one).
+RaceId chooserRace(const QWidget* w) {
+    for (QObject* o : w->findChildren<QObject*>())
+        if (const auto* c = dynamic_cast<const RaceChooser*>(o)) return c->race();
+    return {};
+}
+
 TableModel<StatLine>* breakdownModel(const economy::Breakdown& b, QObject* owner) {
     std::vector<Column<StatLine>> cols;
     for (int c = 0; c < 4; ++c) {
@@ -135,8 +142,10 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     ui_->txtTurn->setText(QString::number(game().nGameTurn));
     setWide(true);
     installHotKeys(this);
-    // What other windows and the month change reaches the ledger through the change notice.
-    onRecordsChanged(this, {"EconomicTurns", "Race"}, [this](const Changes&) {
+    // What other windows and the month change reaches the ledger through the change notice; the
+    // month's end moves the game's turn.
+    onRecordsChanged(this, {"EconomicTurns", "Race", "Game"}, [this](const Changes&) {
+        ui_->txtTurn->setText(QString::number(game().nGameTurn));
         if (nRaceID_ != 0) DisplayRaceEconomics();
     });
     std::vector<FillItem> races;
@@ -158,6 +167,7 @@ void frmEconomics::raceChosen(RaceId race) {
 
 void frmEconomics::DisplayRaceEconomics() {
     if (nRaceID_ == 0) return;
+    ui_->txtTurn->setText(QString::number(game().nGameTurn));  // the month the figures are of
     runAction("DisplayRaceEconomics", [&] { ledger_ = economy::readLedger(RaceId(nRaceID_)); });
     if (!ledger_.found) return;
     filling_ = true;
@@ -184,14 +194,19 @@ void frmEconomics::CalculateBalance() {
     ui_->txtMaintPercentage->setText(qtext(l.maintenanceShare()));
     windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
     if (findForm(win::frmNPRSpend) && services().refreshNPRSpend) services().refreshNPRSpend();
-    // The other money windows name the race whose balance they show.
+    // The other money windows show this balance in their captions while they show this race: the
+    // galactic map is the logged-on race's, the others show the race of their own chooser.
     const std::pair<const char*, economy::BalanceWindow> captions[] = {
         {win::frmAltMap, economy::BalanceWindow::GalacticMap},
         {win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
         {win::frmShipyard, economy::BalanceWindow::Shipyards},
     };
-    for (const auto& [name, which] : captions)
-        if (QWidget* w = findForm(name)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+    for (const auto& [name, which] : captions) {
+        QWidget* w = findForm(name);
+        if (!w) continue;
+        const RaceId shows = which == economy::BalanceWindow::GalacticMap ? logon().nDefaultRaceID : chooserRace(w);
+        if (shows == RaceId(nRaceID_)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+    }
 }
 
 void frmEconomics::showBreakdown(int index) {
@@ -257,6 +272,7 @@ void frmEconomics::makeDefault() {
     runAction("cmdDefault_Click", [&] { made = economy::makeDefaultRace(RaceId(nRaceID_)); });
     if (!made) return;
     SetMDICaption();
+    CalculateBalance();  // the galactic map now shows this race's balance
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
         UnloadFormByName(name);
 }

@@ -33,6 +33,8 @@ frmCompareFleets::frmCompareFleets(QWidget* parent) : QWidget(parent, Qt::Window
     // The report's rules of "=" and "-" line up in a fixed-width font.
     ui_->txtCF->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     installHotKeys(this);
+    // The next impulse appends its block and the month's end clears the report.
+    onRecordsChanged(this, {"Game", "TextLogEntry"}, [this](const Changes&) { DisplayFleetInfo(); });
     DisplayFleetInfo();
     formLoad(this);
 }
@@ -55,8 +57,9 @@ void frmCompareFleets::DisplayFleetInfo() {
         box->setChecked(value != 0);
     }
     // The stored text's CR LF line ends show as single breaks.
-    QString text = QString::fromStdString(v.text);
+    QString text = QString::fromStdString(v.text.empty() ? std::string(fleets::kNoImpulseReport) : v.text);
     text.replace("\r\n", "\n");
+    if (text == ui_->txtCF->toPlainText()) return;  // an option stored: the place read stays
     ui_->txtCF->setPlainText(text);
     if (text.size() > 1) {
         QTextCursor c = ui_->txtCF->textCursor();

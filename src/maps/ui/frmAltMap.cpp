@@ -347,7 +347,8 @@ void frmAltMap::SetUpGrids() {
 void frmAltMap::formLoadSteps() {
     const RaceId race = logon().nDefaultRaceID;
     std::optional<std::string> funds;
-    if (QWidget* eco = findForm(win::frmEconomics))
+    // The economics window's balance, while it shows this race.
+    if (QWidget* eco = findForm(win::frmEconomics); eco && windowValues().nEconomicsRaceID == race)
         if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
     std::string caption;
     runAction("Form_Load", [&] { caption = mapCaption(access_, race, game().nGameTurn, funds); });

@@ -25,6 +25,8 @@
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/switches.h"
+#include "core/numbers.h"
+#include "core/ui/boxes.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -124,6 +126,9 @@ void frmRace::buildControls() {
     connect(ui_->cmdColour, &QPushButton::clicked, this, [this] { cmdColour_Click(); });
     for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue})
         connect(box, &QLineEdit::textChanged, this, [this, box] { colourChanged(box); });
+    numberBox(ui_->txtMil, kMilitancyField, ui_->cmdUpdate);
+    numberBox(ui_->txtDet, kDeterminationField, ui_->cmdUpdate);
+    numberBox(ui_->txtCha, kChauvinismField, ui_->cmdUpdate);
     for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha})
         connect(box, &QLineEdit::textChanged, this, [this] { statisticChanged(); });
     connect(ui_->chkWar, &QCheckBox::stateChanged, this, [this] { chkWar_Click(); });
@@ -409,6 +414,14 @@ void frmRace::cmdNew_Click() {
 }
 
 void frmRace::cmdUpdate_Click() {
+    // The statistics are read through their fields: one out of range is refused before anything.
+    std::string statistic[3];
+    QLineEdit* const statisticBoxes[3] = {ui_->txtMil, ui_->txtCha, ui_->txtDet};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = boxNumber(statisticBoxes[i]);
+        if (!value) return;
+        statistic[i] = NumberText(*value);
+    }
     RaceEdits e;
     {
         e.title = s(ui_->cboRace->currentText());
@@ -416,9 +429,9 @@ void frmRace::cmdUpdate_Click() {
         e.techLevel = s(ui_->txtLvl->text());
         e.contacts = s(ui_->txtContacts->text());
         e.password = s(ui_->txtPassword->text());
-        e.militancy = s(ui_->txtMil->text());
-        e.chauvinism = s(ui_->txtCha->text());
-        e.determination = s(ui_->txtDet->text());
+        e.militancy = statistic[0];
+        e.chauvinism = statistic[1];
+        e.determination = statistic[2];
         e.outlook = s(ui_->txtOut->text());
         if (ui_->cboGrade->currentIndex() >= 0) e.baseGradeID = selectedItemData(ui_->cboGrade);
         e.atWar = ui_->chkWar->isChecked();
