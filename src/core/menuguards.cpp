@@ -24,7 +24,7 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuModifyWarpLinks", {K::SpaceMaster, kNoWarpLinkChange}},
         {"mnuStart", {K::SpaceMaster, kNoSMPermission}},
         {"mnuRaceStatus", {K::SpaceMaster, kNoSMPermission}},
-        {"mnuResAvail", {K::SpaceMaster, kNoValidSMPassword}},
+        {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
         {"munGovt", {K::SpaceMaster, kNoSMPermission}},
         {"mnuTransferFleet", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},
@@ -58,7 +58,8 @@ std::optional<RaceAccess> guardAccess(const Guard& g) {
         case GuardKind::None: break;
         case GuardKind::DefaultRace: pass = bool(logon().nDefaultRaceID); break;
         case GuardKind::SpaceMaster:
-            access = askSpaceMasterAccess();
+        case GuardKind::SpaceMasterAlways:
+            access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
             pass = access.spaceMaster();
             break;
     }

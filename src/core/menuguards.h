@@ -15,6 +15,7 @@ enum class GuardKind {
     None,
     DefaultRace,        // refuses while no default race is set
     SpaceMaster,        // asks the Space Master password unless in Space Master mode
+    SpaceMasterAlways,  // asks the Space Master password even in Space Master mode
 };
 
 struct Guard {

@@ -46,7 +46,7 @@ const std::vector<Expected> kGuarded = {
     {"mnuStart", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuRaceStatus", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuModifyWarpLinks", GuardKind::SpaceMaster, "You are not allowed to modify warp links", false},
-    {"mnuResAvail", GuardKind::SpaceMaster, "No valid Space Master password entered", false},
+    {"mnuResAvail", GuardKind::SpaceMasterAlways, "No valid Space Master password entered", false},
     {"munGovt", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuTransferFleet", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuCargo", GuardKind::DefaultRace, "Please select a default race before choosing this menu option", false},
@@ -103,9 +103,13 @@ TEST_F(MenuGuardTest, RightPasswordLetsOneActionThroughAndSpaceMasterModeAsksNot
 
     logon().bSM = true;
     dlg.clear();
-    // No referee's window asks again in Space Master mode, "Provide Sensor Data" included.
-    for (const char* entry : {"mnuInteraction", "mnuResAvail"}) EXPECT_TRUE(passMenuGuard(entry)) << entry;
+    EXPECT_TRUE(passMenuGuard("mnuInteraction"));
     EXPECT_TRUE(dlg.shown.empty());
+    // "Provide Sensor Data" asks even in Space Master mode.
+    dlg.passwords = {"referee"};
+    EXPECT_TRUE(passMenuGuard("mnuResAvail"));
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.shown[0].kind, "password");
 
     EXPECT_TRUE(passMenuGuard("mnuFleets"));  // unguarded
 }
