@@ -350,7 +350,7 @@ void frmAltMap::cboSensorNet_Click() {
     std::optional<NetQuote> q;
     if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(*s, net); })) return putBack();
     if (!q) {
-        dialogs().message("SensorNetType not found");
+        dialogs().message(kNoSuchNet);
         return putBack();
     }
     if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
