@@ -323,7 +323,8 @@ TEST_F(AllWindows, EveryFigureAndButtonShowsWholeInEveryState) {
         if (w && w->findChild<QScrollArea*>("windowScroll")) scrolling << name;
         shut(w);
     }
-    std::cout << "windows that scroll at 1366x768: " << scrolling.join(", ").toStdString() << "\n";
+    // A window a little too big closes up its gaps instead; none should need the scroll bar.
+    EXPECT_TRUE(scrolling.isEmpty()) << "windows that scroll at 1366x768: " << scrolling.join(", ").toStdString();
     EXPECT_GT(windows, 80);
     EXPECT_GT(checked, 2000);
 }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +277,39 @@ bool isButtonRow(QLayoutItem* item) {
     return buttons > 0;
 }
 
+// Closes up the gaps of every layout of the window in the direction it is too big for `room`: a
+// window a little too tall (or wide) for a small screen then fits whole rather than scrolling.
+// The new least size of its content.
+QSize tightened(QWidget* window, const QSize& room) {
+    constexpr int kGap = 2, kMargin = 3;
+    QLayout* top = window->layout();
+    QSize least = top->totalMinimumSize();
+    const bool tall = least.height() > room.height(), wide = least.width() > room.width();
+    if (!tall && !wide) return least;
+    for (QLayout* l : window->findChildren<QLayout*>()) {
+        if (auto* box = qobject_cast<QBoxLayout*>(l)) {
+            const bool vertical = box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop;
+            if ((vertical ? tall : wide) && (box->spacing() < 0 || box->spacing() > kGap)) box->setSpacing(kGap);
+        } else if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+            if (tall && (grid->verticalSpacing() < 0 || grid->verticalSpacing() > kGap)) grid->setVerticalSpacing(kGap);
+            if (wide && (grid->horizontalSpacing() < 0 || grid->horizontalSpacing() > kGap)) grid->setHorizontalSpacing(kGap);
+        } else if (auto* form = qobject_cast<QFormLayout*>(l)) {
+            if (tall && (form->verticalSpacing() < 0 || form->verticalSpacing() > kGap)) form->setVerticalSpacing(kGap);
+            if (wide && (form->horizontalSpacing() < 0 || form->horizontalSpacing() > kGap)) form->setHorizontalSpacing(kGap);
+        }
+        QMargins m = l->contentsMargins();
+        if (tall) m = QMargins(m.left(), std::min(m.top(), kMargin), m.right(), std::min(m.bottom(), kMargin));
+        if (wide) m = QMargins(std::min(m.left(), kMargin), m.top(), std::min(m.right(), kMargin), m.bottom());
+        l->setContentsMargins(m);
+    }
+    // Each layout item keeps its widget's last size hints until the widget says they changed.
+    for (QWidget* w : window->findChildren<QWidget*>()) w->updateGeometry();
+    for (QLayout* l : window->findChildren<QLayout*>()) l->invalidate();
+    top->invalidate();
+    least = top->totalMinimumSize();
+    return least;
+}
+
 // Sizes a window from its layout within `room`; content that cannot shrink that far scrolls.
 void sizeFromLayout(QWidget* window, const QSize& room) {
     QSize want = window->layout() ? window->layout()->totalSizeHint() : window->sizeHint();
@@ -282,7 +317,7 @@ void sizeFromLayout(QWidget* window, const QSize& room) {
     // A window given a size where it was designed (its form's geometry) opens at that size, as far
     // as the screen allows: its layout alone may ask for less (a grid asks for a few rows).
     if (window->testAttribute(Qt::WA_Resized)) want = want.expandedTo(window->size());
-    const QSize least = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
+    const QSize least = window->layout() ? tightened(window, room) : window->minimumSizeHint();
     if (window->layout() && (least.width() > room.width() || least.height() > room.height())) {
         // The content cannot shrink to the screen: it goes into a scroll area of its own, all but
         // a closing row of buttons, which stays in view below it.
