@@ -152,6 +152,24 @@ TEST_F(ResolverTest, TheVolleyReportOfOneGradeGroupWithEveryModifier) {
     EXPECT_TRUE(r.boxes[1].hits.empty());  // rows without a weapon stay empty
 }
 
+// Weapon type 2 under ECM (-3) with an ECMMod of 1: its heading follows weapon type 1's last line
+// and its grade groups work with -3 + 1 = -2.
+TEST_F(ResolverTest, TheHeadingOfASecondWeaponTypeUnderECM) {
+    const int32_t first = laser("Laser", {});
+    const int32_t second = laser("Gauss Cannon", {{"DefenceMod", Variant(2)}, {"ECMMod", Variant(1)}, {"AffectedByPD", Variant(true)}});
+    ResolverSetup s = setup();
+    fire(s, 0, first, 0, "1");
+    fire(s, 1, second, 0, "1");
+    tickECM(s.defender, true);
+    dice::script({10, 10});
+    const std::string report = resolve(s).report;
+    EXPECT_TRUE(inReport(report, "Chance To Hit: 2\r\nShots: 1\r\nHits: 0\r\nDamage per Hit: 2\r\n"
+                                 "\r\n2) Gauss Cannon\r\nAttack Modifier: 0\r\nDefence Modifier: 2\r\n"
+                                 "Affected by Point Defence: Yes\r\nAffected by EDM: No\r\nReduced Effect of ECM: +1 to attack roll\r\n"
+                                 "\r\nRange Band 1: \r\nRange: 1\r\nGrade Modifier: 0\r\nChance To Hit: 3\r\n"))
+        << report;
+}
+
 TEST_F(ResolverTest, CountermeasuresAndTheWeaponsReductionOfThem) {
     struct Case {
         const char* what;

@@ -85,6 +85,9 @@ TEST(ControlSheet, TextOfAnOrder) {
     EXPECT_EQ(controlSheetText(lines, cat), "B(EEEE-It)Sx3AAWAx12");
     EXPECT_EQ(controlSheetText({{2, 4}, {74, 1}, {74, 1}}, cat), "(EEEE-It-It)");
     EXPECT_EQ(controlSheetText({{99, 3}, {3, 2}}, cat), "SS");
+    // Runs of one-letter codes: AA, (III), the tuner's -It) and Sx5.
+    TechCatalogue single({row(4, "A"), row(21, "I", true), row(74, "It"), row(3, "S")});
+    EXPECT_EQ(controlSheetText({{4, 2}, {21, 3}, {74, 1}, {3, 5}}, single), "AA(III-It)Sx5");
     EXPECT_EQ(controlSheetText({}, cat), "");
 }
 

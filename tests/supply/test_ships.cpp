@@ -247,6 +247,10 @@ TEST_F(Failure, ControlSheetOfTheWorkedExample) {
     damage(ship, s[6], 4);
     insert("DamagedComponent", {{"ShipID", ship}, {"ComponentID", 22}, {"Number", 1}});
     EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[3] xAABxC(xEEE-It)xxDx4xxxF [1]");
+    // A class code in the compact form gives the compact line.
+    db().execute("UPDATE ShipClass SET DesignCode = '[2]Ax3BCC(EEEE-It)Dx6Fx5[2]'");
+    EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[3]xAABxC(xEEE-It)xxDx4xxxF[1]");
+    db().execute("UPDATE ShipClass SET DesignCode = '[2] Ax3BCC(EEEE-It)Dx6Fx5 [2]'");
     damage(ship, s[4], 1);
     EXPECT_EQ(UpdateControlSheet(ShipId(static_cast<int32_t>(ship))), "[3] xAABxC(xEEE-x)xxDx4xxxF [1]");
     db().execute("UPDATE ShipClass SET DesignCode = '[2]Ax3BCC(EEEE-It)Dx6Fx5[2]'");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "core/action.h"
 #include "core/state.h"
@@ -294,6 +295,34 @@ TEST_F(TwoSidesTest, GroupsSlowedOnLoadingAreToldInOneNotice) {
     ASSERT_EQ(slowed().size(), 1u);
     EXPECT_NE(slowed()[0].find("Home Guard is only speed 4"), std::string::npos);
     EXPECT_NE(slowed()[0].find("Picket is only speed 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The task-group tree of the sidebar: three ships of one class give the class node "3x FL Kestrel",
+// tagged with the class, its ships by name whatever order the group holds them in.
+TEST_F(BattleWindowTest, TheTaskGroupTreeCountsAClassAndSortsItsShips) {
+    const long long fleet = db().scalar("SELECT FleetID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))}).toLongOr(0);
+    const long long cls = db().scalar("SELECT ShipClassID FROM ShipClass WHERE ClassName = 'Kestrel'").toLongOr(0);
+    insert("Ship", {{"RaceID", a}, {"FleetID", fleet}, {"ShipClassID", cls}, {"ShipName", "A9"}, {"MapGroupID", grp},
+                    {"CurrentControl", "[2] AB [5]"}});
+    ui::frmBattleMap w;
+    auto* tree = child<QTreeWidget>(w, "tvTaskGroup");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* race = tree->topLevelItem(0);
+    EXPECT_EQ(race->data(0, Qt::UserRole).toString(), "R" + QString::number(a));
+    ASSERT_EQ(race->childCount(), 1);
+    QTreeWidgetItem* node = race->child(0);
+    EXPECT_EQ(node->text(0), "3x FL Kestrel");  // the ship's class name: hull abbreviation and class
+    EXPECT_EQ(node->data(0, Qt::UserRole).toString(), "C" + QString::number(cls));
+    QStringList ships;
+    for (int i = 0; i < node->childCount(); ++i) ships << node->child(i)->text(0);
+    EXPECT_EQ(ships, QStringList({"A9", "S4", "S6"}));
+    EXPECT_EQ(node->child(0)->data(0, Qt::UserRole).toString().left(1), "S");
 }
 
 }  // namespace

@@ -565,3 +565,35 @@ TEST_F(SystemWindowTest, LocationDotsScaleAndNeverDivideByZero) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The caption appended to the designed one: a new race's home system with indexes 3 to 7, and a
+// race of ST worlds only (two spaces after "Tolerances:").
+TEST_F(SystemWindowTest, CaptionNamesTheToleranceOfTheRaceShown) {
+    struct Case {
+        bool newRace, sm;
+        std::vector<int> indexes;
+        const char* caption;
+    } cases[] = {
+        {true, false, {3, 4, 5, 6, 7}, "System Display and Generation:    New Race    Tolerances: Type T (Hab Indexes 3 4 5 6 7 )"},
+        {false, false, {0}, "System Display and Generation:    Humans    Tolerances:  ST Worlds only"},
+        {false, true, {10, 0}, "System Display and Generation:    Humans    Tolerances: Type T (Hab Indexes 10 ) and ST Worlds      "
+                               "Spacemaster Viewing"},
+    };
+    const bool wasSM = logon().bSM;
+    for (const Case& c : cases) {
+        windowValues().bNewRaceHomeSystem = c.newRace;
+        logon().bSM = c.sm;
+        for (auto& hi : habitability().RaceHI) hi = 0;
+        for (int i : c.indexes) habitability().RaceHI[i] = 1;
+        EXPECT_EQ(SystemWindowModel(SystemLayout::Small).caption("System Display and Generation"), c.caption);
+    }
+    windowValues().bNewRaceHomeSystem = false;
+    logon().bSM = wasSM;
+    for (auto& hi : habitability().RaceHI) hi = 0;
+}
+
+}  // namespace
+}  // namespace vt::test

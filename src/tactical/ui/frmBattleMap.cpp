@@ -533,7 +533,10 @@ void frmBattleMap::showGroup(MapGroup& g) {
             (new QTreeWidgetItem(ship, {QString::number(o.NumItem) + "x " + q(o.OrdnanceName)}))
                 ->setData(0, Qt::UserRole, "O" + QString::number(o.OrderID));
     }
-    for (auto& [id, cls] : classes) cls->setText(0, QString::number(cls->childCount()) + "x " + cls->text(0));
+    for (auto& [id, cls] : classes) {
+        cls->setText(0, QString::number(cls->childCount()) + "x " + cls->text(0));
+        cls->sortChildren(0, Qt::AscendingOrder);
+    }
     for (auto& [id, race] : races) race->sortChildren(0, Qt::AscendingOrder);
     // The full grid, one row per ship.
     const QFontMetrics fm(font());
