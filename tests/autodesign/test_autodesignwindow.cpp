@@ -19,6 +19,7 @@
 #include "autodesign/ui/frmAutoDesign.h"
 #include "autodesign_fixture.h"
 #include "core/db/rows.h"
+#include "core/ui/confirm.h"
 #include "core/ui/windowprep.h"
 #include "support/widgets.h"
 
@@ -255,6 +256,7 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
     EXPECT_DOUBLE_EQ(phil().Shields, 0.125);
     EXPECT_EQ(classes(), 1);
     EXPECT_EQ(dbVeltrane().scalar("select ClassName from ShipClass").toTextOr(""), "Lancer");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Designed the Lancer class and its design");
 
     // The race has no hangar bays: both carrier slots are said and skipped, the others built.
     for (int i = 0; i < 5; ++i) dlg.inputs.push_back("Slot " + std::to_string(i));
@@ -263,6 +265,7 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
     EXPECT_EQ(classes(), 6);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>(
                                   2, "Carrier Hull not created as this race does not have hangar bay technology"));
+    EXPECT_EQ(ui::storedConfirmation(&w), "Designed 5 classes and their designs: Slot 0, Slot 1, Slot 2, Slot 3, Slot 4");
 
     // Another default race since the window opened: the window still designs for its own race.
     logon().nDefaultRaceID = RaceId(build::race(db(), gameID).title("Orrin").insert());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 
@@ -242,6 +243,7 @@ void frmAutoDesign::design(int slot) {
     // whatever the default race has become since it opened.
     const long previous = logon().nDefaultRaceID.value();
     logon().nDefaultRaceID = RaceId(raceID_);
+    QStringList made;
     for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s) {
         auto r = autodesign::CreateShipDesign(s, true, noThemed);
         // Without a themed name the run says which design it needs a name for, then makes it.
@@ -253,8 +255,13 @@ void frmAutoDesign::design(int slot) {
             r = autodesign::CreateShipDesign(s, true, noThemed, false, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);
+        if (r) made << text(r.className);
     }
     logon().nDefaultRaceID = RaceId(previous);
+    // The designs are stored with their classes: the window's foot says which.
+    if (made.size() == 1) confirmStored(this, "Designed the " + made.front() + " class and its design");
+    if (made.size() > 1)
+        confirmStored(this, "Designed " + QString::number(made.size()) + " classes and their designs: " + made.join(", "));
 }
 
 void frmAutoDesign::closeEvent(QCloseEvent* e) {
