@@ -46,6 +46,13 @@ bool raceHas(RaceId race, int32_t tech) {
                            .toLongOr(0) > 0;
 }
 
+int32_t designEngine(RaceId race, int32_t philosophyEngine) {
+    if (raceHas(race, philosophyEngine)) return philosophyEngine;
+    for (int32_t fallback : {22, 19})
+        if (raceHas(race, fallback)) return fallback;
+    return philosophyEngine;
+}
+
 std::optional<int32_t> optionLimit(const char* table, int32_t dpID) {
     try {
         return GetDPHullSpaces(table, dpID);
@@ -71,10 +78,7 @@ void Run::hullAndEngines() {
         engineTech_ = 19;
         free -= 2.0f * static_cast<float>(engines_);
     } else {
-        // The philosophy's engine when the race has it, else the best drive it has.
-        engineTech_ = phil_.EngineTechID;
-        for (int32_t fallback : {22, 19})
-            if (!raceHas(race_, engineTech_) && raceHas(race_, fallback)) engineTech_ = fallback;
+        engineTech_ = designEngine(race_, phil_.EngineTechID);
         int32_t perRoom = 0, altRoom = 0;
         float perEngine = 1;
         if (engineTech_ == 19) {

@@ -33,6 +33,10 @@ inline float spacesOf(int32_t id) {
 
 // Whether the race has researched a system.
 bool raceHas(RaceId race, int32_t tech);
+// The drive a design takes for the philosophy's engine: that engine when the race has researched
+// it, else the race's Military Drive, else its Commercial Drive, else the philosophy's engine as
+// it stands. The automated design window shows the same choice.
+int32_t designEngine(RaceId race, int32_t philosophyEngine);
 // The hull-size limit of a philosophy option; nullopt when the rules data has no such row (the
 // option is then never fitted).
 std::optional<int32_t> optionLimit(const char* table, int32_t dpID);

@@ -189,7 +189,9 @@ DesignRunResult store(Built& b, const std::string& className) {
         }
         addCraft(tech, number);
     }
-    return {designID, classID, b.freeSpaces};
+    DesignRunResult made{designID, classID, b.freeSpaces};
+    made.className = className;
+    return made;
 }
 
 // The philosophy's design, or the first smaller variant of it that fits its hull.
@@ -213,7 +215,11 @@ std::optional<DesignRunResult> sameDesign(RaceId race, const Built& b) {
             if (c.NumberOfSystems > 0) has[c.TechSystemID.value()] += c.NumberOfSystems;
         if (has != wanted) continue;
         const auto cls = rows::first<row::ShipClass>(dbVeltrane(), "WHERE DesignID = ? ORDER BY ShipClassID", {Variant(static_cast<long>(d.ShipDesignID.value()))});
-        if (cls) return DesignRunResult{d.ShipDesignID, cls->ShipClassID, b.freeSpaces};
+        if (cls) {
+            DesignRunResult same{d.ShipDesignID, cls->ShipClassID, b.freeSpaces};
+            same.className = cls->ClassName;
+            return same;
+        }
     }
     return std::nullopt;
 }

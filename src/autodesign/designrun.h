@@ -16,6 +16,7 @@ struct DesignRunResult {
     float freeSpaces = 0;  // hull spaces the design leaves unused (never below 0)
     std::string refusal;     // why it stopped, for the caller to show; empty when cancelled
     std::string namePrompt;  // the class name to ask (kEnterClassNameTitle) and run again with
+    std::string className;   // of the class made (or found again)
     explicit operator bool() const { return shipClassID.value() > 0; }
 };
 inline constexpr const char* kEnterClassNameTitle = "Enter Class Name";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "autodesign/designfit.h"
 #include "autodesign/philosophy.h"
 #include "core/action.h"
 #include "core/context.h"
@@ -28,6 +29,17 @@ EntryList tableList(Key key) {
 template <class R>
 EntryList dpList() {
     return tableList<R>([](const R& r) { return static_cast<int32_t>(r.DPID); });
+}
+
+// What the window says when the designs cannot take the philosophy's engine: empty when they can.
+std::string engineNoteFor(RaceId raceID, int32_t stored) {
+    const int32_t fitted = fitting::designEngine(raceID, stored);
+    if (stored == 0 || fitted == stored) return {};
+    const auto* named = rules<row::TechSystem>()->find(TechSystemId(stored));
+    const auto* taken = rules<row::TechSystem>()->find(TechSystemId(fitted));
+    if (!named || !taken) return {};
+    return "The philosophy names the " + named->Name + ", which this race has not researched: its designs take the " +
+           taken->Name;
 }
 
 }  // namespace
@@ -96,6 +108,17 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID) {
                                     p.WeaponChoiceMissile4};
         for (int i = 0; i < 6; ++i) l.beamSystems[i] = raceTechList(raceID, beams[i]);
         for (int i = 0; i < 4; ++i) l.missileSystems[i] = raceTechList(raceID, missiles[i]);
+        const auto listed = [&](int32_t id) {
+            return std::any_of(l.engines.begin(), l.engines.end(), [id](const ListEntry& e) { return e.id == id; });
+        };
+        const int32_t stored = p.EngineTechID, fitted = fitting::designEngine(raceID, stored);
+        if (stored != 0 && listed(stored))
+            l.engineShown = stored;
+        else if (listed(fitted))
+            l.engineShown = fitted;
+        else if (stored == 0 && !l.engines.empty())
+            l.engineShown = l.engines.front().id;
+        l.engineNote = engineNoteFor(raceID, stored);
     }
     const int32_t slotDesignTypes[7] = {1, 1, 1, 5, 5, 1, 3};
     for (int i = 0; i < 7; ++i) l.slotHulls[i] = hullTypeList(DesignTypeId(slotDesignTypes[i]));
@@ -209,6 +232,7 @@ void SaveAutoDesign::apply() {
     }
     rows::update(dbVeltrane(), *p);
     saved = true;
+    engineNote = engineNoteFor(raceID, p->EngineTechID);
 }
 
 std::string percentText(double fraction) { return GeneralText(fraction * 100, 15); }

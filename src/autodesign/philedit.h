@@ -36,6 +36,11 @@ struct AutoDesignLoad {
     std::array<EntryList, 6> beamSystems;
     std::array<EntryList, 4> missileSystems;
     std::array<EntryList, 7> slotHulls;  // slot 1 to 7
+    // The engine list's choice: the philosophy's engine when the race knows it; otherwise the
+    // drive its designs take in its place (said in `engineNote`), or the first for none stored.
+    // 0 when the list can show neither.
+    int32_t engineShown = 0;
+    std::string engineNote;
 };
 // The race's philosophy and lists are its own: the access must cover the race (so for the actions below).
 AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID);
@@ -95,6 +100,7 @@ struct SaveAutoDesign {
     RaceId raceID;
     PhilEdit edit;
     bool saved = false;
+    std::string engineNote{};  // as the load gives it, for the engine now stored
     RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();

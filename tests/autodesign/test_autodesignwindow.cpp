@@ -1,15 +1,26 @@
 // The automated design window: load, weapon-type choices, New RDP, clamps and Save RDP.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMultiHash>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 #include "autodesign/philedit.h"
 #include "autodesign/philosophy.h"
 #include "autodesign/ui/frmAutoDesign.h"
 #include "autodesign_fixture.h"
 #include "core/db/rows.h"
+#include "core/ui/confirm.h"
+#include "core/ui/windowprep.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -38,7 +49,7 @@ TEST_F(AutoDesignWindow, LoadShowsTheStoredPhilosophy) {
     EXPECT_EQ(box(w, "txtShields")->text(), "29");
     EXPECT_EQ(box(w, "txtMxPos")->text(), "75");
     EXPECT_EQ(combo(w, "cboBBDD")->currentText(), "None");
-    EXPECT_EQ(combo(w, "cboEngine")->currentIndex(), 0);  // 0 stored: the best shown
+    EXPECT_EQ(combo(w, "cboEngine")->currentText(), "Military Drive");  // 0 stored: the drive the designs take
     EXPECT_EQ(items(combo(w, "cboShields")), (QStringList{"Deflector Screen Mk2", "Deflector Screen"}));
     EXPECT_EQ(combo(w, "cboShipConfig_2")->currentIndex(), -1);
     EXPECT_EQ(combo(w, "cboXO_2")->currentText(), "XOg");
@@ -51,6 +62,122 @@ TEST_F(AutoDesignWindow, LoadShowsTheStoredPhilosophy) {
     EXPECT_FALSE(child<QGroupBox>(w, "fmPositionHelp")->isHidden());
     click(w, "cmdHelp");
     EXPECT_TRUE(child<QGroupBox>(w, "fmPositionHelp")->isHidden());
+}
+
+// The engine list holds the race's drives; a philosophy naming one the race has not researched
+// shows the drive its designs take instead, and says so, until Save stores what the list shows.
+TEST_F(AutoDesignWindow, TheEngineListShowsTheDriveTheDesignsTake) {
+    const std::string jumpNote =
+        "The philosophy names the Jump Drive, which this race has not researched: its designs take the Military Drive";
+    struct Case {
+        const char* what;
+        int32_t stored;
+        bool researchingJump;
+        const char* shown;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a drive the race knows", 19, false, "Commercial Drive", ""},
+        {"none stored", 0, false, "Military Drive", ""},
+        {"a drive the race does not know", 169, false, "Military Drive", jumpNote},
+        {"a drive still being researched", 169, true, "Jump Drive", jumpNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("delete from RaceTech where RaceID = ? and TechID = 169", {Variant(raceID)});
+        if (c.researchingJump) knows({169}, 1);
+        auto p = phil();
+        p.EngineTechID = c.stored;
+        rows::update(db(), p);
+        ui::frmAutoDesign w;
+        w.show();
+        auto* note = child<QLabel>(w, "lblEngineNote");
+        EXPECT_EQ(combo(w, "cboEngine")->currentText().toStdString(), c.shown);
+        EXPECT_EQ(note->isVisible() ? note->text().toStdString() : "", c.note);
+        QStringList drives{"Commercial Drive", "Military Drive"};
+        if (c.researchingJump) drives.prepend("Jump Drive");
+        EXPECT_EQ(items(combo(w, "cboEngine")), drives);
+    }
+    // Saved, the philosophy names what the list showed, and the note goes.
+    ui::frmAutoDesign w;
+    w.show();
+    ASSERT_TRUE(child<QLabel>(w, "lblEngineNote")->isVisible());
+    combo(w, "cboEngine")->setCurrentIndex(combo(w, "cboEngine")->findText("Military Drive"));
+    click(w, "cmdSave");
+    EXPECT_EQ(phil().EngineTechID, 22);
+    EXPECT_FALSE(child<QLabel>(w, "lblEngineNote")->isVisible());
+}
+
+// At 1366x768 less a task bar the window shows whole without scroll bars, the engine note and the
+// help panel included, and every list is wide enough for each of its entries.
+TEST_F(AutoDesignWindow, FitsASmallScreenWithEveryEntryWhole) {
+    auto p = phil();
+    p.EngineTechID = 169;  // the note shows under the engine list
+    rows::update(db(), p);
+    ui::frmAutoDesign w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(child<QLabel>(w, "lblEngineNote")->isVisible());
+    const QRect screen = w.screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 728));
+    for (const bool help : {false, true}) {
+        SCOPED_TRACE(help ? "with the help panel" : "with the hull slots");
+        if (help) click(w, "cmdHelp");
+        QApplication::processEvents();
+        EXPECT_FALSE(w.findChild<QScrollArea*>("windowScroll"));
+        // The frame to come: a title bar's room above the window as placed now.
+        EXPECT_LE(w.width(), screen.width());
+        EXPECT_LE(w.height() + 30, screen.height());
+        EXPECT_GE(w.height(), w.minimumSizeHint().height());
+        for (auto* c : w.findChildren<QComboBox*>()) {
+            if (!c->isVisibleTo(&w)) continue;
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+            for (int i = 0; i < c->count(); ++i)
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), room + 1)
+                    << c->objectName().toStdString() << " \"" << c->itemText(i).toStdString() << "\"";
+        }
+    }
+}
+
+// The hull slots' seven Design buttons keep their caption and take the letters left to them; the
+// window's other controls keep letters of their own, none shared, and Alt+A reaches Design All.
+TEST_F(AutoDesignWindow, KeyboardReachesEveryCommand) {
+    ui::frmAutoDesign w;
+    w.show();
+    QApplication::processEvents();
+    const std::pair<const char*, QChar> own[] = {
+        {"cmdHelp", 'P'}, {"cmdNew", 'R'}, {"cmdSave", 'S'}, {"cmdDesign_0", 'A'}, {"cmdClose", 'C'}, {"chkThemeName", 'H'}};
+    for (const auto& [name, letter] : own)
+        EXPECT_EQ(ui::mnemonicOf(child<QAbstractButton>(w, name)->text()), letter) << name;
+    const std::pair<const char*, QChar> labels[] = {{"lblEngine", 'T'}, {"lblShields", 'L'}, {"lblArmour", 'M'}, {"lblPD", 'F'}};
+    for (const auto& [name, letter] : labels) EXPECT_EQ(ui::mnemonicOf(child<QLabel>(w, name)->text()), letter) << name;
+    QMultiHash<QChar, QString> shown;
+    for (auto* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&w)) shown.insert(ui::mnemonicOf(b->text()), b->objectName());
+    for (auto* l : w.findChildren<QLabel*>())
+        if (l->buddy() && l->isVisibleTo(&w)) shown.insert(ui::mnemonicOf(l->text()), l->objectName());
+    for (const QChar c : shown.uniqueKeys()) {
+        if (!c.isNull()) {
+            EXPECT_EQ(shown.count(c), 1) << QString(c).toStdString() << ": " << shown.values(c).join(", ").toStdString();
+        }
+    }
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(child<QPushButton>(w, ("cmdDesign_" + std::to_string(i)).c_str())->text().remove('&'), "Design");
+
+    // Design All from the keyboard: without a philosophy each of the seven slots says why it stops
+    // (the carriers that the race has no hangar bays).
+    db().execute("delete from DesignPhil where RaceID = ?", {Variant(raceID)});
+    dlg.clear();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QKeyEvent altA(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &w, &altA);
+    QTest::qWait(300);  // a mnemonic presses its button as a click shown for a moment
+    const std::string none = "Unable to find Racial Design Philosophy",
+                      carrier = "Carrier Hull not created as this race does not have hangar bay technology";
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{none, none, none, carrier, carrier, none, none}));
 }
 
 TEST_F(AutoDesignWindow, WeaponTypeChoiceIsWrittenAtOnce) {
@@ -129,6 +256,7 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
     EXPECT_DOUBLE_EQ(phil().Shields, 0.125);
     EXPECT_EQ(classes(), 1);
     EXPECT_EQ(dbVeltrane().scalar("select ClassName from ShipClass").toTextOr(""), "Lancer");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Designed the Lancer class and its design");
 
     // The race has no hangar bays: both carrier slots are said and skipped, the others built.
     for (int i = 0; i < 5; ++i) dlg.inputs.push_back("Slot " + std::to_string(i));
@@ -137,6 +265,7 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
     EXPECT_EQ(classes(), 6);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>(
                                   2, "Carrier Hull not created as this race does not have hangar bay technology"));
+    EXPECT_EQ(ui::storedConfirmation(&w), "Designed 5 classes and their designs: Slot 0, Slot 1, Slot 2, Slot 3, Slot 4");
 
     // Another default race since the window opened: the window still designs for its own race.
     logon().nDefaultRaceID = RaceId(build::race(db(), gameID).title("Orrin").insert());

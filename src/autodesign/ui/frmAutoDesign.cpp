@@ -4,8 +4,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
 
 #include "autodesign/designrun.h"
 #include "autodesign/philosophy.h"
@@ -28,6 +32,14 @@ namespace {
 
 using autodesign::EntryList;
 
+// A list is at least as wide as its longest entry, so that whichever is chosen shows whole at any
+// size of the window (its form's width is the least it takes).
+void fitToEntries(QComboBox* box) {
+    const QVariant least = box->property("vtLeastWidth");
+    if (!least.isValid()) box->setProperty("vtLeastWidth", box->minimumWidth());
+    box->setMinimumWidth(std::max(box->property("vtLeastWidth").toInt(), box->sizeHint().width()));
+}
+
 // Fills the list and selects the entry of `id`; 0 selects the first entry (when `firstOnZero`).
 void fill(QComboBox* box, const EntryList& entries, int32_t id, bool firstOnZero, const char* none = nullptr) {
     box->clear();
@@ -36,6 +48,7 @@ void fill(QComboBox* box, const EntryList& entries, int32_t id, bool firstOnZero
     int at = box->findData(id);
     if (id == 0 && firstOnZero && box->count() > 0) at = 0;
     box->setCurrentIndex(at);
+    fitToEntries(box);
 }
 
 std::optional<int32_t> chosen(const QComboBox* box) {
@@ -111,10 +124,13 @@ void frmAutoDesign::load() {
         shipConfig_[i]->addItems({"1st Choice", "2nd Choice", "3rd Choice"});
         xo_[i]->clear();
         xo_[i]->addItems({"None", "XO", "XOg"});
+        fitToEntries(shipConfig_[i]);
+        fitToEntries(xo_[i]);
     }
+    showEngineNote(l.engineNote);
     if (!l.phil) return;
     const auto& p = *l.phil;
-    fill(ui_->cboEngine, l.engines, p.EngineTechID, true);
+    fill(ui_->cboEngine, l.engines, l.engineShown, false);
     fill(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
     fill(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
     fill(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
@@ -163,6 +179,11 @@ void frmAutoDesign::load() {
     }
 }
 
+void frmAutoDesign::showEngineNote(const std::string& note) {
+    ui_->lblEngineNote->setText(text(note));
+    ui_->lblEngineNote->setVisible(!note.empty());
+}
+
 void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
     QComboBox* kind = (beam ? beam_.data() : missile_.data())[rank - 1];
     QComboBox* systems = (beam ? beamType_.data() : missileType_.data())[rank - 1];
@@ -209,6 +230,7 @@ bool frmAutoDesign::SaveDP() {
     const bool saved = runShown(c) && c.saved;
     if (saved) {
         edited_ = false;
+        showEngineNote(c.engineNote);
         confirmStored(this, "Saved the design philosophy of " + text(logon().sDefaultRaceTitle));
     }
     return saved;
@@ -221,6 +243,7 @@ void frmAutoDesign::design(int slot) {
     // whatever the default race has become since it opened.
     const long previous = logon().nDefaultRaceID.value();
     logon().nDefaultRaceID = RaceId(raceID_);
+    QStringList made;
     for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s) {
         auto r = autodesign::CreateShipDesign(s, true, noThemed);
         // Without a themed name the run says which design it needs a name for, then makes it.
@@ -232,8 +255,13 @@ void frmAutoDesign::design(int slot) {
             r = autodesign::CreateShipDesign(s, true, noThemed, false, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);
+        if (r) made << text(r.className);
     }
     logon().nDefaultRaceID = RaceId(previous);
+    // The designs are stored with their classes: the window's foot says which.
+    if (made.size() == 1) confirmStored(this, "Designed the " + made.front() + " class and its design");
+    if (made.size() > 1)
+        confirmStored(this, "Designed " + QString::number(made.size()) + " classes and their designs: " + made.join(", "));
 }
 
 void frmAutoDesign::closeEvent(QCloseEvent* e) {

@@ -36,6 +36,8 @@ protected:
 
 private:
     void weaponTypeChosen(bool beam, int rank);
+    // Says under the engine list why it shows another engine than the philosophy's (none: hidden).
+    void showEngineNote(const std::string& note);
     void newPhilosophy();
     autodesign::PhilEdit edit() const;
     std::unique_ptr<Ui::frmAutoDesign> ui_;
