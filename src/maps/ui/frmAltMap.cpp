@@ -42,7 +42,6 @@
 #include "races/collections.h"
 #include "maps/ui/frmAltMapShared.h"
 #include "ui_frmAltMap.h"
-#include "universe/placement.h"
 
 namespace vt::ui {
 
