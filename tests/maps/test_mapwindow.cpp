@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <filesystem>
 #include <cmath>
@@ -223,6 +225,24 @@ TEST_F(MapWindowTest, AMinimisedPanelKeepsItsTopRowAlone) {
 // On a 1366x768 screen the window needs no scrolling of its own and every button it shows lies
 // inside it, in each view of the side panel; a view taller than the panel scrolls within the
 // panel, never sideways.
+// The main view's ICN and sensor net lists show each of their entries whole at 1366x768.
+TEST_F(MapWindowTest, TheSidePanelListsShowTheirLongestEntriesWhole) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    ui::fitToScreen(w, QRect(0, 0, 1366, 728));
+    QApplication::processEvents();
+    for (const char* name : {"cboICN", "cboSensorNet"}) {
+        auto* c = child<QComboBox>(*w, name);
+        ASSERT_GT(c->count(), 3) << name;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const int field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), field) << c->itemText(i).toStdString();
+    }
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+}
+
 TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
     auto* w = open();
     ASSERT_NE(w, nullptr);
