@@ -114,6 +114,14 @@ int layOutCampaignMap(RaceId raceID) {
                                                 : MapPoint{s.Xcor, s.Ycor});
     }
     spreadApart(points, kSystemSpacing);
+    int64_t left = points.front().x, top = points.front().y;
+    for (const MapPoint& p : points) {
+        left = std::min<int64_t>(left, p.x);
+        top = std::min<int64_t>(top, p.y);
+    }
+    const int64_t dx = kSystemSpacing - left, dy = kSystemSpacing - top;
+    for (MapPoint& p : points)
+        if (inLong(p.x + dx) && inLong(p.y + dy)) p = {static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy)};
     int changed = 0;
     for (size_t i = 0; i < spots.size(); ++i) {
         if (points[i].x == spots[i].Xcor && points[i].y == spots[i].Ycor) continue;

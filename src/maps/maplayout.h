@@ -12,8 +12,8 @@
 namespace vt {
 
 // Twips between two systems' centres, on one axis at least, from which their symbols and names
-// stand clear of each other at zoom 1.
-constexpr int32_t kSystemSpacing = 3 * kMapStep;
+// stand clear of each other at zoom 1, and the old map's boxes (1215 twips wide) too.
+constexpr int32_t kSystemSpacing = 4 * kMapStep;
 
 // Each point lying closer than `spacing` on both axes to one before it (as those stand by then)
 // moves to the first free spot on square rings of `spacing` steps around its own place. Returns
@@ -21,9 +21,11 @@ constexpr int32_t kSystemSpacing = 3 * kMapStep;
 std::vector<size_t> spreadApart(std::vector<MapPoint>& points, int32_t spacing = kSystemSpacing);
 
 // The layout of a generated campaign for one race: its map widened about its home system by
-// kSystemSpacing / kMapStep, which keeps every system's place among its neighbours, then spread
-// apart for any system still too close to another. Writes the survey rows that changed; returns
-// their number.
+// kSystemSpacing / kMapStep, which keeps every system's place among its neighbours, spread apart
+// for any system still too close to another, and moved as a whole so that its leftmost and
+// topmost systems stand kSystemSpacing from the map's origin: the old map, the line-up and the
+// small location picture show no place left of or above it. Writes the survey rows that
+// changed; returns their number.
 int layOutCampaignMap(RaceId raceID);
 
 }  // namespace vt

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(MapLayoutTest, ACampaignMapIsWidenedAboutTheHomeSystem) {
+TEST_F(MapLayoutTest, ACampaignMapIsWidenedAboutTheHomeSystemAndKeptOffTheEdges) {
     // As generation places them: home at (1000, 1000), the rest one or two steps around it, one
     // of them on a place already taken (copied from another race's map, say).
     db().execute("update Race set SystemID = 3 where RaceID = ?", {Variant(kMe)});
@@ -70,11 +70,16 @@ TEST_F(MapLayoutTest, ACampaignMapIsWidenedAboutTheHomeSystem) {
     system(4, "Four", 1350, 1350, {{"TurnDiscovered", 2}});
     system(1, "Theirs", 1000, 1000, {}, {}, kAlien);
 
-    EXPECT_EQ(layOutCampaignMap(kMe), 3);
+    EXPECT_EQ(layOutCampaignMap(kMe), 4);
     const std::vector<MapPoint> after = stored(kMe);
-    EXPECT_EQ(after[0], (MapPoint{1000 + 3 * 350, 1000 + 3 * 350}));
-    EXPECT_EQ(after[1], (MapPoint{1000 - 3 * 350, 1000 + 3 * 350}));
-    EXPECT_EQ(after[2], (MapPoint{1000, 1000}));  // home stays
+    const MapPoint home = after[2];
+    auto from = [&](MapPoint p) { return MapPoint{p.x - home.x, p.y - home.y}; };
+    EXPECT_EQ(from(after[0]), (MapPoint{kSystemSpacing, kSystemSpacing}));  // one step became one spacing
+    EXPECT_EQ(from(after[1]), (MapPoint{-kSystemSpacing, kSystemSpacing}));
+    EXPECT_EQ(from(after[3]), (MapPoint{2 * kSystemSpacing, 2 * kSystemSpacing}));  // off One's place
+    // The whole map moved right and down so that none lies left of or above the margin.
+    EXPECT_EQ(after[1].x, kSystemSpacing);
+    EXPECT_EQ(home.y, kSystemSpacing);
     EXPECT_TRUE(apart(after, kSystemSpacing));
     EXPECT_EQ(stored(kAlien), (std::vector<MapPoint>{{1000, 1000}}));  // another race's map is its own
     EXPECT_EQ(layOutCampaignMap(RaceId(99)), 0);                      // a race knowing nothing

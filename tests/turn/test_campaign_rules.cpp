@@ -111,7 +111,8 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
     }
 }
 
-// Each race's map as made: no system drawn over another of the same race's map.
+// Each race's map as made: no system drawn over another of the same race's map, none left of
+// or above the map's origin.
 TEST_F(CampaignRules, NoSystemStandsOnAnotherOnARacesMap) {
     open();
     EXPECT_GT(num("SELECT COUNT(*) FROM RaceSysSurvey"), 60);
@@ -119,6 +120,7 @@ TEST_F(CampaignRules, NoSystemStandsOnAnotherOnARacesMap) {
                   "a.SystemID WHERE abs(a.Xcor - b.Xcor) < ? AND abs(a.Ycor - b.Ycor) < ?",
                   {Variant(kSystemSpacing), Variant(kSystemSpacing)}),
               0);
+    EXPECT_EQ(num("SELECT MIN(MIN(Xcor), MIN(Ycor)) FROM RaceSysSurvey"), kSystemSpacing);
 }
 
 TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
