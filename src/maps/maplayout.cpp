@@ -122,6 +122,8 @@ int layOutCampaignMap(RaceId raceID) {
     const int64_t dx = kSystemSpacing - left, dy = kSystemSpacing - top;
     for (MapPoint& p : points)
         if (inLong(p.x + dx) && inLong(p.y + dy)) p = {static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy)};
+    // Line Up then keeps the layout as it stands: every place lies on a grid of one spacing.
+    db.execute("UPDATE Race SET RaceGridSize = ? WHERE RaceID = ?", {Variant(kSystemSpacing / 100.0), RaceId(raceID)});
     int changed = 0;
     for (size_t i = 0; i < spots.size(); ++i) {
         if (points[i].x == spots[i].Xcor && points[i].y == spots[i].Ycor) continue;

@@ -24,8 +24,9 @@ std::vector<size_t> spreadApart(std::vector<MapPoint>& points, int32_t spacing =
 // kSystemSpacing / kMapStep, which keeps every system's place among its neighbours, spread apart
 // for any system still too close to another, and moved as a whole so that its leftmost and
 // topmost systems stand kSystemSpacing from the map's origin: the old map, the line-up and the
-// small location picture show no place left of or above it. Writes the survey rows that
-// changed; returns their number.
+// small location picture show no place left of or above it. The race's line-up grid becomes one
+// spacing, on which every place then lies. Writes the survey rows that changed; returns their
+// number.
 int layOutCampaignMap(RaceId raceID);
 
 }  // namespace vt

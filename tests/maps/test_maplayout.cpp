@@ -80,6 +80,12 @@ TEST_F(MapLayoutTest, ACampaignMapIsWidenedAboutTheHomeSystemAndKeptOffTheEdges)
     // The whole map moved right and down so that none lies left of or above the margin.
     EXPECT_EQ(after[1].x, kSystemSpacing);
     EXPECT_EQ(home.y, kSystemSpacing);
+    // Lining the map up on the race's grid moves nothing.
+    SystemList list(kMe);
+    const std::string grid = db().scalar("select RaceGridSize from Race where RaceID = ?", {Variant(kMe)}).toText();
+    EXPECT_EQ(std::stod(grid), kSystemSpacing / 100.0);
+    list.LineUpSystems(grid);
+    for (const auto& s : list) EXPECT_EQ((MapPoint{s->OriginalXcor, s->OriginalYcor}), after[s->SystemID.value() - 1]);
     EXPECT_TRUE(apart(after, kSystemSpacing));
     EXPECT_EQ(stored(kAlien), (std::vector<MapPoint>{{1000, 1000}}));  // another race's map is its own
     EXPECT_EQ(layOutCampaignMap(RaceId(99)), 0);                      // a race knowing nothing
