@@ -183,8 +183,12 @@ public:
     SavePositions layoutToSave(const RaceAccess& access) const;
     void RestorePositions();
     void LineUpSystems(const std::string& gridText);
+    // Moves every system drawn over one before it in the list to the first free place around it
+    // (maps/maplayout.h), in memory like a drag, and redraws; returns how many moved.
+    int SpreadSystems();
 
-    // The mouse. Points are screen twips.
+    // The mouse. Points are screen twips. The system under a point: of those whose square (the
+    // hit radius each way) holds it, the one whose centre is nearest.
     System* hitTest(double X, double Y);
     void SelectMouseDown(double X, double Y);
     void SelectBox(double StartX, double StartY, double EndX, double EndY);

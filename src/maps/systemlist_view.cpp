@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "maps/maplayout.h"
 #include "maps/systemlist.h"
 #include "row/MapLabel.h"
 
@@ -270,14 +271,37 @@ void SystemList::LineUpSystems(const std::string& gridText) {
     SetSystemPositions();
 }
 
+int SystemList::SpreadSystems() {
+    std::vector<MapPoint> points;
+    points.reserve(items_.size());
+    for (const auto& s : items_) points.push_back({s->OriginalXcor, s->OriginalYcor});
+    const std::vector<size_t> moved = spreadApart(points);
+    for (size_t i : moved) {
+        items_[i]->OriginalXcor = points[i].x;
+        items_[i]->OriginalYcor = points[i].y;
+    }
+    SetSystemPositions();
+    return static_cast<int>(moved.size());
+}
+
 // ---------------------------------------------------------------- mouse
 
 System* SystemList::hitTest(double X, double Y) {
+    // Where squares overlap, the system whose centre is nearest the point is the one under the
+    // pointer; of equally near ones the first in the list.
     const float r = view_.nMapRadius;
-    for (auto& s : items_)
-        if (std::fabs(static_cast<float>(X - s->Xcor)) < r && std::fabs(static_cast<float>(Y - s->Ycor)) < r)
-            return s.get();
-    return nullptr;
+    System* best = nullptr;
+    double bestDistance = 0;
+    for (auto& s : items_) {
+        const double dx = X - s->Xcor, dy = Y - s->Ycor;
+        if (std::fabs(static_cast<float>(dx)) >= r || std::fabs(static_cast<float>(dy)) >= r) continue;
+        const double d = dx * dx + dy * dy;
+        if (!best || d < bestDistance) {
+            best = s.get();
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void SystemList::SelectMouseDown(double X, double Y) {

@@ -48,7 +48,22 @@ protected:
 TEST_F(MouseTest, HitAreaIsASquareOpenAtItsEdges) {
     EXPECT_EQ(list->hitTest(2000 + 270, 1000 + 270)->SystemID, SystemId(2));  // outside the circle, inside the square
     EXPECT_EQ(list->hitTest(2300, 1000), nullptr);
-    EXPECT_EQ(list->hitTest(1100, 1050)->SystemID, SystemId(1));  // overlapping squares: the first in the list
+    // Where squares overlap the nearest centre is hit, the first in the list of equally near ones.
+    EXPECT_EQ(list->hitTest(1100, 1050)->SystemID, SystemId(1));
+    EXPECT_EQ(list->hitTest(1150, 1080)->SystemID, SystemId(4));
+    EXPECT_EQ(list->hitTest(1020, 1090)->SystemID, SystemId(1));
+}
+
+TEST_F(MouseTest, ARightClickOpensTheMenuOfTheSystemUnderThePointer) {
+    // Four stands on One's square; its popup, and what the menu then buys, is Four's.
+    click(1180, 1090, MapMouse::None, MapMouse::Right);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].SystemID, SystemId(4));
+    EXPECT_EQ(list->view().nMapSystemID, SystemId(4));
+    click(1030, 1010, MapMouse::None, MapMouse::Right);
+    EXPECT_EQ(popups.back().SystemID, SystemId(1));
+    click(1180, 1090, MapMouse::CtrlKey);  // selecting and dragging take the same system
+    EXPECT_EQ(selected(), std::vector<int32_t>{4});
 }
 
 TEST_F(MouseTest, CtrlTogglesOneSystem) {

@@ -12,13 +12,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "core/context.h"
@@ -220,6 +225,24 @@ TEST_F(MapWindowTest, AMinimisedPanelKeepsItsTopRowAlone) {
 // On a 1366x768 screen the window needs no scrolling of its own and every button it shows lies
 // inside it, in each view of the side panel; a view taller than the panel scrolls within the
 // panel, never sideways.
+// The main view's ICN and sensor net lists show each of their entries whole at 1366x768.
+TEST_F(MapWindowTest, TheSidePanelListsShowTheirLongestEntriesWhole) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    ui::fitToScreen(w, QRect(0, 0, 1366, 728));
+    QApplication::processEvents();
+    for (const char* name : {"cboICN", "cboSensorNet"}) {
+        auto* c = child<QComboBox>(*w, name);
+        ASSERT_GT(c->count(), 3) << name;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const int field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), field) << c->itemText(i).toStdString();
+    }
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+}
+
 TEST_F(MapWindowTest, EveryButtonLiesInsideTheWindowOnASmallScreen) {
     auto* w = open();
     ASSERT_NE(w, nullptr);
@@ -597,6 +620,54 @@ TEST_F(MapEditTest, NotesAreSavedPerRace) {
 namespace vt::test {
 namespace {
 
+// Every level of the right-click menu gives each entry a letter of its own, on the texts the
+// window names them by; a fleet's name shows as it stands.
+TEST_F(MapEditTest, EveryPopupLevelHasDistinctLetters) {
+    ASSERT_NE(w, nullptr);
+    fleet(10, 1, 5, kMe, false, "Bits & Pieces");
+    fleet(10, 1, 5, kMe, false, "Home Guard");
+    fleet(10, 1, 5, kMe, false, "Home Guard");
+    windowValues().nCFNStartSystemID = SystemId(10);
+    w->MapSystems()->handOver().nDepotMoveSystemID = SystemId(10);
+    w->MapSystems()->view().nMapSystemID = SystemId(10);
+    w->buildPopup(w->MapSystems()->PopupFor(SystemId(10)));
+    std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        QSet<QChar> letters;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            const QChar m = ui::mnemonicOf(a->text());
+            EXPECT_FALSE(m.isNull()) << a->text().toStdString();
+            EXPECT_FALSE(letters.contains(m)) << menu->objectName().toStdString() << ": " << a->text().toStdString();
+            letters.insert(m);
+            if (a->menu()) check(a->menu());
+        }
+    };
+    QMenu* popup = w->popupMenu();
+    check(popup);
+    auto shown = [](QAction* a) { return a->text().remove(QRegularExpression("&(?!&)")).replace("&&", "&"); };
+    std::map<std::string, std::string> texts;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+            texts[name.toStdString()] = shown(a).toStdString();
+            if (a->menu()) collect(a->menu());
+        }
+    };
+    collect(popup);
+    EXPECT_EQ(texts["mnuSI0"], "System Information");
+    EXPECT_EQ(texts["mnuSI4"], "System Order of Battle");
+    EXPECT_EQ(texts["mnuDSBcom"], "Buy DSB-com for all WPs");
+    EXPECT_EQ(texts["mnuFleets"], "Open Fleet Window");
+    EXPECT_EQ(texts["mnuCFN"], "CFN");
+    EXPECT_EQ(texts["mnuStart"], "Set as Start System (Alpha)");
+    EXPECT_EQ(texts["mnuSelect"], "Cancel Depot Move from Alpha");
+    EXPECT_EQ(texts["mnuLineUp"], "Line Up Systems");
+    EXPECT_EQ(texts["mnuSave"], "Save System Positions");
+    QStringList fleets;
+    for (QAction* a : popup->findChild<QMenu*>("mnuFleets")->actions()) fleets << shown(a);
+    EXPECT_EQ(fleets, (QStringList{"Bits & Pieces", "Home Guard", "Home Guard"}));
+}
+
 TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
     ASSERT_NE(w, nullptr);
     system(20, "Rich", 5000, 2000, {{"SupplyStatus", 1000.0}});
@@ -621,7 +692,7 @@ TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
     EXPECT_EQ(w->MapSystems()->handOver().nDepotMoveSystemID, SystemId(10));
     QMenu* m = menuFor(21);
     bool cancelCaption = false;
-    for (QAction* a : m->actions()) cancelCaption |= a->text() == "Cancel Depot Move from Alpha";
+    for (QAction* a : m->actions()) cancelCaption |= a->text() == "Cancel &Depot Move from Alpha";
     EXPECT_TRUE(cancelCaption);
     trigger(m, "mnuPlace");
     EXPECT_TRUE(dlg.sawText("Supply Depots can only be placed in a system with a supply status of at least 1000"));

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "economy/ledger.h"
 #include "games/games.h"
+#include "maps/maplayout.h"
 #include "shipyards/lookups.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/month_run.h"
@@ -108,6 +109,18 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
         EXPECT_EQ(signature.find(" of Home Yards"), std::string::npos) << signature;
         EXPECT_NE(signature.find("C.O. "), std::string::npos) << signature;
     }
+}
+
+// Each race's map as made: no system drawn over another of the same race's map, none left of
+// or above the map's origin.
+TEST_F(CampaignRules, NoSystemStandsOnAnotherOnARacesMap) {
+    open();
+    EXPECT_GT(num("SELECT COUNT(*) FROM RaceSysSurvey"), 60);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM RaceSysSurvey a JOIN RaceSysSurvey b ON b.RaceID = a.RaceID AND b.SystemID > "
+                  "a.SystemID WHERE abs(a.Xcor - b.Xcor) < ? AND abs(a.Ycor - b.Ycor) < ?",
+                  {Variant(kSystemSpacing), Variant(kSystemSpacing)}),
+              0);
+    EXPECT_EQ(num("SELECT MIN(MIN(Xcor), MIN(Ycor)) FROM RaceSysSurvey"), kSystemSpacing);
 }
 
 TEST_F(CampaignRules, StillKeptAfterThreeMonths) {

@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "designs/campaign.h"
 #include "fleets/campaignfleets.h"
+#include "maps/maplayout.h"
 #include "tactical/campaigngroups.h"
 #include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
@@ -181,6 +182,11 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
             if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(std::vector<RaceId>(r.raceIDs.begin(), r.raceIDs.end()), 100); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's map groups could not be placed");
         }
+        // Each race's map as a referee would arrange it before play: no system drawn over another.
+        if (!runAction("campaignMaps", [&] {
+                for (int32_t raceID : r.raceIDs) layOutCampaignMap(RaceId(raceID));
+            }))
+            throw VtError(err::Internal, kProgramSource, "the campaign's maps could not be laid out");
         markUnfinished(*ctx().game, false);
         ctx().game.reset();
         ctx().dialogs = before;

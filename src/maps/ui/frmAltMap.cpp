@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 #include <filesystem>
 
@@ -42,7 +44,6 @@
 #include "races/collections.h"
 #include "maps/ui/frmAltMapShared.h"
 #include "ui_frmAltMap.h"
-#include "universe/placement.h"
 
 namespace vt::ui {
 
@@ -58,6 +59,8 @@ const char* const kICN[] = {"No ICN", "Partial - See Notes", "All WP to all WP",
                             "DSB-com at all WPs (KZR)"};
 
 constexpr long kFileNotFound = 53;
+// Pixels a combo box's text takes beyond its advance: the style's margins about the text.
+constexpr int kComboTextRoom = 6;
 
 }  // namespace
 
@@ -287,6 +290,28 @@ void frmAltMap::scrollPanelViews() {
     const int bar = views_->verticalScrollBar()->sizeHint().width();
     ui->Frame1->setMinimumWidth(ui->Frame1->minimumWidth() + bar);
     ui->Frame1->setMaximumWidth(ui->Frame1->maximumWidth() + bar);
+}
+
+// The main view's lists of fixed entries show their longest entry whole ("DSB-com at all WPs
+// (KZR)", "Deep picket ring (8 DSB-Xr2)"): the panel widens by what their boxes lack once the
+// window has its first size, by a third of the panel at most so that the map keeps its room.
+// True when it widened.
+bool frmAltMap::widenPanelForLists() {
+    int lack = 0;
+    for (QComboBox* c : {ui->cboICN, ui->cboSensorNet}) {
+        int widest = 0;
+        for (int i = 0; i < c->count(); ++i) widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const int field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        lack = std::max(lack, widest + kComboTextRoom - field);
+    }
+    lack = std::min(lack, ui->Frame1->maximumWidth() / 3);
+    if (lack <= 0) return false;
+    ui->Frame1->setMinimumWidth(ui->Frame1->minimumWidth() + lack);
+    ui->Frame1->setMaximumWidth(ui->Frame1->maximumWidth() + lack);
+    layout()->activate();
+    return true;
 }
 
 std::vector<QWidget*> frmAltMap::detailFields() const {
@@ -640,9 +665,14 @@ void frmAltMap::resizeEvent(QResizeEvent* e) {
     auto& v = MapSystems_->view();
     v.nMapWidth = ui->picMap->width() * kTwipsPerPixel + 500;
     v.nMapHeight = ui->picMap->height() * kTwipsPerPixel + 500;
-    // The first size the window manager gives: the home system goes to the middle of it.
+    // The first size the window manager gives: the side panel takes the room its lists need,
+    // then the home system goes to the middle of the map.
     if (!centredOnShow_ && isVisible()) {
         centredOnShow_ = true;
+        if (widenPanelForLists()) {
+            v.nMapWidth = ui->picMap->width() * kTwipsPerPixel + 500;
+            v.nMapHeight = ui->picMap->height() * kTwipsPerPixel + 500;
+        }
         MapSystems_->CentreOnSystemID(v.nMapSystemID, "", false);
     }
 }

@@ -139,6 +139,7 @@ private:
     void colourPreview();
     QCheckBox* box(const char* name) const;
     void scrollPanelViews();
+    bool widenPanelForLists();
     // What a system the race has not entered shows without: counts, production, listings.
     std::vector<QWidget*> detailFields() const;
 

@@ -14,6 +14,7 @@
 #include "core/context.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "maps/mapwindow.h"
@@ -26,7 +27,6 @@
 #include "maps/empire.h"
 #include "maps/ui/frmSelectCapital.h"
 #include "supply/depots.h"
-#include "universe/placement.h"
 
 namespace vt::ui {
 
@@ -36,6 +36,17 @@ namespace {
 // A popup entry opens its window on a fleet or on a shipyard complex.
 void openOn(OpenArgs& a, FleetId id) { a.fleetID = id; }
 void openOn(OpenArgs& a, ShipyardId id) { a.shipyardID = id; }
+
+// A name shown as it stands: an '&' in it is no mnemonic.
+QString literal(QString text) { return text.replace('&', "&&"); }
+
+// A caption that ends in a name (a system's, chosen meanwhile) with its letter on the first
+// occurrence of `word`.
+QString mnemonicAt(const QString& caption, const QString& word) {
+    QString text = literal(caption);
+    const qsizetype at = text.indexOf(word);
+    return at < 0 ? text : text.insert(at, '&');
+}
 }  // namespace
 
 void frmAltMap::buildPopup(const MapPopup& m) {
@@ -44,25 +55,28 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         mnuPopup_->setObjectName("mnuPopup");
     }
     QMenu* menu = mnuPopup_;
+    // The sub-menus of the last opening go with their entries (clear() keeps them alive).
+    for (QAction* a : menu->actions())
+        if (QMenu* sub = a->menu()) sub->deleteLater();
     menu->clear();
     auto entry = [&](QMenu* in, const QString& text, const char* name, std::function<void()> f) {
         QAction* a = in->addAction(text, this, std::move(f));
         a->setObjectName(name);
         return a;
     };
-    const char* const si[] = {"System Information", "Map Display Options", "System Warp Point Data",
-                              "System Survey Points", "System Order of Battle"};
+    const char* const si[] = {"&System Information", "&Map Display Options", "System &Warp Point Data",
+                              "System Su&rvey Points", "System &Order of Battle"};
     for (int i = 0; i < 5; ++i)
         entry(menu, si[i], QString("mnuSI%1").arg(i).toUtf8().constData(), [this, i] { ui->cboViews->setCurrentIndex(i); });
-    entry(menu, "System Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
-    entry(menu, "Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
+    entry(menu, "System &Notes", "mnuNotes", [this] { ui->cboViews->setCurrentIndex(7); });
+    entry(menu, "&Buy DSB-com for all WPs", "mnuDSBcom", [this] { mnuDSBcom_Click(); });
     // Each entry reopens its window on the record: a fleet, or a shipyard complex.
     auto windowList = [&](const char* title, const char* name, const char* form, const auto& records) {
         QMenu* sub = menu->addMenu(title);
         sub->setObjectName(name);
         const bool ready = services().windows.count(form) > 0;
         for (const auto& [id, text] : records) {
-            QAction* a = sub->addAction(qs(text), this, [this, form, id] {
+            QAction* a = sub->addAction(literal(qs(text)), this, [this, form, id] {
                 OpenArgs args;
                 openOn(args, id);
                 openRecordWindow(form, args, true);
@@ -71,14 +85,14 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         }
         sub->setEnabled(!records.empty() && ready);
     };
-    windowList("Open Fleet Window", "mnuFleets", win::frmFleets, m.Fleets);
-    windowList("Fleet Moves", "mnuMoves", win::frmFleetMove, m.MovableFleets);
-    windowList("Shipyards", "mnuShipyards", win::frmShipyard, m.Shipyards);
-    entry(menu, "Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
-    entry(menu, "Transfer System Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
+    windowList("Open &Fleet Window", "mnuFleets", win::frmFleets, m.Fleets);
+    windowList("Fleet Mo&ves", "mnuMoves", win::frmFleetMove, m.MovableFleets);
+    windowList("Shi&pyards", "mnuShipyards", win::frmShipyard, m.Shipyards);
+    entry(menu, "&Transfer Populations", "mnuTransferPop", [this] { mnuTransfer_Click(true); });
+    entry(menu, "Transfer System &Info", "mnuTransferInfo", [this] { mnuTransfer_Click(false); });
     // The freight task's start and destination stay marked for the freight network window,
     // which preselects them whenever it fills its system lists.
-    QMenu* cfn = menu->addMenu("CFN");
+    QMenu* cfn = menu->addMenu("&CFN");
     cfn->setObjectName("mnuCFN");
     auto mark = [this](bool start, bool open) {
         const SystemId sys = MapSystems_->view().nMapSystemID;
@@ -86,30 +100,31 @@ void frmAltMap::buildPopup(const MapPopup& m) {
         if (open) openWindow(win::frmSelectSystem);
     };
     auto openCFN = [] { openWindow(win::frmSelectSystem); };
-    entry(cfn, qs(m.StartCaption), "mnuStart", [mark] { mark(true, false); });
-    entry(cfn, qs(m.DestCaption), "mnuDest", [mark] { mark(false, false); });
-    entry(cfn, "Set as Start and Open CFN Window", "mnuStartOpen", [mark] { mark(true, true); });
-    entry(cfn, "Set as Destination and Open CFN window", "mnuDestOpen", [mark] { mark(false, true); });
-    entry(cfn, "Open CFN window", "mnuOpenCFN", openCFN);
+    entry(cfn, mnemonicAt(qs(m.StartCaption), "Start"), "mnuStart", [mark] { mark(true, false); });
+    entry(cfn, mnemonicAt(qs(m.DestCaption), "Destination"), "mnuDest", [mark] { mark(false, false); });
+    entry(cfn, "Set as Start and &Open CFN Window", "mnuStartOpen", [mark] { mark(true, true); });
+    entry(cfn, "Set as Destination and O&pen CFN window", "mnuDestOpen", [mark] { mark(false, true); });
+    entry(cfn, "Open &CFN window", "mnuOpenCFN", openCFN);
     cfn->setEnabled(services().windows.count(win::frmSelectSystem) > 0);
-    entry(menu, qs(m.SelectCaption), "mnuSelect", [this] { mnuSelect_Click(); });
-    entry(menu, "Place Depot", "mnuPlace", [this] { mnuPlace_Click(); });
-    entry(menu, "Create New Sector", "mnuNewSector", [this] { mnuNewSector_Click(); });
-    entry(menu, "Line Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
-    entry(menu, "Spread Overlapping Systems", "mnuSpread", [this] { mnuSpread_Click(); });
-    entry(menu, "Save System Positions", "mnuSave", [this] { savePositions(); });
+    entry(menu, mnemonicAt(qs(m.SelectCaption), "Depot"), "mnuSelect", [this] { mnuSelect_Click(); });
+    entry(menu, "P&lace Depot", "mnuPlace", [this] { mnuPlace_Click(); });
+    entry(menu, "Create New S&ector", "mnuNewSector", [this] { mnuNewSector_Click(); });
+    entry(menu, "Line &Up Systems", "mnuLineUp", [this] { MapSystems_->LineUpSystems(ui->txtLineUp->text().toStdString()); });
+    entry(menu, "Spread Overlappin&g Systems", "mnuSpread", [this] { mnuSpread_Click(); });
+    entry(menu, "Save S&ystem Positions", "mnuSave", [this] { savePositions(); });
+    // The fleets' and shipyards' names get letters of their own within their lists.
+    addMenuMnemonics(menu->actions());
 }
 
-// Once for a map made before systems were placed apart: each system on a taken place moves to
-// the first free one around it, and the map is shown again.
+// For a map whose systems stand on each other (one made before they were set apart): each such
+// system moves to the first free place around it, in memory like a drag; Save System Positions
+// keeps the new places.
 void frmAltMap::mnuSpread_Click() {
     if (!MapSystems_) return;
-    int moved = 0;
-    const RaceId race = MapSystems_->viewingRace();
-    if (!runAction("mnuSpread", [&] { moved = spreadSystems(race); })) return;
-    RefreshMap();
+    const int moved = MapSystems_->SpreadSystems();
     dialogs().message(moved == 0 ? std::string("No two systems share a place on this map")
-                                 : std::to_string(moved) + " systems moved to free places",
+                                 : std::to_string(moved) +
+                                       " systems moved to free places. Save System Positions keeps them there.",
                       "Spread Overlapping Systems");
 }
 
