@@ -65,7 +65,7 @@ protected:
     long long gameID = 0, race = 0, locked = 0, sys = 0, cls = 0, main = 0, sub = 0;
 };
 
-TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists) {
+TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceSaysWhyAndKeepsTheRaceShown) {
     auto w = open();
     EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
@@ -79,7 +79,8 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists)
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    // Refused: the box goes back to the race shown, whose fleets stay under its name.
+    // Refused, saying why: the box goes back to the race shown, whose fleets stay under its name.
+    EXPECT_EQ(dlg.lastMessage(), vt::kNotAuthorisedFleets);
     EXPECT_EQ(races->currentData().toInt(), race);
     EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
