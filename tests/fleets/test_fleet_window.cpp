@@ -71,8 +71,10 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceSaysWhyAndKeepsT
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
     EXPECT_EQ(w->nFleetID(), FleetId(main));
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
-    // Combine offers another fleet first, not the one shown.
+    // Combine offers another fleet first, not the one shown; its button saves the combination.
     EXPECT_EQ(child<QComboBox>(*w, "cboCombine")->currentText(), "Picket");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdSaveCombine")->text().remove('&'), "Save");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdSaveCombine")->toolTip(), "Save combination of fleets");
     EXPECT_FALSE(child<QLineEdit>(*w, "txtSupplyStatus")->text().isEmpty());
 
     dlg.passwords = {"wrong"};
