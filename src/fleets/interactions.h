@@ -22,10 +22,6 @@ struct InteractionView {
     std::string text;
 };
 InteractionView readInteractions();
-// What the window shows while the month's report is empty: the month's end clears it, and each
-// impulse played appends its block (with its mail line, so a played impulse is never empty).
-inline const char* kNoImpulseReport =
-    "No impulse has been played this turn yet: there are no fleet interactions to report.";
 // Stores one option of the current game (no game row: nothing).
 void setInteractionOption(InteractionOption option, bool ticked);
 

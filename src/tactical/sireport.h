@@ -11,6 +11,8 @@ namespace vt::tactical {
 
 inline constexpr const char* kNoItemKinds = "No items available for checking";
 inline constexpr const char* kNoItemsTicked = "No items selected";
+// Another race's items are shown only for its password.
+inline constexpr const char* kNotAuthorisedItemReport = "You are not authorised to view the items of this race";
 
 struct ReportRace {
     RaceId RaceID;

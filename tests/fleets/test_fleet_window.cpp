@@ -65,21 +65,24 @@ protected:
     long long gameID = 0, race = 0, locked = 0, sys = 0, cls = 0, main = 0, sub = 0;
 };
 
-TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceEmptiesTheLists) {
+TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceSaysWhyAndKeepsTheRaceShown) {
     auto w = open();
     EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
     EXPECT_EQ(w->nFleetID(), FleetId(main));
     EXPECT_EQ(child<QListWidget>(*w, "lstShips")->count(), 2);
-    // Combine offers another fleet first, not the one shown.
+    // Combine offers another fleet first, not the one shown; its button saves the combination.
     EXPECT_EQ(child<QComboBox>(*w, "cboCombine")->currentText(), "Picket");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdSaveCombine")->text().remove('&'), "Save");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdSaveCombine")->toolTip(), "Save combination of fleets");
     EXPECT_FALSE(child<QLineEdit>(*w, "txtSupplyStatus")->text().isEmpty());
 
     dlg.passwords = {"wrong"};
     auto* races = child<QComboBox>(*w, "cboRace");
     races->setCurrentIndex(races->findText("Zeth"));
     w->cboRace_Click();
-    // Refused: the box goes back to the race shown, whose fleets stay under its name.
+    // Refused, saying why: the box goes back to the race shown, whose fleets stay under its name.
+    EXPECT_EQ(dlg.lastMessage(), vt::kNotAuthorisedFleets);
     EXPECT_EQ(races->currentData().toInt(), race);
     EXPECT_EQ(w->nRaceID(), RaceId(race));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));

@@ -245,13 +245,14 @@ TEST_F(MoveWindow, InteractionWindowStoresItsOptionsAndShowsTheEnd) {
     EXPECT_EQ(count("SELECT SensorNets * 10 + InteractionsOnly FROM Game WHERE GameID = ?", {gameID}), 1);
 }
 
-// Opened from the menu before any impulse of the month, the window says so; it follows the next
-// impulse's block and the month's end, which clears the report.
-TEST_F(MoveWindow, InteractionWindowSaysWhenNoImpulseWasPlayedAndFollowsTheReport) {
+// Opened from the menu before any impulse of the month, the window is empty and the caret stays at
+// the start; it follows the next impulse's block and the month's end, which empties the report.
+TEST_F(MoveWindow, InteractionWindowIsEmptyBeforeTheMonthsFirstImpulseAndFollowsTheReport) {
     frmCompareFleets w;
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     auto* text = child<QPlainTextEdit>(w, "txtCF");
-    EXPECT_EQ(text->toPlainText(), fleets::kNoImpulseReport);
+    EXPECT_EQ(text->toPlainText(), "");
+    EXPECT_EQ(text->textCursor().position(), 0);
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(nextImpulseCommand());
     QApplication::processEvents();
@@ -261,7 +262,7 @@ TEST_F(MoveWindow, InteractionWindowSaysWhenNoImpulseWasPlayedAndFollowsTheRepor
         clearEntries(db(), TextLog::CompareFleets, gameID);
     });
     QApplication::processEvents();
-    EXPECT_EQ(text->toPlainText(), fleets::kNoImpulseReport);
+    EXPECT_EQ(text->toPlainText(), "");
 }
 
 // Shown, neither window is wider than a 1600 x 1000 screen and no caption is cut. With

@@ -83,7 +83,7 @@ TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Gamma");
 }
 
-// The one race chooser: a refused race leaves the race shown, and its kinds, in place.
+// The one race chooser: a refused race says why and leaves the race shown, and its kinds, in place.
 TEST_F(SIReportTest, ARefusedRaceLeavesTheRaceShownAndItsKinds) {
     logon().nDefaultRaceID = RaceId(a);
     ui::frmSIReport w;
@@ -96,6 +96,7 @@ TEST_F(SIReportTest, ARefusedRaceLeavesTheRaceShownAndItsKinds) {
     ASSERT_GE(other, 0);
     emit races->activated(other);
     EXPECT_TRUE(dlg.passwords.empty());
+    EXPECT_EQ(dlg.lastMessage(), kNotAuthorisedItemReport);
     EXPECT_EQ(races->currentText(), shown);
     EXPECT_EQ(showing(), 2);
 }

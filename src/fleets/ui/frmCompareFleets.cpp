@@ -56,8 +56,9 @@ void frmCompareFleets::DisplayFleetInfo() {
         QSignalBlocker quiet(box);
         box->setChecked(value != 0);
     }
-    // The stored text's CR LF line ends show as single breaks.
-    QString text = QString::fromStdString(v.text.empty() ? std::string(fleets::kNoImpulseReport) : v.text);
+    // The stored text's CR LF line ends show as single breaks. The month's end empties the report,
+    // and the box with it, until the new month's first impulse.
+    QString text = QString::fromStdString(v.text);
     text.replace("\r\n", "\n");
     if (text == ui_->txtCF->toPlainText()) return;  // an option stored: the place read stays
     ui_->txtCF->setPlainText(text);

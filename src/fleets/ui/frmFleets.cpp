@@ -20,7 +20,9 @@
 #include <optional>
 #include <set>
 
+#include "core/access.h"
 #include "core/action.h"
+#include "core/dialogs.h"
 #include "core/context.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
@@ -265,7 +267,13 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
 frmFleets::~frmFleets() = default;
 
 void frmFleets::connectControls() {
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); });
+    // A refused password says why; the window stays on the race shown before (its orders box is
+    // the shown fleet's, which a save would store, so the refusal does not go there).
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); }, [](RaceId r) {
+        RaceAccess granted = askRaceAccess(r);
+        if (!granted.covers(r)) dialogs().message(kNotAuthorisedFleets);
+        return granted;
+    });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cboOther, &QComboBox::activated, this, [this](int) { showOther(); });
     connect(ui_->cboView, &QComboBox::currentIndexChanged, ui_->stkView, &QStackedWidget::setCurrentIndex);

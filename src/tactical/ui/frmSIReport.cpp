@@ -29,7 +29,11 @@ frmSIReport::frmSIReport(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     setObjectName(win::frmSIReport);
     ui_->grdStats->verticalHeader()->hide();
     ui_->grdStats->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) { CreateOptionList(); });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId) { CreateOptionList(); }, [](RaceId r) {
+        RaceAccess granted = askRaceAccess(r);
+        if (!granted.covers(r)) dialogs().message(tactical::kNotAuthorisedItemReport);
+        return granted;
+    });
     connect(ui_->cmdSearch, &QPushButton::clicked, this, &frmSIReport::Search);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->grdStats, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sortBy(i.column()); });
