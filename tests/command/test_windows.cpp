@@ -16,6 +16,7 @@
 #include "command/ui/frmRanks.h"
 #include "command/ui/frmSector.h"
 #include "command/ui/install.h"
+#include "core/action.h"
 #include "core/services.h"
 #include "core/ui/confirm.h"
 #include "core/windowids.h"
@@ -289,6 +290,37 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     click(*w, "cmdRight");
     EXPECT_TRUE(items(fleet).isEmpty());
     EXPECT_EQ(items(child<QListWidget>(*w, "lstGroup")), QStringList{"Vigil  (Warden class) "});
+}
+
+// Left open, the window follows what other windows store: a fleet renamed or made, a datagroup
+// made or deleted, and a fleet deleted under it.
+TEST_F(CommandWindowTest, DatagroupsFollowFleetsAndDatagroupsStoredElsewhere) {
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    auto* fleets = child<QComboBox>(*w, "cboFleets");
+    auto* groups = child<QComboBox>(*w, "cboGroups");
+    auto elsewhere = [&](const char* sql, const Params& p) {
+        ASSERT_TRUE(runAction("elsewhere", [&] { db().execute(sql, p); }));
+        refreshWindows();
+    };
+    elsewhere("UPDATE Fleet SET FleetName = 'First Fleet' WHERE FleetID = ?", {f.id});
+    EXPECT_EQ(fleets->currentText(), "First Fleet");
+    ASSERT_TRUE(runAction("elsewhere", [&] { build::fleet(db(), r).name("Reserve").insert(); }));
+    refreshWindows();
+    EXPECT_EQ(items(fleets), (QStringList{"First Fleet", "Reserve"}));
+    EXPECT_EQ(fleets->currentText(), "First Fleet");
+    elsewhere("INSERT INTO Datagroups (FleetID, DatagroupName, ShortName) VALUES (?, 'Picket Group', 'PG')", {f.id});
+    EXPECT_EQ(items(groups), QStringList{"Picket Group"});
+    groups->setCurrentIndex(0);
+    elsewhere("DELETE FROM Datagroups WHERE FleetID = ?", {f.id});
+    EXPECT_TRUE(items(groups).isEmpty());
+    elsewhere("DELETE FROM Fleet WHERE FleetID = ?", {f.id});
+    EXPECT_EQ(items(fleets), QStringList{"Reserve"});
+    EXPECT_TRUE(items(child<QListWidget>(*w, "lstFleet")).isEmpty());
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 // Auto Assign on a fleet whose ships have no datalink makes no datagroup and says why.
