@@ -190,6 +190,33 @@ TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 255);
 }
 
+// Left open, the sector window offers a race made elsewhere without leaving the race shown, and a
+// sector deleted elsewhere gives way to the one left, with its colour.
+TEST_F(CommandWindowTest, SectorsFollowRacesAndSectorsChangedElsewhere) {
+    command("Core", 0, {{"Sector", 1}, {"Red", 10}});
+    command("Rim", 0, {{"Sector", 1}, {"Red", 200}});
+    auto w = std::make_unique<ui::frmSector>();
+    auto* races = child<QComboBox>(*w, "cboRace");
+    const QString shown = races->currentText();
+    const int before = races->count();
+    ASSERT_TRUE(runAction("elsewhere", [&] { build::race(db(), g).title("Vexian Union").insert(); }));
+    refreshWindows();
+    EXPECT_EQ(races->count(), before + 1);
+    EXPECT_TRUE(items(races).contains("Vexian Union"));
+    EXPECT_EQ(races->currentText(), shown);
+    auto* sector = child<QComboBox>(*w, "cboSector");
+    ASSERT_EQ(sector->currentText(), "Core");
+    ASSERT_TRUE(runAction("elsewhere", [&] { db().execute("DELETE FROM AdminCommand WHERE ACDescription = 'Core'"); }));
+    refreshWindows();
+    EXPECT_EQ(sector->currentText(), "Rim");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRed")->text(), "200");
+    ASSERT_TRUE(runAction("elsewhere", [&] { db().execute("DELETE FROM AdminCommand"); }));
+    refreshWindows();
+    EXPECT_EQ(sector->count(), 0);
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtRed")->text().isEmpty());
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
 TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
     const long long admiral = rank("Admiral", 1);
     const long long captain = rank("Captain", 2);
