@@ -1,5 +1,7 @@
 // The command windows opened for real (offscreen): the order of battle views, administrative
 // commands, sectors, the officer corps, the rank editor and datagroups.
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -157,6 +159,35 @@ TEST_F(CommandWindowTest, AdminCommandsShowTheDefaultRaceAndARefusalLeavesNoRace
     EXPECT_EQ(w->shownRace(), 0);
     EXPECT_FALSE(child<QPushButton>(*w, "cmdNew")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(*w, "cmdDelete")->isEnabled());
+}
+
+// Left open, the administrative command window follows commands made, renamed or deleted
+// elsewhere (a sector drawn on the map) and offers races made elsewhere.
+TEST_F(CommandWindowTest, AdminCommandsFollowCommandsAndRacesChangedElsewhere) {
+    const long long hq = command("Fleet HQ", 0, {{"Orders", "Hold"}});
+    auto w = std::make_unique<ui::frmAdminCommand>(OpenArgs{});
+    auto* commands = child<QComboBox>(*w, "cboAdminCommand");
+    ASSERT_EQ(commands->currentText(), "Fleet HQ");
+    auto elsewhere = [&](const std::function<void()>& write) {
+        ASSERT_TRUE(runAction("elsewhere", write));
+        refreshWindows();
+    };
+    elsewhere([&] { command("Rim Sector", 0, {{"Sector", 1}}); });
+    EXPECT_EQ(items(commands), (QStringList{"Fleet HQ", "Rim Sector"}));
+    EXPECT_EQ(commands->currentText(), "Fleet HQ");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboHigher")), (QStringList{"No higher level command", "Fleet HQ", "Rim Sector"}));
+    elsewhere([&] { db().execute("UPDATE AdminCommand SET ACDescription = 'Home Command', Orders = 'Advance' WHERE AdminCommandID = ?", {hq}); });
+    EXPECT_EQ(commands->currentText(), "Home Command");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "Advance");
+    elsewhere([&] { db().execute("DELETE FROM AdminCommand WHERE AdminCommandID = ?", {hq}); });
+    EXPECT_EQ(items(commands), QStringList{"Rim Sector"});
+    EXPECT_EQ(commands->currentText(), "Rim Sector");
+    auto* races = child<QComboBox>(*w, "cboRace");
+    const QString shown = races->currentText();
+    elsewhere([&] { build::race(db(), g).title("Vexian Union").insert(); });
+    EXPECT_TRUE(items(races).contains("Vexian Union"));
+    EXPECT_EQ(races->currentText(), shown);
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
