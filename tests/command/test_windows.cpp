@@ -268,6 +268,34 @@ TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
     EXPECT_EQ(db().scalar("SELECT RankID FROM Commander WHERE CommanderID = ?", {cole}).toLongOr(0), admiral);
 }
 
+// Left open, the officer corps follows officers and ranks changed elsewhere: an officer given
+// orders, a new officer of the rank, a rank renamed, the officer shown deleted.
+TEST_F(CommandWindowTest, TheOfficerCorpsFollowsOfficersAndRanksChangedElsewhere) {
+    const long long captain = rank("Captain", 2);
+    const long long abel = officer("Abel", captain, 1);
+    OpenArgs a;
+    a.commanderID = CommanderId(abel);
+    auto w = std::make_unique<ui::frmOfficers>(a);
+    auto* officers = child<QListWidget>(*w, "lstCommanders");
+    ASSERT_EQ(officers->currentItem()->text(), "1. Abel");
+    auto elsewhere = [&](const std::function<void()>& write) {
+        ASSERT_TRUE(runAction("elsewhere", write));
+        refreshWindows();
+    };
+    elsewhere([&] { db().execute("UPDATE Commander SET Orders = 'Hold the line' WHERE CommanderID = ?", {abel}); });
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "Hold the line");
+    elsewhere([&] { officer("Baker", captain, 2); });
+    EXPECT_EQ(items(officers), (QStringList{"1. Abel", "2. Baker"}));
+    EXPECT_EQ(officers->currentItem()->text(), "1. Abel");
+    elsewhere([&] { db().execute("UPDATE Ranks SET RankName = 'Commodore' WHERE RankID = ?", {captain}); });
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstRanks")), QStringList{"1. Commodore"});
+    EXPECT_EQ(officers->currentItem()->text(), "1. Abel");
+    elsewhere([&] { db().execute("DELETE FROM Commander WHERE CommanderID = ?", {abel}); });
+    EXPECT_EQ(items(officers), QStringList{"1. Baker"});
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Baker");
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
 // The window asks the names and holds them to what the editors' boxes keep; the rank editor's
 // priority box takes whole numbers only.
 TEST_F(CommandWindowTest, PromptedNamesAreHeldToTheirLength) {
