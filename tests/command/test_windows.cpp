@@ -1,5 +1,7 @@
 // The command windows opened for real (offscreen): the order of battle views, administrative
 // commands, sectors, the officer corps, the rank editor and datagroups.
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "command/ui/frmRanks.h"
 #include "command/ui/frmSector.h"
 #include "command/ui/install.h"
+#include "core/action.h"
 #include "core/services.h"
 #include "core/ui/confirm.h"
 #include "core/windowids.h"
@@ -158,6 +161,35 @@ TEST_F(CommandWindowTest, AdminCommandsShowTheDefaultRaceAndARefusalLeavesNoRace
     EXPECT_FALSE(child<QPushButton>(*w, "cmdDelete")->isEnabled());
 }
 
+// Left open, the administrative command window follows commands made, renamed or deleted
+// elsewhere (a sector drawn on the map) and offers races made elsewhere.
+TEST_F(CommandWindowTest, AdminCommandsFollowCommandsAndRacesChangedElsewhere) {
+    const long long hq = command("Fleet HQ", 0, {{"Orders", "Hold"}});
+    auto w = std::make_unique<ui::frmAdminCommand>(OpenArgs{});
+    auto* commands = child<QComboBox>(*w, "cboAdminCommand");
+    ASSERT_EQ(commands->currentText(), "Fleet HQ");
+    auto elsewhere = [&](const std::function<void()>& write) {
+        ASSERT_TRUE(runAction("elsewhere", write));
+        refreshWindows();
+    };
+    elsewhere([&] { command("Rim Sector", 0, {{"Sector", 1}}); });
+    EXPECT_EQ(items(commands), (QStringList{"Fleet HQ", "Rim Sector"}));
+    EXPECT_EQ(commands->currentText(), "Fleet HQ");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboHigher")), (QStringList{"No higher level command", "Fleet HQ", "Rim Sector"}));
+    elsewhere([&] { db().execute("UPDATE AdminCommand SET ACDescription = 'Home Command', Orders = 'Advance' WHERE AdminCommandID = ?", {hq}); });
+    EXPECT_EQ(commands->currentText(), "Home Command");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "Advance");
+    elsewhere([&] { db().execute("DELETE FROM AdminCommand WHERE AdminCommandID = ?", {hq}); });
+    EXPECT_EQ(items(commands), QStringList{"Rim Sector"});
+    EXPECT_EQ(commands->currentText(), "Rim Sector");
+    auto* races = child<QComboBox>(*w, "cboRace");
+    const QString shown = races->currentText();
+    elsewhere([&] { build::race(db(), g).title("Vexian Union").insert(); });
+    EXPECT_TRUE(items(races).contains("Vexian Union"));
+    EXPECT_EQ(races->currentText(), shown);
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
 TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     build::system(db(), g).surveyedBy(r, "Antares").insert();
     command("Core", 0, {{"Sector", 1}, {"Red", 10}, {"Isolated", 1}});
@@ -189,6 +221,33 @@ TEST_F(CommandWindowTest, SectorsMoveSystemsAndRefuseColoursOutOfRange) {
     EXPECT_EQ(db().scalar("SELECT Green FROM AdminCommand").toLongOr(0), 255);
 }
 
+// Left open, the sector window offers a race made elsewhere without leaving the race shown, and a
+// sector deleted elsewhere gives way to the one left, with its colour.
+TEST_F(CommandWindowTest, SectorsFollowRacesAndSectorsChangedElsewhere) {
+    command("Core", 0, {{"Sector", 1}, {"Red", 10}});
+    command("Rim", 0, {{"Sector", 1}, {"Red", 200}});
+    auto w = std::make_unique<ui::frmSector>();
+    auto* races = child<QComboBox>(*w, "cboRace");
+    const QString shown = races->currentText();
+    const int before = races->count();
+    ASSERT_TRUE(runAction("elsewhere", [&] { build::race(db(), g).title("Vexian Union").insert(); }));
+    refreshWindows();
+    EXPECT_EQ(races->count(), before + 1);
+    EXPECT_TRUE(items(races).contains("Vexian Union"));
+    EXPECT_EQ(races->currentText(), shown);
+    auto* sector = child<QComboBox>(*w, "cboSector");
+    ASSERT_EQ(sector->currentText(), "Core");
+    ASSERT_TRUE(runAction("elsewhere", [&] { db().execute("DELETE FROM AdminCommand WHERE ACDescription = 'Core'"); }));
+    refreshWindows();
+    EXPECT_EQ(sector->currentText(), "Rim");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRed")->text(), "200");
+    ASSERT_TRUE(runAction("elsewhere", [&] { db().execute("DELETE FROM AdminCommand"); }));
+    refreshWindows();
+    EXPECT_EQ(sector->count(), 0);
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtRed")->text().isEmpty());
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
 TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
     const long long admiral = rank("Admiral", 1);
     const long long captain = rank("Captain", 2);
@@ -207,6 +266,34 @@ TEST_F(CommandWindowTest, TheOfficerCorpsShowsTheHandedOfficerAndPromotes) {
     EXPECT_EQ(child<QListWidget>(*w, "lstRanks")->currentItem()->text(), "1. Admiral");
     EXPECT_EQ(child<QListWidget>(*w, "lstCommanders")->currentItem()->text(), "1. Cole");
     EXPECT_EQ(db().scalar("SELECT RankID FROM Commander WHERE CommanderID = ?", {cole}).toLongOr(0), admiral);
+}
+
+// Left open, the officer corps follows officers and ranks changed elsewhere: an officer given
+// orders, a new officer of the rank, a rank renamed, the officer shown deleted.
+TEST_F(CommandWindowTest, TheOfficerCorpsFollowsOfficersAndRanksChangedElsewhere) {
+    const long long captain = rank("Captain", 2);
+    const long long abel = officer("Abel", captain, 1);
+    OpenArgs a;
+    a.commanderID = CommanderId(abel);
+    auto w = std::make_unique<ui::frmOfficers>(a);
+    auto* officers = child<QListWidget>(*w, "lstCommanders");
+    ASSERT_EQ(officers->currentItem()->text(), "1. Abel");
+    auto elsewhere = [&](const std::function<void()>& write) {
+        ASSERT_TRUE(runAction("elsewhere", write));
+        refreshWindows();
+    };
+    elsewhere([&] { db().execute("UPDATE Commander SET Orders = 'Hold the line' WHERE CommanderID = ?", {abel}); });
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtOrders")->toPlainText(), "Hold the line");
+    elsewhere([&] { officer("Baker", captain, 2); });
+    EXPECT_EQ(items(officers), (QStringList{"1. Abel", "2. Baker"}));
+    EXPECT_EQ(officers->currentItem()->text(), "1. Abel");
+    elsewhere([&] { db().execute("UPDATE Ranks SET RankName = 'Commodore' WHERE RankID = ?", {captain}); });
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstRanks")), QStringList{"1. Commodore"});
+    EXPECT_EQ(officers->currentItem()->text(), "1. Abel");
+    elsewhere([&] { db().execute("DELETE FROM Commander WHERE CommanderID = ?", {abel}); });
+    EXPECT_EQ(items(officers), QStringList{"1. Baker"});
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "Baker");
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 // The window asks the names and holds them to what the editors' boxes keep; the rank editor's
@@ -289,6 +376,37 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     click(*w, "cmdRight");
     EXPECT_TRUE(items(fleet).isEmpty());
     EXPECT_EQ(items(child<QListWidget>(*w, "lstGroup")), QStringList{"Vigil  (Warden class) "});
+}
+
+// Left open, the window follows what other windows store: a fleet renamed or made, a datagroup
+// made or deleted, and a fleet deleted under it.
+TEST_F(CommandWindowTest, DatagroupsFollowFleetsAndDatagroupsStoredElsewhere) {
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    auto* fleets = child<QComboBox>(*w, "cboFleets");
+    auto* groups = child<QComboBox>(*w, "cboGroups");
+    auto elsewhere = [&](const char* sql, const Params& p) {
+        ASSERT_TRUE(runAction("elsewhere", [&] { db().execute(sql, p); }));
+        refreshWindows();
+    };
+    elsewhere("UPDATE Fleet SET FleetName = 'First Fleet' WHERE FleetID = ?", {f.id});
+    EXPECT_EQ(fleets->currentText(), "First Fleet");
+    ASSERT_TRUE(runAction("elsewhere", [&] { build::fleet(db(), r).name("Reserve").insert(); }));
+    refreshWindows();
+    EXPECT_EQ(items(fleets), (QStringList{"First Fleet", "Reserve"}));
+    EXPECT_EQ(fleets->currentText(), "First Fleet");
+    elsewhere("INSERT INTO Datagroups (FleetID, DatagroupName, ShortName) VALUES (?, 'Picket Group', 'PG')", {f.id});
+    EXPECT_EQ(items(groups), QStringList{"Picket Group"});
+    groups->setCurrentIndex(0);
+    elsewhere("DELETE FROM Datagroups WHERE FleetID = ?", {f.id});
+    EXPECT_TRUE(items(groups).isEmpty());
+    elsewhere("DELETE FROM Fleet WHERE FleetID = ?", {f.id});
+    EXPECT_EQ(items(fleets), QStringList{"Reserve"});
+    EXPECT_TRUE(items(child<QListWidget>(*w, "lstFleet")).isEmpty());
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 // Auto Assign on a fleet whose ships have no datalink makes no datagroup and says why.

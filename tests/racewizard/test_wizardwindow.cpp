@@ -73,7 +73,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
     }
-    EXPECT_EQ(w.windowTitle(), "Step 12 Starting Technical Systems");
+    EXPECT_EQ(w.windowTitle(), "Step 11 Starting Technical Systems");
     for (int page : {14, 15, 16, 17, 18, 19}) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
@@ -100,6 +100,24 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_GT(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
     EXPECT_NE(db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr(""), "");
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
+}
+
+// The steps as the referee reads them: the colour and the names share step 7, and the three ways
+// to a home system share step 9.
+TEST_F(WizardWindowTest, EachPageCarriesItsStepCaption) {
+    frmRaceCreation w(true, spaceMaster());
+    const char* captions[] = {"New Race Creation: Step 1 Racial Picture", "New Race Creation: Step 2 Racial Flag",
+                              "New Race Creation: Step 3 Racial Hull Design", "Step 4 Racial Stats",
+                              "Step 5 Government Type", "Step 6 Racial Theme", "Step 7 Racial Colour",
+                              "Step 7 Choose Race Names & Password", "Step 8 Creation of Home System",
+                              "Step 9 Select System and Planet", "Step 9 Name Home System", "Step 9 Create Home System",
+                              "Step 10 Check Home System", "Step 11 Starting Technical Systems",
+                              "Step 12 View Tech Systems", "Step 13 Fleet Creation", "Step 14 Starting Shipyard Complex",
+                              "Step 15 Random Design Philosophy", "Step 16 Ship Designs", "Step 17 Finished!"};
+    for (int id = 0; id < 20; ++id) {
+        ASSERT_NE(w.page(id), nullptr) << id;
+        EXPECT_EQ(w.page(id)->title(), captions[id]) << "page " << id;
+    }
 }
 
 // Finish runs under the access the wizard was opened with: once that has ended (Space Master mode

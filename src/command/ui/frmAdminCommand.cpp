@@ -1,6 +1,9 @@
 #include "command/ui/frmAdminCommand.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QSignalBlocker>
 
 #include "command/admin.h"
 #include "command/ui/entries.h"
@@ -63,8 +66,26 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
                           {},
                           false});
     PopulateRaceList();
-    onRecordsChanged(this, {"Commander", "Ranks", "RaceSysSurvey"}, [this](const Changes&) {
-        if (race_ && command_) commandChosen();
+    onRecordsChanged(this, {"AdminCommand", "Commander", "Ranks", "RaceSysSurvey", "Race"}, [this](const Changes& c) {
+        // A race made elsewhere is offered at once; the race shown stays, asked nothing.
+        if (c.touches("Race")) {
+            std::vector<command::Entry> races;
+            runAction("PopulateRaceList", [&] { races = command::gameRaces(true); });
+            const QSignalBlocker quiet(ui_->cboRace);
+            fillEntries(ui_->cboRace, races);
+            ui_->cboRace->setCurrentIndex(race_ ? indexOfId(ui_->cboRace, race_) : -1);
+        }
+        if (!race_) return;
+        // Commands made, renamed or deleted elsewhere (a sector drawn on the map, say): the command
+        // shown stays while it exists, else the first one left is shown.
+        if (c.touches("AdminCommand")) {
+            std::vector<command::Entry> commands;
+            runAction("PopulateACList", [&] { commands = command::adminCommands(access(), RaceId(race_)); });
+            const bool still = std::any_of(commands.begin(), commands.end(), [&](const command::Entry& e) { return e.id == command_; });
+            PopulateACList(still ? command_ : 0);
+        } else if (command_) {
+            commandChosen();
+        }
     });
     formLoad(this);
 }

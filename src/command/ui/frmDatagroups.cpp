@@ -5,6 +5,7 @@
 #include "command/datagroups.h"
 #include "command/ui/entries.h"
 #include "core/ui/boxes.h"
+#include "core/ui/fillers.h"
 #include "core/namelength.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
@@ -176,8 +177,35 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
             fleetChosen();
         }
     }
-    onRecordsChanged(this, {"Ship", "Commander"}, [this](const Changes&) {
+    // Fleets made, renamed or deleted and datagroups changed by other windows (or the month) show
+    // here too; the fleet and datagroup chosen stay chosen while they exist, a name typed stays.
+    onRecordsChanged(this, {"Fleet", "Datagroups", "Ship", "Commander"}, [this](const Changes& c) {
+        if (c.touches("Fleet")) {
+            runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, RaceId(race_))); });
+            const int i = fleet_ ? indexOfId(ui_->cboFleets, fleet_) : -1;
+            if (i >= 0) {
+                ui_->cboFleets->setCurrentIndex(i);
+            } else if (fleet_) {
+                fleet_ = 0;
+                current_ = 0;
+                ui_->cboGroups->clear();
+                ui_->txtShort->clear();
+                ui_->txtCommander->clear();
+                ui_->lstFleet->clear();
+                ui_->lstGroup->clear();
+            }
+        }
         if (!fleet_) return;
+        if (c.touches("Datagroups")) {
+            const int32_t shown = datagroup();
+            refillKeepingTyped(ui_->cboGroups, [&] {
+                runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(access_, FleetId(fleet_))); });
+                const int i = shown ? indexOfId(ui_->cboGroups, shown) : -1;
+                if (i >= 0) ui_->cboGroups->setCurrentIndex(i);
+            });
+            if (!datagroup()) current_ = 0;
+            if (datagroup()) runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(access_, DatagroupId(datagroup())))); });
+        }
         PopulateFleetShipList();
         PopulateDGShipList();
         ShowDGCommander();

@@ -157,16 +157,19 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     // Without a logged-on race the first race is shown.
     if (!chooser_->race() && !logon().nDefaultRaceID.real() && !races.empty()) chooser_->choose(RaceId(races.front().id));
     handed_ = 0;
-    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups"}, [this](const Changes&) {
+    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups", "Commander", "Ranks"}, [this](const Changes& c) {
         if (!race_) return;
-        const int32_t fleet = chosenMatching(ui_->cboFleet), ac = chosenMatching(ui_->cboAC);
-        runAction("PopulateFleetList", [&] {
-            fillEntries(ui_->cboFleet, command::raceFleets(access(), RaceId(race_)));
-            fillEntries(ui_->cboAC, command::raceCommandEntries(access(), RaceId(race_)));
-        });
-        ui_->cboFleet->setCurrentIndex(std::max(0, indexOfId(ui_->cboFleet, fleet)));
-        ui_->cboAC->setCurrentIndex(indexOfId(ui_->cboAC, ac));
-        fleetChosen();
+        if (c.touches({"Fleet", "AdminCommand", "Datagroups"})) {
+            const int32_t fleet = chosenMatching(ui_->cboFleet), ac = chosenMatching(ui_->cboAC);
+            runAction("PopulateFleetList", [&] {
+                fillEntries(ui_->cboFleet, command::raceFleets(access(), RaceId(race_)));
+                fillEntries(ui_->cboAC, command::raceCommandEntries(access(), RaceId(race_)));
+            });
+            ui_->cboFleet->setCurrentIndex(std::max(0, indexOfId(ui_->cboFleet, fleet)));
+            ui_->cboAC->setCurrentIndex(indexOfId(ui_->cboAC, ac));
+            fleetChosen();
+        }
+        if (c.touches({"Commander", "Ranks"})) followOfficers(c);
     });
     formLoad(this);
 }
@@ -229,6 +232,28 @@ void frmOfficers::rankChosen(int32_t selectOfficer) {
     officerChosen();
 }
 
+// Officers and ranks changed elsewhere (the fleet or datagroup window naming a commander, the
+// rank editor, the month's promotions): the rank and officer chosen stay chosen while they exist,
+// and the officer's record is shown again, without its voice, only when it changed or went.
+void frmOfficers::followOfficers(const Changes& c) {
+    const int32_t keptRank = rank(), keptOfficer = officer();
+    if (c.touches("Ranks")) {
+        std::vector<command::Entry> ranks;
+        runAction("PopulateRankList", [&] { ranks = command::rankLadder(access(), RaceId(race_)); });
+        fillEntries(ui_->lstRanks, ranks);
+        const QSignalBlocker quiet(ui_->lstRanks);
+        ui_->lstRanks->setCurrentRow(ranks.empty() ? -1 : std::max(0, indexOfId(ui_->lstRanks, keptRank)));
+    }
+    std::vector<command::Entry> officers;
+    if (rank()) runAction("PopulateCommanderList", [&] { officers = command::officersOfRank(access(), RankId(rank())); });
+    fillEntries(ui_->lstCommanders, officers);
+    {
+        const QSignalBlocker quiet(ui_->lstCommanders);
+        ui_->lstCommanders->setCurrentRow(officers.empty() ? -1 : std::max(0, indexOfId(ui_->lstCommanders, keptOfficer)));
+    }
+    if (officer() != keptOfficer || c.touchesRow("Commander", keptOfficer) || c.touches("Ranks")) officerChosen(false);
+}
+
 void frmOfficers::clearRecord() {
     for (QLineEdit* e : {ui_->txtName, ui_->txtDate, ui_->txtBattles}) e->clear();
     ui_->txtDetails->clear();
@@ -236,7 +261,7 @@ void frmOfficers::clearRecord() {
     for (QComboBox* c : {ui_->cboGrade, ui_->cboSound, ui_->cboFlagship, ui_->cboFleet, ui_->cboBG, ui_->cboAC}) c->setCurrentIndex(-1);
 }
 
-void frmOfficers::officerChosen() {
+void frmOfficers::officerChosen(bool speak) {
     const int32_t id = officer();
     if (!id) {
         clearRecord();
@@ -249,7 +274,7 @@ void frmOfficers::officerChosen() {
         return;
     }
     lastVoice_.clear();
-    if (switches().bSoundOn && ui_->chkVoice->isChecked() && !r->wavFile.empty()) {
+    if (speak && switches().bSoundOn && ui_->chkVoice->isChecked() && !r->wavFile.empty()) {
         if (auto path = command::voicePath(r->wavFile)) {
             lastVoice_ = q(path->string());
             if (!voice_) voice_ = new QSoundEffect(this);

@@ -9,6 +9,9 @@
 #include "core/services.h"
 
 class QSoundEffect;
+namespace vt {
+class Changes;
+}
 namespace Ui {
 class frmOfficers;
 }
@@ -35,7 +38,10 @@ private:
     const RaceAccess& access() const;
     void PopulateRankList(int32_t selectRank = 0);
     void rankChosen(int32_t selectOfficer = 0);
-    void officerChosen();
+    // `speak`: the officer's voice is played (when voices are on); not when a change elsewhere
+    // shows the record again.
+    void officerChosen(bool speak = true);
+    void followOfficers(const Changes& c);
     void fleetChosen();
     void datagroupChosen();
     void clearRecord();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 
 #include "command/admin.h"
 #include "command/ui/entries.h"
@@ -106,14 +107,30 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     std::vector<command::Entry> races;
     runAction("PopulateRaceList", [&] { races = command::gameRaces(false); });
     chooser_->fill(fillItems(races));
-    onRecordsChanged(this, {"AdminCommand", "RaceSysSurvey"}, [this](const Changes&) {
+    onRecordsChanged(this, {"AdminCommand", "RaceSysSurvey", "Race"}, [this](const Changes& c) {
+        // A race made or renamed elsewhere is offered at once; the race shown stays, asked nothing.
+        if (c.touches("Race")) {
+            std::vector<command::Entry> all;
+            runAction("PopulateRaceList", [&] { all = command::gameRaces(false); });
+            const QSignalBlocker quiet(ui_->cboRace);
+            fillEntries(ui_->cboRace, all);
+            ui_->cboRace->setCurrentIndex(race_ ? indexOfId(ui_->cboRace, race_) : -1);
+        }
         if (!race_) return;
         const int32_t sector = chosenId(ui_->cboSector);
         PopulateSectors();
-        const int i = indexOfId(ui_->cboSector, sector);
-        if (i >= 0 && i != ui_->cboSector->currentIndex()) {
+        // A sector deleted elsewhere gives way to the first one left, or to none.
+        int i = indexOfId(ui_->cboSector, sector);
+        if (i < 0 && ui_->cboSector->count() > 0) i = 0;
+        if (i >= 0) {
             ui_->cboSector->setCurrentIndex(i);
             sectorChosen();
+        } else {
+            showing_ = true;
+            for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) box->clear();
+            ui_->chkIsolated->setChecked(false);
+            showing_ = false;
+            paintPreview();
         }
         refill();
     });
