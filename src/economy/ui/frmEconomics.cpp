@@ -195,7 +195,8 @@ void frmEconomics::CalculateBalance() {
     windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
     if (findForm(win::frmNPRSpend) && services().refreshNPRSpend) services().refreshNPRSpend();
     // The other money windows show this balance in their captions while they show this race: the
-    // galactic map is the logged-on race's, the others show the race of their own chooser.
+    // galactic map is the logged-on race's, the others show the race of their own chooser. One
+    // showing another race drops the figure it had: nothing keeps it up to date from here on.
     const std::pair<const char*, economy::BalanceWindow> captions[] = {
         {win::frmAltMap, economy::BalanceWindow::GalacticMap},
         {win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
@@ -206,6 +207,7 @@ void frmEconomics::CalculateBalance() {
         if (!w) continue;
         const RaceId shows = which == economy::BalanceWindow::GalacticMap ? logon().nDefaultRaceID : chooserRace(w);
         if (shows == RaceId(nRaceID_)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+        else if (which != economy::BalanceWindow::GalacticMap) w->setWindowTitle(qtext(economy::plainCaption(which)));
     }
 }
 
