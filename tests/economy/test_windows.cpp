@@ -221,6 +221,8 @@ TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
     EXPECT_TRUE(map.windowTitle().startsWith("Terrans:  Turn 5"));
     EXPECT_EQ(freight.windowTitle(), "Commercial Freight Network");
     EXPECT_TRUE(shipyard.windowTitle().endsWith("(Valdari)"));
+    e.close();
+    EXPECT_EQ(shipyard.windowTitle(), "Shipyard Complexes");
     for (QWidget* w : {&map, &freight, &shipyard}) ui::formUnload(w, false);
 }
 

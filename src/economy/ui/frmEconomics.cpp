@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -307,6 +308,10 @@ void frmEconomics::print() {
 
 void frmEconomics::closeEvent(QCloseEvent* e) {
     UnloadFormByName(win::frmNPRSpend);
+    // Closed, nothing keeps the balance in the other captions up to date.
+    for (const auto& [name, which] : {std::pair{win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
+                                      std::pair{win::frmShipyard, economy::BalanceWindow::Shipyards}})
+        if (QWidget* w = findForm(name)) w->setWindowTitle(qtext(economy::plainCaption(which)));
     formUnload(this);
     vt::windowFlags().bEconomicsOpen = false;
     e->accept();
