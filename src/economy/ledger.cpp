@@ -110,6 +110,15 @@ std::string balanceCaption(BalanceWindow window, const Ledger& ledger) {
     return funds;
 }
 
+std::string plainCaption(BalanceWindow window) {
+    switch (window) {
+        case BalanceWindow::GalacticMap: return "";
+        case BalanceWindow::FreightNetwork: return "Commercial Freight Network";
+        case BalanceWindow::Shipyards: return "Shipyard Complexes";
+    }
+    return "";
+}
+
 namespace {
 
 // The row as the window read it (the stored one when it read none) and with the typed lines.

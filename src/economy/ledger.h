@@ -50,6 +50,8 @@ Ledger readLedger(RaceId raceID);
 // The captions of the windows that show the remaining balance, naming the race it is for.
 enum class BalanceWindow { GalacticMap, FreightNetwork, Shipyards };
 std::string balanceCaption(BalanceWindow window, const Ledger& ledger);
+// The freight and shipyard windows' captions without a balance, while they show another race.
+std::string plainCaption(BalanceWindow window);
 
 // Stores the two typed lines; the window asks kSaveLedgerQuestion first. Only the Space Master
 // may change them; a race without a ledger row stores nothing. Only a line the user changed from

@@ -14,6 +14,7 @@
 #include "core/shorthand.h"
 #include "economy/income.h"
 #include "supply/controlsheet.h"
+#include "supply/network.h"
 #include "row/Ordnance.h"
 #include "row/Weapons.h"
 
@@ -101,6 +102,9 @@ void bookCampaignIncome(RaceId raceID) {
         total += production;
     }
     db().execute("UPDATE EconomicTurns SET Income = ? WHERE RaceID = ?", {total, raceID});
+    // The supply those worlds and depots give, spread as the month spreads it: without it the
+    // home yards could take no task before the first month's end.
+    GenerateSystemSupplyStatus(raceID);
 }
 
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass) {

@@ -17,8 +17,9 @@ void makeCampaignEconomy(RaceId raceID);
 
 // The race's first month's income from its worlds as they stand, system by system as the month
 // works it out, and the ledger's production their sum: the map's system figures and the
-// economics window's total agree from the start. Called once the race's populations are placed
-// and its colonists loaded, before its research is costed on that income.
+// economics window's total agree from the start; then the race's supply network from them, so
+// that its yards can draw supply for a task at once. Called once the race's populations and
+// depots are placed and its colonists loaded, before its research is costed on that income.
 void bookCampaignIncome(RaceId raceID);
 
 // Makes a further class on the design of a class (as Create Class does) under the name given;

@@ -190,7 +190,9 @@ TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
 }
 
 // Choosing a race here changes no other window's race: the map keeps the logged-on race and its
-// caption, a window with a chooser of its own is retitled only while it shows the same race.
+// caption, a window with a chooser of its own is retitled only while it shows the same race and
+// drops the figure once it does not (nothing here would keep it up to date: a month's end or a
+// task added for that race would leave it showing a balance that no longer is).
 TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
     logon().bSM = true;
     QWidget map, freight, shipyard;
@@ -210,15 +212,17 @@ TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
     ui::frmEconomics e;
     EXPECT_TRUE(map.windowTitle().startsWith("Terrans:  Turn 5")) << map.windowTitle().toStdString();
     EXPECT_TRUE(freight.windowTitle().endsWith("(Terrans)"));
-    EXPECT_EQ(shipyard.windowTitle(), "");
+    EXPECT_EQ(shipyard.windowTitle(), "Shipyard Complexes");
     auto* races = child<QComboBox>(e, "cboRace");
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     emit races->activated(races->currentIndex());
     ASSERT_EQ(e.raceShown(), other);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
     EXPECT_TRUE(map.windowTitle().startsWith("Terrans:  Turn 5"));
-    EXPECT_TRUE(freight.windowTitle().endsWith("(Terrans)"));
+    EXPECT_EQ(freight.windowTitle(), "Commercial Freight Network");
     EXPECT_TRUE(shipyard.windowTitle().endsWith("(Valdari)"));
+    e.close();
+    EXPECT_EQ(shipyard.windowTitle(), "Shipyard Complexes");
     for (QWidget* w : {&map, &freight, &shipyard}) ui::formUnload(w, false);
 }
 

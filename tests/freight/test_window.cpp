@@ -173,6 +173,29 @@ TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsItsRemainingBalanceAtO
     EXPECT_EQ(w.windowTitle().toStdString(), "Commercial Freight Network:      Remaining Funds this Turn:  " + balance + " MC (Terrans)");
 }
 
+// Another race chosen here drops the funds of the race shown before; the funds come back with a
+// race the economics window shows.
+TEST_F(FreightWindow, AnotherRaceChosenDropsTheFundsOfTheRaceBefore) {
+    logon().bSM = true;
+    insert("EconomicTurns", {{"RaceID", other}, {"Income", 80.0}});
+    ui::installEconomyWindows();
+    ui::frmEconomics economics;
+    ASSERT_EQ(economics.raceShown(), race);
+    ui::frmSelectSystem w;
+    ASSERT_TRUE(w.windowTitle().endsWith("(Terrans)")) << w.windowTitle().toStdString();
+    auto choose = [](QComboBox* races, long long r) {
+        races->setCurrentIndex(races->findData(static_cast<int>(r)));
+        emit races->activated(races->currentIndex());
+    };
+    choose(child<QComboBox>(w, "cboRace"), other);
+    ASSERT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Valdari");
+    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
+    choose(child<QComboBox>(economics, "cboRace"), other);
+    EXPECT_TRUE(w.windowTitle().endsWith("(Valdari)")) << w.windowTitle().toStdString();
+    choose(child<QComboBox>(w, "cboRace"), race);
+    EXPECT_EQ(w.windowTitle(), "Commercial Freight Network");
+}
+
 TEST_F(FreightWindow, AFailedChoiceLeavesTheFormAsItWas) {
     ui::frmSelectSystem w;
     click(w, "optSI");

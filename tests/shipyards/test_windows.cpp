@@ -3,6 +3,7 @@
 // Shipyard command.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,8 @@
 
 #include "core/action.h"
 #include "core/ui/windowprep.h"
+#include "economy/ui/frmEconomics.h"
+#include "economy/ui/install.h"
 #include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "fleets/ui/frmFleets.h"
@@ -75,6 +78,28 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 3);
     EXPECT_EQ(currentId(*grid->selectionModel()).value_or(0), number("SELECT TaskID FROM ShipyardTask"));
     EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "4.5");
+}
+
+// The caption carries the economics window's remaining funds only while both show one race:
+// another race chosen here drops them, and they come back with a race the economics window shows.
+TEST_F(YardWindow, TheCaptionCarriesTheFundsOfTheRaceShownOnly) {
+    logon().bSM = true;
+    test::insertRow(db(), "EconomicTurns", {{"RaceID", race}, {"StartingBalance", 400.0}});
+    test::insertRow(db(), "EconomicTurns", {{"RaceID", other}, {"StartingBalance", 80.0}});
+    installEconomyWindows();
+    frmEconomics economics;
+    ASSERT_EQ(economics.raceShown(), race);
+    auto w = open<frmShipyard>(OpenArgs{});
+    EXPECT_EQ(w->windowTitle().toStdString(), "Shipyard Complexes:      Remaining Funds this Turn:  400.00 MC (Terrans)");
+    auto choose = [](QComboBox* races, long long r) {
+        races->setCurrentIndex(races->findData(static_cast<int>(r)));
+        emit races->activated(races->currentIndex());
+    };
+    choose(child<QComboBox>(*w, "cboRace"), other);
+    ASSERT_EQ(w->panel().nRaceID, RaceId(other));
+    EXPECT_EQ(w->windowTitle(), "Shipyard Complexes");
+    choose(child<QComboBox>(economics, "cboRace"), other);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Shipyard Complexes:      Remaining Funds this Turn:  80.00 MC (Zeth)");
 }
 
 // A build's fields are reached by a letter each (the label's, or the tick box's own), and the

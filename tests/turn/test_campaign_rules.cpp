@@ -77,6 +77,10 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
                   " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipComponent k ON k.ShipDesignID = c.DesignID"
                   " JOIN TechSystem t ON t.TechSystemID = k.TechSystemID WHERE t.ShipyardType = 1 AND c.Collier = 0"),
               races);
+    // The supply network stands from the start: each home yard has supply to draw for a task.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Shipyards y JOIN RaceSysSurvey v ON v.RaceID = y.RaceID AND v.SystemID = y.SystemID"
+                  " WHERE v.SupplyStatus - v.SupplyUsed <= 0"),
+              0);
     // Colliers and supply ships stand in the fleets.
     for (const char* flag : {"Collier", "SupplyShip"})
         EXPECT_GE(num(std::string("SELECT COUNT(DISTINCT s.RaceID) FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE c.") +

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -195,7 +196,8 @@ void frmEconomics::CalculateBalance() {
     windowValues().nNPRSpendFunds = l.totalIncome() - l.maintenance - l.research;
     if (findForm(win::frmNPRSpend) && services().refreshNPRSpend) services().refreshNPRSpend();
     // The other money windows show this balance in their captions while they show this race: the
-    // galactic map is the logged-on race's, the others show the race of their own chooser.
+    // galactic map is the logged-on race's, the others show the race of their own chooser. One
+    // showing another race drops the figure it had: nothing keeps it up to date from here on.
     const std::pair<const char*, economy::BalanceWindow> captions[] = {
         {win::frmAltMap, economy::BalanceWindow::GalacticMap},
         {win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
@@ -206,6 +208,7 @@ void frmEconomics::CalculateBalance() {
         if (!w) continue;
         const RaceId shows = which == economy::BalanceWindow::GalacticMap ? logon().nDefaultRaceID : chooserRace(w);
         if (shows == RaceId(nRaceID_)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+        else if (which != economy::BalanceWindow::GalacticMap) w->setWindowTitle(qtext(economy::plainCaption(which)));
     }
 }
 
@@ -305,6 +308,10 @@ void frmEconomics::print() {
 
 void frmEconomics::closeEvent(QCloseEvent* e) {
     UnloadFormByName(win::frmNPRSpend);
+    // Closed, nothing keeps the balance in the other captions up to date.
+    for (const auto& [name, which] : {std::pair{win::frmSelectSystem, economy::BalanceWindow::FreightNetwork},
+                                      std::pair{win::frmShipyard, economy::BalanceWindow::Shipyards}})
+        if (QWidget* w = findForm(name)) w->setWindowTitle(qtext(economy::plainCaption(which)));
     formUnload(this);
     vt::windowFlags().bEconomicsOpen = false;
     e->accept();

@@ -69,8 +69,10 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
     auto onList = [this](QComboBox* box, const char* name, void (*step)(F&, int)) {
         connect(box, &QComboBox::activated, this, [this, name, step](int i) { act(name, [&](F& f) { step(f, i); }); });
     };
+    plainTitle_ = windowTitle();
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) {
         act("cboRace_Click", [this, r](F& f) { freight::loadRace(f, r, chooser_->access()); });
+        showBalance();
     }, askCFNAccess);
     connect(ui_->cboSTMP, &QComboBox::activated, this, &frmSelectSystem::chooseStmp);
     onList(ui_->cboSystem, "cboSystem_Click", freight::chooseSystem);
@@ -136,8 +138,14 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window),
     std::vector<FillItem> races;
     for (const auto& e : form_.race.items) races.push_back({e.text, e.id});
     chooser_->fill(races);
-    // An open economics window puts its remaining funds in the caption at once, not only when
-    // it next recomputes.
+    showBalance();
+}
+
+// The caption carries the remaining funds only while the economics window shows this window's
+// race: another race chosen here drops the last race's funds, and an open economics window puts
+// its figure in at once, not only when it next recomputes.
+void frmSelectSystem::showBalance() {
+    setWindowTitle(plainTitle_);
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         runAction("Form_Load", [] { services().displayRaceEconomics(); });
 }

@@ -37,6 +37,7 @@ private:
     void deleteTask();
     void removeFreighters();
     void show();
+    void showBalance();
     void showList(QComboBox* box, const freight::Choice& c);
     void setFocusTo(freight::FreightField field);
 
@@ -45,6 +46,7 @@ private:
     freight::FreightForm form_;
     RaceChooser* chooser_ = nullptr;
     bool showing_ = false;  // controls set by the window itself: no handler runs
+    QString plainTitle_;    // the caption without the economics window's funds
 };
 
 // The control of a figure or list a refusal points at.

@@ -13,6 +13,7 @@
 #include "reports/ui/reportrun.h"
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -57,6 +58,7 @@ Column<TaskLine> col(const char* header, int width, std::string TaskLine::*membe
 frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmShipyard>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
+    plainTitle_ = windowTitle();
     setObjectName(win::frmShipyard);
     // The designed grid's widths, wide enough for their headings.
     tasks_ = new TableModel<TaskLine>({col("Task Description", 280, &TaskLine::description, false), col("Unit Name", 140, &TaskLine::unitName),
@@ -103,6 +105,16 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
     act("frmShipyard_Load", [&] { p_.load(args.shipyardID); });
     chooser_->fill(p_.race.items);
     formLoad(this);
+    showBalance();
+}
+
+// The caption carries the remaining funds only while the economics window shows this window's
+// race: another race chosen here drops the last race's funds, and an open economics window puts
+// its figure in at once.
+void frmShipyard::showBalance() {
+    setWindowTitle(plainTitle_);
+    if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+        runAction("frmShipyard_Load", [] { services().displayRaceEconomics(); });
 }
 
 frmShipyard::~frmShipyard() = default;
@@ -122,7 +134,11 @@ void frmShipyard::connectControls() {
     auto onChoice = [this](QComboBox* c, const char* name, void (shipyards::ShipyardPanel::*handler)(int)) {
         connect(c, &QComboBox::activated, this, [this, name, handler](int i) { act(name, [&] { (p_.*handler)(i); }); });
     };
-    chooser_ = new RaceChooser(this, u.cboRace, [this](RaceId r) { act("cboRace_Click", [&] { p_.showRace(r, chooser_->access()); }); },
+    chooser_ = new RaceChooser(this, u.cboRace,
+                               [this](RaceId r) {
+                                   act("cboRace_Click", [&] { p_.showRace(r, chooser_->access()); });
+                                   showBalance();
+                               },
                                [](RaceId r) {
                                    const RaceAccess a = askRaceAccess(r);
                                    if (!a.covers(r)) dialogs().message(shipyards::kRefusedRace);

@@ -34,6 +34,7 @@ private:
     void act(const char* name, F&& handler);
     void connectControls();
     void showPanel();
+    void showBalance();
     void showTasks();
     void cmdGoto_Click();
     void cmdTask_Click();
@@ -43,6 +44,7 @@ private:
     RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
     TableModel<shipyards::TaskLine>* tasks_ = nullptr;
     bool showing_ = false;
+    QString plainTitle_;  // the caption without the economics window's funds
 };
 
 }  // namespace vt::ui
