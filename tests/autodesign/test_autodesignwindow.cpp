@@ -201,6 +201,7 @@ TEST_F(AutoDesignWindow, WeaponTypeChoiceIsWrittenAtOnce) {
     kind->setCurrentIndex(kind->findText("Torpedo"));
     emit kind->activated(kind->currentIndex());
     EXPECT_EQ(phil().WeaponChoiceMissile2, 14);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stored Torpedo as the 2nd favoured missile weapon of Valdari");
     EXPECT_EQ(combo(w, "cboMissileType_1")->count(), 0);  // the race has no torpedo
     auto* beam = combo(w, "cboBeam_0");
     beam->setCurrentIndex(beam->findText("Ion Beam"));

@@ -198,7 +198,12 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
     const auto type = chosen(kind);
     if (!type) return;
     autodesign::ChooseWeaponType c{access_, raceID_, beam, rank, *type};
-    if (runShown(c)) fill(systems, c.systems, 0, true);
+    if (!runShown(c)) return;
+    fill(systems, c.systems, 0, true);
+    // Stored at once, without Save RDP: the foot says so.
+    static const char* const ranks[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
+    confirmStored(this, "Stored " + kind->currentText() + " as the " + ranks[rank - 1] + " favoured " +
+                            (beam ? "beam" : "missile") + " weapon of " + raceTitle_);
 }
 
 void frmAutoDesign::newPhilosophy() {
