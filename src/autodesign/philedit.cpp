@@ -38,8 +38,7 @@ std::string engineNoteFor(RaceId raceID, int32_t stored) {
     const auto* named = rules<row::TechSystem>()->find(TechSystemId(stored));
     const auto* taken = rules<row::TechSystem>()->find(TechSystemId(fitted));
     if (!named || !taken) return {};
-    return "The philosophy names the " + named->Name + ", which this race has not researched: its designs take the " +
-           taken->Name;
+    return "The philosophy's " + named->Name + " is not researched:\nits designs take the " + taken->Name;
 }
 
 }  // namespace
@@ -81,6 +80,7 @@ AutoDesignLoad loadAutoDesign(const RaceAccess& access, RaceId raceID) {
     // No race (the window opened without a default race) has nothing to show.
     if (raceID.value() > 0) access.require(raceID);
     AutoDesignLoad l;
+    if (auto race = rows::find<row::Race>(dbVeltrane(), raceID)) l.raceTitle = race->RaceTitle;
     l.phil = rows::find<row::DesignPhil>(dbVeltrane(), raceID);
     l.engines = raceTechList(raceID, 21);
     l.shields = raceTechList(raceID, 1);

@@ -29,6 +29,7 @@ EntryList weaponTypeList(bool beam);
 
 // Everything the window shows when it loads.
 struct AutoDesignLoad {
+    std::string raceTitle;
     std::optional<row::DesignPhil> phil;
     EntryList engines, shields, armour, pointDefence, boatBays;
     EntryList atmos, z2, mix, tuner, tuner2, jammer, cloak, xr, cvPassive, weaponLayout, weaponConfig;

@@ -67,8 +67,7 @@ TEST_F(AutoDesignWindow, LoadShowsTheStoredPhilosophy) {
 // The engine list holds the race's drives; a philosophy naming one the race has not researched
 // shows the drive its designs take instead, and says so, until Save stores what the list shows.
 TEST_F(AutoDesignWindow, TheEngineListShowsTheDriveTheDesignsTake) {
-    const std::string jumpNote =
-        "The philosophy names the Jump Drive, which this race has not researched: its designs take the Military Drive";
+    const std::string jumpNote = "The philosophy's Jump Drive is not researched:\nits designs take the Military Drive";
     struct Case {
         const char* what;
         int32_t stored;
@@ -139,6 +138,22 @@ TEST_F(AutoDesignWindow, FitsASmallScreenWithEveryEntryWhole) {
                     << c->objectName().toStdString() << " \"" << c->itemText(i).toStdString() << "\"";
         }
     }
+    // Saved, the note goes; loaded again (as New RDP does) it comes back, and no row is squeezed.
+    click(w, "cmdHelp");
+    click(w, "cmdSave");
+    QApplication::processEvents();
+    p = phil();
+    p.EngineTechID = 169;
+    rows::update(db(), p);
+    w.load();
+    QApplication::processEvents();
+    ASSERT_TRUE(child<QLabel>(w, "lblEngineNote")->isVisible());
+    for (auto* c : w.findChildren<QComboBox*>()) {
+        if (c->isVisibleTo(&w)) {
+            EXPECT_GE(c->height(), c->minimumSizeHint().height()) << c->objectName().toStdString();
+        }
+    }
+    EXPECT_LE(w.height() + 30, screen.height());
 }
 
 // The hull slots' seven Design buttons keep their caption and take the letters left to them; the
@@ -186,6 +201,7 @@ TEST_F(AutoDesignWindow, WeaponTypeChoiceIsWrittenAtOnce) {
     kind->setCurrentIndex(kind->findText("Torpedo"));
     emit kind->activated(kind->currentIndex());
     EXPECT_EQ(phil().WeaponChoiceMissile2, 14);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stored Torpedo as the 2nd favoured missile weapon of Valdari");
     EXPECT_EQ(combo(w, "cboMissileType_1")->count(), 0);  // the race has no torpedo
     auto* beam = combo(w, "cboBeam_0");
     beam->setCurrentIndex(beam->findText("Ion Beam"));
@@ -236,6 +252,9 @@ TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     click(w, "cmdSave");
     EXPECT_DOUBLE_EQ(phil().Shields, 0.4);
     EXPECT_FALSE(rows::find<row::DesignPhil>(db(), RaceId(static_cast<int32_t>(other))));
+    logon().sDefaultRaceTitle = "Bellatrix";
+    click(w, "cmdSave");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved the design philosophy of Valdari");  // the race it shows
 
     logon().nDefaultRaceID = RaceId(raceID);
     dice::seed(5);
@@ -243,6 +262,7 @@ TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     const std::string summary =
         db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(raceID)}).toTextOr("");
     EXPECT_EQ(summary.rfind("RACIAL HULLS\r\n", 0), 0u);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Rolled a new design philosophy for Valdari");
     EXPECT_EQ(box(w, "txtShields")->text().toStdString(), autodesign::percentText(phil().Shields));
 }
 

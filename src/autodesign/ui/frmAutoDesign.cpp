@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
@@ -99,6 +100,12 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     });
     for (auto* box : findChildren<QLineEdit*>()) connect(box, &QLineEdit::textEdited, this, [this] { edited_ = true; });
     for (auto* list : findChildren<QComboBox*>()) connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
+    // The note under the engine list keeps its two lines' room while hidden, so that the window
+    // keeps its size as it comes and goes.
+    QSizePolicy note = ui_->lblEngineNote->sizePolicy();
+    note.setRetainSizeWhenHidden(true);
+    ui_->lblEngineNote->setSizePolicy(note);
+    ui_->lblEngineNote->setMinimumHeight(2 * ui_->lblEngineNote->fontMetrics().lineSpacing());
     installHotKeys(this);
     formLoad(this);
     // The default race as the log-on stands: the window closes when that access ends.
@@ -117,6 +124,7 @@ void frmAutoDesign::load() {
     ui_->chkThemeName->setChecked(false);
     autodesign::AutoDesignLoad l;
     if (!runAction("Form_Load", [&] { l = autodesign::loadAutoDesign(access_, raceID_); })) return;
+    raceTitle_ = text(l.raceTitle);
     fill(ui_->cboShields, l.shields, 0, true);
     fill(ui_->cboArmour, l.armour, 0, true);
     for (int i = 0; i < 7; ++i) {
@@ -190,14 +198,21 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
     const auto type = chosen(kind);
     if (!type) return;
     autodesign::ChooseWeaponType c{access_, raceID_, beam, rank, *type};
-    if (runShown(c)) fill(systems, c.systems, 0, true);
+    if (!runShown(c)) return;
+    fill(systems, c.systems, 0, true);
+    // Stored at once, without Save RDP: the foot says so.
+    static const char* const ranks[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
+    confirmStored(this, "Stored " + kind->currentText() + " as the " + ranks[rank - 1] + " favoured " +
+                            (beam ? "beam" : "missile") + " weapon of " + raceTitle_);
 }
 
 void frmAutoDesign::newPhilosophy() {
     autodesign::NewPhilosophy c{access_, raceID_};
-    if (runShown(c) && c.rolled)
+    const bool rolled = runShown(c) && c.rolled;
+    if (rolled)
         for (const std::string& text : c.shortages) dialogs().message(text);
     load();
+    if (rolled) confirmStored(this, "Rolled a new design philosophy for " + raceTitle_);
 }
 
 autodesign::PhilEdit frmAutoDesign::edit() const {
@@ -231,7 +246,7 @@ bool frmAutoDesign::SaveDP() {
     if (saved) {
         edited_ = false;
         showEngineNote(c.engineNote);
-        confirmStored(this, "Saved the design philosophy of " + text(logon().sDefaultRaceTitle));
+        confirmStored(this, "Saved the design philosophy of " + raceTitle_);
     }
     return saved;
 }

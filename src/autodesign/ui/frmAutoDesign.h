@@ -3,6 +3,7 @@
 // shown and changed, a new one rolled, and the designs built from it. The window stays bound to
 // the race it loaded, so a change of the default race never writes one race's values into
 // another's row.
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<Ui::frmAutoDesign> ui_;
     RaceId raceID_;
     RaceAccess access_;
+    QString raceTitle_;  // of the race it loaded
     bool edited_ = false;   // changed since the load or the last save
     bool closing_ = false;  // Close: leave without saving or asking
     std::array<QComboBox*, 6> beam_{}, beamType_{};
