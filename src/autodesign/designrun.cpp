@@ -310,7 +310,21 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
     return t;
 }
 
-DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical,
+RaceId StoreShipDesign::race() const { return built ? built->design.RaceID : RaceId(); }
+
+CommandRefusal StoreShipDesign::check() const {
+    if (!built || !rows::find<row::Race>(dbVeltrane(), built->design.RaceID)) return std::string(kRaceNotCovered);
+    if (!themedName && name.find_first_not_of(' ') == std::string::npos) return std::string("Please enter a name for the new class");
+    return std::nullopt;
+}
+
+void StoreShipDesign::apply() {
+    const RaceId forRace = built->design.RaceID;
+    if (themedName) name = GetClassName(forRace);
+    result = store(*built, name);
+}
+
+DesignRunResult CreateShipDesign(const RaceAccess& access, int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical,
                                  const std::optional<std::string>& typedName) {
     const RaceId race = logon().nDefaultRaceID;
     std::optional<Plan> plan;
@@ -350,13 +364,16 @@ DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemed
         // The name is the design's and the class's: held to what both keep.
         keepNameLength(name, std::min(kMaxClassName, kMaxDesignName), "class");
     }
-    DesignRunResult result;
-    const bool stored = runAction("CreateShipDesign", [&] {
-        if (takeThemed) name = GetClassName(race);
-        result = store(*built, name);
-    });
+    auto toStore = std::make_shared<Built>(std::move(*built));
+    StoreShipDesign write{access, toStore, name, takeThemed};
+    const CommandResult stored = run(write);
     if (!stored && picked) runAction("CreateShipDesign", [&] { returnClassName(race, name); });
-    return stored ? result : DesignRunResult{};
+    if (stored.refused()) {
+        DesignRunResult refused;
+        refused.refusal = stored.refusal;
+        return refused;
+    }
+    return stored ? write.result : DesignRunResult{};
 }
 
 int makeCampaignAutoDesigns(RaceId raceID) {

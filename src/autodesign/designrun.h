@@ -2,12 +2,18 @@
 // The automatic designer: one complete design and the class built on it for one racial hull slot
 // of the default race, from the race's design philosophy and its best researched tech systems.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::autodesign {
+
+namespace fitting {
+struct Built;
+}
 
 // What one run stored; both 0 when it stopped (nothing of the slot is then written).
 struct DesignRunResult {
@@ -34,8 +40,22 @@ inline constexpr const char* kEnterClassNameTitle = "Enter Class Name";
 // that does not fit its hull is tried again without its optional systems before the run gives up.
 // `reuseIdentical` (the race creation wizard): when the race already has a design of the same
 // hull and systems, nothing is asked or written and the result names that design and its class.
-DesignRunResult CreateShipDesign(int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false,
+DesignRunResult CreateShipDesign(const RaceAccess& access, int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false,
                                  const std::optional<std::string>& typedName = std::nullopt);
+
+// The run's write: the built design, its component rows and order, its class, record texts and
+// standard small craft, the class named `name` (or a themed name taken now when `themedName`).
+struct StoreShipDesign {
+    static constexpr const char* command = "autodesign.storeShipDesign";
+    RaceAccess access;
+    std::shared_ptr<fitting::Built> built;
+    std::string name;
+    bool themedName = false;
+    DesignRunResult result{};  // what was stored
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // The campaign maker's automatic designs: the race's warship, survey ship and base slots (a
 // carrier too when it has hangar bays), named from its themed names or after the slot, without

@@ -14,6 +14,7 @@ const std::vector<CommandEntry>& commandList() {
         {"autodesign.newPhilosophy", Right::Player},
         {"autodesign.saveAutoDesign", Right::Player},
         {"autodesign.chooseWeaponType", Right::Player},
+        {"autodesign.storeShipDesign", Right::Player},
 
         // Classes
         {"classes.deleteClass", Right::Player},

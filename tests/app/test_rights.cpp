@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 
+#include "autodesign/designfit.h"
 #include "autodesign/philedit.h"
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
@@ -1135,6 +1136,13 @@ std::map<std::string, Sample> commandSamples() {
         {"autodesign.chooseWeaponType", [](Rights& t) -> Try {
              t.data().execute("INSERT OR IGNORE INTO DesignPhil (RaceID) VALUES (?)", {t.a});
              return [&t](const RaceAccess& x) { return runAs(autodesign::ChooseWeaponType{{}, RaceId(t.A()), true, 1, 9000 + ++t.made}, x); };
+         }},
+        {"autodesign.storeShipDesign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 auto built = std::make_shared<autodesign::fitting::Built>();
+                 built->design.RaceID = RaceId(t.A());
+                 return runAs(autodesign::StoreShipDesign{{}, built, "Rights Class " + std::to_string(++t.made)}, x);
+             };
          }},
         {"autodesign.savePhilosophy", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };

@@ -260,14 +260,14 @@ void frmAutoDesign::design(int slot) {
     logon().nDefaultRaceID = RaceId(raceID_);
     QStringList made;
     for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s) {
-        auto r = autodesign::CreateShipDesign(s, true, noThemed);
+        auto r = autodesign::CreateShipDesign(access_, s, true, noThemed);
         // Without a themed name the run says which design it needs a name for, then makes it.
         if (!r.namePrompt.empty()) {
             auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
             if (!typed) continue;
             // The name is the design's and the class's: held to what both keep.
             keepNameLength(*typed, std::min(kMaxClassName, kMaxDesignName), "class");
-            r = autodesign::CreateShipDesign(s, true, noThemed, false, *typed);
+            r = autodesign::CreateShipDesign(access_, s, true, noThemed, false, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);
         if (r) made << text(r.className);

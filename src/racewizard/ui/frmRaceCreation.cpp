@@ -573,14 +573,14 @@ void frmRaceCreation::makeFirstDesigns(RaceId raceID) {
     runAction("cmdNext", [&] { hullSlots = designSlots(raceID); });
     for (int slot : hullSlots) {
         logOnAs(raceID, race_.title);
-        auto r = autodesign::CreateShipDesign(slot, false, false, true);
+        auto r = autodesign::CreateShipDesign(access_, slot, false, false, true);
         if (!r.namePrompt.empty()) {
             auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
             if (!typed) continue;
             // The name is the design's and the class's: held to what both keep.
             keepNameLength(*typed, std::min(kMaxClassName, kMaxDesignName), "class");
             logOnAs(raceID, race_.title);
-            r = autodesign::CreateShipDesign(slot, false, false, true, *typed);
+            r = autodesign::CreateShipDesign(access_, slot, false, false, true, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);
     }
