@@ -177,6 +177,8 @@ const std::vector<CommandEntry>& commandList() {
         {"maps.saveSystemNote", Right::Player},
         {"maps.saveGridSize", Right::Player},
         {"maps.saveSurveyPoints", Right::Player},
+        {"maps.placeBuoy", Right::Player},
+        {"maps.removeBuoy", Right::Player},
 
         // Messages
         {"messages.openMailbox", Right::Player},

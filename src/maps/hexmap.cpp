@@ -269,7 +269,16 @@ std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID) {
     return std::nullopt;
 }
 
-std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at) {
+RaceId PlaceBuoy::race() const {
+    return raceID.real() && rows::find<row::Race>(db(), raceID) ? raceID : RaceId();
+}
+
+CommandRefusal PlaceBuoy::check() const {
+    if (!race()) return kBuoyRaceGone;
+    return std::nullopt;
+}
+
+void PlaceBuoy::apply() {
     row::DSBPosition r;
     r.RaceID = raceID;
     r.SystemID = systemID;
@@ -277,13 +286,19 @@ std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at) {
     r.Xcor = at.x;
     r.Ycor = at.y;
     rows::insert(db(), r);
-    return Buoy{r.DSBPosID, r.Xcor, r.Ycor, kBuoyExpend};
+    placed = Buoy{r.DSBPosID, r.Xcor, r.Ycor, kBuoyExpend};
 }
 
-bool removeBuoy(DSBPosId dsbPosID) {
-    if (!rows::find<row::DSBPosition>(db(), dsbPosID)) return false;
-    removal::remove(db(), "DSBPosition", "SELECT ?", {Variant(dsbPosID)});
-    return true;
+RaceId RemoveBuoy::race() const {
+    const auto r = rows::find<row::DSBPosition>(db(), dsbPosID);
+    return r ? r->RaceID : RaceId();
 }
+
+CommandRefusal RemoveBuoy::check() const {
+    if (!rows::find<row::DSBPosition>(db(), dsbPosID)) return kBuoyGone;
+    return std::nullopt;
+}
+
+void RemoveBuoy::apply() { removal::remove(db(), "DSBPosition", "SELECT ?", {Variant(dsbPosID)}); }
 
 }  // namespace vt::hexmap

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::hexmap {
@@ -140,9 +142,29 @@ int32_t buoysPlaced(RaceId raceID, SystemId systemID);
 // The question asked before a marker is placed (kTooFewBuoys) when the race has as many markers
 // in the system as it holds buoys; none otherwise. The window asks it.
 std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID);
-// Stores a marker at `at` (asked first: placeBuoyQuestion).
-std::optional<Buoy> placeBuoy(RaceId raceID, SystemId systemID, HexPos at);
-// Deletes a marker's row; false when it was already gone.
-bool removeBuoy(DSBPosId dsbPosID);
+inline constexpr const char* kBuoyRaceGone = "This race is no longer in the game: choose another default race.";
+inline constexpr const char* kBuoyGone = "This buoy location marker is no longer stored.";
+// Stores a marker of the race's DSB-Xr at `at` (the window asks placeBuoyQuestion first);
+// `placed` is the stored marker.
+struct PlaceBuoy {
+    static constexpr const char* command = "maps.placeBuoy";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    HexPos at;
+    Buoy placed;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// Deletes a marker's row; the race is the marker's own. Refused once the row is gone.
+struct RemoveBuoy {
+    static constexpr const char* command = "maps.removeBuoy";
+    RaceAccess access;
+    DSBPosId dsbPosID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::hexmap

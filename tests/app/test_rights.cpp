@@ -18,6 +18,7 @@
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
 #include "maps/empire.h"
+#include "maps/hexmap.h"
 #include "maps/mapboxes.h"
 #include "maps/mapwindow.h"
 #include "maps/systemmap.h"
@@ -1776,6 +1777,16 @@ std::map<std::string, Sample> commandSamples() {
              };
          }},
 
+        {"maps.placeBuoy", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(hexmap::PlaceBuoy{{}, RaceId(t.A()), SystemId(t.S()), {++t.made, 0}, {}}, x);
+             };
+         }},
+        {"maps.removeBuoy", [](Rights& t) -> Try {
+             t.data().execute("INSERT INTO DSBPosition (RaceID, SystemID, ExpendID) VALUES (?, ?, 7)", {t.a, Variant(t.S())});
+             const DSBPosId id(static_cast<int32_t>(t.data().lastInsertId()));
+             return [id](const RaceAccess& x) { return runAs(hexmap::RemoveBuoy{{}, id}, x); };
+         }},
         // Messages
         // Opening the mailbox clears the race's unread mark; opening a letter marks it read.
         {"messages.openMailbox", [](Rights& t) -> Try {

@@ -223,17 +223,26 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     insert("SystemItem", {{"RaceID", kAlien}, {"SystemID", sys}, {"ExpendID", 7}, {"NumExpend", 9}});
     EXPECT_EQ(buoysHeld(kMe, SystemId(sys)), 3);
     dlg.clear();
+    const RaceAccess me = playerOf(kMe.value());
+    auto place = [&](HexPos at) {
+        PlaceBuoy c{me, kMe, SystemId(sys), at, {}};
+        EXPECT_TRUE(run(c).done);
+        return c.placed;
+    };
+    auto remove = [&](DSBPosId id) {
+        RemoveBuoy c{me, id};
+        return run(c);
+    };
     std::vector<DSBPosId> ids;
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(placeBuoyQuestion(kMe, SystemId(sys))) << i;
-        ids.push_back(placeBuoy(kMe, SystemId(sys), {i, -i})->DSBPosID);
+        ids.push_back(place({i, -i}).DSBPosID);
     }
     EXPECT_EQ(placeBuoyQuestion(kMe, SystemId(sys)), kTooFewBuoys);
-    const auto fourth = placeBuoy(kMe, SystemId(sys), {-2, 7});
-    ASSERT_TRUE(fourth);
+    const Buoy fourth = place({-2, 7});
     EXPECT_TRUE(dlg.shown.empty());
-    EXPECT_EQ(fourth->Xcor, -2);
-    EXPECT_EQ(fourth->Ycor, 7);
+    EXPECT_EQ(fourth.Xcor, -2);
+    EXPECT_EQ(fourth.Ycor, 7);
 
     const HexSystem s = loadHexSystem(kMe, SystemId(sys));
     ASSERT_EQ(s.buoys.size(), 4u);  // only the race's DSB-Xr
@@ -242,12 +251,19 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     EXPECT_EQ(s.buoys[2].DSBPosID, ids[2]);
 
     // Removing a marker removes its row, and a freed buoy is placed again without a question.
-    EXPECT_TRUE(removeBuoy(fourth->DSBPosID));
-    EXPECT_TRUE(removeBuoy(ids[0]));
-    EXPECT_FALSE(removeBuoy(ids[0]));
+    EXPECT_TRUE(remove(fourth.DSBPosID).done);
+    EXPECT_TRUE(remove(ids[0]).done);
+    EXPECT_EQ(remove(ids[0]).refusal, kBuoyGone);
     EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 2);
     EXPECT_FALSE(placeBuoyQuestion(kMe, SystemId(sys)));
-    EXPECT_TRUE(placeBuoy(kMe, SystemId(sys), {0, 0}));
+    EXPECT_TRUE(place({0, 0}).DSBPosID);
+
+    // Another race's player neither places nor removes the race's markers.
+    PlaceBuoy theirs{playerOf(kAlien.value()), kMe, SystemId(sys), {3, 3}, {}};
+    EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
+    RemoveBuoy notTheirs{playerOf(kAlien.value()), ids[1]};
+    EXPECT_EQ(run(notTheirs).refusal, kRaceNotCovered);
+    EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 3);
 }
 
 }  // namespace

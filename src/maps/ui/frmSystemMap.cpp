@@ -11,7 +11,9 @@
 #include "core/action.h"
 #include "core/dice.h"
 #include "core/state.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "maps/hexpictures.h"
@@ -140,6 +142,8 @@ frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
                      [this](const Changes&) { reload(); });
 
     formLoad(this, false);
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     nHexSystemID_ = args.systemID;
     if (!nHexSystemID_) {
         const RaceId race = logon().nDefaultRaceID;
@@ -440,10 +444,12 @@ void frmSystemMap::placeBuoy() {
         return;
     }
     if (question && !dialogs().yesNo(*question)) return;  // answered No: the mode goes on
-    if (!runAction("Form Click", [&] { placed = hexmap::placeBuoy(race, system, at); }) || !placed) {
+    hexmap::PlaceBuoy place{access_, race, system, at, {}};
+    if (!runShown(place)) {
         endPlacing();
         return;
     }
+    placed = place.placed;
     auto* i = new HexIconItem(hexmap::hexPicture(hexmap::PictureKind::Buoy, hexmap::kBuoyPicture, {}));
     i->tag = placed->DSBPosID.value();
     i->setZValue(kIconZ + iconZ_++);
@@ -456,7 +462,9 @@ void frmSystemMap::placeBuoy() {
 
 void frmSystemMap::removeBuoy(std::size_t index) {
     const int32_t id = buoys_[index]->tag;
-    runAction("DSBXR Click", [&] { hexmap::removeBuoy(DSBPosId(id)); });
+    hexmap::RemoveBuoy remove{access_, DSBPosId(id)};
+    // A marker whose row is gone meanwhile has nothing left to remove: no refusal to show.
+    if (mayRun(remove)) runShown(remove);
     // The marker goes from the map whether or not its row was still there.
     delete buoys_[index];
     buoys_.erase(buoys_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -98,6 +98,7 @@ private:
     SystemId nHexSystemID_;
     int nScrollColumns_ = 0, nScrollRows_ = 0;
     bool bShowDetection_ = false, bShowHexGrid_ = true;
+    RaceAccess access_;  // what the map was opened with; it closes when that ends
     int gridPasses_ = 0, circles_ = 0, beltPictures_ = 0;
     QSize drawnFor_;            // the outer size of the last layout
     bool userRedrawn_ = false;  // a key or menu has redrawn since the opening
