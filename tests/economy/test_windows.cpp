@@ -326,6 +326,24 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     EXPECT_EQ(dlg.lastMessage(), "No population selected");
 }
 
+// The month's end grows the populations: an open grid shows them as they now are.
+TEST_F(EconomyWindows, PopulationGridFollowsTheMonthsEnd) {
+    ui::frmPopulation w;
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    const QString before = child<QLineEdit>(w, "txtGEV")->text();
+    runAction("month", [&] {
+        db().execute("UPDATE Planet SET Population = 90, IU = 40 WHERE PlanetID = ?", {planets[0]});
+        db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {gameID});
+    });
+    refreshWindows();
+    ui::frmPopulation fresh;
+    EXPECT_NE(child<QLineEdit>(fresh, "txtGEV")->text(), before);
+    EXPECT_EQ(child<QLineEdit>(w, "txtGEV")->text(), child<QLineEdit>(fresh, "txtGEV")->text());
+    auto* freshGrid = child<QTableView>(fresh, "grdPopGrid");
+    for (int c = 0; c < grid->model()->columnCount(); ++c) EXPECT_EQ(cell(grid, 0, c), cell(freshGrid, 0, c)) << c;
+}
+
 // Modify rewrites its row's figures in place; the row keeps its system and its place.
 TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
     logon().bSM = true;

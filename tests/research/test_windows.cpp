@@ -154,6 +154,20 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     EXPECT_EQ(cell(rows, 1, 0), "Alpha Array");
 }
 
+// A system the month's end completes (or a window gives) joins the open list of the race's systems.
+TEST_F(ResearchWindowTest, TheKnownSystemsListFollowsTheMonthsEnd) {
+    ui::frmTechSystems list;
+    ASSERT_TRUE(list.accepted());
+    auto* grid = child<QTableView>(list, "grdTechSystem");
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    runAction("month", [&] { insert("RaceTech", {{"RaceID", race}, {"TechID", 9001}, {"Researching", 0}}); });
+    refreshWindows();
+    ui::frmTechSystems fresh;
+    ASSERT_EQ(child<QTableView>(fresh, "grdTechSystem")->model()->rowCount(), 1);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(grid, 0, 0), "Alpha Array");
+}
+
 TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
     EXPECT_TRUE(ui::menuEntryAvailable("mnuEdit"));
     logon().bSM = true;

@@ -164,6 +164,28 @@ TEST_F(YardWindow, AnotherWindowsTasksShowAtOnce) {
     EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "5.5");
 }
 
+// Tasks and history rows added elsewhere (the complexes window, the month's end) show at once.
+TEST_F(YardWindow, HistoryAndAnalysisWindowsFollowNewTasks) {
+    test::insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Description", "Build Alpha"}, {"Cost", 100}});
+    task(1, 2, {{"ClassID", alpha}});
+    OpenArgs a;
+    a.raceID = RaceId(static_cast<long>(race));
+    auto h = open<frmConHistory>(a);
+    auto b = open<frmBuilding>();
+    auto* history = child<QTableView>(*h, "grdTaskGrid");
+    auto* stats = child<QTableView>(*b, "grdRaceStats");
+    ASSERT_EQ(history->model()->rowCount(), 5);
+    ASSERT_EQ(stats->model()->index(0, 1).data().toString(), "1");
+    runAction("elsewhere", [&] {
+        task(1, 2, {{"ClassID", alpha}});
+        test::insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 6}, {"Description", "Build Alpha"}, {"Cost", 100}});
+    });
+    test::refreshWindows();
+    EXPECT_EQ(history->model()->rowCount(), 9);
+    EXPECT_EQ(history->model()->index(4, 0).data().toString(), "Turn 6");
+    EXPECT_EQ(stats->model()->index(0, 1).data().toString(), "2");
+}
+
 TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}, {"FleetID", homeFleet.id}});
     frmEditShipyardTask e(TaskId(t), test::accessFor(race));

@@ -142,6 +142,10 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     for (const auto& r : races) ui_->cboOR->addItem(popText(r.text), r.itemData);
     ui_->cboOR->setCurrentIndex(-1);
     chooser_->fill(races);
+    // The month's end grows the populations and moves the funds: the race is shown again.
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) {
+        if (chooser_->race()) raceShown(chooser_->race());
+    });
     formLoad(this);
 }
 

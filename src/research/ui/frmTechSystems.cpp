@@ -60,7 +60,20 @@ frmTechSystems::frmTechSystems(QWidget* parent) : QWidget(parent, Qt::Window), u
     installHotKeys(this);
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
+    // Systems researched at the month's end, given or removed elsewhere: the race's list follows.
+    onRecordsChanged(this, {"RaceTech"}, [this](const Changes&) { followChanges(); });
     PopulateRaceList();
+}
+
+// The list again for the race and options shown, quietly: boxes that do not read leave the
+// grid as it is, for the next search to tell.
+void frmTechSystems::followChanges() {
+    if (!accepted_ || !raceID_) return;
+    research::TechListing listing;
+    const auto o = options();
+    if (!runAction("DisplayTechSystems", [&] { listing = research::techSystemList(access_, raceID_, accepted_, o); })) return;
+    if (listing.refusal != research::ListRefusal::None || !listing.message.empty()) return;
+    model_->setRows(std::move(listing.rows));
 }
 
 frmTechSystems::~frmTechSystems() = default;

@@ -31,6 +31,7 @@ private:
     RaceAccess access_;  // what the race's choice was granted with
     void PopulateRaceList();
     void chooseRace();
+    void followChanges();
     void remove();
     void print();
     research::TechListOptions options() const;

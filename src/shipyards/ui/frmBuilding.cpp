@@ -50,6 +50,10 @@ frmBuilding::frmBuilding(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
         if (chooser_->race()) DisplayRaceStats();
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // Tasks added, finished or removed elsewhere (the complexes window, the month's end).
+    onRecordsChanged(this, {"ShipyardTask"}, [this](const Changes&) {
+        if (chooser_->race()) DisplayRaceStats();
+    });
     installHotKeys(this);
     chooser_->fill(races);
     formLoad(this);

@@ -48,14 +48,12 @@ frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(pa
     // The opener's access when it covers the race, else the race's password now.
     const RaceId raceID = args.raceID;
     access_ = args.access.covers(raceID) ? args.access : askRaceAccess(raceID);
-    std::vector<Line> lines;
-    runAction("PopulateGrid", [&] {
-        int i = 0;
-        for (auto& l : shipyards::conHistoryLines(access_, raceID)) lines.push_back({++i, std::move(l)});
-    });
-    if (lines.empty()) lines.push_back({1, {}});
-    model->setRows(std::move(lines));
+    raceID_ = raceID;
+    model_ = model;
+    PopulateGrid();
     showModel(ui_->grdTaskGrid, model);
+    // Tasks added elsewhere and the month's children and refills add to the history.
+    onRecordsChanged(this, {"ConHistory"}, [this](const Changes&) { PopulateGrid(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
@@ -63,6 +61,16 @@ frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(pa
 }
 
 frmConHistory::~frmConHistory() = default;
+
+void frmConHistory::PopulateGrid() {
+    std::vector<Line> lines;
+    runAction("PopulateGrid", [&] {
+        int i = 0;
+        for (auto& l : shipyards::conHistoryLines(access_, raceID_)) lines.push_back({++i, std::move(l)});
+    });
+    if (lines.empty()) lines.push_back({1, {}});
+    static_cast<HistoryModel*>(model_)->setRows(std::move(lines));
+}
 
 void frmConHistory::closeEvent(QCloseEvent* e) {
     formUnload(this);

@@ -6,6 +6,8 @@
 #include "core/services.h"
 #include "core/access.h"
 
+class QAbstractItemModel;
+
 namespace Ui {
 class frmConHistory;
 }
@@ -23,8 +25,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void PopulateGrid();
     std::unique_ptr<Ui::frmConHistory> ui_;
     RaceAccess access_;  // what the race's history is read with
+    RaceId raceID_;
+    QAbstractItemModel* model_ = nullptr;
 };
 
 }  // namespace vt::ui
