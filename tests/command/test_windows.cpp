@@ -1,6 +1,7 @@
 // The command windows opened for real (offscreen): the order of battle views, administrative
 // commands, sectors, the officer corps, the rank editor and datagroups.
 #include <functional>
+#include <map>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -407,6 +408,30 @@ TEST_F(CommandWindowTest, DatagroupsFollowFleetsAndDatagroupsStoredElsewhere) {
     EXPECT_EQ(items(fleets), QStringList{"Reserve"});
     EXPECT_TRUE(items(child<QListWidget>(*w, "lstFleet")).isEmpty());
     EXPECT_TRUE(dlg.messages().empty());
+}
+
+// While the commander list is shown, Select Cmdr reads Save: every button then in view still has
+// a letter of its own.
+TEST_F(CommandWindowTest, DatagroupButtonsKeepTheirOwnLettersWhileACommanderIsChosen) {
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
+    officer("Abel", rank("Captain", 1), 1);
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    w->show();
+    child<QCheckBox>(*w, "chkAuto")->setChecked(true);
+    click(*w, "cmdNew");
+    click(*w, "cmdSelectCmdr");
+    ASSERT_EQ(child<QPushButton>(*w, "cmdSelectCmdr")->text(), "Sa&ve");
+    std::map<QChar, QString> taken;
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        const int at = b->text().indexOf('&');
+        if (at < 0 || at + 1 >= b->text().size()) continue;
+        const auto [was, fresh] = taken.emplace(b->text()[at + 1].toLower(), b->text());
+        EXPECT_TRUE(fresh) << b->text().toStdString() << " and " << was->second.toStdString();
+    }
 }
 
 // Auto Assign on a fleet whose ships have no datalink makes no datagroup and says why.
