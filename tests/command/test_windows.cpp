@@ -446,6 +446,30 @@ TEST_F(CommandWindowTest, AutoAssignWithoutDatalinksSaysWhyItMadeNone) {
     EXPECT_EQ(ui::storedConfirmation(w.get()), "No ship of this fleet has a datalink: Auto Assign made no datagroup");
 }
 
+// Every command window that picks a race offers a race made elsewhere while it is open, keeping
+// the race it shows and asking nothing.
+TEST_F(CommandWindowTest, RaceListsOfferARaceMadeElsewhere) {
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+        {"frmSector", [] { return new ui::frmSector; }},
+        {"frmAdminCommand", [] { return new ui::frmAdminCommand(OpenArgs{}); }},
+        {"frmOfficers", [] { return new ui::frmOfficers(OpenArgs{}); }},
+        {"frmRanks", [] { return new ui::frmRanks; }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(make());
+        auto* races = child<QComboBox>(*w, "cboRace");
+        const QString shown = races->currentText();
+        ASSERT_FALSE(shown.isEmpty());
+        const std::string title = std::string("Newcomers of ") + name;
+        ASSERT_TRUE(runAction("elsewhere", [&] { build::race(db(), g).title(title).insert(); }));
+        refreshWindows();
+        EXPECT_TRUE(items(races).contains(QString::fromStdString(title)));
+        EXPECT_EQ(races->currentText(), shown);
+    }
+    EXPECT_TRUE(dlg.messages().empty());
+}
+
 TEST_F(CommandWindowTest, TheRankEditorAddsAPlaceholderAtTheTop) {
     rank("Lord", 10);
     auto w = std::make_unique<ui::frmRanks>();
