@@ -1,6 +1,7 @@
 // The command windows opened for real (offscreen): the order of battle views, administrative
 // commands, sectors, the officer corps, the rank editor and datagroups.
 #include <functional>
+#include <map>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -409,6 +410,30 @@ TEST_F(CommandWindowTest, DatagroupsFollowFleetsAndDatagroupsStoredElsewhere) {
     EXPECT_TRUE(dlg.messages().empty());
 }
 
+// While the commander list is shown, Select Cmdr reads Save: every button then in view still has
+// a letter of its own.
+TEST_F(CommandWindowTest, DatagroupButtonsKeepTheirOwnLettersWhileACommanderIsChosen) {
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
+    officer("Abel", rank("Captain", 1), 1);
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    w->show();
+    child<QCheckBox>(*w, "chkAuto")->setChecked(true);
+    click(*w, "cmdNew");
+    click(*w, "cmdSelectCmdr");
+    ASSERT_EQ(child<QPushButton>(*w, "cmdSelectCmdr")->text(), "Sa&ve");
+    std::map<QChar, QString> taken;
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        const int at = b->text().indexOf('&');
+        if (at < 0 || at + 1 >= b->text().size()) continue;
+        const auto [was, fresh] = taken.emplace(b->text()[at + 1].toLower(), b->text());
+        EXPECT_TRUE(fresh) << b->text().toStdString() << " and " << was->second.toStdString();
+    }
+}
+
 // Auto Assign on a fleet whose ships have no datalink makes no datagroup and says why.
 TEST_F(CommandWindowTest, AutoAssignWithoutDatalinksSaysWhyItMadeNone) {
     auto f = build::fleet(db(), r).name("Home Fleet").ship(shipClass("Warden"), "Vigil", {{"CrewGradeID", 4}}).insert();
@@ -419,6 +444,30 @@ TEST_F(CommandWindowTest, AutoAssignWithoutDatalinksSaysWhyItMadeNone) {
     click(*w, "cmdAssign");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Datagroups WHERE FleetID = ?", {f.id}).toLongOr(-1), 0);
     EXPECT_EQ(ui::storedConfirmation(w.get()), "No ship of this fleet has a datalink: Auto Assign made no datagroup");
+}
+
+// Every command window that picks a race offers a race made elsewhere while it is open, keeping
+// the race it shows and asking nothing.
+TEST_F(CommandWindowTest, RaceListsOfferARaceMadeElsewhere) {
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+        {"frmSector", [] { return new ui::frmSector; }},
+        {"frmAdminCommand", [] { return new ui::frmAdminCommand(OpenArgs{}); }},
+        {"frmOfficers", [] { return new ui::frmOfficers(OpenArgs{}); }},
+        {"frmRanks", [] { return new ui::frmRanks; }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(make());
+        auto* races = child<QComboBox>(*w, "cboRace");
+        const QString shown = races->currentText();
+        ASSERT_FALSE(shown.isEmpty());
+        const std::string title = std::string("Newcomers of ") + name;
+        ASSERT_TRUE(runAction("elsewhere", [&] { build::race(db(), g).title(title).insert(); }));
+        refreshWindows();
+        EXPECT_TRUE(items(races).contains(QString::fromStdString(title)));
+        EXPECT_EQ(races->currentText(), shown);
+    }
+    EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(CommandWindowTest, TheRankEditorAddsAPlaceholderAtTheTop) {

@@ -2,9 +2,13 @@
 // and Cancel writing nothing.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -117,6 +121,32 @@ TEST_F(WizardWindowTest, EachPageCarriesItsStepCaption) {
     for (int id = 0; id < 20; ++id) {
         ASSERT_NE(w.page(id), nullptr) << id;
         EXPECT_EQ(w.page(id)->title(), captions[id]) << "page " << id;
+    }
+}
+
+// Each step's own labels, boxes and buttons have letters of their own, none of them Next's.
+TEST_F(WizardWindowTest, EachPageHasMnemonicsOfItsOwn) {
+    frmRaceCreation w(true, spaceMaster());
+    auto letter = [](const QString& text) -> QChar {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&') continue;
+            if (text[i + 1] != '&') return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    };
+    for (const int id : w.pageIds()) {
+        std::map<QChar, QString> taken{{QChar('n'), "Next"}};
+        std::vector<QString> texts;
+        for (const QLabel* l : w.page(id)->findChildren<QLabel*>())
+            if (l->buddy()) texts.push_back(l->text());
+        for (const QAbstractButton* b : w.page(id)->findChildren<QAbstractButton*>()) texts.push_back(b->text());
+        for (const QString& text : texts) {
+            const QChar c = letter(text);
+            if (c.isNull()) continue;
+            const auto [at, fresh] = taken.emplace(c, text);
+            EXPECT_TRUE(fresh) << "page " << id << ": \"" << text.toStdString() << "\" and \"" << at->second.toStdString() << "\"";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // Filling combos and lists from the domain's entries, and finding entries again by their id.
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,16 @@ inline RaceChooser* refusingRaceChooser(QWidget* window, QComboBox* box, std::fu
         if (!a.covers(r)) dialogs().message(refusal);
         return a;
     });
+}
+
+// Offers the game's races again (a race made or renamed elsewhere) with the race shown still
+// chosen; nothing is asked and the window is not told.
+inline void refillRaces(QComboBox* box, int32_t shownRace, bool listedOnly) {
+    std::vector<command::Entry> races;
+    runAction("PopulateRaceList", [&] { races = command::gameRaces(listedOnly); });
+    fillEntries(box, races);
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(shownRace ? indexOfId(box, shownRace) : -1);
 }
 
 }  // namespace vt::ui

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QCloseEvent>
-#include <QSignalBlocker>
 
 #include "command/admin.h"
 #include "command/ui/entries.h"
@@ -68,13 +67,7 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
     PopulateRaceList();
     onRecordsChanged(this, {"AdminCommand", "Commander", "Ranks", "RaceSysSurvey", "Race"}, [this](const Changes& c) {
         // A race made elsewhere is offered at once; the race shown stays, asked nothing.
-        if (c.touches("Race")) {
-            std::vector<command::Entry> races;
-            runAction("PopulateRaceList", [&] { races = command::gameRaces(true); });
-            const QSignalBlocker quiet(ui_->cboRace);
-            fillEntries(ui_->cboRace, races);
-            ui_->cboRace->setCurrentIndex(race_ ? indexOfId(ui_->cboRace, race_) : -1);
-        }
+        if (c.touches("Race")) refillRaces(ui_->cboRace, race_, true);
         if (!race_) return;
         // Commands made, renamed or deleted elsewhere (a sector drawn on the map, say): the command
         // shown stays while it exists, else the first one left is shown.

@@ -157,7 +157,9 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     // Without a logged-on race the first race is shown.
     if (!chooser_->race() && !logon().nDefaultRaceID.real() && !races.empty()) chooser_->choose(RaceId(races.front().id));
     handed_ = 0;
-    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups", "Commander", "Ranks"}, [this](const Changes& c) {
+    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups", "Commander", "Ranks", "Race"}, [this](const Changes& c) {
+        // A race made elsewhere is offered at once; the race shown stays, asked nothing.
+        if (c.touches("Race")) refillRaces(ui_->cboRace, race_, true);
         if (!race_) return;
         if (c.touches({"Fleet", "AdminCommand", "Datagroups"})) {
             const int32_t fleet = chosenMatching(ui_->cboFleet), ac = chosenMatching(ui_->cboAC);

@@ -76,8 +76,10 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     std::vector<command::Entry> races;
     runAction("PopulateRaceList", [&] { races = command::gameRaces(true); });
     chooser_->fill(fillItems(races));
-    onRecordsChanged(this, {"Ranks"}, [this](const Changes&) {
-        if (!race_) return;
+    onRecordsChanged(this, {"Ranks", "Race"}, [this](const Changes& c) {
+        // A race made elsewhere is offered at once; the race shown stays, asked nothing.
+        if (c.touches("Race")) refillRaces(ui_->cboRace, race_, true);
+        if (!race_ || !c.touches("Ranks")) return;
         const int32_t id = rank_;
         PopulateRankList();
         ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QCloseEvent>
-#include <QSignalBlocker>
 
 #include "command/admin.h"
 #include "command/ui/entries.h"
@@ -109,13 +108,7 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     chooser_->fill(fillItems(races));
     onRecordsChanged(this, {"AdminCommand", "RaceSysSurvey", "Race"}, [this](const Changes& c) {
         // A race made or renamed elsewhere is offered at once; the race shown stays, asked nothing.
-        if (c.touches("Race")) {
-            std::vector<command::Entry> all;
-            runAction("PopulateRaceList", [&] { all = command::gameRaces(false); });
-            const QSignalBlocker quiet(ui_->cboRace);
-            fillEntries(ui_->cboRace, all);
-            ui_->cboRace->setCurrentIndex(race_ ? indexOfId(ui_->cboRace, race_) : -1);
-        }
+        if (c.touches("Race")) refillRaces(ui_->cboRace, race_, false);
         if (!race_) return;
         const int32_t sector = chosenId(ui_->cboSector);
         PopulateSectors();
