@@ -265,6 +265,7 @@ const std::vector<CommandEntry>& commandList() {
 
         // Supply
         {"supply.moveDepot", Right::Player},
+        {"supply.generateNetwork", Right::Player},
 
         // Tactical
         {"tactical.newMapGroup", Right::Player},

@@ -225,6 +225,11 @@ bool generate(RaceId raceID, Links links) {
 
 bool GenerateSystemSupplyStatus(RaceId raceID) { return generate(raceID, exploredLinks(raceID, false)); }
 
+CommandRefusal GenerateSupplyNetwork::check() const {
+    if (!rows::find<row::Race>(db(), raceID)) return std::string(kRaceNotCovered);
+    return std::nullopt;
+}
+
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
     if (races.empty()) return;

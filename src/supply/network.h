@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::supply {
@@ -32,6 +33,16 @@ void RemoveDuplicateIDs(std::vector<SystemId>& ids);
 // incomes and its depots. SupplyUsed stays. False, with nothing changed, when a generation is
 // already running.
 bool GenerateSystemSupplyStatus(RaceId raceID);
+// The map's Generate Network: the race's supply network worked out again now.
+struct GenerateSupplyNetwork {
+    static constexpr const char* command = "supply.generateNetwork";
+    RaceAccess access{};
+    RaceId raceID{};
+    bool generated = false;  // false when a generation was already running
+    RaceId race() const { return raceID; }
+    CommandRefusal check() const;
+    void apply() { generated = GenerateSystemSupplyStatus(raceID); }
+};
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress = {});
 

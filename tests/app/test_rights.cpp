@@ -94,6 +94,7 @@
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "supply/depots.h"
+#include "supply/network.h"
 #include "freight/form.h"
 #include "games/earliermonths.h"
 #include "fleets/organise.h"
@@ -2212,6 +2213,9 @@ std::map<std::string, Sample> commandSamples() {
 
         // Supply
         // A depot of the race's moved on its map from a system of its own.
+        {"supply.generateNetwork", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(supply::GenerateSupplyNetwork{{}, RaceId(t.A())}, x); };
+         }},
         {"supply.moveDepot", [](Rights& t) -> Try {
              const SystemId from(static_cast<int32_t>(build::system(t.data(), t.g).insert().id));
              t.add("Depot", {{"RaceID", t.a}, {"SystemID", from}, {"PlacementTurn", 1}});

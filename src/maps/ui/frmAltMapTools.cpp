@@ -179,7 +179,8 @@ void frmAltMap::cmdSupply_Click() {
     if (!ui->cmdSupply->isEnabled()) return;
     ui->cmdSupply->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    runAction("cmdSupply_Click", [&] { supply::GenerateSystemSupplyStatus(logon().nDefaultRaceID); });
+    supply::GenerateSupplyNetwork generate{access_, logon().nDefaultRaceID};
+    runShown(generate);
     QApplication::restoreOverrideCursor();
     ui->cmdSupply->setEnabled(true);
     RefreshMap();
