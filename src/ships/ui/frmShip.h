@@ -74,6 +74,9 @@ private:
     void PopulateAttachedSC();
     void PopulateAttachedExpendables();
     void PopulateSystems();
+    // After this window's own damage or repair: the stored damage figures and control sheet, and
+    // the save's baseline of the columns the damage wrote (the boxes typed into stay as typed).
+    void showStoredDamage();
     void cmdDestroy_Click(bool scrap);
     void cmdApplyDamage_Click();
     void cmdDamage_Click();
