@@ -1,5 +1,6 @@
 #include "classes/ui/frmClass.h"
 #include "reports/ui/reportrun.h"
+#include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 
 #include <QCloseEvent>
@@ -392,6 +393,7 @@ void frmClass::cmdUpdate_Click() {
         nReselectClassID_ = saved.value();
         PopulateClassList();
     });
+    confirmStored(this, "Saved class " + q(st.className));
 }
 
 // ---- Standard small craft ----------------------------------------------------------------------
@@ -422,6 +424,9 @@ void frmClass::cmdAddSC_Click() {
         const CommandResult r = run(plan.cmd);
         if (r.refused()) dialogs().message(r.refusal);
         listed = r.done;
+        if (r.done)
+            confirmStored(this, QString("Added %1x %2 to class %3").arg(ui_->txtNumSC->text().trimmed(), ui_->cboSC->currentText(),
+                                                                     ui_->cboClass->currentText()));
     }
     if (!listed && ui_->cboSC->currentIndex() >= 0) ui_->txtNumSC->setFocus();
     if (listed)
@@ -436,8 +441,11 @@ void frmClass::cmdAddSC_Click() {
 void frmClass::cmdPrefab_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
     AddPrefab prefab{access_, ShipClassId(selectedItemData(ui_->cboClass)), {}};
-    if (runShown(prefab)) nReselectClassID_ = prefab.made.value();
+    const QString source = ui_->cboClass->currentText();
+    const bool made = runShown(prefab);
+    if (made) nReselectClassID_ = prefab.made.value();
     runAction("cmdPrefab", [&] { PopulateClassList(); });
+    if (made) confirmStored(this, "Added prefabricated class " + ui_->cboClass->currentText() + " of " + source);
 }
 
 void frmClass::cmdDelete_Click() {
@@ -445,7 +453,9 @@ void frmClass::cmdDelete_Click() {
     if (!nClassID_) return;
     if (!dialogs().yesNo(ui_->lstShips->count() > 0 ? kDeleteWithShips : kDeleteNoShips)) return;
     DeleteClass del{access_, nClassID_};
+    const QString name = ui_->cboClass->currentText();
     if (!runShown(del)) return;
+    confirmStored(this, "Deleted class " + name);
     runAction("cmdDelete", [&] {
         PopulateClassList();
         const int at = entryAfterDelete(old, ui_->cboClass->count());
@@ -466,6 +476,7 @@ void frmClass::cmdRenum_Click() {
     RenumberShips renumber{access_, nClassID_, s(ui_->cboClass->currentText())};
     if (!runShown(renumber)) return;
     runAction("cboClass", [&] { cboClass_Click(); });
+    confirmStored(this, "Re-numbered the ships of class " + ui_->cboClass->currentText());
 }
 
 // ---- Into other windows ------------------------------------------------------------------------
