@@ -243,8 +243,43 @@ void frmClass::refreshLists(const Changes& c) {
                 fillCombo(box, classes, none);
                 selectData(box, chosen);
             });
+        if (c.touchesRow("ShipClass", nClassID_.value())) {
+            showStoredFigures();
+            return;
+        }
     }
     if (nClassID_ && c.touches("Ship")) fillShips(classShips(nClassID_));
+}
+
+void frmClass::showStoredFigures() {
+    if (!shownClass_ || shownClass_->ShipClassID != nClassID_) return;
+    const row::ShipClass was = *shownClass_;
+    QComboBox* name = ui_->cboClass;
+    const QString listed = name->currentIndex() >= 0 ? name->itemText(name->currentIndex()) : QString();
+    const QString typedName = name->currentText();
+    struct Box {
+        QLineEdit* box;
+        QString typed, shown;
+    };
+    std::vector<Box> boxes;
+    for (auto [box, v] : {std::pair{ui_->txtAmmo, was.AmmoCost}, std::pair{ui_->txtAmmoSF, was.AmmoCostSF},
+                          std::pair{ui_->txtMag, was.MagazineCapacity}, std::pair{ui_->txtMagSF, was.MagazineCapacitySF},
+                          std::pair{ui_->txtResupply, was.Resupply}})
+        boxes.push_back({box, box->text(), q(plain(v))});
+    const QString typedNotes = ui_->txtDetails->toPlainText();
+    const int32_t typedNameType = selectedItemData(ui_->cboNameType);
+    const bool nameTypeTyped = ui_->cboNameType->currentIndex() >= 0 && typedNameType != was.NameTypeID;
+    {
+        QSignalBlocker quiet(name);
+        name->setEditText(listed);
+    }
+    cboClass_Click();
+    if (nClassID_ != was.ShipClassID) return;
+    if (typedName != listed) name->setEditText(typedName);
+    for (const Box& b : boxes)
+        if (b.typed != b.shown) b.box->setText(b.typed);
+    if (typedNotes != q(was.Notes).replace("\r\n", "\n")) ui_->txtDetails->setPlainText(typedNotes);
+    if (nameTypeTyped) selectData(ui_->cboNameType, typedNameType);
 }
 
 void frmClass::fillShips(const std::vector<ShipEntry>& ships) {
