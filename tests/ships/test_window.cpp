@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/rules/catalogue.h"
+#include "core/action.h"
 #include "ships/ui/frmDamagedShips.h"
 #include "core/passwords.h"
 #include "core/textlog.h"
@@ -511,6 +512,28 @@ TEST_F(ShipWindow, DamageAndRepairsShowOnTheFootLineAndInAnOpenDamagedShipsList)
     EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {c}).toText(), "Turn 3: Ambush");
     EXPECT_EQ(db().scalar("SELECT printf('%.2f', RepairCost) FROM Ship WHERE ShipID = ?", {c}).toText(), stored.toText());
     formUnload(w.get(), false);
+}
+
+// The unit window left open follows its ship's sheets stored elsewhere (a design's save rewrites
+// the class's sheet and, when asked, the ships'): a current sheet typed into stays as typed.
+TEST_F(ShipWindow, SheetsStoredElsewhereShowUnlessTypedInto) {
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE ShipClass SET DesignCode = '[6] Ax3' WHERE ShipClassID = ?", {cls});
+        db().execute("UPDATE Ship SET CurrentControl = '[6] Ax3' WHERE ShipClassID = ?", {cls});
+    }));
+    test::refreshWindows();
+    EXPECT_TRUE(text(*w, "txtStandard").contains("Ax3")) << text(*w, "txtStandard").toStdString();
+    EXPECT_TRUE(text(*w, "txtCurrent").contains("Ax3")) << text(*w, "txtCurrent").toStdString();
+    child<QPlainTextEdit>(*w, "txtCurrent")->setPlainText("[6] Ax1");
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE ShipClass SET DesignCode = '[6] Ax4' WHERE ShipClassID = ?", {cls});
+        db().execute("UPDATE Ship SET CurrentControl = '[6] Ax4' WHERE ShipClassID = ?", {cls});
+    }));
+    test::refreshWindows();
+    EXPECT_TRUE(text(*w, "txtStandard").contains("Ax4"));
+    EXPECT_EQ(text(*w, "txtCurrent"), "[6] Ax1");
 }
 
 }  // namespace

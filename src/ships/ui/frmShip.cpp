@@ -25,6 +25,7 @@
 #include "core/windowids.h"
 #include "fleets/reload.h"
 #include "ships/loads.h"
+#include "supply/controlsheet.h"
 #include "ships/shipnames.h"
 #include "ui_frmShip.h"
 #include "core/ui/qstrings.h"
@@ -332,7 +333,11 @@ void frmShip::refreshLists(const Changes& c) {
     };
     if (c.touches("ShipClass")) keep(ui_->cboClass, [&] { PopulateClassList(); });
     if (c.touches("Fleet")) keep(ui_->cboFleet, [&] { PopulateFleetList(); });
-    if (!c.touches("Ship")) return;
+    if (!c.touches("Ship")) {
+        // The class's standard sheet rewritten (its design saved): shown as stored now.
+        if (st_.shipID.value() > 0 && c.touchesRow("ShipClass", st_.classID.value())) showStoredDamage(true);
+        return;
+    }
     bool shown = false;
     keep(ui_->cboShip, [&] {
         fill(ui_->cboShip, shipEntries(st_.access, st_.raceID, ui_->chkDamage->isChecked()));
@@ -352,6 +357,8 @@ void frmShip::refreshLists(const Changes& c) {
                     st_.shown->DatagroupID = v->row.DatagroupID;
                     st_.shown->ShipClassID = v->row.ShipClassID;
                 }
+                // Its sheets and damage as stored now (a design's save, a battle).
+                showStoredDamage(true);
             }
         return;
     }
@@ -497,11 +504,12 @@ void frmShip::PopulateShipLoadout() {
     for (const std::string& line : loadoutLines(st_.shipID)) ui_->lstLoadout->addItem(q(line));
 }
 
-void frmShip::showStoredDamage() {
+void frmShip::showStoredDamage(bool followed) {
     runAction("ShowStoredDamage", [&] {
         const auto v = readShipView(st_.access, st_.shipID, st_.raceID);
         if (!v || !st_.shown || st_.shown->ShipID != v->ShipID) return;
         const row::Ship& was = *st_.shown;
+        const bool sheetTyped = followed && supply::storedControlSheet(s(ui_->txtCurrent->toPlainText())) != was.CurrentControl;
         row::Ship now = v->row;
         // The columns the boxes edit keep the baseline they were shown with.
         now.ShipName = was.ShipName;
@@ -517,10 +525,12 @@ void frmShip::showStoredDamage() {
         now.DatagroupID = was.DatagroupID;
         now.ShipClassID = was.ShipClassID;
         now.Prefab = was.Prefab;
+        if (sheetTyped) now.CurrentControl = was.CurrentControl;
         st_.shown = now;
         ui_->txtRepair->setText(q(FixedText(v->RepairCost, 2)));
         ui_->txtDamSpaces->setText(q(FixedText(v->DamagedHull, 1)));
-        ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
+        if (!sheetTyped) ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
+        ui_->txtStandard->setPlainText(lines(controlSheetText(v->DesignCode)));
         ui_->lblDestroyed->setVisible(v->Destroyed);
     });
 }
