@@ -117,6 +117,7 @@ TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
     auto w = open();
     child<QCheckBox>(*w, "chkCollier")->click();
     EXPECT_EQ(value("SELECT Collier FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
+    EXPECT_EQ(storedConfirmation(w.get()), "Class Kestrel: Designate as Collier on");
     child<QCheckBox>(*w, "chkObsolete")->click();
     child<QCheckBox>(*w, "chkObsolete")->click();
     EXPECT_EQ(value("SELECT Obsolete FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 0);
@@ -128,6 +129,7 @@ TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
     EXPECT_EQ(child<QComboBox>(*w, "cboCommandClass")->currentText(), "No Command Ship");
     choose(child<QComboBox>(*w, "cboRefitClass"), "Kestrel");
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), kestrel);
+    EXPECT_EQ(storedConfirmation(w.get()), "Class Lance: Refit To Kestrel");
 }
 
 TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {

@@ -3,6 +3,7 @@
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -113,7 +114,11 @@ void frmClass::connectControls() {
     for (auto [box, refit] : {std::pair{ui_->cboCommandClass, false}, std::pair{ui_->cboRefitClass, true}})
         connect(box, &QComboBox::activated, this, [this, box = box, refit = refit](int) {
             SetLinkedClass link{access_, nClassID_, ShipClassId(selectedItemData(box)), refit};
-            if (!runShown(link) && nClassID_) runAction(refit ? "cboRefitClass" : "cboCommandClass", [&] { cboClass_Click(); });
+            if (runShown(link))
+                confirmStored(this, QString("Class %1: %2 %3").arg(ui_->cboClass->currentText(), refit ? "Refit To" : "Command",
+                                                                     box->currentText()));
+            else if (nClassID_)
+                runAction(refit ? "cboRefitClass" : "cboCommandClass", [&] { cboClass_Click(); });
         });
     connect(ui_->txtMag, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(true); });
     connect(ui_->txtMagSF, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(false); });
@@ -376,7 +381,14 @@ void frmClass::showLoadout(const LoadoutList& l) {
 
 void frmClass::flagClicked(ClassFlag flag, bool on) {
     SetClassFlag set{access_, nClassID_, flag, on};
-    runShown(set);
+    if (runShown(set)) {
+        const QAbstractButton* box = flag == ClassFlag::Collier           ? ui_->chkCollier
+                                     : flag == ClassFlag::NoReplenishment ? ui_->chkNoRep
+                                     : flag == ClassFlag::Obsolete        ? ui_->chkObsolete
+                                                                          : ui_->chkSupply;
+        const QString what = box->text().remove('&');
+        confirmStored(this, QString("Class %1: %2 %3").arg(ui_->cboClass->currentText(), what, on ? "on" : "off"));
+    }
     if (isVisible()) ui_->cboClass->setFocus();
 }
 
