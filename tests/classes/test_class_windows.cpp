@@ -117,6 +117,7 @@ TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
     auto w = open();
     child<QCheckBox>(*w, "chkCollier")->click();
     EXPECT_EQ(value("SELECT Collier FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 1);
+    EXPECT_EQ(storedConfirmation(w.get()), "Class Kestrel: Designate as Collier on");
     child<QCheckBox>(*w, "chkObsolete")->click();
     child<QCheckBox>(*w, "chkObsolete")->click();
     EXPECT_EQ(value("SELECT Obsolete FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 0);
@@ -128,6 +129,7 @@ TEST_F(ClassWindow, FlagsAreWrittenAtOnceAndShowingAClassWritesNothing) {
     EXPECT_EQ(child<QComboBox>(*w, "cboCommandClass")->currentText(), "No Command Ship");
     choose(child<QComboBox>(*w, "cboRefitClass"), "Kestrel");
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), kestrel);
+    EXPECT_EQ(storedConfirmation(w.get()), "Class Lance: Refit To Kestrel");
 }
 
 TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
@@ -147,6 +149,7 @@ TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
               "Albatross/Long range/10.0/ALBATROSS class CA  ");
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Albatross");
     EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
+    EXPECT_EQ(storedConfirmation(w.get()), "Saved class Albatross");
 
     dlg.clear();
     mag->setText("many");
@@ -180,6 +183,7 @@ TEST_F(ClassWindow, SmallCraftPanelSetsTheComplementWithinCapacity) {
     click(*w, "cmdAddSC");
     ASSERT_EQ(child<QListWidget>(*w, "lstSC")->count(), 1);
     EXPECT_TRUE(child<QListWidget>(*w, "lstSC")->item(0)->text().startsWith("2x "));
+    EXPECT_EQ(storedConfirmation(w.get()), "Added 2x " + sc->currentText() + " to class Kestrel");
     click(*w, "cmdSC");
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetails")->isVisibleTo(w.get()));
 }
@@ -188,6 +192,7 @@ TEST_F(ClassWindow, DeleteSelectsTheNeighbourAndPrefabSelectsTheNewClass) {
     auto w = open();
     click(*w, "cmdPrefab");
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Prefab Kestrel");
+    EXPECT_EQ(storedConfirmation(w.get()), "Added prefabricated class Prefab Kestrel of Kestrel");
     choose(child<QComboBox>(*w, "cboClass"), "Lance");
     dlg.answers = {Answer::Yes};
     click(*w, "cmdDelete");
@@ -195,6 +200,7 @@ TEST_F(ClassWindow, DeleteSelectsTheNeighbourAndPrefabSelectsTheNewClass) {
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Kestrel", "Prefab Kestrel"}));
     EXPECT_EQ(child<QComboBox>(*w, "cboClass")->currentText(), "Kestrel");
     EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
+    EXPECT_EQ(storedConfirmation(w.get()), "Deleted class Lance");
 }
 
 TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {

@@ -1,12 +1,16 @@
 // The design window's Create Class with "Get Class Name from List": the picker's race and name
 // make the class, Cancel makes none, and an open class window lists the new class at once.
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QComboBox>
 #include <QPushButton>
 
 #include "classes/class_fixture.h"
 #include "classes/ui/frmClass.h"
 #include "designs/ui/frmDesign.h"
+#include "core/ui/tablemodel.h"
 #include "support/widgets.h"
 
 namespace vt::ui {
@@ -15,6 +19,7 @@ namespace {
 using test::child;
 using test::click;
 using test::items;
+using vt::Answer;
 
 class DesignLink : public test::ClassTest {};
 
@@ -48,6 +53,40 @@ TEST_F(DesignLink, CreateClassTakesTheNameFromThePicker) {
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE DesignID = ?", {alpha}).toText(), "Arrow");
     test::refreshWindows();
     EXPECT_TRUE(items(child<QComboBox>(classes, "cboClass")).contains("Arrow"));
+}
+
+// Ship Classes left open on a class follows its design's save: the figures the save rewrote show
+// at once, and what was typed into the class's boxes stays typed.
+TEST_F(DesignLink, AnOpenClassWindowFollowsItsDesignsSave) {
+    db().execute("INSERT INTO RaceTech (RaceID, TechID) SELECT ?, TechSystemID FROM TechSystem", {race});
+    db().execute("UPDATE Race SET TechLevel = 10 WHERE RaceID = ?", {race});
+    const long long alpha = insert("ShipDesign", {{"RaceID", race}, {"Name", "Alpha"}, {"DesignTypeID", 1}, {"HullTypeID", 16},
+                                                  {"ControlSheet", ""}});
+    insert("ShipComponent", {{"ShipDesignID", alpha}, {"TechSystemID", 22}, {"NumberOfSystems", 9}});
+    const long long arrow = test::build::shipClass(db(), alpha).name("Arrow").set("Cost", 1).insert();
+    frmDesign w(RaceId(race), static_cast<int32_t>(alpha));
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    OpenArgs a;
+    a.classID = ShipClassId(static_cast<int32_t>(arrow));
+    frmClass classes(a);
+    classes.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(classes.nClassID(), ShipClassId(static_cast<int32_t>(arrow)));
+    const QString costBefore = child<QLineEdit>(classes, "txtCost")->text();
+    child<QPlainTextEdit>(classes, "txtDetails")->setPlainText("Typed notes");
+
+    ASSERT_TRUE(selectId(*child<QTableView>(w, "grdUnitDesign")->selectionModel(), 22));
+    click(w, "cmdAdd");
+    dlg.answers = {Answer::Yes, Answer::No};  // update the class; leave the ships' sheets
+    click(w, "cmdUpdate");
+    const std::string stored = value("SELECT Cost FROM ShipClass WHERE ShipClassID = ?", {arrow}).toText();
+    test::refreshWindows();
+    EXPECT_NE(child<QLineEdit>(classes, "txtCost")->text(), costBefore);
+    EXPECT_EQ(child<QLineEdit>(classes, "txtCost")->text().toDouble(), std::stod(stored));
+    EXPECT_EQ(child<QPlainTextEdit>(classes, "txtDetails")->toPlainText(), "Typed notes");
+    // The save of the class takes the design's figures as they are stored now.
+    click(classes, "cmdUpdate");
+    EXPECT_EQ(value("SELECT Notes FROM ShipClass WHERE ShipClassID = ?", {arrow}).toText(), "Typed notes");
+    EXPECT_EQ(value("SELECT Cost FROM ShipClass WHERE ShipClassID = ?", {arrow}).toText(), stored);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <set>
 
 #include "core/ui/confirm.h"
+#include "core/context.h"
+#include "support/scripted_dialogs.h"
+#include <functional>
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/ui/tablemodel.h"
@@ -100,6 +103,34 @@ TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {
     EXPECT_EQ(child<QListWidget>(w, "lstDesign")->count(), 1);
     EXPECT_FALSE(child<QCheckBox>(w, "chkAM")->isVisibleTo(&w));
     EXPECT_TRUE(child<QCheckBox>(w, "chkCloak")->isVisibleTo(&w));
+}
+
+// A warning is shown over the design it is about: the list and the figures already show the
+// component whose adding set it off.
+TEST_F(DesignWindowTest, AWarningComesOverTheFiguresItIsAbout) {
+    struct Watching : test::ScriptedDialogs {
+        std::function<void()> atMessage;
+        void message(const std::string& text, const std::string& title) override {
+            if (atMessage) atMessage();
+            ScriptedDialogs::message(text, title);
+        }
+    } watching;
+    ctx().dialogs = &watching;
+    ui::frmDesign w(raceId(), -1);
+    chooseCombo(w, "cboHullTypes", 3);  // corvette, 12 spaces
+    selectTech(w, 22);
+    child<QCheckBox>(w, "chk100")->click();
+    QString spaces;
+    int listed = -1;
+    watching.atMessage = [&] {
+        spaces = child<QLineEdit>(w, "txtSpaces")->text();
+        listed = child<QListWidget>(w, "lstDesign")->count();
+    };
+    child<QPushButton>(w, "cmdAdd")->click();
+    ctx().dialogs = &dlg;
+    ASSERT_EQ(watching.messages(), std::vector<std::string>{kHullWarning});
+    EXPECT_EQ(spaces, child<QLineEdit>(w, "txtSpaces")->text());
+    EXPECT_EQ(listed, 1);
 }
 
 // "Always Maximum XO": a loaded design shows its stored racks; the rule raises them at the next

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/rules/catalogue.h"
+#include "core/action.h"
 #include "ships/ui/frmDamagedShips.h"
 #include "core/passwords.h"
 #include "core/textlog.h"
@@ -19,6 +20,7 @@
 #include "core/windowids.h"
 #include "ships/ui/frmShip.h"
 #include "ships/unit.h"
+#include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "shiptest.h"
 #include "support/widgets.h"
@@ -471,6 +473,67 @@ TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilThe
     SpacemasterOff();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(list.isNull());
+}
+
+// Damage and repairs made in the unit window are said on its foot line and show at once in a
+// damaged ships list left open beside it.
+TEST_F(ShipWindow, DamageAndRepairsShowOnTheFootLineAndInAnOpenDamagedShipsList) {
+    logon().bSM = true;
+    const long long sys1 = test::techSystem(db(), 9001, "A", {{"Cost", 4}, {"Spaces", 1}, {"HTK", 1}});
+    insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 5}});
+    insert("DesignCompOrder", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 5}});
+    insert("DamagedComponent", {{"ShipID", c}, {"ComponentID", sys1}, {"Number", 2}});
+    db().execute("UPDATE Ship SET RepairCost = 8, DamagedHull = 2 WHERE ShipID = ?", {c});
+    insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
+    auto list = std::make_unique<frmDamagedShips>();
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(list->ships().rowCount(), 1);
+    auto w = open();
+    formLoad(w.get(), false);
+    list->grdShips_Click(ShipId(c));
+    ASSERT_EQ(w->state().shipID.value(), c);
+    click(*w, "cmdRepairAll");
+    test::refreshWindows();
+    EXPECT_EQ(storedConfirmation(w.get()), "Repaired Charlie");
+    EXPECT_EQ(list->ships().rowCount(), 0);
+    child<QLineEdit>(*w, "txtAmount")->setText("3");
+    click(*w, "cmdApplyDamage");
+    test::refreshWindows();
+    EXPECT_EQ(storedConfirmation(w.get()), "Applied 3 points of damage to Charlie");
+    ASSERT_EQ(list->ships().rowCount(), 1);
+    EXPECT_EQ(list->ships().data(list->ships().index(0, 0), Qt::DisplayRole).toString(), "Charlie");
+    // The figures shown are the stored ones, and the save takes the damage as its own.
+    const Variant stored = db().scalar("SELECT printf('%.2f', RepairCost) FROM Ship WHERE ShipID = ?", {c});
+    EXPECT_NE(stored.toText(), "0.00");
+    EXPECT_EQ(text(*w, "txtRepair").toStdString(), stored.toText());
+    child<QPlainTextEdit>(*w, "txtDetails")->setPlainText("Turn 3: Ambush");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(storedConfirmation(w.get()), "Saved ship Charlie") << dlg.lastMessage();
+    EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {c}).toText(), "Turn 3: Ambush");
+    EXPECT_EQ(db().scalar("SELECT printf('%.2f', RepairCost) FROM Ship WHERE ShipID = ?", {c}).toText(), stored.toText());
+    formUnload(w.get(), false);
+}
+
+// The unit window left open follows its ship's sheets stored elsewhere (a design's save rewrites
+// the class's sheet and, when asked, the ships'): a current sheet typed into stays as typed.
+TEST_F(ShipWindow, SheetsStoredElsewhereShowUnlessTypedInto) {
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE ShipClass SET DesignCode = '[6] Ax3' WHERE ShipClassID = ?", {cls});
+        db().execute("UPDATE Ship SET CurrentControl = '[6] Ax3' WHERE ShipClassID = ?", {cls});
+    }));
+    test::refreshWindows();
+    EXPECT_TRUE(text(*w, "txtStandard").contains("Ax3")) << text(*w, "txtStandard").toStdString();
+    EXPECT_TRUE(text(*w, "txtCurrent").contains("Ax3")) << text(*w, "txtCurrent").toStdString();
+    child<QPlainTextEdit>(*w, "txtCurrent")->setPlainText("[6] Ax1");
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE ShipClass SET DesignCode = '[6] Ax4' WHERE ShipClassID = ?", {cls});
+        db().execute("UPDATE Ship SET CurrentControl = '[6] Ax4' WHERE ShipClassID = ?", {cls});
+    }));
+    test::refreshWindows();
+    EXPECT_TRUE(text(*w, "txtStandard").contains("Ax4"));
+    EXPECT_EQ(text(*w, "txtCurrent"), "[6] Ax1");
 }
 
 }  // namespace

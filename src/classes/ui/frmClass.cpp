@@ -1,7 +1,9 @@
 #include "classes/ui/frmClass.h"
 #include "reports/ui/reportrun.h"
+#include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -112,7 +114,11 @@ void frmClass::connectControls() {
     for (auto [box, refit] : {std::pair{ui_->cboCommandClass, false}, std::pair{ui_->cboRefitClass, true}})
         connect(box, &QComboBox::activated, this, [this, box = box, refit = refit](int) {
             SetLinkedClass link{access_, nClassID_, ShipClassId(selectedItemData(box)), refit};
-            if (!runShown(link) && nClassID_) runAction(refit ? "cboRefitClass" : "cboCommandClass", [&] { cboClass_Click(); });
+            if (runShown(link))
+                confirmStored(this, QString("Class %1: %2 %3").arg(ui_->cboClass->currentText(), refit ? "Refit To" : "Command",
+                                                                     box->currentText()));
+            else if (nClassID_)
+                runAction(refit ? "cboRefitClass" : "cboCommandClass", [&] { cboClass_Click(); });
         });
     connect(ui_->txtMag, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(true); });
     connect(ui_->txtMagSF, &QLineEdit::editingFinished, this, [this] { magazineLostFocus(false); });
@@ -242,8 +248,43 @@ void frmClass::refreshLists(const Changes& c) {
                 fillCombo(box, classes, none);
                 selectData(box, chosen);
             });
+        if (c.touchesRow("ShipClass", nClassID_.value())) {
+            showStoredFigures();
+            return;
+        }
     }
     if (nClassID_ && c.touches("Ship")) fillShips(classShips(nClassID_));
+}
+
+void frmClass::showStoredFigures() {
+    if (!shownClass_ || shownClass_->ShipClassID != nClassID_) return;
+    const row::ShipClass was = *shownClass_;
+    QComboBox* name = ui_->cboClass;
+    const QString listed = name->currentIndex() >= 0 ? name->itemText(name->currentIndex()) : QString();
+    const QString typedName = name->currentText();
+    struct Box {
+        QLineEdit* box;
+        QString typed, shown;
+    };
+    std::vector<Box> boxes;
+    for (auto [box, v] : {std::pair{ui_->txtAmmo, was.AmmoCost}, std::pair{ui_->txtAmmoSF, was.AmmoCostSF},
+                          std::pair{ui_->txtMag, was.MagazineCapacity}, std::pair{ui_->txtMagSF, was.MagazineCapacitySF},
+                          std::pair{ui_->txtResupply, was.Resupply}})
+        boxes.push_back({box, box->text(), q(plain(v))});
+    const QString typedNotes = ui_->txtDetails->toPlainText();
+    const int32_t typedNameType = selectedItemData(ui_->cboNameType);
+    const bool nameTypeTyped = ui_->cboNameType->currentIndex() >= 0 && typedNameType != was.NameTypeID;
+    {
+        QSignalBlocker quiet(name);
+        name->setEditText(listed);
+    }
+    cboClass_Click();
+    if (nClassID_ != was.ShipClassID) return;
+    if (typedName != listed) name->setEditText(typedName);
+    for (const Box& b : boxes)
+        if (b.typed != b.shown) b.box->setText(b.typed);
+    if (typedNotes != q(was.Notes).replace("\r\n", "\n")) ui_->txtDetails->setPlainText(typedNotes);
+    if (nameTypeTyped) selectData(ui_->cboNameType, typedNameType);
 }
 
 void frmClass::fillShips(const std::vector<ShipEntry>& ships) {
@@ -340,7 +381,14 @@ void frmClass::showLoadout(const LoadoutList& l) {
 
 void frmClass::flagClicked(ClassFlag flag, bool on) {
     SetClassFlag set{access_, nClassID_, flag, on};
-    runShown(set);
+    if (runShown(set)) {
+        const QAbstractButton* box = flag == ClassFlag::Collier           ? ui_->chkCollier
+                                     : flag == ClassFlag::NoReplenishment ? ui_->chkNoRep
+                                     : flag == ClassFlag::Obsolete        ? ui_->chkObsolete
+                                                                          : ui_->chkSupply;
+        const QString what = box->text().remove('&');
+        confirmStored(this, QString("Class %1: %2 %3").arg(ui_->cboClass->currentText(), what, on ? "on" : "off"));
+    }
     if (isVisible()) ui_->cboClass->setFocus();
 }
 
@@ -392,6 +440,7 @@ void frmClass::cmdUpdate_Click() {
         nReselectClassID_ = saved.value();
         PopulateClassList();
     });
+    confirmStored(this, "Saved class " + q(st.className));
 }
 
 // ---- Standard small craft ----------------------------------------------------------------------
@@ -422,6 +471,9 @@ void frmClass::cmdAddSC_Click() {
         const CommandResult r = run(plan.cmd);
         if (r.refused()) dialogs().message(r.refusal);
         listed = r.done;
+        if (r.done)
+            confirmStored(this, QString("Added %1x %2 to class %3").arg(ui_->txtNumSC->text().trimmed(), ui_->cboSC->currentText(),
+                                                                     ui_->cboClass->currentText()));
     }
     if (!listed && ui_->cboSC->currentIndex() >= 0) ui_->txtNumSC->setFocus();
     if (listed)
@@ -436,8 +488,11 @@ void frmClass::cmdAddSC_Click() {
 void frmClass::cmdPrefab_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
     AddPrefab prefab{access_, ShipClassId(selectedItemData(ui_->cboClass)), {}};
-    if (runShown(prefab)) nReselectClassID_ = prefab.made.value();
+    const QString source = ui_->cboClass->currentText();
+    const bool made = runShown(prefab);
+    if (made) nReselectClassID_ = prefab.made.value();
     runAction("cmdPrefab", [&] { PopulateClassList(); });
+    if (made) confirmStored(this, "Added prefabricated class " + ui_->cboClass->currentText() + " of " + source);
 }
 
 void frmClass::cmdDelete_Click() {
@@ -445,7 +500,9 @@ void frmClass::cmdDelete_Click() {
     if (!nClassID_) return;
     if (!dialogs().yesNo(ui_->lstShips->count() > 0 ? kDeleteWithShips : kDeleteNoShips)) return;
     DeleteClass del{access_, nClassID_};
+    const QString name = ui_->cboClass->currentText();
     if (!runShown(del)) return;
+    confirmStored(this, "Deleted class " + name);
     runAction("cmdDelete", [&] {
         PopulateClassList();
         const int at = entryAfterDelete(old, ui_->cboClass->count());
@@ -466,6 +523,7 @@ void frmClass::cmdRenum_Click() {
     RenumberShips renumber{access_, nClassID_, s(ui_->cboClass->currentText())};
     if (!runShown(renumber)) return;
     runAction("cboClass", [&] { cboClass_Click(); });
+    confirmStored(this, "Re-numbered the ships of class " + ui_->cboClass->currentText());
 }
 
 // ---- Into other windows ------------------------------------------------------------------------

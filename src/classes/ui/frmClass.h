@@ -45,6 +45,9 @@ protected:
 private:
     void connectControls();
     void refreshLists(const Changes& c);
+    // The class shown, stored again elsewhere (a design's save rewrites its figures): its
+    // figures are shown afresh, and the boxes typed into keep what was typed.
+    void showStoredFigures();
     void fillShips(const std::vector<classes::ShipEntry>& ships);
     void PopulateHullTypes();
     void cboHullTypes_Click();

@@ -286,7 +286,6 @@ void frmDesign::syncMaxXO() {
 
 void frmDesign::refresh() {
     if (!session_) return;
-    for (const std::string& n : session_->takeNotices()) dialogs().message(n);
     updating_ = true;
     const DesignSession& s = *session_;
     // The caption's reminder goes once the design shown is saved as it stands.
@@ -349,6 +348,8 @@ void frmDesign::refresh() {
         setUsable(b, s.unchangedDesignCommands(),
                   s.savedDesignCommands() ? "Save the changes to the design first." : "Save the design first.");
     updating_ = false;
+    // The warnings come once the window shows the design they are about.
+    for (const std::string& n : session_->takeNotices()) dialogs().message(n);
 }
 
 void frmDesign::save() {

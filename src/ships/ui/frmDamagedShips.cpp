@@ -64,6 +64,10 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {});
+    // Damage and repairs stored elsewhere (the unit window, a battle, the month) show at once.
+    onRecordsChanged(this, {"Ship", "ShipClass", "Fleet", "RaceSysSurvey"}, [this](const Changes&) {
+        if (const RaceId r = chooser_->race(); r && chooser_->access().covers(r)) PopulateShipList(r);
+    });
     formLoad(this);
     PopulateRaceList();
 }

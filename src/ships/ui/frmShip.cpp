@@ -15,6 +15,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/boxes.h"
+#include "core/ui/confirm.h"
 #include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -24,6 +25,7 @@
 #include "core/windowids.h"
 #include "fleets/reload.h"
 #include "ships/loads.h"
+#include "supply/controlsheet.h"
 #include "ships/shipnames.h"
 #include "ui_frmShip.h"
 #include "core/ui/qstrings.h"
@@ -165,10 +167,14 @@ void frmShip::connectControls() {
     connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         // From the colliers of the fleet chosen in the fleet box.
-        if (fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) PopulateShipLoadout();
+        if (!fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) return;
+        PopulateShipLoadout();
+        confirmStored(this, "Reloaded the magazine of " + ui_->cboShip->currentText());
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
-        if (services().reloadXO && services().reloadXO(st_.raceID, st_.shipID)) PopulateShipLoadout();
+        if (!services().reloadXO || !services().reloadXO(st_.raceID, st_.shipID)) return;
+        PopulateShipLoadout();
+        confirmStored(this, "Reloaded the XO racks of " + ui_->cboShip->currentText());
     });
     connect(ui_->cmdASC, &QPushButton::clicked, this, [this] { openWith(win::frmSC); });
     connect(ui_->cmdTransferAmmo, &QPushButton::clicked, this, [this] { openWith(win::frmAmmoTransfer); });
@@ -327,7 +333,11 @@ void frmShip::refreshLists(const Changes& c) {
     };
     if (c.touches("ShipClass")) keep(ui_->cboClass, [&] { PopulateClassList(); });
     if (c.touches("Fleet")) keep(ui_->cboFleet, [&] { PopulateFleetList(); });
-    if (!c.touches("Ship")) return;
+    if (!c.touches("Ship")) {
+        // The class's standard sheet rewritten (its design saved): shown as stored now.
+        if (st_.shipID.value() > 0 && c.touchesRow("ShipClass", st_.classID.value())) showStoredDamage(true);
+        return;
+    }
     bool shown = false;
     keep(ui_->cboShip, [&] {
         fill(ui_->cboShip, shipEntries(st_.access, st_.raceID, ui_->chkDamage->isChecked()));
@@ -347,6 +357,8 @@ void frmShip::refreshLists(const Changes& c) {
                     st_.shown->DatagroupID = v->row.DatagroupID;
                     st_.shown->ShipClassID = v->row.ShipClassID;
                 }
+                // Its sheets and damage as stored now (a design's save, a battle).
+                showStoredDamage(true);
             }
         return;
     }
@@ -492,6 +504,37 @@ void frmShip::PopulateShipLoadout() {
     for (const std::string& line : loadoutLines(st_.shipID)) ui_->lstLoadout->addItem(q(line));
 }
 
+void frmShip::showStoredDamage(bool followed) {
+    runAction("ShowStoredDamage", [&] {
+        const auto v = readShipView(st_.access, st_.shipID, st_.raceID);
+        if (!v || !st_.shown || st_.shown->ShipID != v->ShipID) return;
+        const row::Ship& was = *st_.shown;
+        const bool sheetTyped = followed && supply::storedControlSheet(s(ui_->txtCurrent->toPlainText())) != was.CurrentControl;
+        row::Ship now = v->row;
+        // The columns the boxes edit keep the baseline they were shown with.
+        now.ShipName = was.ShipName;
+        now.Battles = was.Battles;
+        now.CrewGradeID = was.CrewGradeID;
+        now.CrewGradeAdvanceID = was.CrewGradeAdvanceID;
+        now.Magazine = was.Magazine;
+        now.Details = was.Details;
+        now.Constructed = was.Constructed;
+        now.MaxSupply = was.MaxSupply;
+        now.FleetID = was.FleetID;
+        now.MapGroupID = was.MapGroupID;
+        now.DatagroupID = was.DatagroupID;
+        now.ShipClassID = was.ShipClassID;
+        now.Prefab = was.Prefab;
+        if (sheetTyped) now.CurrentControl = was.CurrentControl;
+        st_.shown = now;
+        ui_->txtRepair->setText(q(FixedText(v->RepairCost, 2)));
+        ui_->txtDamSpaces->setText(q(FixedText(v->DamagedHull, 1)));
+        if (!sheetTyped) ui_->txtCurrent->setPlainText(lines(controlSheetText(v->CurrentControl)));
+        ui_->txtStandard->setPlainText(lines(controlSheetText(v->DesignCode)));
+        ui_->lblDestroyed->setVisible(v->Destroyed);
+    });
+}
+
 void frmShip::PopulateSystems() {
     QListWidget* lists[] = {ui_->lstOK, ui_->lstDamaged};
     int selected[2];
@@ -530,8 +573,10 @@ void frmShip::cmdDestroy_Click(bool scrap) {
     if (!mayRun(remove)) return;
     std::string question;
     if (!runAction(scrap ? "ScrapShip" : "DestroyShip", [&] { question = damage::removeShipQuestion(remove.shipID, scrap); })) return;
+    const QString name = ui_->cboShip->currentText();
     if (!dialogs().yesNo(question) || !runShown(remove)) return;
     if (!remove.told.empty()) dialogs().message(remove.told);
+    confirmStored(this, (scrap ? "Scrapped " : "Destroyed ") + name);
     PopulateShipList();
     if (ui_->cboShip->count() > 0) {
         selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
@@ -550,6 +595,7 @@ void frmShip::cmdApplyDamage_Click() {
     if (!points) return;
     damage::ApplyDamage hit{damageAccess(), st_.shipID, damageType_, static_cast<int32_t>(*points), ui_->chkDamageShields->isChecked()};
     if (!runShown(hit)) return;
+    confirmStored(this, QString("Applied %1 points of damage to %2").arg(hit.points).arg(ui_->cboShip->currentText()));
     for (const damage::Notice& n : hit.notices) dialogs().message(n.text, n.title);
     ui_->txtCurrent->setPlainText(lines(controlSheetText(hit.sheet)));
     // The question comes after the damage is stored: the answer only decides the ship's fate.
@@ -563,9 +609,7 @@ void frmShip::cmdApplyDamage_Click() {
         damage::MarkDestroyed mark{hit.access, hit.shipID};
         runShown(mark);
     }
-    bool destroyed = false;
-    runAction("cmdApplyDamage_Click", [&] { destroyed = damage::IsDestroyed(st_.shipID); });
-    ui_->lblDestroyed->setVisible(destroyed);
+    showStoredDamage();
     PopulateSystems();
 }
 
@@ -584,7 +628,7 @@ void frmShip::lstOK_DblClick() {
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
     damage::DamageSystem hit{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
-    runShown(hit);
+    if (runShown(hit)) showStoredDamage();
     PopulateSystems();
 }
 
@@ -596,7 +640,7 @@ void frmShip::cmdMoveAll_Click() {
         hit.intact.push_back({s(item->text()), TechSystemId(item->data(Qt::UserRole).toInt()),
                               static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
-    runShown(hit);
+    if (runShown(hit)) showStoredDamage();
     PopulateSystems();
 }
 
@@ -605,7 +649,7 @@ void frmShip::lstDamaged_DblClick() {
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
     damage::RepairSystem repair{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
-    runShown(repair);
+    if (runShown(repair)) showStoredDamage();
     PopulateSystems();
 }
 
@@ -613,7 +657,9 @@ void frmShip::cmdRepairAll_Click() {
     if (!shipShown()) return;
     damage::RepairAll repair{damageAccess(), st_.shipID};
     if (!runShown(repair)) return;
+    confirmStored(this, "Repaired " + ui_->cboShip->currentText());
     if (!repair.notice.empty()) dialogs().message(repair.notice);
+    showStoredDamage();
     if (!repair.sheet.empty()) ui_->txtCurrent->setPlainText(lines(controlSheetText(repair.sheet)));
     ui_->lstDamaged->clear();
     ui_->lblDestroyed->hide();
@@ -623,6 +669,8 @@ void frmShip::cmdRepairShields_Click() {
     if (!shipShown()) return;
     damage::RepairAllShields repair{damageAccess(), st_.shipID};
     if (!runShown(repair)) return;
+    confirmStored(this, "Repaired the shields of " + ui_->cboShip->currentText());
+    showStoredDamage();
     ui_->txtCurrent->setPlainText(lines(controlSheetText(repair.sheet)));
     PopulateSystems();
 }
@@ -729,6 +777,7 @@ void frmShip::cmdNew_Click() {
     if (!runShown(make)) return;
     listNewUnit(make.made);
     enterNewUnitState(true);
+    confirmStored(this, "Created ship " + ui_->cboShip->currentText());
 }
 
 // Ships made, copied or re-classed from nothing are the referee's: the window's access if it is
@@ -746,10 +795,12 @@ void frmShip::cmdCopy_Click() {
     if (!refereeAccess(referee)) return;
     CopyShip copy{referee, st_.shipID};
     if (!mayRun(copy)) return;
+    const QString source = ui_->cboShip->currentText();
     copy.withSC = dialogs().yesNo(kCopySCQuestion);
     if (!runShown(copy)) return;
     listNewUnit(copy.made);
     enterNewUnitState(false);
+    confirmStored(this, "Copied " + source + " as " + ui_->cboShip->currentText());
 }
 
 void frmShip::cmdCopyMany_Click() {
@@ -774,6 +825,7 @@ void frmShip::cmdCopyMany_Click() {
     selectShipID(source);
     ui_->cmdCopy->setEnabled(true);
     leaveNewUnitState();
+    confirmStored(this, QString("Made %1 cop%2 of %3").arg(copy.count).arg(copy.count == 1 ? "y" : "ies").arg(ui_->cboShip->currentText()));
 }
 
 void frmShip::cmdGetName_Click() {
@@ -824,12 +876,15 @@ void frmShip::cmdUpdate_Click() {
     selectShipID(shipID);
     ui_->cmdCopy->setEnabled(true);
     leaveNewUnitState();
+    confirmStored(this, "Saved ship " + ui_->cboShip->currentText());
 }
 
 void frmShip::cmdDelete_Click() {
     const int p = std::max(ui_->cboShip->currentIndex(), 1);
     DeleteShip remove{st_.access, st_.shipID};
+    const QString name = ui_->cboShip->currentText();
     if (!mayRun(remove) || !dialogs().yesNo(kDeleteShipQuestion) || !runShown(remove)) return;
+    confirmStored(this, "Deleted ship " + name);
     PopulateShipList();
     if (ui_->cboShip->count() > 0)
         selectShipIndex(std::min(p - 1, ui_->cboShip->count() - 1));
@@ -888,7 +943,9 @@ void frmShip::cmdMg_Click() {
     RaceAccess referee;
     if (!refereeAccess(referee)) return;
     StandardMagazine fill{referee, st_.shipID, st_.classID};
-    if (runShown(fill)) PopulateShipLoadout();
+    if (!runShown(fill)) return;
+    PopulateShipLoadout();
+    confirmStored(this, "Loaded the class's standard magazine into " + ui_->cboShip->currentText());
 }
 
 }  // namespace vt::ui

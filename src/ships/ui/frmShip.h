@@ -74,6 +74,11 @@ private:
     void PopulateAttachedSC();
     void PopulateAttachedExpendables();
     void PopulateSystems();
+    // After this window's own damage or repair: the stored damage figures and control sheet, and
+    // the save's baseline of the columns the damage wrote (the boxes typed into stay as typed).
+    // `followed`: the row was stored elsewhere; the current sheet is shown afresh only when it was
+    // not typed into.
+    void showStoredDamage(bool followed = false);
     void cmdDestroy_Click(bool scrap);
     void cmdApplyDamage_Click();
     void cmdDamage_Click();
