@@ -26,6 +26,7 @@
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
@@ -248,6 +249,7 @@ void frmSystem::onNotes() {
     if (!model_.state.nSystemID.real()) return;
     frmSystemNotes dlg(model_, model_.state.nSystemID, this);
     dlg.exec();
+    if (dlg.stored()) confirmStored(this, "Saved the notes on " + shownName());
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------

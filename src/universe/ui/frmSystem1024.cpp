@@ -25,6 +25,7 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowprep.h"
@@ -426,7 +427,7 @@ void frmSystem1024::onNotes() {
 void frmSystem1024::onNotesLeft() {
     if (!model_.state.nSystemID.real() || ui_->txtNotes->isHidden()) return;
     SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, s(ui_->txtNotes->toPlainText())};
-    runShown(save);
+    if (runShown(save)) confirmStored(this, "Saved the notes on " + shownName());
 }
 
 void frmSystem1024::onOtherNames() {
