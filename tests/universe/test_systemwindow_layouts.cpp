@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -708,6 +709,31 @@ TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
 }
 
 // ---- The full-size layout's own parts ----------------------------------------------------------------
+
+// The survey planning row stands in the place of the browsing buttons, so it has letters of its
+// own beside those it shows with; no two shown buttons share one. (The browsing row has more
+// buttons than the letters its captions leave free, so a few of them go without.)
+TEST_F(FullLayoutTest, ThePlanningRowHasLettersOfItsOwn) {
+    const int32_t sys = populated("Letters");
+    ui::frmSystem1024 w(onSystemOpen(sys));
+    ui::addMnemonics(&w);
+    auto check = [&](const char* row, bool everyOne) {
+        std::map<QChar, QString> holders;
+        for (auto* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&w) || b->text().isEmpty()) continue;
+            const QChar m = ui::mnemonicOf(b->text());
+            if (everyOne) {
+                EXPECT_FALSE(m.isNull()) << row << ": " << b->text().toStdString();
+            }
+            if (m.isNull()) continue;
+            const auto [at, fresh] = holders.emplace(m, b->text());
+            EXPECT_TRUE(fresh) << row << ": " << b->text().toStdString() << " and " << at->second.toStdString();
+        }
+    };
+    check("browsing", false);
+    click(w, "cmdSurveyOrders");
+    check("planning", true);
+}
 
 TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     const int32_t sys = populated("Plan");  // single star, habitable worlds surveyed, a belt
