@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QPageLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -607,6 +608,39 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     box->setText("Never");
     w->close();
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Never'"), 0);
+}
+
+// The body button opens the dialog its caption names, also once the window has given the caption a
+// letter (the full-size window read "E&dit Planet" as neither planet nor moon and opened the moon
+// dialog; the small one wiped its letter).
+TEST_P(LayoutsTest, TheBodyButtonOpensWhatItsCaptionNamesWithItsLetter) {
+    const int32_t sys = populated("Bodies");
+    auto w = open(sys);
+    ui::addMnemonics(w.get());
+    auto* button = child<QPushButton>(*w, "cmdPlanet");
+    auto opens = [&] {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                opened = d->objectName();
+                d->close();
+            }
+        });
+        button->click();
+        return opened.toStdString();
+    };
+    setCurrentCell(child<QTableView>(*w, "grdPrimaryPlanets"), 0, 0);
+    EXPECT_FALSE(ui::mnemonicOf(button->text()).isNull()) << button->text().toStdString();
+    EXPECT_EQ(button->text().remove('&'), "Edit Planet");
+    EXPECT_EQ(opens(), "frmPlanet");
+    setCurrentCell(child<QTableView>(*w, "grdPrimaryPlanets"), 2, 0);  // the belt and its fragments
+    auto* moons = child<QTableView>(*w, "grdMoons");
+    const QStringList fragments = column(moons, 0);
+    ASSERT_TRUE(fragments.contains("A1")) << fragments.join(",").toStdString();
+    setCurrentCell(moons, static_cast<int>(fragments.indexOf("A1")), 1);
+    EXPECT_EQ(button->text().remove('&'), "Edit Moon");
+    EXPECT_FALSE(ui::mnemonicOf(button->text()).isNull()) << button->text().toStdString();
+    EXPECT_EQ(opens(), "frmMoon");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),

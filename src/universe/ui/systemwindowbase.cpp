@@ -869,7 +869,9 @@ void SystemWindowBase::onAstColony() {
 void SystemWindowBase::onPlanetButton() {
     const BodySelection was = sel_;
     const std::optional<long> moonLine = chosenId(grdMoons_);
-    const QString caption = cmdPlanet_->text();
+    // Read without the letter the window gave it.
+    QString caption = cmdPlanet_->text();
+    caption.remove('&');
     bool changed = false;
     if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.body.planet);
     else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
