@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 
+#include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "core/dice.h"
 #include "core/passwords.h"
@@ -633,6 +634,12 @@ TEST_P(LayoutsTest, TheBodyButtonOpensWhatItsCaptionNamesWithItsLetter) {
     EXPECT_FALSE(ui::mnemonicOf(button->text()).isNull()) << button->text().toStdString();
     EXPECT_EQ(button->text().remove('&'), "Edit Planet");
     EXPECT_EQ(opens(), "frmPlanet");
+    // Saved there, the window says so on its foot line.
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) click(*d, "cmdSave");
+    });
+    button->click();
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Stored the changes to planet Terra");
     setCurrentCell(child<QTableView>(*w, "grdPrimaryPlanets"), 2, 0);  // the belt and its fragments
     auto* moons = child<QTableView>(*w, "grdMoons");
     const QStringList fragments = column(moons, 0);

@@ -872,11 +872,15 @@ void SystemWindowBase::onPlanetButton() {
     // Read without the letter the window gave it.
     QString caption = cmdPlanet_->text();
     caption.remove('&');
+    const QString body = caption == "Add Moon" ? lblMoons_->text() : q(population_->name());
     bool changed = false;
     if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.body.planet);
     else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
     else changed = editMoonInteractive(this, was.body.moon);
     if (!changed) return;
+    confirmStored(this, caption == "Add Moon" ? "Added a moon to " + body
+                                              : QString(caption == "Edit Planet" ? "Stored the changes to planet "
+                                                                                 : "Stored the changes to moon ") + body);
     showSystem();
     reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), caption == "Edit Moon" ? moonLine : std::nullopt);
 }
