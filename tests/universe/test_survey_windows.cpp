@@ -8,6 +8,9 @@
 #include <QTableView>
 
 #include "core/passwords.h"
+#include "core/ui/confirm.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/tablemodel.h"
@@ -146,9 +149,16 @@ TEST_F(SurveyWindowsTest, SurveyingSaveAsksTheSpaceMasterForAPlayer) {
     EXPECT_TRUE(dlg.passwords.empty());
     EXPECT_EQ(dlg.lastMessage(), "You are not cleared to change Survey Information - Sorry");
     EXPECT_EQ(rough(), 0);
+    // The dialog closes on a save; the system window it came from says what was stored.
+    QWidget opener;
+    opener.setObjectName(win::frmSystem);
+    ui::formLoad(&opener);
+    opener.show();
     dlg.passwords = {"master"};
     click(w, "cmdSave");
     EXPECT_EQ(rough(), 120);
+    EXPECT_EQ(ui::storedConfirmation(&opener), "Saved the survey information");
+    ui::formUnload(&opener);
 }
 
 }  // namespace

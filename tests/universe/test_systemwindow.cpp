@@ -19,6 +19,7 @@
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/passwords.h"
+#include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -30,6 +31,7 @@
 #include "universe/ui/frmOptions.h"
 #include "universe/ui/frmSystem.h"
 #include "universe/ui/frmSystemNotes.h"
+#include "universe/ui/systemwidgets.h"
 
 namespace vt::test {
 namespace {
@@ -367,10 +369,12 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     control->setCurrentIndex(1);
     emit control->activated(1);
     EXPECT_EQ(db().scalar("select ControlRaceID from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), other);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved Zeta Empire as the controlling empire of Gamma");
     auto* sectors = child<QComboBox>(w, "cboSector");
     sectors->setCurrentIndex(1);
     emit sectors->activated(1);
     EXPECT_EQ(db().scalar("select SectorID from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), sector);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved Gamma in sector Rim");
 
     // ICN: one charted warp point cannot be linked to another; via the star needs buoys.
     auto* icn = child<QComboBox>(w, "cboICN");
@@ -389,6 +393,7 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     emit icn->activated(3);
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(db().scalar("select ICNStatus from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 3);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved the ICN status of Gamma: Via Star");
 
     // Showing the system again selects the stored entries and stores nothing.
     w.MoveToSystem(SystemId(static_cast<int32_t>(sys)));
@@ -403,6 +408,28 @@ TEST_F(SystemWindowTest, SideListsStoreTheRacesChoices) {
     icn->setCurrentIndex(3);
     emit icn->activated(3);
     EXPECT_TRUE(dlg.sawText("You require 14 DSB-c and 2 DSB-ncd."));
+}
+
+// Each save of the window says on its foot line what it stored.
+TEST_F(SystemWindowTest, SavesSayWhatTheyStored) {
+    dice::seed(11);
+    const int32_t id = generated("Kethra");
+    ui::frmSystem w(onSystem(id));
+    auto* primary = child<QTableView>(w, "grdPrimaryPlanets");
+    ASSERT_GT(filledRows(primary), 0);
+    const QString planet = cell(primary, 0, 0);
+    primary->setFocus();
+    ui::sysw::setCurrentRow(primary, 0);
+    QApplication::processEvents();
+    child<QLineEdit>(w, "txtPop")->setText("0");
+    click(w, "cmdUpdate");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved the populations of " + planet);
+
+    click(w, "cmdRename");
+    child<QLineEdit>(w, "txtSystemName")->setText("Kethra Prime");
+    dlg.answers = {Answer::No};  // the bodies keep their names
+    click(w, "cmdRename");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved the name Kethra Prime");
 }
 
 TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
@@ -420,7 +447,9 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
     {
         ui::frmSystemNotes notes(model, SystemId(sys));
         child<QPlainTextEdit>(notes, "txtNotes")->setPlainText("Nebula (dense) isn't charted");
+        EXPECT_FALSE(notes.stored());
         click(notes, "cmdSave");
+        EXPECT_TRUE(notes.stored());  // the system window says so on its foot line
     }
     EXPECT_EQ(db().scalar("select Notes from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(sys)})
                   .toText(),

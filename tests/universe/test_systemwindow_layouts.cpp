@@ -12,13 +12,16 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QPageLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <map>
 #include <memory>
 
+#include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "core/dice.h"
 #include "core/passwords.h"
@@ -608,6 +611,45 @@ TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) 
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where Name = 'Never'"), 0);
 }
 
+// The body button opens the dialog its caption names, also once the window has given the caption a
+// letter (the full-size window read "E&dit Planet" as neither planet nor moon and opened the moon
+// dialog; the small one wiped its letter).
+TEST_P(LayoutsTest, TheBodyButtonOpensWhatItsCaptionNamesWithItsLetter) {
+    const int32_t sys = populated("Bodies");
+    auto w = open(sys);
+    ui::addMnemonics(w.get());
+    auto* button = child<QPushButton>(*w, "cmdPlanet");
+    auto opens = [&] {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                opened = d->objectName();
+                d->close();
+            }
+        });
+        button->click();
+        return opened.toStdString();
+    };
+    setCurrentCell(child<QTableView>(*w, "grdPrimaryPlanets"), 0, 0);
+    EXPECT_FALSE(ui::mnemonicOf(button->text()).isNull()) << button->text().toStdString();
+    EXPECT_EQ(button->text().remove('&'), "Edit Planet");
+    EXPECT_EQ(opens(), "frmPlanet");
+    // Saved there, the window says so on its foot line.
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) click(*d, "cmdSave");
+    });
+    button->click();
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Stored the changes to planet Terra");
+    setCurrentCell(child<QTableView>(*w, "grdPrimaryPlanets"), 2, 0);  // the belt and its fragments
+    auto* moons = child<QTableView>(*w, "grdMoons");
+    const QStringList fragments = column(moons, 0);
+    ASSERT_TRUE(fragments.contains("A1")) << fragments.join(",").toStdString();
+    setCurrentCell(moons, static_cast<int>(fragments.indexOf("A1")), 1);
+    EXPECT_EQ(button->text().remove('&'), "Edit Moon");
+    EXPECT_FALSE(ui::mnemonicOf(button->text()).isNull()) << button->text().toStdString();
+    EXPECT_EQ(opens(), "frmMoon");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
                          [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
 
@@ -708,6 +750,31 @@ TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
 }
 
 // ---- The full-size layout's own parts ----------------------------------------------------------------
+
+// The survey planning row stands in the place of the browsing buttons, so it has letters of its
+// own beside those it shows with; no two shown buttons share one. (The browsing row has more
+// buttons than the letters its captions leave free, so a few of them go without.)
+TEST_F(FullLayoutTest, ThePlanningRowHasLettersOfItsOwn) {
+    const int32_t sys = populated("Letters");
+    ui::frmSystem1024 w(onSystemOpen(sys));
+    ui::addMnemonics(&w);
+    auto check = [&](const char* row, bool everyOne) {
+        std::map<QChar, QString> holders;
+        for (auto* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&w) || b->text().isEmpty()) continue;
+            const QChar m = ui::mnemonicOf(b->text());
+            if (everyOne) {
+                EXPECT_FALSE(m.isNull()) << row << ": " << b->text().toStdString();
+            }
+            if (m.isNull()) continue;
+            const auto [at, fresh] = holders.emplace(m, b->text());
+            EXPECT_TRUE(fresh) << row << ": " << b->text().toStdString() << " and " << at->second.toStdString();
+        }
+    };
+    check("browsing", false);
+    click(w, "cmdSurveyOrders");
+    check("planning", true);
+}
 
 TEST_F(FullLayoutTest, SurveyPlanningEnablesByKnowledgeAndRemovesTheLastAdded) {
     const int32_t sys = populated("Plan");  // single star, habitable worlds surveyed, a belt

@@ -13,6 +13,8 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/confirm.h"
+#include "core/windowids.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmSurveying.h"
 #include "universe/survey.h"
@@ -76,6 +78,10 @@ void frmSurveying::save() {
         if (RaceAccess sm = askSpaceMasterAccess()) save.access = sm;
     const CommandResult r = run(save);
     if (r.refused()) dialogs().message(r.refusal);
+    // The dialog closes on a save: the system window it came from says what was stored.
+    if (r.done)
+        for (const char* opener : {win::frmSystem, win::frmSystem1024})
+            if (QWidget* w = findForm(opener); w && w->isVisible()) confirmStored(w, "Saved the survey information");
     if (r.done || r.refusal == kNoSurveyRecordToSave) accept();
 }
 

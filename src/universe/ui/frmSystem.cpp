@@ -26,6 +26,7 @@
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
@@ -173,7 +174,7 @@ void frmSystem::planetChosen(QTableView* grid) {
     sel_.bPlanetOnPrimary = !companion;
     st.bPopulationUnchanged = true;
     const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
-    ui_->cmdPlanet->setText("Edit Planet");
+    setCaption(ui_->cmdPlanet, "Edit Planet");
     ui_->cmdPlanet->setEnabled(editing);
     // Ast Colony acts on the chosen belt.
     ui_->cmdAstColony->setEnabled(editing && belt);
@@ -188,7 +189,7 @@ void frmSystem::moonChosen() {
     if (text.empty() || text == "No Moons") {
         sel_.body = {};
         population_->clear();
-        ui_->cmdPlanet->setText("Add Moon");
+        setCaption(ui_->cmdPlanet, "Add Moon");
         ui_->cmdPlanet->setEnabled(editing && sel_.nSelectedPlanetID.real());
         return;
     }
@@ -197,7 +198,7 @@ void frmSystem::moonChosen() {
     population_->showMoon(sel_.body.moon);
     sel_.nSelectedBodyType = 2;
     model_.state.bPopulationUnchanged = true;
-    ui_->cmdPlanet->setText("Edit Moon");
+    setCaption(ui_->cmdPlanet, "Edit Moon");
     ui_->cmdPlanet->setEnabled(editing);
 }
 
@@ -248,6 +249,7 @@ void frmSystem::onNotes() {
     if (!model_.state.nSystemID.real()) return;
     frmSystemNotes dlg(model_, model_.state.nSystemID, this);
     dlg.exec();
+    if (dlg.stored()) confirmStored(this, "Saved the notes on " + shownName());
 }
 
 // ---- Editing -------------------------------------------------------------------------------------------

@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <iterator>
+#include <utility>
+#include <vector>
 #include <QTableView>
 
 #include "core/access.h"
@@ -25,6 +28,7 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowprep.h"
@@ -82,6 +86,15 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         c->hide();
     ui_->cmdHideWP->setEnabled(false);
     for (const char* b : kPlanButtons) findChild<QWidget*>(b)->hide();
+    // The planning row stands in the place of the browsing buttons and never shows with them,
+    // so the two rows share letters: one window of this many buttons has too few for both.
+    for (const auto& [row, page] : {std::pair{std::vector<const char*>(std::begin(kBrowseButtons), std::end(kBrowseButtons)), 0},
+                                    std::pair{std::vector<const char*>(kPlanButtons.begin(), kPlanButtons.end()), 1}})
+        for (const char* b : row) {
+            QWidget* button = findChild<QWidget*>(b);
+            button->setProperty("vtFramePlace", QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+            button->setProperty("vtFrameIndex", page);
+        }
     wireCommon();
     connect(ui_->chkActualPop, &QCheckBox::clicked, this, [this] {
         model_.actualPop = ui_->chkActualPop->isChecked();
@@ -426,7 +439,7 @@ void frmSystem1024::onNotes() {
 void frmSystem1024::onNotesLeft() {
     if (!model_.state.nSystemID.real() || ui_->txtNotes->isHidden()) return;
     SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, s(ui_->txtNotes->toPlainText())};
-    runShown(save);
+    if (runShown(save)) confirmStored(this, "Saved the notes on " + shownName());
 }
 
 void frmSystem1024::onOtherNames() {

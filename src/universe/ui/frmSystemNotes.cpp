@@ -21,7 +21,7 @@ frmSystemNotes::frmSystemNotes(SystemWindowModel& model, SystemId systemID, QWid
     ui_->txtNotes->setFocus();
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, systemID_, ui_->txtNotes->toPlainText().toStdString()};
-        runShown(save);
+        stored_ = runShown(save);
         accept();
     });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

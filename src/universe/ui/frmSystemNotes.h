@@ -20,6 +20,8 @@ class frmSystemNotes : public QDialog {
 public:
     frmSystemNotes(SystemWindowModel& model, SystemId systemID, QWidget* parent = nullptr);
     ~frmSystemNotes() override;
+    // Save stored the note (the dialog closes either way).
+    bool stored() const { return stored_; }
 
 protected:
     void done(int r) override;
@@ -28,6 +30,7 @@ private:
     std::unique_ptr<Ui::frmSystemNotes> ui_;
     SystemWindowModel& model_;
     SystemId systemID_;
+    bool stored_ = false;
 };
 
 }  // namespace vt::ui

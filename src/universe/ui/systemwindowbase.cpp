@@ -19,6 +19,7 @@
 #include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/runcommand.h"
@@ -183,7 +184,10 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
     model_.gen.chooser = chooser_.get();
     auto& st = model_.state;
     population_ = new PopulationEditor(population, st.bPopulationUnchanged, this);
-    connect(population_, &PopulationEditor::saved, this, [this] { populationSaved(); });
+    connect(population_, &PopulationEditor::saved, this, [this] {
+        populationSaved();
+        confirmStored(this, "Saved the populations of " + q(population_->lastSave().nameCell));
+    });
 
     vt::windowFlags().bSystemWindowOpen = true;
     st.bUpdatingDisplay = false;
@@ -243,13 +247,14 @@ void SystemWindowBase::wireCommon() {
         if (model_.state.bUpdatingDisplay) return;
         SetControlRace set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
                            RaceId(itemData(cboControlRace_))};
-        runShown(set);
+        if (runShown(set))
+            confirmStored(this, "Saved " + cboControlRace_->currentText() + " as the controlling empire of " + shownName());
     });
     connect(cboSector_, &QComboBox::activated, this, [this] {
         if (model_.state.bSystemListClick) return;
         SetSector set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
                       AdminCommandId(itemData(cboSector_))};
-        runShown(set);
+        if (runShown(set)) confirmStored(this, "Saved " + shownName() + " in sector " + cboSector_->currentText());
     });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
         if (model_.state.bUpdatingDisplay) return;
@@ -263,7 +268,7 @@ void SystemWindowBase::wireCommon() {
             if (stored != i) selectIndex(cboICN_, stored);
             return;
         }
-        runShown(set);
+        if (runShown(set)) confirmStored(this, "Saved the ICN status of " + shownName() + ": " + cboICN_->currentText());
     });
     connect(findChild<QPushButton*>("cmdClose"), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton*>("cmdPrint"), &QPushButton::clicked, this, &SystemWindowBase::onPrint);
@@ -582,7 +587,7 @@ void SystemWindowBase::onReveal() {
             return;
         }
         RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), RaceWPSurveyId(chosen->data(Qt::UserRole).toInt())};
-        runShown(cmd);
+        if (runShown(cmd)) confirmStored(this, "Revealed warp point " + chosen->text() + " of " + shownName());
     }
     onCancelReveal();
     afterReveal();
@@ -684,6 +689,7 @@ void SystemWindowBase::onSave() {
     keepNameLength(name, kMaxSystemName, "system");
     SaveGeneratedSystem cmd{currentAccess(), &model_.gen, name};
     if (!runOnGenerator(model_.gen, cmd)) return;
+    confirmStored(this, "Saved system " + q(name));
     model_.state.sSelectSystemName = name;
     if (!cmd.reminder.empty()) dialogs().message(cmd.reminder);
     if (cmd.wizardHomeSet) dialogs().message(kRaceWizardHomeDone, kRaceWizardHomeDoneTitle);
@@ -810,16 +816,20 @@ void SystemWindowBase::onRename() {
         return;
     }
     const SystemId systemID = renameSystemID_;
-    if (!saveSystemNameInteractive(this, currentAccess(), logon().nDefaultRaceID, systemID, txtSystemName_->text())) {
+    const QString newName = txtSystemName_->text();
+    if (!saveSystemNameInteractive(this, currentAccess(), logon().nDefaultRaceID, systemID, newName)) {
         txtSystemName_->setFocus();  // refused: the name stays open for another try
         return;
     }
+    confirmStored(this, "Saved the name " + newName);
     closeRename();
     // After its first save the small layout's button reads "Rename Sys".
     if (layout_ == SystemLayout::Small) cmdRename_->setText("&Rename Sys");
     runAction("cmdRename", [&] { populateSystemList(); });
     MoveToSystem(systemID);
 }
+
+QString SystemWindowBase::shownName() const { return cboSystems_->currentText(); }
 
 void SystemWindowBase::closeRename() {
     renameSystemID_ = {};
@@ -831,7 +841,9 @@ void SystemWindowBase::closeRename() {
 
 void SystemWindowBase::onDeleteSystem() {
     const SystemId systemID = model_.state.nSystemID;
+    const QString name = shownName();
     if (!systemID.real() || !deleteSystemInteractive(this, systemID)) return;
+    confirmStored(this, "Deleted system " + name);
     if (renaming()) closeRename();
     sel_ = {};
     population_->clear();
@@ -857,12 +869,18 @@ void SystemWindowBase::onAstColony() {
 void SystemWindowBase::onPlanetButton() {
     const BodySelection was = sel_;
     const std::optional<long> moonLine = chosenId(grdMoons_);
-    const QString caption = cmdPlanet_->text();
+    // Read without the letter the window gave it.
+    QString caption = cmdPlanet_->text();
+    caption.remove('&');
+    const QString body = caption == "Add Moon" ? lblMoons_->text() : q(population_->name());
     bool changed = false;
     if (caption == "Edit Planet") changed = editPlanetInteractive(this, was.body.planet);
     else if (caption == "Add Moon") changed = addMoonInteractive(this, was.nSelectedPlanetID);
     else changed = editMoonInteractive(this, was.body.moon);
     if (!changed) return;
+    confirmStored(this, caption == "Add Moon" ? "Added a moon to " + body
+                                              : QString(caption == "Edit Planet" ? "Stored the changes to planet "
+                                                                                 : "Stored the changes to moon ") + body);
     showSystem();
     reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), caption == "Edit Moon" ? moonLine : std::nullopt);
 }

@@ -55,6 +55,8 @@ public:
     void PreventUpdate();
     // The system name is open for editing in place of the system list (Rename's first press).
     bool renaming() const { return renameSystemID_.value() != 0; }
+    // The shown system's name, as the list gives it.
+    QString shownName() const;
 
 signals:
     // Save took a new race's home system (home-system mode); the window closes next.
