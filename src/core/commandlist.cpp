@@ -141,6 +141,9 @@ const std::vector<CommandEntry>& commandList() {
         {"fleets.setFleetChoice", Right::Player},
         {"fleets.transferShips", Right::Player},
         {"fleets.assignCommander", Right::Player},
+        {"fleets.reloadFleetMagazines", Right::Player},
+        {"fleets.reloadShipMagazine", Right::Player},
+        {"fleets.reloadFleetXO", Right::Player},
 
         // Freight
         {"freight.addTask", Right::Player},
@@ -191,6 +194,7 @@ const std::vector<CommandEntry>& commandList() {
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
+        {"ordnance.reloadShipXO", Right::Player},
         {"ordnance.transferCraft", Right::Player},
         {"ordnance.setClassSC", Right::Referee},
         {"ordnance.deleteAllAboard", Right::Referee},

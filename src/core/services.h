@@ -91,7 +91,7 @@ struct Services {
     std::function<std::optional<std::pair<long, std::string>>()> pickClassName;
     // ordnance: the unit window's Reload XO, the race's ship's XO racks from its own magazine
     // (false when the ship is not the race's).
-    std::function<bool(RaceId raceID, ShipId shipID)> reloadXO;
+    std::function<bool(const RaceAccess& access, ShipId shipID)> reloadXO;
     // fleets -> shipyards: the fleet window's Shipyard command, run as its own action (showing its
     // refusal or summary): the ships (in list order) of the race's fleet go to its first complex
     // in the system.

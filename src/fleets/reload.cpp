@@ -9,6 +9,7 @@
 #include "core/db/rows.h"
 #include "core/services.h"
 #include "row/ClassOrdnance.h"
+#include "row/Fleet.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "core/shorthand.h"
@@ -95,40 +96,55 @@ void ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
     }
 }
 
-void reloadFleetMagazines(FleetId fleetID) {
-    runAction("cmdReloadMg_Click", [&] {
-        std::vector<ShipId> ships;
-        for (const auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
-                 db(),
-                 "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
-                 " WHERE Ship.FleetID = ? AND ShipClass.Collier <> 1 ORDER BY ShipClass.Resupply DESC, Ship.ShipID",
-                 {fleetID}))
-            ships.push_back(s.ShipID);
-        for (ShipId ship : ships) ReloadMgFromCollier(ship, fleetID);
-    });
+namespace {
+
+RaceId reloadingFleetRace(FleetId fleetID) {
+    const auto f = rows::find<row::Fleet>(db(), fleetID);
+    return f ? f->RaceID : RaceId();
 }
 
-bool reloadShipMagazine(RaceId raceID, ShipId shipID, FleetId fleetID) {
-    bool done = false;
-    runAction("cmdReloadMg_Click", [&] {
-        const bool ours = db().scalar(
-                                  "SELECT (SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND RaceID = ?)"
-                                  " + (SELECT COUNT(*) FROM Fleet WHERE FleetID = ? AND RaceID = ?)",
-                                  {shipID, raceID, fleetID, raceID})
-                              .toLongOr(0) == 2;
-        if (!ours) return;
-        ReloadMgFromCollier(shipID, fleetID);
-        done = true;
-    });
-    return done;
+CommandRefusal reloadingFleetRefusal(FleetId fleetID) {
+    if (!rows::find<row::Fleet>(db(), fleetID)) return std::string("The fleet no longer exists");
+    return std::nullopt;
 }
 
-void reloadFleetXO(FleetId fleetID) {
+}  // namespace
+
+RaceId ReloadFleetMagazines::race() const { return reloadingFleetRace(fleetID); }
+CommandRefusal ReloadFleetMagazines::check() const { return reloadingFleetRefusal(fleetID); }
+
+void ReloadFleetMagazines::apply() {
+    std::vector<ShipId> ships;
+    for (const auto& [s, c] : rows::join<row::Ship, row::ShipClass>(
+             db(),
+             "Ship JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID"
+             " WHERE Ship.FleetID = ? AND ShipClass.Collier <> 1 ORDER BY ShipClass.Resupply DESC, Ship.ShipID",
+             {fleetID}))
+        ships.push_back(s.ShipID);
+    for (ShipId ship : ships) ReloadMgFromCollier(ship, fleetID);
+}
+
+RaceId ReloadShipMagazine::race() const {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    return ship ? ship->RaceID : RaceId();
+}
+
+CommandRefusal ReloadShipMagazine::check() const {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    if (!ship) return std::string("The ship no longer exists");
+    if (CommandRefusal r = reloadingFleetRefusal(fleetID)) return r;
+    // Colliers of another race's fleet are not the ship's to draw on.
+    if (reloadingFleetRace(fleetID) != ship->RaceID) return std::string(kRaceNotCovered);
+    return std::nullopt;
+}
+
+RaceId ReloadFleetXO::race() const { return reloadingFleetRace(fleetID); }
+CommandRefusal ReloadFleetXO::check() const { return reloadingFleetRefusal(fleetID); }
+
+void ReloadFleetXO::apply() {
     if (!services().reloadXOFromMagazine) return;
-    runAction("cmdXO_Click", [&] {
-        for (const auto& ship : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipID", {fleetID}))
-            services().reloadXOFromMagazine(ship.ShipID);
-    });
+    for (const auto& ship : rows::select<row::Ship>(db(), "WHERE FleetID = ? ORDER BY ShipID", {fleetID}))
+        services().reloadXOFromMagazine(ship.ShipID);
 }
 
 }  // namespace vt::fleets

@@ -1,6 +1,7 @@
 #pragma once
 // Magazine reloads from a fleet's colliers (ships whose class has Collier set). They move ordnance
 // between ships and cost nothing.
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::fleets {
@@ -14,16 +15,38 @@ namespace vt::fleets {
 void ReloadMgFromCollier(ShipId shipID, FleetId fleetID);
 
 // Reload Mg of the fleet window: every ship of the fleet that is no collier, the classes of higher
-// reload priority (Resupply) first, so that they draw first on a short stock. One action.
-void reloadFleetMagazines(FleetId fleetID);
+// reload priority (Resupply) first, so that they draw first on a short stock.
+struct ReloadFleetMagazines {
+    static constexpr const char* command = "fleets.reloadFleetMagazines";
+    RaceAccess access;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
-// Reload Mg of the unit window: the race's ship from the colliers of the race's fleet. One action;
-// false when the ship or the fleet is not the race's.
-bool reloadShipMagazine(RaceId raceID, ShipId shipID, FleetId fleetID);
+// Reload Mg of the unit window: the ship from the colliers of the fleet chosen, which must be of
+// the ship's race.
+struct ReloadShipMagazine {
+    static constexpr const char* command = "fleets.reloadShipMagazine";
+    RaceAccess access;
+    ShipId shipID;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply() { ReloadMgFromCollier(shipID, fleetID); }
+};
 
 // Reload XO of the fleet window: the XO racks of every ship of the fleet itself (not of fleets
-// below it), in key order, each from its own magazine through services().reloadXOFromMagazine.
-// One action; nothing when that service is not installed.
-void reloadFleetXO(FleetId fleetID);
+// below it), in key order, each from its own magazine through services().reloadXOFromMagazine;
+// nothing when that service is not installed.
+struct ReloadFleetXO {
+    static constexpr const char* command = "fleets.reloadFleetXO";
+    RaceAccess access;
+    FleetId fleetID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 }  // namespace vt::fleets

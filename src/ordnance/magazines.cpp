@@ -89,15 +89,14 @@ void ReloadXOFromMagazine(ShipId shipID) {
     }
 }
 
-bool reloadShipXO(RaceId raceID, ShipId shipID) {
-    bool done = false;
-    runAction("cmdReloadXO_Click", [&] {
-        const auto ship = rows::find<row::Ship>(db(), shipID);
-        if (!ship || ship->RaceID != raceID) return;
-        ReloadXOFromMagazine(shipID);
-        done = true;
-    });
-    return done;
+RaceId ReloadShipXO::race() const {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    return ship ? ship->RaceID : RaceId();
+}
+
+CommandRefusal ReloadShipXO::check() const {
+    if (!rows::find<row::Ship>(db(), shipID)) return std::string("The ship no longer exists");
+    return std::nullopt;
 }
 
 }  // namespace vt::ordnance

@@ -4,6 +4,7 @@
 // None of them costs money.
 #include <cstdint>
 
+#include "core/command.h"
 #include "fleets/reload.h"
 #include "row/ids.h"
 
@@ -22,8 +23,15 @@ void ExpendOrdnance(ShipId shipID, WeaponId weaponID, int32_t rounds);
 // inside the caller's action.
 void ReloadXOFromMagazine(ShipId shipID);
 
-// The unit window's Reload XO: the race's ship, one action; false when the ship is not the race's.
-bool reloadShipXO(RaceId raceID, ShipId shipID);
+// The unit window's Reload XO: the ship's racks from its own magazine.
+struct ReloadShipXO {
+    static constexpr const char* command = "ordnance.reloadShipXO";
+    RaceAccess access;
+    ShipId shipID;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply() { ReloadXOFromMagazine(shipID); }
+};
 
 using fleets::ReloadMgFromCollier;
 

@@ -93,6 +93,8 @@
 #include "fleets/impulse.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
+#include "fleets/reload.h"
+#include "ordnance/magazines.h"
 #include "supply/depots.h"
 #include "supply/network.h"
 #include "freight/form.h"
@@ -2213,6 +2215,20 @@ std::map<std::string, Sample> commandSamples() {
 
         // Supply
         // A depot of the race's moved on its map from a system of its own.
+        {"fleets.reloadFleetMagazines", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::ReloadFleetMagazines{{}, FleetId(t.F())}, x); };
+         }},
+        {"fleets.reloadShipMagazine", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::ReloadShipMagazine{{}, ShipId(s), FleetId(t.F())}, x); };
+         }},
+        {"fleets.reloadFleetXO", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::ReloadFleetXO{{}, FleetId(t.F())}, x); };
+         }},
+        {"ordnance.reloadShipXO", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ordnance::ReloadShipXO{{}, ShipId(s)}, x); };
+         }},
         {"supply.generateNetwork", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(supply::GenerateSupplyNetwork{{}, RaceId(t.A())}, x); };
          }},

@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "fleets/reload.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -13,6 +14,18 @@ namespace {
 
 using test::Columns;
 namespace build = test::build;
+
+// The fleet window's Reload Mg, pressed by the Space Master.
+CommandResult reloadFleet(long long fleet) {
+    ReloadFleetMagazines c{test::spaceMaster(), FleetId(fleet)};
+    return run(c);
+}
+
+// The unit window's Reload Mg, pressed by the race's player.
+CommandResult reloadShip(long long race, long long ship, long long fleet) {
+    ReloadShipMagazine c{test::playerOf(race), ShipId(ship), FleetId(fleet)};
+    return run(c);
+}
 
 constexpr long long kMissile = 101, kDecoy = 102, kMine = 103;
 
@@ -81,7 +94,7 @@ TEST_F(Reload, HigherPriorityFirstColliersDrawnRowByRowAndNeverReloaded) {
     const long long depot = build::fleet(db(), race).name("Depot").insert().id;
     const long long elsewhere = load(ship(depot, collierClass, "Far Hauler"), kMissile, 50);
 
-    reloadFleetMagazines(FleetId(fleet));
+    EXPECT_TRUE(reloadFleet(fleet).done);
 
     // The lancer (priority 5) needs 6 missiles: the first collier row (3) is used up and deleted,
     // 3 come from the second, which keeps 2; 4 decoys come from a row of 10.
@@ -108,7 +121,7 @@ TEST_F(Reload, HigherPriorityFirstColliersDrawnRowByRowAndNeverReloaded) {
 
     // Everyone is now as full as the stock allows: a second press changes nothing.
     const auto after = rows();
-    reloadFleetMagazines(FleetId(fleet));
+    EXPECT_TRUE(reloadFleet(fleet).done);
     EXPECT_EQ(rows(), after);
 }
 
@@ -127,9 +140,9 @@ TEST_F(Reload, NothingChangesWithoutColliersStockOrNeed) {
     load(ship(strike, collierClass, "Hauler 2"), kMine, 30);
     const auto before = rows();
 
-    reloadFleetMagazines(FleetId(home));
-    reloadFleetMagazines(FleetId(strike));
-    reloadFleetMagazines(FleetId(0));
+    EXPECT_TRUE(reloadFleet(home).done);
+    EXPECT_TRUE(reloadFleet(strike).done);
+    EXPECT_EQ(reloadFleet(0).refusal, "The fleet no longer exists");
 
     EXPECT_EQ(rows(), before);
 }
@@ -145,17 +158,17 @@ TEST_F(Reload, ShipWindowReloadsOneShipOfTheRaceAndNeverLosesRounds) {
     const long long theirs = build::fleet(db(), otherRace).name("Theirs").insert().id;
 
     // The ship and the fleet must both be the race's.
-    EXPECT_FALSE(reloadShipMagazine(RaceId(otherRace), ShipId(lancer), FleetId(fleet)));
-    EXPECT_FALSE(reloadShipMagazine(RaceId(race), ShipId(lancer), FleetId(theirs)));
+    EXPECT_EQ(reloadShip(otherRace, lancer, fleet).refusal, kRaceNotCovered);
+    EXPECT_EQ(reloadShip(race, lancer, theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(held(lancer, kMissile), 0);
 
     // A collier reloaded on its own draws on the other colliers only: no round is lost or made.
-    EXPECT_TRUE(reloadShipMagazine(RaceId(race), ShipId(hauler1), FleetId(fleet)));
+    EXPECT_TRUE(reloadShip(race, hauler1, fleet).done);
     EXPECT_EQ(held(hauler1, kMissile), 7);
     EXPECT_EQ(held(hauler2, kMissile), 0);
 
     // The gathered stock then serves the lancer; its collier row keeps the rest.
-    EXPECT_TRUE(reloadShipMagazine(RaceId(race), ShipId(lancer), FleetId(fleet)));
+    EXPECT_TRUE(reloadShip(race, lancer, fleet).done);
     EXPECT_EQ(held(lancer, kMissile), 6);
     EXPECT_EQ(held(hauler1, kMissile), 1);
 }

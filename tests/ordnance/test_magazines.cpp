@@ -8,6 +8,7 @@
 #include "ordnance/lookups.h"
 #include "ordnance/magazines.h"
 #include "ordnancetest.h"
+#include "support/access.h"
 
 namespace vt::ordnance::test {
 namespace {
@@ -121,6 +122,12 @@ TEST_F(Magazines, ExpendingTakesFromTheOneRowOfTheFiringMode) {
     // A weapon the ship holds nothing of changes nothing.
     EXPECT_TRUE(runAction("Fire", [&] { ExpendOrdnance(ShipId(shipA), WeaponId(999999), 3); }));
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 10);
+}
+
+// The unit window's Reload XO, pressed by the player of `asRace`.
+bool reloadShipXO(RaceId asRace, ShipId ship) {
+    ReloadShipXO c{vt::test::playerOf(asRace.value()), ship};
+    return run(c).done;
 }
 
 TEST_F(Magazines, XORacksReloadFromTheMagazineUpToTheClassStandard) {

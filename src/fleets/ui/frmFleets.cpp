@@ -356,7 +356,9 @@ void frmFleets::connectControls() {
     });
     // The fleet display shows no magazines, so nothing is shown again.
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
-        if (nFleetID_) reloadFleetMagazines(nFleetID_);
+        if (!nFleetID_) return;
+        ReloadFleetMagazines reload{access_, nFleetID_};
+        runShown(reload);
     });
     // The selected ships go to the race's complex in the system shown as the fleet's location.
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
@@ -364,7 +366,9 @@ void frmFleets::connectControls() {
         services().sendShipsToShipyard(access_, nFleetID_, selectedId<SystemId>(ui_->cboLocation), selectedShips(ui_->lstShips));
     });
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
-        if (nFleetID_) reloadFleetXO(nFleetID_);
+        if (!nFleetID_) return;
+        ReloadFleetXO reload{access_, nFleetID_};
+        runShown(reload);
     });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;

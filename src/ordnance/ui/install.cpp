@@ -1,5 +1,7 @@
 #include "ordnance/ui/install.h"
 
+#include "core/ui/runcommand.h"
+
 #include "core/services.h"
 #include "core/ui/accesswatch.h"
 #include "core/windowids.h"
@@ -26,8 +28,9 @@ void installOrdnanceWindows() {
         closeWhenAccessEnds(w, [access] { return access; });
         return w;
     };
-    s.reloadXO = [](RaceId raceID, ShipId shipID) {
-        return ordnance::reloadShipXO(raceID, shipID);
+    s.reloadXO = [](const RaceAccess& access, ShipId shipID) {
+        ordnance::ReloadShipXO reload{access, shipID};
+        return runShown(reload);
     };
     s.reloadXOFromMagazine = [](ShipId shipID) { ordnance::ReloadXOFromMagazine(shipID); };
 }

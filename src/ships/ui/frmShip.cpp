@@ -167,12 +167,13 @@ void frmShip::connectControls() {
     connect(ui_->cmdMg, &QPushButton::clicked, this, [this] { cmdMg_Click(); });
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         // From the colliers of the fleet chosen in the fleet box.
-        if (!fleets::reloadShipMagazine(st_.raceID, st_.shipID, st_.fleetID)) return;
+        fleets::ReloadShipMagazine reload{st_.access, st_.shipID, st_.fleetID};
+        if (!runShown(reload)) return;
         PopulateShipLoadout();
         confirmStored(this, "Reloaded the magazine of " + ui_->cboShip->currentText());
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
-        if (!services().reloadXO || !services().reloadXO(st_.raceID, st_.shipID)) return;
+        if (!services().reloadXO || !services().reloadXO(st_.access, st_.shipID)) return;
         PopulateShipLoadout();
         confirmStored(this, "Reloaded the XO racks of " + ui_->cboShip->currentText());
     });
