@@ -137,12 +137,9 @@ std::vector<PathLine> plottedPath(FleetId fleetID, RaceId raceID, SystemId* last
     });
 }
 
-namespace {
-// The race a fleet belongs to; 0 without a row.
 RaceId fleetRace(FleetId fleetID) {
     return RaceId(dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0));
 }
-}  // namespace
 
 std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, FleetId fleetID, RaceId raceID) {
     return trap("cboFleets", [&]() -> std::optional<FleetMoveView> {

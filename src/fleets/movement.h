@@ -20,6 +20,9 @@ namespace vt::fleets {
 // A switch column holds 1 for on; any other value is off.
 inline bool switchOn(long value) { return value == 1; }
 
+// The race a fleet belongs to; 0 without a row.
+RaceId fleetRace(FleetId fleetID);
+
 // The movement orders of one Fleet row: the columns the impulse and the movement window use.
 struct FleetOrders {
     FleetId FleetID;

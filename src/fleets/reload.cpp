@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/services.h"
+#include "fleets/movement.h"
 #include "row/ClassOrdnance.h"
 #include "row/Fleet.h"
 #include "row/Ship.h"
@@ -98,11 +99,6 @@ void ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
 
 namespace {
 
-RaceId reloadingFleetRace(FleetId fleetID) {
-    const auto f = rows::find<row::Fleet>(db(), fleetID);
-    return f ? f->RaceID : RaceId();
-}
-
 CommandRefusal reloadingFleetRefusal(FleetId fleetID) {
     if (!rows::find<row::Fleet>(db(), fleetID)) return std::string("The fleet no longer exists");
     return std::nullopt;
@@ -110,7 +106,7 @@ CommandRefusal reloadingFleetRefusal(FleetId fleetID) {
 
 }  // namespace
 
-RaceId ReloadFleetMagazines::race() const { return reloadingFleetRace(fleetID); }
+RaceId ReloadFleetMagazines::race() const { return fleetRace(fleetID); }
 CommandRefusal ReloadFleetMagazines::check() const { return reloadingFleetRefusal(fleetID); }
 
 void ReloadFleetMagazines::apply() {
@@ -134,11 +130,11 @@ CommandRefusal ReloadShipMagazine::check() const {
     if (!ship) return std::string("The ship no longer exists");
     if (CommandRefusal r = reloadingFleetRefusal(fleetID)) return r;
     // Colliers of another race's fleet are not the ship's to draw on.
-    if (reloadingFleetRace(fleetID) != ship->RaceID) return std::string(kRaceNotCovered);
+    if (fleetRace(fleetID) != ship->RaceID) return std::string(kRaceNotCovered);
     return std::nullopt;
 }
 
-RaceId ReloadFleetXO::race() const { return reloadingFleetRace(fleetID); }
+RaceId ReloadFleetXO::race() const { return fleetRace(fleetID); }
 CommandRefusal ReloadFleetXO::check() const { return reloadingFleetRefusal(fleetID); }
 
 void ReloadFleetXO::apply() {

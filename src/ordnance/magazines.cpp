@@ -1,4 +1,5 @@
 #include "ordnance/magazines.h"
+#include "ordnance/xo.h"
 
 #include <algorithm>
 #include <optional>
@@ -89,10 +90,7 @@ void ReloadXOFromMagazine(ShipId shipID) {
     }
 }
 
-RaceId ReloadShipXO::race() const {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    return ship ? ship->RaceID : RaceId();
-}
+RaceId ReloadShipXO::race() const { return shipRaceOf(shipID); }
 
 CommandRefusal ReloadShipXO::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return std::string("The ship no longer exists");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/numbers.h"
 #include "classes/class_fixture.h"
 #include "classes/ui/frmClass.h"
 #include "designs/ui/frmDesign.h"
@@ -81,7 +82,7 @@ TEST_F(DesignLink, AnOpenClassWindowFollowsItsDesignsSave) {
     const std::string stored = value("SELECT Cost FROM ShipClass WHERE ShipClassID = ?", {arrow}).toText();
     test::refreshWindows();
     EXPECT_NE(child<QLineEdit>(classes, "txtCost")->text(), costBefore);
-    EXPECT_EQ(child<QLineEdit>(classes, "txtCost")->text().toDouble(), std::stod(stored));
+    EXPECT_EQ(LeadingNumber(child<QLineEdit>(classes, "txtCost")->text().toStdString()), LeadingNumber(stored));
     EXPECT_EQ(child<QPlainTextEdit>(classes, "txtDetails")->toPlainText(), "Typed notes");
     // The save of the class takes the design's figures as they are stored now.
     click(classes, "cmdUpdate");

@@ -1,5 +1,6 @@
 // Systems set apart on a race's map: the spreading rule, the campaign's layout in the database,
 // and the map's own spreading, which only moves systems in memory.
+#include "core/numbers.h"
 #include "core/db/rows.h"
 #include "maps/maplayout.h"
 #include "map_fixture.h"
@@ -83,7 +84,7 @@ TEST_F(MapLayoutTest, ACampaignMapIsWidenedAboutTheHomeSystemAndKeptOffTheEdges)
     // Lining the map up on the race's grid moves nothing.
     SystemList list(kMe);
     const std::string grid = db().scalar("select RaceGridSize from Race where RaceID = ?", {Variant(kMe)}).toText();
-    EXPECT_EQ(std::stod(grid), kSystemSpacing / 100.0);
+    EXPECT_EQ(LeadingNumber(grid), kSystemSpacing / 100.0);
     list.LineUpSystems(grid);
     for (const auto& s : list) EXPECT_EQ((MapPoint{s->OriginalXcor, s->OriginalYcor}), after[s->SystemID.value() - 1]);
     EXPECT_TRUE(apart(after, kSystemSpacing));
