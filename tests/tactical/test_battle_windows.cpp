@@ -1,7 +1,14 @@
 // The battle map window, the task group editor and the contact list on a small campaign.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +24,7 @@
 #include "tactical/ui/frmBattleMap.h"
 #include "tactical/ui/frmModifyTG.h"
 #include "ordnance/colours.h"
+#include "ordnance/ui/schemecolours.h"
 
 namespace vt::test {
 namespace {
@@ -108,15 +116,46 @@ TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne)
 
     // "Toggle Colours" stores the choice and paints by the shared colour rules: frames dark blue
     // with yellow text, buttons green and bold, lists dark blue; back again in the plain scheme.
+    const auto style = [&](const char* name) { return child<QWidget>(editor, name)->styleSheet().toStdString(); };
     click(editor, "cmdColour");
     EXPECT_EQ(ordnance::readScheme(ordnance::SchemeOf::ModifyTG), 1);
-    EXPECT_EQ(child<QWidget>(editor, "lstShips")->styleSheet(), "background-color: #ffffff; color: #000000;");
-    EXPECT_TRUE(child<QWidget>(editor, "cmdNew")->styleSheet().isEmpty());
+    EXPECT_THAT(style("lstShips"), testing::HasSubstr("{ background-color: #ffffff; color: #000000; }"));
+    EXPECT_TRUE(style("cmdNew").empty());
     click(editor, "cmdColour");
     EXPECT_EQ(ordnance::readScheme(ordnance::SchemeOf::ModifyTG), 0);
-    EXPECT_EQ(child<QWidget>(editor, "lstShips")->styleSheet(), "background-color: #000040; color: #ffff00;");
-    EXPECT_EQ(child<QWidget>(editor, "cmdNew")->styleSheet(), "QPushButton { background-color: #00c000; font-weight: bold; }");
-    EXPECT_EQ(child<QWidget>(editor, "fmListA")->styleSheet(), "background-color: #000040; color: #ffff00;");
+    EXPECT_THAT(style("lstShips"), testing::HasSubstr("{ background-color: #000040; color: #ffff00; }"));
+    EXPECT_EQ(style("cmdNew"), "QPushButton { background-color: #00c000; font-weight: bold; }");
+    EXPECT_THAT(style("fmListA"), testing::StartsWith("#fmListA, #fmListA QLabel"));
+    EXPECT_THAT(style("fmListA"), testing::HasSubstr("{ background-color: #000040; color: #ffff00; }"));
+}
+
+// In the dark scheme a frame and its labels take the frame's colours, but an unticked option
+// inside it keeps a light indicator: painted in the frame's dark blue it could not be seen.
+TEST(InterfaceColours, AnUntickedOptionInADarkFrameStaysVisible) {
+    QWidget window;
+    window.setObjectName("frmTest");
+    auto* frame = new QGroupBox("Fleet 1", &window);
+    frame->setObjectName("fmFleet");
+    auto* layout = new QVBoxLayout(frame);
+    auto* option = new QCheckBox("Transit", frame);
+    option->setObjectName("chkTransit");
+    auto* label = new QLabel("Detune", frame);  // no colours of its own: takes the frame's
+    layout->addWidget(option);
+    layout->addWidget(label);
+    window.resize(200, 120);
+    ui::applyInterfaceColours(&window, 0);
+    window.show();
+    QApplication::processEvents();
+
+    const QImage shot = option->grab().toImage();
+    QStyleOptionButton o;
+    o.initFrom(option);
+    const QRect indicator = option->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, option);
+    ASSERT_TRUE(indicator.isValid());
+    EXPECT_GT(qGray(shot.pixel(indicator.center())), 160) << "the unticked indicator is dark";
+    EXPECT_EQ(option->palette().color(QPalette::WindowText).name().toStdString(), "#ffff00");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText).name().toStdString(), "#ffff00");
+    EXPECT_EQ(label->palette().color(QPalette::Window).name().toStdString(), "#000040");
 }
 
 // Counts the group icons drawn (wedges of moving groups, filled dots of still ones).

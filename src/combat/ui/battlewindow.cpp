@@ -40,6 +40,7 @@
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "ordnance/ui/schemecolours.h"
 #include "tactical/ui/frmBattleMap.h"
 #include "ordnance/colours.h"
 #include "ui_frmBattle.h"
@@ -699,37 +700,7 @@ void frmBattle::openForFirst(const char* window, const char* what) {
     openWindow(window, args);
 }
 
-void frmBattle::applyScheme() {
-    const auto css = [](uint32_t c) { return bgr(c).name(); };
-    const QString back = ordnance::plainScheme(scheme_) ? QString() : css(ordnance::windowBackColour(scheme_));
-    ui_->centralwidget->setStyleSheet(back.isEmpty() ? QString() : "#centralwidget { background-color: " + back + "; }");
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const auto c = ordnance::controlColours(w->objectName().toStdString(), scheme_);
-        if (!c) continue;
-        QString style;
-        const bool face = c->back == ordnance::kButtonFace;
-        switch (c->kind) {
-        case ordnance::ControlKind::Grid:
-            if (!face || !ordnance::plainScheme(scheme_))
-                style = "QTableView { background-color: " + css(c->back) + "; color: " + css(c->fore.value_or(0)) +
-                        "; gridline-color: " + css(c->back) + "; } QHeaderView::section { background-color: " +
-                        css(c->backFixed) + "; color: " + css(c->foreFixed) + "; }";
-            if (ordnance::plainScheme(scheme_)) style.clear();
-            break;
-        case ordnance::ControlKind::Button:
-            if (!face) style = "QPushButton { background-color: " + css(c->back) + "; font-weight: bold; }";
-            break;
-        default:
-            // Check boxes and options keep their indicators: only their text takes the colour.
-            if (!face && (qobject_cast<QAbstractButton*>(w)))
-                style = "color: " + css(c->fore.value_or(0)) + ";";
-            else if (!face)
-                style = "background-color: " + css(c->back) + "; color: " + css(c->fore.value_or(0)) + ";";
-            break;
-        }
-        w->setStyleSheet(style);
-    }
-}
+void frmBattle::applyScheme() { applyInterfaceColours(this, scheme_, ui_->centralwidget); }
 
 void frmBattle::applySize(int size, bool store) {
     // The layouts named after screen widths, each short enough for its screen's height with a task

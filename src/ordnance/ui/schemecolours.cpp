@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "ordnance/colours.h"
@@ -37,10 +38,16 @@ void applyInterfaceColours(QWidget* window, int32_t scheme, QWidget* background)
             break;
         default:
             // Check boxes and options keep their indicators: only their text takes the colour.
-            if (!face && qobject_cast<QAbstractButton*>(w))
+            // A control's colours reach what it holds except the options in it: a rule without a
+            // selector would reach them too and paint an unticked indicator in the frame's colour.
+            if (!face && qobject_cast<QAbstractButton*>(w)) {
                 style = "color: " + cssColour(c->fore.value_or(0)) + ";";
-            else if (!face)
-                style = "background-color: " + cssColour(c->back) + "; color: " + cssColour(c->fore.value_or(0)) + ";";
+            } else if (!face) {
+                QStringList scope;
+                for (const char* held : {"", " QLabel", " QLineEdit", " QAbstractSpinBox", " QComboBox", " QAbstractItemView"})
+                    scope << "#" + w->objectName() + held;
+                style = scope.join(", ") + " { background-color: " + cssColour(c->back) + "; color: " + cssColour(c->fore.value_or(0)) + "; }";
+            }
             break;
         }
         w->setStyleSheet(style);
