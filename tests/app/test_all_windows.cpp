@@ -445,9 +445,9 @@ TEST_F(AllWindows, AWindowThatGrowsOnceShownStaysOnTheScreen) {
     delete w;
 }
 
-// Every button gets a mnemonic when it first shows, unless each letter and digit of its caption is
-// the mnemonic of another control of the window (a window of many buttons runs out of letters; an
-// arrow has none). No two controls shown together share one, and every menu entry has one of its
+// Every button, tick box and choice gets a mnemonic when it first shows, unless each letter and
+// digit of its caption is the mnemonic of another control of the window (a window of many buttons
+// runs out of letters; an arrow has none). No two controls shown together share one, and every menu entry has one of its
 // own within its menu.
 TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
     int buttons = 0, entries = 0;
@@ -458,8 +458,9 @@ TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
         for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
         for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
         for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
-        for (auto* b : w->findChildren<QPushButton*>()) {
-            if (b->text().isEmpty()) continue;
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty() || !(qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)))
+                continue;
             ++buttons;
             if (!ui::mnemonicOf(b->text()).isNull()) continue;
             for (const QChar c : b->text()) {

@@ -1,6 +1,12 @@
 // What every window gets when it first shows: mnemonics on its buttons and a size that fits the
 // screen, scrolling where the content is larger.
 #include <QApplication>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QGridLayout>
+#include <QFormLayout>
+#include <QComboBox>
+#include <QCheckBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -82,6 +88,47 @@ TEST(WindowPrep, ButtonsMoveAsideSoThatMoreGetAMnemonic) {
     EXPECT_EQ(one->text(), "&Save");
     EXPECT_EQ(two->text(), "&Save");
     EXPECT_EQ(outside->text(), "S&top");  // shown with both pages
+}
+
+// Tick boxes, choices and the captions of boxes take the letters the buttons leave, moving no
+// button; a caption a form left without a buddy gets the box after it in its row, so that its
+// letter works, while a caption before a figure shown as text gets none.
+TEST(WindowPrep, TickBoxesChoicesAndCaptionsTakeTheLettersLeftFree) {
+    QWidget w;
+    auto* form = new QFormLayout;
+    auto* speedBox = new QLineEdit(&w);
+    auto* speed = new QLabel("Speed", &w);
+    form->addRow(speed, speedBox);
+    auto* grid = new QGridLayout;
+    auto* classes = new QComboBox(&w);
+    auto* cls = new QLabel("Class", &w);
+    grid->addWidget(cls, 0, 0);
+    grid->addWidget(classes, 0, 1);
+    auto* total = new QLabel("Total", &w);
+    auto* figure = new QLabel("12", &w);  // a figure, not a box
+    grid->addWidget(total, 1, 0);
+    grid->addWidget(figure, 1, 1);
+    auto* transit = new QCheckBox("Transit", &w);
+    auto* ship = new QRadioButton("Ship", &w);
+    auto* save = new QPushButton("Save", &w);
+    auto* layout = new QVBoxLayout(&w);
+    layout->addLayout(form);
+    layout->addLayout(grid);
+    for (QWidget* c : std::initializer_list<QWidget*>{transit, ship, save}) layout->addWidget(c);
+    addMnemonics(&w);
+
+    EXPECT_EQ(save->text(), "&Save");  // the button chose first
+    EXPECT_EQ(speed->buddy(), speedBox);
+    EXPECT_EQ(cls->buddy(), classes);
+    EXPECT_EQ(total->buddy(), nullptr);
+    EXPECT_EQ(total->text(), "Total");
+    QSet<QChar> letters{'S'};
+    for (const QString& text : {speed->text(), cls->text(), transit->text(), ship->text()}) {
+        const QChar m = mnemonicOf(text);
+        EXPECT_FALSE(m.isNull()) << text.toStdString();
+        EXPECT_FALSE(letters.contains(m)) << text.toStdString();
+        letters.insert(m);
+    }
 }
 
 TEST(WindowPrep, WindowsFitTheSmallScreenAndScrollWhenLarger) {

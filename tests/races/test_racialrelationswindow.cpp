@@ -91,9 +91,9 @@ TEST_F(RacialRelationsWindowTest, OpensWithEveryViewMadeAndAnEmptyGridUntilARace
     open();
     EXPECT_EQ(w->windowTitle(), "High Level Relationships between Races (Part of the Fog of War option)");
     EXPECT_EQ(views(), 9);
-    EXPECT_EQ(child<QLabel>(*w, "lblRace")->text(), "Viewing Race");
+    EXPECT_EQ(child<QLabel>(*w, "lblRace")->text().remove('&'), "Viewing Race");  // with a letter of its own
     EXPECT_EQ(child<QGroupBox>(*w, "fraModify")->title(), "Modify Relationship");
-    EXPECT_EQ(child<QLabel>(*w, "lblType")->text(), "Select Relationship Type");
+    EXPECT_EQ(child<QLabel>(*w, "lblType")->text().remove('&'), "Select Relationship Type");
     EXPECT_EQ(child<QPushButton>(*w, "cmdSave")->text(), "&Save Changes");
     EXPECT_EQ(child<QPushButton>(*w, "cmdClose")->text(), "&Close");
     EXPECT_EQ(types()->toolTip(), "Set the relationship between the Viewing Race and the Viewed Race");

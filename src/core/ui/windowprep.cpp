@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QStyle>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
@@ -23,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -127,6 +131,44 @@ QString markMnemonic(const QString& text, QChar letter) {
     for (int i = 0; i < text.size() && at < 0; ++i)
         if (text[i].toUpper() == letter) at = i;
     return at < 0 ? text : text.left(at) + '&' + text.mid(at);
+}
+
+// The layout that holds `w` itself, searched from its parent's layout down.
+QLayout* holderOf(QWidget* w) {
+    QWidget* parent = w->parentWidget();
+    if (!parent || !parent->layout()) return nullptr;
+    std::function<QLayout*(QLayout*)> find = [&](QLayout* l) -> QLayout* {
+        if (l->indexOf(w) >= 0) return l;
+        for (int i = 0; i < l->count(); ++i)
+            if (QLayout* inner = l->itemAt(i)->layout())
+                if (QLayout* found = find(inner)) return found;
+        return nullptr;
+    };
+    return find(parent->layout());
+}
+
+// The box a caption stands before in its row: the field of a form's row, the next cell of a
+// grid's row or the next item of a row of widgets.
+QWidget* boxAfter(QLabel* label) {
+    QLayout* holder = holderOf(label);
+    if (!holder) return nullptr;
+    QWidget* next = nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(holder)) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(label, &row, &role);
+        if (row >= 0 && role == QFormLayout::LabelRole)
+            if (QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole)) next = field->widget();
+    } else if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        if (QLayoutItem* cell = grid->itemAtPosition(row, column + columns)) next = cell->widget();
+    } else if (auto* box = qobject_cast<QHBoxLayout*>(holder)) {
+        const int at = box->indexOf(label);
+        if (at + 1 < box->count()) next = box->itemAt(at + 1)->widget();
+    }
+    const bool isBox = qobject_cast<QLineEdit*>(next) || qobject_cast<QComboBox*>(next) || qobject_cast<QAbstractSpinBox*>(next);
+    return isBox && next->focusPolicy() != Qt::NoFocus ? next : nullptr;
 }
 
 }  // namespace
@@ -236,6 +278,24 @@ void addMnemonics(QWidget* window) {
             break;
         }
     }
+    // Tick boxes, choices and labels of boxes that came without a letter take one left free by the
+    // buttons, without moving anyone.
+    const std::size_t late = wanting.size();
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !b->text().isEmpty() && mnemonicOf(b->text()).isNull())
+            wanting.push_back({b, b->text(), [b](const QString& t) { b->setText(t); }, pagesOf(b, window), mnemonicOptions(b->text()),
+                               QChar(), QChar()});
+    // A caption of a box that its form left without a buddy gets the box, so its letter works.
+    for (auto* l : window->findChildren<QLabel*>())
+        if (!l->buddy() && !l->text().isEmpty() && !Qt::mightBeRichText(l->text()) && mnemonicOf(l->text()).isNull())
+            if (QWidget* box = boxAfter(l)) l->setBuddy(box);
+    for (auto* l : window->findChildren<QLabel*>())
+        if (l->buddy() && !l->text().isEmpty() && !Qt::mightBeRichText(l->text()) && mnemonicOf(l->text()).isNull())
+            wanting.push_back({l, l->text(), [l](const QString& t) { l->setText(t); }, pagesOf(l, window), mnemonicOptions(l->text()),
+                               QChar(), QChar()});
+    std::stable_partition(wanting.begin() + static_cast<std::ptrdiff_t>(late), wanting.end(),
+                          [&](const Wanting& w) { return w.control->isVisibleTo(window); });
+    for (std::size_t i = late; i < wanting.size(); ++i) takeFree(i);
     for (const Wanting& w : wanting)
         if (w.letter != w.own) w.setText(w.letter.isNull() ? w.text : markMnemonic(w.text, w.letter));
 }
