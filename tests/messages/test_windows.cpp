@@ -84,6 +84,15 @@ TEST_F(MessageWindowTest, TheListGrowsWithTheWindowUnderAOneLineHeading) {
     QApplication::processEvents();
     EXPECT_GT(grid->height() - gridBefore, text->height() - textBefore);
     EXPECT_GT(grid->height() - gridBefore, 150);
+
+    // A letter being written takes the room of the hidden list, and gives it back.
+    const int reading = text->height();
+    click(w, "cmdNew");
+    QApplication::processEvents();
+    EXPECT_GT(text->height(), reading + grid->height() / 2);
+    click(w, "cmdNew");
+    QApplication::processEvents();
+    EXPECT_EQ(text->height(), reading);
 }
 
 TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {

@@ -205,6 +205,8 @@ void frmMessages::setCompose(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->txtSubject, ui_->lblSubject, ui_->cboTo, ui_->lblTo, ui_->txtDelay,
                                                       ui_->lblDelay, ui_->cmdSend})
         w->setVisible(on);
+    // The letter being written takes the room of the hidden list (a hidden row keeps its stretch).
+    ui_->layMessages->setRowStretch(3, on ? 0 : 3);
     ui_->cmdNew->setText(on ? "Return to Inbox" : "Create &New Message");
     ui_->cmdNew->setToolTip(on ? "Return to Inbox. Any unsent message will be lost"
                                : "Create a message to send to another race");
