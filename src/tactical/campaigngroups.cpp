@@ -32,8 +32,10 @@ CampaignBattle deployCampaignGroups(const std::vector<RaceId>& raceIDs, int perR
         const auto it = slowest.find(id);
         g.Speed = it == slowest.end() ? 0 : it->second;
         g.Course = g.NewCourse = (id * 37) % 360;
-        g.Xcor = (id % 20 - 10) * 1000;
-        g.Ycor = ((id / 20) % 20 - 10) * 1000;
+        // Groups of one system follow each other north to south, so that their names, written
+        // beside them, stand on lines of their own.
+        g.Xcor = ((id / 20) % 20 - 10) * 1000;
+        g.Ycor = (id % 20 - 10) * 1000;
         rows::update(db(), g, &row::MapGroup::Speed, &row::MapGroup::Course, &row::MapGroup::NewCourse,
                      &row::MapGroup::Xcor, &row::MapGroup::Ycor);
     }
@@ -53,8 +55,8 @@ CampaignBattle deployCampaignGroups(const std::vector<RaceId>& raceIDs, int perR
             rows::update(db(), f, &row::Fleet::SystemID);
             for (row::MapGroup g : rows::select<row::MapGroup>(db(), "WHERE FleetID = ? ORDER BY MapGroupID", {f.FleetID})) {
                 g.SystemID = out.systemID;
-                g.Xcor = (r ? 40000 : 0) + (i % 10) * 800;
-                g.Ycor = (i / 10) * 800 - 4000;
+                g.Xcor = (r ? 40000 : 0) + (i / 10) * 800;
+                g.Ycor = (i % 10) * 800 - 4000;
                 g.Course = g.NewCourse = r ? 270 : 90;
                 rows::update(db(), g, &row::MapGroup::SystemID, &row::MapGroup::Xcor, &row::MapGroup::Ycor,
                              &row::MapGroup::Course, &row::MapGroup::NewCourse);
