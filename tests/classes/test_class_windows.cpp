@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <filesystem>
 
 #include "core/ui/confirm.h"
@@ -246,6 +249,25 @@ TEST_F(ClassWindow, FitsASmallScreen) {
     frmDesign design(RaceId(race), -1);
     fitToScreen(&design, screen);
     EXPECT_TRUE(screen.contains(design.frameGeometry())) << design.width() << "x" << design.height();
+}
+
+// A long control sheet shows whole in its box on a small screen, the speed at the end of the
+// class's standard sheet included: nothing hides beyond the box's right edge.
+TEST_F(ClassWindow, ALongControlSheetShowsWholeWithItsSpeed) {
+    const std::string code = "[3]Sx8Sbx4HMMMxMBbEPdx6M" + std::string(18 * 2, 'I') + "(IhIhIhIhIhIhIhIh)(IhIh)LsQMg[6]";
+    db().execute("update ShipClass set DesignCode = ?, ControlSheetA = ? where ShipClassID = ?",
+                 {Variant(code), Variant("\t\t4 XO Racks\t40 Hull\t TL 2"), Variant(kestrel)});
+    auto w = open();
+    fitToScreen(w.get(), QRect(0, 0, 1366, 728));
+    w->show();
+    QApplication::processEvents();
+    auto* sheet = child<QPlainTextEdit>(*w, "txtControl");
+    ASSERT_TRUE(sheet->toPlainText().contains(QString::fromStdString(code)));
+    EXPECT_EQ(sheet->horizontalScrollBar()->maximum(), 0) << "a line runs past the box";
+    // The speed bracket is drawn inside the box.
+    QTextCursor at = sheet->document()->find("[6]");
+    ASSERT_FALSE(at.isNull());
+    EXPECT_TRUE(sheet->viewport()->rect().contains(sheet->cursorRect(at))) << "the speed lies outside the box";
 }
 
 TEST_F(ClassWindow, ApostrophesAreNotTyped) {
