@@ -270,6 +270,29 @@ TEST_F(ClassWindow, ALongControlSheetShowsWholeWithItsSpeed) {
     EXPECT_TRUE(sheet->viewport()->rect().contains(sheet->cursorRect(at))) << "the speed lies outside the box";
 }
 
+// Ships and loadouts stored elsewhere while the class shows: its ship count, loadout lists, the
+// loadout line of its control sheet and the reload cost of the whole class follow.
+TEST_F(ClassWindow, ShipsAndLoadoutsStoredElsewhereRefreshTheClassShown) {
+    auto w = open();
+    ASSERT_EQ(w->nClassID(), ShipClassId(kestrel));
+    auto* reload = child<QLineEdit>(*w, "txtTotalReload");
+    EXPECT_EQ(reload->text(), "0");
+    runAction("elsewhere", [&] {
+        db().execute("insert into ClassOrdnance (ShipClassID, OrdnanceName, Number, Cost, MgSpace) values (?, 'Dart', 4, 1.5, 1)",
+                     {Variant(kestrel)});
+    });
+    test::refreshWindows();
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstLoadout")), QStringList({"4x Dart", "Cost: 6 Mc, Space: 4"}));
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtControl")->toPlainText().endsWith("4x Dart"));
+    EXPECT_EQ(reload->text(), "12");  // two ships
+    runAction("elsewhere", [&] {
+        db().execute("insert into Ship (ShipClassID, ShipName, FleetID) values (?, 'Charlie', ?)", {Variant(kestrel), Variant(fleet)});
+    });
+    test::refreshWindows();
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTotal")->text(), "3");
+    EXPECT_EQ(reload->text(), "18");
+}
+
 TEST_F(ClassWindow, ApostrophesAreNotTyped) {
     auto w = open();
     auto* notes = child<QPlainTextEdit>(*w, "txtDetails");

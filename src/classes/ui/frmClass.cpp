@@ -77,9 +77,9 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
         return a;
     };
     installHotKeys(this, keys);
-    // Classes and ships stored elsewhere (the design window's Save and Create Class, the unit
-    // window's ships) show in the lists; the class shown and what is typed into it stay.
-    onRecordsChanged(this, {"ShipClass", "Ship"}, [this](const Changes& c) {
+    // Classes, ships and loadouts stored elsewhere (the design window's Save and Create Class, the
+    // unit window's ships) show in the lists; the class shown and what is typed into it stay.
+    onRecordsChanged(this, {"ShipClass", "Ship", "ClassOrdnance", "ClassXO", "ClassSC"}, [this](const Changes& c) {
         runAction("RefreshLists", [&] { refreshLists(c); });
     });
     runAction("frmClass_Load", [&] {
@@ -253,7 +253,17 @@ void frmClass::refreshLists(const Changes& c) {
             return;
         }
     }
-    if (nClassID_ && c.touches("Ship")) fillShips(classShips(nClassID_));
+    if (!nClassID_) return;
+    // Its loadouts and craft changed elsewhere: shown again, with what is typed kept.
+    if (c.touches("ClassOrdnance") || c.touches("ClassXO") || c.touches("ClassSC")) {
+        showStoredFigures();
+        return;
+    }
+    if (c.touches("Ship")) {
+        fillShips(classShips(nClassID_));
+        // The reload cost is the whole class's: it follows the number of ships.
+        showLoadout(PopulateLoadout(nClassID_));
+    }
 }
 
 void frmClass::showStoredFigures() {
