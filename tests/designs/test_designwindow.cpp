@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <QFile>
 #include <QRadioButton>
@@ -20,6 +23,7 @@
 #include "core/action.h"
 #include "core/namelength.h"
 #include "core/ui/tablemodel.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "design_fixture.h"
 #include "support/widgets.h"
@@ -346,6 +350,32 @@ TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtControl")->toPlainText(), "Lx3(IIII)");  // added before the engine rooms
     EXPECT_FALSE(w.session().unsaved());
     order->close();
+}
+
+// Whichever type is chosen, the hull shown fits its list on a small screen: the list is sized for
+// the longest hull name of any type, not for the hulls it held when the window opened.
+TEST_F(DesignWindowTest, EveryHullNameShowsWholeInItsList) {
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Post', 3, 7)", {raceID});
+    ui::frmDesign w(raceId(), 0);
+    ui::fitToScreen(&w, QRect(0, 0, 1366, 728));
+    w.show();
+    QApplication::processEvents();
+    auto* hulls = child<QComboBox>(w, "cboHullTypes");
+    ASSERT_EQ(hulls->currentText(), "Outpost");
+    auto* types = child<QComboBox>(w, "cboType");
+    int checked = 0;
+    for (int t = 0; t < types->count(); ++t) {
+        chooseCombo(w, "cboType", types->itemData(t).toInt());
+        QApplication::processEvents();
+        for (int i = 0; i < hulls->count(); ++i) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(hulls);
+            const QRect field = hulls->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, hulls);
+            EXPECT_LE(hulls->fontMetrics().horizontalAdvance(hulls->itemText(i)), field.width()) << hulls->itemText(i).toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {

@@ -5,10 +5,15 @@
 #include "designs/ui/designsave.h"
 #include "designs/ui/frmDesign.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +49,20 @@ namespace vt::ui {
 
 namespace {
 using vt::ui::shorthand::q;
+
+// The hull list is as wide as the longest hull name of every type, so that the hull chosen shows
+// whole whichever type's hulls the list holds (it first holds those of the design shown).
+void fitHullList(QComboBox* box, const std::vector<DesignTypeRow>& types) {
+    const QFontMetrics fm(box->font());
+    int widest = 0;
+    for (const DesignTypeRow& t : types)
+        for (const HullTypeRow& h : hullTypesOf(t.DesignTypeID)) widest = std::max(widest, fm.horizontalAdvance(q(h.HullTypeDesc)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    const QSize need = box->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(widest, fm.height()), box);
+    box->setMinimumWidth(std::max(box->minimumWidth(), need.width()));
+}
+
 }  // namespace
 
 frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
@@ -81,6 +100,7 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
     if (!session_) return;
     for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
+    runAction("Form Load", [&] { fitHullList(ui_->cboHullTypes, session_->types()); });
     runAction("Form Load", [&] { session_->open(openDesignID); });
     refreshTechList();
     refresh();
