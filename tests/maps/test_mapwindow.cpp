@@ -100,6 +100,10 @@ TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
     frmAltMap::OpenGGM({});
     EXPECT_EQ(frmAltMap::loaded(), w);
     EXPECT_EQ(w->MapSystems()->view().nMapZoom, zoom);
+    // A minimised map asked for again comes back.
+    w->showMinimized();
+    frmAltMap::OpenGGM({});
+    EXPECT_FALSE(w->isMinimized());
 
     w->close();
     QApplication::processEvents();

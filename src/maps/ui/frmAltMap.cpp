@@ -87,6 +87,8 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
         w->show();
         w->RefreshView();
     } else {
+        // Asked for again, a minimised map comes back.
+        if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
     }
