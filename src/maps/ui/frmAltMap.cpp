@@ -126,7 +126,7 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         QWidget* economics = findForm(win::frmEconomics);
         if (!economics || economics == fundsFrom_) return;
         fundsFrom_ = economics;
-        connect(economics, &QObject::destroyed, this, [this] { showBalance(); });
+        connect(economics, &QObject::destroyed, this, [this] { setWindowTitle(plainTitle_); });
     });
 
     wireViews();
@@ -389,7 +389,8 @@ void frmAltMap::SetUpGrids() {
 void frmAltMap::showBalance() {
     std::string caption;
     runAction("Form_Load", [&] { caption = mapCaption(access_, logon().nDefaultRaceID, game().nGameTurn, std::nullopt); });
-    setWindowTitle(qs(caption));
+    plainTitle_ = qs(caption);
+    setWindowTitle(plainTitle_);
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         runAction("Form_Load", [] { services().displayRaceEconomics(); });
 }

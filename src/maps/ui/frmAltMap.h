@@ -163,6 +163,7 @@ private:
     QScrollArea* views_ = nullptr;  // the side panel's views
     QPointer<QWidget> capital_;
     QPointer<QWidget> fundsFrom_;  // the economics window whose closing drops its funds
+    QString plainTitle_;           // the caption without them
     SystemId LastCycleSystemID_[8] = {};
     int32_t nSupplyScale_ = 10;
     int nActiveLabel_ = 0;
