@@ -122,8 +122,11 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     onRecordsChanged(this, {"Game", "Race"}, [this](const Changes&) { showBalance(); });
     connect(this, &QWidget::windowTitleChanged, this, [this] {
         fitTitle(this);
-        // Once it has closed, nothing keeps its figure here up to date.
+        // Once it has closed, nothing keeps its figure here up to date. It may put the figure in
+        // while it is still being built, before the registry knows it.
         QWidget* economics = findForm(win::frmEconomics);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!economics && w->objectName() == win::frmEconomics) economics = w;
         if (!economics || economics == fundsFrom_) return;
         fundsFrom_ = economics;
         connect(economics, &QObject::destroyed, this, [this] { setWindowTitle(plainTitle_); });
