@@ -154,12 +154,15 @@ TEST_F(FrmMapTest, ShowsWhatOthersStoreAndCentresForOtherWindows) {
     EXPECT_TRUE(stub);
     EXPECT_NE(w.boxes().boxes[1].text, before);
 
-    // The fleet movement, shipyard and order-of-battle windows centre it through the services.
+    // The fleet movement, shipyard and order-of-battle windows centre it through the services;
+    // one that asks to see it brings a minimised map back.
     resetServices();
     ui::installMapWindows();
+    w.showMinimized();
     services().centreSystemMap(SystemId(far), true);
     EXPECT_GT(w.scroll().h, 0);
     EXPECT_TRUE(w.highlightShown());
+    EXPECT_FALSE(w.isMinimized());
     resetServices();
 }
 

@@ -32,6 +32,7 @@
 #include "core/state.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "map_fixture.h"
 #include "maps/mapwindow.h"
 #include "maps/systemmap.h"
@@ -99,11 +100,77 @@ TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
     frmAltMap::OpenGGM({});
     EXPECT_EQ(frmAltMap::loaded(), w);
     EXPECT_EQ(w->MapSystems()->view().nMapZoom, zoom);
+    // A minimised map asked for again comes back.
+    w->showMinimized();
+    frmAltMap::OpenGGM({});
+    EXPECT_FALSE(w->isMinimized());
 
     w->close();
     QApplication::processEvents();
     EXPECT_FALSE(windowFlags().bGalacticMapOpen);
     EXPECT_EQ(frmAltMap::loaded(), nullptr);
+}
+
+// The caption carries remaining funds only as the economics window puts them in while it shows
+// the map's race (here a stand-in that retitles the map as that window does): opening asks it, a
+// month's end starts again without them, and its closing drops them, also when it put them in
+// while it was being built.
+TEST_F(MapWindowTest, TheCaptionTakesTheFundsFromTheEconomicsWindowOnly) {
+    resetServices();
+    RaceId shown = kMe;
+    int asked = 0;
+    services().displayRaceEconomics = [&] {
+        ++asked;
+        if (auto* map = frmAltMap::loaded(); map && shown == logon().nDefaultRaceID)
+            map->setWindowTitle(QString("Terran:  Turn %1        Remaining Funds this Turn:  400.00 MC").arg(game().nGameTurn));
+    };
+    const auto openEconomics = [&] {
+        auto* economics = new QWidget;
+        economics->setObjectName(win::frmEconomics);
+        economics->setAttribute(Qt::WA_DeleteOnClose);
+        windowFlags().bEconomicsOpen = true;
+        services().displayRaceEconomics();  // the window shows its race before it registers
+        ui::formLoad(economics);
+        return economics;
+    };
+    const auto closeEconomics = [](QWidget* economics) {
+        economics->close();
+        ui::formUnload(economics);
+        windowFlags().bEconomicsOpen = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 7");
+    QWidget* economics = openEconomics();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 7        Remaining Funds this Turn:  400.00 MC");
+    closeEconomics(economics);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 7");
+
+    // Opened with the economics window open, the map asks it.
+    economics = openEconomics();
+    w->close();
+    QApplication::processEvents();
+    asked = 0;
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 7        Remaining Funds this Turn:  400.00 MC");
+
+    // The month ends while the economics window shows another race: the new turn, no funds.
+    shown = kAlien;
+    game().nGameTurn = 8;
+    runAction("MonthEnd", [&] { db().execute("update Game set GameTurn = 8 where GameID = ?", {Variant(gameID)}); });
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 8");
+    shown = kMe;
+    services().displayRaceEconomics();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 8        Remaining Funds this Turn:  400.00 MC");
+
+    // Closed, nothing keeps the figure up to date: it goes.
+    closeEconomics(economics);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Terran:  Turn 8");
+    resetServices();
 }
 
 TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {

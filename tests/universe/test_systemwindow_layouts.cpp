@@ -496,6 +496,45 @@ TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
     EXPECT_EQ(g->currentIndex().row(), 1);
 }
 
+// What another window or the month's end stores shows at once, with the body chosen before;
+// typed boxes stay while the foot line says the system changed elsewhere, and the window
+// catches up once they are saved.
+TEST_P(LayoutsTest, FollowsChangesStoredElsewhereButKeepsWhatIsTyped) {
+    logon().bSM = true;
+    const int32_t sys = populated("Follow");
+    auto w = open(sys);
+    auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
+    auto* moons = child<QTableView>(*w, "grdMoons");
+    auto* name = child<QLineEdit>(*w, "txtName");
+    auto* pop = child<QLineEdit>(*w, "txtPop");
+    setCurrentCell(g, 2, 0);
+    if (!full()) g->selectRow(2);
+    setCurrentCell(moons, 0, 1);
+    if (!full()) moons->selectRow(0);
+    ASSERT_EQ(name->text(), "A1");
+    const auto storeElsewhere = [&](const std::string& sql) {
+        runAction("Elsewhere", [&] { db().execute(sql); });
+        QApplication::processEvents();
+    };
+    storeElsewhere("update Planet set Population = 140 where Name = 'Terra'");
+    EXPECT_TRUE(gridCell(g, 0, 5).startsWith("140")) << gridCell(g, 0, 5).toStdString();
+    EXPECT_EQ(name->text(), "A1");  // the moon chosen stays chosen
+    storeElsewhere("update Moon set Population = 3 where Name = 'A1'");
+    EXPECT_EQ(gridCell(moons, 0, 5), "3");
+    EXPECT_EQ(pop->text(), "3");
+
+    pop->setText("7");
+    storeElsewhere("update Planet set Population = 150 where Name = 'Terra'");
+    EXPECT_EQ(pop->text(), "7");
+    EXPECT_TRUE(gridCell(g, 0, 5).startsWith("140"));
+    EXPECT_TRUE(ui::storedConfirmation(w.get()).contains("changed elsewhere")) << ui::storedConfirmation(w.get()).toStdString();
+    click(*w, "cmdUpdate");
+    QApplication::processEvents();
+    EXPECT_EQ(count("select count(*) from Moon where Name = 'A1' and Population = 7"), 1);
+    EXPECT_TRUE(gridCell(g, 0, 5).startsWith("150")) << gridCell(g, 0, 5).toStdString();
+    EXPECT_EQ(name->text(), "A1");
+}
+
 TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     logon().bSM = true;
     const int32_t first = populated("Alpha");

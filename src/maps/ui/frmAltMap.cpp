@@ -27,6 +27,7 @@
 #include "core/context.h"
 #include "core/fillers.h"
 #include "core/numbers.h"
+#include "core/services.h"
 #include "core/menuguards.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
@@ -86,6 +87,8 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
         w->show();
         w->RefreshView();
     } else {
+        // Asked for again, a minimised map comes back.
+        if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
     }
@@ -112,6 +115,21 @@ frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     // Whatever another window stores about what the map shows is shown at once.
     onRecordsChanged(this, mapRecordTables(), [this](const Changes& c) {
         if (MapSystems_ && c.serial() > builtAfter_) RefreshMap();
+    });
+
+    // The race's title and the game's turn head the caption; the economics window puts in the
+    // remaining funds while it shows this race, and a month's end asks it again.
+    onRecordsChanged(this, {"Game", "Race"}, [this](const Changes&) { showBalance(); });
+    connect(this, &QWidget::windowTitleChanged, this, [this] {
+        fitTitle(this);
+        // Once it has closed, nothing keeps its figure here up to date. It may put the figure in
+        // while it is still being built, before the registry knows it.
+        QWidget* economics = findForm(win::frmEconomics);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!economics && w->objectName() == win::frmEconomics) economics = w;
+        if (!economics || economics == fundsFrom_) return;
+        fundsFrom_ = economics;
+        connect(economics, &QObject::destroyed, this, [this] { setWindowTitle(plainTitle_); });
     });
 
     wireViews();
@@ -369,16 +387,20 @@ void frmAltMap::SetUpGrids() {
     }
 }
 
+// The caption carries the remaining funds only as the economics window puts them in, while it
+// shows this window's race: each showing starts without them and asks it again.
+void frmAltMap::showBalance() {
+    std::string caption;
+    runAction("Form_Load", [&] { caption = mapCaption(access_, logon().nDefaultRaceID, game().nGameTurn, std::nullopt); });
+    plainTitle_ = qs(caption);
+    setWindowTitle(plainTitle_);
+    if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+        runAction("Form_Load", [] { services().displayRaceEconomics(); });
+}
+
 void frmAltMap::formLoadSteps() {
     const RaceId race = logon().nDefaultRaceID;
-    std::optional<std::string> funds;
-    // The economics window's balance, while it shows this race.
-    if (QWidget* eco = findForm(win::frmEconomics); eco && windowValues().nEconomicsRaceID == race)
-        if (auto* rb = eco->findChild<QLineEdit*>("txtRB")) funds = rb->text().toStdString();
-    std::string caption;
-    runAction("Form_Load", [&] { caption = mapCaption(access_, race, game().nGameTurn, funds); });
-    setWindowTitle(qs(caption));
-    fitTitle(this);
+    showBalance();
 
     runAction("Form_Load", [&] {
         for (const auto& [id, text] : raceSectorEntries(access_, race)) ui->cboSector->addItem(qs(text), id);

@@ -86,6 +86,7 @@ protected:
 
 private:
     void formLoadSteps();
+    void showBalance();
     void buildModel(const char* procedure = "Form_Load");
     void PopulateRaceList();
     void SetUpGrids();
@@ -161,6 +162,8 @@ private:
     QMenu* mnuPopup_ = nullptr;
     QScrollArea* views_ = nullptr;  // the side panel's views
     QPointer<QWidget> capital_;
+    QPointer<QWidget> fundsFrom_;  // the economics window whose closing drops its funds
+    QString plainTitle_;           // the caption without them
     SystemId LastCycleSystemID_[8] = {};
     int32_t nSupplyScale_ = 10;
     int nActiveLabel_ = 0;

@@ -508,6 +508,7 @@ void frmMap::openFleet(bool fromEnter) {
                 emit list->activated(i);
             }
         }
+        if (fleets->isMinimized()) fleets->showNormal();
         fleets->raise();
         fleets->activateWindow();
         return;

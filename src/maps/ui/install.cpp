@@ -22,6 +22,7 @@ void installMapWindows() {
         if (!map) return;
         map->CentreOnSystemID(systemID);
         if (raise) {
+            if (map->isMinimized()) map->showNormal();
             map->raise();
             map->activateWindow();
         }

@@ -53,6 +53,15 @@ RaceId PopulationEditor::raceOf(const QComboBox* list) {
     return RaceId(list->currentIndex() < 0 ? 0 : list->currentData().toInt());
 }
 
+QStringList PopulationEditor::boxTexts() const {
+    QStringList out;
+    for (const QLineEdit* box : {c_.txtName, c_.txtPop, c_.txtPop2, c_.txtIU, c_.txtIU2}) out << (box ? box->text() : QString());
+    for (const QComboBox* list : {c_.cboRace, c_.cboRace2}) out << QString::number(list->currentIndex());
+    return out;
+}
+
+bool PopulationEditor::edited() const { return body_.any() && boxTexts() != shownTexts_; }
+
 std::string PopulationEditor::name() const { return c_.txtName->text().toStdString(); }
 
 void PopulationEditor::clear() {
@@ -61,6 +70,8 @@ void PopulationEditor::clear() {
         if (box) box->clear();
     c_.cboRace->setCurrentIndex(-1);
     c_.cboRace2->setCurrentIndex(-1);
+    shownTexts_ = boxTexts();
+    emit bodyShown();
 }
 
 bool PopulationEditor::showPlanet(PlanetId planetID, bool companion) {
@@ -107,6 +118,8 @@ bool PopulationEditor::showBody(BodyKey key, int type) {
             if (box) box->setText(kUnknown);
     }
     unchanged_ = true;
+    shownTexts_ = boxTexts();
+    emit bodyShown();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // and Save Planet. Both layouts hand their own controls over; the small layout has no IU boxes
 // and no growth switches, and a save from it keeps the stored IU.
 #include <QObject>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,16 @@ public:
     int bodyType() const { return bodyType_; }
     std::string name() const;
     bool populationUnchanged() const { return unchanged_; }
+    // Whether any box or race list differs from what the body showed (typed and not saved).
+    bool edited() const;
     // The outcome of the last Save Planet: the grid row's cells among it.
     const PopulationSave& lastSave() const { return lastSave_; }
 
 signals:
     // Save Planet stored the body; lastSave() holds the row's new cells.
     void saved();
+    // Another body (or none) is shown: nothing typed is held any more.
+    void bodyShown();
 
 private:
     void save();
@@ -63,6 +68,7 @@ private:
     void growthClicked(int slot, bool on);
     bool showBody(BodyKey key, int type);
     static RaceId raceOf(const QComboBox* list);
+    QStringList boxTexts() const;
 
     PopulationControls c_;
     bool& unchanged_;
@@ -71,6 +77,7 @@ private:
     double storedIU_[2] = {0, 0};
     PopulationSave lastSave_;
     std::optional<BodyRecord> shown_;  // the body as shown, when its populations are known
+    QStringList shownTexts_;           // the boxes and lists as the body filled them
 };
 
 }  // namespace vt::ui

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/access.h"
 #include "core/action.h"
@@ -113,6 +114,8 @@ constexpr int kDistanceTree = 3;
 constexpr const char* kFleetsWindow = win::frmFleets;
 constexpr const char* kRenameCaption = "&Rename";
 constexpr const char* kSaveNameCaption = "Save Na&me";
+constexpr const char* kChangedElsewhere =
+    "The system changed elsewhere; what you typed stays until you save it or pick another body";
 }  // namespace
 
 // A controlled run in the window: frmOptions for each question, and the orbits decided so far
@@ -238,11 +241,15 @@ void SystemWindowBase::wireCommon() {
     // A greyed command says why, whichever of the window's modes greyed it.
     for (QPushButton* b : findChildren<QPushButton*>()) explainGreyed(b, [this, b] { return whyGreyed(b); });
     connect(cboSystems_, &QComboBox::currentIndexChanged, this, [this] { showSystem(); });
-    // Systems, warp links and fleets stored by other windows (the link editor, the map, the
-    // surveying and fleet windows) show here; a generation, a rename or a reveal keep the
-    // window as it is.
-    onRecordsChanged(this, {"System", "RaceSysSurvey", "WarpPoint", "RaceWPSurvey", "Fleet"},
-                     [this](const Changes&) { refreshFromStore(); });
+    // Systems, planets, warp links and fleets stored by other windows (the link editor, the map,
+    // the surveying and fleet windows, the month's end) show here, with the body chosen before.
+    onRecordsChanged(this, {"System", "Star", "Planet", "Moon", "PlanetName", "MoonName", "RaceSysSurvey", "WarpPoint",
+                            "RaceWPSurvey", "Fleet"},
+                     [this](const Changes&) { followStore(); });
+    // Typed edits held while the store changed: once they are saved or left, the window catches up.
+    connect(population_, &PopulationEditor::bodyShown, this, [this] {
+        if (staleBehindEdits_) QTimer::singleShot(0, this, [this] { followStore(); });
+    });
     connect(cboControlRace_, &QComboBox::activated, this, [this] {
         if (model_.state.bUpdatingDisplay) return;
         SetControlRace set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
@@ -406,6 +413,21 @@ void SystemWindowBase::populateRaceLists() {
     fillList(cboControlRace_, lists.controlRaces);
 }
 
+bool SystemWindowBase::holdsEdits() const {
+    return model_.gen.bGeneratingSystem || renaming() || reveal_.open() || population_->edited();
+}
+
+void SystemWindowBase::followStore() {
+    if (!holdsEdits()) {
+        staleBehindEdits_ = false;
+        refreshFromStore();
+        return;
+    }
+    // What was typed stays; Save Planet still refuses a body that changed meanwhile.
+    if (!staleBehindEdits_) confirmStored(this, kChangedElsewhere);
+    staleBehindEdits_ = true;
+}
+
 void SystemWindowBase::refreshFromStore() {
     if (model_.gen.bGeneratingSystem || renaming() || reveal_.open()) return;
     const int32_t shown = cboSystems_->currentIndex() < 0 ? 0 : itemData(cboSystems_);
@@ -419,9 +441,17 @@ void SystemWindowBase::refreshFromStore() {
     });
     if (at >= 0) {
         const BodySelection was = sel_;
+        const std::optional<long> moonLine = was.body.isMoon() ? chosenId(grdMoons_) : std::nullopt;
+        const BodyKey editing = population_->body();
+        const int editingType = population_->bodyType();
         const bool same = itemData(cboSystems_) == shown;
         showSystem();
-        if (same && was.nSelectedPlanetID.real()) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), std::nullopt);
+        if (same && was.nSelectedPlanetID.real()) reselectBody(!was.bPlanetOnPrimary, was.nSelectedPlanetID.value(), moonLine);
+        // The panel keeps the body it showed, read again.
+        if (same && editing.any() && !(population_->body() == editing)) {
+            if (editing.isMoon()) population_->showMoon(editing.moon);
+            else population_->showPlanet(editing.planet, editingType == kCompanionPlanet);
+        }
     } else if (shown) {
         sel_ = {};
         population_->clear();

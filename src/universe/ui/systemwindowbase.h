@@ -116,6 +116,10 @@ protected:
     void populateSystemList();
     // Shows again what other windows stored about the systems listed and the one shown.
     void refreshFromStore();
+    // After a change elsewhere: shows it again, unless the window holds typed edits (a body's
+    // boxes, a new system, a name or a reveal open), which stay while the foot line says so.
+    void followStore();
+    bool holdsEdits() const;
     void populateRaceLists();
     // The general facts of a shown system with its fleets and warp points, and its stars with
     // their planet grids.
@@ -162,6 +166,7 @@ protected:
     } reveal_;
     SystemId renameSystemID_;  // the system whose name is open for editing
     QString renameCaption_;       // Rename's caption before editing opened
+    bool staleBehindEdits_ = false;  // a change elsewhere waits behind typed edits
 
     // The controls both layouts have.
     QComboBox *cboSystems_ = nullptr, *cboControlRace_ = nullptr, *cboSector_ = nullptr, *cboICN_ = nullptr,
