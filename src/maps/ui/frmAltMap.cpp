@@ -393,6 +393,8 @@ void frmAltMap::showBalance() {
     std::string caption;
     runAction("Form_Load", [&] { caption = mapCaption(access_, logon().nDefaultRaceID, game().nGameTurn, std::nullopt); });
     plainTitle_ = qs(caption);
+    // The economics window puts this back when it shows another race.
+    setProperty("plainTitle", plainTitle_);
     setWindowTitle(plainTitle_);
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         runAction("Form_Load", [] { services().displayRaceEconomics(); });
