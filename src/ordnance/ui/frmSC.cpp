@@ -15,6 +15,7 @@
 #include "core/windowids.h"
 #include "core/ui/qstrings.h"
 #include "ordnance/ui/itemlist.h"
+#include "ordnance/ui/moves.h"
 #include "ui_frmSC.h"
 
 namespace vt::ui {
@@ -315,7 +316,7 @@ bool frmSC::transferCraft(ExpendId expendID, int32_t asked, bool smallCraft, boo
     std::optional<std::string> question;
     if (!runAction("TransferItems", [&] { question = ordnance::transferQuestion(move); })) return false;
     if (question && !dialogs().yesNo(*question)) return false;
-    return runShown(move) && move.moved > 0;
+    return runMove(this, move) && move.moved > 0;
 }
 
 bool frmSC::setClassSC() {
@@ -335,7 +336,7 @@ bool frmSC::setClassSC() {
     if (!referee) return false;
     ordnance::SetClassSC set{*referee, ship};
     if (!mayRun(set) || !dialogs().yesNo(question)) return false;
-    return runShown(set);
+    return runMove(this, set);
 }
 
 bool frmSC::deleteAllAboard(bool smallCraft) {
@@ -348,13 +349,14 @@ bool frmSC::deleteAllAboard(bool smallCraft) {
     if (!runAction(smallCraft ? "cmdDeleteSC_Click" : "cmdDeleteCargo_Click", [&] { question = ordnance::deleteAllQuestion(ship, smallCraft); }))
         return false;
     if (!dialogs().yesNo(question)) return false;
-    return runShown(clear);
+    return runMove(this, clear);
 }
 
 void frmSC::lstDblClick(bool smallCraft, bool toShipA) {
     ItemList* list = smallCraft ? (toShipA ? avSC_.get() : assignedSC_.get()) : (toShipA ? avCargo_.get() : assignedCargo_.get());
     const auto entry = list->current();
-    if (!entry || !st_.shipA) return;
+    if (!entry) return moveTurnedDown(this, kChooseEntry);
+    if (!st_.shipA) return moveTurnedDown(this, kChooseShipA);
     const int mode = (smallCraft ? ui_->cboTransfer : ui_->cboTransfer2)->currentIndex();
     const int row = list->currentRow();
     // New items by type have no count; the others start with theirs.
