@@ -212,6 +212,14 @@ TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
     click(*w, "cmdDeleteCargo");
     EXPECT_TRUE(texts(child<QTableView>(*w, "lstAssignedCargo")).isEmpty());
     EXPECT_EQ(foot(*w), "Deleted all cargo of Alpha");
+    // Handed a ship the filters leave out (no bays, holds or racks), the window works on the
+    // first ship listed rather than on none.
+    const long long plain = build::shipClass(db(), build::design(db(), race).name("Hauler").insert()).name("Plain").insert();
+    OpenArgs onPlain = args;
+    onPlain.shipID = ShipId(static_cast<long>(build::fleet(db(), race).name("Second").at(system).ship(plain, "Gamma").insert().ships[0]));
+    auto other = keep(new ui::frmSC(onPlain));
+    EXPECT_EQ(child<QComboBox>(*other, "cboShip")->currentText(), "Alpha");
+    EXPECT_EQ(child<QLineEdit>(*other, "txtShipClass")->text(), "Lancer");
     // The filter window lists the race's types.
     auto filter = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
     EXPECT_TRUE(texts(child<QTableView>(*filter, "lstAvCargo")).isEmpty());  // the race knows no crate tech

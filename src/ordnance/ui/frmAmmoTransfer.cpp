@@ -74,8 +74,8 @@ void frmAmmoTransfer::PopulateShipLists(long openShipID) {
             ui_->cboShips0->addItem(q(s.text), static_cast<qlonglong>(s.id));
             ui_->cboShips1->addItem(q(s.text), static_cast<qlonglong>(s.id));
         }
-        ui_->cboShips0->setCurrentIndex(openShipID > 0 ? ui_->cboShips0->findData(static_cast<qlonglong>(openShipID))
-                                                       : (ships.empty() ? -1 : 0));
+        const int handed = openShipID > 0 ? ui_->cboShips0->findData(static_cast<qlonglong>(openShipID)) : -1;
+        ui_->cboShips0->setCurrentIndex(handed >= 0 ? handed : (ships.empty() ? -1 : 0));
         ui_->cboShips1->setCurrentIndex(0);
     }
     cboShips_Click(0);

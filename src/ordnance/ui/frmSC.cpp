@@ -137,7 +137,10 @@ void frmSC::PopulateShipList(long openShipID) {
         QSignalBlocker quiet(c);
         c->clear();
         for (const auto& s : ships) c->addItem(q(s.text), static_cast<qlonglong>(s.id));
-        c->setCurrentIndex(openShipID > 0 ? c->findData(static_cast<qlonglong>(openShipID)) : (ships.empty() ? -1 : 0));
+        // The ship handed over when the filters list it, else the first ship (a ship without
+        // bays, holds or racks left the window on none, its lists empty).
+        const int handed = openShipID > 0 ? c->findData(static_cast<qlonglong>(openShipID)) : -1;
+        c->setCurrentIndex(handed >= 0 ? handed : (ships.empty() ? -1 : 0));
     }
     if (c->currentIndex() >= 0) cboShip_Click();
 }
