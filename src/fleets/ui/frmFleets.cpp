@@ -430,7 +430,9 @@ void frmFleets::connectControls() {
     });
     connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
         OpenArgs a;
+        a.raceID = nRaceID_;
         a.fleetID = nFleetID_;
+        a.access = access_;
         openLink(win::frmFleetMove, a);
     });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
