@@ -1,6 +1,7 @@
 // "Restore an Earlier Month": the kept copies listed, a damaged one refused, the question naming
 // what is lost, and the game and its settings back at the restored turn.
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <fstream>
 
 #include "core/access.h"
+#include "core/action.h"
 #include "core/context.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
@@ -74,6 +76,20 @@ TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefor
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_TRUE(kept[0].beforeRestore);
     EXPECT_EQ(kept[0].turn, 5);
+}
+
+// A month ended while the window is open shows at once: its copy listed, the game's new turn said.
+TEST_F(RestoreWindow, AMonthEndedWhileItIsOpenShowsItsCopyAndTheNewTurn) {
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    ASSERT_TRUE(runAction("month", [&] {
+        months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 5, false);
+        db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
+        game().nGameTurn = 6;
+    }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.model()->rowCount(), 2);
+    EXPECT_NE(child<QLabel>(w, "lblInfo")->text().indexOf("at turn 6"), -1) << child<QLabel>(w, "lblInfo")->text().toStdString();
 }
 
 // Stands for the window manager: each box notes the window it opens over (the active one), and

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
@@ -67,6 +68,9 @@ frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
     connect(ui_->cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
     installHotKeys(this);
+    // A month ended while the window is open keeps one more copy and moves the game's turn on:
+    // the list and its line show them, not the game as it was when the window opened.
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) { fill(); });
     formLoad(this);
     // Opened in Space Master mode, it closes when the mode ends.
     closeWhenAccessEnds(this, [this] { return access_; });
