@@ -516,6 +516,8 @@ void ToggleShowExp::apply() {
     row->ShowExp = row->ShowExp == 1 ? 0 : 1;
     rows::update(db(), *row, &row::RaceTech::ShowExp);
     shown = row->ShowExp == 1;
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techID);
+    done = (t ? t->Name : std::string("The type")) + (*shown ? " is offered among new items now" : " is no longer offered among new items");
 }
 
 }  // namespace vt::ordnance

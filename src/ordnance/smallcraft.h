@@ -122,6 +122,7 @@ struct ToggleShowExp {
     RaceId raceID;
     TechSystemId techID;
     std::optional<bool> shown;
+    std::string done{};  // what it did, for the window's foot line
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

@@ -1,6 +1,7 @@
 // The ordnance windows offscreen: the ammunition window, the external ordnance window, the quick
 // loadout calculator and the small craft and cargo window with its filter.
 #include <algorithm>
+#include <cstring>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -220,9 +221,20 @@ TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
     auto other = keep(new ui::frmSC(onPlain));
     EXPECT_EQ(child<QComboBox>(*other, "cboShip")->currentText(), "Alpha");
     EXPECT_EQ(child<QLineEdit>(*other, "txtShipClass")->text(), "Lancer");
-    // The filter window lists the race's types.
+    // The filter window lists the race's types; a double-click offers one, and the foot says so.
     auto filter = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
     EXPECT_TRUE(texts(child<QTableView>(*filter, "lstAvCargo")).isEmpty());  // the race knows no crate tech
+    const long long dart = vt::test::expendable(db(), "Dart", ships::kFighter);
+    insert("RaceTech", {{"RaceID", race}, {"TechID", db().scalar("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {dart})}, {"Researching", 0}});
+    auto again = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
+    auto* craft = child<QTableView>(*again, "lstAvSC");
+    ASSERT_EQ(texts(craft).size(), 1);
+    EXPECT_TRUE(texts(craft).front().endsWith(kDisabled));
+    const QString type = texts(craft).front().chopped(static_cast<int>(std::strlen(kDisabled)));
+    choose(craft, 0);
+    emit craft->doubleClicked(craft->model()->index(0, 0));
+    EXPECT_EQ(texts(craft), QStringList({type}));
+    EXPECT_EQ(foot(*again), type.toStdString() + " is offered among new items now");
 }
 
 // Handed another race without its access, each window asks that race's password: refused, it

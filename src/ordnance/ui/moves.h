@@ -16,6 +16,7 @@ inline const char* kNothingMoved = "Nothing moved";
 inline const char* kChooseEntry = "Nothing moved: choose an entry of the list first";
 inline const char* kSpaceLine = "Nothing moved: the magazine space line holds no ordnance";
 inline const char* kChooseShipA = "Nothing moved: choose ship A first";
+inline const char* kChooseType = "Nothing changed: choose a type of the list first";
 
 // Runs the move; true when it was stored.
 template <Command C>
