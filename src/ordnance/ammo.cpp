@@ -142,6 +142,7 @@ void TransferAmmo::apply() {
         if (auto r = magazineRow(ShipId(sides.shipA), w)) {
             moved = std::min(rounds, r->Number);
             lower(*r, moved);
+            done = "Removed " + std::to_string(moved) + "x " + r->OrdnanceName + " from " + shipName(ShipId(sides.shipA));
         }
         return;
     }
@@ -166,6 +167,14 @@ void TransferAmmo::apply() {
         if (auto again = magazineRow(ShipId(giver), w)) lower(*again, n);
     }
     moved = n;
+    if (n < 1) return;
+    std::string name;
+    double cost = 0;
+    int32_t launcher = 0;
+    GetWeaponInfo(WeaponId(w), name, cost, launcher);
+    const std::string what = std::to_string(n) + "x " + (giving ? giving->OrdnanceName : name);
+    done = giver ? "Moved " + what + " from " + shipName(ShipId(giver)) + " to " + shipName(ShipId(taker))
+                 : "Added " + what + " to " + shipName(ShipId(taker));
 }
 
 }  // namespace vt::ordnance

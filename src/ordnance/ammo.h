@@ -47,7 +47,8 @@ struct AmmoSides {
 // A double-click in list `fromList` (0 ship A, 1 ship B or the variant list) on `weaponID` asking
 // for `rounds`: the receiving row is raised and the giving row lowered together. Nothing moves
 // beyond what the giving row holds or the receiving magazine's free space (refused when not even
-// one fits; `note` says when fewer fit), and a count below 1 is refused. `moved` is the rounds moved.
+// one fits; `note` says when fewer fit), and a count below 1 is refused. `moved` is the rounds moved
+// and `done` says what moved where ("Moved 10x Harpoon from Alpha to Beta"; empty when none did).
 struct TransferAmmo {
     static constexpr const char* command = "ordnance.transferAmmo";
     RaceAccess access;
@@ -57,6 +58,7 @@ struct TransferAmmo {
     int fromList = 0;
     int32_t moved = 0;
     std::string note;
+    std::string done{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

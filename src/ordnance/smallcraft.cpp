@@ -395,6 +395,11 @@ void TransferCraft::apply() {
         else if (mode == ShipToShip) addTo(smallCraft, ShipId(s.shipB), s, expendID, n);
     }
     moved = n;
+    // Where the items came from and went: new by type, the system's stock or ship B.
+    const std::string items = count(n, expendName(expendID)), a = nameOfShip(ShipId(s.shipA));
+    const std::string other = mode == SystemStock ? GetSystemName(RaceId(s.raceID), SystemId(s.systemA)) : nameOfShip(ShipId(s.shipB));
+    if (mode == ByType) done = toShipA ? "Added " + items + " to " + a : "Deleted " + items + " from " + a;
+    else done = toShipA ? "Moved " + items + " from " + other + " to " + a : "Moved " + items + " from " + a + " to " + other;
 }
 
 namespace {
@@ -438,6 +443,7 @@ void SetClassSC::apply() {
         a.Number = c.Number;
         rows::insert(db(), a);
     }
+    done = ship->ShipName + " carries the standard small craft of its class now";
 }
 
 std::string deleteAllQuestion(ShipId shipID, bool smallCraft) {
@@ -455,6 +461,7 @@ CommandRefusal DeleteAllAboard::check() const {
 
 void DeleteAllAboard::apply() {
     db().execute(smallCraft ? "DELETE FROM ShipSC WHERE ShipID = ?" : "DELETE FROM ShipItem WHERE ShipID = ?", {shipID});
+    done = (smallCraft ? "Deleted all small craft of " : "Deleted all cargo of ") + nameOfShip(shipID);
 }
 
 namespace {
@@ -509,6 +516,8 @@ void ToggleShowExp::apply() {
     row->ShowExp = row->ShowExp == 1 ? 0 : 1;
     rows::update(db(), *row, &row::RaceTech::ShowExp);
     shown = row->ShowExp == 1;
+    const row::TechSystem* t = rules<row::TechSystem>()->find(techID);
+    done = (t ? t->Name : std::string("The type")) + (*shown ? " is offered among new items now" : " is no longer offered among new items");
 }
 
 }  // namespace vt::ordnance

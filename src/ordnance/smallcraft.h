@@ -74,6 +74,7 @@ struct TransferCraft {
     int32_t asked = 0;
     bool smallCraft = true, toShipA = true;
     int32_t moved = 0;
+    std::string done{};  // what moved where ("Moved 7x Crate from Sol to Alpha"); empty when nothing did
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -87,6 +88,7 @@ struct SetClassSC {
     static constexpr const char* command = "ordnance.setClassSC";
     RaceAccess access;
     ShipId shipID;
+    std::string done{};  // what it did, for the window's foot line
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -100,6 +102,7 @@ struct DeleteAllAboard {
     RaceAccess access;
     ShipId shipID;
     bool smallCraft = true;
+    std::string done{};  // what it did, for the window's foot line
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -119,6 +122,7 @@ struct ToggleShowExp {
     RaceId raceID;
     TechSystemId techID;
     std::optional<bool> shown;
+    std::string done{};  // what it did, for the window's foot line
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

@@ -10,6 +10,7 @@
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "ordnance/ammo.h"
 #include "ordnance/loadouttexts.h"
 #include "ordnance/lookups.h"
 #include "row/Ship.h"
@@ -152,6 +153,8 @@ void TransferXO::apply() {
         }
         auto giving = rowOf<row::ShipWeapon>(shipID, weaponID.value());
         lower(*giving, p.n);
+        done = "Moved " + std::to_string(p.n) + "x " + giving->OrdnanceName + " from the magazine of " + shipNameOf(shipID) +
+               " onto its XO racks";
     } else {  // racks -> magazine
         if (auto magazine = rowOf<row::ShipWeapon>(shipID, p.weapon)) {
             magazine->Number += p.n;
@@ -165,6 +168,8 @@ void TransferXO::apply() {
         }
         auto giving = rowOf<row::ShipXO>(shipID, weaponID.value());
         lower(*giving, p.n);
+        done = "Moved " + std::to_string(p.n) + "x " + giving->OrdnanceName + " from the XO racks of " + shipNameOf(shipID) +
+               " into its magazine";
     }
     moved = p.n;
 }

@@ -41,6 +41,7 @@ struct TransferXO {
     int fromList = 0;
     int32_t moved = 0;
     std::string note{};
+    std::string done{};  // what moved where; empty when nothing did
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

@@ -91,6 +91,20 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceSaysWhyAndKeepsT
 
 // The filter button's tooltip says the filter its caption shows, after each press and when a race
 // with a stored filter is shown.
+// The fleet's commands on its ships say on the window's foot what they did, as Save does.
+TEST_F(FleetWindow, FleetCommandsSayOnTheFootWhatTheyDid) {
+    auto w = open();
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
+    const auto foot = [&] { return ui::storedConfirmation(w.get()).toStdString(); };
+    click(*w, "cmdDeleteAll");  // no craft aboard: nothing to choose, nothing deleted
+    EXPECT_EQ(foot(), "Nothing deleted: the fleet's ships carry no small craft");
+    click(*w, "cmdSetAllSC");
+    EXPECT_EQ(foot(), "The ships of Main carry their classes' small craft now");
+    click(*w, "cmdReloadMg");
+    EXPECT_EQ(foot(), "Reloaded the magazines of Main");
+    EXPECT_TRUE(dlg.messages().empty()) << dlg.lastMessage();
+}
+
 TEST_F(FleetWindow, FilterButtonTooltipFollowsItsType) {
     auto w = open();
     auto* button = child<QPushButton>(*w, "cmdSortType");

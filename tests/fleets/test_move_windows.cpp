@@ -17,6 +17,7 @@
 #include "fleets/ui/frmCompareFleets.h"
 #include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/movewindows.h"
+#include "support/access.h"
 #include "support/widgets.h"
 #include "fleets/fleetchoices.h"
 
@@ -99,6 +100,26 @@ TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
     w->cboFleets_Click();
     EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha", "Pause"}));
     EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Beta", "Sol"}));
+}
+
+// Opened from the fleet window on another race's fleet, it shows that race and fleet with the
+// access the fleet window holds: no password asked, not the default race's first fleet.
+TEST_F(MoveWindow, HandedARacesFleetWithItsAccessItShowsThatRaceAndFleet) {
+    const long long zeth = build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
+    insert("RaceSysSurvey", {{"RaceID", zeth}, {"SystemID", start}, {"Name", "Zeth Prime"}});
+    const long long raider = fleet("Raider", start, 4, {}, zeth);
+    OpenArgs args;
+    args.raceID = RaceId(zeth);
+    args.fleetID = FleetId(raider);
+    args.access = test::spaceMaster();
+    frmFleetMove w(args);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Zeth");
+    EXPECT_EQ(w.nRaceID(), RaceId(zeth));
+    EXPECT_EQ(w.nFleetID(), FleetId(raider));
+    EXPECT_EQ(child<QLineEdit>(w, "txtLocation")->text(), "Zeth Prime");
+    EXPECT_EQ(child<QComboBox>(w, "cboFleets")->currentText(), "Raider");
+    for (const auto& shown : dlg.shown) EXPECT_NE(shown.kind, "password") << shown.text;
 }
 
 // A race the user is not granted shows nothing of the race shown before, and Save reaches no fleet.

@@ -1,6 +1,8 @@
 // "Restore an Earlier Month": the kept copies listed, a damaged one refused, the question naming
 // what is lost, and the game and its settings back at the restored turn.
 #include <QAbstractItemView>
+#include <QLabel>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <fstream>
 
 #include "core/access.h"
+#include "core/action.h"
 #include "core/context.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
@@ -45,6 +48,7 @@ protected:
     }
     long long gameID = 0;
     months::KeptMonth copy;
+    std::string kept;  // the copy's bytes while a test damages it
 };
 
 TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefore) {
@@ -72,6 +76,80 @@ TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefor
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_TRUE(kept[0].beforeRestore);
     EXPECT_EQ(kept[0].turn, 5);
+}
+
+// A month ended while the window is open shows at once: its copy listed, the game's new turn said.
+TEST_F(RestoreWindow, AMonthEndedWhileItIsOpenShowsItsCopyAndTheNewTurn) {
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    ASSERT_TRUE(runAction("month", [&] {
+        months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 5, false);
+        db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
+        game().nGameTurn = 6;
+    }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.model()->rowCount(), 2);
+    EXPECT_NE(child<QLabel>(w, "lblInfo")->text().indexOf("at turn 6"), -1) << child<QLabel>(w, "lblInfo")->text().toStdString();
+}
+
+// Stands for the window manager: each box notes the window it opens over (the active one), and
+// its closing hands the focus to the main window, as the focus a box gives back does not come
+// while the restore holds the event loop.
+class FocusLeftOnMain : public ScriptedDialogs {
+public:
+    explicit FocusLeftOnMain(QWidget* main) : main_(main) {}
+    std::vector<QWidget*> over;
+    void message(const std::string& text, const std::string& title = {}) override {
+        over.push_back(QApplication::activeWindow());
+        ScriptedDialogs::message(text, title);
+        QApplication::setActiveWindow(main_);
+    }
+    bool yesNo(const std::string& text, const std::string& title = {}) override {
+        over.push_back(QApplication::activeWindow());
+        const bool yes = ScriptedDialogs::yesNo(text, title);
+        QApplication::setActiveWindow(main_);
+        return yes;
+    }
+
+private:
+    QWidget* main_;
+};
+
+// The window stays where the referee put it, each box opens over it, and it has the focus when
+// the restore is done (Escape closes it); a damaged copy is marked and refused the same way.
+TEST_F(RestoreWindow, TheWindowKeepsItsPlaceAndTheFocusAndEveryBoxOpensOverIt) {
+    QWidget main;
+    main.show();
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged copy" : "whole copy");
+        if (damaged) {
+            std::fstream f(copy.file, std::ios::in | std::ios::out | std::ios::binary);
+            const std::string whole((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            f.seekp(static_cast<std::streamoff>(whole.size() - 4096));
+            f.write(std::string(4096, 'x').data(), 4096);
+            f.close();
+            kept = whole;
+        } else {
+            std::ofstream(copy.file, std::ios::binary | std::ios::trunc) << kept;
+        }
+        FocusLeftOnMain boxes(&main);
+        boxes.answers.push_back(Answer::Yes);
+        ctx().dialogs = &boxes;
+        ui::frmRestoreMonth w;
+        w.show();
+        w.move(200, 150);
+        const QPoint place = w.pos();
+        QApplication::setActiveWindow(&w);
+        EXPECT_EQ(w.cmdRestore_Click(), !damaged);
+        ctx().dialogs = &dlg;
+        EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), damaged ? 5 : 4);
+        EXPECT_EQ(boxes.sawText(months::kDamaged), damaged);
+        ASSERT_EQ(boxes.over.size(), damaged ? 1u : 2u);
+        for (QWidget* o : boxes.over) EXPECT_EQ(o, &w) << "a box opened over another window";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.pos(), place);
+        EXPECT_EQ(QApplication::activeWindow(), &w);
+    }
 }
 
 // The referee's window: a player sees no copy and can restore none, and a window opened in Space

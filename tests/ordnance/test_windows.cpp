@@ -1,6 +1,7 @@
 // The ordnance windows offscreen: the ammunition window, the external ordnance window, the quick
 // loadout calculator and the small craft and cargo window with its filter.
 #include <algorithm>
+#include <cstring>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QTableView>
 
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/windowids.h"
 #include "core/ui/windowregistry.h"
 #include "ordnance/ui/frmAmmoTransfer.h"
@@ -21,6 +23,7 @@
 #include "ordnance/ui/frmSC.h"
 #include "ordnance/ui/frmXO.h"
 #include "ordnance/ui/install.h"
+#include "ordnance/ui/moves.h"
 #include "ordnancetest.h"
 #include "ships/loads.h"
 #include "support/access.h"
@@ -39,6 +42,9 @@ QStringList texts(const QTableView* v) {
 }
 
 void choose(QTableView* v, int row) { v->setCurrentIndex(v->model()->index(row, 0)); }
+
+// What the window's foot line says (the moves say there what they did, or why nothing moved).
+std::string foot(const QWidget& w) { return ui::storedConfirmation(&w).toStdString(); }
 
 template <class W>
 std::unique_ptr<W> keep(W* w) {
@@ -74,19 +80,36 @@ TEST_F(OrdnanceWindows, AmmunitionWindowAddsFromTheVariantListAndMovesBetweenShi
     choose(right, 0);
     w->lstLoadout_DblClick(1);
     EXPECT_EQ(texts(left), QStringList({"17x Harpoon", "Mg Space Used: 340/500"}));
-    // The space line does nothing.
+    EXPECT_EQ(foot(*w), "Added 10x Harpoon to Alpha");
+    // The space line does nothing, and says so.
     choose(left, 1);
     w->lstLoadout_DblClick(0);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 17);
+    EXPECT_EQ(foot(*w), ui::kSpaceLine);
+    // x1 on ship A's list with no ship B removes one.
+    child<QRadioButton>(*w, "optSC1")->setChecked(true);
+    choose(left, 0);
+    w->lstLoadout_DblClick(0);
+    EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 16);
+    EXPECT_EQ(foot(*w), "Removed 1x Harpoon from Alpha");
+    child<QRadioButton>(*w, "optSC10")->setChecked(true);
     // Ship B chosen: x10 moves 10 of the 17.
     auto* b = child<QComboBox>(*w, "cboShips1");
     b->setCurrentIndex(b->findText("Beta"));
     w->cboShips_Click(1);
     choose(left, 0);
     w->lstLoadout_DblClick(0);
-    EXPECT_EQ(texts(left).front(), "7x Harpoon");
+    EXPECT_EQ(texts(left).front(), "6x Harpoon");
     EXPECT_EQ(texts(right), QStringList({"10x Harpoon", "Mg Space Used: 200/500"}));
+    EXPECT_EQ(foot(*w), "Moved 10x Harpoon from Alpha to Beta");
     EXPECT_TRUE(dlg.shown.empty());
+    // Refused by the move itself: the refusal is shown as every window shows one, the foot keeps
+    // what the last move did.
+    db().execute("UPDATE ShipClass SET MagazineCapacity = 0");
+    choose(left, 0);
+    w->lstLoadout_DblClick(0);
+    EXPECT_NE(dlg.lastMessage().find("does not have sufficient magazine capacity"), std::string::npos);
+    EXPECT_EQ(foot(*w), "Moved 10x Harpoon from Alpha to Beta");
 }
 
 TEST_F(OrdnanceWindows, XOWindowMovesOntoTheRacksAndBack) {
@@ -102,11 +125,18 @@ TEST_F(OrdnanceWindows, XOWindowMovesOntoTheRacksAndBack) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"The ship only has sufficient XO capacity to take 6 of this type of ordnance."});
     EXPECT_EQ(texts(mag), QStringList({"6x Harpoon"}));
     EXPECT_EQ(texts(rack), QStringList({"6x Harpoon XO"}));
+    EXPECT_EQ(foot(*w), "Moved 6x Harpoon from the magazine of Alpha onto its XO racks");
     child<QRadioButton>(*w, "optSC1")->setChecked(true);
     choose(rack, 0);
     w->lstLoadout_DblClick(1);
     EXPECT_EQ(texts(rack), QStringList({"5x Harpoon XO"}));
     EXPECT_EQ(texts(mag), QStringList({"7x Harpoon"}));
+    EXPECT_EQ(foot(*w), "Moved 1x Harpoon XO from the XO racks of Alpha into its magazine");
+    // Nothing chosen: nothing moves, and the foot says why.
+    rack->setCurrentIndex({});
+    w->lstLoadout_DblClick(1);
+    EXPECT_EQ(texts(rack), QStringList({"5x Harpoon XO"}));
+    EXPECT_EQ(foot(*w), ui::kChooseEntry);
 }
 
 TEST_F(OrdnanceWindows, LoadoutWindowBuildsRowsAndSavesForItsClass) {
@@ -170,9 +200,41 @@ TEST_F(OrdnanceWindows, SmallCraftWindowShowsBothShipsAndMovesCargo) {
     EXPECT_EQ(texts(child<QTableView>(*w, "lstAssignedCargo")), QStringList({"7x Crate"}));
     EXPECT_TRUE(texts(stock).isEmpty());
     EXPECT_EQ(child<QLineEdit>(*w, "txtHold")->text(), "0.6");
-    // The filter window lists the race's types.
+    EXPECT_EQ(foot(*w), "Moved 7x Crate from Sol to Alpha");
+    // Back into the stock, x1.
+    child<QRadioButton>(*w, "optCargo1")->setChecked(true);
+    choose(child<QTableView>(*w, "lstAssignedCargo"), 0);
+    w->lstDblClick(false, false);
+    EXPECT_EQ(texts(stock), QStringList({"1x Crate"}));
+    EXPECT_EQ(foot(*w), "Moved 1x Crate from Alpha to Sol");
+    // A button goes the same way: the referee empties the holds, and the foot says so.
+    vt::test::spaceMaster();
+    dlg.answers.push_back(Answer::Yes);
+    click(*w, "cmdDeleteCargo");
+    EXPECT_TRUE(texts(child<QTableView>(*w, "lstAssignedCargo")).isEmpty());
+    EXPECT_EQ(foot(*w), "Deleted all cargo of Alpha");
+    // Handed a ship the filters leave out (no bays, holds or racks), the window works on the
+    // first ship listed rather than on none.
+    const long long plain = build::shipClass(db(), build::design(db(), race).name("Hauler").insert()).name("Plain").insert();
+    OpenArgs onPlain = args;
+    onPlain.shipID = ShipId(static_cast<long>(build::fleet(db(), race).name("Second").at(system).ship(plain, "Gamma").insert().ships[0]));
+    auto other = keep(new ui::frmSC(onPlain));
+    EXPECT_EQ(child<QComboBox>(*other, "cboShip")->currentText(), "Alpha");
+    EXPECT_EQ(child<QLineEdit>(*other, "txtShipClass")->text(), "Lancer");
+    // The filter window lists the race's types; a double-click offers one, and the foot says so.
     auto filter = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
     EXPECT_TRUE(texts(child<QTableView>(*filter, "lstAvCargo")).isEmpty());  // the race knows no crate tech
+    const long long dart = vt::test::expendable(db(), "Dart", ships::kFighter);
+    insert("RaceTech", {{"RaceID", race}, {"TechID", db().scalar("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {dart})}, {"Researching", 0}});
+    auto again = keep(new ui::frmFilterSC(currentAccess(), static_cast<long>(race), 0));
+    auto* craft = child<QTableView>(*again, "lstAvSC");
+    ASSERT_EQ(texts(craft).size(), 1);
+    EXPECT_TRUE(texts(craft).front().endsWith(kDisabled));
+    const QString type = texts(craft).front().chopped(static_cast<int>(std::strlen(kDisabled)));
+    choose(craft, 0);
+    emit craft->doubleClicked(craft->model()->index(0, 0));
+    EXPECT_EQ(texts(craft), QStringList({type}));
+    EXPECT_EQ(foot(*again), type.toStdString() + " is offered among new items now");
 }
 
 // Handed another race without its access, each window asks that race's password: refused, it

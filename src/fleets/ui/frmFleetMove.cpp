@@ -63,11 +63,15 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     setObjectName(win::frmFleetMove);
     nOpenFleetID_ = args.fleetID;
     // A race outside the game, or one not granted, is said and leaves the race shown before.
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); }, [](RaceId r) -> RaceAccess {
+    // Opened from a window showing a race's fleet (the fleet window), it shows that race with the
+    // access that window was let in with, rather than no race until one is chosen again.
+    const RaceAccess handed = args.access;
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); }, [handed](RaceId r) -> RaceAccess {
         if (!inCurrentGame(r)) {
             dialogs().message(kNoMovementRace);
             return {};
         }
+        if (handed.covers(r)) return handed;
         RaceAccess access = askRaceAccess(r);
         if (!access.covers(r)) dialogs().message(kNotAuthorisedFleets);
         return access;
@@ -106,6 +110,10 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
                           {},
                           false});
     PopulateRaceList();
+    if (args.raceID && args.access.covers(args.raceID) && chooser_->race() != args.raceID) {
+        nOpenFleetID_ = args.fleetID;
+        chooser_->choose(args.raceID);
+    }
     nOpenFleetID_ = FleetId();  // the hand-over counts only while the window loads
     // Fleets made, renamed, moved or emptied elsewhere show here at once.
     onRecordsChanged(this, {"Fleet", "Ship"}, [this](const Changes& c) { followChanges(c); });

@@ -344,21 +344,25 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
+        if (!selectedId<ExpendId>(ui_->cboSC)) return confirmStored(this, "Nothing deleted: the fleet's ships carry no small craft");
         DeleteAllSC del{access_, nFleetID_, selectedId<ExpendId>(ui_->cboSC)};
-        runShown(del);
+        const QString craft = ui_->cboSC->currentText(), fleet = ui_->cboFleets->currentText();
+        const bool done = runShown(del);
         cboFleets_Click();
+        if (done) confirmStored(this, "Deleted the " + craft + " of " + fleet);
     });
     connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
         SetAllSC set{access_, nFleetID_};
-        runShown(set);
+        const bool done = runShown(set);
         cboFleets_Click();
+        if (done) confirmStored(this, "The ships of " + ui_->cboFleets->currentText() + " carry their classes' small craft now");
     });
     // The fleet display shows no magazines, so nothing is shown again.
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         if (!nFleetID_) return;
         ReloadFleetMagazines reload{access_, nFleetID_};
-        runShown(reload);
+        if (runShown(reload)) confirmStored(this, "Reloaded the magazines of " + ui_->cboFleets->currentText());
     });
     // The selected ships go to the race's complex in the system shown as the fleet's location.
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
@@ -368,7 +372,7 @@ void frmFleets::connectControls() {
     connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
         if (!nFleetID_) return;
         ReloadFleetXO reload{access_, nFleetID_};
-        runShown(reload);
+        if (runShown(reload)) confirmStored(this, "Reloaded the XO racks of " + ui_->cboFleets->currentText());
     });
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
@@ -430,7 +434,9 @@ void frmFleets::connectControls() {
     });
     connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
         OpenArgs a;
+        a.raceID = nRaceID_;
         a.fleetID = nFleetID_;
+        a.access = access_;
         openLink(win::frmFleetMove, a);
     });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {

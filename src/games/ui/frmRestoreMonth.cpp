@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
@@ -67,6 +68,9 @@ frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
     connect(ui_->cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
     installHotKeys(this);
+    // A month ended while the window is open keeps one more copy and moves the game's turn on:
+    // the list and its line show them, not the game as it was when the window opened.
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) { fill(); });
     formLoad(this);
     // Opened in Space Master mode, it closes when the mode ends.
     closeWhenAccessEnds(this, [this] { return access_; });
@@ -104,9 +108,27 @@ void frmRestoreMonth::selectionChanged() {
     else setUsable(ui_->cmdRestore, true, {});
 }
 
+void frmRestoreMonth::takeFront(QPoint place) {
+    if (!isVisible()) show();
+    if (pos() != place) move(place);
+    raise();
+    activateWindow();
+    QApplication::setActiveWindow(this);
+}
+
 bool frmRestoreMonth::cmdRestore_Click() {
     months::Listed* chosen = this->chosen();
     if (!chosen) return false;
+    // A box opens over the active window. The check and the restore hold the event loop for
+    // seconds, so the focus a closed box hands back has not come when the next box opens: that
+    // box then opened over the main window, which took the focus when it closed, and this
+    // window was left behind it (placed afresh, in the screen's corner, by some window managers).
+    // So the window takes the front again before every box and once the restore is done.
+    const bool shown = isVisible();
+    const QPoint place = pos();
+    const auto front = [&] {
+        if (shown) takeFront(place);
+    };
     // The listing read what each copy says of itself; the chosen one is read whole before the
     // question, and marked when it is damaged after all.
     if (chosen->damage.empty()) {
@@ -121,20 +143,27 @@ bool frmRestoreMonth::cmdRestore_Click() {
             selectionChanged();
         }
     }
+    front();
     if (!chosen->damage.empty()) {
         dialogs().message(std::string(months::kDamaged) + ": " + chosen->damage);
+        front();
         return false;
     }
     const months::KeptMonth copy = chosen->copy;
-    if (!dialogs().yesNo(months::restoreQuestion(copy, game().nGameTurn))) return false;
+    if (!dialogs().yesNo(months::restoreQuestion(copy, game().nGameTurn))) {
+        front();
+        return false;
+    }
     // The restore replaces the file's pages in a transaction of its own: no action may be open.
     std::optional<months::KeptMonth> before;
     try {
         WaitCursor wait;
         before = restoreKeptMonth(access_, copy, true);
     } catch (const VtError& e) {
+        front();
         showErrorBox(e);
         fill();
+        front();
         return false;
     }
     // What the other windows show is of the game before; they close, and the game's settings
@@ -146,9 +175,11 @@ bool frmRestoreMonth::cmdRestore_Click() {
         LoadGameSettings(readGameRow(gameID));
         reloadRules();
     });
+    front();
     dialogs().message("Turn " + std::to_string(copy.turn) + " is restored. " +
                       (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept."));
     fill();
+    front();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // chosen one checked whole, the question naming what is lost, and the restore, after which the
 // game opens again.
 #include <QDialog>
+#include <QPoint>
 #include <memory>
 
 #include "core/access.h"
@@ -30,6 +31,9 @@ public:
 
 private:
     void selectionChanged();
+    // Brings the window back to `place`, shown, raised and active, so that the next box opens
+    // over it and Escape reaches it.
+    void takeFront(QPoint place);
     // The chosen row, or none.
     months::Listed* chosen();
 

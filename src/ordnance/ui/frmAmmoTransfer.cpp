@@ -14,6 +14,7 @@
 #include "core/ui/qstrings.h"
 #include "ordnance/missilelist.h"
 #include "ordnance/ui/itemlist.h"
+#include "ordnance/ui/moves.h"
 #include "ui_frmAmmoTransfer.h"
 
 namespace vt::ui {
@@ -73,8 +74,8 @@ void frmAmmoTransfer::PopulateShipLists(long openShipID) {
             ui_->cboShips0->addItem(q(s.text), static_cast<qlonglong>(s.id));
             ui_->cboShips1->addItem(q(s.text), static_cast<qlonglong>(s.id));
         }
-        ui_->cboShips0->setCurrentIndex(openShipID > 0 ? ui_->cboShips0->findData(static_cast<qlonglong>(openShipID))
-                                                       : (ships.empty() ? -1 : 0));
+        const int handed = openShipID > 0 ? ui_->cboShips0->findData(static_cast<qlonglong>(openShipID)) : -1;
+        ui_->cboShips0->setCurrentIndex(handed >= 0 ? handed : (ships.empty() ? -1 : 0));
         ui_->cboShips1->setCurrentIndex(0);
     }
     cboShips_Click(0);
@@ -123,12 +124,13 @@ void frmAmmoTransfer::refreshSides() {
 
 void frmAmmoTransfer::lstLoadout_DblClick(int index) {
     const auto entry = lists_[index]->current();
-    if (!entry || entry->text.rfind("Mg", 0) == 0) return;  // the space line, or nothing chosen
+    if (!entry) return moveTurnedDown(this, kChooseEntry);
+    if (entry->text.rfind("Mg", 0) == 0) return moveTurnedDown(this, kSpaceLine);
+    if (sides_.shipA == 0) return moveTurnedDown(this, kChooseShipA);
     const bool variantList = index == 1 && sides_.shipB == 0;
-    if (sides_.shipA == 0) return;
     const int32_t rounds = ordnance::askedRounds(step(), entry->text, !variantList);
     ordnance::TransferAmmo move{sides_.access, sides_, WeaponId(entry->id), rounds, index};
-    if (runShown(move) && !move.note.empty()) dialogs().message(move.note);
+    if (runMove(this, move) && !move.note.empty()) dialogs().message(move.note);
     refreshSides();
 }
 

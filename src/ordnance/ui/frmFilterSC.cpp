@@ -10,6 +10,7 @@
 #include "core/windowids.h"
 #include "ordnance/smallcraft.h"
 #include "ordnance/ui/itemlist.h"
+#include "ordnance/ui/moves.h"
 #include "ui_frmFilterSC.h"
 
 namespace vt::ui {
@@ -48,10 +49,10 @@ void frmFilterSC::PopulateExpendables() {
 
 void frmFilterSC::toggle(int list) {
     const auto entry = lists_[list]->current();
-    if (!entry) return;
+    if (!entry) return moveTurnedDown(this, kChooseType);
     const int row = lists_[list]->currentRow();
     ordnance::ToggleShowExp toggle{access_, RaceId(static_cast<int32_t>(raceID_)), TechSystemId(entry->id)};
-    if (!runShown(toggle) || !toggle.shown) return;
+    if (!runMove(this, toggle) || !toggle.shown) return;
     if (list == 0) PopulateSC();
     else PopulateExpendables();
     lists_[list]->selectRow(row);

@@ -15,6 +15,7 @@
 #include "core/windowids.h"
 #include "core/ui/qstrings.h"
 #include "ordnance/ui/itemlist.h"
+#include "ordnance/ui/moves.h"
 #include "ui_frmSC.h"
 
 namespace vt::ui {
@@ -136,7 +137,10 @@ void frmSC::PopulateShipList(long openShipID) {
         QSignalBlocker quiet(c);
         c->clear();
         for (const auto& s : ships) c->addItem(q(s.text), static_cast<qlonglong>(s.id));
-        c->setCurrentIndex(openShipID > 0 ? c->findData(static_cast<qlonglong>(openShipID)) : (ships.empty() ? -1 : 0));
+        // The ship handed over when the filters list it, else the first ship (a ship without
+        // bays, holds or racks left the window on none, its lists empty).
+        const int handed = openShipID > 0 ? c->findData(static_cast<qlonglong>(openShipID)) : -1;
+        c->setCurrentIndex(handed >= 0 ? handed : (ships.empty() ? -1 : 0));
     }
     if (c->currentIndex() >= 0) cboShip_Click();
 }
@@ -315,7 +319,7 @@ bool frmSC::transferCraft(ExpendId expendID, int32_t asked, bool smallCraft, boo
     std::optional<std::string> question;
     if (!runAction("TransferItems", [&] { question = ordnance::transferQuestion(move); })) return false;
     if (question && !dialogs().yesNo(*question)) return false;
-    return runShown(move) && move.moved > 0;
+    return runMove(this, move) && move.moved > 0;
 }
 
 bool frmSC::setClassSC() {
@@ -335,7 +339,7 @@ bool frmSC::setClassSC() {
     if (!referee) return false;
     ordnance::SetClassSC set{*referee, ship};
     if (!mayRun(set) || !dialogs().yesNo(question)) return false;
-    return runShown(set);
+    return runMove(this, set);
 }
 
 bool frmSC::deleteAllAboard(bool smallCraft) {
@@ -348,13 +352,14 @@ bool frmSC::deleteAllAboard(bool smallCraft) {
     if (!runAction(smallCraft ? "cmdDeleteSC_Click" : "cmdDeleteCargo_Click", [&] { question = ordnance::deleteAllQuestion(ship, smallCraft); }))
         return false;
     if (!dialogs().yesNo(question)) return false;
-    return runShown(clear);
+    return runMove(this, clear);
 }
 
 void frmSC::lstDblClick(bool smallCraft, bool toShipA) {
     ItemList* list = smallCraft ? (toShipA ? avSC_.get() : assignedSC_.get()) : (toShipA ? avCargo_.get() : assignedCargo_.get());
     const auto entry = list->current();
-    if (!entry || !st_.shipA) return;
+    if (!entry) return moveTurnedDown(this, kChooseEntry);
+    if (!st_.shipA) return moveTurnedDown(this, kChooseShipA);
     const int mode = (smallCraft ? ui_->cboTransfer : ui_->cboTransfer2)->currentIndex();
     const int row = list->currentRow();
     // New items by type have no count; the others start with theirs.

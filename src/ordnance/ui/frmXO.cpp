@@ -11,6 +11,7 @@
 #include "core/windowids.h"
 #include "ordnance/ammo.h"
 #include "ordnance/ui/itemlist.h"
+#include "ordnance/ui/moves.h"
 #include "ordnance/xo.h"
 #include "ui_frmXO.h"
 
@@ -63,14 +64,14 @@ void frmXO::PopulateShipXOLoadout() {
 
 void frmXO::lstLoadout_DblClick(int index) {
     const auto entry = lists_[index]->current();
-    if (!entry) return;
+    if (!entry) return moveTurnedDown(this, kChooseEntry);
     const ordnance::Step step = ui_->optSC1->isChecked()    ? ordnance::Step::One
                                 : ui_->optSC10->isChecked() ? ordnance::Step::Ten
                                 : ui_->optSC100->isChecked() ? ordnance::Step::Hundred
                                                              : ordnance::Step::Thousand;
     ordnance::TransferXO move{access_, ShipId(static_cast<int32_t>(shipID_)), WeaponId(static_cast<int32_t>(entry->id)),
                               ordnance::askedRounds(step, entry->text, true), index};
-    if (runShown(move) && !move.note.empty()) dialogs().message(move.note);
+    if (runMove(this, move) && !move.note.empty()) dialogs().message(move.note);
     PopulateShipLoadout();
     PopulateShipXOLoadout();
 }
