@@ -37,6 +37,8 @@ std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
     for (const row::Weapons& w : *rules<row::Weapons>()) {
         if (out.size() == 2) break;
         if (w.OrdnanceID.value() <= 0) continue;
+        // Two kinds of round: a second weapon firing the same one (the XO form) would list it twice.
+        if (!out.empty() && out.front().second.OrdnanceID == w.OrdnanceID) continue;
         if (const row::Ordnance* o = ordnance->find(w.OrdnanceID)) out.emplace_back(w.WeaponID, *o);
     }
     return out;
