@@ -564,7 +564,8 @@ void frmRace::chkSelectRace_Click() {
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
     SetSelectRace c{access_, RaceId(raceID), ticked};
-    runShown(c);
+    if (runShown(c))
+        confirmStored(this, ui_->cboRace->currentText() + (ticked ? " is offered on" : " is no longer offered on") + " the 'Select Race' window");
 }
 
 void frmRace::cmdDefault_Click() {
@@ -593,7 +594,8 @@ void frmRace::cmdGiveData_Click() {
     }
     if (!dialogs().yesNo(giveSurveyDataQuestion(s(ui_->cboRace->currentText()), s(ui_->cboReceiveRace->currentText()))))
         return;
-    runShown(cmd);
+    if (runShown(cmd))
+        confirmStored(this, "Gave the system data of " + ui_->cboRace->currentText() + " to " + ui_->cboReceiveRace->currentText());
 }
 
 void frmRace::cmdSysData_Click() {
@@ -605,7 +607,7 @@ void frmRace::cmdSysData_Click() {
     }
     cmd.access = askSpaceMasterAccess();
     if (!mayRun(cmd) || !dialogs().yesNo(kGiveAllQuestion)) return;
-    runShown(cmd);
+    if (runShown(cmd)) confirmStored(this, "Gave " + ui_->cboRace->currentText() + " the data of every system");
 }
 
 void frmRace::cmdWarCheck_Click() {
@@ -632,7 +634,9 @@ void frmRace::cmdVisibleToAllies_Click() {
     const Answer a = dialogs().yesNoCancel(kFleetVisibilityQuestion, kFleetVisibilityTitle);
     if (a == Answer::Cancel) return;
     cmd.visible = a == Answer::Yes;
-    runShown(cmd);
+    if (runShown(cmd))
+        confirmStored(this, QString(cmd.visible ? "Made " : "Hid ") + QString::number(cmd.written) + " fleets of " + ui_->cboRace->currentText() +
+                                (cmd.visible ? " visible to its allies" : " from its allies"));
 }
 
 void frmRace::openWindowOf(const char* formName) {
