@@ -212,13 +212,16 @@ TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
     EXPECT_EQ(techs->currentText(), "Gamma Lance");
     EXPECT_TRUE(items(child<QComboBox>(w, "cboPRB")).contains("Gamma Lance"));
     EXPECT_EQ(count("select HTK from TechSystem where TechSystemID = 9003"), 2);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved the tech system");
 
     click(w, "cmdNew");
     EXPECT_EQ(techs->currentText(), "New Tech System");
     const int32_t added = w.shownTechSystem();
     EXPECT_EQ(child<QLineEdit>(w, "txtCode")->text(), "Nt");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Added a new tech system");
     click(w, "cmdDelete");
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = ?", {Variant(added)}), 0);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Deleted the tech system");
     EXPECT_FALSE(items(techs).contains("New Tech System"));
 }
 
