@@ -91,6 +91,10 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
     EXPECT_EQ(cell(two, 1), "Hostile silence");
     EXPECT_EQ(cell(three, 1), "Full communication established");
     EXPECT_EQ(cell(three, 4), "4");
+    // The offer column shows its longest text whole.
+    ASSERT_EQ(cell(three, 7), "Immediately");
+    auto* grid = get<QTableView>("grdRelations");
+    EXPECT_LE(grid->fontMetrics().horizontalAdvance("Immediately") + 8, grid->columnWidth(7));
     for (const char* c : {"cmdSetComm", "cmdState", "cmdTempRC", "cmdPermRC", "cmdComm", "cboComm", "cboOffer", "fraModifiers"})
         EXPECT_FALSE(get<QWidget>(c)->isHidden()) << c;
     EXPECT_EQ(get<QComboBox>("cboComm")->count(), 6);

@@ -72,6 +72,9 @@ std::vector<Column<RelationLine>> gridColumns(const std::function<QColor(const R
     return cols;
 }
 
+// The grid's "New Offer can be made..." column.
+constexpr int kOfferColumn = 7;
+
 // The hourglass while the grid fills.
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -112,6 +115,10 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
             widest = std::max(widest, fm.horizontalAdvance(word));
         grid->setColumnWidth(c, std::max(model_->columnWidth(c), widest + 12));
     }
+    // The offer column's longest text, "Immediately", shows whole at the desktop's font (the
+    // width the grid was drawn for cut it to "Immediat...").
+    const int offerText = grid->fontMetrics().horizontalAdvance(QStringLiteral("Immediately")) + 16;
+    grid->setColumnWidth(kOfferColumn, std::max(grid->columnWidth(kOfferColumn), offerText));
     grid->setMinimumWidth(header->length() + 4);
 
     ui_->chkMusic->setChecked(switches().bMusicOn);
