@@ -316,7 +316,10 @@ void frmRace::showRace() {
     ui_->chkRaceText->setChecked(r.InvertText != 0);
     ui_->chkSummary->setChecked(r.SystemSummary != 0);
     ui_->chkComp->setChecked(r.ChartShow != 0);
+    // The stored value written back as the race shows is no change of the user's to report.
+    showingRace_ = true;
     ui_->chkSelectRace->setChecked(r.SelectRace != 0);
+    showingRace_ = false;
     const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
     for (const std::string& m : pics.missing) dialogs().message(m);
     for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
@@ -564,7 +567,7 @@ void frmRace::chkSelectRace_Click() {
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
     SetSelectRace c{access_, RaceId(raceID), ticked};
-    if (runShown(c))
+    if (runShown(c) && !showingRace_)
         confirmStored(this, ui_->cboRace->currentText() + (ticked ? " is offered on" : " is no longer offered on") + " the 'Select Race' window");
 }
 
