@@ -137,8 +137,14 @@ std::string slotQuery(bool moon, bool second, bool surveyed) {
 }
 
 // A population or industry figure as shown: grown in single precision, 2141.2 is stored as
-// 2141.19995117...; four decimals show it as it was meant and keep the cell short.
-std::string figureText(double v) { return NumberText(std::round(v * 1e4) / 1e4); }
+// 2141.19995117... and 2055.6 as 2055.60009765...; the seven digits a single holds show either as
+// it was meant (a fixed count of decimals shows the second as 2055.6001). A figure too large for
+// seven digits shows whole rather than in exponent form.
+std::string figureText(double v) {
+    const float single = static_cast<float>(v);
+    if (std::fabs(single) < 1e7f) return GeneralText(single, 7);
+    return NumberText(std::round(v));
+}
 
 PopulationRow popFigures(const SlotRow& s, const row::EnvValue& e, const row::MinContent& m, bool moon, const char* code,
                          const PopContext& c) {

@@ -1,6 +1,7 @@
 #include "turn/campaign.h"
 
 #include <string>
+#include <utility>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -63,9 +64,15 @@ void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
                              {race, L(cls), L(offset++), race, L(yard)});
         }
     }
-    // Each race trades with the next, and every third one pays the next a standing sum.
+    // Each race trades with the next, and every third one pays the next a standing sum. Trade needs
+    // a treaty: the pair has met, talks freely and holds a trade agreement, as the relations window
+    // then shows beside the trade the ledgers book.
     for (size_t i = 0; i + 1 < raceIDs.size(); ++i) {
         db().execute("INSERT INTO Trade (Race1ID, Race2ID) VALUES (?, ?)", {L(raceIDs[i]), L(raceIDs[i + 1])});
+        for (const auto& [one, two] : {std::pair{raceIDs[i], raceIDs[i + 1]}, std::pair{raceIDs[i + 1], raceIDs[i]}})
+            db().execute("INSERT OR IGNORE INTO Relationship (RaceOneID, RaceTwoID, GameID, CommunicationStateID, PoliticalStateID)"
+                         " SELECT ?, ?, GameID, 6, 6 FROM Race WHERE RaceID = ?",
+                         {L(one), L(two), L(one)});
         if (i % 3 == 0)
             db().execute("INSERT INTO FundTransfer (SendingRaceID, ReceivingRaceID, Amount) VALUES (?, ?, 12.5)", {L(raceIDs[i]), L(raceIDs[i + 1])});
     }

@@ -87,11 +87,20 @@ TEST_F(Populations, FiguresOfAWorldAndTheRacesTotals) {
     EXPECT_EQ(shown.cells[kPopEnvironment], "Benign");
     EXPECT_EQ(shown.cells[kPopBodyType], "P");
     EXPECT_EQ(shown.cells[kPopPopulation], "600");
-    // A figure grown in single precision shows as meant, not as "2141.19995117188".
-    db().execute("UPDATE Planet SET Population = ?, IU = ? WHERE PlanetID = ?", {static_cast<double>(2141.2f), static_cast<double>(35.7f), home});
+    // A figure grown in single precision shows as meant, not as "2141.19995117188" nor "2055.6001".
+    const struct {
+        float pu, iu;
+        const char *puText, *iuText;
+    } singles[] = {{2141.2f, 35.7f, "2141.2", "35.7"}, {2055.6f, 100, "2055.6", "100"}, {3187.45f, 1234.5f, "3187.45", "1234.5"},
+                   {12345678, 0.25f, "12345678", "0.25"}};
+    for (const auto& c : singles) {
+        db().execute("UPDATE Planet SET Population = ?, IU = ? WHERE PlanetID = ?", {static_cast<double>(c.pu), static_cast<double>(c.iu), home});
+        applyPopulationUpdate(shown, *populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home)).row);
+        EXPECT_EQ(shown.cells[kPopPopulation], c.puText);
+        EXPECT_EQ(shown.cells[kPopIU], c.iuText);
+    }
+    db().execute("UPDATE Planet SET Population = 600 WHERE PlanetID = ?", {home});
     applyPopulationUpdate(shown, *populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(home)).row);
-    EXPECT_EQ(shown.cells[kPopPopulation], "2141.2");
-    EXPECT_EQ(shown.cells[kPopIU], "35.7");
     EXPECT_EQ(shown.colour, NameColour::Red);
     EXPECT_FALSE(shown.counted);
 }

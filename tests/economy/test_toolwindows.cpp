@@ -78,6 +78,11 @@ TEST_F(ToolWindows, FundTransferShowsThePairsStandingTransfer) {
     choose(child<QComboBox>(w, "cboRace"), 1);
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
     EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), "100.00");
+    // Ending it says so at the window's foot.
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdEnd");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FundTransfer").toLongOr(-1), 0);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Ended the monthly transfer from Alpha to " + to->itemText(1));
 }
 
 // The window reads the amount through its field, asks, and pays only on Yes.

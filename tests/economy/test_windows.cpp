@@ -14,6 +14,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/state.h"
 #include "core/ui/racechooser.h"
 #include "core/ui/windowregistry.h"
@@ -300,6 +301,8 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     click(w, "cmdSort");
     ASSERT_TRUE(economy::savedSort(currentAccess(), RaceId(static_cast<int32_t>(race))));
     EXPECT_EQ(economy::savedSort(currentAccess(), RaceId(static_cast<int32_t>(race)))->second, false);
+    // Every stored change says so at the window's foot.
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stored the sort of " + child<QComboBox>(w, "cboRace")->currentText() + "'s populations");
 
     // Occupied by the other race: the production goes, the name turns red.
     grid->setCurrentIndex(grid->model()->index(0, 0));  // Mars
@@ -310,6 +313,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     click(w, "cmdOccupied");
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), 0);
     EXPECT_EQ(dlg.lastMessage(), economy::kOccupationOnlySpaceMaster);
+    EXPECT_FALSE(ui::storedConfirmation(&w).contains("occupies"));
     logon().bSM = true;
     w.RefreshWindow();
     grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -319,6 +323,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     EXPECT_NE(child<QLineEdit>(w, "txtGEV")->text(), before);
     EXPECT_EQ(grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     EXPECT_FALSE(cell(grid, 0, 0).isEmpty());  // the row keeps its system
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stored who occupies Mars in " + cell(grid, 0, economy::kPopSystem));
 
     // Without a row the modify command says so.
     dynamic_cast<QAbstractItemView*>(grid)->setCurrentIndex({});
@@ -373,6 +378,7 @@ TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
     EXPECT_EQ(cell(grid, 0, economy::kPopBody), "Earth");
     EXPECT_EQ(cell(grid, 0, economy::kPopIU), "15");
     EXPECT_EQ(cell(grid, 0, economy::kPopSystem), "Sol");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stored the population of Earth in Sol");
 }
 
 // The window asks the purchase's question (and number) before it runs, and tells what was bought.

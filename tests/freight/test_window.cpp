@@ -10,6 +10,7 @@
 
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/ui/mainmenu.h"
@@ -51,6 +52,8 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     emit stmp->activated(1);
     EXPECT_EQ(stmp->currentText(), "2");
     EXPECT_EQ(db().scalar("SELECT TaskDurationSMP FROM Race WHERE RaceID = ?", {race}).toLongOr(-1), 2);
+    // Every stored change says so at the window's foot.
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stored task durations costed at 2 StMP");
     EXPECT_EQ(items(child<QComboBox>(w, "cboSIStartSystem")), (QStringList{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalH")->text(), "22");
     EXPECT_EQ(child<QLineEdit>(w, "txtExcessH")->text(), "2.0");
@@ -73,6 +76,7 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     auto* grid = child<QTableView>(w, "grdCFNTasks");
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Transport 250MC Cash");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Added freight task Transport 250MC Cash from Alpha to Gamma");
     EXPECT_EQ(child<QLineEdit>(w, "txtAvailH")->text(), "14.0");  // 22 - 3 - 5
 
     click(w, "cmdGovt");
@@ -150,11 +154,13 @@ TEST_F(FreightWindow, DeletingATaskAsksAndACarriedTaskAsksAgain) {
     EXPECT_EQ(dlg.shown[0].title, "Alpha");
     EXPECT_EQ(dlg.shown[1].text, kCarriedTaskQuestion);
     EXPECT_EQ(count(), 1);
+    EXPECT_EQ(ui::storedConfirmation(&w), "");
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};
     click(w, "cmdDelete");
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Deleted freight task Transport 40MC Cash");
     // Carried: the money comes back as income, no cost is refunded.
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 40);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 50);

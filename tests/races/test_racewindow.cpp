@@ -140,6 +140,15 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
     for (auto b : {"cmdUpdate", "cmdDelete", "cmdDefault", "cmdPic", "cmdTune", "cmdWarCheck"})
         EXPECT_TRUE(btn(b)->isEnabled()) << b;
     EXPECT_EQ(box("txtColour")->palette().color(QPalette::Base), QColor(12, 0, 0));
+    // The stores made outside Save say so at the window's foot; showing the race said nothing.
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "");
+    auto* offered = get<QCheckBox>("chkSelectRace");
+    offered->click();
+    EXPECT_EQ(ui::storedConfirmation(w.get()),
+              QString("Valdari ") + (offered->isChecked() ? "is offered on" : "is no longer offered on") + " the 'Select Race' window");
+    dlg.answers = {Answer::No};
+    btn("cmdVisibleToAllies")->click();
+    EXPECT_TRUE(ui::storedConfirmation(w.get()).endsWith(" fleets of Valdari from its allies")) << ui::storedConfirmation(w.get()).toStdString();
 }
 
 TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "core/action.h"
@@ -90,6 +91,10 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
     EXPECT_EQ(cell(two, 1), "Hostile silence");
     EXPECT_EQ(cell(three, 1), "Full communication established");
     EXPECT_EQ(cell(three, 4), "4");
+    // The offer column shows its longest text whole.
+    ASSERT_EQ(cell(three, 7), "Immediately");
+    auto* grid = get<QTableView>("grdRelations");
+    EXPECT_LE(grid->fontMetrics().horizontalAdvance("Immediately") + 8, grid->columnWidth(7));
     for (const char* c : {"cmdSetComm", "cmdState", "cmdTempRC", "cmdPermRC", "cmdComm", "cboComm", "cboOffer", "fraModifiers"})
         EXPECT_FALSE(get<QWidget>(c)->isHidden()) << c;
     EXPECT_EQ(get<QComboBox>("cboComm")->count(), 6);
@@ -122,6 +127,9 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
     EXPECT_EQ(cell(two, 1), "Full communication established");
     EXPECT_EQ(w->actionCaption(), "Offer");
     EXPECT_EQ(w->raceTwo(), two);
+    // Every stored change says so at the window's foot.
+    EXPECT_EQ(ui::storedConfirmation(w.get()),
+              "Stored the communication status with " + cell(two, 0) + ": " + get<QComboBox>("cboComm")->itemText(get<QComboBox>("cboComm")->findData(6)));
     EXPECT_EQ(colour(two, 0), QColor(Qt::red));
 
     // A typed modifier that is no number is refused and changes nothing.
@@ -133,6 +141,7 @@ TEST_F(RelationsWindowTest, SpaceMasterViewShowsTheDefaultRaceAndSetsStatesByHan
     dlg.inputs = {std::string("-3")};
     click(*w, "cmdTempRC");
     EXPECT_EQ(cell(two, 4), "-3");
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Stored the temporary RC modifier towards " + cell(two, 0) + ": -3");
 }
 
 TEST_F(RelationsWindowTest, TheActionButtonAttemptsCommunicationAndThenOffers) {
@@ -222,7 +231,7 @@ TEST_F(RelationsWindowTest, PlayerViewAsksForOtherRacesAndKeepsThePairShown) {
     EXPECT_EQ(value("SELECT AllowSupply FROM Relationship WHERE RaceOneID = ? AND RaceTwoID = ?", {Variant(one), Variant(two)}), 1);
     EXPECT_EQ(value("SELECT AllowSupply FROM Relationship WHERE RaceOneID = ? AND RaceTwoID = ?", {Variant(two), Variant(one)}), 0);
     EXPECT_EQ(cell(two, 9), "Yes");
-    // No relationship: nothing stored, and the box says so.
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Allowed supply lines for " + cell(two, 0));
     select(three);
     click(*w, "chkSupply");
     EXPECT_FALSE(get<QCheckBox>("chkSupply")->isChecked());

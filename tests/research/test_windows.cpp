@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "research/cost.h"
 #include "research/ui/frmAvailRes.h"
@@ -86,6 +87,18 @@ TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {
     EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 3);
     EXPECT_FALSE(items(list).contains("Beta Array  (TL2)"));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275.00");
+    // Each stored change says so at the window's foot; a stop answered No stores and says nothing.
+    EXPECT_EQ(ui::storedConfirmation(&w), "Ordered research into Beta Array");
+    auto* grid = child<QTableView>(w, "grdTechGrid");
+    ASSERT_EQ(cell(grid, 0, 0), "Alpha Array");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    dlg.answers = {Answer::No};
+    click(w, "cmdDelete");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Ordered research into Beta Array");
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdDelete");
+    EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9001", {Variant(race)}), 0);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Stopped research on Alpha Array");
 }
 
 // What the month's cost figure meets (a research of a system gone from the catalogue) is told
@@ -199,13 +212,16 @@ TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
     EXPECT_EQ(techs->currentText(), "Gamma Lance");
     EXPECT_TRUE(items(child<QComboBox>(w, "cboPRB")).contains("Gamma Lance"));
     EXPECT_EQ(count("select HTK from TechSystem where TechSystemID = 9003"), 2);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Saved the tech system");
 
     click(w, "cmdNew");
     EXPECT_EQ(techs->currentText(), "New Tech System");
     const int32_t added = w.shownTechSystem();
     EXPECT_EQ(child<QLineEdit>(w, "txtCode")->text(), "Nt");
+    EXPECT_EQ(ui::storedConfirmation(&w), "Added a new tech system");
     click(w, "cmdDelete");
     EXPECT_EQ(count("select count(*) from TechSystem where TechSystemID = ?", {Variant(added)}), 0);
+    EXPECT_EQ(ui::storedConfirmation(&w), "Deleted the tech system");
     EXPECT_FALSE(items(techs).contains("New Tech System"));
 }
 

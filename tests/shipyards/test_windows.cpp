@@ -78,6 +78,20 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 3);
     EXPECT_EQ(currentId(*grid->selectionModel()).value_or(0), number("SELECT TaskID FROM ShipyardTask"));
     EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "4.5");
+    // Every stored change says so at the window's foot.
+    EXPECT_EQ(storedConfirmation(w.get()), "Raised the rate of Build Alpha - Able Two");
+    click(*w, "cmdModifyDown");
+    EXPECT_EQ(storedConfirmation(w.get()), "Lowered the rate of Build Alpha - Able Two");
+    click(*w, "cmdDF");
+    EXPECT_EQ(storedConfirmation(w.get()), "Set the default fleet of Home Yards to Home Fleet");
+    dlg.answers = {Answer::No};
+    click(*w, "cmdDelTask");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
+    EXPECT_EQ(storedConfirmation(w.get()), "Set the default fleet of Home Yards to Home Fleet");
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdDelTask");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    EXPECT_EQ(storedConfirmation(w.get()), "Deleted task Build Alpha - Able Two");
 }
 
 // The caption carries the economics window's remaining funds only while both show one race:

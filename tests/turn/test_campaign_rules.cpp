@@ -105,6 +105,15 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM Race r JOIN RaceSysSurvey v ON v.RaceID = r.RaceID AND v.SystemID = r.SystemID"
                   " WHERE r.\"Default\" = 0 AND v.ProductionIncome > 0"),
               races);
+    // Trade partners hold a treaty that carries trade (state 6 or above 7), both ways, in full
+    // communication: the relations window shows the trade the ledgers book.
+    EXPECT_GE(num("SELECT COUNT(*) FROM Trade"), races - 1);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Trade t, (SELECT 1 AS forward UNION ALL SELECT 0) d WHERE NOT EXISTS (SELECT 1 FROM Relationship r"
+                  " WHERE r.RaceOneID = CASE WHEN d.forward THEN t.Race1ID ELSE t.Race2ID END"
+                  " AND r.RaceTwoID = CASE WHEN d.forward THEN t.Race2ID ELSE t.Race1ID END"
+                  " AND r.CommunicationStateID = 6 AND (r.PoliticalStateID = 6 OR r.PoliticalStateID > 7)"
+                  " AND r.GameID = (SELECT GameID FROM Race WHERE RaceID = r.RaceOneID))"),
+              0);
     // Signatures: seniority, rank and a name that repeats neither.
     for (long long y = num("SELECT MIN(ShipyardID) FROM Shipyards"); y > 0;
          y = num("SELECT COALESCE(MIN(ShipyardID), 0) FROM Shipyards WHERE ShipyardID > ?", {y})) {

@@ -61,7 +61,10 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
         std::string question;
         if (!mayRun(end) || !runAction("cmdEnd_Click", [&] { question = economy::endTransferQuestion(s(ui_->txtAmount->text()), end.receivingRaceID); }))
             return;
-        if (dialogs().yesNo(question) && runShown(end)) CheckMatch();
+        if (!dialogs().yesNo(question) || !runShown(end)) return;
+        const QString from = ui_->cboRace->currentText(), to = ui_->cboRace2->currentText();
+        CheckMatch();
+        confirmStored(this, "Ended the monthly transfer from " + from + " to " + to);
     });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);

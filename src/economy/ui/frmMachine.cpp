@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
@@ -71,7 +72,9 @@ void frmMachine::save() {
     const int32_t race = ui_->cboRace->currentData().toInt();
     const auto g = shown();
     economy::SaveMachineGrowth cmd{currentAccess(), RaceId(race), g};
-    if (runShown(cmd)) loaded_ = g;
+    if (!runShown(cmd)) return;
+    loaded_ = g;
+    confirmStored(this, "Saved the machine growth of " + ui_->cboRace->currentText());
 }
 
 void frmMachine::closeEvent(QCloseEvent* e) {

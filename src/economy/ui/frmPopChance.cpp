@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
@@ -76,6 +77,7 @@ bool frmPopChance::SavePopChances() {
         save.maxima = *read.maxima;
         saved = runShown(save);
         if (!saved) focus = save.focusLevel();
+        else confirmStored(this, QStringLiteral("Saved the chances of population"));
     }
     if (focus >= 0) {
         maxBoxes_[static_cast<size_t>(focus)]->setFocus();

@@ -24,6 +24,7 @@
 #include "reports/ui/reportrun.h"
 #include "economy/iupurchase.h"
 #include "economy/occupation.h"
+#include "core/ui/confirm.h"
 #include "economy/ui/frmModifyPlanet.h"
 #include "ui_frmPopulation.h"
 #include "core/ui/racechooser.h"
@@ -102,7 +103,7 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
         if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
         economy::SaveSortType cmd{access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_};
-        runShown(cmd);
+        if (runShown(cmd)) confirmStored(this, "Stored the sort of " + ui_->cboRace->currentText() + "'s populations");
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
     connect(ui_->txtDesLoadoutSF, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(true); });
@@ -290,6 +291,7 @@ void frmPopulation::saveFunds() {
     const double missile = *typedMissile, fighter = *typedFighter;
     economy::SaveFunds cmd{access_, RaceId(nRaceID_), missile, fighter, magazines_};
     if (!runShown(cmd)) return;
+    confirmStored(this, "Stored the missile and fighter funds of " + ui_->cboRace->currentText());
     // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.
     funds_ = economy::fundMaintenance(missile, fighter, modifier_);
     setMoney(ui_->txtFundMaint, funds_, 1);
@@ -353,6 +355,7 @@ void frmPopulation::modify() {
     if (saved) {
         UpdatePopRow(at);
         CalculateBalance();
+        confirmStored(this, "Stored the population of " + popText(at.cells[economy::kPopBody]) + " in " + popText(at.cells[economy::kPopSystem]));
     }
     selectRowAt(row, saved ? 0 : 1);
 }
@@ -382,6 +385,10 @@ void frmPopulation::setStatus(bool amalgamate) {
         } else {
             UpdatePopRow(at);
         }
+        if (done)
+            confirmStored(this, (amalgamate ? "Stored who has amalgamated " : "Stored who occupies ") +
+                                    (whole ? "the populations of " + popText(at.cells[economy::kPopSystem])
+                                           : popText(at.cells[economy::kPopBody]) + " in " + popText(at.cells[economy::kPopSystem])));
         CalculateBalance();
         selectRowAt(row, economy::kPopBody);
         ui_->grdPopGrid->setFocus();

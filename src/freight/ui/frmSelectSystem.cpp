@@ -7,6 +7,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/services.h"
+#include "core/ui/confirm.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -177,6 +178,7 @@ void frmSelectSystem::chooseStmp(int index) {
         return;
     }
     act("cboSTMP_Click", [&](freight::FreightForm& f) { freight::stmpChosen(f, index); });
+    confirmStored(this, "Stored task durations costed at " + QString::number(set.smp) + " StMP");
 }
 
 void frmSelectSystem::addTask() {
@@ -197,6 +199,8 @@ void frmSelectSystem::addTask() {
     if (!runShown(d.add)) return;
     for (const std::string& t : d.add.told) dialogs().message(t);
     act("cmdColTask_Click", [&](freight::FreightForm& f) { freight::taskAdded(f, d); });
+    const row::CFNTasks& t = d.add.task;
+    confirmStored(this, qs("Added freight task " + t.Description + " from " + t.StartSysName + " to " + t.DestSysName));
 }
 
 void frmSelectSystem::deleteTask() {
@@ -210,6 +214,7 @@ void frmSelectSystem::deleteTask() {
     if (carried && !dialogs().yesNo(freight::kCarriedTaskQuestion)) return;
     if (!runShown(del)) return;
     act("cmdDelete_Click", [&](freight::FreightForm& f) { freight::taskDeleted(f, del.deleted); });
+    confirmStored(this, qs("Deleted freight task " + del.deleted.Description));
 }
 
 void frmSelectSystem::removeFreighters() {
@@ -230,6 +235,7 @@ void frmSelectSystem::removeFreighters() {
     if (!dialogs().yesNo(d.question, d.className)) return;
     if (!runShown(d.remove)) return;
     act("cmdRetrieve_Click", freight::freightersRemoved);
+    confirmStored(this, qs("Took " + std::to_string(d.remove.number) + " " + d.className + " out of the government pool"));
 }
 
 void frmSelectSystem::showList(QComboBox* box, const freight::Choice& c) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/namelength.h"
@@ -116,7 +117,9 @@ bool frmGovTypes::saveShown() {
         return false;
     }
     cmd.values = *values;
-    return runShown(cmd) && cmd.saved;
+    if (!runShown(cmd) || !cmd.saved) return false;
+    confirmStored(this, QStringLiteral("Saved the government type"));
+    return true;
 }
 
 void frmGovTypes::cmdSave_Click() {
@@ -142,13 +145,17 @@ void frmGovTypes::cmdNew_Click() {
     cmd.values = *values;
     cmd.name = *answer;
     keepNameLength(cmd.name, kMaxGovTypeName, "government type");
-    if (runShown(cmd) && cmd.added) PopulateGrid();
+    if (!runShown(cmd) || !cmd.added) return;
+    PopulateGrid();
+    confirmStored(this, "Added the government type " + QString::fromStdString(cmd.name));
 }
 
 void frmGovTypes::cmdDelete_Click() {
     if (shown_ == 0) return;
     DeleteGovType cmd{referee_->access(), GovTypeId(shown_)};
-    if (runShown(cmd) && cmd.deleted) PopulateGrid();
+    if (!runShown(cmd) || !cmd.deleted) return;
+    PopulateGrid();
+    confirmStored(this, QStringLiteral("Deleted the government type"));
 }
 
 bool frmGovTypes::askAboutEdits() {

@@ -316,7 +316,10 @@ void frmRace::showRace() {
     ui_->chkRaceText->setChecked(r.InvertText != 0);
     ui_->chkSummary->setChecked(r.SystemSummary != 0);
     ui_->chkComp->setChecked(r.ChartShow != 0);
+    // The stored value written back as the race shows is no change of the user's to report.
+    showingRace_ = true;
     ui_->chkSelectRace->setChecked(r.SelectRace != 0);
+    showingRace_ = false;
     const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
     for (const std::string& m : pics.missing) dialogs().message(m);
     for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
@@ -564,7 +567,8 @@ void frmRace::chkSelectRace_Click() {
     if (raceID == 0) return;  // no race shown: nothing to write to
     const bool ticked = ui_->chkSelectRace->isChecked();
     SetSelectRace c{access_, RaceId(raceID), ticked};
-    runShown(c);
+    if (runShown(c) && !showingRace_)
+        confirmStored(this, ui_->cboRace->currentText() + (ticked ? " is offered on" : " is no longer offered on") + " the 'Select Race' window");
 }
 
 void frmRace::cmdDefault_Click() {
@@ -593,7 +597,8 @@ void frmRace::cmdGiveData_Click() {
     }
     if (!dialogs().yesNo(giveSurveyDataQuestion(s(ui_->cboRace->currentText()), s(ui_->cboReceiveRace->currentText()))))
         return;
-    runShown(cmd);
+    if (runShown(cmd))
+        confirmStored(this, "Gave the system data of " + ui_->cboRace->currentText() + " to " + ui_->cboReceiveRace->currentText());
 }
 
 void frmRace::cmdSysData_Click() {
@@ -605,7 +610,7 @@ void frmRace::cmdSysData_Click() {
     }
     cmd.access = askSpaceMasterAccess();
     if (!mayRun(cmd) || !dialogs().yesNo(kGiveAllQuestion)) return;
-    runShown(cmd);
+    if (runShown(cmd)) confirmStored(this, "Gave " + ui_->cboRace->currentText() + " the data of every system");
 }
 
 void frmRace::cmdWarCheck_Click() {
@@ -632,7 +637,9 @@ void frmRace::cmdVisibleToAllies_Click() {
     const Answer a = dialogs().yesNoCancel(kFleetVisibilityQuestion, kFleetVisibilityTitle);
     if (a == Answer::Cancel) return;
     cmd.visible = a == Answer::Yes;
-    runShown(cmd);
+    if (runShown(cmd))
+        confirmStored(this, QString(cmd.visible ? "Made " : "Hid ") + QString::number(cmd.written) + " fleets of " + ui_->cboRace->currentText() +
+                                (cmd.visible ? " visible to its allies" : " from its allies"));
 }
 
 void frmRace::openWindowOf(const char* formName) {

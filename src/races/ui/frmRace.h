@@ -93,6 +93,7 @@ private:
     // Window-level state.
     std::string sRaceTitle_;
     bool bRaceReselect_ = false;
+    bool showingRace_ = false;  // a race's stored values are going into the boxes
     int nShownThemeIndex_ = 0;
     bool bWarChanged_ = false;
     RaceAccess access_;

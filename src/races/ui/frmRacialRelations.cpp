@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTableView>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/namelength.h"
@@ -161,6 +162,7 @@ bool frmRacialRelations::cmdSave_Click() {
     const bool saved = runShown(save);
     if (saved) edited_ = false;
     lstRace_Click();
+    if (saved) confirmStored(this, QStringLiteral("Saved how the race is known"));
     return saved;
 }
 

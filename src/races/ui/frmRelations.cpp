@@ -17,7 +17,9 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/numberbox.h"
+#include "core/numbers.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -70,6 +72,9 @@ std::vector<Column<RelationLine>> gridColumns(const std::function<QColor(const R
     return cols;
 }
 
+// The grid's "New Offer can be made..." column.
+constexpr int kOfferColumn = 7;
+
 // The hourglass while the grid fills.
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -110,6 +115,10 @@ frmRelations::frmRelations(QWidget* parent) : QDialog(parent), ui_(std::make_uni
             widest = std::max(widest, fm.horizontalAdvance(word));
         grid->setColumnWidth(c, std::max(model_->columnWidth(c), widest + 12));
     }
+    // The offer column's longest text, "Immediately", shows whole at the desktop's font (the
+    // width the grid was drawn for cut it to "Immediat...").
+    const int offerText = grid->fontMetrics().horizontalAdvance(QStringLiteral("Immediately")) + 16;
+    grid->setColumnWidth(kOfferColumn, std::max(grid->columnWidth(kOfferColumn), offerText));
     grid->setMinimumWidth(header->length() + 4);
 
     ui_->chkMusic->setChecked(switches().bMusicOn);
@@ -318,6 +327,8 @@ void frmRelations::chkSupply_Click() {
     if (!supplyReady_) return;
     relations::SetSupplyAllowed cmd{access_, RaceId(raceOne_), RaceId(selected_), ui_->chkSupply->isChecked()};
     runShown(cmd);
+    if (cmd.stored)
+        confirmStored(this, (ui_->chkSupply->isChecked() ? "Allowed supply lines for " : "Withdrew supply lines from ") + raceTwoTitle());
     // Without a relationship there is no permission to show.
     if (!cmd.stored) {
         supplyReady_ = false;
@@ -334,9 +345,11 @@ void frmRelations::cmdSetComm_Click() {
     const bool allowed = mayRun(cmd);
     if (!cmd.state) ui_->cboComm->setFocus();
     if (!allowed || !dialogs().yesNo(relations::communicationStatusQuestion(s(ui_->cboComm->currentText())))) return;
+    const QString two = raceTwoTitle(), state = ui_->cboComm->currentText();
     if (!runShown(cmd)) return;
     setActionCaption(cmd.caption);
     cboRace_Click();
+    confirmStored(this, "Stored the communication status with " + two + ": " + state);
 }
 
 void frmRelations::cmdState_Click() {
@@ -347,9 +360,11 @@ void frmRelations::cmdState_Click() {
     if (!cmd.state) ui_->cboOffer->setFocus();
     if (!allowed || !dialogs().yesNo(relations::politicalStateQuestion(s(ui_->cboOffer->currentText())))) return;
     cmd.pause = dialogs().yesNo(relations::kOfferPauseQuestion);
+    const QString two = raceTwoTitle(), state = ui_->cboOffer->currentText();
     if (!runShown(cmd)) return;
     setActionCaption(relations::kCaptionOffer);
     cboRace_Click();
+    confirmStored(this, "Stored the political relationship with " + two + ": " + state);
 }
 
 void frmRelations::setRC(bool temporary) {
@@ -366,7 +381,16 @@ void frmRelations::setRC(bool temporary) {
         return;
     }
     cmd.value = *value;
-    if (runShown(cmd)) cboRace_Click();
+    const QString two = raceTwoTitle();
+    if (!runShown(cmd)) return;
+    cboRace_Click();
+    confirmStored(this, QString(temporary ? "Stored the temporary" : "Stored the permanent") + " RC modifier towards " + two + ": " +
+                            QString::fromStdString(NumberText(*value)));
+}
+
+QString frmRelations::raceTwoTitle() const {
+    const relations::RelationLine* line = model_->find(selected_);
+    return line ? q(line->RaceTitle) : QString();
 }
 
 void frmRelations::cmdTempRC_Click() { setRC(true); }

@@ -69,6 +69,8 @@ private:
 
     std::unique_ptr<Ui::frmRelations> ui_;
     TableModel<relations::RelationLine>* model_ = nullptr;
+    // The title of the race chosen in the grid; empty with none.
+    QString raceTwoTitle() const;
     int32_t raceOne_ = 0;
     RaceAccess access_;  // what race one was shown with
     int32_t selected_ = 0;        // the line shown as selected (red); 0 for none

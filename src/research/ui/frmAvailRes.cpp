@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
@@ -102,7 +103,9 @@ void frmAvailRes::giveData() {
     else if (!race) ui_->cboRace->setFocus();
     research::GiveData gift{access_, race, tech};
     const std::string techText = s(ui_->cboNewTech->currentText()), raceText = s(ui_->cboRace->currentText());
-    if (researchui::runGift(gift, [&] { return research::giveDataQuestion(techText, raceText); }) && gift.given) DisplayTechSystems();
+    if (!researchui::runGift(gift, [&] { return research::giveDataQuestion(techText, raceText); }) || !gift.given) return;
+    DisplayTechSystems();
+    confirmStored(this, QString::fromStdString("Gave the sensor data of " + techText + " to " + raceText));
 }
 
 void frmAvailRes::giveTech() {
@@ -112,7 +115,9 @@ void frmAvailRes::giveTech() {
     else if (!race) ui_->cboRace->setFocus();
     research::GiveTech gift{access_, race, tech, true};
     const std::string techText = s(ui_->cboNewTech->currentText()), raceText = s(ui_->cboRace->currentText());
-    if (researchui::runGift(gift, [&] { return research::giveTechQuestion(techText, raceText); }) && gift.given) DisplayTechSystems();
+    if (!researchui::runGift(gift, [&] { return research::giveTechQuestion(techText, raceText); }) || !gift.given) return;
+    DisplayTechSystems();
+    confirmStored(this, QString::fromStdString("Gave " + techText + " to " + raceText));
 }
 
 void frmAvailRes::giveLevel() {
@@ -128,7 +133,9 @@ void frmAvailRes::giveLevel() {
         gift.level = static_cast<int32_t>(*n);
         return true;
     };
-    if (researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, true); }, level)) DisplayTechSystems();
+    if (!researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, true); }, level)) return;
+    DisplayTechSystems();
+    confirmStored(this, "Gave " + ui_->cboRace->currentText() + " every tech system of TL " + QString::number(gift.level) + " or lower");
 }
 
 void frmAvailRes::closeEvent(QCloseEvent* e) {

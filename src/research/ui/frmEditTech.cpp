@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
@@ -188,6 +189,7 @@ void frmEditTech::save() {
     }
     cmd.entry = *read.entry;
     if (!runShown(cmd) || !cmd.saved) return;
+    confirmStored(this, QStringLiteral("Saved the tech system"));
     if (bNewTechSystem_) endNewEntry();
     edited_ = false;
     PopulateTechList(cmd.saved.value());
@@ -206,6 +208,7 @@ void frmEditTech::deleteOrCancel() {
     if (!runShown(del) || !del.deleted) return;
     edited_ = false;
     PopulateTechList(0);
+    confirmStored(this, QStringLiteral("Deleted the tech system"));
 }
 
 bool frmEditTech::askAboutEdits() {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
@@ -195,6 +196,7 @@ void frmNewEditTech::addNew() {
     if (!runShown(add) || !add.added) return;
     nPendingTechSystemID_ = add.added.value();
     PopulateTechSystems();
+    confirmStored(this, QStringLiteral("Added a new tech system"));
 }
 
 void frmNewEditTech::save() {
@@ -210,6 +212,7 @@ void frmNewEditTech::save() {
     if (!runShown(cmd) || !cmd.saved) return;
     nPendingTechSystemID_ = nTechSystemID_;
     PopulateTechSystems();
+    confirmStored(this, QStringLiteral("Saved the tech system"));
 }
 
 void frmNewEditTech::remove() {
@@ -217,6 +220,7 @@ void frmNewEditTech::remove() {
     if (!runShown(del) || !del.deleted) return;
     nPendingTechSystemID_ = 0;
     PopulateTechSystems();
+    confirmStored(this, QStringLiteral("Deleted the tech system"));
 }
 
 void frmNewEditTech::closeEvent(QCloseEvent* e) {

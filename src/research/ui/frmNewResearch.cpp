@@ -7,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -229,11 +230,14 @@ void frmNewResearch::research() {
     std::optional<std::string> question;
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
+    // The tech system by its name, without the level the list adds to it.
+    const QString name = ui_->cboNewTech->currentText().section(QStringLiteral("  (TL"), 0, 0);
     if (!runShown(order) || !order.ordered) return;
     researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
+    confirmStored(this, "Ordered research into " + name);
 }
 
 void frmNewResearch::stopResearch() {
@@ -241,11 +245,14 @@ void frmNewResearch::stopResearch() {
     if (!mayRun(stop)) return;
     std::string question;
     if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, RaceTechId(selected_)); })) return;
+    const GridRow* row = model_->find(selected_);
+    const QString name = row ? q(row->tech) : QString();
     if (!dialogs().yesNo(question) || !runShown(stop)) return;
     researchui::showTold(stop.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
+    confirmStored(this, "Stopped research on " + name);
 }
 
 void frmNewResearch::nextType() {
@@ -256,14 +263,17 @@ void frmNewResearch::nextType() {
     const std::optional<research::TypeChange>& change = next.change;
     researchui::showTold(change->told);
     std::vector<GridRow> rows = model_->rows();
+    QString name;
     for (GridRow& r : rows)
         if (r.RaceTechID == RaceTechId(row)) {
             r.type = change->type;
             r.cost = change->cost;
+            name = q(r.tech);
         }
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
     TotalResearchCosts();
+    confirmStored(this, "Research on " + name + " is now of the type " + q(change->type));
 }
 
 void frmNewResearch::saveTechPoints() {
@@ -280,23 +290,29 @@ void frmNewResearch::saveTechPoints() {
     });
     if (!done) return;
     std::vector<GridRow> rows = model_->rows();
+    QString name;
     for (GridRow& r : rows)
-        if (r.RaceTechID == RaceTechId(row)) r.progress = text;
+        if (r.RaceTechID == RaceTechId(row)) {
+            r.progress = text;
+            name = q(r.tech);
+        }
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
+    confirmStored(this, "Stored " + q(text) + " research points for " + name);
 }
 
 void frmNewResearch::saveLevelPoints() {
     if (!raceID_) return;
     const std::string text = ui_->txtProgress->text().toStdString();
     research::SaveElPoints cmd{access_, raceID_};
-    researchui::runCorrection<research::SaveElPoints>(cmd, kNoSMPermission, {}, [&](research::SaveElPoints& c) {
+    const bool done = researchui::runCorrection<research::SaveElPoints>(cmd, kNoSMPermission, {}, [&](research::SaveElPoints& c) {
         std::string message;
         const auto points = readNumberBox(text, research::kElPointsField, &message);
         if (!points) dialogs().message(message);
         else c.points = static_cast<int32_t>(*points);
         return points.has_value();
     });
+    if (done) confirmStored(this, "Stored " + q(text) + " economic level research points");
 }
 
 void frmNewResearch::newLevel() {
@@ -308,6 +324,7 @@ void frmNewResearch::newLevel() {
     if (!runShown(level)) return;
     researchui::showTold(level.told);
     PopulateResearch();
+    confirmStored(this, QStringLiteral("Started research of the next economic level"));
 }
 
 void frmNewResearch::headStart() {
@@ -315,8 +332,10 @@ void frmNewResearch::headStart() {
     const RaceAccess held = access_;
     const RaceId race = raceID_;
     if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
-        cmd.started)
+        cmd.started) {
         PopulateResearch();
+        confirmStored(this, QStringLiteral("Gave the economic level research a head start"));
+    }
 }
 
 void frmNewResearch::giveTech() {

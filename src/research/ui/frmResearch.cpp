@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
@@ -119,10 +120,12 @@ void frmResearch::research() {
     std::optional<std::string> question;
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
+    const QString name = ui_->cboNewTech->currentText().section(QStringLiteral("  (TL"), 0, 0);
     if (!runShown(order) || !order.ordered) return;
     researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearchGrid();
+    confirmStored(this, "Ordered research into " + name);
 }
 
 void frmResearch::nextType() {
@@ -133,8 +136,11 @@ void frmResearch::nextType() {
     if (!runShown(next)) return;
     std::vector<GridRow> rows = model_->rows();
     rows[static_cast<std::size_t>(current.row())].type = next.change ? next.change->type : std::string();
+    const QString name = QString::fromStdString(rows[static_cast<std::size_t>(current.row())].tech);
+    const QString type = QString::fromStdString(rows[static_cast<std::size_t>(current.row())].type);
     model_->setRows(std::move(rows));
     ui_->grdTechGrid->setCurrentIndex(model_->index(current.row(), 0));
+    confirmStored(this, "Research on " + name + " is now of the type " + type);
 }
 
 void frmResearch::newLevel() {
@@ -143,7 +149,9 @@ void frmResearch::newLevel() {
     std::optional<std::string> question;
     if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
     if (question && !dialogs().yesNo(*question)) return;
-    if (runShown(level)) PopulateResearchGrid();
+    if (!runShown(level)) return;
+    PopulateResearchGrid();
+    confirmStored(this, QStringLiteral("Started research of the next economic level"));
 }
 
 void frmResearch::headStart() {
@@ -151,13 +159,18 @@ void frmResearch::headStart() {
     const RaceAccess held = access_;
     const RaceId race = raceID_;
     if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
-        cmd.started)
+        cmd.started) {
         PopulateResearchGrid();
+        confirmStored(this, QStringLiteral("Gave the economic level research a head start"));
+    }
 }
 
 void frmResearch::addTech() {
     research::GiveTech gift{access_, raceID_, TechSystemId(selectedItemData(ui_->cboNewTech)), false};
-    if (researchui::runGift(gift, {}) && gift.given) DisplayTechSystems();
+    const QString name = ui_->cboNewTech->currentText().section(QStringLiteral("  (TL"), 0, 0);
+    if (!researchui::runGift(gift, {}) || !gift.given) return;
+    DisplayTechSystems();
+    confirmStored(this, "Gave " + name + " to " + ui_->cboRace->currentText());
 }
 
 void frmResearch::addLevel() {
@@ -172,7 +185,9 @@ void frmResearch::addLevel() {
         gift.level = static_cast<int32_t>(*n);
         return true;
     };
-    if (researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, false); }, level)) DisplayTechSystems();
+    if (!researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, false); }, level)) return;
+    DisplayTechSystems();
+    confirmStored(this, "Gave " + ui_->cboRace->currentText() + " every tech system of TL " + QString::number(gift.level) + " or lower");
 }
 
 void frmResearch::closeEvent(QCloseEvent* e) {

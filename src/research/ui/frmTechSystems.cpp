@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/ui/runcommand.h"
 #include "reports/ui/reportrun.h"
@@ -155,7 +156,9 @@ void frmTechSystems::remove() {
     research::RemoveKnownTech remove{access_, raceID_, tech, accepted_};
     if (!mayRun(remove) || !tech) return;
     if (!dialogs().yesNo(research::removeTechQuestion(name, s(ui_->cboRace->currentText())))) return;
-    if (runShown(remove) && remove.removed) DisplayTechSystems();
+    if (!runShown(remove) || !remove.removed) return;
+    DisplayTechSystems();
+    confirmStored(this, "Removed " + QString::fromStdString(name) + " from the tech systems " + ui_->cboRace->currentText() + " knows");
 }
 
 void frmTechSystems::print() {

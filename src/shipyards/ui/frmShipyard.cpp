@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QDialog>
 #include <QLineEdit>
 
 #include "core/ui/confirm.h"
@@ -209,14 +210,21 @@ void frmShipyard::connectControls() {
     for (const auto& [name, up] : {std::pair{"cmdModify", true}, std::pair{"cmdModifyDown", false}}) {
         connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, name = name, up = up] {
             shipyards::ChangeTaskRate change = p_.rateChange(up);
-            if (runShown(change)) act(name, [&] { p_.taskChanged(false); });
+            const QString task = chosenTask();
+            if (runShown(change)) {
+                act(name, [&] { p_.taskChanged(false); });
+                confirmStored(this, (up ? "Raised the rate of " : "Lowered the rate of ") + task);
+            }
             ui_->grdTaskGrid->setFocus();
         });
     }
     connect(u.cmdDelTask, &QPushButton::clicked, this, [this] {
         shipyards::DeleteTask remove = p_.taskToDelete();
         if (!mayRun(remove) || !dialogs().yesNo(shipyards::kDeleteTaskQuestion)) return;
-        if (runShown(remove)) act("cmdDelTask", [&] { p_.taskChanged(true); });
+        const QString task = chosenTask();
+        if (!runShown(remove)) return;
+        act("cmdDelTask", [&] { p_.taskChanged(true); });
+        confirmStored(this, "Deleted task " + task);
     });
     connect(u.cmdEdit, &QPushButton::clicked, this, [this] {
         const auto id = currentId(*ui_->grdTaskGrid->selectionModel());
@@ -234,26 +242,33 @@ void frmShipyard::connectControls() {
         std::string refusal;
         std::optional<shipyards::NewComplex> make = p_.complexToMake(refusal);
         if (!make) dialogs().message(refusal);
-        else if (runShown(*make)) act("cmdNew", [&] { p_.complexMade(); });
+        else if (runShown(*make)) {
+            act("cmdNew", [&] { p_.complexMade(); });
+            confirmStored(this, "Made shipyard complex " + ui_->cboShipyard->currentText());
+        }
         ui_->cboShipyard->setFocus();
     });
     connect(u.cmdUpdate, &QPushButton::clicked, this, [this] {
         shipyards::SaveComplex save = p_.complexToSave();
         const bool done = runShown(save);
         act("cmdUpdate", [&] { p_.complexSaved(done, save.name); });
+        if (done) confirmStored(this, "Saved shipyard complex " + QString::fromStdString(save.name));
     });
     connect(u.cmdDelete, &QPushButton::clicked, this, [this] {
         shipyards::DeleteComplex remove = p_.complexToDelete();
         for (const std::string& question : p_.deleteComplexQuestions())
             if (!dialogs().yesNo(question)) return;
+        const QString complex = ui_->cboShipyard->currentText();
         const bool done = runShown(remove);
         act("cmdDelete", [&] { p_.complexDeleted(done); });
+        if (done) confirmStored(this, "Deleted shipyard complex " + complex);
     });
     connect(u.cmdDF, &QPushButton::clicked, this, [this] {
         std::string refusal;
         std::optional<shipyards::SetDefaultFleet> set = p_.defaultFleetOf(refusal);
         if (!set) dialogs().message(refusal);
-        else runShown(*set);
+        else if (runShown(*set))
+            confirmStored(this, "Set the default fleet of " + ui_->cboShipyard->currentText() + " to " + ui_->cboFleet->currentText());
     });
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
         const auto r = reports::runReport(shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID));
@@ -305,15 +320,25 @@ void frmShipyard::cmdTask_Click() {
     confirmStored(this, "Added task " + QString::fromStdString(add.description) + " at " + ui_->cboShipyard->currentText());
 }
 
+QString frmShipyard::chosenTask() const {
+    const QModelIndex i = ui_->grdTaskGrid->currentIndex();
+    if (!i.isValid()) return QString();
+    const QString unit = tasks_->index(i.row(), 1).data().toString().simplified();
+    const QString work = tasks_->index(i.row(), 0).data().toString();
+    return unit.isEmpty() ? work : work + " - " + unit;
+}
+
 void frmShipyard::cmdEdit_Click(long taskID) {
     TaskId id;
     std::string refusal;
     runAction("cmdEdit", [&] { id = p_.editTask(TaskId(static_cast<int32_t>(taskID)), refusal); });
     if (!refusal.empty()) dialogs().message(refusal);
     if (!id) return;
+    const QString task = chosenTask();
     frmEditShipyardTask editor(id, p_.access, this);
-    editor.exec();
+    const bool saved = editor.exec() == QDialog::Accepted;
     act("cboShipyard", [&] { p_.chooseComplex(p_.shipyard.current); });
+    if (saved) confirmStored(this, "Saved the changes of task " + task);
 }
 
 void frmShipyard::showPanel() {

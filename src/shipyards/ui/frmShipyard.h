@@ -39,6 +39,8 @@ private:
     void cmdGoto_Click();
     void cmdTask_Click();
     void cmdEdit_Click(long taskID);
+    // The chosen task line as the grid shows it ("Build Destroyer - Destroyer 001"); empty with none.
+    QString chosenTask() const;
     std::unique_ptr<Ui::frmShipyard> ui_;
     shipyards::ShipyardPanel p_;
     RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
