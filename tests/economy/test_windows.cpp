@@ -190,15 +190,17 @@ TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
     spend->close();
 }
 
-// Choosing a race here changes no other window's race: the map keeps the logged-on race and its
-// caption, a window with a chooser of its own is retitled only while it shows the same race and
-// drops the figure once it does not (nothing here would keep it up to date: a month's end or a
-// task added for that race would leave it showing a balance that no longer is).
+// Choosing a race here changes no other window's race: the map keeps the logged-on race and a
+// window with a chooser of its own its race. Each is retitled with the balance only while it shows
+// the race shown here, and drops the figure once it does not (nothing here would keep it up to
+// date: a month's end or a task added for that race would leave it showing a balance that no
+// longer is); the map goes back to its own caption, the others to their plain one.
 TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
     logon().bSM = true;
     QWidget map, freight, shipyard;
     map.setObjectName(win::frmAltMap);
     map.setWindowTitle("map");
+    map.setProperty("plainTitle", "Terrans:  Turn 5");  // as the map keeps it
     freight.setObjectName(win::frmSelectSystem);
     shipyard.setObjectName(win::frmShipyard);
     QComboBox freightRaces(&freight), yardRaces(&shipyard);
@@ -219,7 +221,7 @@ TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
     emit races->activated(races->currentIndex());
     ASSERT_EQ(e.raceShown(), other);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
-    EXPECT_TRUE(map.windowTitle().startsWith("Terrans:  Turn 5"));
+    EXPECT_EQ(map.windowTitle(), "Terrans:  Turn 5");  // the other race's funds are not the map's
     EXPECT_EQ(freight.windowTitle(), "Commercial Freight Network");
     EXPECT_TRUE(shipyard.windowTitle().endsWith("(Valdari)"));
     e.close();

@@ -207,8 +207,13 @@ void frmEconomics::CalculateBalance() {
         QWidget* w = findForm(name);
         if (!w) continue;
         const RaceId shows = which == economy::BalanceWindow::GalacticMap ? logon().nDefaultRaceID : chooserRace(w);
-        if (shows == RaceId(nRaceID_)) w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
-        else if (which != economy::BalanceWindow::GalacticMap) w->setWindowTitle(qtext(economy::plainCaption(which)));
+        if (shows == RaceId(nRaceID_)) {
+            w->setWindowTitle(qtext(economy::balanceCaption(which, l)));
+        } else {
+            // A window whose plain caption is its own (the map's names its race and turn) keeps it.
+            const QVariant own = w->property("plainTitle");
+            w->setWindowTitle(own.isValid() ? own.toString() : qtext(economy::plainCaption(which)));
+        }
     }
 }
 
