@@ -254,7 +254,8 @@ void Month::workOnShip(Completion& c) {
     rows::update(db(), *s, &row::Ship::ShipClassID, &row::Ship::CurrentControl, &row::Ship::RepairCost, &row::Ship::DamagedHull,
                  &row::Ship::Prefab, &row::Ship::FleetID, &row::Ship::Grade, &row::Ship::MapGroupID, &row::Ship::CrewGradeID,
                  &row::Ship::Shakedown, &row::Ship::NewShakedown, &row::Ship::GradeMod, &row::Ship::CrewGradeAdvanceID);
-    appendText(db(), TextLog::ShipDetails, s->ShipID.value(), line + kCrLf);
+    // A new ship's placeholder is no text of its own: the line takes its place.
+    appendReplacingPlaceholder(db(), TextLog::ShipDetails, s->ShipID.value(), kNewShipDetails, line + kCrLf);
 }
 
 // Adds the task's number to the first row of the destination, or a row of its own.

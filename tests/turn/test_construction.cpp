@@ -184,8 +184,8 @@ TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
     const long long prefabInto = makeClass("Carrier Parts", 5, "[CP]", warship);
     auto f = build::fleet(db(), race)
                  .ship(warship, "Repaired", {{"CrewGradeID", 6}, {"RepairCost", 40.0}, {"DamagedHull", 3.0}, {"CurrentControl", "[D-]"}})
-                 .ship(warship, "Refitted", {{"CrewGradeID", 3}, {"Shakedown", 1}, {"GradeMod", 2}})
-                 .ship(warship, "Mothball", {{"CrewGradeID", 6}})
+                 .ship(warship, "Refitted", {{"CrewGradeID", 3}, {"Shakedown", 1}, {"GradeMod", 2}, {"Details", "Additional Details"}})
+                 .ship(warship, "Mothball", {{"CrewGradeID", 6}, {"Details", "Launched Turn 2\r\n"}})
                  .insert();
     insert("DamagedComponent", {{"ShipID", f.ships[0]}, {"ComponentID", 5}, {"Number", 1}});
     db().execute("UPDATE Race SET AtWar = 1 WHERE RaceID = ?", {race});
@@ -206,12 +206,13 @@ TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
                     " AND CurrentControl = '[CP]'",
                     {f.ships[1], prefabInto}),
               1);
-    EXPECT_EQ(shownDetails(f.ships[1]), "Turn 12: Refit completed\r\n");
+    EXPECT_EQ(shownDetails(f.ships[1]), "Turn 12: Refit completed\r\n");  // in place of a new ship's placeholder
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND FleetID = ? AND Grade = 'Green' AND CrewGradeID = 3 AND NewShakedown = 1"
                     " AND GradeMod = 1 AND CrewGradeAdvanceID = 2",
                     {f.ships[2], fleet}),
               1);
     EXPECT_EQ(value("SELECT Subject FROM Message WHERE MessageText LIKE '%converted Refitted%'").toText(), "Carrier Parts refitted by Home Yards");
+    EXPECT_EQ(shownDetails(f.ships[2]), "Launched Turn 2\r\nTurn 12: Reactivation completed\r\n");  // behind what it held
 
     // The ship that is gone is told once, reported once and its task removed.
     EXPECT_EQ(told, std::vector<std::string>{std::string(kRepairedShipMissing) + "Ghost"});
