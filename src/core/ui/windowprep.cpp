@@ -216,10 +216,12 @@ void addMnemonics(QWidget* window) {
     for (auto* g : window->findChildren<QGroupBox*>()) movable(g, g->title(), [g](const QString& t) { g->setTitle(t); });
     const std::size_t movers = wanting.size();
 
+    // A control without a letter, wanting one of its caption's.
+    const auto wantsOne = [&](QWidget* w, const QString& text, std::function<void(const QString&)> set) {
+        wanting.push_back({w, text, std::move(set), pagesOf(w, window), mnemonicOptions(text), QChar(), QChar()});
+    };
     for (auto* b : window->findChildren<QPushButton*>())
-        if (!b->text().isEmpty() && mnemonicOf(b->text()).isNull())
-            wanting.push_back({b, b->text(), [b](const QString& t) { b->setText(t); }, pagesOf(b, window), mnemonicOptions(b->text()),
-                               QChar(), QChar()});
+        if (!b->text().isEmpty() && mnemonicOf(b->text()).isNull()) wantsOne(b, b->text(), [b](const QString& t) { b->setText(t); });
     // The buttons the window shows as it opens choose first: those of a frame it keeps hidden
     // until a command opens it take the letters left over.
     std::stable_partition(wanting.begin() + static_cast<std::ptrdiff_t>(movers), wanting.end(),
@@ -283,16 +285,14 @@ void addMnemonics(QWidget* window) {
     const std::size_t late = wanting.size();
     for (auto* b : window->findChildren<QAbstractButton*>())
         if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !b->text().isEmpty() && mnemonicOf(b->text()).isNull())
-            wanting.push_back({b, b->text(), [b](const QString& t) { b->setText(t); }, pagesOf(b, window), mnemonicOptions(b->text()),
-                               QChar(), QChar()});
-    // A caption of a box that its form left without a buddy gets the box, so its letter works.
-    for (auto* l : window->findChildren<QLabel*>())
-        if (!l->buddy() && !l->text().isEmpty() && !Qt::mightBeRichText(l->text()) && mnemonicOf(l->text()).isNull())
+            wantsOne(b, b->text(), [b](const QString& t) { b->setText(t); });
+    for (auto* l : window->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || Qt::mightBeRichText(l->text()) || !mnemonicOf(l->text()).isNull()) continue;
+        // A caption of a box that its form left without a buddy gets the box, so its letter works.
+        if (!l->buddy())
             if (QWidget* box = boxAfter(l)) l->setBuddy(box);
-    for (auto* l : window->findChildren<QLabel*>())
-        if (l->buddy() && !l->text().isEmpty() && !Qt::mightBeRichText(l->text()) && mnemonicOf(l->text()).isNull())
-            wanting.push_back({l, l->text(), [l](const QString& t) { l->setText(t); }, pagesOf(l, window), mnemonicOptions(l->text()),
-                               QChar(), QChar()});
+        if (l->buddy()) wantsOne(l, l->text(), [l](const QString& t) { l->setText(t); });
+    }
     std::stable_partition(wanting.begin() + static_cast<std::ptrdiff_t>(late), wanting.end(),
                           [&](const Wanting& w) { return w.control->isVisibleTo(window); });
     for (std::size_t i = late; i < wanting.size(); ++i) takeFree(i);

@@ -212,12 +212,16 @@ void UnloadFormByName(const QString& name) {
         if (w->objectName() == name) unloadForm(w);
 }
 
+void bringForward(QWidget* w) {
+    if (w->isMinimized()) w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make) {
     if (QWidget* w = findForm(name)) {
-        if (w->isMinimized()) w->showNormal();
-        w->show();
-        w->raise();
-        w->activateWindow();
+        bringForward(w);
         return w;
     }
     QWidget* w = make();

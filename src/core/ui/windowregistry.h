@@ -37,6 +37,8 @@ bool unloadForm(QWidget* w);
 // Shows the window of that name when it is loaded (raised and activated), else builds it with
 // `make` (which must call formLoad) and shows it modelessly.
 QWidget* showSingle(const QString& name, const std::function<QWidget*()>& make);
+// Brings an open window to the front: shown, a minimised one back to its size, raised and active.
+void bringForward(QWidget* w);
 
 // Moves a window to its remembered position or centres it on the screen.
 void placeWindow(QWidget* w);

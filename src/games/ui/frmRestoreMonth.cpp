@@ -109,10 +109,8 @@ void frmRestoreMonth::selectionChanged() {
 }
 
 void frmRestoreMonth::takeFront(QPoint place) {
-    if (!isVisible()) show();
+    bringForward(this);
     if (pos() != place) move(place);
-    raise();
-    activateWindow();
     QApplication::setActiveWindow(this);
 }
 

@@ -88,9 +88,7 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
         w->RefreshView();
     } else {
         // Asked for again, a minimised map comes back.
-        if (w->isMinimized()) w->showNormal();
-        w->raise();
-        w->activateWindow();
+        bringForward(w);
     }
     if (args.systemID) w->CentreMap(args.systemID);
 }

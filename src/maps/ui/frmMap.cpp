@@ -508,9 +508,7 @@ void frmMap::openFleet(bool fromEnter) {
                 emit list->activated(i);
             }
         }
-        if (fleets->isMinimized()) fleets->showNormal();
-        fleets->raise();
-        fleets->activateWindow();
+        bringForward(fleets);
         return;
     }
     OpenArgs a;

@@ -1,6 +1,7 @@
 #include "maps/ui/install.h"
 
 #include "core/services.h"
+#include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "maps/ui/frmAltMap.h"
 #include "maps/ui/frmMap.h"
@@ -21,11 +22,7 @@ void installMapWindows() {
         auto* map = frmMap::loaded();
         if (!map) return;
         map->CentreOnSystemID(systemID);
-        if (raise) {
-            if (map->isMinimized()) map->showNormal();
-            map->raise();
-            map->activateWindow();
-        }
+        if (raise) bringForward(map);
     };
 }
 

@@ -230,14 +230,12 @@ void frmNewResearch::research() {
     std::optional<std::string> question;
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
-    // The tech system by its name, without the level the list adds to it.
-    const QString name = ui_->cboNewTech->currentText().section(QStringLiteral("  (TL"), 0, 0);
     if (!runShown(order) || !order.ordered) return;
     researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearch();
     TotalResearchCosts();
-    confirmStored(this, "Ordered research into " + name);
+    confirmStored(this, "Ordered research into " + researchui::techName(tech));
 }
 
 void frmNewResearch::stopResearch() {

@@ -120,12 +120,11 @@ void frmResearch::research() {
     std::optional<std::string> question;
     if (!runAction("cmdResearch", [&] { question = research::orderQuestion(access_, raceID_, tech); })) return;
     if (question && !dialogs().yesNo(*question)) return;
-    const QString name = ui_->cboNewTech->currentText().section(QStringLiteral("  (TL"), 0, 0);
     if (!runShown(order) || !order.ordered) return;
     researchui::showTold(order.told);
     DisplayTechSystems();
     PopulateResearchGrid();
-    confirmStored(this, "Ordered research into " + name);
+    confirmStored(this, "Ordered research into " + researchui::techName(tech));
 }
 
 void frmResearch::nextType() {

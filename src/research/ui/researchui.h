@@ -15,7 +15,9 @@
 #include "core/state.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
+#include "core/rules/catalogue.h"
 #include "research/research.h"
+#include "row/TechSystem.h"
 
 namespace vt::ui::researchui {
 
@@ -26,6 +28,12 @@ inline std::vector<FillItem> techItems(const std::vector<research::NewTechEntry>
     items.reserve(entries.size());
     for (const auto& e : entries) items.push_back({e.text, e.TechSystemID.value()});
     return items;
+}
+
+// A tech system's name, as the foot line names it (the list's entry adds its level).
+inline QString techName(TechSystemId tech) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(tech);
+    return t ? QString::fromStdString(t->Name) : QString();
 }
 
 // A research window's races, for its race chooser.

@@ -429,7 +429,6 @@ void SystemWindowBase::followStore() {
 }
 
 void SystemWindowBase::refreshFromStore() {
-    if (model_.gen.bGeneratingSystem || renaming() || reveal_.open()) return;
     const int32_t shown = cboSystems_->currentIndex() < 0 ? 0 : itemData(cboSystems_);
     int at = -1;
     runAction("RefreshSystems", [&] {

@@ -114,7 +114,8 @@ protected:
     PlanetId moonKeyOf(bool companion, long planetLine) const;
 
     void populateSystemList();
-    // Shows again what other windows stored about the systems listed and the one shown.
+    // Shows again what other windows stored about the systems listed and the one shown (only
+    // while the window holds no edits: followStore).
     void refreshFromStore();
     // After a change elsewhere: shows it again, unless the window holds typed edits (a body's
     // boxes, a new system, a name or a reveal open), which stay while the foot line says so.
