@@ -15,15 +15,32 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace vt::ui {
 
 namespace {
+// The window the last box gave the focus back to, until the window system has done it: a box
+// right after another (slow work between them handles no events) finds no active window yet, and
+// opened over the main window, which then kept the focus and Escape when it closed.
+QPointer<QWidget>& givenBack() {
+    static QPointer<QWidget> window;
+    static const bool watched = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
+            if (now) window = nullptr;
+        });
+        return true;
+    }();
+    (void)watched;
+    return window;
+}
+
 // The window a box opens over: the active one, or the main window while a menu is up (a box
 // parented to the closing menu would open in the screen's corner).
 QWidget* parent() {
     QWidget* w = QApplication::activeWindow();
     if (w && (w->windowType() == Qt::Popup || !w->isVisible())) w = nullptr;
+    if (!w && givenBack() && givenBack()->isVisible()) w = givenBack();
     if (!w) w = findForm(win::MDI);
     return w;
 }
@@ -33,7 +50,10 @@ class FocusBack {
 public:
     explicit FocusBack(QWidget* w) : window_(w) {}
     ~FocusBack() {
-        if (window_ && window_->isVisible() && !window_->isActiveWindow()) window_->activateWindow();
+        if (window_ && window_->isVisible() && !window_->isActiveWindow()) {
+            givenBack() = window_;
+            window_->activateWindow();
+        }
     }
     QWidget* window() const { return window_; }
 private:
