@@ -45,12 +45,14 @@ QWidget* parent() {
     return w;
 }
 // Gives the focus back to the window a box opened over when the box closes: a window manager
-// may hand it to the main window instead, and Escape and the window's keys then go there.
+// may hand it to the main window instead, and Escape and the window's keys then go there. Asked
+// for even when Qt still counts the window active: after two boxes in a row that count is stale
+// (the window system's answer to the first request has not come), and the main window got it.
 class FocusBack {
 public:
     explicit FocusBack(QWidget* w) : window_(w) {}
     ~FocusBack() {
-        if (window_ && window_->isVisible() && !window_->isActiveWindow()) {
+        if (window_ && window_->isVisible()) {
             givenBack() = window_;
             window_->activateWindow();
         }
