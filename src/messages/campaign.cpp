@@ -18,8 +18,14 @@ void makeCampaignRecords(RaceId raceID) {
     int k = 0;
     for (const char* name : {"Core", "Frontier", "Rim"}) {
         db.execute("INSERT INTO AdminCommand (RaceID, ACDescription, Sector) VALUES (?, ?, 1)", {race, Variant(std::string(name))});
+        const Variant sector(static_cast<int64_t>(db.lastInsertId()));
         db.execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID % 7 <> 0 AND SystemID % 3 = ?",
-                   {Variant(static_cast<int64_t>(db.lastInsertId())), race, Variant(k++)});
+                   {sector, race, Variant(k++)});
+        // Its headquarters stand in its first system, or at home while it has none.
+        db.execute("UPDATE AdminCommand SET SystemID = COALESCE((SELECT MIN(SystemID) FROM RaceSysSurvey"
+                   " WHERE RaceID = ? AND SectorID = ?), (SELECT SystemID FROM Race WHERE RaceID = ?), 0)"
+                   " WHERE AdminCommandID = ?",
+                   {race, sector, race, sector});
     }
     db.execute(
         "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < ?)"
