@@ -268,6 +268,7 @@ void frmRace::cboRace_Click() {
 void frmRace::showRace() {
     if (ui_->cboRace->currentIndex() < 0) {
         shownRaceID_ = 0;
+        shownRecord_.reset();
         DisableNonNew();
         DisableControls();
         setWindowTitle("Races - Press New to create a new race");
@@ -284,6 +285,7 @@ void frmRace::showRace() {
         dialogs().message(kRaceNotFoundOnShow);
         // The boxes still hold the race shown before; nothing may be saved into this one.
         shownRaceID_ = 0;
+        shownRecord_.reset();
         usable({ui_->cmdUpdate, ui_->cmdDelete}, false, kPickARace);
         setRaceActionsEnabled(false);
         return;
@@ -300,6 +302,7 @@ void frmRace::showRace() {
     }
 
     shownRaceID_ = race->race.RaceID;
+    shownRecord_ = race->race;
     const RaceRecord& r = race->race;
     ui_->txtMil->setText(QString::number(r.Militancy));
     ui_->txtDet->setText(QString::number(r.Determination));
@@ -352,6 +355,7 @@ void frmRace::clearFigureBoxes() {
 
 void frmRace::refuseAccess() {
     shownRaceID_ = 0;
+    shownRecord_.reset();
     clearFigureBoxes();
     usable({ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses, ui_->cmdFleets,
             ui_->cmdWarCheck, ui_->cmdColonize},
@@ -455,8 +459,12 @@ void frmRace::cmdUpdate_Click() {
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
     }
     // A failed save has written nothing: the war mark stands.
-    const SaveResult r = saveRaceShown(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
+    const SaveResult r = saveRaceShown(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_, shownRecord_);
     runAction("cmdUpdate", [&] {
+        if (r.changedElsewhere) {
+            showRace();  // what the record holds now
+            return;
+        }
         if (r.outcome == SaveResult::Outcome::Refused) {
             switch (r.focus) {
                 case RaceFocus::Title: ui_->cboRace->setFocus(); break;

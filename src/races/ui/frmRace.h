@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/access.h"
 #include "core/media.h"
+#include "races/race.h"
 #include "row/ids.h"
 
 class QCheckBox;
@@ -98,6 +100,7 @@ private:
     bool bWarChanged_ = false;
     RaceAccess access_;
     int32_t shownRaceID_ = 0;
+    std::optional<RaceRecord> shownRecord_;  // the race as shown: Save writes what was changed from it
 
     std::unique_ptr<Ui::frmRace> ui_;
     // The row of tolerance boxes, box n under habitability index n (0: ST worlds).
