@@ -273,6 +273,31 @@ TEST_F(RaceWindowTest, SaveKeepsWhatWasStoredElsewhereMeanwhile) {
     EXPECT_EQ(box("txtName")->text(), "Val");
 }
 
+// The race shown follows what is stored elsewhere (the month's tech level) until the user changes
+// a box; from then on his changes stand and Save keeps both.
+TEST_F(RaceWindowTest, TheShownRaceFollowsChangesElsewhereUntilTheUserEdits) {
+    logon().nDefaultRaceID = RaceId(home);
+    logon().sDefaultRaceTitle = "Valdari";
+    open();
+    const auto elsewhere = [&](const char* set) {
+        runAction("month", [&] { db().execute(std::string("update Race set ") + set + " where RaceID = ?", {Variant(home)}); });
+        test::refreshWindows();
+    };
+    elsewhere("TechLevel = 4, Contacts = 2");
+    EXPECT_EQ(box("txtLvl")->text(), "4");
+    EXPECT_EQ(box("txtContacts")->text(), "2");
+
+    box("txtName")->setText("Concord");
+    emit box("txtName")->textEdited("Concord");
+    elsewhere("TechLevel = 5");
+    EXPECT_EQ(box("txtLvl")->text(), "4");
+    EXPECT_EQ(box("txtName")->text(), "Concord");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(db().scalar("select TechLevel from Race where RaceID = ?", {Variant(home)}).toLong(), 5);
+    EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Concord");
+    EXPECT_EQ(box("txtLvl")->text(), "5");
+}
+
 // The statistics are read through their fields: one out of range is refused with the range
 // message and nothing is saved.
 TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {

@@ -147,6 +147,28 @@ void frmRace::buildControls() {
     connect(ui_->cmdHull, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Hull); });
     connect(ui_->cmdTune, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Tune); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // What the user changes in the boxes (typed, chosen, ticked, a random colour) holds the race's
+    // figures still while it is shown; the list's own choice and the at-once stored tick do not.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) connect(box, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    for (QComboBox* list : findChildren<QComboBox*>())
+        if (list != ui_->cboRace && list != ui_->cboReceiveRace) connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
+    for (QCheckBox* tick : findChildren<QCheckBox*>())
+        if (tick != ui_->chkSelectRace && tick != ui_->chkImpulseData && tick != ui_->chkHostile) connect(tick, &QCheckBox::clicked, this, [this] { edited_ = true; });
+    connect(ui_->cmdColour, &QPushButton::clicked, this, [this] { edited_ = true; });
+    // The race shown changed elsewhere (the month's end, the research window, diplomacy): its
+    // figures follow while the user has changed none of them.
+    onRecordsChanged(this, {"Race"}, [this](const Changes& c) {
+        if (shownRecord_ && !edited_ && c.touchesRow("Race", shownRaceID_)) runAction("cboRace", [&] { followRace(); });
+    });
+}
+
+void frmRace::followRace() {
+    const auto race = findRaceByTitle(sRaceTitle_);
+    if (!race || race->race.RaceID != shownRaceID_ || !shownRecord_ || race->race == *shownRecord_) return;
+    // The war mark shown anew is no change of the user's for Save to act on.
+    const bool warChanged = bWarChanged_;
+    showFigures(*race);
+    bWarChanged_ = warChanged;
 }
 
 void frmRace::loadWindow() {
@@ -301,9 +323,28 @@ void frmRace::showRace() {
         return;
     }
 
-    shownRaceID_ = race->race.RaceID;
-    shownRecord_ = race->race;
+    showFigures(*race);
     const RaceRecord& r = race->race;
+    const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
+    for (const std::string& m : pics.missing) dialogs().message(m);
+    for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
+                             std::pair{ui_->imgHull, &pics.hull}}) {
+        if (*file) setPicture(img, q((*file)->string()));
+        else img->clear();
+    }
+    setOpener(ui_->cmdShips, win::frmShip, true);
+    setOpener(ui_->cmdClasses, win::frmClass, true);
+    setOpener(ui_->cmdFleets, win::frmFleets, true);
+    usable({ui_->cmdDefault, ui_->cmdWarCheck, ui_->cmdColonize}, true, "");
+    usable({ui_->cmdUpdate, ui_->cmdDelete}, true, "");
+    setRaceActionsEnabled(true);
+}
+
+// The stored figures of the race into the boxes; what the user then changes is his.
+void frmRace::showFigures(const ShownRace& race) {
+    shownRaceID_ = race.race.RaceID;
+    shownRecord_ = race.race;
+    const RaceRecord& r = race.race;
     ui_->txtMil->setText(QString::number(r.Militancy));
     ui_->txtDet->setText(QString::number(r.Determination));
     ui_->txtCha->setText(QString::number(r.Chauvanism));
@@ -323,19 +364,8 @@ void frmRace::showRace() {
     showingRace_ = true;
     ui_->chkSelectRace->setChecked(r.SelectRace != 0);
     showingRace_ = false;
-    const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
-    for (const std::string& m : pics.missing) dialogs().message(m);
-    for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
-                             std::pair{ui_->imgHull, &pics.hull}}) {
-        if (*file) setPicture(img, q((*file)->string()));
-        else img->clear();
-    }
-    setOpener(ui_->cmdShips, win::frmShip, true);
-    setOpener(ui_->cmdClasses, win::frmClass, true);
-    setOpener(ui_->cmdFleets, win::frmFleets, true);
-    usable({ui_->cmdDefault, ui_->cmdWarCheck, ui_->cmdColonize}, true, "");
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
-    ui_->txtICN->setText(q(initialContactNumberText(race->ICN, r.Chauvanism)));
+    ui_->txtICN->setText(q(initialContactNumberText(race.ICN, r.Chauvanism)));
     ui_->cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(ui_->cboHomeSystem, r.SystemID));
     ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, r.GovTypeID));
     ui_->cboThemes->setCurrentIndex(findData(ui_->cboThemes, r.ThemeID));
@@ -345,8 +375,7 @@ void frmRace::showRace() {
     ui_->txtRed->setText(QString::number(r.Red));
     ui_->txtGreen->setText(QString::number(r.Green));
     ui_->txtBlue->setText(QString::number(r.Blue));
-    usable({ui_->cmdUpdate, ui_->cmdDelete}, true, "");
-    setRaceActionsEnabled(true);
+    edited_ = false;
 }
 
 void frmRace::clearFigureBoxes() {
