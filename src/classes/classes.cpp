@@ -1,5 +1,7 @@
 #include "classes/classes.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -217,8 +219,7 @@ std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, S
     d.xogRacks = design.XOGRacks;
     d.controlSheet = controlSheetText(d.row, DisplayLoadoutLine(classID));
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
-    d.missileMoney = FixedText(missileLoadout * d.row.MagazineCapacity * d.row.AmmoCost / 100, 1);
-    d.fighterMoney = FixedText(fighterLoadout * d.row.MagazineCapacitySF * d.row.AmmoCostSF / 100, 1);
+    std::tie(d.missileMoney, d.fighterMoney) = magazineMoney(d.row, missileLoadout, fighterLoadout);
     d.ships = classShips(classID);
     d.smallCraft = PopulateAttachedSC(classID);
     d.magazine = PopulateLoadout(classID);
@@ -487,6 +488,11 @@ void LoadClassShips::apply() {
     std::vector<long> ids;
     for (ShipId s : shipIDs) ids.push_back(s.value());
     ships::FillShipMagazines(ids, classID);
+}
+
+std::pair<std::string, std::string> magazineMoney(const ShipClassRow& r, double missileLoadout, double fighterLoadout) {
+    return {FixedText(missileLoadout * r.MagazineCapacity * r.AmmoCost / 100, 1),
+            FixedText(fighterLoadout * r.MagazineCapacitySF * r.AmmoCostSF / 100, 1)};
 }
 
 RaceLoadout raceLoadout(RaceId raceID) {

@@ -108,6 +108,8 @@ inline const char* kNoClassShown = "No Record of class in cboClass_Click";
 // The class of the race with its design; nullopt (the window says kNoClassShown) when either is
 // gone. `access` must cover the race.
 std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, ShipClassId classID, double missileLoadout, double fighterLoadout);
+// The money the race's missile and fighter loadouts put into the class's magazines, as shown.
+std::pair<std::string, std::string> magazineMoney(const ShipClassRow& r, double missileLoadout, double fighterLoadout);
 // "2x A, 3x B" of the class's magazine loadout rows.
 std::string DisplayLoadoutLine(ShipClassId classID);
 LoadoutList PopulateLoadout(ShipClassId classID);

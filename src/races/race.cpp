@@ -543,6 +543,66 @@ bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem
     return stored && homeSystem->itemData != stored->SystemID.value();
 }
 
+namespace {
+
+// The record as Save makes it of `base` with the boxes' values; `homeMoved` says whether the home
+// system moved to another existing system (the referee's alone: without his access it stays).
+RaceRecord withEdits(RaceRecord r, const SaveRace& save, bool* homeMoved) {
+    const RaceEdits& e = save.edits;
+    r.TechLevel = wholeValue(e.techLevel);
+    r.RaceTitle = Utf8Left(e.title, kMaxRaceTitleLength);
+    r.RaceName = e.name;
+    r.Contacts = wholeValue(e.contacts);
+    r.Militancy = wholeValue(e.militancy);
+    r.Chauvanism = wholeValue(e.chauvinism);
+    r.Determination = wholeValue(e.determination);
+    r.Outlook = wholeValue(e.outlook);
+    if (e.baseGradeID) r.BaseGradeID = *e.baseGradeID;
+    r.AtWar = e.atWar ? 1 : 0;
+    r.InvertText = e.invertText ? 1 : 0;
+    r.SystemSummary = e.systemSummary ? 1 : 0;
+    r.ChartShow = e.chartShow ? 1 : 0;
+    r.MaxSystem = wholeValue(e.maxSystem);
+    r.MinSystem = wholeValue(e.minSystem);
+    r.MapSize = wholeValue(e.mapSize);
+    for (int i = 0; i < 11; ++i) r.HI[i] = e.hi[i] ? 1 : 0;
+    r.GovTypeID = e.govTypeID.value();
+    r.ThemeID = e.themeID.value();
+    r.Red = storedColour(e.red);
+    r.Green = storedColour(e.green);
+    r.Blue = storedColour(e.blue);
+    r.NPRexpID = e.nprExpID.value();
+    if (homeMoved) *homeMoved = false;
+    if (!e.homeSystem) {
+        r.SystemID = 0;
+    } else if (e.homeSystem->itemData != r.SystemID && (save.access.spaceMaster() || save.homeAccess.spaceMaster())) {
+        r.SystemID = e.homeSystem->itemData;
+        if (homeMoved) *homeMoved = true;
+    }
+    return r;
+}
+
+// Takes into `stored` each value that `edited` changed from what the window showed; false when
+// one of them was changed elsewhere meanwhile to another value.
+bool takeChanged(const RaceRecord& shown, const RaceRecord& edited, RaceRecord& stored) {
+    bool clean = true;
+    const auto take = [&](auto member) {
+        if (edited.*member == shown.*member) return;
+        if (!(stored.*member == shown.*member) && !(stored.*member == edited.*member)) clean = false;
+        stored.*member = edited.*member;
+    };
+    using R = RaceRecord;
+    take(&R::GameID), take(&R::RaceTitle), take(&R::RaceName), take(&R::RaceHistory), take(&R::Militancy);
+    take(&R::Determination), take(&R::Chauvanism), take(&R::Outlook), take(&R::TechLevel), take(&R::Contacts);
+    take(&R::MaxSystem), take(&R::MinSystem), take(&R::MapSize), take(&R::AtWar), take(&R::InvertText);
+    take(&R::SystemSummary), take(&R::ChartShow), take(&R::SelectRace), take(&R::RacePic), take(&R::FlagPic);
+    take(&R::HullPic), take(&R::HI), take(&R::SystemID), take(&R::GovTypeID), take(&R::ThemeID);
+    take(&R::BaseGradeID), take(&R::NPRexpID), take(&R::Red), take(&R::Green), take(&R::Blue);
+    return clean;
+}
+
+}  // namespace
+
 RaceId SaveRace::race() const {
     const auto stored = storedRace(shownTitle);
     return stored ? stored->RaceID : RaceId();
@@ -563,6 +623,10 @@ CommandRefusal SaveRace::check() const {
     // A race without a government type could never be shown again.
     if (!e.govTypeID) return kChooseGovType;
     if (!race()) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
+    if (shown) {
+        RaceRecord now = readRaceRecord(*storedRace(shownTitle));
+        if (!takeChanged(*shown, withEdits(*shown, *this, nullptr), now)) return changedElsewhere("race");
+    }
     return std::nullopt;
 }
 
@@ -571,37 +635,25 @@ void SaveRace::apply() {
         Database& db = dbVeltrane();
         const RaceEdits& e = edits;
         auto stored = storedRace(shownTitle);
-        RaceRecord r = readRaceRecord(*stored);
-        const int32_t raceID = r.RaceID;
+        const RaceRecord now = readRaceRecord(*stored);
+        const int32_t raceID = now.RaceID;
         out.RaceID = raceID;
-        const std::string title = Utf8Left(e.title, kMaxRaceTitleLength);
-
-        r.TechLevel = wholeValue(e.techLevel);
-        r.RaceTitle = title;
-        r.RaceName = e.name;
-        r.Contacts = wholeValue(e.contacts);
-        r.Militancy = wholeValue(e.militancy);
-        r.Chauvanism = wholeValue(e.chauvinism);
-        r.Determination = wholeValue(e.determination);
-        r.Outlook = wholeValue(e.outlook);
-        if (e.baseGradeID) r.BaseGradeID = *e.baseGradeID;
-        r.AtWar = e.atWar ? 1 : 0;
-        r.InvertText = e.invertText ? 1 : 0;
-        r.SystemSummary = e.systemSummary ? 1 : 0;
-        r.ChartShow = e.chartShow ? 1 : 0;
-        r.MaxSystem = wholeValue(e.maxSystem);
-        r.MinSystem = wholeValue(e.minSystem);
-        r.MapSize = wholeValue(e.mapSize);
+        // What the window showed with the user's changes over it; only those changes are written,
+        // so what was stored elsewhere meanwhile (the month's tech level, contacts) stays.
+        bool homeMoved = false;
+        RaceRecord r = withEdits(shown ? *shown : now, *this, &homeMoved);
+        if (shown) {
+            RaceRecord merged = now;
+            takeChanged(*shown, r, merged);
+            r = merged;
+        }
+        const std::string title = r.RaceTitle;
 
         // Ships' crews advance by the war footing of their race, unless on a fixed track (3 up).
         if (warChanged) {
             db.execute("update Ship set CrewGradeAdvanceID = ? where RaceID = ? and CrewGradeAdvanceID < 3",
                        {Variant(e.atWar ? 2 : 1), Variant(raceID)});
         }
-
-        for (int i = 0; i < 11; ++i) r.HI[i] = e.hi[i] ? 1 : 0;
-        r.GovTypeID = e.govTypeID.value();
-        r.ThemeID = e.themeID.value();
 
         const bool noSystemNames =
             db.scalar("select count(*) from RaceSystemName where RaceID = ?", {Variant(raceID)}).toLong() == 0;
@@ -613,18 +665,8 @@ void SaveRace::apply() {
             fillNamePools(RaceId(raceID), e.themeID.value());
         }
 
-        r.Red = storedColour(e.red);
-        r.Green = storedColour(e.green);
-        r.Blue = storedColour(e.blue);
-        r.NPRexpID = e.nprExpID.value();
-
-        if (!e.homeSystem) {
-            r.SystemID = 0;
-        } else if (e.homeSystem->itemData != r.SystemID && (access.spaceMaster() || homeAccess.spaceMaster())) {
-            // Another existing system as home: the referee's alone.
-            r.SystemID = e.homeSystem->itemData;
-            addHomeSystemSurvey(RaceId(raceID), *e.homeSystem, HomeSurvey::Changed);
-        }
+        // Another existing system as home: the referee's alone.
+        if (homeMoved) addHomeSystemSurvey(RaceId(raceID), *e.homeSystem, HomeSurvey::Changed);
         updateRaceRecord(db, r);
         if (!e.password.empty()) {
             stored->Password = HashPassword(e.password);

@@ -251,13 +251,16 @@ struct SaveResult {
     RaceFocus focus = RaceFocus::None;
     int32_t RaceID = 0;
     std::string savedTitle;
+    bool changedElsewhere = false;  // refused: the record changed since the window showed it
 };
 
 // Save: the race titled `shownTitle` (sRaceTitle) from `edits`; the race's player's. The window
 // shows saveNotices first, and asks for the referee's access (`homeAccess`) when the home system
 // moves to an existing system (movesHomeSystem) and its own is not his: without it the home system
 // stays. `shownThemeIndex` is the theme list's index when the race was shown; `warChanged` says
-// whether the war box changed since. `out` after apply.
+// whether the war box changed since. `shown` is the record as the window showed it: only what the
+// user changed from it is written, and a value changed elsewhere meanwhile that the user changed
+// too refuses the save (changedElsewhere). Without it every box is written. `out` after apply.
 struct SaveRace {
     static constexpr const char* command = "races.saveRace";
     RaceAccess access{};
@@ -267,6 +270,7 @@ struct SaveRace {
     bool warChanged = false;
     RaceAccess homeAccess{};
     SaveResult out{};
+    std::optional<RaceRecord> shown{};
     RaceId race() const;
     CommandRefusal check() const;
     void apply();

@@ -247,6 +247,19 @@ void ShipyardPanel::refreshFigures() {
         if (t.taskID == keep) nTaskID = keep;
 }
 
+void ShipyardPanel::followRace() {
+    if (!nRaceID.real() || bRaceLoading) return;
+    const auto r = rows::find<row::Race>(db(), nRaceID);
+    const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
+    if (!r || !gov) return;
+    const std::string tl = std::to_string(r->TechLevel);
+    const float mod = static_cast<float>(gov->ConstMod);
+    if (tl == box.TL && mod == nConstMod) return;
+    box.TL = tl;
+    nConstMod = mod;
+    refreshFigures();
+}
+
 void ShipyardPanel::PopulateFleetList() {
     requireShown();
     const int32_t remembered = complexFleet.chosen() && !bNewRace ? complexFleet.id() : 0;

@@ -270,6 +270,9 @@ public:
     // Shows the complex again keeping the panel's choices and the selected task (after other
     // windows changed tasks, ships or fleets).
     void refreshFigures();
+    // The race shown as stored now: a tech level or government changed elsewhere (the month's
+    // end) goes into the tech level box and the figures.
+    void followRace();
     // "&Goto System": refused (kGotoRefused in `refusal`) unless the race shown is the default
     // race; the system to centre the maps on, 0 when refused.
     SystemId gotoSystem(std::string& refusal) const;

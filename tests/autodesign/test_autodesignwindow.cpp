@@ -17,6 +17,7 @@
 #include "autodesign/philedit.h"
 #include "autodesign/philosophy.h"
 #include "autodesign/ui/frmAutoDesign.h"
+#include "core/action.h"
 #include "autodesign_fixture.h"
 #include "core/db/rows.h"
 #include "core/ui/confirm.h"
@@ -105,6 +106,48 @@ TEST_F(AutoDesignWindow, TheEngineListShowsTheDriveTheDesignsTake) {
     click(w, "cmdSave");
     EXPECT_EQ(phil().EngineTechID, 22);
     EXPECT_FALSE(child<QLabel>(w, "lblEngineNote")->isVisible());
+}
+
+// Research begun or finished elsewhere while the window is open: its lists and engine note follow as
+// a freshly opened window shows them, and a list keeps what was chosen in it.
+TEST_F(AutoDesignWindow, FollowsResearchStoredElsewhere) {
+    auto p = phil();
+    p.EngineTechID = 169;  // the Jump Drive, which the race has not begun
+    rows::update(db(), p);
+    ui::frmAutoDesign w;
+    w.show();
+    combo(w, "cboShields")->setCurrentIndex(combo(w, "cboShields")->findText("Deflector Screen"));
+    const auto shown = [&](ui::frmAutoDesign& window) {
+        auto* note = child<QLabel>(window, "lblEngineNote");
+        return std::vector<QString>{combo(window, "cboEngine")->currentText(), items(combo(window, "cboEngine")).join("|"),
+                                    items(combo(window, "cboShields")).join("|"),
+                                    note->isVisible() ? note->text() : QString()};
+    };
+    ASSERT_EQ(shown(w)[0], "Military Drive");
+    ASSERT_FALSE(shown(w)[3].isEmpty());
+    const std::pair<const char*, const char*> steps[] = {
+        {"research begins", "insert into RaceTech (RaceID, TechID, Researching) values (?, 169, 1), (?, 23, 1)"},
+        {"research ends", "update RaceTech set Researching = 0 where RaceID = ? and TechID in (169, 23) and ? > 0"},
+    };
+    for (const auto& [what, sql] : steps) {
+        SCOPED_TRACE(what);
+        runAction("elsewhere", [&] { db().execute(sql, {Variant(raceID), Variant(raceID)}); });
+        refreshWindows();
+        ui::frmAutoDesign fresh;
+        fresh.show();
+        EXPECT_EQ(shown(w), shown(fresh));
+        EXPECT_EQ(combo(w, "cboShields")->currentText(), "Deflector Screen");
+    }
+    EXPECT_EQ(shown(w)[0], "Jump Drive");
+    EXPECT_TRUE(shown(w)[3].isEmpty());
+    EXPECT_EQ(items(combo(w, "cboShields")), (QStringList{"Phase Shield", "Deflector Screen Mk2", "Deflector Screen"}));
+
+    // A drive the user chose stays chosen when the research moves on.
+    combo(w, "cboEngine")->setCurrentIndex(combo(w, "cboEngine")->findText("Commercial Drive"));
+    runAction("elsewhere", [&] { db().execute("delete from RaceTech where RaceID = ? and TechID = 23", {Variant(raceID)}); });
+    refreshWindows();
+    EXPECT_EQ(combo(w, "cboEngine")->currentText(), "Commercial Drive");
+    EXPECT_EQ(items(combo(w, "cboShields")), (QStringList{"Deflector Screen Mk2", "Deflector Screen"}));
 }
 
 // At 1366x768 less a task bar the window shows whole without scroll bars, the engine note and the

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "autodesign/philosophy.h"
 #include "autodesign/philwindow.h"
 #include "core/action.h"
 #include "autodesign/ui/frmDesignPhil.h"
@@ -86,6 +87,31 @@ TEST_F(PhilosophyWindow, RaceListFollowsChangesAndKeepsTheRaceShown) {
     EXPECT_EQ(items(races), (QStringList{"Aldari", "Valdari"}));
     EXPECT_EQ(races->currentText(), "Valdari");
     EXPECT_EQ(child<QPlainTextEdit>(w, "txtPhil")->toPlainText(), "RACIAL HULLS\nGraded\n");
+}
+
+// A philosophy stored elsewhere (New RDP of the automated design window) shows in the open window,
+// so a Save there does not put the old text back; text the user is editing stays.
+TEST_F(PhilosophyWindow, TheShownPhilosophyFollowsOneStoredElsewhere) {
+    logon().nDefaultRaceID = RaceId(raceID);
+    ui::frmDesignPhil w;
+    w.show();
+    auto* box = child<QPlainTextEdit>(w, "txtPhil");
+    runAction("elsewhere", [&] { autodesign::rollAndStorePhilosophy(RaceId(raceID), nullptr); });
+    refreshWindows();
+    const std::string rolled = stored(raceID);
+    ASSERT_NE(rolled, "RACIAL HULLS\r\nGraded\r\n");
+    EXPECT_EQ(box->toPlainText().replace("\n", "\r\n").toStdString(), rolled);
+    click(w, "cmdSave");
+    EXPECT_EQ(stored(raceID), rolled);
+
+    ui::frmDesignPhil editing;
+    editing.show();
+    auto* typed = child<QPlainTextEdit>(editing, "txtPhil");
+    typed->setPlainText("Mine");
+    typed->document()->setModified(true);
+    runAction("elsewhere", [&] { db().execute("update Race set DesignPhilosophy = 'Theirs' where RaceID = ?", {Variant(raceID)}); });
+    refreshWindows();
+    EXPECT_EQ(typed->toPlainText(), "Mine");
 }
 
 TEST(PhilosophyPrint, WrapsLongLinesAfterTheFirstSpaceFromPosition111) {

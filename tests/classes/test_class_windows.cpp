@@ -293,6 +293,23 @@ TEST_F(ClassWindow, ShipsAndLoadoutsStoredElsewhereRefreshTheClassShown) {
     EXPECT_EQ(reload->text(), "18");
 }
 
+// The race's loadouts stored elsewhere (the population window's fund save) reach the money the
+// shown class's magazines get, as a window opened afresh shows it.
+TEST_F(ClassWindow, MagazineMoneyFollowsTheRacesLoadoutsStoredElsewhere) {
+    db().execute("UPDATE ShipClass SET MagazineCapacity = 6, AmmoCost = 50, MagazineCapacitySF = 4, AmmoCostSF = 25 WHERE ShipClassID = ?", {kestrel});
+    auto w = open();
+    ASSERT_EQ(w->nClassID(), ShipClassId(kestrel));
+    runAction("funds", [&] {
+        db().execute("UPDATE Race SET MissileLoadout = 10, FighterLoadout = 20 WHERE RaceID = ?", {Variant(race)});
+    });
+    test::refreshWindows();
+    auto fresh = open();
+    for (const char* box : {"txtMissileMoney", "txtFighterMoney"})
+        EXPECT_EQ(child<QLineEdit>(*w, box)->text(), child<QLineEdit>(*fresh, box)->text()) << box;
+    EXPECT_EQ(child<QLineEdit>(*w, "txtMissileMoney")->text(), "30.0");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtFighterMoney")->text(), "20.0");
+}
+
 TEST_F(ClassWindow, ApostrophesAreNotTyped) {
     auto w = open();
     auto* notes = child<QPlainTextEdit>(*w, "txtDetails");

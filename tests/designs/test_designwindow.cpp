@@ -378,6 +378,34 @@ TEST_F(DesignWindowTest, EveryHullNameShowsWholeInItsList) {
     EXPECT_GT(checked, 20);
 }
 
+// Research finished elsewhere while the window shows the race's own tech: the system joins the
+// list and its modification is no longer greyed; the tech system chosen stays chosen.
+TEST_F(DesignWindowTest, TheRacesTechFollowsResearchFinishedElsewhere) {
+    db().execute("delete from RaceTech where RaceID = ? and TechID in (124, ?)", {Variant(raceId()), Variant(techid::Cloak)});
+    ui::frmDesign w(raceId(), -1);
+    chooseCombo(w, "cboHullTypes", 16);
+    ASSERT_TRUE(child<QCheckBox>(w, "chkDefault")->isChecked());
+    auto* grid = child<QTableView>(w, "grdUnitDesign");
+    const auto listed = [&](long tech) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, 0).data(ui::kIdRole).toLongLong() == tech) return true;
+        return false;
+    };
+    selectTech(w, 22);
+    ASSERT_FALSE(listed(124));
+    ASSERT_FALSE(child<QCheckBox>(w, "chkCloak")->isEnabled());
+    runAction("month", [&] {
+        for (int32_t tech : {124, techid::Cloak})
+            db().execute("insert into RaceTech (RaceID, TechID, Researching) values (?, ?, 0)", {Variant(raceId()), Variant(tech)});
+    });
+    dlg.clear();
+    test::refreshWindows();
+    EXPECT_TRUE(listed(124));
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCloak")->isEnabled());
+    EXPECT_EQ(ui::currentId(*grid->selectionModel()), 22);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
 TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {
     WorkingDesign d = design(1, 15, {{22, 4}});
     d.name = "Alpha";

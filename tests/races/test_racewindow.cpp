@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/action.h"
 #include "core/ui/confirm.h"
 #include "core/dice.h"
 #include "core/passwords.h"
@@ -238,6 +239,63 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
     EXPECT_EQ(ui::storedConfirmation(w.data()), "Saved race Valdari Concord");
     // The other race is untouched.
     EXPECT_EQ(db().scalar("select RaceTitle from Race where RaceID = ?", {Variant(other)}).toText(), "Orrim");
+}
+
+// Values stored elsewhere while the window shows the race (the month's tech level, contacts won by
+// diplomacy) stay when Save writes what the user changed; a value the user changed too refuses the
+// save, writes nothing and shows the race as it is stored now.
+TEST_F(RaceWindowTest, SaveKeepsWhatWasStoredElsewhereMeanwhile) {
+    logon().nDefaultRaceID = RaceId(home);
+    logon().sDefaultRaceTitle = "Valdari";
+    db().execute("update Race set TechLevel = 2, Contacts = 1 where RaceID = ?", {Variant(home)});
+    open();
+    ASSERT_EQ(box("txtLvl")->text(), "2");
+    db().execute("update Race set TechLevel = 3, Contacts = 4 where RaceID = ?", {Variant(home)});
+    box("txtMil")->setText("55");
+    btn("cmdUpdate")->click();
+    const auto stored = [&](const char* column) {
+        return db().scalar(std::string("select ") + column + " from Race where RaceID = ?", {Variant(home)}).toLong();
+    };
+    EXPECT_EQ(stored("Militancy"), 55);
+    EXPECT_EQ(stored("TechLevel"), 3);
+    EXPECT_EQ(stored("Contacts"), 4);
+    EXPECT_EQ(box("txtLvl")->text(), "3");  // shown again after the save
+
+    db().execute("update Race set Militancy = 60 where RaceID = ?", {Variant(home)});
+    box("txtMil")->setText("20");
+    box("txtName")->setText("Concord");
+    dlg.clear();
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(dlg.lastMessage(), changedElsewhere("race"));
+    EXPECT_EQ(stored("Militancy"), 60);
+    EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Val");
+    EXPECT_EQ(box("txtMil")->text(), "60");
+    EXPECT_EQ(box("txtName")->text(), "Val");
+}
+
+// The race shown follows what is stored elsewhere (the month's tech level) until the user changes
+// a box; from then on his changes stand and Save keeps both.
+TEST_F(RaceWindowTest, TheShownRaceFollowsChangesElsewhereUntilTheUserEdits) {
+    logon().nDefaultRaceID = RaceId(home);
+    logon().sDefaultRaceTitle = "Valdari";
+    open();
+    const auto elsewhere = [&](const char* set) {
+        runAction("month", [&] { db().execute(std::string("update Race set ") + set + " where RaceID = ?", {Variant(home)}); });
+        test::refreshWindows();
+    };
+    elsewhere("TechLevel = 4, Contacts = 2");
+    EXPECT_EQ(box("txtLvl")->text(), "4");
+    EXPECT_EQ(box("txtContacts")->text(), "2");
+
+    box("txtName")->setText("Concord");
+    emit box("txtName")->textEdited("Concord");
+    elsewhere("TechLevel = 5");
+    EXPECT_EQ(box("txtLvl")->text(), "4");
+    EXPECT_EQ(box("txtName")->text(), "Concord");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(db().scalar("select TechLevel from Race where RaceID = ?", {Variant(home)}).toLong(), 5);
+    EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Concord");
+    EXPECT_EQ(box("txtLvl")->text(), "5");
 }
 
 // The statistics are read through their fields: one out of range is refused with the range

@@ -178,6 +178,20 @@ TEST_F(YardWindow, AnotherWindowsTasksShowAtOnce) {
     EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "5.5");
 }
 
+// The race's tech level raised elsewhere (the month's end) reaches the tech level box and the
+// capacities, as a window opened afresh shows them.
+TEST_F(YardWindow, ATechLevelRaisedElsewhereShowsAtOnce) {
+    auto w = open<frmShipyard>(OpenArgs{});
+    ASSERT_EQ(child<QLineEdit>(*w, "txtTL")->text(), "0");
+    runAction("month", [&] { db().execute("UPDATE Race SET TechLevel = 3 WHERE RaceID = ?", {Variant(race)}); });
+    test::refreshWindows();
+    auto fresh = open<frmShipyard>(OpenArgs{});
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTL")->text(), "3");
+    for (const char* box : {"txtCC", "txtRC", "txtAC", "txtRFC"})
+        EXPECT_EQ(child<QLineEdit>(*w, box)->text(), child<QLineEdit>(*fresh, box)->text()) << box;
+    EXPECT_NE(child<QLineEdit>(*w, "txtCC")->text(), "7.5");
+}
+
 // Tasks and history rows added elsewhere (the complexes window, the month's end) show at once.
 TEST_F(YardWindow, HistoryAndAnalysisWindowsFollowNewTasks) {
     test::insertRow(db(), "ConHistory", {{"RaceID", race}, {"Turn", 5}, {"Description", "Build Alpha"}, {"Cost", 100}});

@@ -112,6 +112,9 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     access_ = currentAccess();
     closeWhenAccessEnds(this, [this] { return access_; });
     load();
+    // Research finished or begun elsewhere (the research window, the month's end) changes the
+    // race's lists and which drive its designs take.
+    onRecordsChanged(this, {"RaceTech"}, [this](const Changes&) { followResearch(); });
 }
 
 frmAutoDesign::~frmAutoDesign() = default;
@@ -139,6 +142,7 @@ void frmAutoDesign::load() {
     if (!l.phil) return;
     const auto& p = *l.phil;
     fill(ui_->cboEngine, l.engines, l.engineShown, false);
+    engineShown_ = l.engineShown;
     fill(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
     fill(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
     fill(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
@@ -185,6 +189,37 @@ void frmAutoDesign::load() {
         if (config >= 0 && config <= 3) shipConfig_[slot - 1]->setCurrentIndex(config - 1);
         if (xo >= -1 && xo <= 2) xo_[slot - 1]->setCurrentIndex(xo);
     }
+}
+
+void frmAutoDesign::followResearch() {
+    autodesign::AutoDesignLoad l;
+    if (!runAction("followResearch", [&] { l = autodesign::loadAutoDesign(access_, raceID_); })) return;
+    // Each list keeps its choice while the race still has it; one with none takes what the load
+    // would give it.
+    const auto keep = [](QComboBox* box, const EntryList& entries, int32_t loaded, bool firstOnZero,
+                         const char* none = nullptr) {
+        fill(box, entries, chosen(box).value_or(loaded), firstOnZero, none);
+    };
+    showEngineNote(l.engineNote);
+    if (!l.phil) {
+        keep(ui_->cboShields, l.shields, 0, true);
+        keep(ui_->cboArmour, l.armour, 0, true);
+        return;
+    }
+    const auto& p = *l.phil;
+    // The drive shown as the load gave it follows the research; one the user chose stays.
+    const bool engineAsLoaded = chosen(ui_->cboEngine).value_or(0) == engineShown_;
+    if (engineAsLoaded) ui_->cboEngine->setCurrentIndex(-1);
+    keep(ui_->cboEngine, l.engines, l.engineShown, false);
+    engineShown_ = l.engineShown;
+    keep(ui_->cboShields, l.shields, 0, true);
+    keep(ui_->cboArmour, l.armour, 0, true);
+    keep(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
+    keep(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
+    keep(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
+    keep(ui_->cboBBCapital, l.boatBays, p.CapitalBoatBayID, true);
+    for (int i = 0; i < 6; ++i) keep(beamType_[i], l.beamSystems[i], 0, true);
+    for (int i = 0; i < 4; ++i) keep(missileType_[i], l.missileSystems[i], 0, true);
 }
 
 void frmAutoDesign::showEngineNote(const std::string& note) {

@@ -37,6 +37,8 @@ protected:
 
 private:
     void weaponTypeChosen(bool beam, int rank);
+    // The lists that hang on the race's research filled again, keeping what is chosen.
+    void followResearch();
     // Says under the engine list why it shows another engine than the philosophy's (none: hidden).
     void showEngineNote(const std::string& note);
     void newPhilosophy();
@@ -45,6 +47,7 @@ private:
     RaceId raceID_;
     RaceAccess access_;
     QString raceTitle_;  // of the race it loaded
+    int32_t engineShown_ = 0;  // the drive the load (or the last follow) chose in the engine list
     bool edited_ = false;   // changed since the load or the last save
     bool closing_ = false;  // Close: leave without saving or asking
     std::array<QComboBox*, 6> beam_{}, beamType_{};

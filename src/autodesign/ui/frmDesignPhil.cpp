@@ -56,8 +56,22 @@ frmDesignPhil::frmDesignPhil(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     installHotKeys(this);
     formLoad(this);
     PopulateRaceList();
-    // A race added, renamed or removed elsewhere: the list follows; the race shown stays.
-    onRecordsChanged(this, {"Race"}, [this](const Changes&) { refillRaces(); });
+    // A race added, renamed or removed elsewhere: the list follows; the race shown stays, and its
+    // philosophy follows one stored elsewhere (New RDP) unless the box holds the user's changes.
+    onRecordsChanged(this, {"Race"}, [this](const Changes&) {
+        refillRaces();
+        followText();
+    });
+}
+
+void frmDesignPhil::followText() {
+    if (!granted_ || !raceID_ || ui_->txtPhil->document()->isModified()) return;
+    autodesign::PhilosophyView view;
+    if (!runAction("cboRace", [&] { view = autodesign::choosePhilosophyRace(chooser_->access(), raceID_); })) return;
+    const QString text = boxText(view.text);
+    if (!view.granted || text == ui_->txtPhil->toPlainText()) return;
+    ui_->txtPhil->setPlainText(text);
+    ui_->txtPhil->document()->setModified(false);
 }
 
 void frmDesignPhil::refillRaces() {

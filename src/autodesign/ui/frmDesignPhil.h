@@ -27,6 +27,8 @@ protected:
 private:
     void showRace(RaceId raceID);
     void refillRaces();
+    // The shown race's philosophy as stored now, unless the box holds unsaved changes.
+    void followText();
     void save();
     bool storeShown();
     void print();

@@ -82,6 +82,11 @@ frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::
     onRecordsChanged(this, {"ShipClass", "Ship", "ClassOrdnance", "ClassXO", "ClassSC"}, [this](const Changes& c) {
         runAction("RefreshLists", [&] { refreshLists(c); });
     });
+    // The race's loadouts stored elsewhere (the population window's funds): the money they put
+    // into the shown class's magazines follows.
+    onRecordsChanged(this, {"Race"}, [this](const Changes& c) {
+        if (nRaceID_ && c.touchesRow("Race", nRaceID_.value())) runAction("RefreshClass", [&] { followLoadout(); });
+    });
     runAction("frmClass_Load", [&] {
         bLoadingWindow_ = true;
         fillCombo(ui_->cboNameType, nameTypeEntries());
@@ -264,6 +269,17 @@ void frmClass::refreshLists(const Changes& c) {
         // The reload cost is the whole class's: it follows the number of ships.
         showLoadout(PopulateLoadout(nClassID_));
     }
+}
+
+void frmClass::followLoadout() {
+    const RaceLoadout l = raceLoadout(nRaceID_);
+    if (l.missile == nMissileLoadout_ && l.fighter == nFighterLoadout_) return;
+    nMissileLoadout_ = l.missile;
+    nFighterLoadout_ = l.fighter;
+    if (!shownClass_ || shownClass_->ShipClassID != nClassID_) return;
+    const auto [missile, fighter] = magazineMoney(readShipClassRow(*shownClass_), l.missile, l.fighter);
+    ui_->txtMissileMoney->setText(q(missile));
+    ui_->txtFighterMoney->setText(q(fighter));
 }
 
 void frmClass::showStoredFigures() {

@@ -48,6 +48,8 @@ private:
     // The class shown, stored again elsewhere (a design's save rewrites its figures): its
     // figures are shown afresh, and the boxes typed into keep what was typed.
     void showStoredFigures();
+    // The race's loadouts as stored now, and the shown class's magazine money from them.
+    void followLoadout();
     void fillShips(const std::vector<classes::ShipEntry>& ships);
     void PopulateHullTypes();
     void cboHullTypes_Click();

@@ -200,6 +200,11 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     ui_->cmdPrint->setEnabled(designPrintAvailable());
     // A save of the design's control sheet elsewhere (the order window) shows here; designs made
     // elsewhere (the automatic designer) join the design list.
+    // Research finished elsewhere (the month's end, Give Tech) joins the race's tech list and
+    // its modifications.
+    onRecordsChanged(this, {"RaceTech", "Race"}, [this](const Changes&) {
+        if (ui_->chkDefault->isChecked()) refreshTechList(true);
+    });
     onRecordsChanged(this, {"ShipDesign"}, [this](const Changes& c) {
         const ShipDesignId id = session_->design().designID;
         if (!id || !c.touchesRow("ShipDesign", id.value())) {
@@ -248,7 +253,7 @@ int32_t frmDesign::gridTech() const {
     return static_cast<int32_t>(currentId(*ui_->grdUnitDesign->selectionModel()).value_or(0));
 }
 
-void frmDesign::refreshTechList() {
+void frmDesign::refreshTechList(bool following) {
     if (!session_) return;
     TechListOptions o;
     o.group = ui_->optMil->isChecked() ? TechGroup::Military : ui_->optNonMil->isChecked() ? TechGroup::NonMilitary : TechGroup::All;
@@ -272,14 +277,19 @@ void frmDesign::refreshTechList() {
         if (rows && o.defaultRaceOnly) access = modificationAccess(raceID_);
     });
     if (!rows) {
-        if (!refusal.empty()) {
+        // A change stored elsewhere says nothing about the window's own boxes.
+        if (!refusal.empty() && !following) {
             dialogs().message(refusal);
             (o.levelFilter == TechLevelFilter::Max ? ui_->txtMax : ui_->txtSingle)->setFocus();
         }
         return;
     }
+    const int32_t chosen = gridTech();
     techModel_->setRows(std::move(*rows));
-    if (!techModel_->rows().empty()) selectId(*ui_->grdUnitDesign->selectionModel(), techModel_->idAt(0));
+    // Following, the tech system chosen stays chosen while it is listed.
+    QItemSelectionModel& selection = *ui_->grdUnitDesign->selectionModel();
+    if (!techModel_->rows().empty() && !(following && chosen && selectId(selection, chosen)))
+        selectId(selection, techModel_->idAt(0));
     if (access) {
         const QString noTech = "Greyed: the race does not have the technology of this modification";
         for (auto [box, has] : {std::pair{ui_->chkAC, access->AC}, std::pair{ui_->chkAM, access->AM},
@@ -287,8 +297,9 @@ void frmDesign::refreshTechList() {
                                 std::pair{ui_->chkCloak, access->Cloak}, std::pair{ui_->chkIT2, access->IT2},
                                 std::pair{ui_->chkIT3, access->IT3}, std::pair{ui_->chkIT4, access->IT4}})
             setUsable(box, has, noTech);
+        // Following, the tick changes only with the technology, not over the user's choice.
+        if (!following || ui_->chkXO->isEnabled() != access->XO) ui_->chkXO->setChecked(access->XO);
         ui_->chkXO->setEnabled(access->XO);
-        ui_->chkXO->setChecked(access->XO);
         ui_->chkXO->setToolTip(access->XO ? QString() : QStringLiteral("Greyed: the race does not have the technology of external ordnance racks"));
         syncMaxXO();
         setUsable(ui_->chkArmXO, access->ArmXO, "Greyed: the race does not have the technology of armoured racks");

@@ -37,7 +37,9 @@ protected:
 private:
     void act(const char* procedure, const std::function<void()>& change);
     void refresh();
-    void refreshTechList();
+    // The tech list and the modifications the race may fit; `following` a change stored elsewhere,
+    // quietly and keeping the tech system chosen.
+    void refreshTechList(bool following = false);
     void syncMaxXO();
     int32_t gridTech() const;
     void save();

@@ -147,6 +147,28 @@ void frmRace::buildControls() {
     connect(ui_->cmdHull, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Hull); });
     connect(ui_->cmdTune, &QPushButton::clicked, this, [this] { chooseMedia(MediaKind::Tune); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // What the user changes in the boxes (typed, chosen, ticked, a random colour) holds the race's
+    // figures still while it is shown; the list's own choice and the at-once stored tick do not.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) connect(box, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    for (QComboBox* list : findChildren<QComboBox*>())
+        if (list != ui_->cboRace && list != ui_->cboReceiveRace) connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
+    for (QCheckBox* tick : findChildren<QCheckBox*>())
+        if (tick != ui_->chkSelectRace && tick != ui_->chkImpulseData && tick != ui_->chkHostile) connect(tick, &QCheckBox::clicked, this, [this] { edited_ = true; });
+    connect(ui_->cmdColour, &QPushButton::clicked, this, [this] { edited_ = true; });
+    // The race shown changed elsewhere (the month's end, the research window, diplomacy): its
+    // figures follow while the user has changed none of them.
+    onRecordsChanged(this, {"Race"}, [this](const Changes& c) {
+        if (shownRecord_ && !edited_ && c.touchesRow("Race", shownRaceID_)) runAction("cboRace", [&] { followRace(); });
+    });
+}
+
+void frmRace::followRace() {
+    const auto race = findRaceByTitle(sRaceTitle_);
+    if (!race || race->race.RaceID != shownRaceID_ || !shownRecord_ || race->race == *shownRecord_) return;
+    // The war mark shown anew is no change of the user's for Save to act on.
+    const bool warChanged = bWarChanged_;
+    showFigures(*race);
+    bWarChanged_ = warChanged;
 }
 
 void frmRace::loadWindow() {
@@ -268,6 +290,7 @@ void frmRace::cboRace_Click() {
 void frmRace::showRace() {
     if (ui_->cboRace->currentIndex() < 0) {
         shownRaceID_ = 0;
+        shownRecord_.reset();
         DisableNonNew();
         DisableControls();
         setWindowTitle("Races - Press New to create a new race");
@@ -284,6 +307,7 @@ void frmRace::showRace() {
         dialogs().message(kRaceNotFoundOnShow);
         // The boxes still hold the race shown before; nothing may be saved into this one.
         shownRaceID_ = 0;
+        shownRecord_.reset();
         usable({ui_->cmdUpdate, ui_->cmdDelete}, false, kPickARace);
         setRaceActionsEnabled(false);
         return;
@@ -299,8 +323,28 @@ void frmRace::showRace() {
         return;
     }
 
-    shownRaceID_ = race->race.RaceID;
+    showFigures(*race);
     const RaceRecord& r = race->race;
+    const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
+    for (const std::string& m : pics.missing) dialogs().message(m);
+    for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
+                             std::pair{ui_->imgHull, &pics.hull}}) {
+        if (*file) setPicture(img, q((*file)->string()));
+        else img->clear();
+    }
+    setOpener(ui_->cmdShips, win::frmShip, true);
+    setOpener(ui_->cmdClasses, win::frmClass, true);
+    setOpener(ui_->cmdFleets, win::frmFleets, true);
+    usable({ui_->cmdDefault, ui_->cmdWarCheck, ui_->cmdColonize}, true, "");
+    usable({ui_->cmdUpdate, ui_->cmdDelete}, true, "");
+    setRaceActionsEnabled(true);
+}
+
+// The stored figures of the race into the boxes; what the user then changes is his.
+void frmRace::showFigures(const ShownRace& race) {
+    shownRaceID_ = race.race.RaceID;
+    shownRecord_ = race.race;
+    const RaceRecord& r = race.race;
     ui_->txtMil->setText(QString::number(r.Militancy));
     ui_->txtDet->setText(QString::number(r.Determination));
     ui_->txtCha->setText(QString::number(r.Chauvanism));
@@ -320,19 +364,8 @@ void frmRace::showRace() {
     showingRace_ = true;
     ui_->chkSelectRace->setChecked(r.SelectRace != 0);
     showingRace_ = false;
-    const RacePictureFiles pics = findRacePictures(s(ui_->cboRace->currentText()), r);
-    for (const std::string& m : pics.missing) dialogs().message(m);
-    for (auto [img, file] : {std::pair{ui_->imgRacePic, &pics.racePic}, std::pair{ui_->imgFlag, &pics.flag},
-                             std::pair{ui_->imgHull, &pics.hull}}) {
-        if (*file) setPicture(img, q((*file)->string()));
-        else img->clear();
-    }
-    setOpener(ui_->cmdShips, win::frmShip, true);
-    setOpener(ui_->cmdClasses, win::frmClass, true);
-    setOpener(ui_->cmdFleets, win::frmFleets, true);
-    usable({ui_->cmdDefault, ui_->cmdWarCheck, ui_->cmdColonize}, true, "");
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
-    ui_->txtICN->setText(q(initialContactNumberText(race->ICN, r.Chauvanism)));
+    ui_->txtICN->setText(q(initialContactNumberText(race.ICN, r.Chauvanism)));
     ui_->cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(ui_->cboHomeSystem, r.SystemID));
     ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, r.GovTypeID));
     ui_->cboThemes->setCurrentIndex(findData(ui_->cboThemes, r.ThemeID));
@@ -342,8 +375,7 @@ void frmRace::showRace() {
     ui_->txtRed->setText(QString::number(r.Red));
     ui_->txtGreen->setText(QString::number(r.Green));
     ui_->txtBlue->setText(QString::number(r.Blue));
-    usable({ui_->cmdUpdate, ui_->cmdDelete}, true, "");
-    setRaceActionsEnabled(true);
+    edited_ = false;
 }
 
 void frmRace::clearFigureBoxes() {
@@ -352,6 +384,7 @@ void frmRace::clearFigureBoxes() {
 
 void frmRace::refuseAccess() {
     shownRaceID_ = 0;
+    shownRecord_.reset();
     clearFigureBoxes();
     usable({ui_->cmdUpdate, ui_->cmdDefault, ui_->cmdDelete, ui_->cmdShips, ui_->cmdClasses, ui_->cmdFleets,
             ui_->cmdWarCheck, ui_->cmdColonize},
@@ -455,8 +488,12 @@ void frmRace::cmdUpdate_Click() {
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
     }
     // A failed save has written nothing: the war mark stands.
-    const SaveResult r = saveRaceShown(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_);
+    const SaveResult r = saveRaceShown(access_, sRaceTitle_, e, nShownThemeIndex_, bWarChanged_, shownRecord_);
     runAction("cmdUpdate", [&] {
+        if (r.changedElsewhere) {
+            showRace();  // what the record holds now
+            return;
+        }
         if (r.outcome == SaveResult::Outcome::Refused) {
             switch (r.focus) {
                 case RaceFocus::Title: ui_->cboRace->setFocus(); break;

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/access.h"
 #include "core/media.h"
+#include "races/race.h"
 #include "row/ids.h"
 
 class QCheckBox;
@@ -63,6 +65,9 @@ private:
     void loadWindow();
     void selectRaceEntry(int index);
     void showRace();
+    void showFigures(const ShownRace& race);
+    // The race shown, as stored now, while the user has changed nothing of it.
+    void followRace();
     void refuseAccess();
     void clearFigureBoxes();
     void setPicture(QLabel* img, const QString& file);
@@ -98,6 +103,8 @@ private:
     bool bWarChanged_ = false;
     RaceAccess access_;
     int32_t shownRaceID_ = 0;
+    std::optional<RaceRecord> shownRecord_;  // the race as shown: Save writes what was changed from it
+    bool edited_ = false;                    // the user has changed a box since the race was shown
 
     std::unique_ptr<Ui::frmRace> ui_;
     // The row of tolerance boxes, box n under habitability index n (0: ST worlds).

@@ -21,8 +21,10 @@ NewRaceResult createRaceShown(const NewRaceInput& in) {
 }
 
 SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
-                         int shownThemeIndex, bool& warChanged) {
+                         int shownThemeIndex, bool& warChanged, const std::optional<RaceRecord>& shown) {
     SaveRace cmd{access, shownTitle, edits, shownThemeIndex, warChanged};
+    cmd.shown = shown;
+    const std::string changed = changedElsewhere("race");
     CommandRefusal refused;
     if (!runAction("cmdUpdate", [&] { refused = refusalNow(cmd); })) return {};
     if (refused) {
@@ -31,6 +33,7 @@ SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle
         const bool gone = refused->rfind("No Record of Race in cmdUpdate", 0) == 0;
         out.outcome = gone ? SaveResult::Outcome::NotFound : SaveResult::Outcome::Refused;
         out.focus = saveFocus(*refused);
+        out.changedElsewhere = *refused == changed;
         return out;
     }
     if (const auto notice = saveNotice(edits)) dialogs().message(*notice);
@@ -44,7 +47,11 @@ SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle
     }
     const CommandResult r = run(cmd);
     if (r.refused()) dialogs().message(r.refusal);
-    if (!r.done) return {};
+    if (!r.done) {
+        SaveResult out;
+        out.changedElsewhere = r.refused() && r.refusal == changed;
+        return out;
+    }
     warChanged = false;
     return cmd.out;
 }

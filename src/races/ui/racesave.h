@@ -1,6 +1,7 @@
 #pragma once
 // The race window's New and Save: their questions, what they say, the referee's password when the
 // home system moves, the refusal; the commands read and write.
+#include <optional>
 #include <string>
 
 #include "core/access.h"
@@ -15,6 +16,6 @@ namespace vt::ui {
 NewRaceResult createRaceShown(const NewRaceInput& in);
 
 SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
-                         int shownThemeIndex, bool& warChanged);
+                         int shownThemeIndex, bool& warChanged, const std::optional<RaceRecord>& shown = std::nullopt);
 
 }  // namespace vt::ui

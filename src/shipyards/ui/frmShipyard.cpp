@@ -103,6 +103,8 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
         act("RefreshShipyard", [&] { p_.refreshFigures(); });
     });
     onRecordsChanged(this, {"ShipClass"}, [this](const Changes&) { act("PopulateClassList", [&] { p_.PopulateClassList(); }); });
+    // The race's tech level moved on (the month's end): the capacities are its new level's.
+    onRecordsChanged(this, {"Race"}, [this](const Changes&) { act("RefreshShipyard", [&] { p_.followRace(); }); });
     act("frmShipyard_Load", [&] { p_.load(args.shipyardID); });
     chooser_->fill(p_.race.items);
     formLoad(this);
