@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -154,6 +156,9 @@ void drawWarpLines(Surface& s, DrawContext& c) {
     const auto& wps = c.list.warpPoints();
     const MapView& v = c.view;
     int32_t unplaced = 0;
+    // Both ends of a link draw its line; its capacity is printed once, clear of the others where lines cross.
+    std::set<std::pair<int32_t, int32_t>> labelled;
+    std::vector<QRectF> labels;
     for (const auto& w : wps) {
         if (w.Explored != 1) continue;
         const System* a = c.list.find(w.SystemID);
@@ -172,15 +177,17 @@ void drawWarpLines(Surface& s, DrawContext& c) {
         const QColor own = w.WarpPointType >= 12 ? kRed : kGreen;
         if (w.Hide == 0) {
             const double mx = rnd((bx - ax) / 2 + ax), my = rnd((by - ay) / 2 + ay);
-            if (c.o.nShowWarpCapacity == 1) {
-                s.currentX = mx;
-                s.currentY = my;
-                if (ay == by) {
-                    s.currentY += 40;
-                    s.currentX -= 180;
-                }
+            const int32_t near = w.WarpPointID.value(), far = w.ExitWarpPointID.value();
+            if (c.o.nShowWarpCapacity == 1 && labelled.emplace(std::min(near, far), std::max(near, far)).second) {
+                const std::string text = (w.LineCapacity >= 0 ? " " : "") + std::to_string(w.LineCapacity);
+                const QPointF shift = ay == by ? QPointF(-180, 40) : QPointF(0, 0);
+                const QRectF at = labelAlongLine(QPointF(ax, ay), QPointF(bx, by), QSizeF(s.textWidth(text), s.textHeight()),
+                                                 shift, labels);
+                s.currentX = at.left();
+                s.currentY = at.top();
                 s.fore = kYellow;
-                s.number(w.LineCapacity);
+                s.print(text);
+                c.result.capacityLabels.push_back({text, at});
             }
             if (w.WarpPointType <= 11 && w.ExitWarpPointType <= 11) {
                 s.line(ax, ay, bx, by, kGreen);
@@ -207,6 +214,27 @@ void drawWarpLines(Surface& s, DrawContext& c) {
     if (unplaced > 0)
         c.problem(std::to_string(unplaced) + " charted warp points lie in systems that are not on the map");
 }
+
+}  // namespace
+
+QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed) {
+    auto boxAt = [&](double t) {
+        const QPointF p(rnd(from.x() + (to.x() - from.x()) * t), rnd(from.y() + (to.y() - from.y()) * t));
+        return QRectF(p + shift, size);
+    };
+    QRectF chosen = boxAt(0.5);
+    for (const double t : {0.5, 0.4, 0.6, 0.32, 0.68}) {  // clear of the discs at the ends
+        const QRectF at = boxAt(t);
+        if (std::none_of(placed.begin(), placed.end(), [&](const QRectF& o) { return o.intersects(at); })) {
+            chosen = at;
+            break;
+        }
+    }
+    placed.push_back(chosen);
+    return chosen;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- one system
 
