@@ -152,6 +152,9 @@ void setSizes(DrawContext& c) {
 
 // ---------------------------------------------------------------- warp lines
 
+std::string nameText(const MapOptions& o, const System& sys);
+QRectF nameBox(const Surface& s, const System& sys, double r, const std::string& text);
+
 void drawWarpLines(Surface& s, DrawContext& c) {
     const auto& wps = c.list.warpPoints();
     const MapView& v = c.view;
@@ -159,6 +162,13 @@ void drawWarpLines(Surface& s, DrawContext& c) {
     // Both ends of a link draw its line; its capacity is printed once, clear of the others where lines cross.
     std::set<std::pair<int32_t, int32_t>> labelled;
     std::vector<QRectF> labels;
+    // The discs and the names printed below them stay clear of the capacities too.
+    if (c.o.nShowWarpCapacity == 1)
+        for (const auto& sys : c.list) {
+            const double r = v.nMapRadius;
+            labels.emplace_back(sys->Xcor - r, sys->Ycor - r, 2 * r, 2 * r);
+            if (const std::string name = nameText(c.o, *sys); !name.empty()) labels.push_back(nameBox(s, *sys, r, name));
+        }
     for (const auto& w : wps) {
         if (w.Explored != 1) continue;
         const System* a = c.list.find(w.SystemID);
@@ -501,9 +511,8 @@ void drawMarkers(Surface& s, DrawContext& c, const System& sys) {
     if (sys.Shipyard == 1 && o.nShowShipyards == 1) place(MapMarker::Shipyard, X - 1.8 * r, Y, S, S, c.pics.shipyard);
 }
 
-void drawLabel(Surface& s, DrawContext& c, const System& sys) {
-    const MapOptions& o = c.o;
-    const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius;
+// The text printed below a system: its name, number and the figures the options ask for.
+std::string nameText(const MapOptions& o, const System& sys) {
     std::string text;
     if (o.nShowNames == 1) {
         text = sys.SystemName;
@@ -521,6 +530,18 @@ void drawLabel(Surface& s, DrawContext& c, const System& sys) {
     } else {
         text += "  (" + FixedText(sys.SupplyStatus, 0) + ")";
     }
+    return text;
+}
+
+// Where a system's name goes: centred 1.2 radii below its centre.
+QRectF nameBox(const Surface& s, const System& sys, double r, const std::string& text) {
+    return QRectF(sys.Xcor - rnd(s.textWidth(text) / 2), sys.Ycor + 1.2 * r, s.textWidth(text), s.textHeight());
+}
+
+void drawLabel(Surface& s, DrawContext& c, const System& sys) {
+    const MapOptions& o = c.o;
+    const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius;
+    const std::string text = nameText(o, sys);
     if (text.empty()) return;
     s.currentX = X - rnd(s.textWidth(text) / 2);
     s.currentY = Y + 1.2 * r;

@@ -96,10 +96,17 @@ TEST_F(MapDrawTest, EachLinkPrintsItsCapacityOnceClearOfTheLinksItCrosses) {
     link(warpPoint(1, 3), warpPoint(4, 3));
     link(warpPoint(2, 5), warpPoint(3, 5));
     link(warpPoint(3, 7), warpPoint(4, 7));
+    at(5, "Centre", 200, 200);  // unlinked, on the crossing: its disc and name take the middles
     SystemList list(kMe);
     MapOptions o;
     o.nShowWarpCapacity = 1;
+    o.nShowNames = 1;
     const MapDrawResult r = draw(list, o);
+    const double radius = list.view().nMapRadius;
+    for (const auto& l : r.capacityLabels)
+        for (const auto& sys : list)
+            EXPECT_FALSE(l.rect.intersects(QRectF(sys->Xcor - radius, sys->Ycor - radius, 2 * radius, 2 * radius)))
+                << l.text << " over " << sys->SystemName;
     ASSERT_EQ(r.capacityLabels.size(), 3u);  // each link once, though both its ends draw its line
     std::set<std::string> texts;
     for (size_t i = 0; i < r.capacityLabels.size(); ++i) {
