@@ -362,6 +362,10 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Home Fleet");
     auto* fleet = child<QListWidget>(*w, "lstFleet");
     ASSERT_EQ(items(fleet), QStringList{"Vigil  (Warden class) "});
+    // What acts on a datagroup is greyed while the fleet has none.
+    const char* onDatagroup[] = {"cmdName", "cmdDelete", "cmdDeleteAll", "cmdEmpty", "cmdSelectCmdr", "cmdDismiss"};
+    for (const char* b : onDatagroup) EXPECT_FALSE(child<QPushButton>(*w, b)->isEnabled()) << b;
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdNew")->isEnabled());
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");  // no datagroup yet
     EXPECT_EQ(dlg.lastMessage(), "Please create a datagroup before assigning ships");
@@ -373,6 +377,7 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Datagroup 01");
     EXPECT_EQ(child<QLineEdit>(*w, "txtShort")->text(), "DG 01");
     EXPECT_EQ(child<QLineEdit>(*w, "txtCommander")->text(), "No Commander Assigned");
+    for (const char* b : onDatagroup) EXPECT_TRUE(child<QPushButton>(*w, b)->isEnabled()) << b;
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");
     EXPECT_TRUE(items(fleet).isEmpty());
