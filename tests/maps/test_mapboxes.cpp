@@ -168,6 +168,9 @@ TEST_F(MapBoxesTest, CrossingLinksLabelTheirCapacitiesApartAndOnce) {
     EXPECT_NE(w.labels[0].text, w.labels[1].text);
     const double width = tenPerChar(" 110", kWarpLabelPoints);
     EXPECT_FALSE(QRectF(w.labels[0].x, w.labels[0].y, width, 240).intersects(QRectF(w.labels[1].x, w.labels[1].y, width, 240)));
+    for (const WarpLabel& l : w.labels)  // nor under a box, which is drawn over them
+        for (const MapBox& b : boxes)
+            EXPECT_FALSE(QRectF(l.x, l.y, width, 240).intersects(QRectF(b.left, b.top, b.width, b.height))) << l.text;
 }
 
 TEST_F(MapBoxesTest, WarpLinesJoinCentresStubsAndRedHalves) {
