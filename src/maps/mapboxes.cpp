@@ -1,5 +1,7 @@
 #include "maps/mapboxes.h"
 
+#include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -14,6 +16,7 @@
 #include "core/rules/kinds.h"
 #include "core/state.h"
 #include "economy/mapvalues.h"
+#include "maps/mapdraw.h"
 #include "row/AdminCommand.h"
 #include "row/Fleet.h"
 #include "row/Moon.h"
@@ -296,7 +299,7 @@ double even(double v) { return std::nearbyint(v); }  // halves to the even neigh
 }  // namespace
 
 WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
-                      bool showHidden) {
+                      bool showHidden, const TextWidth& width) {
     access.require(raceID);
     Database& db = dbVeltrane();
     const double offX = static_cast<double>(s.h) * mapScale, offY = static_cast<double>(s.v) * mapScale;
@@ -329,6 +332,12 @@ WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector
         return std::pair{even(b.Xcor + kHalfBoxWidth - offX), even(b.Ycor + kHalfBoxHeight - offY)};
     };
     WarpDrawing out;
+    std::set<std::pair<int32_t, int32_t>> labelled;  // both ends of a link draw it, its capacity shows once
+    std::vector<QRectF> placed;
+    constexpr double kWarpLabelHeight = 240;  // twips: a line of the label font
+    // The boxes are drawn over the lines: a label keeps clear of them where its line allows.
+    if (width && !overview)
+        for (const MapBox& b : boxes) placed.emplace_back(b.left, b.top, b.width, b.height);
     for (int32_t id : order) {
         const End& n = ends.at(id);
         if (!n.explored) continue;
@@ -361,7 +370,15 @@ WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector
             out.lines.push_back({x1, y1, x2, y2, false});
         else if (nearSpecial != farSpecial)
             out.lines.push_back({x1, y1, mx, my, nearSpecial});
-        if (!overview) out.labels.push_back({mx, my, " " + std::to_string(linkCapacity(n.type, fe->second.type))});
+        if (overview || !labelled.emplace(std::min(id, n.link), std::max(id, n.link)).second) continue;
+        WarpLabel label{mx, my, " " + std::to_string(linkCapacity(n.type, fe->second.type))};
+        if (width) {
+            const QRectF at = labelAlongLine(QPointF(x1, y1), QPointF(x2, y2),
+                                             QSizeF(width(label.text, kWarpLabelPoints), kWarpLabelHeight), {}, placed);
+            label.x = at.left();
+            label.y = at.top();
+        }
+        out.labels.push_back(std::move(label));
     }
     return out;
 }

@@ -65,8 +65,11 @@ struct WarpDrawing {
     std::vector<WarpLabel> labels;
 };
 inline constexpr int kHalfBoxWidth = 608, kHalfBoxHeight = 308;  // half the design box, to even
+// Each link's capacity is labelled once; given the window's text measure, a label that would
+// overprint another (where two lines cross) moves along its own line.
 WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector<MapBox>& boxes, bool overview, Scroll s, int mapScale,
-                      bool showHidden);
+                      bool showHidden, const TextWidth& width = {});
+inline constexpr double kWarpLabelPoints = 8.25;
 
 }  // namespace vt::systemmap
 

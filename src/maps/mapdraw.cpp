@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -150,10 +152,23 @@ void setSizes(DrawContext& c) {
 
 // ---------------------------------------------------------------- warp lines
 
+std::string nameText(const MapOptions& o, const System& sys);
+QRectF nameBox(const Surface& s, const System& sys, double r, const std::string& text);
+
 void drawWarpLines(Surface& s, DrawContext& c) {
     const auto& wps = c.list.warpPoints();
     const MapView& v = c.view;
     int32_t unplaced = 0;
+    // Both ends of a link draw its line; its capacity is printed once, clear of the others where lines cross.
+    std::set<std::pair<int32_t, int32_t>> labelled;
+    std::vector<QRectF> labels;
+    // The discs and the names printed below them stay clear of the capacities too.
+    if (c.o.nShowWarpCapacity == 1)
+        for (const auto& sys : c.list) {
+            const double r = v.nMapRadius;
+            labels.emplace_back(sys->Xcor - r, sys->Ycor - r, 2 * r, 2 * r);
+            if (const std::string name = nameText(c.o, *sys); !name.empty()) labels.push_back(nameBox(s, *sys, r, name));
+        }
     for (const auto& w : wps) {
         if (w.Explored != 1) continue;
         const System* a = c.list.find(w.SystemID);
@@ -172,15 +187,17 @@ void drawWarpLines(Surface& s, DrawContext& c) {
         const QColor own = w.WarpPointType >= 12 ? kRed : kGreen;
         if (w.Hide == 0) {
             const double mx = rnd((bx - ax) / 2 + ax), my = rnd((by - ay) / 2 + ay);
-            if (c.o.nShowWarpCapacity == 1) {
-                s.currentX = mx;
-                s.currentY = my;
-                if (ay == by) {
-                    s.currentY += 40;
-                    s.currentX -= 180;
-                }
+            const int32_t near = w.WarpPointID.value(), far = w.ExitWarpPointID.value();
+            if (c.o.nShowWarpCapacity == 1 && labelled.emplace(std::min(near, far), std::max(near, far)).second) {
+                const std::string text = (w.LineCapacity >= 0 ? " " : "") + std::to_string(w.LineCapacity);
+                const QPointF shift = ay == by ? QPointF(-180, 40) : QPointF(0, 0);
+                const QRectF at = labelAlongLine(QPointF(ax, ay), QPointF(bx, by), QSizeF(s.textWidth(text), s.textHeight()),
+                                                 shift, labels);
+                s.currentX = at.left();
+                s.currentY = at.top();
                 s.fore = kYellow;
-                s.number(w.LineCapacity);
+                s.print(text);
+                c.result.capacityLabels.push_back({text, at});
             }
             if (w.WarpPointType <= 11 && w.ExitWarpPointType <= 11) {
                 s.line(ax, ay, bx, by, kGreen);
@@ -207,6 +224,27 @@ void drawWarpLines(Surface& s, DrawContext& c) {
     if (unplaced > 0)
         c.problem(std::to_string(unplaced) + " charted warp points lie in systems that are not on the map");
 }
+
+}  // namespace
+
+QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed) {
+    auto boxAt = [&](double t) {
+        const QPointF p(rnd(from.x() + (to.x() - from.x()) * t), rnd(from.y() + (to.y() - from.y()) * t));
+        return QRectF(p + shift, size);
+    };
+    QRectF chosen = boxAt(0.5);
+    for (const double t : {0.5, 0.4, 0.6, 0.32, 0.68}) {  // clear of the discs at the ends
+        const QRectF at = boxAt(t);
+        if (std::none_of(placed.begin(), placed.end(), [&](const QRectF& o) { return o.intersects(at); })) {
+            chosen = at;
+            break;
+        }
+    }
+    placed.push_back(chosen);
+    return chosen;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- one system
 
@@ -473,9 +511,8 @@ void drawMarkers(Surface& s, DrawContext& c, const System& sys) {
     if (sys.Shipyard == 1 && o.nShowShipyards == 1) place(MapMarker::Shipyard, X - 1.8 * r, Y, S, S, c.pics.shipyard);
 }
 
-void drawLabel(Surface& s, DrawContext& c, const System& sys) {
-    const MapOptions& o = c.o;
-    const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius;
+// The text printed below a system: its name, number and the figures the options ask for.
+std::string nameText(const MapOptions& o, const System& sys) {
     std::string text;
     if (o.nShowNames == 1) {
         text = sys.SystemName;
@@ -493,6 +530,18 @@ void drawLabel(Surface& s, DrawContext& c, const System& sys) {
     } else {
         text += "  (" + FixedText(sys.SupplyStatus, 0) + ")";
     }
+    return text;
+}
+
+// Where a system's name goes: centred 1.2 radii below its centre.
+QRectF nameBox(const Surface& s, const System& sys, double r, const std::string& text) {
+    return QRectF(sys.Xcor - rnd(s.textWidth(text) / 2), sys.Ycor + 1.2 * r, s.textWidth(text), s.textHeight());
+}
+
+void drawLabel(Surface& s, DrawContext& c, const System& sys) {
+    const MapOptions& o = c.o;
+    const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius;
+    const std::string text = nameText(o, sys);
     if (text.empty()) return;
     s.currentX = X - rnd(s.textWidth(text) / 2);
     s.currentY = Y + 1.2 * r;

@@ -119,6 +119,11 @@ struct MapDrawResult {
     std::vector<MapMarker> markers;
     std::vector<std::string> problems;  // each distinct problem once
     int namesLeftOut = 0;               // system names that would have overprinted another
+    struct Label {
+        std::string text;
+        QRectF rect;  // twips
+    };
+    std::vector<Label> capacityLabels;  // one per warp line, none overprinting another
 };
 
 constexpr double kTwipsPerPixel = 15;
@@ -132,6 +137,11 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
 MapDrawResult drawSystem(QPainter& painter, SystemList& list, System& system, const MapView& view,
                          const MapOptions& options, const MapPictures& pictures, bool skipMarkers,
                          double twipsPerPixel = kTwipsPerPixel);
+
+// Where a label of `size` goes on the line from `from` to `to`, its top left `shift` from the
+// point chosen: the line's middle, else the first of a few points further out along it whose box
+// meets none of `placed`; the middle when every one does. The box taken joins `placed`.
+QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed);
 
 // A label's caption measured in its font at its zoom-1 size, in twips.
 void measureMapLabel(double& width, double& height, const MapLabel& label);

@@ -671,6 +671,7 @@ void SystemList::GetWarpPointData() {
             }
             const auto& other = warpPoints_[it->second];
             w.ExitSystemID = other.SystemID;
+            w.ExitWarpPointID = other.WarpPointID;
             w.ExitSystemKey = keyOf(other.SystemID);
             w.ExitWarpPointType = other.WarpPointType;
             w.LineCapacity = linkCapacity(w.WarpPointType, other.WarpPointType);

@@ -24,6 +24,7 @@ struct SystemListWarpPoint {
     WarpPointId WarpPointID;
     SystemId SystemID;
     SystemId ExitSystemID;  // 0 until the far end is known
+    WarpPointId ExitWarpPointID;  // 0 until the far end is known
     std::string SystemKey;
     std::string ExitSystemKey;  // empty until the far end is known
     int32_t Charted = 0;

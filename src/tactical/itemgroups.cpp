@@ -9,6 +9,7 @@
 #include "core/removal.h"
 #include "core/shorthand.h"
 #include "row/ItemGroup.h"
+#include "row/RaceSysSurvey.h"
 #include "row/SystemItem.h"
 #include "tactical/bodies.h"
 #include "tactical/geometry.h"
@@ -40,7 +41,11 @@ RaceId raceOfItemGroup(ItemGroupId groupID) {
     return g ? g->RaceID : RaceId();
 }
 
-CommandRefusal NewItemGroup::check() const { return nameRefusal(name, raceID, systemID, ItemGroupId()); }
+CommandRefusal NewItemGroup::check() const {
+    // A group lies in a system the race knows: the window may still hold another race's system.
+    if (!rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string(kSelectSystem);
+    return nameRefusal(name, raceID, systemID, ItemGroupId());
+}
 
 void NewItemGroup::apply() {
     if (!name) return;

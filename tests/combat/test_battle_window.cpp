@@ -127,6 +127,22 @@ TEST_F(BattleWindowTest, FiredMarksTheSelectedShipsWithTheTurnAndTheGridFollows)
     EXPECT_EQ(w->selection(combat::kFleetOne).ids(), (combat::ShipIds{ShipId(second), ShipId(first)}));
 }
 
+// A long ship or class name shows whole on its line, not cut or wrapped into a taller row.
+TEST_F(BattleWindowTest, NamesAndGradesShowWholeInTheGrid) {
+    db().execute("UPDATE Ship SET ShipName = 'Indomitable Warship Number One Hundred and Four' WHERE ShipID = ?",
+                 {Variant(fleets[0].ships[0])});
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    auto* grid = child<QTableView>(*w, "grdFleet1");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int col : {0, 1, 2, 3})
+        for (int r = 0; r < 2; ++r) {
+            const QString text = grid->model()->index(r, col).data().toString();
+            EXPECT_LT(grid->fontMetrics().horizontalAdvance(text), grid->columnWidth(col)) << text.toStdString();
+        }
+}
+
 // "Fire Ammo" asks each ship with a current magazine row for its shots, again after a bad answer.
 TEST_F(BattleWindowTest, FireAmmoAsksTheShotsAgainUntilAWholeNumberFromNought) {
     auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));

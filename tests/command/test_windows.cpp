@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "core/action.h"
 #include "core/services.h"
 #include "core/ui/confirm.h"
+#include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "support.h"
 #include "support/widgets.h"
@@ -72,6 +74,44 @@ TEST_F(CommandWindowTest, TheFleetViewShowsTheTreeAndSaveAndDisplayFilters) {
     EXPECT_EQ(rowsUnder(m, m->index(0, 0)), (QStringList{"Home Fleet (Sol)", "Reserve (Sol)"}));
     EXPECT_EQ(db().scalar("SELECT FleetImportance FROM Race WHERE RaceID = ?", {r}).toLongOr(-1), 2);
     EXPECT_EQ(w->windowTitle(), "Order of Battle");
+}
+
+// "Centre on Fleet" centres an open map on the fleet clicked; with no map open it is greyed and
+// the click opens the fleet as it would unticked, instead of doing nothing.
+TEST_F(CommandWindowTest, CentreOnFleetIsLiveOnlyWhileAMapIsOpen) {
+    auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
+    build::fleet(db(), r).name("Home Fleet").at(sol.id).ship(shipClass("Warden"), "Vigil").insert();
+    std::vector<SystemId> centred;
+    services().centreMap = [&](SystemId s) { centred.push_back(s); };
+    std::vector<FleetId> opened;
+    services().windows[win::frmFleets] = [&](const OpenArgs& x) {
+        opened.push_back(x.fleetID);
+        return static_cast<QWidget*>(nullptr);
+    };
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.treeType = 1;
+    auto w = std::make_unique<ui::frmFleetTree>(a);
+    auto* centre = child<QCheckBox>(*w, "chkFleet");
+    centre->setChecked(true);
+    const QStandardItemModel* m = w->treeModel();
+    const QModelIndex fleet = m->index(0, 0, m->index(0, 0));
+    ASSERT_EQ(fleet.data().toString(), "Home Fleet (Sol)");
+    EXPECT_FALSE(centre->isEnabled());
+    w->nodeClicked(fleet);
+    EXPECT_TRUE(centred.empty());
+    EXPECT_EQ(opened.size(), 1u);
+
+    QWidget map;
+    map.setObjectName(win::frmAltMap);
+    ui::formLoad(&map, false);
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(w.get(), &activated);
+    EXPECT_TRUE(centre->isEnabled());
+    w->nodeClicked(fleet);
+    EXPECT_EQ(centred, std::vector<SystemId>{SystemId(static_cast<int32_t>(sol.id))});
+    EXPECT_EQ(opened.size(), 1u);
+    ui::formUnload(&map);
 }
 
 // Fleets carry importance 1 (the highest) to 9; a race that never saved its filter lists them all,
@@ -362,6 +402,10 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Home Fleet");
     auto* fleet = child<QListWidget>(*w, "lstFleet");
     ASSERT_EQ(items(fleet), QStringList{"Vigil  (Warden class) "});
+    // What acts on a datagroup is greyed while the fleet has none.
+    const char* onDatagroup[] = {"cmdName", "cmdDelete", "cmdDeleteAll", "cmdEmpty", "cmdSelectCmdr", "cmdDismiss"};
+    for (const char* b : onDatagroup) EXPECT_FALSE(child<QPushButton>(*w, b)->isEnabled()) << b;
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdNew")->isEnabled());
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");  // no datagroup yet
     EXPECT_EQ(dlg.lastMessage(), "Please create a datagroup before assigning ships");
@@ -373,6 +417,7 @@ TEST_F(CommandWindowTest, DatagroupsAreMadeAndFilledInTheWindow) {
     EXPECT_EQ(child<QComboBox>(*w, "cboGroups")->currentText(), "Datagroup 01");
     EXPECT_EQ(child<QLineEdit>(*w, "txtShort")->text(), "DG 01");
     EXPECT_EQ(child<QLineEdit>(*w, "txtCommander")->text(), "No Commander Assigned");
+    for (const char* b : onDatagroup) EXPECT_TRUE(child<QPushButton>(*w, b)->isEnabled()) << b;
     fleet->item(0)->setSelected(true);
     click(*w, "cmdRight");
     EXPECT_TRUE(items(fleet).isEmpty());

@@ -141,7 +141,7 @@ TEST_F(FrmMapTest, ShowsWhatOthersStoreAndCentresForOtherWindows) {
     for (auto wp : {a, b}) insert("RaceWPSurvey", {{"RaceID", me}, {"WarpPointID", wp}, {"Charted", 1}, {"Explored", 1}});
     ui::frmMap w({});
     w.setDisplayType(1);  // Fleet Location
-    ASSERT_EQ(w.warpDrawing().labels.size(), 2u);
+    ASSERT_EQ(w.warpDrawing().labels.size(), 1u);  // both ends explored: the line's capacity once
     EXPECT_EQ(w.warpDrawing().labels[0].text, " 110");  // the capacity of the whole line
 
     // A link hidden elsewhere becomes a named stub; a fleet moved in by an impulse shows in its box.

@@ -1,4 +1,5 @@
 // The system mapping window's boxes by display type.
+#include <QRectF>
 #include <cmath>
 
 #include "core/state.h"
@@ -150,6 +151,27 @@ TEST_F(MapBoxesTest, StatusPopulationAsteroidsAndMoons) {
 
 namespace vt::test {
 namespace {
+
+TEST_F(MapBoxesTest, CrossingLinksLabelTheirCapacitiesApartAndOnce) {
+    // The diagonals of a square cross at their middles; both ends of each are explored.
+    auto corner = [&](int x, int y) {
+        return build::system(db(), g).warpPoint(10, {{"WarpPointType", 3}}).warpPoint(10, {{"WarpPointType", 5}})
+            .surveyedBy(me, "S", {{"Xcor", x}, {"Ycor", y}}).chartedBy(me).insert();
+    };
+    auto a = corner(0, 0), b = corner(4000, 0), c = corner(0, 4000), d = corner(4000, 4000);
+    linkWarpPoints(db(), a.warpPoints[0], d.warpPoints[0]);
+    linkWarpPoints(db(), b.warpPoints[1], c.warpPoints[1]);
+    db().execute("UPDATE RaceWPSurvey SET Explored = 1");
+    const auto boxes = displaySystems(playerOf(me), RaceId(static_cast<int32_t>(me)), 15, {}, 1, tenPerChar).boxes;
+    const WarpDrawing w = warpLines(playerOf(me), RaceId(static_cast<int32_t>(me)), boxes, false, {}, 1, false, tenPerChar);
+    ASSERT_EQ(w.labels.size(), 2u);
+    EXPECT_NE(w.labels[0].text, w.labels[1].text);
+    const double width = tenPerChar(" 110", kWarpLabelPoints);
+    EXPECT_FALSE(QRectF(w.labels[0].x, w.labels[0].y, width, 240).intersects(QRectF(w.labels[1].x, w.labels[1].y, width, 240)));
+    for (const WarpLabel& l : w.labels)  // nor under a box, which is drawn over them
+        for (const MapBox& b : boxes)
+            EXPECT_FALSE(QRectF(l.x, l.y, width, 240).intersects(QRectF(b.left, b.top, b.width, b.height))) << l.text;
+}
 
 TEST_F(MapBoxesTest, WarpLinesJoinCentresStubsAndRedHalves) {
     db().execute("UPDATE WarpPointType SET Capacity = CASE WarpPointType WHEN 1 THEN 5 ELSE 3 END WHERE WarpPointType IN (1, 2, 12)");

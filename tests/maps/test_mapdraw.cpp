@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <fstream>
+#include <set>
 
 #include "maps/mapdraw.h"
 #include "map_fixture.h"
@@ -84,6 +85,40 @@ TEST_F(MapDrawTest, WarpLinesAreColouredByTheTypesAtTheirEnds) {
     EXPECT_TRUE(any(QRect(200, 299, 1, 3), kRed));
     EXPECT_TRUE(any(QRect(400, 299, 1, 3), kGreen));
     EXPECT_FALSE(any(QRect(300, 199, 1, 3), kGreen));  // the unexplored diagonal is not drawn
+}
+
+TEST_F(MapDrawTest, EachLinkPrintsItsCapacityOnceClearOfTheLinksItCrosses) {
+    // Two diagonals of a square cross at their middles, a third link runs level below them.
+    at(1, "A", 100, 100);
+    at(2, "B", 300, 100);
+    at(3, "C", 100, 300);
+    at(4, "D", 300, 300);
+    link(warpPoint(1, 3), warpPoint(4, 3));
+    link(warpPoint(2, 5), warpPoint(3, 5));
+    link(warpPoint(3, 7), warpPoint(4, 7));
+    at(5, "Centre", 200, 200);  // unlinked, on the crossing: its disc and name take the middles
+    SystemList list(kMe);
+    MapOptions o;
+    o.nShowWarpCapacity = 1;
+    o.nShowNames = 1;
+    const MapDrawResult r = draw(list, o);
+    const double radius = list.view().nMapRadius;
+    for (const auto& l : r.capacityLabels)
+        for (const auto& sys : list)
+            EXPECT_FALSE(l.rect.intersects(QRectF(sys->Xcor - radius, sys->Ycor - radius, 2 * radius, 2 * radius)))
+                << l.text << " over " << sys->SystemName;
+    ASSERT_EQ(r.capacityLabels.size(), 3u);  // each link once, though both its ends draw its line
+    std::set<std::string> texts;
+    for (size_t i = 0; i < r.capacityLabels.size(); ++i) {
+        texts.insert(r.capacityLabels[i].text);
+        for (size_t j = i + 1; j < r.capacityLabels.size(); ++j)
+            EXPECT_FALSE(r.capacityLabels[i].rect.intersects(r.capacityLabels[j].rect))
+                << r.capacityLabels[i].text << " over " << r.capacityLabels[j].text;
+        // Each stays on its own line, within the square.
+        EXPECT_TRUE(QRectF(1500 - 200, 1500, 3000 + 400, 3000 + 400).contains(r.capacityLabels[i].rect));
+    }
+    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_TRUE(any(QRect(100, 100, 200, 210), kYellow));
 }
 
 TEST_F(MapDrawTest, HiddenLinkIsAStubTwoRadiiLongWithTheFarName) {

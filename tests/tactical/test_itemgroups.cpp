@@ -22,6 +22,10 @@ TEST_F(TacticalTest, NewGroupsNeedANameOfTheirOwnAndOnlyTheirRaceRenamesThem) {
     ASSERT_TRUE(pickets.made.real());
     NewItemGroup again{playerOf(a), race, system, "pickets", {}};
     EXPECT_EQ(run(again).refusal, kDuplicateGroupName);
+    // Only in a system the race knows: the window keeps the system of the race shown before.
+    const auto unknown = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
+    NewItemGroup elsewhere{playerOf(a), race, SystemId(static_cast<int32_t>(unknown)), "Pickets", {}};
+    EXPECT_EQ(run(elsewhere).refusal, kSelectSystem);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ItemGroup"), 1);
     RenameItemGroup blank{playerOf(a), pickets.made, "", false};
     EXPECT_EQ(run(blank).refusal, kEmptyGroupName);

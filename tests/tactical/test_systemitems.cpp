@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -224,12 +225,18 @@ TEST_F(SystemItemsWindowTest, OpensOnTheHandedSystemWithTotalsGroupsAndUnassigne
     EXPECT_EQ(main->item(1)->text(), "12x Mine-A");
     EXPECT_TRUE(child<QRadioButton>(w, "opt1")->isChecked());
 
-    // Opened without a system, nothing is chosen until the user picks one.
+    // Opened without a system, nothing is chosen until the user picks one; what needs a system
+    // or a group is greyed meanwhile.
     ui::frmSystemExp bare;
     EXPECT_EQ(child<QComboBox>(bare, "cboLocation")->currentIndex(), -1);
     EXPECT_EQ(child<QListWidget>(bare, "lstMainGroup")->count(), 0);
+    const char* groupButtons[] = {"cmdRenameGroup", "cmdDeleteMapGroup", "cmdSaveLocation", "cmdGroupRight", "cmdGroupLeft"};
+    EXPECT_FALSE(child<QPushButton>(bare, "cmdNewMapGroup")->isEnabled());
+    for (const char* b : groupButtons) EXPECT_FALSE(child<QPushButton>(bare, b)->isEnabled()) << b;
     bare.GotoSystemID(SystemId(static_cast<long>(sys)));
     EXPECT_EQ(child<QListWidget>(bare, "lstMainGroup")->count(), 2);
+    EXPECT_TRUE(child<QPushButton>(bare, "cmdNewMapGroup")->isEnabled());
+    for (const char* b : groupButtons) EXPECT_TRUE(child<QPushButton>(bare, b)->isEnabled()) << b;
     bare.GotoSystemID(SystemId(424242));
     EXPECT_EQ(bare.systemInHand(), TacticalTest::system());
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,32 @@ TEST_P(LayoutsTest, TheTotalsShowTheirFiguresWholeOnASmallScreen) {
         auto* box = child<QLineEdit>(*w, name);
         box->setText(figure);
         EXPECT_LE(box->fontMetrics().horizontalAdvance(figure) + 8, box->width()) << name << " is " << box->width() << " px wide";
+    }
+}
+
+// At 1366 wide every grid shows all its columns, whichever body is chosen (a belt's asteroids and
+// a planet's moons lay the moon grid out differently); none scrolls sideways.
+TEST_P(LayoutsTest, NoGridScrollsSidewaysOnASmallScreen) {
+    const int32_t sys = populated("Wide");
+    const auto jove = db().scalar("select PlanetID from Planet where Name = 'Jove'").toLong();
+    for (const char* moon : {"Io", "Europa", "Ganymede"})
+        insert("Moon", {{"PlanetID", jove}, {"Name", moon}, {"Type", "B"}, {"EnvValueID", 3}, {"MinContentID", 3},
+                        {"RaceID", raceID}, {"Population", 123456.5}});
+    db().execute("update Planet set NumMoons = 3 where PlanetID = ?", {Variant(jove)});
+    auto w = open(sys);
+    w->show();
+    ui::fitToScreen(w.get(), QRect(0, 0, 1366, 728));
+    auto* planets = child<QTableView>(*w, "grdPrimaryPlanets");
+    for (int row = 0; row < gridFilledRows(planets); ++row) {
+        planets->selectionModel()->setCurrentIndex(planets->model()->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        EXPECT_LE(w->frameGeometry().width(), 1366);
+        for (const char* name : {"grdPrimaryPlanets", "grdMoons", "grdWarpPoints"}) {
+            auto* g = child<QTableView>(*w, name);
+            EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0)
+                << name << " with " << gridCell(planets, row, 0).toStdString() << " chosen";
+        }
     }
 }
 

@@ -425,6 +425,15 @@ void frmBattle::fillSide(Side s) {
     side.model->setRows(std::move(rows));
     const int base = std::max(twips(280), metrics.height() + 4);
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) side.grid->setRowHeight(r, base * lines[static_cast<size_t>(r)]);
+    // The names and grades show whole on one line: a tall row would wrap them, a short one cut them.
+    // The control sheet and loadouts keep their widths, which their lines were cut to.
+    const int margin = 2 * (side.grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, side.grid) + 1) + 4;
+    for (int col : {0, 1, 2, 3}) {
+        int need = side.model->columnWidth(col);
+        for (int r = 0; r < side.model->rowCount(); ++r)
+            need = std::max(need, side.grid->fontMetrics().horizontalAdvance(side.model->index(r, col).data().toString()) + margin);
+        side.grid->setColumnWidth(col, need);
+    }
 }
 
 void frmBattle::showLeftOut() {

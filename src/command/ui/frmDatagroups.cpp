@@ -1,6 +1,7 @@
 #include "command/ui/frmDatagroups.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 
 #include "command/datagroups.h"
 #include "command/ui/entries.h"
@@ -41,6 +42,8 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
 
     connect(ui_->cboFleets, &QComboBox::activated, this, [this] { fleetChosen(); });
     connect(ui_->cboGroups, &QComboBox::activated, this, [this] { datagroupChosen(); });
+    // A name typed over the datagroup's is a rename to save, not a datagroup to act on.
+    connect(ui_->cboGroups, &QComboBox::editTextChanged, this, [this] { updateButtons(); });
     connect(ui_->cmdName, &QPushButton::clicked, this, [this] {
         const int32_t dg = current_;
         if (dg <= 0) return;
@@ -195,7 +198,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
                 ui_->lstGroup->clear();
             }
         }
-        if (!fleet_) return;
+        if (!fleet_) return updateButtons();
         if (c.touches("Datagroups")) {
             const int32_t shown = datagroup();
             refillKeepingTyped(ui_->cboGroups, [&] {
@@ -209,7 +212,9 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         PopulateFleetShipList();
         PopulateDGShipList();
         ShowDGCommander();
+        updateButtons();
     });
+    updateButtons();
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
 }
@@ -227,6 +232,15 @@ void frmDatagroups::moveShips(const std::vector<int32_t>& ships, DatagroupId dat
 int32_t frmDatagroups::datagroup() const {
     const int i = ui_->cboGroups->currentIndex();
     return i >= 0 && ui_->cboGroups->currentText() == ui_->cboGroups->itemText(i) ? ui_->cboGroups->itemData(i).toInt() : 0;
+}
+
+void frmDatagroups::updateButtons() {
+    ui_->cmdNew->setEnabled(fleet_ != 0);
+    ui_->cmdAssign->setEnabled(fleet_ != 0);
+    ui_->cmdName->setEnabled(current_ > 0);
+    const bool chosen = datagroup() != 0;
+    for (QPushButton* b : {ui_->cmdDelete, ui_->cmdDeleteAll, ui_->cmdEmpty, ui_->cmdSelectCmdr, ui_->cmdDismiss})
+        b->setEnabled(chosen && fleet_ != 0);
 }
 
 void frmDatagroups::toShipLists() {
@@ -249,11 +263,13 @@ void frmDatagroups::fleetChosen() {
         ui_->txtCommander->clear();
     }
     PopulateFleetShipList();
+    updateButtons();
 }
 
 void frmDatagroups::PopulateDatagroupList() {
     runAction("PopulateDatagroupList", [&] { fillEntries(ui_->cboGroups, command::fleetDatagroups(access_, FleetId(fleet_))); });
     ui_->cboGroups->setEditText({});
+    updateButtons();
 }
 
 void frmDatagroups::selectLastDatagroup() {
@@ -269,6 +285,7 @@ void frmDatagroups::datagroupChosen() {
     runAction("cboGroups_Click", [&] { ui_->txtShort->setText(q(command::datagroupShortName(access_, DatagroupId(dg)))); });
     PopulateDGShipList();
     ShowDGCommander();
+    updateButtons();
 }
 
 void frmDatagroups::PopulateFleetShipList() {

@@ -31,6 +31,8 @@ private:
     void ShowDGCommander();
     void selectLastDatagroup();
     void toShipLists();
+    // Greys what needs a fleet or a datagroup while there is none.
+    void updateButtons();
     int32_t datagroup() const;
     void moveShips(const std::vector<int32_t>& ships, DatagroupId datagroupID);
 

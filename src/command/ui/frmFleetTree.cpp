@@ -117,11 +117,23 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
                           },
                           {},
                           false});
+    updateMapTools();
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
 }
 
 frmFleetTree::~frmFleetTree() = default;
+
+void frmFleetTree::updateMapTools() {
+    const bool open = (services().centreMap && findForm(win::frmAltMap)) || (services().centreSystemMap && findForm(win::frmMap));
+    setUsable(ui_->chkFleet, open, QStringLiteral("Greyed: open the galactic map (F11) or the system mapping window first"));
+}
+
+void frmFleetTree::changeEvent(QEvent* e) {
+    // Coming back from opening or closing a map.
+    if (e->type() == QEvent::ActivationChange) updateMapTools();
+    QWidget::changeEvent(e);
+}
 
 void frmFleetTree::showTree(const command::Tree& t) {
     model_->clear();
@@ -203,7 +215,8 @@ void frmFleetTree::openRecord(const command::Tag& tag) {
     OpenArgs a;
     switch (tag.kind) {
         case 'F':
-            if (ui_->chkFleet->isChecked() && view_ == 1) {
+            // Ticked while no map is open, the click opens the fleet as an unticked box does.
+            if (ui_->chkFleet->isChecked() && ui_->chkFleet->isEnabled() && view_ == 1) {
                 std::optional<SystemId> system;
                 if (!runAction("FleetTreeView_NodeClick", [&] { system = command::fleetSystem(FleetId(tag.id)); })) return;
                 if (!system) {

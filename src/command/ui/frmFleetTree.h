@@ -34,6 +34,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void showTree(const command::Tree& t);
@@ -43,6 +44,8 @@ private:
     void saveAndDisplay();
     void goToSystem();
     void openRecord(const command::Tag& tag);
+    // "Centre on Fleet" is live only while a map is open to centre.
+    void updateMapTools();
     void expandDistance(const QModelIndex& index);
     QStandardItem* distanceItem(const command::DistanceNode& n);
 

@@ -313,21 +313,28 @@ void frmAltMap::scrollPanelViews() {
 // window has its first size, by a third of the panel at most so that the map keeps its room.
 // True when it widened.
 bool frmAltMap::widenPanelForLists() {
-    int lack = 0;
-    for (QComboBox* c : {ui->cboICN, ui->cboSensorNet}) {
-        int widest = 0;
-        for (int i = 0; i < c->count(); ++i) widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
-        QStyleOptionComboBox opt;
-        opt.initFrom(c);
-        const int field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
-        lack = std::max(lack, widest + kComboTextRoom - field);
+    const int most = ui->Frame1->maximumWidth() / 3;
+    int widened = 0;
+    // The boxes take the panel's new width only once the layout has placed them, and not all of
+    // it goes to them: measured again until they hold their entries.
+    for (int round = 0; round < 4 && widened < most; ++round) {
+        int lack = 0;
+        for (QComboBox* c : {ui->cboICN, ui->cboSensorNet}) {
+            int widest = 0;
+            for (int i = 0; i < c->count(); ++i) widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            const int field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+            lack = std::max(lack, widest + kComboTextRoom - field);
+        }
+        lack = std::min(lack, most - widened);
+        if (lack <= 0) break;
+        ui->Frame1->setMinimumWidth(ui->Frame1->minimumWidth() + lack);
+        ui->Frame1->setMaximumWidth(ui->Frame1->maximumWidth() + lack);
+        layout()->activate();
+        widened += lack;
     }
-    lack = std::min(lack, ui->Frame1->maximumWidth() / 3);
-    if (lack <= 0) return false;
-    ui->Frame1->setMinimumWidth(ui->Frame1->minimumWidth() + lack);
-    ui->Frame1->setMaximumWidth(ui->Frame1->maximumWidth() + lack);
-    layout()->activate();
-    return true;
+    return widened > 0;
 }
 
 std::vector<QWidget*> frmAltMap::detailFields() const {

@@ -291,14 +291,18 @@ void frmMap::DisplayWarpLines() {
     warpItems_.clear();
     systemmap::WarpDrawing drawn;
     const RaceId race = logon().nDefaultRaceID;
+    QFont font = this->font();
+    font.setPointSizeF(bOverview_ ? 6.5 : systemmap::kWarpLabelPoints);
+    const QFontMetricsF metrics(font);
+    auto width = [&metrics](const std::string& text, double) {
+        return metrics.horizontalAdvance(QString::fromStdString(text)) * kTwipsPerPixel;
+    };
     if (runAction("DisplayWarpLines", [&] {
             drawn = systemmap::warpLines(access_, race, boxes_.boxes, bOverview_, scroll(), mapScale_,
-                                         ui_->chkHidden->isChecked());
+                                         ui_->chkHidden->isChecked(), width);
         }))
         warp_ = std::move(drawn);
     const QColor fore = bColourMap_ ? QColor(255, 255, 0) : QColor(Qt::black);
-    QFont font = this->font();
-    font.setPointSizeF(bOverview_ ? 6.5 : 8.25);
     for (const auto& l : warp_.lines) {
         auto* item = scene_->addLine(px(l.x1), px(l.y1), px(l.x2), px(l.y2), QPen(l.red ? QColor(Qt::red) : fore));
         item->setZValue(0);

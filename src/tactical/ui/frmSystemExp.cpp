@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "core/ui/boxes.h"
@@ -117,6 +118,7 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     PopulateRaceList();
     // The opener's system is for the opening only.
     handedSystem_ = SystemId();
+    updateButtons();
 }
 
 frmSystemExp::~frmSystemExp() = default;
@@ -152,6 +154,7 @@ void frmSystemExp::PopulateSystemList() {
     runAction("PopulateSystemList", [&] { systems = siSystems(access_, nSIRaceID); });
     fillEntries(ui_->cboLocation, systems);
     if (handedSystem_.real()) GotoSystemID(handedSystem_);
+    updateButtons();
 }
 
 void frmSystemExp::PopulateSC() {
@@ -225,6 +228,7 @@ void frmSystemExp::PopulateItemGroups() {
         ui_->txtOtherStatus->clear();
         ui_->txtOtherNearest->clear();
     }
+    updateButtons();
 }
 
 void frmSystemExp::PopulateUnassignedItems() {
@@ -244,6 +248,15 @@ void frmSystemExp::PopulateGroupItems() {
 void frmSystemExp::cboGroups_Click() {
     PopulateGroupItems();
     PopulateStatus();
+    updateButtons();
+}
+
+void frmSystemExp::updateButtons() {
+    // The groups shown stay those of the system chosen last (a refused race keeps them too).
+    ui_->cmdNewMapGroup->setEnabled(nSIRaceID.real() && ui_->cboLocation->currentIndex() >= 0);
+    const bool group = chosenGroup().real();
+    for (QPushButton* b : {ui_->cmdRenameGroup, ui_->cmdDeleteMapGroup, ui_->cmdSaveLocation, ui_->cmdGroupRight, ui_->cmdGroupLeft})
+        b->setEnabled(group);
 }
 
 void frmSystemExp::PopulateStatus() {
@@ -386,7 +399,7 @@ void frmSystemExp::refresh() {
     runAction("PopulateSystemList", [&] { systems = siSystems(access_, nSIRaceID); });
     fillEntries(ui_->cboLocation, systems);
     const int at = ui_->cboLocation->findData(system.value());
-    if (at < 0) return;
+    if (at < 0) return updateButtons();
     ui_->cboLocation->setCurrentIndex(at);
     // What the user has chosen or typed in the totals box stays.
     const int type = ui_->cboAddSC->currentIndex();
@@ -403,6 +416,7 @@ void frmSystemExp::refresh() {
     }
     if (mainType) ui_->lstMainGroup->setCurrentRow(rowOfType(ui_->lstMainGroup, mainType));
     if (otherType) ui_->lstOtherGroup->setCurrentRow(rowOfType(ui_->lstOtherGroup, otherType));
+    updateButtons();
 }
 
 void frmSystemExp::closeEvent(QCloseEvent* e) {

@@ -50,6 +50,8 @@ private:
     void PopulateSC();
     void PopulateSEGrid();
     void PopulateItemGroups();
+    // Greys what needs a chosen system or group while there is none.
+    void updateButtons();
     void PopulateUnassignedItems();
     void PopulateGroupItems();
     void PopulateStatus();

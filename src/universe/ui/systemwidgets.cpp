@@ -61,6 +61,16 @@ void widenToCells(QTableView* g) {
     }
 }
 
+// A grid never narrower than its shown columns, with room for the scroll bar a long list brings:
+// the window widens to show every column instead of scrolling the grid sideways.
+void fitColumns(QTableView* g) {
+    int need = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    if (!g->verticalHeader()->isHidden()) need += g->verticalHeader()->sizeHint().width();
+    for (int col = 0; col < g->model()->columnCount(); ++col)
+        if (!g->isColumnHidden(col)) need += g->columnWidth(col);
+    if (need > g->minimumWidth()) g->setMinimumWidth(need);
+}
+
 void headings(QTableView* g, const std::vector<std::string>& h, const std::vector<int>& widths, int rows) {
     std::vector<Column<GridLine>> cols;
     for (size_t c = 0; c < h.size(); ++c) {
@@ -173,6 +183,7 @@ void fillGrid(QTableView* grid, const std::vector<GridRow>& rows, int minRows, c
     }
     m->setRows(std::move(lines));
     widenToCells(grid);
+    fitColumns(grid);
 }
 
 void setCurrentRow(QTableView* g, int row, bool quiet) {
