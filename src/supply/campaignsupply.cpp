@@ -1,6 +1,7 @@
 #include "supply/campaignsupply.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,13 +26,24 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::L;
 
-// Two kinds of ordnance from the rules data: the first weapons that fire it.
+// Up to two kinds of ordnance the race knows (its tech known or completed), from the rules data:
+// the first weapons that fire them. A round the race does not know could be neither bought nor
+// moved in its windows.
 // Rounds of each campaign ordnance a class's loadout holds.
 constexpr int kCampaignRounds = 12;
 // Rounds of each a collier carries for its fleet.
 constexpr int kCollierRounds = 200;
 
-std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
+struct KnownTech {
+    int32_t TechID = 0;
+    VT_COLUMNS(KnownTech, TechID)
+};
+
+std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance(int32_t raceID) {
+    std::set<int32_t> known;
+    for (const KnownTech& t :
+         rows::query<KnownTech>(db(), "SELECT TechID FROM RaceTech WHERE RaceID = ? AND Researching IN (0, 2)", {L(raceID)}))
+        known.insert(t.TechID);
     std::vector<std::pair<WeaponId, row::Ordnance>> out;
     const auto ordnance = rules<row::Ordnance>();
     for (const row::Weapons& w : *rules<row::Weapons>()) {
@@ -39,7 +51,8 @@ std::vector<std::pair<WeaponId, row::Ordnance>> campaignOrdnance() {
         if (w.OrdnanceID.value() <= 0) continue;
         // Two kinds of round: a second weapon firing the same one (the XO form) would list it twice.
         if (!out.empty() && out.front().second.OrdnanceID == w.OrdnanceID) continue;
-        if (const row::Ordnance* o = ordnance->find(w.OrdnanceID)) out.emplace_back(w.WeaponID, *o);
+        const row::Ordnance* o = ordnance->find(w.OrdnanceID);
+        if (o && known.count(o->TechID1)) out.emplace_back(w.WeaponID, *o);
     }
     return out;
 }
@@ -112,7 +125,7 @@ void bookCampaignIncome(RaceId raceID) {
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass) {
     for (int32_t raceID : raceIDs) {
         const Params race{L(raceID)};
-        const auto ordnance = campaignOrdnance();
+        const auto ordnance = campaignOrdnance(raceID);
         double space = 0, perRound = 0;
         for (const auto& entry : ordnance) space += kCampaignRounds * entry.second.MgSpace, perRound += entry.second.MgSpace;
         // A class gets the loadout only where the magazines its design holds (200 space each)
