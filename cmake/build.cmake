@@ -68,8 +68,10 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # the monthly turn (vt_turn), the database layer (core/db), the fleets' impulses and movement and
 # the damage rules. The month spends most of its time in SQLite, so the rest of the rules code
 # (run from windows, or once a month over a few rows) is compiled at -O1, which took a third less
-# time than -O2 for a library batch; window code at -Og (a sixth less than -O1), as its figures
-# come from the rules libraries. Benchmarks, tools and the program's own main stay as they are.
+# time than -O2 for a library batch (a quarter less for all the rules libraries); window code at
+# -Og (a sixth less than -O1 for a batch), as its figures come from the rules libraries. A profile
+# of the month puts under 3% of it in the project's own code. Benchmarks, tools and the program's
+# own main stay as they are.
 set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
 set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<CONFIG:Release>:-O3>")
