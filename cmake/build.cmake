@@ -63,6 +63,31 @@ set(VT_PCH_QT_HEADERS
   <QVBoxLayout> <QWidget>)
 set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 
+# Optimisation. Most of a rules library's compile is optimising (-ftime-report), and only the
+# month's own hot code needs the build type's full level (-O2 in RelWithDebInfo, -O3 in Release):
+# the monthly turn (vt_turn), the database layer (core/db), the fleets' impulses and movement and
+# the damage rules. The month spends most of its time in SQLite, so the rest of the rules code
+# (run from windows, or once a month over a few rows) is compiled at -O1, which took a third less
+# time than -O2 for a library batch (a quarter less for all the rules libraries); window code at
+# -Og (a sixth less than -O1 for a batch), as its figures come from the rules libraries. A profile
+# of the month puts under 3% of it in the project's own code. Benchmarks, tools and the program's
+# own main stay as they are.
+set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<CONFIG:Release>:-O3>")
+function(vt_cold target)
+  target_compile_options(${target} PRIVATE ${VT_COLD_OPTIONS})
+endfunction()
+function(vt_windows_optimisation target)
+  target_compile_options(${target} PRIVATE ${VT_WINDOW_OPTIONS})
+endfunction()
+# Hot sources of a cold target: their own options come after the target's, so they win. CMake
+# leaves a source with options of its own out of the unity batches, which costs little here (a
+# rules library compiled in one batch took as long as in batches of 8).
+function(vt_hot_sources)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${VT_HOT_OPTIONS}")
+endfunction()
+
 # Test code is half of what the build compiles, and its speed hardly counts (the database work
 # runs in the optimised libraries): -Og compiles a test file in about 60% of the -O2 time.
 set(VT_TEST_COMPILE_OPTIONS -Og)

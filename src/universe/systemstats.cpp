@@ -46,14 +46,14 @@ struct KnownSystem {
 };
 
 // One population slot of the race on a planet or moon: population, industry, PTU, occupier.
-struct Slot {
+struct IncomeSlot {
     SystemId SystemID;
     std::string Type;
     double P{}, I{}, PTU{};
     int32_t Occ{};
     EnvValueId EnvValueID;
     MinContentId MinContentID;
-    VT_COLUMNS(Slot, SystemID, Type, P, I, PTU, Occ, EnvValueID, MinContentID)
+    VT_COLUMNS(IncomeSlot, SystemID, Type, P, I, PTU, Occ, EnvValueID, MinContentID)
 };
 
 }  // namespace
@@ -109,7 +109,7 @@ std::vector<SystemStatsRow> CalculateSystemStats(const RaceAccess& access, RaceI
             }
         const auto env = rules<row::EnvValue>();
         const auto minerals = rules<row::MinContent>();
-        for (const Slot& slot : rows::query<Slot>(db, slots, {RaceId(RaceID)})) {
+        for (const IncomeSlot& slot : rows::query<IncomeSlot>(db, slots, {RaceId(RaceID)})) {
             auto it = rows.find(slot.SystemID);
             if (it == rows.end()) continue;
             // A body whose environment or minerals the rules do not know has no slot to count.

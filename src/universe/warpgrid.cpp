@@ -164,7 +164,7 @@ void RevealWarpPoint::apply() {
 namespace {
 
 // The race when it is one of the game's rows; none otherwise (check() then refuses).
-RaceId raceOfRows(RaceId raceID) {
+RaceId gridRace(RaceId raceID) {
     return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
 }
 
@@ -176,7 +176,7 @@ bool hasSystemRecord(RaceId raceID, SystemId systemID) {
 
 }  // namespace
 
-RaceId HideOwnWarpLink::race() const { return raceOfRows(raceID); }
+RaceId HideOwnWarpLink::race() const { return gridRace(raceID); }
 
 CommandRefusal HideOwnWarpLink::check() const {
     if (destination.empty()) return "Please select a warp point";
@@ -212,7 +212,7 @@ std::string probeRefusal(bool probed) {
                   : "You are not able to reset the probe status of this system - Sorry";
 }
 
-RaceId SetProbe::race() const { return raceOfRows(raceID); }
+RaceId SetProbe::race() const { return gridRace(raceID); }
 
 CommandRefusal SetProbe::check() const {
     if (surveyNeedsSpaceMaster(access)) return probeRefusal(probed);
@@ -365,14 +365,14 @@ std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool pr
     return on;
 }
 
-RaceId AddSurveyOrder::race() const { return raceOfRows(raceID); }
+RaceId AddSurveyOrder::race() const { return gridRace(raceID); }
 
 void AddSurveyOrder::apply() {
     dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
                          {id(raceID.value()), id(systemID.value()), Variant(code)});
 }
 
-RaceId RemoveLastSurveyOrder::race() const { return raceOfRows(raceID); }
+RaceId RemoveLastSurveyOrder::race() const { return gridRace(raceID); }
 
 void RemoveLastSurveyOrder::apply() {
     Database& db = dbVeltrane();

@@ -978,80 +978,13 @@ CommandResult runAs(C c, const RaceAccess& x) {
     return run(c);
 }
 
-// What each listed command needs to run once for race Alpha.
-std::map<std::string, Sample> commandSamples() {
-    return {
+// What each listed command needs to run once for race Alpha, one function per domain (in one
+// function of them all the compiler spent a sixth more time on this file).
+void addClassesSamples(std::map<std::string, Sample>& m) {
+    m.insert({
         {"classes.deleteClass", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
              return [c](const RaceAccess& x) { return runAs(classes::DeleteClass{{}, ShipClassId(c)}, x); };
-         }},
-        // The race deleted inside a transaction undone afterwards, so the next command still has it.
-        {"races.deleteRace", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 t.data().begin();
-                 const CommandResult r = runAs(DeleteRace{{}, RaceId(t.A())}, x);
-                 t.data().rollback();
-                 return r;
-             };
-         }},
-        {"designs.deleteDesign", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
-             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
-         }},
-        {"designs.saveComponentOrder", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
-             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
-         }},
-        {"designs.copyDesign", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
-             return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
-         }},
-        {"designs.createClass", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
-             t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
-             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
-             return [&t, d, cat](const RaceAccess& x) {
-                 const auto w = loadDesign(ShipDesignId(d), *cat);
-                 const auto c = designContext(*cat, *w);
-                 return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
-             };
-         }},
-        {"designs.saveDesign", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
-             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
-             return [&t, d, cat](const RaceAccess& x) {
-                 auto w = loadDesign(ShipDesignId(d), *cat);
-                 w->name = "Saved " + std::to_string(++t.made);
-                 const auto c = designContext(*cat, *w);
-                 return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
-             };
-         }},
-        {"designs.saveHullType", [](Rights& t) -> Try {
-             const HullTypeId hull(hullEditorList().at(0).itemData);
-             HullFields f = *hullFields(hull);
-             return [&t, hull, f](const RaceAccess& x) {
-                 HullFields typed = f;
-                 typed.size = std::to_string(std::stoi(f.size) + ++t.made);
-                 return runAs(SaveHullType{{}, hull, typed}, x);
-             };
-         }},
-        {"designs.saveMaintenance", [](Rights& t) -> Try {
-             const auto boxes = maintenancePercentages();
-             return [&t, boxes](const RaceAccess& x) {
-                 auto typed = boxes;
-                 typed[0] = std::to_string(1 + ++t.made % 90);
-                 return runAs(SaveMaintenance{{}, typed}, x);
-             };
-         }},
-        {"economy.makeTransfer", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
-             };
-         }},
-        {"economy.endTransfer", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM FundTransfer");
-             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
-             return [&t](const RaceAccess& x) { return runAs(economy::EndTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
          }},
         {"classes.renumberShips", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
@@ -1121,8 +1054,281 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(classes::SaveRefitCost{{}, ShipClassId(c), ShipClassId(static_cast<int32_t>(t.cls)), 12.5}, x);
              };
          }},
+    });
+}
 
-        // Autodesign
+void addRacesSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        // The race deleted inside a transaction undone afterwards, so the next command still has it.
+        {"races.deleteRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 t.data().begin();
+                 const CommandResult r = runAs(DeleteRace{{}, RaceId(t.A())}, x);
+                 t.data().rollback();
+                 return r;
+             };
+         }},
+
+        // Supply through the race's own space is its own to allow; the pair's settings by hand are
+        // the referee's.
+        // The race window saves the race shown with its access (the race's own player too).
+        {"races.setSelectRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetSelectRace{{}, RaceId(t.A()), ++t.made % 2 == 0}, x); };
+         }},
+        {"races.saveRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 RaceEdits e;
+                 e.title = "Alpha";
+                 e.name = "Alphans " + std::to_string(++t.made);
+                 e.techLevel = "2";
+                 e.govTypeID = GovTypeId(Rights::kGov);
+                 return runAs(SaveRace{{}, "Alpha", e}, x);
+             };
+         }},
+        // New races are the referee's (a player race, no home system, nothing generated).
+        {"races.createRace", [](Rights&) -> Try {
+             return [](const RaceAccess& x) {
+                 CreateRace c;
+                 c.player = true;
+                 return runAs(c, x);
+             };
+         }},
+        {"races.storeRaceMedia", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
+         }},
+        // Government types serve every game: the referee's.
+        {"races.saveGovType", [](Rights& t) -> Try {
+             GovModifiers values{};
+             values.fill(++t.made);
+             return [values](const RaceAccess& x) { return runAs(SaveGovType{{}, GovTypeId(Rights::kGov), values}, x); };
+         }},
+        {"races.addGovType", [](Rights&) -> Try {
+             GovModifiers values{};
+             values.fill(1);
+             return [values](const RaceAccess& x) { return runAs(AddGovType{{}, values, "Council"}, x); };
+         }},
+        {"races.deleteGovType", [](Rights& t) -> Try {
+             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
+             reloadRules();
+             return [id](const RaceAccess& x) { return runAs(DeleteGovType{{}, GovTypeId(id)}, x); };
+         }},
+        {"races.setFleetVisibility", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(SetFleetVisibility{{}, RaceId(t.A()), true}, x); };
+         }},
+        // Survey knowledge handed on: the giving race's to give; all of it at once, the referee's.
+        {"races.giveSurveyData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 return runAs(GiveSurveyData{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"races.giveAllSystemData", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) { return runAs(GiveAllSystemData{{}, RaceId(t.A())}, x); };
+         }},
+        {"races.transferSystemKnowledge", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
+             return [&t](const RaceAccess& x) {
+                 TransferSystemKnowledge c;
+                 c.giveRaceID = RaceId(t.A());
+                 c.receiveRaceID = RaceId(static_cast<int32_t>(t.b));
+                 c.systems = {SystemId(static_cast<int32_t>(t.sys.id))};
+                 return runAs(c, x);
+             };
+         }},
+        {"races.setSupplyAllowed", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetSupplyAllowed{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true}, x);
+             };
+         }},
+        {"races.toggleTrade", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.data().execute("DELETE FROM Trade");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
+             return [&t](const RaceAccess& x) { return runAs(relations::ToggleTrade{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
+         }},
+        {"races.setCommunicationStatus", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetCommunicationStatus{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), CommunicationStateId(6)}, x);
+             };
+         }},
+        {"races.setPoliticalState", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetPoliticalState{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(4)}, x);
+             };
+         }},
+        // Diplomacy is rolled by the referee (the roll and the answer already given).
+        {"races.communicationAttempt", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::CommunicationAttempt{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"races.politicalOffer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             for (auto [one, two] : {std::pair{t.a, t.b}, std::pair{t.b, t.a}})
+                 t.add("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"GameID", t.g}, {"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
+             };
+         }},
+        // The fog-of-war view is the referee's.
+        {"races.saveKnownView", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RacialRelations");
+             t.add("RacialRelations", {{"ViewingRaceID", t.a}, {"ViewedRaceID", t.b}, {"RelationsID", 0}, {"ViewedRaceName", "Unknown"}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(racialrelations::SaveKnownView{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), std::nullopt, "Traders " + std::to_string(++t.made)}, x);
+             };
+         }},
+        {"races.setRCModifier", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM Relationship");
+             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
+             };
+         }},
+    });
+}
+
+void addDesignsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        {"designs.deleteDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
+         }},
+        {"designs.saveComponentOrder", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
+         }},
+        {"designs.copyDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
+         }},
+        {"designs.createClass", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 const auto w = loadDesign(ShipDesignId(d), *cat);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
+             };
+         }},
+        {"designs.saveDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 auto w = loadDesign(ShipDesignId(d), *cat);
+                 w->name = "Saved " + std::to_string(++t.made);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
+             };
+         }},
+        {"designs.saveHullType", [](Rights& t) -> Try {
+             const HullTypeId hull(hullEditorList().at(0).itemData);
+             HullFields f = *hullFields(hull);
+             return [&t, hull, f](const RaceAccess& x) {
+                 HullFields typed = f;
+                 typed.size = std::to_string(std::stoi(f.size) + ++t.made);
+                 return runAs(SaveHullType{{}, hull, typed}, x);
+             };
+         }},
+        {"designs.saveMaintenance", [](Rights& t) -> Try {
+             const auto boxes = maintenancePercentages();
+             return [&t, boxes](const RaceAccess& x) {
+                 auto typed = boxes;
+                 typed[0] = std::to_string(1 + ++t.made % 90);
+                 return runAs(SaveMaintenance{{}, typed}, x);
+             };
+         }},
+    });
+}
+
+void addEconomySamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        {"economy.makeTransfer", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
+             };
+         }},
+        {"economy.endTransfer", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM FundTransfer");
+             t.add("FundTransfer", {{"SendingRaceID", t.a}, {"ReceivingRaceID", t.b}, {"Amount", 5.0}});
+             return [&t](const RaceAccess& x) { return runAs(economy::EndTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
+         }},
+
+        {"economy.maxoutIU", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) { return runAs(economy::MaxoutIU{{}, RaceId(t.A()), {}}, x); };
+         }},
+        {"economy.setIUPercentage", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) { return runAs(economy::SetIUPercentage{{}, RaceId(t.A()), 10}, x); };
+         }},
+        {"economy.setPCF", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 4.0 + ++t.made}, x);
+             };
+         }},
+        {"economy.buyPCF", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::BuyPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 2.0}, x); };
+         }},
+        {"economy.upgradePCF", [](Rights& t) -> Try {
+             t.data().execute("DELETE FROM RacePCF");
+             t.add("RacePCF", {{"RaceID", t.a}, {"PCFTypeID", 1}, {"PlanetID", t.planet()}, {"NumberPCF", 6.0}});
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, PCFTypeId(2), 2.0}, x);
+             };
+         }},
+        {"economy.setOccupied", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetOccupied{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b)), false}, x);
+             };
+         }},
+        {"economy.setAmalgamated", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b))}, x);
+             };
+         }},
+        {"economy.saveSlotFigures", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
+             };
+         }},
+        {"economy.saveFunds", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.storeSwitch", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::StoreSwitch{{}, RaceId(t.A()), economy::PopSwitch::Moons, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveSortType", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
+         }},
+        {"economy.saveFactoryShips", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
+         }},
+        // The ledger's misc lines and the chances of native populations are the referee's.
+        {"economy.saveMiscFigures", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveMiscFigures{{}, RaceId(t.A()), 1.0 + ++t.made, 5, {}}, x); };
+         }},
+        {"economy.savePopChances", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(economy::SavePopChances{{}, {50, 80, 90, 95 + ++t.made % 3}}, x); };
+         }},
+        {"economy.saveMachineGrowth", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
+                 return runAs(economy::SaveMachineGrowth{{}, RaceId(t.A()), {g, g, g, g, g}}, x);
+             };
+         }},
+    });
+}
+
+void addAutodesignSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"autodesign.newPhilosophy", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(autodesign::NewPhilosophy{{}, RaceId(t.A())}, x); };
          }},
@@ -1151,8 +1357,12 @@ std::map<std::string, Sample> commandSamples() {
         {"autodesign.savePhilosophy", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };
          }},
+    });
+}
 
-        // Combat
+void addCombatSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"combat.writeCombatLog", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(combat::WriteCombatLog{{}, RaceId(t.A()), "Turn " + std::to_string(++t.made), t.made % 2 == 0}, x);
@@ -1226,7 +1436,11 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(combat::ApplyVolley{{}, combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v}, x);
              };
          }},
-        // Command
+    });
+}
+
+void addCommandSamples(std::map<std::string, Sample>& m) {
+    m.insert({
         {"command.setVoices", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(command::SetVoices{{}, RaceId(t.A()), true}, x); };
          }},
@@ -1378,8 +1592,12 @@ std::map<std::string, Sample> commandSamples() {
              const CommanderId o(t.officer(t.rank()));
              return [&t, g, o](const RaceAccess& x) { return runAs(command::SelectDatagroupCommander{{}, FleetId(t.F()), g, o, "DG", "First"}, x); };
          }},
+    });
+}
 
-        // Damage
+void addDamageSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"damage.setNoRep", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) { return runAs(damage::SetNoRep{{}, ShipId(s), true}, x); };
@@ -1423,74 +1641,12 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = t.ship();
              return [s](const RaceAccess& x) { return runAs(damage::MarkDestroyed{{}, ShipId(s)}, x); };
          }},
+    });
+}
 
-        // Economy
-        {"economy.maxoutIU", [](Rights& t) -> Try {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { return runAs(economy::MaxoutIU{{}, RaceId(t.A()), {}}, x); };
-         }},
-        {"economy.setIUPercentage", [](Rights& t) -> Try {
-             t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { return runAs(economy::SetIUPercentage{{}, RaceId(t.A()), 10}, x); };
-         }},
-        {"economy.setPCF", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::SetPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 4.0 + ++t.made}, x);
-             };
-         }},
-        {"economy.buyPCF", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::BuyPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 2.0}, x); };
-         }},
-        {"economy.upgradePCF", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM RacePCF");
-             t.add("RacePCF", {{"RaceID", t.a}, {"PCFTypeID", 1}, {"PlanetID", t.planet()}, {"NumberPCF", 6.0}});
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, PCFTypeId(2), 2.0}, x);
-             };
-         }},
-        {"economy.setOccupied", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::SetOccupied{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b)), false}, x);
-             };
-         }},
-        {"economy.setAmalgamated", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b))}, x);
-             };
-         }},
-        {"economy.saveSlotFigures", [](Rights& t) -> Try {
-             t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
-             };
-         }},
-        {"economy.saveFunds", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5, {}}, x); };
-         }},
-        {"economy.storeSwitch", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::StoreSwitch{{}, RaceId(t.A()), economy::PopSwitch::Moons, ++t.made % 2 == 0}, x); };
-         }},
-        {"economy.saveSortType", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::SaveSortType{{}, RaceId(t.A()), economy::kPopGPV, ++t.made % 2 == 0}, x); };
-         }},
-        {"economy.saveFactoryShips", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::SaveFactoryShips{{}, RaceId(t.A()), {10.0 + ++t.made, 4, 6, 0}}, x); };
-         }},
-        // The ledger's misc lines and the chances of native populations are the referee's.
-        {"economy.saveMiscFigures", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::SaveMiscFigures{{}, RaceId(t.A()), 1.0 + ++t.made, 5, {}}, x); };
-         }},
-        {"economy.savePopChances", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::SavePopChances{{}, {50, 80, 90, 95 + ++t.made % 3}}, x); };
-         }},
-        {"economy.saveMachineGrowth", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 const auto g = ++t.made % 2 ? economy::Growth::Normal : economy::Growth::None;
-                 return runAs(economy::SaveMachineGrowth{{}, RaceId(t.A()), {g, g, g, g, g}}, x);
-             };
-         }},
+void addFleetsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
 
-        // Fleets
         {"fleets.saveFleet", [](Rights& t) -> Try {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
              return [&t, f](const RaceAccess& x) {
@@ -1599,7 +1755,23 @@ std::map<std::string, Sample> commandSamples() {
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},
 
-        // Freight
+        // A depot of the race's moved on its map from a system of its own.
+        {"fleets.reloadFleetMagazines", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::ReloadFleetMagazines{{}, FleetId(t.F())}, x); };
+         }},
+        {"fleets.reloadShipMagazine", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::ReloadShipMagazine{{}, ShipId(s), FleetId(t.F())}, x); };
+         }},
+        {"fleets.reloadFleetXO", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(fleets::ReloadFleetXO{{}, FleetId(t.F())}, x); };
+         }},
+    });
+}
+
+void addFreightSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"freight.addTask", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  freight::AddTask add;
@@ -1626,8 +1798,12 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(freight::RemoveFreighters{{}, GovtPoolId(static_cast<int32_t>(pool)), FleetId(t.F()), 1}, x);
              };
          }},
+    });
+}
 
-        // Games
+void addGamesSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         // A game's settings and its removal are its Space Master's: a spare game, the current
         // game's settings put back after the save loaded the spare's.
         {"games.saveGame", [](Rights& t) -> Try {
@@ -1648,8 +1824,12 @@ std::map<std::string, Sample> commandSamples() {
              const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
              return [spare](const RaceAccess& x) { return runAs(DeleteGame{{}, spare}, x); };
          }},
+    });
+}
 
-        // Maps
+void addMapsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
         {"maps.buyDSBCom", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -1790,7 +1970,11 @@ std::map<std::string, Sample> commandSamples() {
              const DSBPosId id(static_cast<int32_t>(t.data().lastInsertId()));
              return [id](const RaceAccess& x) { return runAs(hexmap::RemoveBuoy{{}, id}, x); };
          }},
-        // Messages
+    });
+}
+
+void addMessagesSamples(std::map<std::string, Sample>& m) {
+    m.insert({
         // Opening the mailbox clears the race's unread mark; opening a letter marks it read.
         {"messages.openMailbox", [](Rights& t) -> Try {
              t.data().execute("UPDATE Race SET UnreadMessages = 1 WHERE RaceID = ?", {t.a});
@@ -1835,8 +2019,12 @@ std::map<std::string, Sample> commandSamples() {
              t.message();
              return [&t](const RaceAccess& x) { return runAs(mail::DeleteAllMessages{{}, RaceId(t.A()), 3}, x); };
          }},
+    });
+}
 
-        // Ordnance
+void addOrdnanceSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"ordnance.transferXO", [](Rights& t) -> Try {
              // Rounds of an ordnance that has both launches, from the racks into the magazine.
              const int32_t xo = static_cast<int32_t>(t.data().scalar(
@@ -1883,130 +2071,16 @@ std::map<std::string, Sample> commandSamples() {
              t.research(0);
              return [&t](const RaceAccess& x) { return runAs(ordnance::ToggleShowExp{{}, RaceId(t.A()), TechSystemId(9001)}, x); };
          }},
+        {"ordnance.reloadShipXO", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(ordnance::ReloadShipXO{{}, ShipId(s)}, x); };
+         }},
+    });
+}
 
-        // Races
-        // Supply through the race's own space is its own to allow; the pair's settings by hand are
-        // the referee's.
-        // The race window saves the race shown with its access (the race's own player too).
-        {"races.setSelectRace", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(SetSelectRace{{}, RaceId(t.A()), ++t.made % 2 == 0}, x); };
-         }},
-        {"races.saveRace", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 RaceEdits e;
-                 e.title = "Alpha";
-                 e.name = "Alphans " + std::to_string(++t.made);
-                 e.techLevel = "2";
-                 e.govTypeID = GovTypeId(Rights::kGov);
-                 return runAs(SaveRace{{}, "Alpha", e}, x);
-             };
-         }},
-        // New races are the referee's (a player race, no home system, nothing generated).
-        {"races.createRace", [](Rights&) -> Try {
-             return [](const RaceAccess& x) {
-                 CreateRace c;
-                 c.player = true;
-                 return runAs(c, x);
-             };
-         }},
-        {"races.storeRaceMedia", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(StoreRaceMedia{{}, MediaKind::Hull, RaceId(t.A()), "/elsewhere/Cruiser.gif"}, x); };
-         }},
-        // Government types serve every game: the referee's.
-        {"races.saveGovType", [](Rights& t) -> Try {
-             GovModifiers values{};
-             values.fill(++t.made);
-             return [values](const RaceAccess& x) { return runAs(SaveGovType{{}, GovTypeId(Rights::kGov), values}, x); };
-         }},
-        {"races.addGovType", [](Rights&) -> Try {
-             GovModifiers values{};
-             values.fill(1);
-             return [values](const RaceAccess& x) { return runAs(AddGovType{{}, values, "Council"}, x); };
-         }},
-        {"races.deleteGovType", [](Rights& t) -> Try {
-             const int32_t id = static_cast<int32_t>(t.add("GovType", {{"GovName", "Junta"}, {"UserDefined", 1}, {"SuccessStats", "UD"}}));
-             reloadRules();
-             return [id](const RaceAccess& x) { return runAs(DeleteGovType{{}, GovTypeId(id)}, x); };
-         }},
-        {"races.setFleetVisibility", [](Rights& t) -> Try {
-             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { return runAs(SetFleetVisibility{{}, RaceId(t.A()), true}, x); };
-         }},
-        // Survey knowledge handed on: the giving race's to give; all of it at once, the referee's.
-        {"races.giveSurveyData", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 return runAs(GiveSurveyData{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), false}, x);
-             };
-         }},
-        {"races.giveAllSystemData", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) { return runAs(GiveAllSystemData{{}, RaceId(t.A())}, x); };
-         }},
-        {"races.transferSystemKnowledge", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ?", {t.b});
-             return [&t](const RaceAccess& x) {
-                 TransferSystemKnowledge c;
-                 c.giveRaceID = RaceId(t.A());
-                 c.receiveRaceID = RaceId(static_cast<int32_t>(t.b));
-                 c.systems = {SystemId(static_cast<int32_t>(t.sys.id))};
-                 return runAs(c, x);
-             };
-         }},
-        {"races.setSupplyAllowed", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM Relationship");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"AllowSupply", 0}});
-             return [&t](const RaceAccess& x) {
-                 return runAs(relations::SetSupplyAllowed{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true}, x);
-             };
-         }},
-        {"races.toggleTrade", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM Relationship");
-             t.data().execute("DELETE FROM Trade");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 8}});
-             return [&t](const RaceAccess& x) { return runAs(relations::ToggleTrade{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x); };
-         }},
-        {"races.setCommunicationStatus", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(relations::SetCommunicationStatus{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), CommunicationStateId(6)}, x);
-             };
-         }},
-        {"races.setPoliticalState", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(relations::SetPoliticalState{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(4)}, x);
-             };
-         }},
-        // Diplomacy is rolled by the referee (the roll and the answer already given).
-        {"races.communicationAttempt", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(diplomacy::CommunicationAttempt{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b))}, x);
-             };
-         }},
-        {"races.politicalOffer", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM Relationship");
-             for (auto [one, two] : {std::pair{t.a, t.b}, std::pair{t.b, t.a}})
-                 t.add("Relationship", {{"RaceOneID", one}, {"RaceTwoID", two}, {"GameID", t.g}, {"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
-             return [&t](const RaceAccess& x) {
-                 return runAs(diplomacy::PoliticalOffer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), PoliticalStateId(5), 50}, x);
-             };
-         }},
-        // The fog-of-war view is the referee's.
-        {"races.saveKnownView", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM RacialRelations");
-             t.add("RacialRelations", {{"ViewingRaceID", t.a}, {"ViewedRaceID", t.b}, {"RelationsID", 0}, {"ViewedRaceName", "Unknown"}});
-             return [&t](const RaceAccess& x) {
-                 return runAs(racialrelations::SaveKnownView{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), std::nullopt, "Traders " + std::to_string(++t.made)}, x);
-             };
-         }},
-        {"races.setRCModifier", [](Rights& t) -> Try {
-             t.data().execute("DELETE FROM Relationship");
-             t.add("Relationship", {{"RaceOneID", t.a}, {"RaceTwoID", t.b}, {"GameID", t.g}, {"PoliticalStateID", 4}});
-             return [&t](const RaceAccess& x) {
-                 return runAs(relations::SetRCModifier{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), true, 2}, x);
-             };
-         }},
+void addRacewizardSamples(std::map<std::string, Sample>& m) {
+    m.insert({
 
-        // Racewizard
         // The wizard's race is the referee's to make: a player race without a home system.
         {"racewizard.createRace", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -2018,8 +2092,12 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(racewizard::CreateNewRace{{}, r}, x);
              };
          }},
+    });
+}
 
-        // Research
+void addResearchSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"research.orderResearch", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {t.a});
              return [&t](const RaceAccess& x) {
@@ -2104,8 +2182,12 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(research::SaveOldTechSystem{{}, TechSystemId(9001), *research::readOldTechForm(typed).entry, {}}, x);
              };
          }},
+    });
+}
 
-        // Shipyards
+void addShipyardsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"shipyards.addTask", [](Rights& t) -> Try {
              shipyards::AddTask add;
              add.shipyardID = ShipyardId(static_cast<int32_t>(
@@ -2163,8 +2245,12 @@ std::map<std::string, Sample> commandSamples() {
              t.data().execute("UPDATE Ship SET RepairCost = 2, DamagedHull = 1 WHERE ShipID = ?", {s});
              return [&t, s](const RaceAccess& x) { return runAs(shipyards::SendToShipyard{{}, FleetId(t.F()), SystemId(t.S()), {ShipId(s)}}, x); };
          }},
+    });
+}
 
-        // Ships
+void addShipsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
         {"ships.newShip", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -2212,23 +2298,11 @@ std::map<std::string, Sample> commandSamples() {
              const int32_t s = static_cast<int32_t>(t.data().scalar("SELECT ShipID FROM Ship WHERE ShipClassID = ?", {c}).toLongOr(0));
              return [s](const RaceAccess& x) { return runAs(ships::SellToCFN{{}, ShipId(s), false}, x); };
          }},
+    });
+}
 
-        // Supply
-        // A depot of the race's moved on its map from a system of its own.
-        {"fleets.reloadFleetMagazines", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(fleets::ReloadFleetMagazines{{}, FleetId(t.F())}, x); };
-         }},
-        {"fleets.reloadShipMagazine", [](Rights& t) -> Try {
-             const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::ReloadShipMagazine{{}, ShipId(s), FleetId(t.F())}, x); };
-         }},
-        {"fleets.reloadFleetXO", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(fleets::ReloadFleetXO{{}, FleetId(t.F())}, x); };
-         }},
-        {"ordnance.reloadShipXO", [](Rights& t) -> Try {
-             const int32_t s = t.ship();
-             return [s](const RaceAccess& x) { return runAs(ordnance::ReloadShipXO{{}, ShipId(s)}, x); };
-         }},
+void addSupplySamples(std::map<std::string, Sample>& m) {
+    m.insert({
         {"supply.generateNetwork", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(supply::GenerateSupplyNetwork{{}, RaceId(t.A())}, x); };
          }},
@@ -2237,8 +2311,12 @@ std::map<std::string, Sample> commandSamples() {
              t.add("Depot", {{"RaceID", t.a}, {"SystemID", from}, {"PlacementTurn", 1}});
              return [&t, from](const RaceAccess& x) { return runAs(supply::MoveDepot{{}, RaceId(t.A()), from, SystemId(t.S())}, x); };
          }},
+    });
+}
 
-        // Tactical
+void addTacticalSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         {"tactical.newMapGroup", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(tactical::NewMapGroup{{}, FleetId(t.F()), SystemId(t.S()), "Van " + std::to_string(++t.made), {}}, x);
@@ -2312,8 +2390,12 @@ std::map<std::string, Sample> commandSamples() {
                  return runAs(tactical::RecordTransitOrder{{}, g, "Transit order " + std::to_string(++t.made) + "\r\n"}, x);
              };
          }},
+    });
+}
 
-        // Universe
+void addUniverseSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
         // Generation runs for race Alpha at the keyboard, each on a generator of its own; a player
         // may run New System only for a new race's home system.
         {"universe.newSystem", [](Rights& t) -> Try {
@@ -2536,7 +2618,33 @@ std::map<std::string, Sample> commandSamples() {
              const MoonId m(static_cast<int32_t>(t.add("Moon", {{"PlanetID", t.planet()}, {"Type", "O2"}})));
              return [m](const RaceAccess& x) { return runAs(DeleteMoon{{}, m}, x); };
          }},
-    };
+    });
+}
+
+std::map<std::string, Sample> commandSamples() {
+    std::map<std::string, Sample> m;
+    addClassesSamples(m);
+    addRacesSamples(m);
+    addDesignsSamples(m);
+    addEconomySamples(m);
+    addAutodesignSamples(m);
+    addCombatSamples(m);
+    addCommandSamples(m);
+    addDamageSamples(m);
+    addFleetsSamples(m);
+    addFreightSamples(m);
+    addGamesSamples(m);
+    addMapsSamples(m);
+    addMessagesSamples(m);
+    addOrdnanceSamples(m);
+    addRacewizardSamples(m);
+    addResearchSamples(m);
+    addShipyardsSamples(m);
+    addShipsSamples(m);
+    addSupplySamples(m);
+    addTacticalSamples(m);
+    addUniverseSamples(m);
+    return m;
 }
 
 // Every command the code defines is in the list (an unlisted one is refused at run by its name).

@@ -50,7 +50,7 @@ std::mutex& cacheLock() {
     static std::mutex m;
     return m;
 }
-std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_ptr<const PageKeys>>>& cache() {
+std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_ptr<const PageKeys>>>& keyCache() {
     static std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_ptr<const PageKeys>>> c;
     return c;
 }
@@ -73,7 +73,7 @@ std::shared_ptr<const PageKeys> PageKeys::forSalt(const std::string& key, const 
     std::shared_future<std::shared_ptr<const PageKeys>> made;
     {
         std::lock_guard<std::mutex> hold(cacheLock());
-        auto& slot = cache()[{key, salt}];
+        auto& slot = keyCache()[{key, salt}];
         if (!slot.valid()) slot = std::async(std::launch::deferred, [key, salt] { return derive(key, salt); }).share();
         made = slot;
     }
@@ -85,7 +85,7 @@ namespace {
 // down under them (a refused month ends the process at once).
 void awaitPreparedKeys() {
     std::lock_guard<std::mutex> hold(cacheLock());
-    for (auto& [ignored, slot] : cache())
+    for (auto& [ignored, slot] : keyCache())
         if (slot.valid()) slot.wait();
 }
 }  // namespace
@@ -98,12 +98,12 @@ void PageKeys::prepare(const std::string& path, const std::string& key) {
         // Exit handlers and static objects end last made first: the cache and the library's
         // cleanup come before our handler, so it runs while both still stand.
         cacheLock();
-        cache();
+        keyCache();
         OPENSSL_init_crypto(0, nullptr);
         std::atexit(awaitPreparedKeys);
     });
     std::lock_guard<std::mutex> hold(cacheLock());
-    auto& slot = cache()[{key, *salt}];
+    auto& slot = keyCache()[{key, *salt}];
     if (!slot.valid()) slot = std::async(std::launch::async, [key, s = *salt] { return derive(key, s); }).share();
 }
 

@@ -19,7 +19,7 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const void>> tables;
 };
 
-Cache& cache() {
+Cache& tableCache() {
     static Cache c;
     return c;
 }
@@ -39,7 +39,7 @@ std::string keyOrder() {
 
 template <class R>
 std::shared_ptr<const RulesTable<R>> rules() {
-    Cache& c = cache();
+    Cache& c = tableCache();
     std::lock_guard<std::mutex> guard(c.lock);
     const std::shared_ptr<Database>& game = ctx().game;
     if (c.db.expired() || c.dbAddress != game.get()) {
@@ -53,8 +53,8 @@ std::shared_ptr<const RulesTable<R>> rules() {
 }
 
 void reloadRules() {
-    std::lock_guard<std::mutex> guard(cache().lock);
-    cache().tables.clear();
+    std::lock_guard<std::mutex> guard(tableCache().lock);
+    tableCache().tables.clear();
 }
 
 #define VT_RULES_INSTANCE(T) template std::shared_ptr<const RulesTable<row::T>> rules<row::T>();
