@@ -71,9 +71,11 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # time than -O2 for a library batch (a quarter less for all the rules libraries); window code at
 # -Og (a sixth less than -O1 for a batch), as its figures come from the rules libraries. A profile
 # of the month puts under 3% of it in the project's own code. Benchmarks, tools and the program's
-# own main stay as they are.
-set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
-set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+# own main stay as they are. This is the working build's (RelWithDebInfo) alone: the Release build
+# that the package installs compiles everything at its full level, the maps and windows of a large
+# campaign included.
+set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
+set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo>:-Og>)
 set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<CONFIG:Release>:-O3>")
 function(vt_cold target)
   target_compile_options(${target} PRIVATE ${VT_COLD_OPTIONS})
