@@ -96,10 +96,13 @@ void PageKeys::prepare(const std::string& path, const std::string& key) {
     static std::once_flag atExit;
     std::call_once(atExit, [] {
         // Exit handlers and static objects end last made first: the cache and the library's
-        // cleanup come before our handler, so it runs while both still stand.
+        // cleanup come before our handler, so it runs while both still stand. The library
+        // registers its cleanup on its first real set-up: asked for nothing (0) it returns at
+        // once, and the derivation thread then set it up after our handler, which then waited
+        // for a thread running in a library already torn down.
         cacheLock();
         keyCache();
-        OPENSSL_init_crypto(0, nullptr);
+        OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
         std::atexit(awaitPreparedKeys);
     });
     std::lock_guard<std::mutex> hold(cacheLock());
