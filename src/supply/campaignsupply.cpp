@@ -99,6 +99,17 @@ void makeCampaignEconomy(RaceId raceID) {
     db().execute("INSERT INTO Depot (RaceID, SystemID, PlacementTurn) SELECT ?, st.SystemID, ? FROM Planet p"
                  " JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? ORDER BY p.PlanetID LIMIT 3",
                  {L(raceID.value()), L(game().nGameTurn - 4), L(raceID.value())});
+    // Ground forces to match: militia on every world the race holds, more on a larger one, and
+    // a garrison on the home world.
+    db().execute("INSERT INTO RacePCF (RaceID, PCFTypeID, PlanetID, MoonID, NumberPCF)"
+                 " SELECT ?, 1, PlanetID, 0, 2 + CAST(Population / 50 AS INTEGER) FROM Planet"
+                 " WHERE RaceID = ? AND Population > 0 AND EXISTS (SELECT 1 FROM PCF WHERE PCFTypeID = 1)",
+                 {L(raceID.value()), L(raceID.value())});
+    db().execute("INSERT INTO RacePCF (RaceID, PCFTypeID, PlanetID, MoonID, NumberPCF)"
+                 " SELECT ?, 2, p.PlanetID, 0, 10 FROM Planet p JOIN Star st ON st.StarID = p.StarID"
+                 " WHERE p.RaceID = ? AND p.Population > 0 AND st.SystemID = (SELECT SystemID FROM Race WHERE RaceID = ?)"
+                 " AND EXISTS (SELECT 1 FROM PCF WHERE PCFTypeID = 2)",
+                 {L(raceID.value()), L(raceID.value()), L(raceID.value())});
 }
 
 namespace {

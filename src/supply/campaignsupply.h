@@ -11,8 +11,8 @@
 namespace vt::supply {
 
 // Populates about one in three of the systems the race knows (a free planet each, with industry,
-// the system then controlled by the race), gives it depots, and switches the current game's
-// supply rules on. Called once per race after every system exists.
+// the system then controlled by the race), gives it depots and ground forces on its worlds, and
+// switches the current game's supply rules on. Called once per race after every system exists.
 void makeCampaignEconomy(RaceId raceID);
 
 // The race's first month's income from its worlds as they stand, system by system as the month

@@ -1,4 +1,5 @@
-// The magazine loadouts a generated campaign gives each race's classes.
+// What a generated campaign gives each race to hold and fight with: magazine loadouts and
+// ground forces.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 
 namespace build = test::build;
 
-class CampaignLoadouts : public test::DbTest {
+class CampaignHoldings : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -38,7 +39,7 @@ protected:
     long long gameID = 0;
 };
 
-TEST_F(CampaignLoadouts, ClassesCarryOnlyRoundsTheirRaceKnows) {
+TEST_F(CampaignHoldings, ClassesCarryOnlyRoundsTheirRaceKnows) {
     // Tech 110 gives the Dart missile, 160 the Javelin.
     const long long dartOnly = raceKnowing("Darters", {110}, 160);
     const long long both = raceKnowing("Throwers", {110, 160}, 0);
@@ -47,6 +48,25 @@ TEST_F(CampaignLoadouts, ClassesCarryOnlyRoundsTheirRaceKnows) {
     }));
     EXPECT_EQ(rounds(dartOnly), "Dart Missile");
     EXPECT_EQ(rounds(both), "Dart Missile, Javelin Missile");
+}
+
+TEST_F(CampaignHoldings, WorldsGetGroundForcesAndTheHomeWorldAGarrison) {
+    const long long race = build::race(db(), gameID).title("Holders").insert();
+    const auto home = build::system(db(), gameID).planet("T", {{"RaceID", race}, {"Population", 1000.0}})
+                          .surveyedBy(race, "Home").insert();
+    db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {home.id, race});
+    const auto colony = build::system(db(), gameID).planet("T", {{"RaceID", race}, {"Population", 120.0}})
+                            .surveyedBy(race, "Colony").insert();
+    ASSERT_TRUE(runAction("campaignEconomy", [&] { makeCampaignEconomy(RaceId(static_cast<int32_t>(race))); }));
+    auto number = [&](int type, long long planet) {
+        return db().scalar("SELECT NumberPCF FROM RacePCF WHERE RaceID = ? AND PCFTypeID = ? AND PlanetID = ?",
+                           {race, type, planet}).toDouble();
+    };
+    EXPECT_EQ(number(1, home.planets[0]), 22);
+    EXPECT_EQ(number(2, home.planets[0]), 10);
+    EXPECT_EQ(number(1, colony.planets[0]), 4);
+    // The garrison stands at home alone.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RacePCF WHERE RaceID = ? AND PCFTypeID = 2", {race}).toLongLong(), 1);
 }
 
 }  // namespace
