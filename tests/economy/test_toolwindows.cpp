@@ -2,6 +2,7 @@
 // windows, opened offscreen.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,10 @@ TEST_F(ToolWindows, GroundForcesGridFollowsTheCurrentCell) {
     ASSERT_EQ(model->columnCount(), 3);  // System, Planet/Moon and the one type held
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "1.80");  // 6 x 2 x 0.15
     auto* grid = child<QTableView>(w, "grdPopGrid");
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int c = 2; c < model->columnCount(); ++c)  // each type's heading whole
+        EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
     const int row = model->rowOfId(static_cast<long>(p[0]));
     grid->setCurrentIndex(model->index(row, 2));
     EXPECT_EQ(child<QLineEdit>(w, "txtAddPCF")->text(), "6");

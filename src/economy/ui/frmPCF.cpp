@@ -2,6 +2,8 @@
 #include "economy/ui/frmPCF.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <algorithm>
 
 #include "core/ui/confirm.h"
@@ -118,9 +120,13 @@ void frmPCF::RepopulateGrid() {
     std::vector<Column<PCFGridRow>> columns{
         {QStringLiteral("System"), 93, [](const PCFGridRow& r) { return q(r.body.system); }},
         {QStringLiteral("Planet/Moon"), 93, [](const PCFGridRow& r) { return q(r.body.name); }, {}, {}, Qt::AlignCenter}};
+    // A type's column is as wide as its heading ("Garrison Infantry" was cut at the usual width).
+    QFont headingFont = ui_->grdPopGrid->horizontalHeader()->font();
+    headingFont.setBold(true);
+    const QFontMetrics heading(headingFont);
     for (const auto& t : types_) {
         const PCFTypeId id = t.id;
-        columns.push_back({q(t.name), 80,
+        columns.push_back({q(t.name), std::max(80, heading.horizontalAdvance(q(t.name)) + 16),
                            [id](const PCFGridRow& r) {
                                auto it = r.counts.find(id);
                                return it == r.counts.end() ? QString() : q(NumberText(it->second));
