@@ -1,10 +1,9 @@
 #include "classes/classes.h"
 
-#include <tuple>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "core/namelength.h"
 #include "core/action.h"

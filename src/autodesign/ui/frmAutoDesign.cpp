@@ -128,8 +128,6 @@ void frmAutoDesign::load() {
     autodesign::AutoDesignLoad l;
     if (!runAction("Form_Load", [&] { l = autodesign::loadAutoDesign(access_, raceID_); })) return;
     raceTitle_ = text(l.raceTitle);
-    fill(ui_->cboShields, l.shields, 0, true);
-    fill(ui_->cboArmour, l.armour, 0, true);
     for (int i = 0; i < 7; ++i) {
         shipConfig_[i]->clear();
         shipConfig_[i]->addItems({"1st Choice", "2nd Choice", "3rd Choice"});
@@ -139,14 +137,9 @@ void frmAutoDesign::load() {
         fitToEntries(xo_[i]);
     }
     showEngineNote(l.engineNote);
+    fillTechLists(l, false);
     if (!l.phil) return;
     const auto& p = *l.phil;
-    fill(ui_->cboEngine, l.engines, l.engineShown, false);
-    engineShown_ = l.engineShown;
-    fill(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
-    fill(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
-    fill(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
-    fill(ui_->cboBBCapital, l.boatBays, p.CapitalBoatBayID, true);
     fill(ui_->cboAtmos, l.atmos, p.AtmosID, false);
     fill(ui_->cboZ2, l.z2, p.Z2ID, false);
     fill(ui_->cboMix, l.mix, p.MixID, false);
@@ -163,14 +156,8 @@ void frmAutoDesign::load() {
                              p.WeaponChoiceBeam4, p.WeaponChoiceBeam5, p.WeaponChoiceBeam6};
     const int32_t missiles[] = {p.WeaponChoiceMissile1, p.WeaponChoiceMissile2, p.WeaponChoiceMissile3,
                                 p.WeaponChoiceMissile4};
-    for (int i = 0; i < 6; ++i) {
-        fill(beam_[i], l.beamTypes, beams[i], false);
-        fill(beamType_[i], l.beamSystems[i], 0, true);
-    }
-    for (int i = 0; i < 4; ++i) {
-        fill(missile_[i], l.missileTypes, missiles[i], false);
-        fill(missileType_[i], l.missileSystems[i], 0, true);
-    }
+    for (int i = 0; i < 6; ++i) fill(beam_[i], l.beamTypes, beams[i], false);
+    for (int i = 0; i < 4; ++i) fill(missile_[i], l.missileTypes, missiles[i], false);
     ui_->txtShields->setText(text(autodesign::percentText(p.Shields)));
     ui_->txtArmour->setText(text(autodesign::percentText(p.Armour)));
     ui_->txtPD->setText(text(autodesign::percentText(p.PointDefence)));
@@ -191,35 +178,33 @@ void frmAutoDesign::load() {
     }
 }
 
+void frmAutoDesign::fillTechLists(const autodesign::AutoDesignLoad& l, bool keepChosen) {
+    // A list keeping its choice takes what the load gives it when it has none.
+    const auto put = [keepChosen](QComboBox* box, const EntryList& entries, int32_t loaded, bool firstOnZero,
+                                  const char* none = nullptr) {
+        fill(box, entries, keepChosen ? chosen(box).value_or(loaded) : loaded, firstOnZero, none);
+    };
+    put(ui_->cboShields, l.shields, 0, true);
+    put(ui_->cboArmour, l.armour, 0, true);
+    if (!l.phil) return;
+    const auto& p = *l.phil;
+    put(ui_->cboEngine, l.engines, l.engineShown, false);
+    engineShown_ = l.engineShown;
+    put(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
+    put(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
+    put(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
+    put(ui_->cboBBCapital, l.boatBays, p.CapitalBoatBayID, true);
+    for (int i = 0; i < 6; ++i) put(beamType_[i], l.beamSystems[i], 0, true);
+    for (int i = 0; i < 4; ++i) put(missileType_[i], l.missileSystems[i], 0, true);
+}
+
 void frmAutoDesign::followResearch() {
     autodesign::AutoDesignLoad l;
     if (!runAction("followResearch", [&] { l = autodesign::loadAutoDesign(access_, raceID_); })) return;
-    // Each list keeps its choice while the race still has it; one with none takes what the load
-    // would give it.
-    const auto keep = [](QComboBox* box, const EntryList& entries, int32_t loaded, bool firstOnZero,
-                         const char* none = nullptr) {
-        fill(box, entries, chosen(box).value_or(loaded), firstOnZero, none);
-    };
     showEngineNote(l.engineNote);
-    if (!l.phil) {
-        keep(ui_->cboShields, l.shields, 0, true);
-        keep(ui_->cboArmour, l.armour, 0, true);
-        return;
-    }
-    const auto& p = *l.phil;
     // The drive shown as the load gave it follows the research; one the user chose stays.
-    const bool engineAsLoaded = chosen(ui_->cboEngine).value_or(0) == engineShown_;
-    if (engineAsLoaded) ui_->cboEngine->setCurrentIndex(-1);
-    keep(ui_->cboEngine, l.engines, l.engineShown, false);
-    engineShown_ = l.engineShown;
-    keep(ui_->cboShields, l.shields, 0, true);
-    keep(ui_->cboArmour, l.armour, 0, true);
-    keep(ui_->cboPD, l.pointDefence, p.PointDefenceID.value(), true);
-    keep(ui_->cboBBDD, l.boatBays, p.DDBoatBayID, true, "None");
-    keep(ui_->cboBBBC, l.boatBays, p.BCBoatBayID, true);
-    keep(ui_->cboBBCapital, l.boatBays, p.CapitalBoatBayID, true);
-    for (int i = 0; i < 6; ++i) keep(beamType_[i], l.beamSystems[i], 0, true);
-    for (int i = 0; i < 4; ++i) keep(missileType_[i], l.missileSystems[i], 0, true);
+    if (l.phil && chosen(ui_->cboEngine).value_or(0) == engineShown_) ui_->cboEngine->setCurrentIndex(-1);
+    fillTechLists(l, true);
 }
 
 void frmAutoDesign::showEngineNote(const std::string& note) {

@@ -37,7 +37,10 @@ protected:
 
 private:
     void weaponTypeChosen(bool beam, int rank);
-    // The lists that hang on the race's research filled again, keeping what is chosen.
+    // The lists that hang on the race's research; with `keepChosen` each keeps the entry chosen
+    // while the race still has it.
+    void fillTechLists(const autodesign::AutoDesignLoad& l, bool keepChosen);
+    // Those lists filled again, keeping what is chosen.
     void followResearch();
     // Says under the engine list why it shows another engine than the philosophy's (none: hidden).
     void showEngineNote(const std::string& note);

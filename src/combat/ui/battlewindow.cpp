@@ -427,13 +427,9 @@ void frmBattle::fillSide(Side s) {
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) side.grid->setRowHeight(r, base * lines[static_cast<size_t>(r)]);
     // The names and grades show whole on one line: a tall row would wrap them, a short one cut them.
     // The control sheet and loadouts keep their widths, which their lines were cut to.
-    const int margin = 2 * (side.grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, side.grid) + 1) + 4;
-    for (int col : {0, 1, 2, 3}) {
-        int need = side.model->columnWidth(col);
-        for (int r = 0; r < side.model->rowCount(); ++r)
-            need = std::max(need, side.grid->fontMetrics().horizontalAdvance(side.model->index(r, col).data().toString()) + margin);
-        side.grid->setColumnWidth(col, need);
-    }
+    // Each fill starts again from the designed widths, so a shorter list narrows them back.
+    for (int col : {0, 1, 2, 3}) side.grid->setColumnWidth(col, side.model->columnWidth(col));
+    widenToCells(side.grid, {0, 1, 2, 3});
 }
 
 void frmBattle::showLeftOut() {

@@ -1,5 +1,7 @@
 #include "core/ui/tablemodel.h"
 
+#include <QStyle>
+
 namespace vt::ui {
 
 namespace {
@@ -51,6 +53,22 @@ void showModel(QTableView* view, TableModelBase* model, bool sortable) {
     for (int c = 0; c < model->columnCount(); ++c)
         if (model->columnWidth(c) > 0) view->setColumnWidth(c, model->columnWidth(c));
     view->setSortingEnabled(sortable);
+}
+
+void widenToCells(QTableView* view, const std::vector<int>& columns) {
+    const QAbstractItemModel* m = view->model();
+    if (!m) return;
+    std::vector<int> shown = columns;
+    if (shown.empty())
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (!view->isColumnHidden(col) && view->columnWidth(col) > 0) shown.push_back(col);
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    for (int col : shown) {
+        int need = 0;
+        for (int row = 0; row < m->rowCount(); ++row)
+            need = std::max(need, view->fontMetrics().horizontalAdvance(m->index(row, col).data().toString()));
+        if (need + margin > view->columnWidth(col)) view->setColumnWidth(col, need + margin);
+    }
 }
 
 }  // namespace vt::ui

@@ -184,4 +184,8 @@ std::vector<long> selectedIds(const QItemSelectionModel& selection);
 // click when `sortable`.
 void showModel(QTableView* view, TableModelBase* model, bool sortable = false);
 
+// Widens each of `columns` (every shown column when none are named) to its longest cell, so that
+// a name or figure shows whole on one line; a column never narrows here.
+void widenToCells(QTableView* view, const std::vector<int>& columns = {});
+
 }  // namespace vt::ui

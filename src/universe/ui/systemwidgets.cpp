@@ -48,19 +48,6 @@ void setWidth(QTableView* g, int col, int twips) {
     g->setColumnWidth(col, columnWidth(g, twips, g->model()->headerData(col, Qt::Horizontal).toString()));
 }
 
-// A shown column widens to its longest cell, so a figure (a population of many digits) is never cut.
-void widenToCells(QTableView* g) {
-    const QAbstractItemModel* m = g->model();
-    const int margin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 4;
-    for (int col = 0; col < m->columnCount(); ++col) {
-        if (g->isColumnHidden(col) || g->columnWidth(col) == 0) continue;
-        int need = 0;
-        for (int row = 0; row < m->rowCount(); ++row)
-            need = std::max(need, g->fontMetrics().horizontalAdvance(m->index(row, col).data().toString()));
-        if (need + margin > g->columnWidth(col)) g->setColumnWidth(col, need + margin);
-    }
-}
-
 // A grid never narrower than its shown columns, with room for the scroll bar a long list brings:
 // the window widens to show every column instead of scrolling the grid sideways.
 void fitColumns(QTableView* g) {
@@ -182,6 +169,7 @@ void fillGrid(QTableView* grid, const std::vector<GridRow>& rows, int minRows, c
         if (r < toolTips.size()) l.toolTip = toolTips[r];
     }
     m->setRows(std::move(lines));
+    // A figure (a population of many digits) is never cut.
     widenToCells(grid);
     fitColumns(grid);
 }
