@@ -83,6 +83,7 @@ std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
     auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
     const char* from = use == "steps" || use == "floor" ? std::getenv("VT_BENCH_FROM") : nullptr;
+    if (!from && use == "floor") from = std::getenv("VT_BENCH_CAMPAIGN");
     if (from) pristine = from;
     if (!from && !std::filesystem::exists(pristine / "Veltrane.mdb")) {
         std::filesystem::remove_all(pristine);
@@ -99,6 +100,14 @@ std::filesystem::path campaignFolder(const std::string& use) {
     std::filesystem::remove_all(dir);
     std::filesystem::copy(pristine, dir);
     return dir;
+}
+
+// The game of a campaign folder copied into `to` (made anew), without its kept months.
+void copyGame(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to);
+    for (const auto& e : std::filesystem::directory_iterator(from))
+        if (e.is_regular_file()) std::filesystem::copy(e.path(), to / e.path().filename());
 }
 
 // The month's own checks open the game's files with the installation's key: the folder's. The
@@ -460,11 +469,43 @@ std::vector<TableChange> netChanges(sqlite3* before, sqlite3* after, bool write)
     return out;
 }
 
+// The tables and columns the month's statements read, as the authorizer names them while they
+// are prepared (a column name empty for a read of the row alone).
+using ReadColumns = std::map<std::string, std::set<std::string>>;
+
+// Every row of the read tables of the game's file read once, each read column's value taken.
+void readOnce(vt::Database& db, const ReadColumns& reads) {
+    std::set<std::string> mainTables;
+    for (Raw q(db.handle(), "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"); q.step();)
+        mainTables.emplace(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+    long long taken = 0;
+    for (const auto& [table, columns] : reads) {
+        if (!mainTables.count(table)) continue;
+        std::string list;
+        for (const std::string& c : columns)
+            if (!c.empty()) list += (list.empty() ? "" : ", ") + quoted(c);
+        if (list.empty()) list = "rowid";
+        const auto at = std::chrono::steady_clock::now();
+        Raw q(db.handle(), "SELECT " + list + " FROM main." + quoted(table));
+        const int n = sqlite3_column_count(q.s);
+        long rows = 0;
+        for (; q.step(); ++rows)
+            for (int i = 0; i < n; ++i) taken += sqlite3_column_bytes(q.s, i);
+        if (std::getenv("VT_BENCH_TABLES"))  // the floor's read by table
+            std::fprintf(stderr, "  read %-24s %8ld rows %3d columns %8.1f ms\n", table.c_str(), rows, n,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
+    }
+    benchmark::DoNotOptimize(taken);
+}
+
 // Applies the net changes held in d set-based in one transaction: the removals first, then the
 // changes, then the additions (so a changed key never meets its old holder), each OR FAIL as the
 // month's own statements; the triggers were dropped before, as their effects are in the changes.
-void applyChanges(vt::Database& db, const std::vector<TableChange>& changes) {
+// With `reads`, the transaction first reads what the month read (floor (c): every row of the
+// tables the month reads read once, every changed row written set-based, one commit).
+void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const ReadColumns* reads = nullptr) {
     db.begin();
+    if (reads) readOnce(db, *reads);
     for (const TableChange& c : changes)
         if (c.removed)
             db.execute("DELETE FROM main." + quoted(c.table) + " WHERE rowid IN (SELECT vt_row FROM d." + quoted("gone_" + c.table) + ")");
@@ -501,7 +542,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
     const char* runsText = std::getenv("VT_BENCH_FLOOR_RUNS");
     const int kRuns = vt::bench::tiny() ? 1 : runsText && std::atoi(runsText) > 0 ? std::atoi(runsText) : 3;
-    std::vector<double> perRow;
+    std::vector<double> perRow, monthsMs;
     double firstRatio = 0, lastRatio = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -510,28 +551,33 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
         const auto floorDir = std::filesystem::path(dir.string() + "-floor");
         const auto diffFile = std::filesystem::path(dir.string() + "-diff.db");
         const std::string key = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword;
-        std::fprintf(stderr, "%-6s %10s %10s %7s %12s %14s %14s\n", "month", "month ms", "floor ms", "ratio", "net rows",
-                     "month us/row", "floor us/row");
+        std::fprintf(stderr, "%-6s %10s %10s %7s %10s %7s %8s %12s %14s %14s\n", "month", "month ms", "floor ms", "ratio", "floor c ms",
+                     "ratio c", "tables", "net rows", "month us/row", "floor us/row");
         for (int m = 0; m < kMonths; ++m) {
-            std::filesystem::remove_all(before);
-            std::filesystem::copy(dir, before);
+            copyGame(dir, before);
             auto saved = vt::ctx().game;
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
             const int savedKept = vt::ctx().settings.keptMonths;
             static Quiet quietDialogs;
             vt::ctx().dialogs = &quietDialogs;
-            vt::ctx().settings.keptMonths = 0;
+            // The month keeps its copies as a referee's does (VT_BENCH_KEPT: how many).
+            if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
             vt::game() = vt::readGameSettings(vt::readGameRow(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
             vt::month::NoProgress quiet;
             const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
             if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
+            ReadColumns reads;
+            db.setAccessObserver([&reads](int action, const char* table, const char* column) {
+                if (action == SQLITE_READ && table) reads[table].insert(column ? column : "");
+            });
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
+            db.setAccessObserver(nullptr);
             if (profiling) {
                 sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
                 printProfile(1);
@@ -563,10 +609,10 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                     for (size_t i : c.changedColumns) columns += " " + c.columns[i];
                     std::fprintf(stderr, "  %-24s +%ld ~%ld -%ld%s\n", c.table.c_str(), c.added, c.changed, c.removed, columns.c_str());
                 }
-            std::vector<double> floors;
-            for (int run = 0; run < kRuns; ++run) {
-                std::filesystem::remove_all(floorDir);
-                std::filesystem::copy(before, floorDir);
+            // Each floor on a fresh copy of the file from before the month, on a fresh connection
+            // (same file, key and cache size), its triggers dropped; the first one is checked.
+            auto floorRun = [&](const ReadColumns* withReads, bool check) {
+                copyGame(before, floorDir);
                 auto target = openCampaign(floorDir);
                 std::vector<std::string> triggers;
                 for (Raw q(target->handle(), "SELECT name FROM sqlite_master WHERE type = 'trigger'"); q.step();)
@@ -574,20 +620,28 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                 for (const std::string& t : triggers) target->execute("DROP TRIGGER " + quoted(t));
                 rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
                 const auto at = std::chrono::steady_clock::now();
-                applyChanges(*target, changes);
-                floors.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
-                if (run == 0 && !netChanges(target->handle(), db.handle(), false).empty()) {
-                    state.SkipWithError("the floor's file differs from the month's");
-                    break;
-                }
+                applyChanges(*target, changes, withReads);
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
+                if (check && !netChanges(target->handle(), db.handle(), false).empty()) state.SkipWithError("the floor's file differs from the month's");
+                return ms;
+            };
+            std::vector<double> floors, floorsC;
+            for (int run = 0; run < kRuns; ++run) {
+                floors.push_back(floorRun(nullptr, run == 0));
+                floorsC.push_back(floorRun(&reads, false));
             }
-            const double floorMs = median(floors);
+            const double floorMs = median(floors), floorCMs = median(floorsC);
             const double ratio = floorMs > 0 ? monthMs / floorMs : 0;
+            const double ratioC = floorCMs > 0 ? monthMs / floorCMs : 0;
             if (m == 0) firstRatio = ratio;
             lastRatio = ratio;
+            if (m == 0) state.counters["vs_floor_c_m1"] = ratioC;
+            if (m == 3) state.counters["vs_floor_c_m4"] = ratioC;
+            monthsMs.push_back(monthMs);
             perRow.push_back(rows > 0 ? monthMs * 1000.0 / static_cast<double>(rows) : 0);
-            std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, rows, perRow.back(),
-                         rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0, r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
+            std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %10.1f %7.2f %8zu %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, floorCMs,
+                         ratioC, reads.size(), rows, perRow.back(), rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0,
+                         r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
             vt::ctx().game = saved;
             state.ResumeTiming();
         }
@@ -598,6 +652,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     state.counters["month 1 / floor"] = firstRatio;
     state.counters["last month / floor"] = lastRatio;
     state.counters["last month / month 1 per row"] = perRow.size() > 1 && perRow.front() > 0 ? perRow.back() / perRow.front() : 0;
+    state.counters["last month / month 1"] = monthsMs.size() > 1 && monthsMs.front() > 0 ? monthsMs.back() / monthsMs.front() : 0;
 }
 BENCHMARK(BM_MonthAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
