@@ -87,7 +87,7 @@ std::string withOrFail(std::string_view sql) {
 // asks for DELETE on the schema table and on the table it drops, and IGNORE there would silently
 // skip the DROP: those keep OK. `dropping` is the connection's table named by the DROP being
 // compiled.
-int authorize(void* self, int action, const char* name, const char* column, const char*, const char*) {
+int authorize(void* self, int action, const char* name, const char* column, const char* database, const char*) {
     auto& a = *static_cast<Database::Authorizer*>(self);
     if (a.observer && (action == SQLITE_READ || action == SQLITE_UPDATE || action == SQLITE_INSERT || action == SQLITE_DELETE))
         a.observer(action, name, column);
@@ -103,6 +103,9 @@ int authorize(void* self, int action, const char* name, const char* column, cons
                 drop.clear();
                 return SQLITE_OK;
             }
+            // A temporary table's rows are nobody's news (rowChanged passes them over): emptied
+            // at once, not row by row.
+            if (database && std::strcmp(database, "temp") == 0) return SQLITE_OK;
             return SQLITE_IGNORE;
         default: return SQLITE_OK;
     }
