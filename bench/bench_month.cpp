@@ -15,6 +15,7 @@
 // VT_BENCH_TABLES lists each month's net change by table.
 #include <benchmark/benchmark.h>
 
+#include "bench_profile.h"
 #include "bench_size.h"
 #include <sqlite3.h>
 
@@ -189,52 +190,6 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
 
-// Time and runs per statement text, while VT_BENCH_PROFILE is set.
-struct StatementTime {
-    double ms = 0;
-    long runs = 0;
-};
-std::map<std::string, StatementTime> profile;
-std::string profiledStep;  // the caption of the step running, which leads each statement's line
-
-// The text with each list of values in parentheses ("(?, ?, ?)", "(12,13)") as "(...)", so one
-// statement made for lists of different lengths counts as one.
-std::string withoutLists(const char* sql) {
-    std::string out;
-    for (const char* p = sql; *p; ++p) {
-        if (*p == '(') {
-            const char* q = p + 1;
-            while (*q && (*q == '?' || *q == ',' || *q == ' ' || (*q >= '0' && *q <= '9'))) ++q;
-            if (*q == ')' && q - p > 2) {
-                out += "(...)";
-                p = q;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
-
-int traced(unsigned, void*, void* statement, void* nanoseconds) {
-    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-    auto& t = profile["[" + profiledStep + "] " + (sql ? withoutLists(sql) : "?")];
-    t.ms += static_cast<double>(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
-    ++t.runs;
-    return 0;
-}
-
-void printProfile(int runs) {
-    std::vector<std::pair<std::string, StatementTime>> rows(profile.begin(), profile.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    double total = 0;
-    for (const auto& r : rows) total += r.second.ms;
-    std::fprintf(stderr, "-- the statements that took the most time, per month (all: %.1f ms)\n", total / runs);
-    for (size_t i = 0; i < rows.size() && i < 40; ++i)
-        std::fprintf(stderr, "%9.1f ms %7ld x  %.300s\n", rows[i].second.ms / runs, rows[i].second.runs / runs, rows[i].first.c_str());
-    profile.clear();
-}
-
 // Counts SQLite's statements and rows changed of each step: a step's figures run from its
 // announcement to the next one's (the last to the end of the run, see finish).
 class CountingProgress : public vt::month::ProgressSink {
@@ -243,7 +198,7 @@ public:
     void announce(const std::string& caption, bool, int, int) override {
         finish();
         caption_ = caption;
-        profiledStep = caption;
+        vt::bench::StatementProfile::label(caption);
         at_ = db_.counters();
     }
     void line(const std::string&) override {}
@@ -274,8 +229,7 @@ void BM_WholeMonth(benchmark::State& state) {
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
     int runs = 0;
-    const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
-    if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
+    vt::bench::StatementProfile::attach(db.handle());
     vt::Database::Counters before = db.counters(), after;
     for (auto _ : state) {
         db.begin();
@@ -289,10 +243,8 @@ void BM_WholeMonth(benchmark::State& state) {
         vt::reloadRules();
         state.ResumeTiming();
     }
-    if (profiling) {
-        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-        printProfile(runs);
-    }
+    vt::bench::StatementProfile::detach(db.handle());
+    vt::bench::StatementProfile::print("the whole month, per run", runs);
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
     std::map<std::string, std::string> idOf;
     for (const vt::month::Phase& p : vt::turn::monthSteps()) idOf[p.caption] = p.id;
@@ -566,8 +518,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             vt::Database& db = *vt::ctx().game;
             vt::game() = vt::readGameSettings(vt::readGameRow(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
             vt::month::NoProgress quiet;
-            const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
-            if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
+            vt::bench::StatementProfile::attach(db.handle());
             ReadColumns reads;
             db.setAccessObserver([&reads](int action, const char* table, const char* column) {
                 if (action == SQLITE_READ && table) reads[table].insert(column ? column : "");
@@ -578,10 +529,8 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
             db.setAccessObserver(nullptr);
-            if (profiling) {
-                sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-                printProfile(1);
-            }
+            vt::bench::StatementProfile::detach(db.handle());
+            vt::bench::StatementProfile::print("the month");
             vt::ctx().settings.keptMonths = savedKept;
             vt::ctx().dialogs = savedDialogs;
             vt::reloadRules();
