@@ -3,6 +3,8 @@
 // report, committed as the program commits it. Each run starts from a copy of the same database.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_profile.h"
 
 #include <filesystem>
@@ -20,15 +22,6 @@ constexpr int kFleets = 2000;
 constexpr int kRaces = 4;
 
 // The impulse shows no box on this data; should it, nothing waits for an answer.
-class Silent : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return true; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override { return std::nullopt; }
-};
 
 std::filesystem::path galaxy() {
     static std::filesystem::path made;
@@ -77,7 +70,7 @@ std::filesystem::path galaxy() {
 void BM_Impulse(benchmark::State& state) {
     const auto source = galaxy();
     const auto work = source.parent_path() / "Impulse.mdb";
-    Silent silent;
+    vt::bench::BenchDialogs silent({.yes = true});
     vt::ctx().dialogs = &silent;
     int64_t steps = 0;
     for (auto _ : state) {

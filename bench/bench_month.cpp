@@ -15,6 +15,8 @@
 // VT_BENCH_TABLES lists each month's net change by table.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_profile.h"
 #include "bench_size.h"
 #include <sqlite3.h>
@@ -59,19 +61,6 @@
 namespace {
 
 // The steps tell nothing a benchmark waits for; a message (a month that failed, say) is printed.
-class Quiet : public vt::Dialogs {
-public:
-    void message(const std::string& text, const std::string& title) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Cancel; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
-        return std::nullopt;
-    }
-};
 
 int scale() {
     const char* v = std::getenv("VT_BENCH_SCALE");
@@ -122,7 +111,7 @@ std::shared_ptr<vt::Database> openCampaign(const std::filesystem::path& dir) {
 
 vt::Database& month() {
     static bool open = false;
-    static Quiet quiet;
+    static vt::bench::BenchDialogs quiet({.printMessages = true});
     if (open) return *vt::ctx().game;
     vt::ctx().game = openCampaign(campaignFolder("steps"));
     vt::ctx().dialogs = &quiet;
@@ -275,7 +264,7 @@ void BM_TwelveMonths(benchmark::State& state) {
             state.PauseTiming();
             auto saved = vt::ctx().game;
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
-            static Quiet quietDialogs;
+            static vt::bench::BenchDialogs quietDialogs({.printMessages = true});
             vt::ctx().dialogs = &quietDialogs;
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
@@ -510,7 +499,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             auto saved = vt::ctx().game;
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
             const int savedKept = vt::ctx().settings.keptMonths;
-            static Quiet quietDialogs;
+            static vt::bench::BenchDialogs quietDialogs({.printMessages = true});
             vt::ctx().dialogs = &quietDialogs;
             // The month keeps its copies as a referee's does (VT_BENCH_KEPT: how many).
             if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);

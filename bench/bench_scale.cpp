@@ -9,6 +9,8 @@
 // after the first and the last ten impulses in a row, the statements that took the most time.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_profile.h"
 #include <sqlite3.h>
 
@@ -42,18 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Quiet : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
-        return std::nullopt;
-    }
-};
-Quiet quiet;
+vt::bench::BenchDialogs quiet({.threeWay = vt::Answer::Yes});
 
 constexpr long kBenchFleetShips = 500;
 
@@ -64,14 +55,7 @@ struct Campaign {
 };
 
 void application() {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "vt_bench";
-    static char* argv[] = {name, nullptr};
-    // Lives until the program ends: destroyed among the other statics at exit it met input devices
-    // already gone.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    vt::bench::offscreenApplication();
     vt::ctx().dialogs = &quiet;
 }
 
