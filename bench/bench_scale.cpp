@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -122,12 +123,17 @@ void openGame(const Campaign& c, const fs::path& file) {
     vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");
 }
 
-void BM_ScaleStartUp(benchmark::State& state) {
-    const Campaign* c = campaign(state);
-    if (!c) return;
-    const fs::path before = fs::current_path();
-    fs::current_path(c->dir);
+// The program's start-up in the campaign's folder, as many times as the state asks; `before`
+// runs (untimed) ahead of each.
+void startUps(benchmark::State& state, const Campaign& c, const std::function<void()>& before = {}) {
+    const fs::path was = fs::current_path();
+    fs::current_path(c.dir);
     for (auto _ : state) {
+        if (before) {
+            state.PauseTiming();
+            before();
+            state.ResumeTiming();
+        }
         vt::ui::MDI mdi;
         mdi.setInformationInterval(0);
         mdi.startUp();
@@ -138,7 +144,11 @@ void BM_ScaleStartUp(benchmark::State& state) {
         vt::ctx().report.reset();
         state.ResumeTiming();
     }
-    fs::current_path(before);
+    fs::current_path(was);
+}
+
+void BM_ScaleStartUp(benchmark::State& state) {
+    if (const Campaign* c = campaign(state)) startUps(state, *c);
 }
 BENCHMARK(BM_ScaleStartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -147,27 +157,11 @@ BENCHMARK(BM_ScaleStartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ScaleStartUpAfterUncleanClose(benchmark::State& state) {
     const Campaign* c = campaign(state);
     if (!c) return;
-    const fs::path before = fs::current_path();
-    fs::current_path(c->dir);
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            auto db = vt::Database::open((c->dir / "Veltrane.mdb").string(), c->key);
-            vt::markInUseUntilClosed(*db);
-            db->setOnClose(nullptr);
-        }
-        state.ResumeTiming();
-        vt::ui::MDI mdi;
-        mdi.setInformationInterval(0);
-        mdi.startUp();
-        mdi.show();
-        QApplication::processEvents();
-        state.PauseTiming();
-        vt::ctx().game.reset();
-        vt::ctx().report.reset();
-        state.ResumeTiming();
-    }
-    fs::current_path(before);
+    startUps(state, *c, [c] {
+        auto db = vt::Database::open((c->dir / "Veltrane.mdb").string(), c->key);
+        vt::markInUseUntilClosed(*db);
+        db->setOnClose(nullptr);
+    });
 }
 BENCHMARK(BM_ScaleStartUpAfterUncleanClose)->Unit(benchmark::kMillisecond)->Iterations(5);
 
