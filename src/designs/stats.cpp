@@ -20,12 +20,7 @@ void addFraction(float& figure, double amount) { figure = static_cast<float>(fig
 // A rounded box: one decimal, a blank where a plus sign would stand.
 std::string roundedText(double v) {
     double r = Round(static_cast<float>(v), 1);
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string's replace here (-Wrestrict), which
-    // cannot happen: a false warning of the compiler, silenced for these lines alone.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     return (r < 0 ? "" : " ") + NumberText(r);
-#pragma GCC diagnostic pop
 }
 
 // Whole-number division of the window's rack rules: both sides made whole, remainder dropped.
@@ -97,12 +92,7 @@ public:
         for (const TechSystemRow& r : cat.rows()) {
             int32_t n = d.number(r.TechSystemID.value());
             if (n <= 0) continue;
-            // GCC 12 at -O3 warns of an overlapping copy inside std::string's replace here (-Wrestrict), which
-            // cannot happen: a false warning of the compiler, silenced for these lines alone.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
             s.list.push_back({" " + std::to_string(n) + "x " + (n < 10 ? "  " : "") + r.Name, r.TechSystemID.value()});
-#pragma GCC diagnostic pop
             double cost = static_cast<double>(r.Cost) * n;
             double spaces = static_cast<double>(r.Spaces) * n;
             if (r.NoteID == NoteKind::HangarBay) {

@@ -406,15 +406,10 @@ TreeNode fleetTree(const FleetRow& f, const FleetShips& ships) {
                 return naturalCompare(*a.second, *b.second) < 0;
             });
         std::map<long, std::vector<TreeNode>> out;
-        // GCC 12 at -O3 warns of an overlapping copy inside std::string's replace here (-Wrestrict), which
-        // cannot happen: a false warning of the compiler, silenced for these lines alone.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         for (const auto& [c, name] : found)
             out[c.ShipID.value()].push_back({std::to_string(c.N) + "x " + *name, "X" + std::to_string(c.ShipID.value()), {}});
         return out;
     };
-#pragma GCC diagnostic pop
     auto craft = readCarried(
         "SELECT sc.ShipID, sc.Number AS N, sc.ExpendID FROM ShipSC sc"
         " WHERE sc.ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?) ORDER BY sc.ShipID, sc.ShipSCID", true);

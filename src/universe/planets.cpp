@@ -84,12 +84,7 @@ void SystemGenerator::layOutOrbits(PlanetRecords& rec, const StarTypeRow& type, 
 void SystemGenerator::planetTypes(PlanetRecords& rec, const StarTypeRow& type, int binaryDistance, bool companion) {
     for (auto& r : rec) {
         if (r.NoPlanet) continue;
-        // GCC 12 at -O3 warns of an overlapping copy inside std::string's replace here (-Wrestrict), which
-        // cannot happen: a false warning of the compiler, silenced for these lines alone.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         r.PlanetType = r.Distance <= type.Rocky ? "R" : r.Distance <= type.Gas ? "G" : "I";
-#pragma GCC diagnostic pop
     }
     // The companion star empties the orbits near it and turns a band inside them into belts.
     if (binaryDistance > 0) {

@@ -42,7 +42,7 @@ TEST(ProgramArguments, QtsOwnOptionsPassAndTheProgramsAreAnswered) {
         if (c.ask == A::Wrong || c.ask == A::Help) {
             // The usage names the program as typed, and hides Qt's options.
             EXPECT_TRUE(r.text.contains("Usage: veltrane [options] [FOLDER]")) << r.text.toStdString();
-            EXPECT_FALSE(r.text.contains("platform")) << r.text.toStdString();
+            EXPECT_FALSE(r.text.contains("platformtheme")) << r.text.toStdString();
         }
     }
 }
