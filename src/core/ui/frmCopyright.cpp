@@ -24,7 +24,8 @@ QString frmCopyright::titleLine() {
 
 QString frmCopyright::rightsNotice() {
     return QString("Veltrane Assistant is free software: you may share and change it under the %1 (%2). It comes "
-                   "with no warranty. The full terms are in /usr/share/doc/veltrane/copyright and at %3.")
+                   "with no warranty. The package's copyright file, /usr/share/doc/veltrane/copyright, holds the "
+                   "terms. The program's home: %3")
         .arg(kLicenseName, kLicense, kHomepage);
 }
 
