@@ -100,6 +100,16 @@ option(VT_WERROR "Treat warnings as errors" OFF)
 if(VT_WERROR OR "$ENV{CI}" STREQUAL "true")
   add_compile_options(-Werror)
 endif()
+# GCC 12 at -O3 warns falsely of overlapping copies (-Wrestrict) inside libstdc++'s inline
+# std::string code (operator+, insert, assign of a literal: _M_replace), wherever a text is put
+# before a string whose length it cannot see, in 20 and more statements of a dozen files (GCC bug
+# 105651, fixed in GCC 13). Silencing each statement works, but every new "S" + std::to_string(..)
+# would need it again. So it is off there alone: GCC 12, the -O3 build (Release); the working
+# build (-O2), which compiles the same code, keeps the warning for all of it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # The default build's debug information is line tables only (-g1): enough for backtraces,
 # profiles and stepping by line, and it cut the CPU time of a clean build by a fifth (full -g

@@ -1,8 +1,6 @@
 // Veltrane Assistant: the referee's and players' program for a Veltrane campaign.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTimer>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -14,57 +12,32 @@
 #include "core/version.h"
 #include "core/windows.h"
 #include "core/ui/MDI.h"
+#include "core/ui/frmAbout.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/programargs.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/qtdialogs.h"
 #include "core/ui/startfolder.h"
 #include "reports/ui/qtreportoutput.h"
 
-namespace {
-
-void describeOptions(QCommandLineParser& options) {
-    options.setApplicationDescription(
-        "The referee's and players' program for a Veltrane campaign.\n"
-        "Without FOLDER it works in the current folder when that holds a game, else in the user's data folder "
-        "(made with an empty game on first start).");
-    options.addHelpOption();
-    options.addVersionOption();
-    options.addPositionalArgument("FOLDER", "The game folder to open; made with an empty game when it holds none.",
-                                  "[FOLDER]");
-}
-
-// --help and --version answer without a screen.
-bool onlyAsksAboutItself(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        for (const char* o : {"-h", "--help", "--help-all", "-v", "--version"})
-            if (std::strcmp(argv[i], o) == 0) return true;
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (onlyAsksAboutItself(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName("Veltrane Assistant");
-        QCoreApplication::setApplicationVersion(vt::kVersionText);
-        QCommandLineParser options;
-        describeOptions(options);
-        options.process(core);  // prints and ends
-        return 0;
+    // The command line is answered before a display is opened: --help, --version and a wrong
+    // argument need no screen.
+    vt::ui::ProgramArguments args;
+    {
+        QCoreApplication probe(argc, argv);
+        args = vt::ui::readProgramArguments(QCoreApplication::arguments());
+    }
+    if (args.ask != vt::ui::ProgramArguments::Ask::Run) {
+        (args.ask == vt::ui::ProgramArguments::Ask::Wrong ? std::cerr : std::cout) << args.text.toStdString();
+        return args.exitStatus();
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Veltrane Assistant");
+    // The X11 window class is the application's name: the desktop entry's StartupWMClass.
+    QApplication::setApplicationName(vt::ui::kProgramTitle);
     QApplication::setApplicationVersion(vt::kVersionText);
+    QApplication::setDesktopFileName(vt::kAppId);
     QApplication::setWindowIcon(QIcon(":/icons/veltrane.png"));
-
-    QCommandLineParser options;
-    describeOptions(options);
-    options.process(app);
-    if (options.positionalArguments().size() > 1) {
-        std::cerr << "veltrane: one FOLDER at most\n" << options.helpText().toStdString();
-        return 2;
-    }
 
     vt::ui::applyProgramStyle();
     vt::ui::QtDialogs dialogs;
@@ -72,7 +45,7 @@ int main(int argc, char** argv) {
 
     // Every path of the program (settings, databases, kept months, results) resolves against the
     // working folder, so the game folder becomes it.
-    const std::filesystem::path folder = vt::ui::startFolder(options.positionalArguments().value(0));
+    const std::filesystem::path folder = vt::ui::startFolder(args.folder);
     std::optional<std::string> problem = vt::prepareGameFolder(folder);
     std::error_code ec;
     if (!problem) std::filesystem::current_path(folder, ec);

@@ -8,6 +8,18 @@ namespace fs = std::filesystem;
 
 namespace vt {
 
+namespace {
+
+// Makes `folder` and each missing folder above it its owner's alone: the data folder the program
+// makes in a new home (~/.local/share) is 0700, as the XDG base-directory rules ask.
+void makeOwnerOnlyFolders(const fs::path& folder, std::error_code& ec) {
+    if (fs::exists(folder, ec) || ec) return;
+    if (const fs::path up = folder.parent_path(); !up.empty() && up != folder) makeOwnerOnlyFolders(up, ec);
+    if (!ec && fs::create_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
+}  // namespace
+
 bool holdsGameFolder(const fs::path& folder) {
     std::error_code ec;
     for (const char* name : {InstallSettings::kFileName, kDefaultGameFile, kReportFile})
@@ -17,10 +29,7 @@ bool holdsGameFolder(const fs::path& folder) {
 
 std::optional<std::string> prepareGameFolder(const fs::path& folder) {
     std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
+    makeOwnerOnlyFolders(folder, ec);
     if (!fs::is_directory(folder, ec)) return "The game folder " + folder.string() + " cannot be made.";
     const fs::path game = folder / kDefaultGameFile, report = folder / kReportFile;
     if (fs::exists(game, ec) || fs::exists(report, ec)) return std::nullopt;

@@ -3,6 +3,8 @@
 // Missing keys take the installation's defaults.
 #include <string>
 
+#include "core/version.h"
+
 namespace vt {
 
 // The rounds of the password hash the setting HashIterations may ask for: fewer make stored hashes
@@ -21,7 +23,8 @@ std::string randomDatabasePassword();
 struct InstallSettings {
     std::string databasePassword = kBuiltInDatabasePassword;
     int hashIterations = 600000;
-    std::string contactAddress = "veltrane-support@example.org";
+    // The project's own address unless the installation names another.
+    std::string contactAddress = kContactAddress;
 
     // Texts of the information and about windows.
     std::string authorName = "the Veltrane Assistant team";
@@ -30,7 +33,7 @@ struct InstallSettings {
     std::string rulesSource = "the publisher's web shop";
     std::string recommendedProducts = "the core rule book and its campaign supplement";
     std::string iconCredit = "Ship hull icons drawn for Veltrane Assistant by its contributors.";
-    std::string designerContact = "veltrane-design@example.org";
+    std::string designerContact = kContactAddress;
     // The command that starts the system's information tool; empty when there is none.
     std::string systemInfoCommand;
     // The command that starts a calculator; empty: the first calculator found on the machine.

@@ -38,10 +38,19 @@ const std::vector<std::string>& sectionsLeftOut() {
 std::string guideMarkdown(std::string_view readme) {
     std::string out;
     bool keep = true;
+    bool developers = false;
     const auto& left = sectionsLeftOut();
     eachLine(readme, [&](std::string_view line, std::string_view heading) {
         if (!heading.empty()) keep = std::find(left.begin(), left.end(), heading) == left.end();
-        if (keep) out += line;
+        const std::string_view bare = line.substr(0, line.find_last_not_of("\r\n") + 1);
+        if (bare == kDevelopersBegin) developers = true;
+        const bool shown = keep && !developers;
+        if (bare == kDevelopersEnd) developers = false;
+        if (!shown) return;
+        // The README's commands run the tool from a build; an installed referee has it on the path.
+        std::string text(line);
+        for (std::size_t at; (at = text.find(kBuiltTool)) != std::string::npos;) text.erase(at, kBuiltTool.rfind('/') + 1);
+        out += text;
     });
     return out;
 }

@@ -11,7 +11,15 @@ namespace vt::guide {
 // install and test it.
 const std::vector<std::string>& sectionsLeftOut();
 
-// The README without those sections: its title and opening, then every other section whole.
+// Lines between these two (each a line of its own) are the README's for developers alone: how the
+// walk is tested and retaken. Markdown shows neither comment.
+inline constexpr std::string_view kDevelopersBegin = "<!-- developers -->";
+inline constexpr std::string_view kDevelopersEnd = "<!-- /developers -->";
+// The tool as the README runs it from a build; the guide names it as installed ("vtdb").
+inline constexpr std::string_view kBuiltTool = "build/tools/vtdb";
+
+// The README without those sections and lines: its title and opening, then every other section,
+// with the tool named as installed.
 std::string guideMarkdown(std::string_view readme);
 
 // The second-level headings of a Markdown text, in order (outside fenced and indented code).

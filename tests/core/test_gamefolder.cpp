@@ -31,9 +31,14 @@ TEST_F(GameFolder, StartsInTheNamedFolderElseAGameHereElseTheDataFolder) {
 
 TEST_F(GameFolder, MakesAnEmptyGameOnceAndLeavesAGameAlone) {
     const fs::path dir = fs::current_path() / "new" / "game";
+    fs::permissions(fs::current_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const fs::perms here = fs::status(fs::current_path()).permissions();
     EXPECT_EQ(prepareGameFolder(dir), std::nullopt);
     for (const char* f : {"Veltrane.mdb", "Report.mdb", "veltrane.ini"}) EXPECT_TRUE(fs::is_regular_file(dir / f)) << f;
-    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+    // The folder above it, made on the way, is the owner's alone too; one that was there is left.
+    for (const fs::path& made : {dir, dir.parent_path()})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(fs::current_path()).permissions(), here);
     const auto size = fs::file_size(dir / "Veltrane.mdb");
     std::ofstream(dir / "Veltrane.mdb", std::ios::app) << "x";
     EXPECT_EQ(prepareGameFolder(dir), std::nullopt);

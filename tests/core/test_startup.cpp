@@ -16,6 +16,7 @@
 
 #include "core/gamedb.h"
 #include "core/names.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/switches.h"
@@ -26,6 +27,7 @@
 #include "core/ui/shell.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "core/version.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -440,6 +442,8 @@ TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
     EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
         QString::fromStdString(ctx().settings.contactAddress)));
+    // The rights notice: the licence the package's copyright file states.
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(QString("(") + kLicense + ")"));
     // Sized for a 1366x768 screen, the title line and the caption are whole.
     ui::fitToScreen(&w, QRect(0, 0, 1366, 728));
     auto* title = w.findChild<QLineEdit*>("Text2");
@@ -461,6 +465,13 @@ TEST_F(StartUpTest, AboutWindowAndMissingSystemInformation) {
     EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), "Version 7.0.0");
     EXPECT_EQ(w.findChild<QLabel*>("lblTitle")->text(), "Veltrane Assistant");
     EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
+    // One address, the package maintainer's, for support and for the designer alike.
+    EXPECT_EQ(InstallSettings{}.contactAddress, kContactAddress);
+    EXPECT_EQ(InstallSettings{}.designerContact, kContactAddress);
+    ctx().settings = InstallSettings{};
+    ui::frmAbout fresh;
+    EXPECT_TRUE(fresh.findChild<QLabel*>("lblDescription")->text().endsWith(QString("Support: ") + kContactAddress));
+    EXPECT_TRUE(fresh.findChild<QLabel*>("lblDisclaimer")->text().endsWith(QString(" - ") + kContactAddress));
     for (std::string cmd : {"", "/no/such/msinfo32"}) {
         dlg.clear();
         ctx().settings.systemInfoCommand = cmd;

@@ -14,6 +14,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <algorithm>
+#include <filesystem>
 
 #include "core/services.h"
 #include "core/state.h"
@@ -58,6 +59,20 @@ TEST(GuideText, ShowsEveryRefereeSectionOfTheReadmeAndNoneOfTheBuildOnes) {
     EXPECT_EQ(guide::guideMarkdown(all).rfind("# Veltrane Assistant\n", 0), 0u);
 }
 
+// An installed referee has no build and no source tree: nothing of the guide may send them there.
+TEST(GuideText, NamesNoDevelopersScriptNorBuildFolder) {
+    const std::string md = guide::guideMarkdown(readme());
+    for (const char* path : {"scripts/", "tests/", "build/", ".ci/", guide::kDevelopersBegin.data()})
+        EXPECT_EQ(md.find(path), std::string::npos) << path;
+    EXPECT_NE(md.find("    vtdb restore DIR --list"), std::string::npos);
+}
+
+TEST(GuideText, LeavesOutTheDevelopersLinesAndNamesTheInstalledTool) {
+    const std::string md = "# T\none\n<!-- developers -->\n`tests/x` walks it.\n<!-- /developers -->\ntwo\n"
+                           "    build/tools/vtdb month DIR   # and build/tools/vtdb dump\n";
+    EXPECT_EQ(guide::guideMarkdown(md), "# T\none\ntwo\n    vtdb month DIR   # and vtdb dump\n");
+}
+
 TEST(GuideText, SectionsEndAtTheNextHeadingOutsideCode) {
     const std::string md =
         "# T\nopening\n## Run the tests\nbuild text\n```\n## not a heading\n```\nstill build text\n"
@@ -95,6 +110,10 @@ TEST_F(GuideWindow, ShowsEveryScreenshotFittedToTheText) {
         }
     EXPECT_EQ(shown, pictures);
     EXPECT_TRUE(w.text()->toPlainText().contains("Game Details"));
+    // The folder the walk's steps happen in.
+    const auto* folder = w.findChild<QLabel*>("lblFolder");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
 }
 
 TEST_F(GuideWindow, FindsForwardBackwardAndRoundAndSaysWhenNothingMatches) {

@@ -13,8 +13,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 root="$d/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$d/install.log" 2>&1 || { cat "$d/install.log"; fail "cmake --install"; }
 u="$root/usr"
-for f in bin/veltrane bin/vtdb share/applications/veltrane.desktop share/icons/hicolor/scalable/apps/veltrane.svg \
-         share/metainfo/org.veltrane.Assistant.metainfo.xml share/man/man6/veltrane.6 share/man/man1/vtdb.1; do
+# Debian's games layout: the program in games, the tool in bin; desktop files named by the AppStream id.
+desktop=share/applications/org.veltrane.assistant.desktop
+metainfo=share/metainfo/org.veltrane.assistant.metainfo.xml
+for f in games/veltrane bin/vtdb $desktop share/icons/hicolor/scalable/apps/veltrane.svg \
+         $metainfo share/man/man6/veltrane.6 share/man/man1/vtdb.1; do
   [ -s "$u/$f" ] || fail "$f is not installed"
 done
 for s in 16 32 48 64 128 256; do
@@ -22,17 +25,23 @@ for s in 16 32 48 64 128 256; do
   [ -s "$f" ] || fail "the ${s}px icon is not installed"
   file "$f" 2>/dev/null | grep -q "$s x $s" || ! command -v file >/dev/null || fail "the ${s}px icon is $(file -b "$f")"
 done
-[ -x "$u/bin/veltrane" ] && [ -x "$u/bin/vtdb" ] || fail "the programs are not executable"
-grep -q '^Categories=.*Game;StrategyGame;' "$u/share/applications/veltrane.desktop" || fail "the desktop entry's categories"
-grep -q '^Exec=veltrane' "$u/share/applications/veltrane.desktop" || fail "the desktop entry does not start veltrane"
+[ -e "$u/bin/veltrane" ] && fail "veltrane in bin as well as in games"
+[ -x "$u/games/veltrane" ] && [ -x "$u/bin/vtdb" ] || fail "the programs are not executable"
+grep -q '^Categories=.*Game;StrategyGame;' "$u/$desktop" || fail "the desktop entry's categories"
+grep -q '^Exec=veltrane' "$u/$desktop" || fail "the desktop entry does not start veltrane"
 version=$("$u/bin/vtdb" --version | awk '{ print $NF }')
-grep -q "release version=\"$version\"" "$u/share/metainfo/org.veltrane.Assistant.metainfo.xml" || fail "the metainfo's release is not $version"
+grep -q "release version=\"$version\"" "$u/$metainfo" || fail "the metainfo's release is not $version"
 grep -q "Veltrane Assistant $version" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $version"
+grep -q '<url type="homepage">https://' "$u/$metainfo" || fail "the metainfo has no homepage"
+grep -q '<developer_name>.' "$u/$metainfo" || fail "the metainfo names no developer"
+# Its screenshot is one of the README's, published under the homepage.
+shot=$(sed -n 's|.*<image>.*/screenshots/\(.*\)</image>.*|\1|p' "$u/$metainfo")
+[ -n "$shot" ] && [ -s "$(dirname "$0")/../../docs/screenshots/$shot" ] || fail "the metainfo's screenshot is not in docs/screenshots: $shot"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$u/share/applications/veltrane.desktop" || fail "desktop-file-validate"
+  desktop-file-validate "$u/$desktop" || fail "desktop-file-validate"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$u/share/metainfo/org.veltrane.Assistant.metainfo.xml" >"$d/as.log" 2>&1 || { cat "$d/as.log"; fail "appstreamcli validate"; }
+  appstreamcli validate --no-net "$u/$metainfo" >"$d/as.log" 2>&1 || { cat "$d/as.log"; fail "appstreamcli validate"; }
 fi
 if command -v man >/dev/null; then
   for m in man6/veltrane.6 man1/vtdb.1; do
@@ -44,8 +53,22 @@ fi
 # The installed vtdb, away from the build.
 cd "$d"
 "$u/bin/vtdb" --version | grep -Eq '^vtdb \(Veltrane Assistant\) [0-9.]+$' || fail "installed vtdb --version"
-"$u/bin/veltrane" --version 2>&1 | grep -q "Veltrane Assistant $version" || fail "installed veltrane --version: $("$u/bin/veltrane" --version 2>&1)"
+"$u/games/veltrane" --version 2>&1 | grep -q "Veltrane Assistant $version" || fail "installed veltrane --version: $("$u/games/veltrane" --version 2>&1)"
 "$u/bin/vtdb" create "$d/empty" >/dev/null || fail "installed vtdb create"
+# The command line before any display: no DISPLAY, the X11 platform asked for. Qt's own options
+# are taken with --version and --help; a wrong argument gets the usage and status 2.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 30 "$u/games/veltrane" "$@"; }
+nodisplay -platform offscreen --version 2>&1 | grep -qx "Veltrane Assistant $version" || fail "veltrane -platform offscreen --version"
+nodisplay --platform offscreen --help 2>&1 | grep -q "^Usage: veltrane \[options\] \[FOLDER\]" || fail "veltrane --platform offscreen --help"
+for args in "--bogus" "-x" "one two" "-platform" "--version=2"; do
+  # shellcheck disable=SC2086
+  out=$(nodisplay $args 2>&1); rc=$?
+  [ $rc -eq 2 ] || fail "veltrane $args ended $rc: $out"
+  echo "$out" | grep -q "^Usage: veltrane " || fail "veltrane $args gives no usage: $out"
+done
+# The window's class is the program's name, which the desktop entry names for its start-up notice.
+class=$(nodisplay --version | sed "s/ $version\$//")
+grep -qx "StartupWMClass=$class" "$u/$desktop" || fail "StartupWMClass is not the window's class $class"
 "$u/bin/vtdb" campaign "$d/game" --races 2 --systems 4 --seed 1 >/dev/null || fail "installed vtdb campaign"
 [ "$("$u/bin/vtdb" races "$d/game" | wc -l)" -eq 2 ] || fail "installed vtdb races: $("$u/bin/vtdb" races "$d/game")"
 
@@ -54,7 +77,7 @@ home="$d/home"
 mkdir -p "$home" "$d/elsewhere"
 cd "$d/elsewhere"
 HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
-  timeout 60 "$u/bin/veltrane" >"$d/run.log" 2>&1
+  timeout 60 "$u/games/veltrane" >"$d/run.log" 2>&1
 rc=$?
 [ $rc -eq 0 ] || { cat "$d/run.log"; fail "veltrane without a folder ended $rc"; }
 game="$home/data/Veltrane Assistant"
@@ -67,7 +90,7 @@ done
 # A second start opens the same game; a named folder is made and used.
 sum=$(md5sum <"$game/veltrane.ini")
 HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
-  timeout 60 "$u/bin/veltrane" "$d/named" >"$d/run.log" 2>&1 || { cat "$d/run.log"; fail "veltrane FOLDER"; }
+  timeout 60 "$u/games/veltrane" "$d/named" >"$d/run.log" 2>&1 || { cat "$d/run.log"; fail "veltrane FOLDER"; }
 [ -s "$d/named/Veltrane.mdb" ] || fail "veltrane FOLDER made no game there"
 [ "$sum" = "$(md5sum <"$game/veltrane.ini")" ] || fail "the data folder's settings changed"
 echo "installed: passed"

@@ -123,4 +123,25 @@ byid=$("$vtdb" results "$d/c" --race "$id" 2>&1) || fail "results by id: $byid"
 out=$("$vtdb" results "$d/c" --race "Nobody" 2>&1) && fail "results for no such race succeeded"
 echo "$out" | grep -q "vtdb races" || fail "the refusal does not say where the races are listed: $out"
 "$vtdb" races "$d/none" >/dev/null 2>&1 && fail "races of a folder without a game succeeded"
+[ "$(echo "$byid" | grep -c '^1 result of turn ')" -eq 1 ] || fail "one result is not said so: $byid"
+# A value out of its range is a wrong use like a wrong option: named, the command's usage, status 2.
+while IFS='|' read -r cmd args; do
+  # shellcheck disable=SC2086
+  out=$("$vtdb" $cmd "$d/c" $args 2>&1); rc=$?
+  [ $rc -eq 2 ] || fail "$cmd $args ended $rc: $out"
+  echo "$out" | grep -q "^usage: vtdb $cmd " || fail "$cmd $args gives no usage: $out"
+done <<'CASES'
+campaign|--races 0 --systems 3 --seed 1
+campaign|--races 2 --systems 3 --seed 1 --months 1001
+campaign|--races 2 --systems 3 --seed 1 --fleets 0 --ships 3
+month|--seed -1
+restore|--turn 40000
+results|--turn x
+CASES
+# One month, one kept copy: said in the singular.
+out=$("$vtdb" campaign "$d/one" --races 1 --systems 2 --seed 5 --months 1 2>&1) || fail "a campaign of one month: $out"
+echo "$out" | grep -q "1 race, 2 systems, " || fail "one race is not said so: $out"
+echo "$out" | grep -q "^1 month ended$" || fail "one month is not said so: $out"
+out=$("$vtdb" restore "$d/one" --list 2>&1) || fail "restore --list: $out"
+echo "$out" | grep -q "^1 copy kept$" || fail "one kept copy is not said so: $out"
 echo "vtdb: 1 passed, 0 failed"

@@ -142,6 +142,11 @@ int wrong(const Command& c, const std::string& what) {
     return 2;
 }
 
+// "1 copy", "3 copies".
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 int usage() {
     overview(std::cerr);
     return 2;
@@ -253,7 +258,7 @@ int check(const fs::path& file) {
         }
         for (const auto& m : missing) std::cout << m << "\n";
         if (!missing.empty()) {
-            std::cout << missing.size() << " problems in " << file.string() << "\n";
+            std::cout << counted(missing.size(), "problem", "problems") << " in " << file.string() << "\n";
             return 1;
         }
         std::cout << file.string() << " is complete\n";
@@ -278,24 +283,16 @@ int campaign(const Command& c, Arguments& a) {
     const bool withFleets = options.count("--fleets") > 0;
     if (withFleets != (options.count("--ships") > 0)) return wrong(c, "options --fleets and --ships go together");
     const auto months = options.count("--months") ? wholeArgument(options["--months"], 0, 1000) : std::optional<double>(0);
-    if (!months) {
-        std::cerr << "vtdb: --months must be a whole number from 0 to 1000\n";
-        return 2;
-    }
+    if (!months) return wrong(c, "--months must be a whole number from 0 to 1000");
     const auto races = wholeArgument(options["--races"], 1, vt::kMaxCampaignSystems);
     const auto systems = wholeArgument(options["--systems"], 1, vt::kMaxCampaignSystems);
     const auto seed = wholeArgument(options["--seed"], 0, 9007199254740991.0);
-    if (!races || !systems || !seed || *systems < *races) {
-        std::cerr << "vtdb: --races must be 1 or more, --systems from that number to " << vt::kMaxCampaignSystems
-                  << ", --seed a whole number of 0 or more\n";
-        return 2;
-    }
+    if (!races || !systems || !seed || *systems < *races)
+        return wrong(c, "--races must be 1 or more, --systems from that number to " + std::to_string(vt::kMaxCampaignSystems) +
+                            ", --seed a whole number of 0 or more");
     const auto fleets = withFleets ? wholeArgument(options["--fleets"], 1, 1000000) : std::optional<double>(0);
     const auto ships = withFleets ? wholeArgument(options["--ships"], 0, 10000000) : std::optional<double>(0);
-    if (!fleets || !ships) {
-        std::cerr << "vtdb: --fleets must be a whole number from 1 to 1000000, --ships from 0 to 10000000\n";
-        return 2;
-    }
+    if (!fleets || !ships) return wrong(c, "--fleets must be a whole number from 1 to 1000000, --ships from 0 to 10000000");
     vt::CampaignSize size;
     size.fleets = static_cast<int>(*fleets);
     size.ships = static_cast<int>(*ships);
@@ -310,15 +307,17 @@ int campaign(const Command& c, Arguments& a) {
         vt::CampaignResult r = vt::tools::writeCampaign(dir, size, password, &races);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::cout << "created " << (dir / "Veltrane.mdb").string() << ": " << r.raceIDs.size() << " races, "
-                  << r.systems << " systems, " << (withFleets ? std::to_string(r.fleets) + " fleets, " + std::to_string(r.ships) + " ships, " : "")
-                  << r.explorations << " warp points explored, " << r.newClusters << " systems made with no warp link to them yet, in "
+        std::cout << "created " << (dir / "Veltrane.mdb").string() << ": " << counted(r.raceIDs.size(), "race", "races") << ", "
+                  << counted(r.systems, "system", "systems") << ", "
+                  << (withFleets ? counted(r.fleets, "fleet", "fleets") + ", " + counted(r.ships, "ship", "ships") + ", " : "")
+                  << counted(r.explorations, "warp point", "warp points") << " explored, "
+                  << counted(r.newClusters, "system", "systems") << " made with no warp link to them yet, in "
                   << vt::FixedText(seconds, 1) << " s\n"
                   << "Space Master password of the game: " << password << "\n";
         for (const auto& race : races) std::cout << "Password of " << race.race << ": " << race.password << "\n";
         if (*months > 0) {
             const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(dir, static_cast<int>(*months), size.seed);
-            std::cout << m.ended << " months ended\n";
+            std::cout << counted(m.ended, "month", "months") << " ended\n";
             if (m.ended < static_cast<int>(*months)) return 1;
         }
         return 0;
@@ -351,14 +350,11 @@ int dump(const fs::path& file) {
     }
 }
 
-int monthCommand(const Arguments& a) {
+int monthCommand(const Command& c, const Arguments& a) {
     std::optional<uint64_t> seed;
     if (a.values.count("--seed")) {
         const auto s = wholeArgument(a.values.at("--seed"), 0, 9007199254740991.0);
-        if (!s) {
-            std::cerr << "vtdb: --seed must be a whole number of 0 or more\n";
-            return 2;
-        }
+        if (!s) return wrong(c, "--seed must be a whole number of 0 or more");
         seed = static_cast<uint64_t>(*s);
     }
     try {
@@ -385,15 +381,12 @@ int restoreCommand(const Command& c, const Arguments& a) {
     try {
         if (listing) {
             const auto copies = vt::tools::listKeptMonths(a.target);
-            for (const auto& c : copies) std::cout << vt::tools::listingLine(c) << "\n";
-            std::cout << copies.size() << " copies kept\n";
+            for (const auto& copy : copies) std::cout << vt::tools::listingLine(copy) << "\n";
+            std::cout << counted(copies.size(), "copy", "copies") << " kept\n";
             return 0;
         }
         const auto turn = wholeArgument(a.values.at("--turn"), 0, 32767);
-        if (!turn) {
-            std::cerr << "vtdb: --turn must be a whole number from 0 to 32767\n";
-            return 2;
-        }
+        if (!turn) return wrong(c, "--turn must be a whole number from 0 to 32767");
         const auto before = vt::tools::restoreTurn(a.target, static_cast<int>(*turn));
         std::cout << "restored turn " << static_cast<int>(*turn);
         if (before)
@@ -407,15 +400,12 @@ int restoreCommand(const Command& c, const Arguments& a) {
     }
 }
 
-int resultsCommand(const Arguments& a) {
+int resultsCommand(const Command& c, const Arguments& a) {
     std::optional<int> turn;
     std::optional<long> race;
     if (a.values.count("--turn")) {
         const auto v = wholeArgument(a.values.at("--turn"), 0, 32767);
-        if (!v) {
-            std::cerr << "vtdb: --turn must be a whole number from 0 to 32767\n";
-            return 2;
-        }
+        if (!v) return wrong(c, "--turn must be a whole number from 0 to 32767");
         turn = static_cast<int>(*v);
     }
     try {
@@ -424,7 +414,7 @@ int resultsCommand(const Arguments& a) {
         const vt::tools::ResultsRun r = vt::tools::writeResultsInFolder(a.target, turn, race);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const auto& f : r.files) std::cout << f.string() << "\n";
-        std::cout << r.files.size() << " results of turn " << r.turn << " written in " << vt::FixedText(seconds, 2) << " s\n";
+        std::cout << counted(r.files.size(), "result", "results") << " of turn " << r.turn << " written in " << vt::FixedText(seconds, 2) << " s\n";
         return r.files.empty() ? 1 : 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";
@@ -480,9 +470,9 @@ int main(int argc, char** argv) {
     if (!a) return rc;
     vt::Database::setWaitNotice([](const std::string& text) { std::cerr << "vtdb: " << text << "\n"; });
     if (cmd == "campaign") return campaign(*c, *a);
-    if (cmd == "month") return monthCommand(*a);
+    if (cmd == "month") return monthCommand(*c, *a);
     if (cmd == "restore") return restoreCommand(*c, *a);
-    if (cmd == "results") return resultsCommand(*a);
+    if (cmd == "results") return resultsCommand(*c, *a);
     if (cmd == "races") return racesCommand(*a);
     if (!a->values.empty() || !a->flags.empty()) return wrong(*c, "takes no option");
     if (cmd == "create") return create(a->target);

@@ -22,6 +22,13 @@ QString frmCopyright::titleLine() {
            q(ctx().settings.authorName);
 }
 
+QString frmCopyright::rightsNotice() {
+    return QString("Veltrane Assistant is free software: you may share and change it under the %1 (%2). It comes "
+                   "with no warranty. The package's copyright file, /usr/share/doc/veltrane/copyright, holds the "
+                   "terms. The program's home: %3")
+        .arg(kLicenseName, kLicense, kHomepage);
+}
+
 QString frmCopyright::noticeText() {
     const auto& s = ctx().settings;
     QStringList p;
@@ -33,6 +40,7 @@ QString frmCopyright::noticeText() {
     p << "It follows the official rules as closely as possible and offers a limited number of optional rules "
          "for campaigns with house rules.";
     p << "Comments, error reports and suggestions are welcome at " + q(s.contactAddress) + ".";
+    p << rightsNotice();
     p << q(s.iconCredit);
     return p.join("\n\n");
 }

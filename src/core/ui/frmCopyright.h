@@ -25,6 +25,8 @@ public:
 
     // The notices, built from the installation's texts.
     static QString noticeText();
+    // The licence the program is shared under, as the package's copyright file states it.
+    static QString rightsNotice();
     static QString titleLine();
 
 private:

@@ -13,6 +13,7 @@
 #include <QTextImageFormat>
 #include <QVBoxLayout>
 
+#include "core/ui/frmAbout.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -49,6 +50,12 @@ frmGuide::frmGuide(QWidget* parent) : QDialog(parent) {
     setObjectName(win::frmGuide);
     setWindowTitle("Referee's Guide");
     auto* layout = new QVBoxLayout(this);
+
+    // The walk speaks of "the folder"; this is the one the program works in.
+    auto* folder = new QLabel(gameFolderLine(), this);
+    folder->setObjectName("lblFolder");
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(folder);
 
     text_ = new QTextBrowser(this);
     text_->setObjectName("txtGuide");
