@@ -1,5 +1,6 @@
 #include "economy/occupation.h"
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -35,6 +36,7 @@ CommandRefusal SetOccupied::check() const {
     // A slot code the grid never gives is no population either.
     if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
     if (!occupier) return kNoOccupierSelected;
+    if (!race() || (occupier->real() && !raceIfThere(*occupier))) return kNoOccupierSelected;
     if (wholeSystem && bodySystem(bodyType, bodyID).isEmpty()) return kSystemNotFound;
     return std::nullopt;
 }
@@ -64,6 +66,7 @@ RaceId SetAmalgamated::race() const { return markedRace(raceID); }
 CommandRefusal SetAmalgamated::check() const {
     if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
     if (!into) return kNoAmalgamatedSelected;
+    if (!race() || (into->real() && !raceIfThere(*into))) return kNoAmalgamatedSelected;
     return std::nullopt;
 }
 

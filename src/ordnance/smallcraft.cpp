@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
@@ -506,9 +507,14 @@ std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
     });
 }
 
-RaceId ToggleShowExp::race() const { return raceID; }
+RaceId ToggleShowExp::race() const { return raceIfThere(raceID); }
 
-CommandRefusal ToggleShowExp::check() const { return std::nullopt; }
+CommandRefusal ToggleShowExp::check() const {
+    if (!race()) return std::string("Please choose a race");
+    if (!rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techID}))
+        return std::string("The race does not know this system");
+    return std::nullopt;
+}
 
 void ToggleShowExp::apply() {
     auto row = rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ? ORDER BY RaceTechID", {raceID, techID});

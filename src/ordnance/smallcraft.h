@@ -114,8 +114,8 @@ std::string deleteAllQuestion(ShipId shipID, bool smallCraft);
 std::vector<ListEntry> filterSmallCraft(RaceId raceID);
 std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel);
 inline const char* kDisabled = " - disabled";
-// Turns the race's ShowExp of the tech system over (1 <-> other); `shown` stays empty without a
-// row, else holds the new state (true = offered).
+// Turns the race's ShowExp of the tech system over (1 <-> other); `shown` holds the new state
+// (true = offered). A system the race does not know is refused.
 struct ToggleShowExp {
     static constexpr const char* command = "ordnance.toggleShowExp";
     RaceAccess access;

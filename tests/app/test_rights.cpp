@@ -1683,12 +1683,12 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
          }},
         {"classes.createOB", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(classes::CreateOB{{}, RaceId(t.A()), FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
+                 return runAs(classes::CreateOB{{}, FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
              };
          }},
         {"classes.takeClassName", [](Rights& t) -> Try {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceId(t.A()), RaceClassNameId(n)}, x); };
+             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceClassNameId(n)}, x); };
          }},
         {"classes.saveRefitCost", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
@@ -1937,7 +1937,7 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
         {"economy.saveSlotFigures", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
+                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, {2400, 1200, 0, 0}}, x);
              };
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {
@@ -2322,16 +2322,16 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
          }},
         {"fleets.destroyShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, {ShipId(s)}}, x); };
          }},
         {"fleets.govtPool", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, {ShipId(s)}}, x); };
          }},
         {"fleets.destroyFleet", [](Rights& t) -> Try {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
-             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, RaceId(t.A()), FleetId(f)}, x); };
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, FleetId(f)}, x); };
          }},
         {"fleets.setAllSC", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM ClassSC");
@@ -2341,12 +2341,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.saveDrills", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              return [&t, s](const RaceAccess& x) {
-                 return runAs(fleets::SaveDrills{{}, RaceId(t.A()), FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
+                 return runAs(fleets::SaveDrills{{}, FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
              };
          }},
         {"fleets.recordBattle", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(fleets::RecordBattle{{}, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
+                 return runAs(fleets::RecordBattle{{}, FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
              };
          }},
         {"fleets.repairShields", [](Rights& t) -> Try {
@@ -2383,12 +2383,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.transferShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, RaceId(t.A()), {ShipId(s)}, FleetId(to)}, x); };
+             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, {ShipId(s)}, FleetId(to)}, x); };
          }},
         {"fleets.assignCommander", [](Rights& t) -> Try {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
              return [&t, c](const RaceAccess& x) {
-                 return runAs(fleets::AssignCommander{{}, RaceId(t.A()), FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
+                 return runAs(fleets::AssignCommander{{}, FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
              };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
@@ -2624,7 +2624,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.openMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, RaceId(t.A()), m, mail::Box::Inbox}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, m, mail::Box::Inbox}, x); };
          }},
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -2655,7 +2655,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.deleteMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, RaceId(t.A()), mail::Box::Inbox, 3}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Inbox, 3}, x); };
          }},
         {"messages.deleteAllMessages", [](Rights& t) -> Try {
              t.message();
@@ -2772,12 +2772,12 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceTechId(r)}, x); };
          }},
         // The corrections of points and the head start are the referee's.
         {"research.saveTechPoints", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceId(t.A()), RaceTechId(r), 17.0 + ++t.made}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceTechId(r), 17.0 + ++t.made}, x); };
          }},
         {"research.headStart", [](Rights& t) -> Try {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
@@ -2896,7 +2896,7 @@ void addShipsSamples(std::map<std::string, Sample>& m) {
         // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
         {"ships.newShip", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(ships::NewShip{{}, RaceId(t.A()), ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
+                 return runAs(ships::NewShip{{}, ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
              };
          }},
         {"ships.copyShip", [](Rights& t) -> Try {
