@@ -197,6 +197,12 @@ TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
     EXPECT_EQ(run(ownRefit).refusal, kOwnRefitClass);
     SetLinkedClass ownCommand{x, l, l, false};
     EXPECT_EQ(run(ownCommand).refusal, kOwnCommandClass);
+    // Another race's class, or one that is gone, is no refit class (the yards would refit the
+    // race's ship into the other race's class).
+    for (const ShipClassId other : {ShipClassId(static_cast<int32_t>(zethClass)), ShipClassId(static_cast<int32_t>(zethClass + 1000))}) {
+        SetLinkedClass foreign{x, k, other, true};
+        EXPECT_EQ(run(foreign).refusal, kLinkOwnRaceClass);
+    }
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
     EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
 }
