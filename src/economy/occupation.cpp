@@ -15,6 +15,13 @@ using vt::shorthand::L;
 
 bool slotCode(const std::string& t) { return t == "P" || t == "P2" || t == "M" || t == "M2"; }
 
+// The race whose population the slot of the body holds (0 for none, or without the body).
+long long slotRace(const std::string& bodyType, int32_t bodyID) {
+    const bool moon = bodyType[0] == 'M';
+    const std::string column = bodyType.size() == 2 ? "RaceID2" : "RaceID";
+    return db().scalar("SELECT " + column + (moon ? " FROM Moon WHERE MoonID = ?" : " FROM Planet WHERE PlanetID = ?"), {L(bodyID)}).toLongOr(0);
+}
+
 RaceId markedRace(RaceId raceID) {
     if (!raceID) return {};
     return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
@@ -37,6 +44,8 @@ CommandRefusal SetOccupied::check() const {
     if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
     if (!occupier) return kNoOccupierSelected;
     if (!race() || (occupier->real() && !raceIfThere(*occupier))) return kNoOccupierSelected;
+    // The slot holds the race's population (one that moved meanwhile is not marked for nothing).
+    if (!wholeSystem && slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
     if (wholeSystem && bodySystem(bodyType, bodyID).isEmpty()) return kSystemNotFound;
     return std::nullopt;
 }
@@ -67,6 +76,7 @@ CommandRefusal SetAmalgamated::check() const {
     if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
     if (!into) return kNoAmalgamatedSelected;
     if (!race() || (into->real() && !raceIfThere(*into))) return kNoAmalgamatedSelected;
+    if (slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
     return std::nullopt;
 }
 

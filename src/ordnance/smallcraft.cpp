@@ -325,6 +325,7 @@ struct CraftPlan {
 CraftPlan planCraft(const TransferCraft& m) {
     CraftState s = m.state;
     s.access = m.access;
+    s.raceID = m.race().value();  // the stock is ship A's race's, whatever race the window showed
     const bool smallCraft = m.smallCraft, toShipA = m.toShipA;
     const int32_t expendID = m.expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
@@ -367,7 +368,7 @@ CraftPlan planCraft(const TransferCraft& m) {
 
 }  // namespace
 
-RaceId TransferCraft::race() const { return RaceId(state.raceID); }
+RaceId TransferCraft::race() const { return raceOf(ShipId(state.shipA)); }
 
 CommandRefusal TransferCraft::check() const { return planCraft(*this).refusal; }
 
@@ -384,6 +385,7 @@ void TransferCraft::apply() {
     if (n < 1) return;
     CraftState s = state;
     s.access = access;
+    s.raceID = race().value();
     const int32_t expendID = this->expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
     if (toShipA) {

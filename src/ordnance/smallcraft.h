@@ -69,7 +69,7 @@ std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID);
 struct TransferCraft {
     static constexpr const char* command = "ordnance.transferCraft";
     RaceAccess access;
-    CraftState state;  // its access is the command's
+    CraftState state;  // its access is the command's; its race is ship A's
     ExpendId expendID;
     int32_t asked = 0;
     bool smallCraft = true, toShipA = true;
