@@ -288,7 +288,7 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.recordTransitOrder", Right::Player},
 
         // Universe
-        {"universe.newSystem", Right::Player},  // the Space Master's, or a new race's home system
+        {"universe.newSystem", Right::Referee},  // a new race's home too: only the referee makes races
         {"universe.exploreWarpPoint", Right::Referee},
         {"universe.saveGeneratedSystem", Right::Player},
         {"universe.cancelGeneratedSystem", Right::Player},

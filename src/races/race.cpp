@@ -403,7 +403,6 @@ CommandRefusal CreateRace::check() const {
 void CreateRace::apply() {
     out = trap("cmdNew", [&] {
         NewRaceResult out;
-        auto& l = logon();
         Database& db = dbVeltrane();
 
         // An existing system as home system is the referee's (the command is his).
@@ -481,27 +480,8 @@ void CreateRace::apply() {
         db.execute("insert into RaceMessages (RaceID) values (?)", {id});
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
-        // A new system as home system, through the system window once it is part of the program.
-        if (generate) {
-            l.nDefaultRaceID = RaceId(out.RaceID);
-            l.sDefaultRaceTitle = kRaceTitlePlaceholder;
-            windowValues().bNewRaceHomeSystem = true;
-            int32_t generated = 0;
-            try {
-                // The system window saves on its own; the race stays stored whatever it does.
-                outsideAction([&] { generated = services().generateHomeSystem(); });
-            } catch (...) {
-                windowValues().bNewRaceHomeSystem = false;
-                throw;
-            }
-            if (generated > 0) {
-                db.execute("update Race set SystemID = ? where RaceID = ?", {Variant(generated), id});
-                out.SystemID = generated;
-                out.systemGenerated = true;
-            }
-            windowValues().bNewRaceHomeSystem = false;
-            SetMDICaption();
-        }
+        // A generated home is made next, in the system window the window opens for it.
+        out.homeToGenerate = generate;
 
         if (confirmed) addHomeSystemSurvey(RaceId(out.RaceID), *homeSystem, HomeSurvey::NewRace);
 

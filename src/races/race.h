@@ -182,6 +182,7 @@ struct NewRaceResult {
     int32_t RaceID = 0;
     bool homeSystemKept = false;            // the offered home system stays selected
     int32_t SystemID = 0;                   // as stored at the end
+    bool homeToGenerate = false;            // the window makes its home system next
     bool systemGenerated = false;           // SystemID is a newly generated system
     int32_t ThemeID = 0;
     std::optional<int32_t> GovTypeID;       // chosen government type (player races: 1)
@@ -191,7 +192,8 @@ struct NewRaceResult {
 // system (homeSystemQuestion, when offersHomeSystem), kPlayerRaceQuestion, kGenerateHomeQuestion
 // (when the home system is not kept and offersGeneratedHome), kDesignPhilQuestion (when
 // offersDesignPhilosophy), and shows kGenerateHomeNotice before a generated home. Refused without a
-// current game. `out` after apply.
+// current game. `out` after apply; with `out.homeToGenerate` the window then opens the generation
+// of the home system (services().generateHomeSystem), which Save makes the race's home.
 struct CreateRace {
     static constexpr const char* command = "races.createRace";
     RaceAccess access{};

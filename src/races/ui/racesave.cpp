@@ -2,6 +2,9 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/windows.h"
 #include "core/ui/runcommand.h"
 
 namespace vt::ui {
@@ -17,7 +20,20 @@ NewRaceResult createRaceShown(const NewRaceInput& in) {
     if (offersDesignPhilosophy()) cmd.philosophy = dialogs().yesNo(kDesignPhilQuestion);
     if (cmd.generateHome) dialogs().message(kGenerateHomeNotice);
     if (!runShown(cmd)) return {};
-    return cmd.out;
+    NewRaceResult out = cmd.out;
+    if (out.homeToGenerate) {
+        // The system window shows the race it generates for: the new race is logged on meanwhile.
+        logon().nDefaultRaceID = RaceId(out.RaceID);
+        logon().sDefaultRaceTitle = kRaceTitlePlaceholder;
+        int32_t generated = 0;
+        runAction("cmdNew", [&] { outsideAction([&] { generated = services().generateHomeSystem(in.access, RaceId(out.RaceID)); }); });
+        if (generated > 0) {
+            out.SystemID = generated;
+            out.systemGenerated = true;
+        }
+        SetMDICaption();
+    }
+    return out;
 }
 
 SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,

@@ -553,10 +553,8 @@ bool frmRaceCreation::finish() {
         if (QWidget* w = findForm(name)) w->close();
 
     if (race_.home == HomeOption::Custom && services().generateHomeSystem) {
-        windowValues().bNewRaceHomeSystem = true;
         int32_t generated = 0;
-        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(); }); });
-        windowValues().bNewRaceHomeSystem = false;
+        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(access_, made.raceID); }); });
         if (generated > 0)
             runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, SystemId(generated), race_.makeFleets); });
     }
