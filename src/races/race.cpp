@@ -223,20 +223,6 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
     });
 }
 
-RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID) {
-    if (held.covers(RaceID)) return held;
-    try {
-        return askRaceAccess(RaceID);
-    } catch (...) {
-        try {
-            rethrowIn("cboRace");
-        } catch (const VtError& e) {
-            showErrorBox(e);
-        }
-        return {};
-    }
-}
-
 RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r) {
     RacePictureFiles out;
     auto find = [&](MediaKind kind, const std::string& stored,

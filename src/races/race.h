@@ -109,10 +109,6 @@ struct ShownRace {
 // government type; nullopt when either is missing.
 std::optional<ShownRace> findRaceByTitle(const std::string& title);
 
-// The access with which the race window shows the race: `held` when it covers the race (the
-// default race, Space Master mode, the race New or Save re-selects), else the race's password is
-// asked. An error while deciding is shown and counts as a refusal.
-RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID);
 
 // The picture files to show for a race, in the order race picture, flag, hull image: nullopt
 // for an empty name, for a file that is not in its media folder (its message is in `missing`,

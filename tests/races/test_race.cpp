@@ -787,7 +787,7 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
         const RaceAccess held = c.held ? askRaceAccess(RaceId(static_cast<int32_t>(theirs))) : RaceAccess{};
         dlg.clear();
         dlg.passwords = c.typed;
-        EXPECT_EQ(raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(RaceId(static_cast<int32_t>(c.race))), c.granted) << c.race << c.sm;
+        EXPECT_EQ(ui::raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(RaceId(static_cast<int32_t>(c.race))), c.granted) << c.race << c.sm;
         EXPECT_EQ(!dlg.shown.empty(), c.asked);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/errors.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/windows.h"
@@ -34,6 +35,20 @@ NewRaceResult createRaceShown(const NewRaceInput& in) {
         SetMDICaption();
     }
     return out;
+}
+
+RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID) {
+    if (held.covers(RaceID)) return held;
+    try {
+        return askRaceAccess(RaceID);
+    } catch (...) {
+        try {
+            rethrowIn("cboRace");
+        } catch (const VtError& e) {
+            showErrorBox(e);
+        }
+        return {};
+    }
 }
 
 SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
