@@ -215,7 +215,7 @@ std::string deleteRankQuestion(const std::string& entryText) {
 RaceId DeleteRank::race() const { return rankRace(rankID); }
 
 CommandRefusal DeleteRank::check() const {
-    if (!rankID.real()) return std::string("Please select a rank before pressing delete");
+    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please select a rank before pressing delete");
     return std::nullopt;
 }
 
@@ -229,7 +229,7 @@ void DeleteRank::apply() {
 RaceId RenameRank::race() const { return rankRace(rankID); }
 
 CommandRefusal RenameRank::check() const {
-    if (!rankID.real()) return std::string("Please select a rank before pressing rename");
+    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please select a rank before pressing rename");
     return std::nullopt;
 }
 
@@ -317,7 +317,7 @@ std::string deleteOfficerQuestion(const std::string& entryText) { return "Are yo
 RaceId DeleteOfficer::race() const { return officerRace(commanderID); }
 
 CommandRefusal DeleteOfficer::check() const {
-    if (!commanderID.real()) return std::string("Please select an officer before pressing delete");
+    if (!commanderID.real() || !officerRow(commanderID)) return std::string("Please select an officer before pressing delete");
     return std::nullopt;
 }
 

@@ -244,7 +244,7 @@ CommandRefusal StoreRaceMedia::check() const {
         return "Racial Pictures are currently disabled. This can be changed on the Game window";
     if (game().bNoFlags && kind == MediaKind::Flag)
         return "Racial Flags are currently disabled. This can be changed on the Game window";
-    if (!raceID) return "Please select a race";
+    if (!raceOfTheGame(raceID)) return "Please select a race";
     return std::nullopt;
 }
 
@@ -379,6 +379,10 @@ std::string homeSystemQuestion(const FillItem& home) { return "Do you wish to ha
 bool offersGeneratedHome() { return static_cast<bool>(services().generateHomeSystem); }
 
 bool offersDesignPhilosophy() { return static_cast<bool>(services().rollDesignPhilosophy); }
+
+bool raceOfTheGame(RaceId raceID) {
+    return raceID.real() && rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+}
 
 CommandRefusal CreateRace::check() const {
     // A race belongs to a game: without one nothing is created.

@@ -165,6 +165,11 @@ struct ExplorationBounds {
 ExplorationBounds afterMinimumLeft(ExplorationBounds b);
 ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems);
 
+// Whether the race is one of the current game's: a race id a command takes as an argument names
+// that race's row, which must be there.
+bool raceOfTheGame(RaceId raceID);
+inline const char* kChooseRaces = "Please select the races";
+
 // ---- New ------------------------------------------------------------------------------------
 
 struct NewRaceInput {
