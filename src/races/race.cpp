@@ -646,10 +646,6 @@ void SaveRace::apply() {
         clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
-        if (raceID == logon().nDefaultRaceID.value()) {
-            logon().sDefaultRaceTitle = title;
-            SetMDICaption();  // the main caption names the default race by its saved title
-        }
         out.outcome = SaveResult::Outcome::Saved;
     });
 }

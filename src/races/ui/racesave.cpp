@@ -84,6 +84,11 @@ SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle
         return out;
     }
     warChanged = false;
+    // The main caption names the logged-on race by its saved title.
+    if (cmd.out.outcome == SaveResult::Outcome::Saved && cmd.out.RaceID == logon().nDefaultRaceID.value()) {
+        logon().sDefaultRaceTitle = cmd.out.savedTitle;
+        SetMDICaption();
+    }
     return cmd.out;
 }
 
