@@ -990,7 +990,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
 //  - missing: the Space Master with one named race or row of a race at a time replaced by an id
 //    that names nothing: refused (a delete of nothing is not "done").
 //  - foreign: Alpha's player with one named row at a time replaced by a copy that race Beta owns
-//    (a player's commands only): refused. A command acts for the race of its rows, and every
+//    (in a list of rows, the copy joins the list) (a player's commands only): refused. A command acts for the race of its rows, and every
 //    other row it names is that race's too or shared, also where a race id is an argument.
 // The ids are reached through the command's fields (a command is an aggregate), so a new command
 // or field is covered without a change here, and an id type the test cannot place as a race's
@@ -1410,6 +1410,31 @@ void forEachField(T& v, F&& fn) {
     }
 }
 
+// How the next attempt alters its command before it runs, and what runAs saw.
+enum class Alter { None, Forge, Missing, Foreign };
+struct NamedId {
+    std::string kind;
+    int32_t id = 0;
+    bool inList = false;
+};
+struct AttemptSetting {
+    Alter alter = Alter::None;
+    long long forgeTo = 0;                 // Forge: the race every race id names
+    int target = -1;                       // Missing, Foreign: which of the ids that name rows
+    long long foreignRace = 0;             // Foreign: the copy's owner
+    std::function<void()> beforeRun{};     // after the alteration, just before the command runs
+    bool ran = false;
+    bool altered = false;
+    bool inList = false;    // visiting the entries of a list of ids
+    int32_t appended = 0;   // Foreign on a list: the copy joins the list
+    bool first = false;     // ... before the rows it had (else after them)
+    std::vector<NamedId> named{};          // the command's ids as it runs
+    std::set<std::string> unplaced{};      // id kinds neither owned nor shared
+};
+AttemptSetting& attemptSetting() {
+    static AttemptSetting s;
+    return s;
+}
 template <class T>
 struct IsIdType : std::false_type {};
 template <class Tag>
@@ -1450,8 +1475,20 @@ void forEachId(T& v, F& fn) {
     } else if constexpr (IsOptional<T>::value) {
         if (v) forEachId(*v, fn);
     } else if constexpr (IsVector<T>::value) {
-        if constexpr (!std::is_same_v<typename T::value_type, bool>)
+        if constexpr (IsIdType<typename T::value_type>::value) {
+            AttemptSetting& s = attemptSetting();
+            const bool outer = s.inList;
+            s.inList = true;
             for (auto& e : v) forEachId(e, fn);
+            s.inList = outer;
+            if (s.appended) {
+                const typename T::value_type copy(std::exchange(s.appended, 0));
+                if (s.first) v.insert(v.begin(), copy);
+                else v.push_back(copy);
+            }
+        } else if constexpr (!std::is_same_v<typename T::value_type, bool>) {
+            for (auto& e : v) forEachId(e, fn);
+        }
     } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
         forEachField(v, [&](auto& m) { forEachId(m, fn); });
     }
@@ -1558,27 +1595,6 @@ int32_t copyForRace(const OwnedKind& k, int32_t id, long long race) {
     return static_cast<int32_t>(dbVeltrane().lastInsertId());
 }
 
-// How the next attempt alters its command before it runs, and what runAs saw.
-enum class Alter { None, Forge, Missing, Foreign };
-struct NamedId {
-    std::string kind;
-    int32_t id = 0;
-};
-struct AttemptSetting {
-    Alter alter = Alter::None;
-    long long forgeTo = 0;                 // Forge: the race every race id names
-    int target = -1;                       // Missing, Foreign: which of the ids that name rows
-    long long foreignRace = 0;             // Foreign: the copy's owner
-    std::function<void()> beforeRun{};     // after the alteration, just before the command runs
-    bool ran = false;
-    bool altered = false;
-    std::vector<NamedId> named{};          // the command's ids as it runs
-    std::set<std::string> unplaced{};      // id kinds neither owned nor shared
-};
-AttemptSetting& attemptSetting() {
-    static AttemptSetting s;
-    return s;
-}
 // The ids one alteration may replace: races and rows of a race for Missing, rows of a race for
 // Foreign (their place counts through the command's ids in order).
 bool alterable(Alter alter, const std::string& kind) {
@@ -1607,11 +1623,14 @@ CommandResult runAs(C c, const RaceAccess& x) {
         } else if (id.real() && alterable(s.alter, kind) && place++ == s.target) {
             const int32_t replaced = s.alter == Alter::Missing ? kNoSuchRow : copyForRace(*ownedKind(kind), id.value(), s.foreignRace);
             if (replaced > 0) {
-                id = IdT(replaced);
+                // Another race's row in a list comes beside the race's own, first and last, so a
+                // command that reads the race of one entry only is caught too.
+                if (s.alter == Alter::Foreign && s.inList) s.appended = replaced;
+                else id = IdT(replaced);
                 s.altered = true;
             }
         }
-        s.named.push_back({kind, id.value()});
+        s.named.push_back({kind, id.value(), s.inList});
     };
     forEachId(c, visit);
     s.ran = true;
@@ -1683,12 +1702,12 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
          }},
         {"classes.createOB", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(classes::CreateOB{{}, RaceId(t.A()), FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
+                 return runAs(classes::CreateOB{{}, FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
              };
          }},
         {"classes.takeClassName", [](Rights& t) -> Try {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceId(t.A()), RaceClassNameId(n)}, x); };
+             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceClassNameId(n)}, x); };
          }},
         {"classes.saveRefitCost", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
@@ -1937,7 +1956,7 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
         {"economy.saveSlotFigures", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
+                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, {2400, 1200, 0, 0}}, x);
              };
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {
@@ -2322,16 +2341,16 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
          }},
         {"fleets.destroyShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, {ShipId(s)}}, x); };
          }},
         {"fleets.govtPool", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, {ShipId(s)}}, x); };
          }},
         {"fleets.destroyFleet", [](Rights& t) -> Try {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
-             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, RaceId(t.A()), FleetId(f)}, x); };
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, FleetId(f)}, x); };
          }},
         {"fleets.setAllSC", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM ClassSC");
@@ -2341,12 +2360,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.saveDrills", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              return [&t, s](const RaceAccess& x) {
-                 return runAs(fleets::SaveDrills{{}, RaceId(t.A()), FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
+                 return runAs(fleets::SaveDrills{{}, FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
              };
          }},
         {"fleets.recordBattle", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(fleets::RecordBattle{{}, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
+                 return runAs(fleets::RecordBattle{{}, FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
              };
          }},
         {"fleets.repairShields", [](Rights& t) -> Try {
@@ -2383,12 +2402,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.transferShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, RaceId(t.A()), {ShipId(s)}, FleetId(to)}, x); };
+             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, {ShipId(s)}, FleetId(to)}, x); };
          }},
         {"fleets.assignCommander", [](Rights& t) -> Try {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
              return [&t, c](const RaceAccess& x) {
-                 return runAs(fleets::AssignCommander{{}, RaceId(t.A()), FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
+                 return runAs(fleets::AssignCommander{{}, FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
              };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
@@ -2624,7 +2643,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.openMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, RaceId(t.A()), m, mail::Box::Inbox}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, m, mail::Box::Inbox}, x); };
          }},
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -2655,7 +2674,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.deleteMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, RaceId(t.A()), mail::Box::Inbox, 3}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Inbox, 3}, x); };
          }},
         {"messages.deleteAllMessages", [](Rights& t) -> Try {
              t.message();
@@ -2772,12 +2791,12 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceTechId(r)}, x); };
          }},
         // The corrections of points and the head start are the referee's.
         {"research.saveTechPoints", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceId(t.A()), RaceTechId(r), 17.0 + ++t.made}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceTechId(r), 17.0 + ++t.made}, x); };
          }},
         {"research.headStart", [](Rights& t) -> Try {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
@@ -2896,7 +2915,7 @@ void addShipsSamples(std::map<std::string, Sample>& m) {
         // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
         {"ships.newShip", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(ships::NewShip{{}, RaceId(t.A()), ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
+                 return runAs(ships::NewShip{{}, ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
              };
          }},
         {"ships.copyShip", [](Rights& t) -> Try {
@@ -3339,7 +3358,7 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
         // The rows it may not act on: refused, and the file as it was.
         // Each inside a transaction undone afterwards, so that its rows and copies stay out of the
         // commands that follow.
-        auto judge = [&](Alter alter, int target, const std::string& as) {
+        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false) {
             db().begin();
             struct Undo {
                 ~Undo() { dbVeltrane().rollback(); }
@@ -3351,6 +3370,7 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
             s.target = target;
             s.forgeTo = b;
             s.foreignRace = b;
+            s.first = first;
             FileState before;
             bool namesAlpha = false;
             s.beforeRun = [&] {
@@ -3373,8 +3393,10 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
             if (n.id <= 0) continue;
             if (alterable(Alter::Missing, n.kind))
                 judge(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist");
-            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player)
+            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player) {
                 judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind);
+                if (n.inList) judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list", true);
+            }
             if (alterable(Alter::Foreign, n.kind)) ++foreign;
         }
     }
