@@ -42,7 +42,7 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     int64_t built = 0;
     for (auto _ : state) {
         db.begin();
-        built += vt::autodesign::CreateShipDesign(vt::currentAccess(), 1, false, true) ? 1 : 0;
+        built += vt::autodesign::CreateShipDesign(vt::currentAccess(), vt::logon().nDefaultRaceID, 1, false, true) ? 1 : 0;
         db.rollback();
     }
     state.counters["built"] = static_cast<double>(built);

@@ -324,9 +324,8 @@ void StoreShipDesign::apply() {
     result = store(*built, name);
 }
 
-DesignRunResult CreateShipDesign(const RaceAccess& access, int hullSlot, bool pickClassName, bool noThemedNames, bool reuseIdentical,
-                                 const std::optional<std::string>& typedName) {
-    const RaceId race = logon().nDefaultRaceID;
+DesignRunResult CreateShipDesign(const RaceAccess& access, RaceId race, int hullSlot, bool pickClassName, bool noThemedNames,
+                                 bool reuseIdentical, const std::optional<std::string>& typedName) {
     std::optional<Plan> plan;
     std::optional<Built> built;
     DesignRunResult stopped;

@@ -34,13 +34,13 @@ inline constexpr const char* kEnterClassNameTitle = "Enter Class Name";
 // typed name instead: without `typedName` the run stops with the prompt to ask (namePrompt; it
 // names the slot and hull, as the wizard asks it for several designs in a row), and the caller
 // runs it again with the answer (cut to what design and class keep); a blank answer makes nothing.
-// Stops with its refusal and writes nothing when there is no default race, a carrier slot without
+// The design is `raceID`'s. Stops with its refusal and writes nothing when there is no race, a carrier slot without
 // hangar bay technology, no philosophy row, no hull type for the slot, or a design that cannot be
 // brought within its hull. The writing is one action (the caller's when there is one). A design
 // that does not fit its hull is tried again without its optional systems before the run gives up.
 // `reuseIdentical` (the race creation wizard): when the race already has a design of the same
 // hull and systems, nothing is asked or written and the result names that design and its class.
-DesignRunResult CreateShipDesign(const RaceAccess& access, int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false,
+DesignRunResult CreateShipDesign(const RaceAccess& access, RaceId raceID, int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false,
                                  const std::optional<std::string>& typedName = std::nullopt);
 
 // The run's write: the built design, its component rows and order, its class, record texts and

@@ -142,8 +142,12 @@ void ChooseWeaponType::apply() {
     systems = raceTechList(raceID, designItemType);
 }
 
+CommandRefusal NewPhilosophy::check() const {
+    if (!raceID.real() || !rows::find<row::Race>(dbVeltrane(), raceID)) return std::string("Please choose a Race");
+    return std::nullopt;
+}
+
 void NewPhilosophy::apply() {
-    if (!rows::find<row::Race>(dbVeltrane(), raceID)) return;
     rollAndStorePhilosophy(raceID, &shortages);
     rolled = true;
 }
@@ -191,6 +195,7 @@ CommandRefusal SaveAutoDesign::check() const {
         std::string message;
         if (!readNumberBox(*b.text, NumberField{b.name, 0, b.high, false}, &message)) return message;
     }
+    if (!raceID.real() || !rows::find<row::Race>(dbVeltrane(), raceID)) return std::string("Please choose a Race");
     return std::nullopt;
 }
 

@@ -63,8 +63,8 @@ struct ChooseWeaponType {
     void apply();
 };
 
-// New RDP: a new philosophy and its summary for the race. Without a race row nothing is rolled
-// (`rolled` stays false). What the rules data could not offer goes into `shortages`.
+// New RDP: a new philosophy and its summary for the race; refused without a race row. What the
+// rules data could not offer goes into `shortages`.
 struct NewPhilosophy {
     static constexpr const char* command = "autodesign.newPhilosophy";
     RaceAccess access;
@@ -72,7 +72,7 @@ struct NewPhilosophy {
     bool rolled = false;
     std::vector<std::string> shortages{};
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 
@@ -93,8 +93,8 @@ struct PhilEdit {
 };
 
 // Save RDP: every box is read through its number field with its range; the first refused box is
-// the refusal (its range message) and nothing is written. No philosophy row for the race: nothing
-// is written (`saved` stays false).
+// the refusal (its range message) and nothing is written; refused without the race's row. No
+// philosophy row for the race: nothing is written (`saved` stays false).
 struct SaveAutoDesign {
     static constexpr const char* command = "autodesign.saveAutoDesign";
     RaceAccess access;

@@ -129,7 +129,6 @@ RaceGrant chooseRace(RaceId raceID) {
     g.techLevel = race->TechLevel;
     g.missileLoadout = race->MissileLoadout;
     g.fighterLoadout = race->FighterLoadout;
-    g.access = askRaceAccess(raceID);
     return g;
 }
 

@@ -68,12 +68,12 @@ std::vector<FillItem> nameTypeEntries();
 struct RaceGrant {
     bool found = false;  // the race row exists in the current game
     std::string refusal; // why not (the window shows it)
-    RaceAccess access;   // default race, Space Master mode or its password given
+    RaceAccess access;   // default race, Space Master mode or its password given (asked by the window)
     int32_t techLevel = 0;
     double missileLoadout = 0, fighterLoadout = 0;
 };
-// The race choice: the row is looked up by id in the current game, then the default race and
-// Space Master mode pass; for any other race its password is asked.
+// The race choice: the row looked up by id in the current game; the window then asks the access
+// (the default race and Space Master mode pass; for any other race its password is asked).
 RaceGrant chooseRace(RaceId raceID);
 // The race's loadout percentages as stored now (0 without a row), read again after a save.
 struct RaceLoadout {

@@ -96,6 +96,16 @@ void requireRace(const RaceAccess& access, RaceId raceID) {
     if (raceID.value() != 0) access.require(raceID);
 }
 
+bool raceOfGame(RaceId raceID) {
+    return raceID.real() && rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).has_value();
+}
+
+bool noneOrOwnedBy(Owned kind, int32_t id, RaceId race) {
+    if (id == 0) return true;
+    const auto owner = rowOwner(kind, id);
+    return owner && *owner == race;
+}
+
 // ---- Administrative commands -----------------------------------------------------------------
 
 std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID) {
@@ -138,7 +148,7 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceI
 }
 
 CommandRefusal NewAdminCommand::check() const {
-    if (!raceID.real()) return std::string("Please choose a Race");
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
     if (!systemID) return std::string("Please choose a Location");
     return std::nullopt;
 }
@@ -173,10 +183,8 @@ CommandRefusal SaveAdminCommand::check() const {
             h = up ? up->HigherCommandID : 0;
         }
     }
-    // The command is saved where it stands: its own race, which must be the one shown, under a
-    // command of that race.
-    if (ac->RaceID != raceID) return std::string(kAdminRefused);
-    if (edit.higherID && edit.higherID->real() && commandRace(*edit.higherID) != raceID) return std::string(kAdminRefused);
+    // The command is saved where it stands, under a command of its own race.
+    if (edit.higherID && edit.higherID->real() && commandRace(*edit.higherID) != ac->RaceID) return std::string(kAdminRefused);
     return std::nullopt;
 }
 
@@ -238,12 +246,9 @@ namespace {
 
 constexpr const char* kChooseSector = "Please choose a sector";
 
-// What stands in the way of moving systems of the race into or out of one of its sectors.
-CommandRefusal sectorMoveRefusal(RaceId raceID, AdminCommandId sectorID, const std::vector<SystemId>& systems) {
-    if (!raceID.real()) return std::string("Please choose a Race");
+// What stands in the way of moving systems of the sector's race into or out of it.
+CommandRefusal sectorMoveRefusal(AdminCommandId sectorID, const std::vector<SystemId>& systems) {
     if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
-    // The race's systems go only into a sector of its own.
-    if (commandRace(sectorID) != raceID) return std::string(kSectorRefused);
     if (systems.empty()) return std::string("Please select the systems to move");
     return std::nullopt;
 }
@@ -255,15 +260,17 @@ void setSectors(RaceId raceID, AdminCommandId from, AdminCommandId to, const std
 
 }  // namespace
 
-CommandRefusal MoveIntoSector::check() const { return sectorMoveRefusal(raceID, sectorID, systemIDs); }
-void MoveIntoSector::apply() { setSectors(raceID, AdminCommandId(), sectorID, systemIDs); }
+RaceId MoveIntoSector::race() const { return commandRace(sectorID); }
+CommandRefusal MoveIntoSector::check() const { return sectorMoveRefusal(sectorID, systemIDs); }
+void MoveIntoSector::apply() { setSectors(commandRace(sectorID), AdminCommandId(), sectorID, systemIDs); }
 
-CommandRefusal MoveOutOfSector::check() const { return sectorMoveRefusal(raceID, sectorID, systemIDs); }
-void MoveOutOfSector::apply() { setSectors(raceID, sectorID, AdminCommandId(), systemIDs); }
+RaceId MoveOutOfSector::race() const { return commandRace(sectorID); }
+CommandRefusal MoveOutOfSector::check() const { return sectorMoveRefusal(sectorID, systemIDs); }
+void MoveOutOfSector::apply() { setSectors(commandRace(sectorID), sectorID, AdminCommandId(), systemIDs); }
 
 CommandRefusal SetSystemSector::check() const {
-    if (!raceID.real()) return std::string("Please choose a Race");
-    if (!systemID.real()) return std::string("Please choose a system");
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    if (!systemID.real() || !rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string("Please choose a system");
     if (sectorID.real()) {
         if (!rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
         if (commandRace(sectorID) != raceID) return std::string(kSectorRefused);

@@ -40,6 +40,12 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
 template <class Tag>
 void requireOwner(const RaceAccess& access, Owned kind, Id<Tag> id) { requireOwner(access, kind, id.value()); }
 void requireRace(const RaceAccess& access, RaceId raceID);
+// Whether the race is one of the current game's (a race id that is an argument names its row).
+bool raceOfGame(RaceId raceID);
+// A row named beside the one a command takes its race from: none named, or there and of `race`.
+bool noneOrOwnedBy(Owned kind, int32_t id, RaceId race);
+template <class Tag>
+bool noneOrOwnedBy(Owned kind, Id<Tag> id, RaceId race) { return noneOrOwnedBy(kind, id.value(), race); }
 // The race that owns the row (none without it), and, for a command's check, the refusal unless
 // `access` covers it (a row that is not there is left to the check).
 RaceId ownerOf(Owned kind, int32_t id);
@@ -92,12 +98,12 @@ struct AdminCommandEdit {
     std::string orders{};
     bool sector = false;
 };
-// Save AC: a name unique within the race, and no higher command that reports to this one.
+// Save AC: a name unique within the race, and no higher command that reports to this one; the
+// higher command is one of the race's own.
 struct SaveAdminCommand {
     static constexpr const char* command = "command.saveAdminCommand";
     static constexpr const char* notCovered = kAdminRefused;
     RaceAccess access{};
-    RaceId raceID{};  // the race shown: the command must be one of its own
     AdminCommandId commandID{};
     AdminCommandEdit edit{};
     RaceId race() const;
@@ -133,17 +139,15 @@ std::optional<SectorView> sectorView(const RaceAccess& access, AdminCommandId se
 std::vector<Entry> sectorSystems(const RaceAccess& access, RaceId raceID, AdminCommandId sectorID);
 std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID);
 
-// The arrows: the systems of the race still in no sector join the sector / those still in it
-// leave it (a system that has moved since the list was filled is passed over). The sector is
-// one of the race's own.
+// The arrows: the systems of the sector's race still in no sector join the sector / those still
+// in it leave it (a system that has moved since the list was filled is passed over).
 struct MoveIntoSector {
     static constexpr const char* command = "command.moveIntoSector";
     static constexpr const char* notCovered = kSectorRefused;
     RaceAccess access{};
-    RaceId raceID{};
     AdminCommandId sectorID{};
     std::vector<SystemId> systemIDs{};
-    RaceId race() const { return raceID; }
+    RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -151,14 +155,14 @@ struct MoveOutOfSector {
     static constexpr const char* command = "command.moveOutOfSector";
     static constexpr const char* notCovered = kSectorRefused;
     RaceAccess access{};
-    RaceId raceID{};
     AdminCommandId sectorID{};
     std::vector<SystemId> systemIDs{};
-    RaceId race() const { return raceID; }
+    RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };
-// A double click: the system goes into the sector (or into none) wherever it lies now.
+// A double click: the race's system goes into the sector (or into none) wherever it lies now;
+// the race's record of the system and the sector are both the race's.
 struct SetSystemSector {
     static constexpr const char* command = "command.setSystemSector";
     static constexpr const char* notCovered = kSectorRefused;

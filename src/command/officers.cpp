@@ -183,7 +183,10 @@ bool voicesOn(const RaceAccess& access, RaceId raceID) {
     return r && r->CmdrVoiceOn == 1;
 }
 
-CommandRefusal SetVoices::check() const { return std::nullopt; }
+CommandRefusal SetVoices::check() const {
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    return std::nullopt;
+}
 
 void SetVoices::apply() {
     if (auto r = rows::find<row::Race>(db(), raceID)) {
@@ -195,7 +198,7 @@ void SetVoices::apply() {
 // ---- Rank ladder -----------------------------------------------------------------------------
 
 CommandRefusal AddRank::check() const {
-    if (!raceID.real()) return std::string("Please choose a Race");
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -212,7 +215,7 @@ std::string deleteRankQuestion(const std::string& entryText) {
 RaceId DeleteRank::race() const { return rankRace(rankID); }
 
 CommandRefusal DeleteRank::check() const {
-    if (!rankID.real()) return std::string("Please select a rank before pressing delete");
+    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please select a rank before pressing delete");
     return std::nullopt;
 }
 
@@ -226,7 +229,7 @@ void DeleteRank::apply() {
 RaceId RenameRank::race() const { return rankRace(rankID); }
 
 CommandRefusal RenameRank::check() const {
-    if (!rankID.real()) return std::string("Please select a rank before pressing rename");
+    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please select a rank before pressing rename");
     return std::nullopt;
 }
 
@@ -276,20 +279,15 @@ void AddThemeRanks::apply() {
 
 // ---- Officers --------------------------------------------------------------------------------
 
-// The rank's race when it has one, else the race the window shows.
-RaceId AddOfficer::race() const {
-    const RaceId owner = rankRace(rankID);
-    return owner.real() ? owner : raceID;
-}
+RaceId AddOfficer::race() const { return rankRace(rankID); }
 
 CommandRefusal AddOfficer::check() const {
-    if (!rankID.real()) return std::string("Please create a rank before assigning officers");
-    if (!raceID.real()) return std::string("Please choose a Race");
-    if (const RaceId owner = rankRace(rankID); owner.real() && owner != raceID) return std::string(kOfficersRefused);
+    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please create a rank before assigning officers");
     return std::nullopt;
 }
 
 void AddOfficer::apply() {
+    const RaceId raceID = rankRace(rankID);
     row::Commander c;
     auto rank = rows::find<row::Ranks>(db(), rankID);
     c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
@@ -319,7 +317,7 @@ std::string deleteOfficerQuestion(const std::string& entryText) { return "Are yo
 RaceId DeleteOfficer::race() const { return officerRace(commanderID); }
 
 CommandRefusal DeleteOfficer::check() const {
-    if (!commanderID.real()) return std::string("Please select an officer before pressing delete");
+    if (!commanderID.real() || !officerRow(commanderID)) return std::string("Please select an officer before pressing delete");
     return std::nullopt;
 }
 
@@ -481,13 +479,11 @@ RaceId SaveOfficer::race() const { return officerRace(commanderID); }
 CommandRefusal SaveOfficer::check() const {
     if (!commanderID.real()) return std::string("Please select an officer before trying to save changes");
     if (!officerRow(commanderID)) return std::string("No record of Commander in cmdSave");
-    // Only to the race's own fleets, commands and ships.
-    if (auto r = raceID.real() && !access.covers(raceID) ? CommandRefusal(kOfficersRefused) : std::nullopt) return r;
-    for (auto r : {ownedRefusal(access, Owned::Fleet, edit.fleetID, kOfficersRefused),
-                   ownedRefusal(access, Owned::Datagroup, edit.datagroupID, kOfficersRefused),
-                   ownedRefusal(access, Owned::Command, edit.acID, kOfficersRefused),
-                   ownedRefusal(access, Owned::Ship, edit.flagshipID, kOfficersRefused)})
-        if (r) return r;
+    // Only to the officer's race's own fleets, commands and ships.
+    const RaceId own = officerRace(commanderID);
+    if (!noneOrOwnedBy(Owned::Fleet, edit.fleetID, own) || !noneOrOwnedBy(Owned::Datagroup, edit.datagroupID, own) ||
+        !noneOrOwnedBy(Owned::Command, edit.acID, own) || !noneOrOwnedBy(Owned::Ship, edit.flagshipID, own))
+        return std::string(kOfficersRefused);
     if (!(edit.battles >= kBattlesField.low && edit.battles <= kBattlesField.high)) return rangeMessage(kBattlesField);
     return std::nullopt;
 }
@@ -525,7 +521,6 @@ void SaveOfficer::apply() {
     c.Battles = edit.battles;
     if (edit.gradeID) c.GradeID = *edit.gradeID;
     c.Notes = edit.notes;
-    if (raceID.real()) c.RaceID = raceID;
     c.Orders = edit.orders.empty() ? "No Orders" : edit.orders;
     c.WavFile = edit.wavFile == kNoSoundFile ? std::string() : bareMediaName(edit.wavFile);
     if (fleetChange == Fleet::Clear) {
@@ -599,7 +594,7 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID) {
 }
 
 CommandRefusal NewPlaceholderRank::check() const {
-    if (!raceID.real()) return std::string("Please choose a Race");
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
     return std::nullopt;
 }
 

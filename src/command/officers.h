@@ -128,13 +128,12 @@ struct AddThemeRanks {
 
 // ---- Officers --------------------------------------------------------------------------------
 
-// A new officer of the rank (his name cut to kMaxOfficerName by the window), last in it. The
-// window runs mayRun before it asks the name.
+// A new officer of the rank (his name cut to kMaxOfficerName by the window), last in it, of the
+// rank's race. The window runs mayRun before it asks the name.
 struct AddOfficer {
     static constexpr const char* command = "command.addOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
-    RaceId raceID{};
     RankId rankID{};
     std::string name{};
     CommanderId added{};  // set by apply
@@ -227,12 +226,12 @@ struct OfficerSaveQuestions {
 OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId commanderID, const OfficerEdit& edit);
 
 // "&Save Changes": the relieved holders and the officer. A holder answered No keeps his command
-// (and, for the fleet, the officer's flagship stays as it was).
+// (and, for the fleet, the officer's flagship stays as it was). The fleet, datagroup, command and
+// flagship are the officer's race's own.
 struct SaveOfficer {
     static constexpr const char* command = "command.saveOfficer";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
-    RaceId raceID{};  // the race shown
     CommanderId commanderID{};
     OfficerEdit edit{};
     bool replaceFleetHolder = true, replaceCommandHolder = true;

@@ -96,7 +96,7 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.deleteDesign", Right::Player},
         {"designs.saveComponentOrder", Right::Player},
         {"designs.copyDesign", Right::Player},
-        {"designs.createClass", Right::Player},
+        {"designs.createClass", Right::Player},  // the design's race's; a class of another race on it, the referee's (check())
         {"designs.saveDesign", Right::Player},
         {"designs.saveHullType", Right::Referee},
         {"designs.saveMaintenance", Right::Referee},
@@ -165,8 +165,8 @@ const std::vector<CommandEntry>& commandList() {
         {"maps.giveSensorNet", Right::Referee},
         {"maps.giveICN", Right::Referee},
         {"maps.populateSystems", Right::Referee},
-        {"maps.transferPops", Right::Player},
-        {"maps.transferSystems", Right::Player},
+        {"maps.transferPops", Right::Player},  // two races: the giver's right; the receiver is not asked
+        {"maps.transferSystems", Right::Player},  // two races: the giver's right; the receiver is not asked
         {"maps.savePositions", Right::Player},
         {"maps.changeLocation", Right::Player},
         {"maps.shiftAll", Right::Player},
@@ -212,17 +212,17 @@ const std::vector<CommandEntry>& commandList() {
         {"races.addGovType", Right::Referee},
         {"races.deleteGovType", Right::Referee},
         {"races.setFleetVisibility", Right::Player},
-        {"races.giveSurveyData", Right::Player},
+        {"races.giveSurveyData", Right::Player},  // two races: the giver's right; the receiver is not asked
         {"races.giveAllSystemData", Right::Referee},
-        {"races.transferSystemKnowledge", Right::Player},
-        {"races.setCommunicationStatus", Right::Referee},
+        {"races.transferSystemKnowledge", Right::Player},  // two races: the giver's right
+        {"races.setCommunicationStatus", Right::Referee},  // both races' rows: the referee's
         {"races.setPoliticalState", Right::Referee},
         {"races.setRCModifier", Right::Referee},
         {"races.toggleTrade", Right::Referee},
-        {"races.setSupplyAllowed", Right::Player},
+        {"races.setSupplyAllowed", Right::Player},  // two races: the right of the race that lets the other through
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
-        {"races.saveKnownView", Right::Referee},
+        {"races.saveKnownView", Right::Referee},  // how one race knows another: the referee's
 
         // Racewizard
         {"racewizard.createRace", Right::Referee},
@@ -288,7 +288,7 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.recordTransitOrder", Right::Player},
 
         // Universe
-        {"universe.newSystem", Right::Player},  // the Space Master's, or a new race's home system
+        {"universe.newSystem", Right::Referee},  // a new race's home too: only the referee makes races
         {"universe.exploreWarpPoint", Right::Referee},
         {"universe.saveGeneratedSystem", Right::Player},
         {"universe.cancelGeneratedSystem", Right::Player},

@@ -27,6 +27,10 @@ const std::vector<MenuGuard>& menuGuards() {
         {"mnuResAvail", {K::SpaceMasterAlways, kNoValidSMPassword}},
         {"munGovt", {K::SpaceMaster, kNoSMPermission}},
         {"mnuTransferFleet", {K::SpaceMaster, kNoSMPermission}},
+        // The repairs rewrite every race's rows: the referee's.
+        {"mnUDB", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuCMG", {K::SpaceMaster, kNoSMPermission}},
+        {"mnuDepot", {K::SpaceMaster, kNoSMPermission}},
         {"mnuCargo", {K::DefaultRace, kRaceForMenuOption}},
         {"mnuHierarchy", {K::DefaultRace, kRaceForOrderOfBattle}},
         {"mnuClassDep", {K::DefaultRace, kRaceForClassDeployments}},

@@ -34,6 +34,7 @@ struct OpenArgs {
     AdminCommandId adminCommandID;  // the administrative command
     ShipyardId shipyardID; // the shipyard complex (the shipyard window starts on it)
     RaceAccess access;     // what the opener was granted (a guarded menu entry, the calling window)
+    bool newRaceHome = false;  // the system window: make the home system of the new race `raceID`
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has
@@ -56,9 +57,9 @@ struct Services {
     std::function<void()> showGameWindow;
     // races: the log-on window (modal, shown without waiting).
     std::function<void()> showRacePicker;
-    // races -> universe: a new race's home system (0 when none could be made); races -> design:
-    // a race's design philosophy.
-    std::function<int32_t()> generateHomeSystem;
+    // races -> universe: a new race's home system, made with the referee's access (0 when none
+    // could be made); races -> design: a race's design philosophy.
+    std::function<int32_t(const RaceAccess& referee, RaceId raceID)> generateHomeSystem;
     std::function<std::string(RaceId raceID)> rollDesignPhilosophy;
 
     // The month and its impulses.

@@ -39,7 +39,6 @@ void resetStateForReopen() {
     windowFlags().bSystemWindowOpen = false;
     windowFlags().bEconomicsOpen = false;
     windowFlags().bFleetsOpen = false;
-    h.bNewRaceHomeSystem = false;
     logon().bSM = false;
     logon().nDefaultRaceID = {};
     logon().bDefaultRaceUnderSM = false;

@@ -40,7 +40,6 @@ struct WindowValues {
     long nRaceMinSystem = 0;
     int nMapScale = 0;          // old map
     int nShowHighlight = 0;
-    bool bNewRaceHomeSystem = false;  // a new race's home system is being generated
     bool bXOLoadout = false;          // the loadout window works on external ordnance
     bool bInfoFromMenu = false;       // the information window was opened from the Help menu
     bool bChartShown = false;         // raised by the chart window when it found nothing to chart

@@ -286,9 +286,33 @@ std::string orderMismatch(Database& db, const WorkingDesign& d, const TechCatalo
 
 }  // namespace
 
+namespace {
+std::optional<row::ShipDesign> storedDesign(ShipDesignId designID) {
+    return designID.real() ? rows::find<row::ShipDesign>(dbVeltrane(), designID) : std::nullopt;
+}
+bool raceOfGame(RaceId raceID) {
+    return raceID.real() && rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+}
+}  // namespace
+
+RaceId SaveDesign::race() const {
+    const auto d = storedDesign(design.designID);
+    return d ? d->RaceID : raceID;
+}
+
 CommandRefusal SaveDesign::check() const {
     Database& db = dbVeltrane();
     elsewhere = false;
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    // A saved design stays its race's; one gone since it was loaded is not made again.
+    if (design.designID.real()) {
+        const auto stored = storedDesign(design.designID);
+        if (!stored) {
+            elsewhere = true;
+            return changedElsewhere("design", true);
+        }
+        if (stored->RaceID != raceID) return std::string(kRaceNotCovered);
+    }
     if (auto r = designNameRefusal(db, design, raceID)) return r;
     if (auto r = rackCountsRefusal(design)) return r;
     if (auto r = designCodeRefusal(design, context.cat)) return r;
@@ -425,8 +449,17 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
     return std::nullopt;
 }
 
+RaceId CreateClass::race() const {
+    const auto d = storedDesign(design.designID);
+    return d ? d->RaceID : RaceId();
+}
+
 CommandRefusal CreateClass::check() const {
     if (auto refusal = classCreationRefusal(design, designChanged)) return refusal;
+    const auto stored = storedDesign(design.designID);
+    if (!stored) return std::string(kNoDesignRecord);
+    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    if (raceID != stored->RaceID && !access.spaceMaster()) return std::string(kRaceNotCovered);
     // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
     for (const auto& [text, name] : {std::pair{&design.xoText, "XO racks"}, std::pair{&design.xogText, "XOg racks"}}) {
         std::string refusal;

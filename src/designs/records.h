@@ -87,7 +87,7 @@ struct SaveDesign {
     int64_t damagedKept = 0;        // out
     std::string mismatch;           // out: an order holding more than the design (kMismatchTitle)
     mutable bool elsewhere = false;  // out, with its refusal
-    RaceId race() const { return raceID; }
+    RaceId race() const;  // a stored design's race; a new design's is `raceID`, which a stored one must have
     CommandRefusal check() const;
     void apply();
 };
@@ -143,7 +143,8 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
 
 // Create Class: refuses without a design code, with unsaved changes or with rack boxes that are
 // no whole count; adds one class of the chosen race built on the saved design (`made`). The
-// window cuts a name too long first (and says so).
+// design's race's player makes classes of his own race; a class of another race on it is the
+// referee's. The window cuts a name too long first (and says so).
 struct CreateClass {
     static constexpr const char* command = "designs.createClass";
     RaceAccess access;
@@ -153,7 +154,7 @@ struct CreateClass {
     RaceId raceID;
     std::string className;
     ShipClassId made;
-    RaceId race() const { return raceID; }
+    RaceId race() const;  // the design's
     CommandRefusal check() const;
     void apply();
 };

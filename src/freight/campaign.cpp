@@ -30,7 +30,7 @@ bool pick(Choice& list, int32_t id, const std::function<void(int)>& choose) {
 
 }  // namespace
 
-void makeCampaignFreight(RaceId raceID) {
+void makeCampaignFreight(const RaceAccess& access, RaceId raceID) {
     Database& db = dbVeltrane();
     const Variant race(raceID);
     db.execute("UPDATE Race SET TaskDurationSMP = 4 WHERE RaceID = ?", {race});
@@ -62,7 +62,7 @@ void makeCampaignFreight(RaceId raceID) {
 
     FreightForm f;
     f.race = freightRaces();
-    loadRace(f, raceID, askRaceAccess(raceID));
+    loadRace(f, raceID, access);
     if (f.nCFNRaceID != raceID) return;
     setColonisation(f, true);
     // The first colony the window offers as a destination that will support the colonists (a

@@ -51,6 +51,24 @@ bool bookMisc(RaceId race, double cost) {
     return gdb().changes() > 0;
 }
 
+// A race of the current game.
+bool gameRace(RaceId race) {
+    return race.real() && rows::first<row::Race>(gdb(), "WHERE RaceID = ? AND GameID = ?", {race, game().nGameID});
+}
+
+// The race's own record of the system, which a purchase or a layout is made in.
+CommandRefusal surveyRefusal(RaceId race, SystemId sys) {
+    if (!gameRace(race)) return std::string("Please choose a Race");
+    if (gdb().scalar("select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?", {race, sys}).isEmpty())
+        return std::string(kNoRecordOfSystem);
+    return std::nullopt;
+}
+
+CommandRefusal raceRefusal(RaceId race) {
+    if (!gameRace(race)) return std::string("Please choose a Race");
+    return std::nullopt;
+}
+
 void setSurveyColumn(RaceId race, SystemId sys, const char* column, int32_t value) {
     gdb().execute(std::string("update RaceSysSurvey set ") + column + " = ? where RaceID = ? and SystemID = ?",
                   {value, race, sys});
@@ -101,6 +119,8 @@ std::string dsbComReport(const System& s, const DSBComQuote& q) {
            num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
+CommandRefusal BuyDSBCom::check() const { return surveyRefusal(raceID, systemID); }
+
 void BuyDSBCom::apply() {
     stock = std::max(heldItems(raceID, systemID, kItemDSBCom), quote.warpPoints);
     setItem(raceID, systemID, kItemDSBCom, stock);
@@ -136,12 +156,16 @@ std::string netReport(const System& s, const NetQuote& q) {
            " system. " + num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
+CommandRefusal BuySensorNet::check() const { return surveyRefusal(raceID, systemID); }
+
 void BuySensorNet::apply() {
     stock = std::max(heldItems(raceID, systemID, quote.expendID), quote.number);
     setItem(raceID, systemID, quote.expendID, stock);
     booked = quote.cost > 0 ? bookMisc(raceID, quote.cost) : false;
     setSurveyColumn(raceID, systemID, "SensorNet", quote.netID.value());
 }
+
+CommandRefusal RemoveSensorNet::check() const { return surveyRefusal(raceID, systemID); }
 
 void RemoveSensorNet::apply() { setSurveyColumn(raceID, systemID, "SensorNet", 0); }
 
@@ -173,6 +197,7 @@ std::string icnShortfallText(const IcnCheck& c) {
 }
 
 CommandRefusal SetICNLayout::check() const {
+    if (auto r = surveyRefusal(raceID, systemID)) return r;
     const IcnCheck c = checkICN(raceID, systemID, code);
     if (c.oneWarpPoint) return std::string(kOneWarpPoint);
     if (!c.enough()) return icnShortfallText(c);
@@ -184,11 +209,14 @@ void SetICNLayout::apply() { setSurveyColumn(raceID, systemID, "ICNStatus", code
 // ---------------------------------------------------------------- free grants
 // Items, nets and populations made from nothing: the referee's, whoever's race they go to.
 
+CommandRefusal GiveSystemItem::check() const { return raceRefusal(raceID); }
+
 void GiveSystemItem::apply() {
     for (System* s : systems) setItem(raceID, s->SystemID, expendID, number);
 }
 
 CommandRefusal GiveSensorNet::check() const {
+    if (auto r = raceRefusal(raceID)) return r;
     if (netID && !readNet(netID)) return std::string(kNoSuchNet);
     return std::nullopt;
 }
@@ -209,6 +237,8 @@ void GiveSensorNet::apply() {
         setSurveyColumn(raceID, s->SystemID, "SensorNet", netID.value());
     }
 }
+
+CommandRefusal GiveICN::check() const { return raceRefusal(raceID); }
 
 void GiveICN::apply() {
     for (System* s : systems) {
@@ -356,6 +386,8 @@ std::vector<std::string> populateTakeovers(RaceId raceID, const std::vector<Syst
     return lines;
 }
 
+CommandRefusal PopulateSystems::check() const { return raceRefusal(raceID); }
+
 void PopulateSystems::apply() {
     SetRaceHIValues(raceID);
     Database& db = gdb();
@@ -419,6 +451,7 @@ std::string sectorNameRefusal(RaceId raceID, const std::string& name) {
 }
 
 CommandRefusal CreateSector::check() const {
+    if (auto r = raceRefusal(raceID)) return r;
     const std::string refusal = sectorNameRefusal(raceID, name);
     if (!refusal.empty()) return refusal;
     return std::nullopt;
@@ -458,7 +491,8 @@ bool mayGiveAway() {
 namespace {
 
 CommandRefusal receiverRefusal(RaceId fromRace, RaceId toRace) {
-    if (!toRace.real() || toRace == fromRace || !rows::find<row::Race>(gdb(), toRace)) return std::string(kNoReceivingRace);
+    if (!gameRace(fromRace)) return std::string("Please choose a Race");
+    if (toRace == fromRace || !gameRace(toRace)) return std::string(kNoReceivingRace);
     return std::nullopt;
 }
 

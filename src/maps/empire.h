@@ -35,7 +35,9 @@ std::string dsbComQuestion(const System& s, const DSBComQuote& q);
 std::string dsbComReport(const System& s, const DSBComQuote& q);
 // Stocks the system up to one DSB-com per warp point (buoys beyond that are kept), books the
 // cost as miscellaneous expenditure and sets ICN status 5. Purchases, layouts and sectors below
-// are the race's own to make. `stock` is the new count; `booked` whether a ledger row took the cost.
+// are the race's own to make, in systems it has a record of (kNoRecordOfSystem otherwise).
+// `stock` is the new count; `booked` whether a ledger row took the cost.
+inline constexpr const char* kNoRecordOfSystem = "The race has no record of this system";
 struct BuyDSBCom {
     static constexpr const char* command = "maps.buyDSBCom";
     RaceAccess access;
@@ -45,7 +47,7 @@ struct BuyDSBCom {
     int32_t stock = 0;
     bool booked = false;
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 
@@ -72,7 +74,7 @@ struct BuySensorNet {
     int32_t stock = 0;
     bool booked = false;
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 // "None": the system has no net any more; its buoys stay.
@@ -82,7 +84,7 @@ struct RemoveSensorNet {
     RaceId raceID;
     SystemId systemID;
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 
@@ -122,7 +124,7 @@ struct GiveSystemItem {
     ExpendId expendID;
     int32_t number = 0;
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 inline constexpr const char* kNoSuchNet = "SensorNetType not found";
@@ -144,7 +146,7 @@ struct GiveICN {
     RaceId raceID;
     std::vector<System*> systems;
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 // The items the race can give: (ExpendID, name), by tech level and name.
@@ -176,7 +178,7 @@ struct PopulateSystems {
     std::vector<System*> systems;
     PopPlan plan;
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

@@ -130,7 +130,7 @@ struct SavePositions {
     std::vector<MapLabel> labels;  // captions left empty are not stored
     std::string missing;           // out
     RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;  // a race of the game
     void apply();
 };
 

@@ -14,6 +14,7 @@
 #include "maps/maplayout.h"
 #include "maps/systemlist.h"
 #include "row/MapLabel.h"
+#include "row/Race.h"
 
 namespace vt {
 
@@ -192,6 +193,12 @@ SavePositions SystemList::layoutToSave(const RaceAccess& access) const {
     // Index 0 is the window's template, not a label of the race.
     cmd.labels.assign(labels_.begin() + (labels_.empty() ? 0 : 1), labels_.end());
     return cmd;
+}
+
+CommandRefusal SavePositions::check() const {
+    if (!raceID.real() || !rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}))
+        return std::string("Please choose a Race");
+    return std::nullopt;
 }
 
 void SavePositions::apply() {

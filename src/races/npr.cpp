@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "races/race.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -79,7 +80,7 @@ ColonizeResult ColonizeCheck(const std::string& chauvinismText, std::optional<in
 }
 
 CommandRefusal SetFleetVisibility::check() const {
-    if (!raceID) return "Please select a race";
+    if (!raceOfTheGame(raceID)) return "Please select a race";
     return std::nullopt;
 }
 

@@ -223,20 +223,6 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
     });
 }
 
-RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID) {
-    if (held.covers(RaceID)) return held;
-    try {
-        return askRaceAccess(RaceID);
-    } catch (...) {
-        try {
-            rethrowIn("cboRace");
-        } catch (const VtError& e) {
-            showErrorBox(e);
-        }
-        return {};
-    }
-}
-
 RacePictureFiles findRacePictures(const std::string& title, const RaceRecord& r) {
     RacePictureFiles out;
     auto find = [&](MediaKind kind, const std::string& stored,
@@ -258,7 +244,7 @@ CommandRefusal StoreRaceMedia::check() const {
         return "Racial Pictures are currently disabled. This can be changed on the Game window";
     if (game().bNoFlags && kind == MediaKind::Flag)
         return "Racial Flags are currently disabled. This can be changed on the Game window";
-    if (!raceID) return "Please select a race";
+    if (!raceOfTheGame(raceID)) return "Please select a race";
     return std::nullopt;
 }
 
@@ -394,6 +380,10 @@ bool offersGeneratedHome() { return static_cast<bool>(services().generateHomeSys
 
 bool offersDesignPhilosophy() { return static_cast<bool>(services().rollDesignPhilosophy); }
 
+bool raceOfTheGame(RaceId raceID) {
+    return raceID.real() && rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+}
+
 CommandRefusal CreateRace::check() const {
     // A race belongs to a game: without one nothing is created.
     if (game().nGameID == 0) return kNoGameSelected;
@@ -403,7 +393,6 @@ CommandRefusal CreateRace::check() const {
 void CreateRace::apply() {
     out = trap("cmdNew", [&] {
         NewRaceResult out;
-        auto& l = logon();
         Database& db = dbVeltrane();
 
         // An existing system as home system is the referee's (the command is his).
@@ -481,27 +470,8 @@ void CreateRace::apply() {
         db.execute("insert into RaceMessages (RaceID) values (?)", {id});
         db.execute("insert into EconomicTurns (RaceID, StartingTurn) values (?, 1)", {id});
 
-        // A new system as home system, through the system window once it is part of the program.
-        if (generate) {
-            l.nDefaultRaceID = RaceId(out.RaceID);
-            l.sDefaultRaceTitle = kRaceTitlePlaceholder;
-            windowValues().bNewRaceHomeSystem = true;
-            int32_t generated = 0;
-            try {
-                // The system window saves on its own; the race stays stored whatever it does.
-                outsideAction([&] { generated = services().generateHomeSystem(); });
-            } catch (...) {
-                windowValues().bNewRaceHomeSystem = false;
-                throw;
-            }
-            if (generated > 0) {
-                db.execute("update Race set SystemID = ? where RaceID = ?", {Variant(generated), id});
-                out.SystemID = generated;
-                out.systemGenerated = true;
-            }
-            windowValues().bNewRaceHomeSystem = false;
-            SetMDICaption();
-        }
+        // A generated home is made next, in the system window the window opens for it.
+        out.homeToGenerate = generate;
 
         if (confirmed) addHomeSystemSurvey(RaceId(out.RaceID), *homeSystem, HomeSurvey::NewRace);
 
@@ -676,10 +646,6 @@ void SaveRace::apply() {
         clearEntries(dbVeltrane(), TextLog::RaceHistory, raceID);
 
         out.savedTitle = title;
-        if (raceID == logon().nDefaultRaceID.value()) {
-            logon().sDefaultRaceTitle = title;
-            SetMDICaption();  // the main caption names the default race by its saved title
-        }
         out.outcome = SaveResult::Outcome::Saved;
     });
 }

@@ -109,10 +109,6 @@ struct ShownRace {
 // government type; nullopt when either is missing.
 std::optional<ShownRace> findRaceByTitle(const std::string& title);
 
-// The access with which the race window shows the race: `held` when it covers the race (the
-// default race, Space Master mode, the race New or Save re-selects), else the race's password is
-// asked. An error while deciding is shown and counts as a refusal.
-RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID);
 
 // The picture files to show for a race, in the order race picture, flag, hull image: nullopt
 // for an empty name, for a file that is not in its media folder (its message is in `missing`,
@@ -169,6 +165,11 @@ struct ExplorationBounds {
 ExplorationBounds afterMinimumLeft(ExplorationBounds b);
 ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems);
 
+// Whether the race is one of the current game's: a race id a command takes as an argument names
+// that race's row, which must be there.
+bool raceOfTheGame(RaceId raceID);
+inline const char* kChooseRaces = "Please select the races";
+
 // ---- New ------------------------------------------------------------------------------------
 
 struct NewRaceInput {
@@ -182,6 +183,7 @@ struct NewRaceResult {
     int32_t RaceID = 0;
     bool homeSystemKept = false;            // the offered home system stays selected
     int32_t SystemID = 0;                   // as stored at the end
+    bool homeToGenerate = false;            // the window makes its home system next
     bool systemGenerated = false;           // SystemID is a newly generated system
     int32_t ThemeID = 0;
     std::optional<int32_t> GovTypeID;       // chosen government type (player races: 1)
@@ -191,7 +193,8 @@ struct NewRaceResult {
 // system (homeSystemQuestion, when offersHomeSystem), kPlayerRaceQuestion, kGenerateHomeQuestion
 // (when the home system is not kept and offersGeneratedHome), kDesignPhilQuestion (when
 // offersDesignPhilosophy), and shows kGenerateHomeNotice before a generated home. Refused without a
-// current game. `out` after apply.
+// current game. `out` after apply; with `out.homeToGenerate` the window then opens the generation
+// of the home system (services().generateHomeSystem), which Save makes the race's home.
 struct CreateRace {
     static constexpr const char* command = "races.createRace";
     RaceAccess access{};

@@ -58,6 +58,7 @@ std::optional<KnownView> knownView(RaceId viewingRaceID, RaceId viewedRaceID) {
 }
 
 CommandRefusal SaveKnownView::check() const {
+    if (!rows::find<row::RacialRelations>(db(), viewingRaceID, viewedRaceID)) return std::string("No record of how this race knows the other");
     if (Utf8Length(name) > static_cast<std::size_t>(kMaxKnownName)) return nameLengthMessage("race", kMaxKnownName);
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "core/numberbox.h"
 #include "core/shorthand.h"
 #include "core/state.h"
+#include "races/race.h"
 #include "row/Relationship.h"
 #include "row/Trade.h"
 
@@ -49,6 +50,12 @@ void addTrade(int32_t one, int32_t two) {
 
 bool chosen(RaceId one, RaceId two) { return one.real() && two.real(); }
 
+// Both races of a pair are the game's.
+CommandRefusal pairRefusal(RaceId one, RaceId two) {
+    if (!raceOfTheGame(one) || !raceOfTheGame(two)) return std::string(kChooseRaces);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool tradeGoesWith(PoliticalStateId politicalStateID) { return politicalStateID.value() == 6 || politicalStateID.value() > 7; }
@@ -58,6 +65,7 @@ std::string communicationStatusQuestion(const std::string& stateText) {
 }
 
 CommandRefusal SetCommunicationStatus::check() const {
+    if (auto p = pairRefusal(raceOne, raceTwo)) return p;
     if (!state) return "Please select a commuication status";
     return std::nullopt;
 }
@@ -77,6 +85,7 @@ std::string politicalStateQuestion(const std::string& stateText) {
 }
 
 CommandRefusal SetPoliticalState::check() const {
+    if (auto p = pairRefusal(raceOne, raceTwo)) return p;
     if (!state) return "Please select a political state";
     return std::nullopt;
 }
@@ -112,6 +121,7 @@ std::optional<std::string> rcTyped(std::optional<std::string> typed) {
 }
 
 CommandRefusal SetRCModifier::check() const {
+    if (auto p = pairRefusal(raceOne, raceTwo)) return p;
     // The window read the value with the field; a command built otherwise meets the same range.
     const NumberField f = rcField(temporary);
     if (!(value >= f.low && value <= f.high) || (f.whole && value != std::floor(value))) return rangeMessage(f);
@@ -143,6 +153,7 @@ void SetTradeRelationship(RaceId raceOneID, RaceId raceTwoID, bool on) {
 }
 
 CommandRefusal ToggleTrade::check() const {
+    if (auto p = pairRefusal(raceOne, raceTwo)) return p;
     if (!chosen(raceOne, raceTwo) || tradePartners(raceOne, raceTwo)) return std::nullopt;  // ending needs no treaty
     if (raceOne == raceTwo) return "Sorry, no Trade with yourself, but not a bad idea!";
     const auto r = rows::find<row::Relationship>(db(), raceOne.value(), raceTwo.value());
@@ -160,6 +171,8 @@ void ToggleTrade::apply() {
     addTrade(raceOne.value(), raceTwo.value());
     said = "Trade now active";
 }
+
+CommandRefusal SetSupplyAllowed::check() const { return pairRefusal(raceOne, raceTwo); }
 
 void SetSupplyAllowed::apply() {
     if (!chosen(raceOne, raceTwo)) return;

@@ -105,7 +105,7 @@ struct SetSupplyAllowed {
     bool allowed = false;
     bool stored = false;
     RaceId race() const { return raceOne; }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

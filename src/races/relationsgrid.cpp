@@ -116,18 +116,13 @@ std::string actionCaption(const std::string& commText) {
     return commText == kFullCommunicationText ? kCaptionOffer : kCaptionCommunicate;
 }
 
-std::optional<RaceOne> acceptRaceOne(RaceId raceID, std::string& refusal) {
+std::optional<int32_t> raceOneContacts(RaceId raceID, std::string& refusal) {
     const auto race = raceRow(raceID);
     if (!race) {
         refusal = kNoRaceRecord;
         return std::nullopt;
     }
-    RaceAccess access = askRaceAccess(raceID);
-    if (!access.covers(raceID)) {
-        refusal = kNotAuthorised;
-        return std::nullopt;
-    }
-    return RaceOne{access, race->Contacts};
+    return race->Contacts;
 }
 
 std::vector<FillItem> communicationStateItems() {

@@ -43,14 +43,14 @@ std::vector<RelationLine> relationLines(const RaceAccess& access, RaceId raceOne
 // text of full communication, else "Communicate".
 std::string actionCaption(const std::string& commText);
 
-// Race one chosen in the Race box: its successful contacts and the access it was shown with (the
-// default race, the Space Master, or the race's password asked now), else nullopt and `refusal`
-// says why.
+// Race one chosen in the Race box: its successful contacts and the access it is shown with (the
+// window asks it: ui::acceptRaceOne).
 struct RaceOne {
     RaceAccess access;
     int32_t contacts = 0;
 };
-std::optional<RaceOne> acceptRaceOne(RaceId raceID, std::string& refusal);
+// The race's successful contacts; nullopt and `refusal` without its row.
+std::optional<int32_t> raceOneContacts(RaceId raceID, std::string& refusal);
 
 // The two lists of the hand settings, in the rules tables' order.
 std::vector<FillItem> communicationStateItems();

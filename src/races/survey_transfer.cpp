@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "races/race.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -142,8 +143,8 @@ std::string giveSurveyDataQuestion(const std::string& giveTitle, const std::stri
 }
 
 CommandRefusal GiveSurveyData::check() const {
-    if (!receiveRaceID) return kSelectReceivingRace;
-    if (!giveRaceID) return kSelectGivingRace;
+    if (!raceOfTheGame(receiveRaceID)) return kSelectReceivingRace;
+    if (!raceOfTheGame(giveRaceID)) return kSelectGivingRace;
     return std::nullopt;
 }
 
@@ -161,7 +162,7 @@ void GiveSurveyData::apply() {
 }
 
 CommandRefusal GiveAllSystemData::check() const {
-    if (!raceID) return kSelectARace;
+    if (!raceOfTheGame(raceID)) return kSelectARace;
     return std::nullopt;
 }
 
@@ -251,7 +252,8 @@ std::string transferQuestion(const std::string& giveTitle, const std::string& re
 }
 
 CommandRefusal TransferSystemKnowledge::check() const {
-    if (!giveRaceID || !receiveRaceID) return "Please select the race giving and the race receiving the system knowledge";
+    if (!raceOfTheGame(giveRaceID) || !raceOfTheGame(receiveRaceID))
+        return "Please select the race giving and the race receiving the system knowledge";
     if (giveRaceID == receiveRaceID) return "A race cannot transfer system knowledge to itself";
     if (systems.empty()) return "Please select the systems to transfer";
     return std::nullopt;

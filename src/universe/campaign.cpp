@@ -29,9 +29,9 @@ class RandomChooser : public GenerationChooser {
 public:
     OptionAnswer choose(const OptionQuestion&) override { return {OptionButton::Random, 0}; }
     Answer decide(const std::string&) override { return Answer::Cancel; }  // "Cancel for a random determination"
-    // A new cluster's system is not surveyed; a home system would be.
+    // A new cluster's system is not surveyed (the campaign's homes are standard systems).
     bool yesNo(const std::string& text) override {
-        if (text == kFullSurveyQuestion) return windowValues().bNewRaceHomeSystem;
+        if (text == kFullSurveyQuestion) return false;
         throw VtError(err::NoCurrentRecord, kProgramSource, "Unexpected question: " + text, "makeCampaign");
     }
 };
@@ -67,13 +67,12 @@ public:
 // Puts back what the campaign changes of the process-wide state.
 struct StateGuard {
     Dialogs* dialogs = ctx().dialogs;
-    std::function<int32_t()> home = services().generateHomeSystem;
+    decltype(services().generateHomeSystem) home = services().generateHomeSystem;
     LogOnState logOn = logon();
     ~StateGuard() {
         ctx().dialogs = dialogs;
         services().generateHomeSystem = home;
         logon() = logOn;
-        windowValues().bNewRaceHomeSystem = false;
     }
 };
 
@@ -242,7 +241,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
                 if (!shown) continue;  // linked from the far side meanwhile
                 g.shown = *shown;
                 g.bForceNew = false;
-                ExploreWarpPoint explore{currentAccess(), &g, WarpPointId(wp), "Unexplored"};
+                ExploreWarpPoint explore{currentAccess(), &g, WarpPointId(wp), "Unexplored", RaceId(raceID)};
                 const RunResult result = runTold(explore, answers);
                 ++out.explorations;
                 if (result.outcome == RunOutcome::Generated) {
@@ -268,7 +267,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
         RunResult result;
         bool saved = false;
         if (!runAction("cmdGenerate_Click", [&] {
-                GenerateNewSystem generate{currentAccess(), &g};  // random
+                GenerateNewSystem generate{currentAccess(), &g, false, RaceId(out.raceIDs[r])};  // random
                 result = runTold(generate, answers);
                 if (result.outcome == RunOutcome::Generated) saved = saveDefaultName(g, answers);
             }) ||

@@ -14,6 +14,7 @@
 #include "core/removal.h"
 #include "core/state.h"
 #include "row/Planet.h"
+#include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/Star.h"
 #include "row/System.h"
@@ -33,7 +34,6 @@ const BandRow& bandOrLast(const std::vector<BandRow>& rows, int roll) {
 
 int wholeRoll(double v) { return static_cast<int>(roundHalfEven(v)); }
 
-int32_t defaultRace() { return logon().nDefaultRaceID.value(); }
 
 // Many rows of one table in few statements: `head` ends with "VALUES ", each row binds its values.
 void insertRows(Database& db, const std::string& head, const std::vector<Params>& rows) {
@@ -55,25 +55,27 @@ void insertRows(Database& db, const std::string& head, const std::vector<Params>
     }
 }
 
-// The default race's survey row of a warp point: marked charted and/or explored, added when missing.
-void markWarpPoint(Database& db, WarpPointId warpPointID, bool charted, bool explored) {
+// The race's survey row of a warp point: marked charted and/or explored, added when missing.
+void markWarpPoint(Database& db, RaceId raceID, WarpPointId warpPointID, bool charted, bool explored) {
+    const int32_t race = raceID.value();
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, ? WHERE NOT EXISTS "
                "(SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?)",
-               {Variant(defaultRace()), Variant(warpPointID), Variant(defaultRace()), Variant(warpPointID)});
+               {Variant(race), Variant(warpPointID), Variant(race), Variant(warpPointID)});
     if (charted)
         db.execute("UPDATE RaceWPSurvey SET Charted = 1 WHERE RaceID = ? AND WarpPointID = ?",
-                   {Variant(defaultRace()), Variant(warpPointID)});
+                   {Variant(race), Variant(warpPointID)});
     if (explored)
         db.execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE RaceID = ? AND WarpPointID = ?",
-                   {Variant(defaultRace()), Variant(warpPointID)});
+                   {Variant(race), Variant(warpPointID)});
 }
 
-// Adds the default race's survey rows of every warp point of the system that it does not hold.
-void learnWarpPoints(Database& db, SystemId systemID) {
+// Adds the race's survey rows of every warp point of the system that it does not hold.
+void learnWarpPoints(Database& db, RaceId raceID, SystemId systemID) {
+    const int32_t race = raceID.value();
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID) SELECT ?, WarpPointID FROM WarpPoint w "
                "WHERE w.SystemID = ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ? AND "
                "s.WarpPointID = w.WarpPointID) ORDER BY w.WarpPointID",
-               {Variant(defaultRace()), Variant(systemID), Variant(defaultRace())});
+               {Variant(race), Variant(systemID), Variant(race)});
 }
 
 }  // namespace
@@ -135,16 +137,16 @@ std::string SystemGenerator::getSystemName(int32_t number, SystemTypeId type, st
         return "System " + n;
     }
     Database& db = dbVeltrane();
-    Variant theme = db.scalar("SELECT ThemeID FROM Race WHERE RaceID = ?", {Variant(defaultRace())});
+    Variant theme = db.scalar("SELECT ThemeID FROM Race WHERE RaceID = ?", {Variant(runRace.value())});
     if (theme.isEmpty() || theme.toLongOr(0) <= 1) return "System " + n;
     Variant name = db.scalar("SELECT RaceSystemName FROM RaceSystemName WHERE RaceID = ? ORDER BY rowid LIMIT 1",
-                             {Variant(defaultRace())});
+                             {Variant(runRace.value())});
     if (name.isEmpty() || name.isNull()) return "System " + n;
     const std::string taken = name.toText();
     if (poolName) *poolName = taken;
     if (take)
         db.execute("DELETE FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?",
-                   {Variant(defaultRace()), Variant(taken)});
+                   {Variant(runRace.value()), Variant(taken)});
     return taken;
 }
 
@@ -217,7 +219,7 @@ bool SystemGenerator::generateSystem() {
         const SystemId systemID = existing->SystemID;
         const SystemTypeId typeID = existing->SystemTypeID;
         Variant known = db.scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(defaultRace()), systemID});
+                                  {Variant(runRace.value()), systemID});
         if (!known.isEmpty()) {
             notice = "System " + std::to_string(number) + " already exists. It is " + known.toTextOr("") + " System";
             if (nGenerationMode != 1) return false;
@@ -239,11 +241,11 @@ bool SystemGenerator::generateSystem() {
 
     if (nGenerationMode == 1) nGenerationMode = 2;
     plan_.TurnDiscovered = g.nGameTurn;
-    const MapPoint spot = freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
+    const MapPoint spot = freeMapSpot(runRace, {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
     plan_.Xcor = spot.x;
     plan_.Ycor = spot.y;
     if (layout_ == SystemLayout::Full) {
-        plan_.ControlRaceID = RaceId(defaultRace());
+        plan_.ControlRaceID = runRace;
         plan_.SectorID = nNewSectorID;
     }
     nNewSectorID = {};
@@ -426,7 +428,7 @@ void SystemGenerator::writeNewSystem() {
     const int points = p.fullSurvey ? 50 : 0;
     const int wpPoints = p.fullSurvey ? 200 : 0;
     row::RaceSysSurvey survey;
-    survey.RaceID = RaceId(defaultRace());
+    survey.RaceID = runRace;
     survey.SystemID = system.SystemID;
     survey.Name = p.Name;
     survey.TurnDiscovered = p.TurnDiscovered;
@@ -441,7 +443,7 @@ void SystemGenerator::writeNewSystem() {
     rows::insertAll(db, survey);  // an empty name is stored as one
     if (p.poolName)
         db.execute("DELETE FROM RaceSystemName WHERE RaceID = ? AND RaceSystemName = ?",
-                   {Variant(defaultRace()), Variant(*p.poolName)});
+                   {Variant(runRace.value()), Variant(*p.poolName)});
     std::vector<Params> moonRows;
     for (const StarPlan& s : p.stars) {
         row::Star star;
@@ -488,14 +490,14 @@ void SystemGenerator::writeNewSystem() {
     db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT ?, WarpPointID, "
                "CASE WHEN WPLink > 0 THEN 1 ELSE ? END, CASE WHEN WPLink > 0 THEN 1 ELSE 0 END FROM WarpPoint "
                "WHERE SystemID = ? ORDER BY WarpPointID",
-               {Variant(defaultRace()), Variant(charted), systemID});
+               {Variant(runRace.value()), Variant(charted), systemID});
     const WarpPointId link(static_cast<int32_t>(db.scalar("SELECT WarpPointID FROM WarpPoint WHERE SystemID = ? AND WPLink > 0 "
                                                           "ORDER BY WarpPointID LIMIT 1",
                                                           {systemID})
                                                     .toLongOr(0)));
     if (link.real()) {
         db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {link, nEntryWarpPointID});
-        markWarpPoint(db, nEntryWarpPointID, false, true);
+        markWarpPoint(db, runRace, nEntryWarpPointID, false, true);
     }
     tx.commit();
     nLinkWarpPointID = link;
@@ -538,43 +540,43 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
 
     Transaction tx(db);
     const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(defaultRace()), systemID})
+                                  {Variant(runRace.value()), systemID})
                             .isEmpty();
     if (!known) {
         const int32_t number = db.scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {systemID}).toLong();
         const std::string name = getSystemName(number, plan_.SystemTypeID, nullptr, true);
         const bool full = layout_ == SystemLayout::Full;
         const MapPoint spot =
-            freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
+            freeMapSpot(runRace, {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
         row::RaceSysSurvey survey;
-        survey.RaceID = RaceId(defaultRace());
+        survey.RaceID = runRace;
         survey.SystemID = systemID;
         survey.Name = name;
         survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
         survey.Xcor = spot.x;
         survey.Ycor = spot.y;
-        survey.ControlRaceID = RaceId(full ? defaultRace() : 0);
+        survey.ControlRaceID = RaceId(full ? runRace.value() : 0);
         survey.SectorID = full ? nNewSectorID.value() : 0;
         rows::insertAll(db, survey);  // an empty name is stored as one
         nNewSectorID = {};
-        learnWarpPoints(db, systemID);
+        learnWarpPoints(db, runRace, systemID);
     }
     WarpPointId link;
     if (free) {
         link = free->id;
         db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {nEntryWarpPointID, link});
-        markWarpPoint(db, link, true, true);
+        markWarpPoint(db, runRace, link, true, true);
     } else {
         db.execute("INSERT INTO WarpPoint (SystemID, WarpPointType, Distance, Radian, WPLink) VALUES (?, ?, ?, ?, ?)",
                    {systemID, Variant(added.WarpPointType), Variant(added.Distance), Variant(added.Radian),
                     nEntryWarpPointID});
         link = WarpPointId(static_cast<int32_t>(db.lastInsertId()));
-        markWarpPoint(db, link, true, true);
+        markWarpPoint(db, runRace, link, true, true);
         db.execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT RaceID, ?, 0, 0 "
                    "FROM RaceSysSurvey WHERE SystemID = ? AND RaceID <> ?",
-                   {link, systemID, Variant(defaultRace())});
+                   {link, systemID, Variant(runRace.value())});
     }
-    markWarpPoint(db, nEntryWarpPointID, false, true);
+    markWarpPoint(db, runRace, nEntryWarpPointID, false, true);
     db.execute("UPDATE WarpPoint SET WPLink = ? WHERE WarpPointID = ?", {link, nEntryWarpPointID});
     tx.commit();
     nLinkWarpPointID = link;
@@ -584,9 +586,9 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
 
 namespace {
 
-RunResult runGeneration(SystemGenerator& g) {
+RunResult runGeneration(SystemGenerator& g, RaceId raceID) {
     RunResult r;
-    g.runRace = logon().nDefaultRaceID;
+    g.runRace = raceID;
     g.bGeneratingSystem = true;
     try {
         if (g.generateSystem()) {
@@ -627,27 +629,34 @@ SystemId systemOf(WarpPointId warpPointID) {
 
 }  // namespace
 
-bool homeSystemRun() { return windowValues().bNewRaceHomeSystem; }
-
-RaceId GenerateNewSystem::race() const { return logon().nDefaultRaceID; }
+namespace {
+// The race a run is for: one of the current game's.
+CommandRefusal runRaceRefusal(RaceId raceID) {
+    if (!raceID.real() || !rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}))
+        return std::string("Please choose a Race");
+    return std::nullopt;
+}
+}  // namespace
 
 CommandRefusal GenerateNewSystem::check() const {
-    if (!homeSystemRun() && !access.spaceMaster()) return std::string(kNotAllowedToGenerate);
+    if (const auto r = runRaceRefusal(raceID)) return r;
+    // A home run makes the home of a race that has none; its Save sets it.
+    if (newRaceHome && rows::get<row::Race>(dbVeltrane(), raceID).SystemID.real()) return std::string(kHasHomeSystem);
     return std::nullopt;
 }
 
 void GenerateNewSystem::apply() {
     SystemGenerator& g = *gen;
-    g.bManualGeneration = homeSystemRun() || controlled;
+    g.homeRun = newRaceHome;
+    g.bManualGeneration = newRaceHome || controlled;
     g.nGenerationMode = 0;
     g.nEntryWarpPointID = {};
     g.nNewSectorID = {};  // only an exploration hands a sector on
-    out = runGeneration(g);
+    out = runGeneration(g, raceID);
 }
 
-RaceId ExploreWarpPoint::race() const { return logon().nDefaultRaceID; }
-
 CommandRefusal ExploreWarpPoint::check() const {
+    if (const auto r = runRaceRefusal(raceID)) return r;
     if (destination != "Unexplored") return std::string(kAlreadyExplored);
     const int32_t link = linkOf(warpPointID);
     if (link < 0) return std::string(kBlackHoleWarpPoint);
@@ -657,9 +666,11 @@ CommandRefusal ExploreWarpPoint::check() const {
 
 void ExploreWarpPoint::apply() {
     SystemGenerator& g = *gen;
+    g.homeRun = false;
+    g.runRace = raceID;
     g.nExploredFromSystemID = g.shown.SystemID;
     g.nNewSectorID = g.layout() == SystemLayout::Full
-                         ? AdminCommandId(GetSectorFromSys(RaceId(defaultRace()), g.shown.SystemID))
+                         ? AdminCommandId(GetSectorFromSys(g.runRace, g.shown.SystemID))
                          : AdminCommandId();
     Database& db = dbVeltrane();
     g.nEntryWarpPointID = warpPointID;
@@ -667,21 +678,21 @@ void ExploreWarpPoint::apply() {
     if (!link) {
         g.nGenerationMode = 1;
         g.bHWSurveyed = g.bNHWSurveyed = g.bAstSurveyed = g.bProbed = false;
-        out = runGeneration(g);
+        out = runGeneration(g, raceID);
         return;
     }
     // The warp point already leads somewhere: the race learns the far side.
     const SystemId farSystem = systemOf(link);
     const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(defaultRace()), farSystem})
+                                  {Variant(g.runRace.value()), farSystem})
                             .isEmpty();
     if (!known) {
         const auto sys = rows::get<row::System>(db, farSystem);
         const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID, nullptr, true);
         const MapPoint spot =
-            freeMapSpot(RaceId(defaultRace()), {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
+            freeMapSpot(g.runRace, {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
         row::RaceSysSurvey survey;
-        survey.RaceID = RaceId(defaultRace());
+        survey.RaceID = g.runRace;
         survey.SystemID = sys.SystemID;
         survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
         survey.Xcor = spot.x;
@@ -692,16 +703,16 @@ void ExploreWarpPoint::apply() {
     }
     g.nNewSectorID = {};
     const bool heldFar = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                    {Variant(defaultRace()), link})
+                                    {Variant(g.runRace.value()), link})
                               .isEmpty();
-    if (!heldFar) learnWarpPoints(db, farSystem);
-    markWarpPoint(db, link, true, true);
+    if (!heldFar) learnWarpPoints(db, g.runRace, farSystem);
+    markWarpPoint(db, g.runRace, link, true, true);
     const bool heldEntry = !db.scalar("SELECT 1 FROM RaceWPSurvey WHERE RaceID = ? AND WarpPointID = ?",
-                                      {Variant(defaultRace()), warpPointID})
+                                      {Variant(g.runRace.value()), warpPointID})
                                 .isEmpty();
     if (heldEntry)
         db.execute("UPDATE RaceWPSurvey SET Explored = 1 WHERE RaceID = ? AND WarpPointID = ?",
-                   {Variant(defaultRace()), warpPointID});
+                   {Variant(g.runRace.value()), warpPointID});
     out = RunResult{RunOutcome::Linked, farSystem, {}};
     if (!heldEntry) out.message = "ERROR: Unable to locate entry WP in cmdExplore - notify " + ctx().settings.contactAddress;
 }
@@ -728,7 +739,12 @@ void SaveGeneratedSystem::apply() {
     wizardHomeSet = raceWizardOpen && g.layout() == SystemLayout::Full;
     if (wizardHomeSet)
         db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {g.nNewSystemID, g.runRace});
-    if (homeSystemRun()) reminder = g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall;
+    if (g.homeRun) {
+        // The new race's home: the system just saved.
+        db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ? AND SystemID = 0", {g.nNewSystemID, g.runRace});
+        homeSet = true;
+    }
+    if (g.homeRun) reminder = g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall;
     g.bGeneratingSystem = false;
 }
 

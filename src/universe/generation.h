@@ -146,7 +146,8 @@ public:
     RaceCreation raceCreation;
     GenerationChooser* chooser = nullptr;  // asked while bManualGeneration holds, and the full survey
     std::string notice;  // what the last run tells afterwards (the drawn number in use)
-    RaceId runRace;      // the race the last run was for: the default race when it began
+    RaceId runRace;      // the race the last run was for (its command's race)
+    bool homeRun = false;  // the last run makes a new race's home system
 
     // The system of the last run, as written (stars, planets and warp points in their order).
     const SystemPlan& plan() const { return plan_; }
@@ -250,43 +251,46 @@ inline const char* kRaceWizardHomeDone =
     "with the Race Wizard, please press Close (bottom right)";
 inline const char* kRaceWizardHomeDoneTitle = "Race Wizard Home System Creation Complete";
 
-// The run of a new race's home system (the race window's New): it needs no Space Master access,
-// asks no control question and is controlled.
-bool homeSystemRun();
+inline const char* kHasHomeSystem = "This race has a home system already";
 
-// New System: the Space Master's (the window asks the password outside Space Master mode and
-// shows kNotAllowedToGenerate when it is refused), or the run of a new race's home system. The
-// generated rows are written at the end of the run; a run that stops writes nothing.
+// New System for `raceID` (the race shown): its survey rows, names and control. The Space
+// Master's (the window asks the password outside Space Master mode and shows kNotAllowedToGenerate
+// when it is refused). `newRaceHome` is the run of a new race's home system (the race window's New,
+// the race creation wizard): controlled, asked no control question, for a race without a home
+// system yet. The generated rows are written at the end of the run; a run that stops writes nothing.
 struct GenerateNewSystem {
     static constexpr const char* command = "universe.newSystem";
     RaceAccess access;
     SystemGenerator* gen = nullptr;
     bool controlled = false;  // the answer to kControlQuestion
+    RaceId raceID;
+    bool newRaceHome = false;
     RunResult out;
-    RaceId race() const;  // the default race: the run is its
+    RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();
 };
 
-// Explore WP on a warp point of the shown system, whose Destination column reads `destination`:
-// follows an existing link at once, or generates beyond the warp point. The Space Master's (the
-// window shows kNotClearedToExplore when the password is refused).
+// Explore WP on a warp point of the shown system, whose Destination column reads `destination`,
+// for `raceID` (the race shown): follows an existing link at once, or generates beyond the warp
+// point. The Space Master's (the window shows kNotClearedToExplore when the password is refused).
 struct ExploreWarpPoint {
     static constexpr const char* command = "universe.exploreWarpPoint";
     RaceAccess access;
     SystemGenerator* gen = nullptr;
     WarpPointId warpPointID;
     std::string destination;
+    RaceId raceID;
     RunResult out;
-    RaceId race() const;
+    RaceId race() const { return raceID; }
     CommandRefusal check() const;
     void apply();
 };
 
 // Save: stores `name` (cut to its length by the window) as the run race's name of the run's
-// system and ends the run. In the new-race flow `reminder` is the tolerances' reminder; in the
-// race creation wizard the system becomes the run race's home system (`wizardHomeSet`:
-// the window says kRaceWizardHomeDone). Refused silently without a run waiting.
+// system and ends the run. After a home run the system is the race's home (`homeSet`) and
+// `reminder` is the tolerances' reminder; in the race creation wizard the window says
+// kRaceWizardHomeDone (`wizardHomeSet`). Refused silently without a run waiting.
 struct SaveGeneratedSystem {
     static constexpr const char* command = "universe.saveGeneratedSystem";
     RaceAccess access;
@@ -295,6 +299,7 @@ struct SaveGeneratedSystem {
     bool raceWizardOpen = false;
     std::string reminder;
     bool wizardHomeSet = false;
+    bool homeSet = false;
     RaceId race() const;  // the race the run was for
     CommandRefusal check() const;
     void apply();

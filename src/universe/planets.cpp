@@ -239,7 +239,7 @@ void SystemGenerator::civilisation(RaceId& raceID, int64_t& population) {
 }
 
 void SystemGenerator::natives(PlanetRecords& rec) {
-    const bool homeSystem = windowValues().bNewRaceHomeSystem;
+    const bool homeSystem = homeRun;
     if (homeSystem && layout_ == SystemLayout::Small) return;
     for (auto& r : rec) {
         if (r.NoPlanet) continue;
@@ -447,7 +447,7 @@ void SystemGenerator::generatePlanets(StarPlan& star, const StarTypeRow& type, i
         else p.Name = "Planet " + prefix + std::to_string(s + 1 - belts);
         p.homePlanet = r.homePlanet;
         if (r.homePlanet) {
-            p.RaceID = logon().nDefaultRaceID;
+            p.RaceID = runRace;
             p.Population = 2000;
         } else {
             p.RaceID = (r.PlanetType == "T" || r.PlanetType == "ST") ? r.RaceID : RaceId();

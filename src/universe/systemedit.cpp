@@ -35,6 +35,11 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
+// The race acting: one of the current game's.
+bool actingRaceOfGame(RaceId raceID) {
+    return raceID.real() && db().scalar("select count(*) from Race where RaceID = ? and GameID = ?", {raceID, game().nGameID}).toLongOr(0) > 0;
+}
+
 // Hands `write` a row of the body's own table that carries only its key (every other column at
 // 0), for an update of the columns it names.
 template <class Write>
@@ -331,6 +336,7 @@ PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, 
 }
 
 CommandRefusal SavePopulation::check() const {
+    if (!actingRaceOfGame(raceID)) return std::string("Please select a race");
     const ResolvedSave r = resolve(body, typed, shown);
     if (r.refusal) return r.refusal;
     if (r.changed && !access.spaceMaster()) return std::string(kNotClearedUpdatePlanet);
@@ -439,6 +445,7 @@ int32_t asteroidsAt(PlanetId beltID, double hex) {
 }  // namespace
 
 CommandRefusal CreateAsteroidColonies::check() const {
+    if (!actingRaceOfGame(raceID)) return std::string("Please select a race");
     std::optional<BodyRecord> belt;
     return beltRefusal(access, beltID, belt);
 }
@@ -477,6 +484,7 @@ std::string CreateAsteroidColonies::doneText() const {
 }
 
 CommandRefusal AddAsteroid::check() const {
+    if (!actingRaceOfGame(raceID)) return std::string("Please select a race");
     std::optional<BodyRecord> belt;
     if (CommandRefusal r = beltRefusal(access, beltID, belt)) return r;
     const int32_t hexes = BeltHexCount(belt->Distance);

@@ -18,6 +18,7 @@
 #include "universe/warpgrid.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
+#include "row/AdminCommand.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/Star.h"
@@ -241,7 +242,7 @@ SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout) {}
 
 std::string SystemWindowModel::caption(const std::string& designed) const {
     std::string c = designed + ":    ";
-    c += windowValues().bNewRaceHomeSystem ? std::string("New Race") : logon().sDefaultRaceTitle;
+    c += newRaceHome ? std::string("New Race") : logon().sDefaultRaceTitle;
     c += "    Tolerances: ";
     const auto& hi = habitability().RaceHI;
     bool typeT = false;
@@ -482,14 +483,21 @@ void storeColumn(const char* column, int32_t value, RaceId raceID, SystemId syst
 
 RaceId SetControlRace::race() const { return raceOfRows(raceID); }
 
-void SetControlRace::apply() {
-    if (hasSurveyRow(raceID, systemID)) storeColumn("ControlRaceID", controlRaceID.value(), raceID, systemID);
+CommandRefusal SetControlRace::check() const {
+    if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
+    if (controlRaceID.real() && !raceOfRows(controlRaceID)) return std::string("Please choose a Race");
+    return std::nullopt;
 }
+
+void SetControlRace::apply() { storeColumn("ControlRaceID", controlRaceID.value(), raceID, systemID); }
 
 RaceId SetSector::race() const { return raceOfRows(raceID); }
 
 CommandRefusal SetSector::check() const {
     if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
+    // A sector of the race's own.
+    if (sectorID.real() && !rows::first<row::AdminCommand>(dbVeltrane(), "WHERE AdminCommandID = ? AND RaceID = ?", {sectorID, raceID}))
+        return std::string("Please choose a sector");
     return std::nullopt;
 }
 
@@ -497,9 +505,12 @@ void SetSector::apply() { storeColumn("SectorID", sectorID.value(), raceID, syst
 
 RaceId SetICNStatus::race() const { return raceOfRows(raceID); }
 
-void SetICNStatus::apply() {
-    if (hasSurveyRow(raceID, systemID)) storeColumn("ICNStatus", status, raceID, systemID);
+CommandRefusal SetICNStatus::check() const {
+    if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
+    return std::nullopt;
 }
+
+void SetICNStatus::apply() { storeColumn("ICNStatus", status, raceID, systemID); }
 
 SystemWindowModel::ICNChoice SystemWindowModel::icnChoice(int status) const {
     ICNChoice out;
@@ -566,6 +577,12 @@ std::string SystemWindowModel::notesOf(SystemId systemID) {
 }
 
 RaceId SaveSystemNotes::race() const { return raceOfRows(raceID); }
+
+CommandRefusal SaveSystemNotes::check() const {
+    if (dbVeltrane().scalar("SELECT 1 FROM SystemNotes WHERE RaceID = ? AND SystemID = ?", {id(raceID.value()), id(systemID.value())}).isEmpty())
+        return std::string(kNoSystemNotes);
+    return std::nullopt;
+}
 
 void SaveSystemNotes::apply() {
     dbVeltrane().execute("UPDATE SystemNotes SET Notes = ? WHERE RaceID = ? AND SystemID = ?",

@@ -192,6 +192,7 @@ public:
     SystemWindowState state;
     SystemGenerator gen;
     bool actualPop = false;  // "Show Actual Pop" of the full-size layout
+    bool newRaceHome = false;  // opened to make a new race's home system
 
     bool generating() const { return gen.bGeneratingSystem; }
 
@@ -261,8 +262,9 @@ public:
 
 // ---- The side lists and the notes: the viewing race's own records of the system -------------------
 
-// The controlling race, the sector and the ICN status the race records for the system (a system it
-// has no survey record of stores nothing; the sector says so: kNoSectorSurveyRow).
+// The controlling race (none, or a race of the game), the sector (none, or one of the race's own)
+// and the ICN status the race records for the system; refused for a system it has no survey record
+// of (kNoSectorSurveyRow).
 struct SetControlRace {
     static constexpr const char* command = "universe.setControlRace";
     RaceAccess access;
@@ -270,7 +272,7 @@ struct SetControlRace {
     SystemId systemID;
     RaceId controlRaceID;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 struct SetSector {
@@ -290,10 +292,11 @@ struct SetICNStatus {
     SystemId systemID;
     int status = 0;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
-// The race's notes on the system.
+// The race's notes on the system (the notes window made their row on opening).
+inline const char* kNoSystemNotes = "No record of the notes on this system";
 struct SaveSystemNotes {
     static constexpr const char* command = "universe.saveSystemNotes";
     RaceAccess access;
@@ -301,7 +304,7 @@ struct SaveSystemNotes {
     SystemId systemID;
     std::string text;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

@@ -216,14 +216,11 @@ RaceId SetProbe::race() const { return gridRace(raceID); }
 
 CommandRefusal SetProbe::check() const {
     if (surveyNeedsSpaceMaster(access)) return probeRefusal(probed);
+    if (!hasSystemRecord(raceID, systemID)) return "No record for Race System Survey. Notify " + ctx().settings.contactAddress;
     return std::nullopt;
 }
 
 void SetProbe::apply() {
-    if (!hasSystemRecord(raceID, systemID)) {
-        note = "No record for Race System Survey. Notify " + ctx().settings.contactAddress;
-        return;
-    }
     dbVeltrane().execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
                          {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(raceID.value()), id(systemID.value())});
 }
@@ -367,6 +364,12 @@ std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool pr
 
 RaceId AddSurveyOrder::race() const { return gridRace(raceID); }
 
+CommandRefusal AddSurveyOrder::check() const {
+    if (code < 1 || code > 7) return std::string("Please choose a survey");
+    if (!hasSystemRecord(raceID, systemID)) return std::string(kNoSystemRecord);
+    return std::nullopt;
+}
+
 void AddSurveyOrder::apply() {
     dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
                          {id(raceID.value()), id(systemID.value()), Variant(code)});
@@ -374,11 +377,22 @@ void AddSurveyOrder::apply() {
 
 RaceId RemoveLastSurveyOrder::race() const { return gridRace(raceID); }
 
+namespace {
+Variant lastSurveyOrder(RaceId raceID, SystemId systemID) {
+    return dbVeltrane().scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
+                               {id(raceID.value()), id(systemID.value())});
+}
+}  // namespace
+
+CommandRefusal RemoveLastSurveyOrder::check() const {
+    const Variant last = lastSurveyOrder(raceID, systemID);
+    if (last.isEmpty() || last.isNull()) return std::string("There is no survey order to remove");
+    return std::nullopt;
+}
+
 void RemoveLastSurveyOrder::apply() {
     Database& db = dbVeltrane();
-    const Variant last = db.scalar("SELECT max(SystemSurveyID) FROM SystemSurvey WHERE RaceID = ? AND SystemID = ?",
-                                   {id(raceID.value()), id(systemID.value())});
-    if (last.isEmpty() || last.isNull()) return;
+    const Variant last = lastSurveyOrder(raceID, systemID);
     db.execute("DELETE FROM SystemSurvey WHERE SystemSurveyID = ?", {last});
 }
 

@@ -101,8 +101,8 @@ struct HideOwnWarpLink {
 
 // Probe Sys (probed) and Reset Probe: the Space Master's, or the race's player's while the game
 // lets players update their surveys; a player without that leave is asked for the Space Master's
-// access (surveyNeedsSpaceMaster in universe/survey.h), and refused with probeRefusal. A missing survey record is told
-// in `note` and counts as done, so the window shows the system again.
+// access (surveyNeedsSpaceMaster in universe/survey.h), and refused with probeRefusal. Refused
+// without the race's survey record of the system.
 std::string probeRefusal(bool probed);
 struct SetProbe {
     static constexpr const char* command = "universe.setProbe";
@@ -110,7 +110,6 @@ struct SetProbe {
     RaceId raceID;
     SystemId systemID;
     bool probed = true;
-    std::string note{};  // set by apply
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
@@ -168,7 +167,8 @@ std::array<std::string, 9> surveyButtonReasons(SystemId systemID, RaceId raceID,
 // Enabled state of each planning button (by index).
 std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool primaryShown, bool companionShown,
                                        size_t listedOrders);
-// A survey order of the race's for the system (code 1..7).
+// A survey order of the race's for a system it knows (code 1..7).
+inline const char* kNoSystemRecord = "The race has no record of this system";
 struct AddSurveyOrder {
     static constexpr const char* command = "universe.addSurveyOrder";
     RaceAccess access;
@@ -176,17 +176,17 @@ struct AddSurveyOrder {
     SystemId systemID;
     int code = 0;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
-// Removes the race's order for the system added last (none: nothing changes).
+// Removes the race's order for the system added last (refused when it has none).
 struct RemoveLastSurveyOrder {
     static constexpr const char* command = "universe.removeLastSurveyOrder";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

@@ -455,7 +455,7 @@ public:
         auto gen = std::make_shared<SystemGenerator>();
         gen->bForceNew = true;  // a free number
         for (int i = 0; i < 20 && !gen->runWaiting(); ++i) {
-            GenerateNewSystem c{spaceMaster(), gen.get()};
+            GenerateNewSystem c{spaceMaster(), gen.get(), false, RaceId(A())};
             EXPECT_TRUE(run(c).done);
         }
         EXPECT_TRUE(gen->runWaiting());
@@ -2133,7 +2133,7 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
          }},
         {"command.addOfficer", [](Rights& t) -> Try {
              const int32_t r = t.rank();
-             return [&t, r](const RaceAccess& x) { return runAs(command::AddOfficer{{}, RaceId(t.A()), RankId(r), "Rhee"}, x); };
+             return [r](const RaceAccess& x) { return runAs(command::AddOfficer{{}, RankId(r), "Rhee"}, x); };
          }},
         {"command.deleteOfficer", [](Rights& t) -> Try {
              const int32_t o = t.officer(t.rank());
@@ -2153,7 +2153,7 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
         {"command.saveOfficer", [](Rights& t) -> Try {
              const int32_t o = t.officer(t.rank());
              return [&t, o](const RaceAccess& x) {
-                 command::SaveOfficer save{{}, RaceId(t.A()), CommanderId(o)};
+                 command::SaveOfficer save{{}, CommanderId(o)};
                  save.edit.name = "Rhee";
                  save.edit.battles = 2;
                  save.edit.fleetID = FleetId(t.F());
@@ -2178,7 +2178,7 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
         {"command.saveAdminCommand", [](Rights& t) -> Try {
              const int32_t c = t.command();
              return [&t, c](const RaceAccess& x) {
-                 return runAs(command::SaveAdminCommand{{}, RaceId(t.A()), AdminCommandId(c), {"Renamed " + std::to_string(++t.made)}}, x);
+                 return runAs(command::SaveAdminCommand{{}, AdminCommandId(c), {"Renamed " + std::to_string(++t.made)}}, x);
              };
          }},
         {"command.deleteAdminCommand", [](Rights& t) -> Try {
@@ -2202,12 +2202,12 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
         {"command.moveIntoSector", [](Rights& t) -> Try {
              const AdminCommandId c(t.command());
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = 0 WHERE RaceID = ?", {t.a});
-             return [&t, c](const RaceAccess& x) { return runAs(command::MoveIntoSector{{}, RaceId(t.A()), c, {SystemId(t.S())}}, x); };
+             return [&t, c](const RaceAccess& x) { return runAs(command::MoveIntoSector{{}, c, {SystemId(t.S())}}, x); };
          }},
         {"command.moveOutOfSector", [](Rights& t) -> Try {
              const AdminCommandId c(t.command());
              t.data().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ?", {c, t.a});
-             return [&t, c](const RaceAccess& x) { return runAs(command::MoveOutOfSector{{}, RaceId(t.A()), c, {SystemId(t.S())}}, x); };
+             return [&t, c](const RaceAccess& x) { return runAs(command::MoveOutOfSector{{}, c, {SystemId(t.S())}}, x); };
          }},
         {"command.setSystemSector", [](Rights& t) -> Try {
              const AdminCommandId c(t.command());
@@ -3057,14 +3057,13 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
 void addUniverseSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
-        // Generation runs for race Alpha at the keyboard, each on a generator of its own; a player
-        // may run New System only for a new race's home system.
+        // Generation runs for race Alpha, each on a generator of its own; a new race's home
+        // system is the referee's too.
         {"universe.newSystem", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  t.generationGame();
-                 windowValues().bNewRaceHomeSystem = true;
                  SystemGenerator gen;
-                 return runAs(GenerateNewSystem{{}, &gen}, x);
+                 return runAs(GenerateNewSystem{{}, &gen, false, RaceId(t.A()), true}, x);
              };
          }},
         {"universe.exploreWarpPoint", [](Rights& t) -> Try {
@@ -3073,7 +3072,7 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
                  t.generationGame();
                  SystemGenerator gen;
                  gen.shown.SystemID = rows::find<row::WarpPoint>(t.data(), wp)->SystemID;
-                 return runAs(ExploreWarpPoint{{}, &gen, wp, "Unexplored"}, x);
+                 return runAs(ExploreWarpPoint{{}, &gen, wp, "Unexplored", RaceId(t.A())}, x);
              };
          }},
         {"universe.saveGeneratedSystem", [](Rights& t) -> Try {

@@ -310,6 +310,7 @@ TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
 }
 
 TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
+    logon().bSM = true;  // the referee's window: its access outlives another race logging on
     ui::frmAutoDesign w;
     const auto classes = [] { return dbVeltrane().scalar("select count(*) from ShipClass").toLongOr(0); };
     EXPECT_TRUE(child<QPushButton>(w, "cmdDesign_1")->isEnabled());

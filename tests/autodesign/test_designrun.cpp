@@ -30,12 +30,12 @@ using autodesign::DesignRunResult;
 // A run as the windows make it: the class name asked when the run needs one (held to what design
 // and class keep), then the run again with it; why it stopped shown.
 DesignRunResult runDesign(int slot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false) {
-    DesignRunResult r = CreateShipDesign(currentAccess(), slot, pickClassName, noThemedNames, reuseIdentical);
+    DesignRunResult r = CreateShipDesign(currentAccess(), logon().nDefaultRaceID, slot, pickClassName, noThemedNames, reuseIdentical);
     if (!r.namePrompt.empty()) {
         auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
         if (!typed) return {};
         keepNameLength(*typed, 40, "class");
-        r = CreateShipDesign(currentAccess(), slot, pickClassName, noThemedNames, reuseIdentical, *typed);
+        r = CreateShipDesign(currentAccess(), logon().nDefaultRaceID, slot, pickClassName, noThemedNames, reuseIdentical, *typed);
     }
     if (!r.refusal.empty()) dialogs().message(r.refusal);
     return r;
@@ -108,7 +108,7 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
         const long designs = count("ShipDesign"), classes = count("ShipClass"), order = count("DesignCompOrder"),
                    comps = count("ShipComponent");
         // The run shows and asks nothing itself.
-        const DesignRunResult r = CreateShipDesign(currentAccess(), c.slot, true);
+        const DesignRunResult r = CreateShipDesign(currentAccess(), logon().nDefaultRaceID, c.slot, true);
         EXPECT_FALSE(r);
         EXPECT_TRUE(dlg.shown.empty());
         EXPECT_EQ(count("ShipDesign"), designs);

@@ -33,7 +33,7 @@ protected:
     template <class C>
     std::string tried(C c) { return refusalOf(c, own()); }
     std::string save(int32_t id, const AdminCommandEdit& e) {
-        SaveAdminCommand cmd{{}, RaceId(race()), AdminCommandId(id), e};
+        SaveAdminCommand cmd{{}, AdminCommandId(id), e};
         return refusalOf(cmd);
     }
 };
@@ -134,12 +134,12 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
 
     const SystemId sa(static_cast<int32_t>(a.id)), sb(static_cast<int32_t>(b.id)), sc(static_cast<int32_t>(c.id));
     const RaceId own_(race());
-    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(core), {sa, sb, sc}}), "");
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(core), {sa, sb, sc}}), "");
     EXPECT_EQ(sectorSystems(own(), own_, AdminCommandId(core)).size(), 3u);
     EXPECT_TRUE(unassignedSystems(own(), own_).empty());
-    EXPECT_EQ(tried(MoveOutOfSector{{}, own_, AdminCommandId(core), {sb}}), "");
+    EXPECT_EQ(tried(MoveOutOfSector{{}, AdminCommandId(core), {sb}}), "");
     EXPECT_EQ(unassignedSystems(own(), own_), (std::vector<Entry>{{"Betel", static_cast<int32_t>(b.id)}}));
-    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(rim), {sa}}), "");  // no longer unassigned: passed over
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(rim), {sa}}), "");  // no longer unassigned: passed over
     EXPECT_EQ(sectorSystems(own(), own_, AdminCommandId(rim)).size(), 0u);
     EXPECT_EQ(tried(SetSystemSector{{}, own_, sa, AdminCommandId(rim)}), "");  // a double click moves it all the same
     EXPECT_EQ(sectorSystems(own(), own_, AdminCommandId(rim)).size(), 1u);
@@ -148,10 +148,9 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
 
     // Nothing chosen, or a sector that is not a command of the race's, moves nothing.
     const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", r + 100}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
-    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(), {sb}}), "Please choose a sector");
-    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(core), {}}), "Please select the systems to move");
-    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(), AdminCommandId(core), {sb}}), "Please choose a Race");
-    EXPECT_EQ(tried(MoveIntoSector{{}, own_, AdminCommandId(notOurs), {sb}}), kSectorRefused);
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(), {sb}}), "Please choose a sector");
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(core), {}}), "Please select the systems to move");
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(notOurs), {sb}}), kSectorRefused);
     EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), kSectorRefused);
     EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
@@ -199,20 +198,15 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     const int32_t system = static_cast<int32_t>(sol.id);
     NewAdminCommand add{{}, RaceId(race()), SystemId(system)};
     EXPECT_EQ(refusalOf(add, theirs), kAdminRefused);
-    SaveAdminCommand saveIt{{}, RaceId(race()), AdminCommandId(hq), AdminCommandEdit{"Taken"}};
+    SaveAdminCommand saveIt{{}, AdminCommandId(hq), AdminCommandEdit{"Taken"}};
     EXPECT_EQ(refusalOf(saveIt, theirs), kAdminRefused);
-    // Their own race's id does not save another race's command either.
-    SaveAdminCommand asTheirs{{}, RaceId(static_cast<int32_t>(other)), AdminCommandId(hq), AdminCommandEdit{"Taken"}};
-    EXPECT_EQ(refusalOf(asTheirs, theirs), kAdminRefused);
     DeleteAdminCommand del{{}, AdminCommandId(hq)};
     EXPECT_EQ(refusalOf(del, theirs), kAdminRefused);
-    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(race()), AdminCommandId(hq), {SystemId(system)}}, theirs), kSectorRefused);
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(hq), {SystemId(system)}}, theirs), kSectorRefused);
     EXPECT_EQ(tried(SetSystemSector{{}, RaceId(race()), SystemId(system), AdminCommandId(hq)}, theirs), kSectorRefused);
     EXPECT_EQ(tried(SetSectorIsolated{{}, AdminCommandId(hq), true}, theirs), kSectorRefused);
     SaveSectorColour colour{{}, AdminCommandId(hq), 1, 2, 3};
     EXPECT_EQ(refusalOf(colour, theirs), kSectorRefused);
-    // Their own race's id does not open another race's sector either.
-    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(static_cast<int32_t>(other)), AdminCommandId(hq), {SystemId(system)}}, theirs), kSectorRefused);
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand"), 1);
     EXPECT_EQ(text("SELECT ACDescription FROM AdminCommand WHERE AdminCommandID = ?", {hq}), "Fleet HQ");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID <> 0"), 0);
@@ -221,14 +215,22 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     EXPECT_THROW(adminCommands(theirs, RaceId(race())), VtError);
     EXPECT_THROW(sectorView(theirs, AdminCommandId(hq)), VtError);
 
-    // The Space Master acts for every race.
+    // The Space Master acts for every race, each on its own rows: no command under another race's,
+    // and a race's record of a system only where it has one.
     logon().bSM = true;
     const RaceAccess referee = currentAccess();
-    EXPECT_EQ(tried(MoveIntoSector{{}, RaceId(race()), AdminCommandId(hq), {SystemId(system)}}, referee), "");
+    const int32_t theirHQ = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", other}, {"ACDescription", "Their HQ"}}));
+    SaveAdminCommand under{{}, AdminCommandId(hq), AdminCommandEdit{"Fleet HQ", std::nullopt, AdminCommandId(theirHQ)}};
+    EXPECT_EQ(refusalOf(under, referee), kAdminRefused);
+    EXPECT_EQ(tried(SetSystemSector{{}, RaceId(static_cast<int32_t>(other)), SystemId(system), AdminCommandId()}, referee),
+              "Please choose a system");
+    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(99999), SystemId(system)}, referee), "Please choose a Race");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand WHERE HigherCommandID <> 0"), 0);
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(hq), {SystemId(system)}}, referee), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
     // Space Master mode off ends that access: the next move is refused.
     SpacemasterOff();
-    EXPECT_EQ(tried(MoveOutOfSector{{}, RaceId(race()), AdminCommandId(hq), {SystemId(system)}}, referee), kSectorRefused);
+    EXPECT_EQ(tried(MoveOutOfSector{{}, AdminCommandId(hq), {SystemId(system)}}, referee), kSectorRefused);
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
 }
 

@@ -34,7 +34,7 @@ protected:
         return add.added;
     }
     CommanderId addOfficer(const std::string& name, long long rankID) {
-        AddOfficer add{{}, RaceId(race()), RankId(static_cast<int32_t>(rankID)), name};
+        AddOfficer add{{}, RankId(static_cast<int32_t>(rankID)), name};
         EXPECT_EQ(refusalOf(add), "");
         return add.added;
     }
@@ -95,12 +95,12 @@ TEST_F(OfficerTest, AnotherRacesRanksAndOfficersAreRefused) {
     const long long other = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
     const long long theirs = rank("Theirs", 1, other);
     const long long ours = rank("Ours", 1);
-    AddOfficer intoTheirs{{}, RaceId(race()), RankId(static_cast<int32_t>(theirs)), "Spy"};
+    AddOfficer intoTheirs{{}, RankId(static_cast<int32_t>(theirs)), "Spy"};
     EXPECT_EQ(refusalOf(intoTheirs), kOfficersRefused);
     // Our officer saved onto their fleet.
     auto fleet = build::fleet(db(), other).name("Their Fleet").insert();
     const long long mine = officer("Rhee", ours, 1);
-    SaveOfficer save{{}, RaceId(race()), CommanderId(static_cast<int32_t>(mine))};
+    SaveOfficer save{{}, CommanderId(static_cast<int32_t>(mine))};
     save.edit.name = "Rhee";
     save.edit.fleetID = FleetId(fleet.id);
     EXPECT_EQ(refusalOf(save), kOfficersRefused);
@@ -108,9 +108,26 @@ TEST_F(OfficerTest, AnotherRacesRanksAndOfficersAreRefused) {
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander"), 1);
 }
 
+// Even the referee, who covers both races, gives an officer only his own race's fleet and keeps him
+// in his race.
+TEST_F(OfficerTest, AnOfficerTakesOnlyHisOwnRacesCommands) {
+    const long long other = build::race(db(), g).title("Bellatrix Union").insert();
+    auto fleet = build::fleet(db(), other).name("Their Fleet").insert();
+    const long long mine = officer("Rhee", rank("Ours", 1), 1);
+    logon().bSM = true;
+    SaveOfficer save{{}, CommanderId(static_cast<int32_t>(mine))};
+    save.edit.name = "Rhee";
+    save.edit.fleetID = FleetId(fleet.id);
+    EXPECT_EQ(refusalOf(save), kOfficersRefused);
+    save.edit.fleetID = {};
+    EXPECT_EQ(refusalOf(save), "");
+    EXPECT_EQ(number("SELECT RaceID FROM Commander WHERE CommanderID = ?", {mine}), r);
+    EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {mine}), 0);
+}
+
 TEST_F(OfficerTest, OfficersKeepTheirSeniorityWithoutGaps) {
     const long long captain = rank("Captain", 1);
-    AddOfficer noRank{{}, RaceId(race()), RankId(0), "Abel"};
+    AddOfficer noRank{{}, RankId(0), "Abel"};
     EXPECT_EQ(refusalOf(noRank), "Please create a rank before assigning officers");
     db().execute("UPDATE Race SET BaseGradeID = 0 WHERE RaceID = ?", {r});  // below the grade table
     std::vector<CommanderId> ids;
@@ -176,7 +193,7 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     const long long hq = command("Fleet HQ");
     db().execute("UPDATE Commander SET ACID = ? WHERE CommanderID = ?", {hq, kell});
 
-    SaveOfficer save{{}, RaceId(race()), CommanderId(static_cast<int32_t>(rhee))};
+    SaveOfficer save{{}, CommanderId(static_cast<int32_t>(rhee))};
     OfficerEdit& e = save.edit;
     e.name = "Rhee";
     e.battles = 3;
@@ -219,7 +236,7 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     save.edit.battles = 40000;  // refused before anything is written
     EXPECT_EQ(refusalOf(save), "Battles must be a whole number from 0 to 32767");
     EXPECT_EQ(number("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}), 3);
-    SaveOfficer none{{}, RaceId(race()), CommanderId(0)};
+    SaveOfficer none{{}, CommanderId(0)};
     EXPECT_EQ(refusalOf(none), "Please select an officer before trying to save changes");
 }
 

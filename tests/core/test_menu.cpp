@@ -49,6 +49,10 @@ const std::vector<Expected> kGuarded = {
     {"mnuResAvail", GuardKind::SpaceMasterAlways, "No valid Space Master password entered", false},
     {"munGovt", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuTransferFleet", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    // The repairs of the Space Master menu rewrite every race's rows.
+    {"mnUDB", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuCMG", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
+    {"mnuDepot", GuardKind::SpaceMaster, "You must have Spacemaster permission to view this information - Sorry", false},
     {"mnuCargo", GuardKind::DefaultRace, "Please select a default race before choosing this menu option", false},
     {"mnuHierarchy", GuardKind::DefaultRace, "Please select a default race before viewing order of battle", false},
     {"mnuCommand", GuardKind::DefaultRace, "Please select a default race before viewing order of battle", false},
@@ -343,6 +347,16 @@ TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) 
     dlg.clear();
     action("mnuUpdatControl")->trigger();
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kSelectRaceForOption});
+
+    // The repairs of every race's rows ask the referee's password before their own question.
+    logon().bSM = false;
+    for (const char* repair : {"mnUDB", "mnuCMG", "mnuDepot"}) {
+        dlg.clear();
+        dlg.passwords = {"wrong"};
+        action(repair)->trigger();
+        EXPECT_EQ(dlg.lastMessage(), kNoSMPermission) << repair;
+        EXPECT_FALSE(dlg.sawText(kAskKzrIcn) || dlg.sawText(kAskDepotUpdate)) << repair;
+    }
 }
 
 TEST_F(MainMenuTest, TreeEntriesReloadTheTreeWindowForTheirKind) {

@@ -241,17 +241,42 @@ TEST_F(NewHomeSystemTest, OnlyTheRefereeMakesARace) {
     EXPECT_EQ(count("select count(*) from Race"), races);
 }
 
+// The command itself opens nothing and leaves the log-on alone: it says what the window opens next.
+TEST_F(NewHomeSystemTest, CreateRaceReturnsTheHomeToGenerateAndLeavesTheLogOnAlone) {
+    bool opened = false;
+    services().generateHomeSystem = [&](const RaceAccess&, RaceId) {
+        opened = true;
+        return 0;
+    };
+    const LogOnState before = logon();
+    CreateRace create{byReferee().access};
+    create.player = true;
+    create.generateHome = true;
+    ASSERT_TRUE(run(create).done);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(create.out.homeToGenerate);
+    EXPECT_FALSE(create.out.systemGenerated);
+    EXPECT_EQ(logon().nDefaultRaceID, before.nDefaultRaceID);
+    EXPECT_EQ(logon().sDefaultRaceTitle, before.sDefaultRaceTitle);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(create.out.RaceID)}), 0);
+}
+
 TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
-    bool modeDuringGeneration = false;
-    services().generateHomeSystem = [&] {
-        modeDuringGeneration = windowValues().bNewRaceHomeSystem;
+    // The system window's run, handed the new race and the referee's access; its Save makes the
+    // system the race's home.
+    RaceId askedFor;
+    bool byTheReferee = false;
+    services().generateHomeSystem = [&](const RaceAccess& referee, RaceId raceID) {
+        askedFor = raceID;
+        byTheReferee = referee.spaceMaster();
+        db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(systemID), raceID});
         return static_cast<int32_t>(systemID);
     };
     services().rollDesignPhilosophy = [](RaceId) { return std::string("RACIAL HULLS\r\nCA, DD"); };
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player, generate, philosophy
     NewRaceResult r = ui::createRaceShown(byReferee());
-    EXPECT_TRUE(modeDuringGeneration);
-    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
+    EXPECT_EQ(askedFor, RaceId(r.RaceID));
+    EXPECT_TRUE(byTheReferee);
     EXPECT_TRUE(r.systemGenerated);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(r.RaceID));
     EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
@@ -762,7 +787,7 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
         const RaceAccess held = c.held ? askRaceAccess(RaceId(static_cast<int32_t>(theirs))) : RaceAccess{};
         dlg.clear();
         dlg.passwords = c.typed;
-        EXPECT_EQ(raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(RaceId(static_cast<int32_t>(c.race))), c.granted) << c.race << c.sm;
+        EXPECT_EQ(ui::raceWindowAccess(held, RaceId(static_cast<int32_t>(c.race))).covers(RaceId(static_cast<int32_t>(c.race))), c.granted) << c.race << c.sm;
         EXPECT_EQ(!dlg.shown.empty(), c.asked);
     }
 }

@@ -79,10 +79,11 @@ TEST_F(RacialRelationsTest, SaveWritesOnlyTheViewOfThePairShown) {
     EXPECT_EQ(rr::knownView(a, b)->knownAs, "");
     EXPECT_EQ(rr::knownView(a, b)->relationsID, RacialRelationshipId(6));
 
-    // No pair shown, or a pair without a view: nothing written.
-    EXPECT_TRUE(save(RaceId(), RaceId(), 1, "x").done);
-    EXPECT_TRUE(save(a, RaceId(), 1, "x").done);
-    EXPECT_TRUE(save(a, RaceId(12345), 1, "x").done);
+    // No pair shown, or a pair without a view: refused, nothing written.
+    for (const auto& [viewing, viewed] : {std::pair{RaceId(), RaceId()}, std::pair{a, RaceId()}, std::pair{a, RaceId(12345)}}) {
+        const CommandResult r = save(viewing, viewed, 1, "x");
+        EXPECT_TRUE(!r.done && r.refused()) << viewed.value();
+    }
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(views(), 9);
     EXPECT_FALSE(rr::knownView(RaceId(a), RaceId(12345)));

@@ -3,6 +3,7 @@
 
 #include "core/action.h"
 #include "core/state.h"
+#include "races/race.h"
 #include "races/relations.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -193,7 +194,7 @@ TEST_F(RelationsTest, ToggleTradeSaysWhatItDidAndNeedsATreatyAndTheSpaceMaster) 
     EXPECT_EQ(toggle(two, one), std::pair(true, std::string("Trade ended")));  // found in the other order
     EXPECT_EQ(trades(), 0);
     EXPECT_EQ(toggle(one, one), std::pair(false, std::string("Sorry, no Trade with yourself, but not a bad idea!")));
-    EXPECT_EQ(toggle(one, 0), std::pair(true, std::string()));
+    EXPECT_EQ(toggle(one, 0), std::pair(false, std::string(kChooseRaces)));
     EXPECT_EQ(trades(), 0);
 
     // Starting trade needs a treaty that goes with it, from race one's side; ending it does not.

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/switches.h"
 #include "races/relationsgrid.h"
+#include "races/ui/diplomacyflow.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"
@@ -146,7 +147,7 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     db().execute("UPDATE Race SET Contacts = 4 WHERE RaceID = ?", {Variant(one)});
     std::optional<relations::RaceOne> chosen;
     std::string refusal;
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(one), refusal); }));
+    chosen = ui::acceptRaceOne(RaceId(one), refusal);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->contacts, 4);
     EXPECT_TRUE(chosen->access.covers(RaceId(one)));
@@ -154,7 +155,7 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     EXPECT_TRUE(dlg.shown.empty());
 
     dlg.passwords = {"wrong"};
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two), refusal); }));
+    chosen = ui::acceptRaceOne(RaceId(two), refusal);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(dlg.shown.front().text, "Please Enter Race Password");
     EXPECT_EQ(refusal, "You are not authorised to view the details of this race");
@@ -162,14 +163,14 @@ TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
     dlg.clear();
     dlg.passwords = {"Betapw"};
     refusal.clear();
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(two), refusal); }));
+    chosen = ui::acceptRaceOne(RaceId(two), refusal);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(chosen->contacts, 0);
     EXPECT_TRUE(chosen->access.covers(RaceId(two)));
 
     dlg.clear();
-    ASSERT_TRUE(runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(12345), refusal); }));
+    chosen = ui::acceptRaceOne(RaceId(12345), refusal);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(refusal, "No Record of Race in cboRace_Click");
     EXPECT_TRUE(dlg.shown.empty());

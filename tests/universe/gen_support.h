@@ -66,19 +66,20 @@ RunResult ranRun(C& cmd) {
     if (r.refused()) return RunResult{RunOutcome::Refused, {}, r.refusal};
     return cmd.out;
 }
-// New System answered `controlled` and, when the generator has no chooser of its own, `fullSurvey`.
-inline RunResult newSystem(SystemGenerator& g, bool controlled = false, bool fullSurvey = false) {
+// New System for the logged-on race answered `controlled` and, when the generator has no chooser
+// of its own, `fullSurvey`; `home` makes it the run of a new race's home system.
+inline RunResult newSystem(SystemGenerator& g, bool controlled = false, bool fullSurvey = false, bool home = false) {
     ScriptedChooser own;
     own.yesNos = {fullSurvey};
     const bool lent = g.chooser == nullptr;
     if (lent) g.chooser = &own;
-    GenerateNewSystem c{currentAccess(), &g, controlled};
+    GenerateNewSystem c{currentAccess(), &g, controlled, logon().nDefaultRaceID, home};
     const RunResult r = ranRun(c);
     if (lent) g.chooser = nullptr;
     return r;
 }
 inline RunResult explore(SystemGenerator& g, int32_t warpPointID, const std::string& destination = "Unexplored") {
-    ExploreWarpPoint c{currentAccess(), &g, WarpPointId(warpPointID), destination};
+    ExploreWarpPoint c{currentAccess(), &g, WarpPointId(warpPointID), destination, logon().nDefaultRaceID};
     return ranRun(c);
 }
 inline CommandResult saveSystem(SystemGenerator& g, const std::string& name) {

@@ -37,9 +37,9 @@ protected:
         resetServices();
         ui::installUniverseWindows();
         driver.chooser = &chooser;
-        services().generateHomeSystem = [this] {
+        services().generateHomeSystem = [this](const RaceAccess& referee, RaceId raceID) {
             driver.start();
-            return ui::GenerateHomeSystemInWindow();
+            return ui::GenerateHomeSystemInWindow(referee, raceID);
         };
     }
     void TearDown() override {
@@ -87,7 +87,6 @@ TEST_F(HomeSystemTest, NewRaceOpensTheSystemWindowAndTakesTheSystemItSaves) {
                     "(p.RaceID <> 0 or p.Population <> 0)",
                     {Variant(r.SystemID)}),
               0);
-    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
 }
 
 TEST_F(HomeSystemTest, ClosingTheWindowGivesTheSystemUp) {
@@ -103,14 +102,8 @@ TEST_F(HomeSystemTest, ClosingTheWindowGivesTheSystemUp) {
     EXPECT_TRUE(dlg.sawText(kCancelQuestion));
     for (const char* table : {"System", "Star", "Planet", "Moon", "WarpPoint", "RaceSysSurvey", "RaceWPSurvey"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
-    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
 }
 
-TEST_F(HomeSystemTest, OutsideHomeSystemModeNoWindowOpens) {
-    EXPECT_EQ(ui::GenerateHomeSystemInWindow(), 0);
-    EXPECT_EQ(ui::findForm(win::frmSystem1024), nullptr);
-    EXPECT_TRUE(dlg.shown.empty());
-}
 
 }  // namespace
 }  // namespace vt::test

@@ -28,9 +28,9 @@ protected:
         resetServices();
         ui::installUniverseWindows();
         driver.chooser = &chooser;
-        services().generateHomeSystem = [this] {
+        services().generateHomeSystem = [this](const RaceAccess& referee, RaceId raceID) {
             driver.start();
-            return ui::GenerateHomeSystemInWindow();
+            return ui::GenerateHomeSystemInWindow(referee, raceID);
         };
     }
     void TearDown() override {
@@ -56,7 +56,6 @@ TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
     ASSERT_GT(sys, 0);
     EXPECT_TRUE(dlg.sawText(kGenerateHomeQuestion));
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));  // the new race is the default race from here on
-    EXPECT_FALSE(windowValues().bNewRaceHomeSystem);
     auto* home = child<QComboBox>(*w, "cboHomeSystem");
     EXPECT_EQ(home->currentData().toInt(), sys);
     EXPECT_EQ(home->currentText().toStdString(),

@@ -230,6 +230,7 @@ TEST_F(PlanetTest, HomePlanetOfARaceBeingCreatedIsFlaggedOnce) {
     h.raceCreation = g.raceCreation;
     h.rules = r;
     h.rulesLoaded = true;
+    h.runRace = RaceId(raceID);  // the race being created
     // Rocky planets out to 30 so several "T" planets arise.
     StarPlan s;
     dice::script({1, 1});

@@ -135,6 +135,7 @@ TEST_F(NameTest, DefaultNamesByThemeAndType) {
     game().bUseThemes = true;
     game().bNoThemeNexi = false;
     db().execute("update Race set ThemeID = 3");
+    full.runRace = RaceId(raceID);  // the names are the run race's
     EXPECT_EQ(full.getSystemName(7, SystemTypeId(4), nullptr, true), "System 7");
     insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Vega"}});
     insert("RaceSystemName", {{"RaceID", raceID}, {"RaceSystemName", "Rigel"}});
@@ -145,7 +146,7 @@ TEST_F(NameTest, DefaultNamesByThemeAndType) {
     EXPECT_EQ(full.getSystemName(7, SystemTypeId(4), nullptr, true), "Vega");
     EXPECT_EQ(full.getSystemName(8, SystemTypeId(4), nullptr, true), "Rigel");
     EXPECT_EQ(count("select count(*) from RaceSystemName"), 0);
-    logon().nDefaultRaceID = RaceId(999);
+    full.runRace = RaceId(999);
     EXPECT_EQ(full.getSystemName(9, SystemTypeId(4), nullptr, true), "System 9");
 }
 
@@ -289,22 +290,39 @@ TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsTheSpaceMastersAccess) {
     SystemGenerator g;
     RunResult r = newSystem(g);  // the race's player
     EXPECT_EQ(r.outcome, RunOutcome::Refused);
-    EXPECT_EQ(r.message, kNotAllowedToGenerate);
+    EXPECT_EQ(r.message, kRefereeOnly);
+    // Nor may he call it his new race's home.
+    EXPECT_EQ(newSystem(g, false, false, true).message, kRefereeOnly);
     r = explore(g, 1);
     EXPECT_EQ(r.outcome, RunOutcome::Refused);
     EXPECT_EQ(r.message, kRefereeOnly);
     EXPECT_EQ(count("select count(*) from System"), 0);
-    EXPECT_FALSE(homeSystemRun());
-    // The race window's home-system run needs no Space Master and is controlled, asked or not.
-    windowValues().bNewRaceHomeSystem = true;
-    EXPECT_TRUE(homeSystemRun());
+}
+
+// The home run is the referee's, for a race of the game without a home, and is controlled whatever
+// the control question would have said; it reads the race from the command, not the log-on.
+TEST_F(WarpPointTest, AHomeRunIsControlledAndOnlyForARaceWithoutAHome) {
+    const int32_t other = static_cast<int32_t>(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Newcomers"}}));
+    SystemGenerator g;
     ScriptedChooser c;
     c.press(option::SystemNumber, OptionButton::AllRandom);
     c.yesNos = {false};  // full survey
     g.chooser = &c;
-    EXPECT_EQ(newSystem(g, false).outcome, RunOutcome::Generated);
+    GenerateNewSystem home{currentAccess(), &g, false, RaceId(other), true};
+    ASSERT_EQ(ranRun(home).outcome, RunOutcome::Generated);
     EXPECT_EQ(c.asked.size(), 1u);
     EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(other), home.out.systemID}), 1);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(raceID)}), 0);
+    EXPECT_TRUE(saveSystem(g, "Haven").done);
+    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(other)}), home.out.systemID.value());
+    // Once it has a home, and for no race or a race of another game, there is no home run.
+    const int32_t elsewhere = static_cast<int32_t>(insert("Race", {{"GameID", gameID + 1}, {"RaceTitle", "Far"}}));
+    for (const int32_t race : {other, 0, elsewhere, 99999}) {
+        GenerateNewSystem again{currentAccess(), &g, false, RaceId(race), true};
+        EXPECT_EQ(ranRun(again).outcome, RunOutcome::Refused) << race;
+    }
+    EXPECT_EQ(count("select count(*) from System"), 1);
 }
 
 class SaveCancelTest : public GenTest {};
@@ -332,12 +350,11 @@ TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
 
 TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
     SystemGenerator g;
-    windowValues().bNewRaceHomeSystem = true;
     ScriptedChooser c;
     c.press(option::SystemNumber, OptionButton::AllRandom);
     c.yesNos = {false};
     g.chooser = &c;
-    RunResult r = newSystem(g);
+    RunResult r = newSystem(g, false, false, true);
     ASSERT_EQ(r.outcome, RunOutcome::Generated);
     SaveGeneratedSystem save{currentAccess(), &g, "O'Neil's Home", true};
     EXPECT_TRUE(run(save).done);

@@ -613,13 +613,13 @@ TEST_F(SystemWindowTest, CaptionNamesTheToleranceOfTheRaceShown) {
     };
     const bool wasSM = logon().bSM;
     for (const Case& c : cases) {
-        windowValues().bNewRaceHomeSystem = c.newRace;
         logon().bSM = c.sm;
         for (auto& hi : habitability().RaceHI) hi = 0;
         for (int i : c.indexes) habitability().RaceHI[i] = 1;
-        EXPECT_EQ(SystemWindowModel(SystemLayout::Small).caption("System Display and Generation"), c.caption);
+        SystemWindowModel model(SystemLayout::Small);
+        model.newRaceHome = c.newRace;
+        EXPECT_EQ(model.caption("System Display and Generation"), c.caption);
     }
-    windowValues().bNewRaceHomeSystem = false;
     logon().bSM = wasSM;
     for (auto& hi : habitability().RaceHI) hi = 0;
 }

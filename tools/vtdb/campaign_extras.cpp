@@ -1,6 +1,7 @@
 #include "campaign_extras.h"
 
 #include "autodesign/designrun.h"
+#include "core/access.h"
 #include "autodesign/philosophy.h"
 #include "designs/campaign.h"
 #include "freight/campaign.h"
@@ -20,7 +21,7 @@ void campaignExtras(RaceId raceID) {
     MakeCampaignDesigns(raceID);
     shipyards::makeCampaignShipyards(raceID);
     supply::makeCampaignEconomy(raceID);
-    freight::makeCampaignFreight(raceID);
+    freight::makeCampaignFreight(currentAccess(), raceID);  // the referee's: the campaign runs in Space Master mode
     supply::bookCampaignIncome(raceID);
     mail::makeCampaignRecords(raceID);
     autodesign::rollAndStorePhilosophy(raceID);

@@ -274,25 +274,21 @@ bool frmAutoDesign::SaveDP() {
 void frmAutoDesign::design(int slot) {
     SaveDP();
     const bool noThemed = ui_->chkThemeName->checkState() != Qt::Unchecked;
-    // The designer works for the default race: for the run that is the race this window shows,
-    // whatever the default race has become since it opened.
-    const long previous = logon().nDefaultRaceID.value();
-    logon().nDefaultRaceID = RaceId(raceID_);
+    // The designs are the race this window shows, whatever the default race has become since it opened.
     QStringList made;
     for (int s = slot > 0 ? slot : 1; s <= (slot > 0 ? slot : autodesign::kHullSlots); ++s) {
-        auto r = autodesign::CreateShipDesign(access_, s, true, noThemed);
+        auto r = autodesign::CreateShipDesign(access_, RaceId(raceID_), s, true, noThemed);
         // Without a themed name the run says which design it needs a name for, then makes it.
         if (!r.namePrompt.empty()) {
             auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
             if (!typed) continue;
             // The name is the design's and the class's: held to what both keep.
             keepNameLength(*typed, std::min(kMaxClassName, kMaxDesignName), "class");
-            r = autodesign::CreateShipDesign(access_, s, true, noThemed, false, *typed);
+            r = autodesign::CreateShipDesign(access_, RaceId(raceID_), s, true, noThemed, false, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);
         if (r) made << text(r.className);
     }
-    logon().nDefaultRaceID = RaceId(previous);
     // The designs are stored with their classes: the window's foot says which.
     if (made.size() == 1) confirmStored(this, "Designed the " + made.front() + " class and its design");
     if (made.size() > 1)

@@ -105,6 +105,7 @@ void frmClass::connectControls() {
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { runAction("cboRace_Click", [&] { showRace(r); }); },
                                [this](RaceId r) {
                                    grant_ = chooseRace(r);
+                                   if (grant_.found) grant_.access = askRaceAccess(r);
                                    if (!grant_.found) dialogs().message(grant_.refusal);
                                    return grant_.found ? grant_.access : RaceAccess();
                                });

@@ -182,7 +182,7 @@ void frmAdminCommand::newCommand() {
 }
 
 void frmAdminCommand::saveCommand() {
-    command::SaveAdminCommand save{access(), RaceId(race_), AdminCommandId(command_)};
+    command::SaveAdminCommand save{access(), AdminCommandId(command_)};
     command::AdminCommandEdit& e = save.edit;
     e.name = s(ui_->cboAdminCommand->currentText());
     keepNameLength(e.name, command::kMaxAdminName, "admin command");

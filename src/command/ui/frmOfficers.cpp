@@ -104,7 +104,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
 
     // The officers of the rank.
     connect(ui_->cmdOfficer, &QPushButton::clicked, this, [this] {
-        command::AddOfficer add{access(), RaceId(race_), RankId(rank())};
+        command::AddOfficer add{access(), RankId(rank())};
         if (!mayRun(add)) {
             if (!rank()) ui_->cmdRank->setFocus();
             return;
@@ -326,7 +326,7 @@ void frmOfficers::datagroupChosen() {
 
 void frmOfficers::save() {
     const int row = ui_->lstCommanders->currentRow();
-    command::SaveOfficer save{access(), RaceId(race_), CommanderId(officer())};
+    command::SaveOfficer save{access(), CommanderId(officer())};
     if (!mayRun(save)) return;
     command::OfficerEdit& e = save.edit;
     const auto battles = typedNumber(s(ui_->txtBattles->text()), command::kBattlesField);

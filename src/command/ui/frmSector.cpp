@@ -43,13 +43,13 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     // With no race, sector or system chosen the arrows and double clicks do nothing.
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        command::MoveIntoSector move{access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstUnassign)};
-        if (move.raceID.real() && move.sectorID.real() && !move.systemIDs.empty()) runShown(move);
+        command::MoveIntoSector move{access(), chosenSector(ui_->cboSector), selectedSystems(ui_->lstUnassign)};
+        if (race_ && move.sectorID.real() && !move.systemIDs.empty()) runShown(move);
         refill();
     });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        command::MoveOutOfSector move{access(), RaceId(race_), chosenSector(ui_->cboSector), selectedSystems(ui_->lstSector)};
-        if (move.raceID.real() && move.sectorID.real() && !move.systemIDs.empty()) runShown(move);
+        command::MoveOutOfSector move{access(), chosenSector(ui_->cboSector), selectedSystems(ui_->lstSector)};
+        if (race_ && move.sectorID.real() && !move.systemIDs.empty()) runShown(move);
         refill();
     });
     auto setSector = [this](QListWidgetItem* item, AdminCommandId sector) {

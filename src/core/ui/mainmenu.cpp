@@ -280,13 +280,19 @@ const std::vector<Entry>& entries() {
         add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", win::frmAvailRes));
         add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, win::frmAmalgamation));
         add(window(SM, "Race vs Race Status", "mnuRaceStatus", nullptr, win::frmRacialRelations));
-        add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] { updateToKzrIcnCommand(); }));
+        // The repairs rewrite every race's rows: the referee's password first (their guards).
+        add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] {
+            if (passMenuGuard("mnUDB")) updateToKzrIcnCommand();
+        }));
         add(shell(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] {
+            bool pass = false;
+            if (!runAction("mnuCMG_Click", [&] { pass = passMenuGuard("mnuCMG"); }) || !pass) return;
             MapGroupRepair r;
             if (runAction("mnuCMG_Click", [&] { r = createInitialMapGroups(); })) dialogs().message(r.text());
         }));
-        add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr,
-                   [] { updateDepotNumbersCommand(game().nGameID, game().nGameTurn); }));
+        add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr, [] {
+            if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(game().nGameID, game().nGameTurn);
+        }));
 
         const char* const R = "mnuRace";
         add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, win::frmRaceCreation));

@@ -12,6 +12,17 @@ void showAll(const std::vector<std::string>& said) {
 }
 }  // namespace
 
+std::optional<relations::RaceOne> acceptRaceOne(RaceId raceID, std::string& refusal) {
+    std::optional<int32_t> contacts;
+    if (!runAction("cboRace", [&] { contacts = relations::raceOneContacts(raceID, refusal); }) || !contacts) return std::nullopt;
+    RaceAccess access = askRaceAccess(raceID);
+    if (!access.covers(raceID)) {
+        refusal = relations::kNotAuthorised;
+        return std::nullopt;
+    }
+    return relations::RaceOne{access, *contacts};
+}
+
 diplomacy::Outcome communicate(const RaceAccess& access, RaceId contacting, RaceId contacted,
                                const diplomacy::CommunicationModifiers& modifiers) {
     diplomacy::CommunicationAttempt cmd{access, contacting, contacted, modifiers};

@@ -226,7 +226,7 @@ void frmRelations::cboRace_Click() {
     if (id == 0) return;
     std::optional<relations::RaceOne> chosen;
     std::string refusal;
-    runAction("cboRace", [&] { chosen = relations::acceptRaceOne(RaceId(id), refusal); });
+    chosen = acceptRaceOne(RaceId(id), refusal);
     if (!refusal.empty()) dialogs().message(refusal);
     if (!chosen) {
         // The box goes back to the race the grid shows, so every action acts on the pair shown.

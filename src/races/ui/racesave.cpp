@@ -2,6 +2,10 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/errors.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/windows.h"
 #include "core/ui/runcommand.h"
 
 namespace vt::ui {
@@ -17,7 +21,34 @@ NewRaceResult createRaceShown(const NewRaceInput& in) {
     if (offersDesignPhilosophy()) cmd.philosophy = dialogs().yesNo(kDesignPhilQuestion);
     if (cmd.generateHome) dialogs().message(kGenerateHomeNotice);
     if (!runShown(cmd)) return {};
-    return cmd.out;
+    NewRaceResult out = cmd.out;
+    if (out.homeToGenerate) {
+        // The system window shows the race it generates for: the new race is logged on meanwhile.
+        logon().nDefaultRaceID = RaceId(out.RaceID);
+        logon().sDefaultRaceTitle = kRaceTitlePlaceholder;
+        int32_t generated = 0;
+        runAction("cmdNew", [&] { outsideAction([&] { generated = services().generateHomeSystem(in.access, RaceId(out.RaceID)); }); });
+        if (generated > 0) {
+            out.SystemID = generated;
+            out.systemGenerated = true;
+        }
+        SetMDICaption();
+    }
+    return out;
+}
+
+RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID) {
+    if (held.covers(RaceID)) return held;
+    try {
+        return askRaceAccess(RaceID);
+    } catch (...) {
+        try {
+            rethrowIn("cboRace");
+        } catch (const VtError& e) {
+            showErrorBox(e);
+        }
+        return {};
+    }
 }
 
 SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
@@ -53,6 +84,11 @@ SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle
         return out;
     }
     warChanged = false;
+    // The main caption names the logged-on race by its saved title.
+    if (cmd.out.outcome == SaveResult::Outcome::Saved && cmd.out.RaceID == logon().nDefaultRaceID.value()) {
+        logon().sDefaultRaceTitle = cmd.out.savedTitle;
+        SetMDICaption();
+    }
     return cmd.out;
 }
 

@@ -15,6 +15,11 @@ namespace vt::ui {
 // error shown).
 NewRaceResult createRaceShown(const NewRaceInput& in);
 
+// The access with which the race window shows the race: `held` when it covers the race (the
+// default race, Space Master mode, the race New or Save re-selects), else the race's password is
+// asked. An error while deciding is shown and counts as a refusal.
+RaceAccess raceWindowAccess(const RaceAccess& held, RaceId RaceID);
+
 SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle, const RaceEdits& edits,
                          int shownThemeIndex, bool& warChanged, const std::optional<RaceRecord>& shown = std::nullopt);
 

@@ -553,10 +553,8 @@ bool frmRaceCreation::finish() {
         if (QWidget* w = findForm(name)) w->close();
 
     if (race_.home == HomeOption::Custom && services().generateHomeSystem) {
-        windowValues().bNewRaceHomeSystem = true;
         int32_t generated = 0;
-        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(); }); });
-        windowValues().bNewRaceHomeSystem = false;
+        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(access_, made.raceID); }); });
         if (generated > 0)
             runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, SystemId(generated), race_.makeFleets); });
     }
@@ -565,22 +563,19 @@ bool frmRaceCreation::finish() {
 }
 
 // The first ship designs and classes of the race from its philosophy, one run per hull slot of
-// designSlots, each its own action. The race is made the default race for every run, so the
-// designs are the new race's whatever another window did to the default race meanwhile; a run
-// without a themed name asks it, naming the design.
+// designSlots, each its own action, for the new race whatever another window did to the default
+// race meanwhile; a run without a themed name asks it, naming the design.
 void frmRaceCreation::makeFirstDesigns(RaceId raceID) {
     std::vector<int> hullSlots;
     runAction("cmdNext", [&] { hullSlots = designSlots(raceID); });
     for (int slot : hullSlots) {
-        logOnAs(raceID, race_.title);
-        auto r = autodesign::CreateShipDesign(access_, slot, false, false, true);
+        auto r = autodesign::CreateShipDesign(access_, raceID, slot, false, false, true);
         if (!r.namePrompt.empty()) {
             auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
             if (!typed) continue;
             // The name is the design's and the class's: held to what both keep.
             keepNameLength(*typed, std::min(kMaxClassName, kMaxDesignName), "class");
-            logOnAs(raceID, race_.title);
-            r = autodesign::CreateShipDesign(access_, slot, false, false, true, *typed);
+            r = autodesign::CreateShipDesign(access_, raceID, slot, false, false, true, *typed);
         }
         if (!r.refusal.empty()) dialogs().message(r.refusal);
     }

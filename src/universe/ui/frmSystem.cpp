@@ -52,6 +52,7 @@ constexpr const char* kSurveyingWindow = win::frmSurveying;
 frmSystem::frmSystem(const OpenArgs& args, QWidget* parent)
     : SystemWindowBase(SystemLayout::Small, parent), ui_(std::make_unique<Ui::frmSystem>()) {
     ui_->setupUi(this);
+    takeHomeRun(args);
     bindControls({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, nullptr, nullptr, nullptr,
                   nullptr, ui_->cmdUpdate});
     startUp(model_.storedICNStatus());
@@ -173,7 +174,7 @@ void frmSystem::planetChosen(QTableView* grid) {
     sel_.nSelectedPlanetID = planetID;
     sel_.bPlanetOnPrimary = !companion;
     st.bPopulationUnchanged = true;
-    const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
+    const bool editing = !model_.generating() && !model_.newRaceHome;
     setCaption(ui_->cmdPlanet, "Edit Planet");
     ui_->cmdPlanet->setEnabled(editing);
     // Ast Colony acts on the chosen belt.
@@ -184,7 +185,7 @@ void frmSystem::moonChosen() {
     if (model_.state.bUpdatingDisplay) return;
     QTableView* g = ui_->grdMoons;
     const std::string text = currentCellText(g);
-    const bool editing = !model_.generating() && !windowValues().bNewRaceHomeSystem;
+    const bool editing = !model_.generating() && !model_.newRaceHome;
     ui_->cmdAstColony->setEnabled(false);
     if (text.empty() || text == "No Moons") {
         sel_.body = {};
@@ -305,13 +306,16 @@ void LaunchSystemWindow(const OpenArgs& args) {
     SetMDICaption();
 }
 
-int32_t GenerateHomeSystemInWindow() {
-    if (!windowValues().bNewRaceHomeSystem) return 0;
+int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID) {
     // One system window at a time: an open one closes first, through its own close handling.
     for (const char* name : {win::frmSystem1024, win::frmSystem})
         if (QWidget* open = findForm(name); open && open->isVisible() && !open->close()) return 0;
     const bool full = switches().bUse1024 && windowInstalled(win::frmSystem1024);
-    auto* w = qobject_cast<SystemWindowBase*>(openWindow(full ? win::frmSystem1024 : win::frmSystem, OpenArgs{}, true));
+    OpenArgs home;
+    home.raceID = raceID;
+    home.access = referee;
+    home.newRaceHome = true;
+    auto* w = qobject_cast<SystemWindowBase*>(openWindow(full ? win::frmSystem1024 : win::frmSystem, home, true));
     if (!w) return 0;
     int32_t saved = 0;
     QEventLoop loop;

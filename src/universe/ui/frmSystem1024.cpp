@@ -73,7 +73,8 @@ frmSystem1024::frmSystem1024(const OpenArgs& args, QWidget* parent)
         roomForFigure(figure, "99999.9");
     bindControls({ui_->txtName, ui_->cboRace, ui_->cboRace2, ui_->txtPop, ui_->txtPop2, ui_->txtIU, ui_->txtIU2,
                   ui_->chkPop1Growth, ui_->chkPop2Growth, ui_->cmdUpdate});
-    if (windowValues().bNewRaceHomeSystem) ui_->pbSysLocation->hide();
+    takeHomeRun(args);
+    if (model_.newRaceHome) ui_->pbSysLocation->hide();
     startUp(-1);
     const bool sm = currentAccess().spaceMaster();
     for (QWidget* c : {static_cast<QWidget*>(ui_->cmdOtherNames), static_cast<QWidget*>(ui_->cmdDepop),
@@ -237,7 +238,7 @@ void frmSystem1024::display(const SystemShown& sh) {
         planetFocus(companion);
         break;
     }
-    if (!ui_->pbSysLocation->isHidden() && !windowValues().bNewRaceHomeSystem) drawWPPosition();
+    if (!ui_->pbSysLocation->isHidden() && !model_.newRaceHome) drawWPPosition();
     if (!ui_->txtNotes->isHidden()) ui_->txtNotes->setPlainText(q(model_.notesOf(st.nSystemID)));
     ui_->cmdExplore->hide();
     ui_->cmdEnter->hide();
@@ -248,7 +249,7 @@ void frmSystem1024::display(const SystemShown& sh) {
 // ---- Planets and moons -------------------------------------------------------------------------------
 
 void frmSystem1024::planetFocus(bool companion) {
-    if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) AllowUpdate();
+    if (!model_.newRaceHome && ui_->cmdSave->isHidden()) AllowUpdate();
     ui_->cmdHideWP->hide();
     planetChosen(companion, true);
     ui_->cmdExplore->hide();
@@ -295,7 +296,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
             fillGrid(ui_->grdMoons, moons.rows, 5, {}, moons.toolTips);
         }
         // Ast Colony acts on the chosen belt, also one without asteroids yet.
-        ui_->cmdAstColony->setEnabled(belt && !windowValues().bNewRaceHomeSystem && !model_.generating());
+        ui_->cmdAstColony->setEnabled(belt && !model_.newRaceHome && !model_.generating());
         setCurrentRow(ui_->grdMoons, 0, true);
         sel_.body = BodyKey::ofPlanet(planetID);
         sel_.nSelectedPlanetID = planetID;
@@ -310,7 +311,7 @@ void frmSystem1024::planetChosen(bool companion, bool force) {
 }
 
 void frmSystem1024::moonFocus() {
-    if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) {
+    if (!model_.newRaceHome && ui_->cmdSave->isHidden()) {
         AllowUpdate();
         ui_->cmdPlanet->setEnabled(false);
     }
@@ -362,7 +363,7 @@ void frmSystem1024::warpRule() {
 }
 
 void frmSystem1024::warpFocus() {
-    if (!windowValues().bNewRaceHomeSystem && ui_->cmdSave->isHidden()) warpRule();
+    if (!model_.newRaceHome && ui_->cmdSave->isHidden()) warpRule();
     PreventUpdate();
 }
 

@@ -38,8 +38,8 @@ void installUniverseWindows() {
     // A new race's home system: the system window in home-system mode, so the referee sees the
     // system before saving it.
     // A system without a world for the new race is kept only when the referee says so.
-    s.generateHomeSystem = [] { return generateSuitableHomeSystem(
-            logon().nDefaultRaceID, [] { return GenerateHomeSystemInWindow(); },
+    s.generateHomeSystem = [](const RaceAccess& referee, RaceId raceID) { return generateSuitableHomeSystem(
+            raceID, [&] { return GenerateHomeSystemInWindow(referee, raceID); },
             [](const std::string& q) { return dialogs().yesNo(q); });
     };
 }

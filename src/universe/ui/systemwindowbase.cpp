@@ -144,6 +144,13 @@ SystemWindowBase::SystemWindowBase(SystemLayout layout, QWidget* parent)
 
 SystemWindowBase::~SystemWindowBase() = default;
 
+void SystemWindowBase::takeHomeRun(const OpenArgs& args) {
+    model_.newRaceHome = args.newRaceHome;
+    if (!args.newRaceHome) return;
+    homeRace_ = args.raceID;
+    homeAccess_ = args.access;
+}
+
 void SystemWindowBase::bindControls(const PopulationControls& population) {
     auto find = [this]<typename T>(T*& out, const char* name) { out = findChild<T*>(name); };
     find(cboSystems_, "cboSystems");
@@ -199,7 +206,7 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
 }
 
 void SystemWindowBase::startUp(int icnIndex) {
-    if (windowValues().bNewRaceHomeSystem) SystemWindowModel::setNewRaceTolerances();
+    if (model_.newRaceHome) SystemWindowModel::setNewRaceTolerances();
     setWindowTitle(q(model_.caption("System Display and Generation")));
     model_.state.sSelectSystemName.clear();
     runAction("Form Load", [&] {
@@ -630,9 +637,7 @@ bool SystemWindowBase::probeSystem(SystemId systemID, bool probed) {
         return false;
     }
     SetProbe set{access, logon().nDefaultRaceID, systemID, probed};
-    if (!runShown(set)) return false;
-    if (!set.note.empty()) dialogs().message(set.note);
-    return true;
+    return runShown(set);
 }
 
 void SystemWindowBase::onCancelReveal() {
@@ -683,9 +688,11 @@ void SystemWindowBase::generated(const RunResult& r) {
 void SystemWindowBase::onGenerate() {
     if (renaming()) closeRename();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    // A new race's home system was admitted by the race window; any other run is the Space Master's.
-    const bool home = homeSystemRun();
-    GenerateNewSystem cmd{home ? currentAccess() : askSpaceMasterAccess(), &model_.gen};
+    // A new race's home system runs with the access of the referee who made the race.
+    const bool home = model_.newRaceHome;
+    GenerateNewSystem cmd{home ? homeAccess_ : askSpaceMasterAccess(), &model_.gen};
+    cmd.raceID = home ? homeRace_ : logon().nDefaultRaceID;
+    cmd.newRaceHome = home;
     if (!cmd.access) {
         dialogs().message(kNotAllowedToGenerate);
         return;
@@ -703,7 +710,7 @@ void SystemWindowBase::onExplore() {
     const WarpPointId wp(static_cast<int32_t>(std::max(0L, line->id)));
     const std::string destination = line->cells.size() > 5 ? line->cells[5] : std::string();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    ExploreWarpPoint cmd{askSpaceMasterAccess(), &model_.gen, wp, destination};
+    ExploreWarpPoint cmd{askSpaceMasterAccess(), &model_.gen, wp, destination, logon().nDefaultRaceID};
     if (!cmd.access) {
         dialogs().message(kNotClearedToExplore);
         return;
@@ -726,7 +733,7 @@ void SystemWindowBase::onSave() {
     generationEnded();
     runAction("cmdSave", [&] { populateSystemList(); });
     // A new race's home system: the race window takes it from here.
-    if (windowValues().bNewRaceHomeSystem) {
+    if (model_.newRaceHome) {
         emit homeSystemSaved(model_.gen.nNewSystemID);
         close();
     }

@@ -66,6 +66,9 @@ signals:
 protected:
     SystemWindowBase(SystemLayout layout, QWidget* parent);
 
+    // Opened to make a new race's home system (`args.newRaceHome`): the race and the referee's
+    // access the run is made with.
+    void takeHomeRun(const OpenArgs& args);
     // Finds the shared controls by name and binds the population panel; after setupUi.
     void bindControls(const PopulationControls& population);
     // Form Load's part both layouts share: caption, lists (the ICN list set to `icnIndex`), the
@@ -186,6 +189,8 @@ protected:
 
 private:
     SystemLayout layout_;
+    RaceId homeRace_;
+    RaceAccess homeAccess_;
 };
 
 }  // namespace vt::ui
