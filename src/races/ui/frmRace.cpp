@@ -136,6 +136,8 @@ void frmRace::buildControls() {
         {ui_->txtMapSize, kMapSizeField}, {ui_->txtMinSystem, minSystemField(systems)},
         {ui_->txtMaxSystem, maxSystemField(systems)}};
     for (const auto& [box, field] : numbers) numberBox(box, field, ui_->cmdUpdate);
+    // Read by the War Check, which stores nothing.
+    numberBox(ui_->txtOTL, {"TL of Offending Race", kTechLevelField.low, kTechLevelField.high, true});
     nameBox(ui_->txtName, kMaxRaceNameLength);
     nameBox(ui_->txtPassword, kMaxPassword);
     for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha})
@@ -669,8 +671,17 @@ void frmRace::cmdSysData_Click() {
 }
 
 void frmRace::cmdWarCheck_Click() {
+    // The offending level is read whole within its range; an empty box and one below -2 have the
+    // check's own messages.
+    std::string offending = s(ui_->txtOTL->text());
+    double typed = 0;
+    if (!offending.empty() && !(parseNumber(offending, typed) && typed < kTechLevelField.low)) {
+        const auto v = boxNumber(ui_->txtOTL);
+        if (!v) return;
+        offending = NumberText(*v);
+    }
     runAction("cmdWarCheck_Click", [&] {
-        WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), s(ui_->txtOTL->text()));
+        WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), offending);
         if (!r.message.empty()) dialogs().message(r.message);
         if (r.setOffendingToZero) ui_->txtOTL->setText("0");
         if (r.focusOffending) ui_->txtOTL->setFocus();
