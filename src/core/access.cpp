@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/monthwatch.h"
 #include "core/passwords.h"
 #include "core/state.h"
 
@@ -49,7 +50,9 @@ void tellWatchers() {
 }  // namespace
 
 RaceAccess::RaceAccess(Kind k, Basis b, int32_t race)
-    : kind_(k), basis_(b), race_(race), epoch_(epochOf(static_cast<int>(b))) {}
+    : kind_(k), basis_(b), race_(race), epoch_(epochOf(static_cast<int>(b))), month_(monthsEndedElsewhere()) {}
+
+bool RaceAccess::madeBeforeMonthMoved() const { return kind_ != Kind::None && month_ != monthsEndedElsewhere(); }
 
 bool RaceAccess::live() const {
     if (kind_ == Kind::None || epoch_ != epochOf(static_cast<int>(basis_))) return false;
@@ -125,6 +128,7 @@ void endLoggedOnAccess() {
 
 void endAllAccess() {
     ++epochs().game;
+    forgetMonthRead();  // another file: its month is read anew
     tellWatchers();
 }
 

@@ -39,6 +39,9 @@ public:
     void require(RaceId raceID, const char* refusal = kRaceNotCovered) const;
     // Raise a refusal unless this is the Space Master's access.
     void requireSpaceMaster(const char* refusal = kRefereeOnly) const;
+    // Made before another copy of the program ended the month (core/monthwatch): the window that
+    // holds it was opened on the month before.
+    bool madeBeforeMonthMoved() const;
 
 private:
     enum class Kind : std::uint8_t { None, Player, SpaceMaster };
@@ -50,6 +53,7 @@ private:
     Basis basis_ = Basis::Password;
     int32_t race_ = 0;
     std::uint64_t epoch_ = 0;
+    std::uint64_t month_ = 0;  // months ended elsewhere when it was made
 
     friend RaceAccess askRaceAccess(RaceId raceID);
     friend RaceAccess currentAccess();

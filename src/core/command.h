@@ -23,6 +23,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/monthwatch.h"
 
 namespace vt {
 
@@ -74,9 +75,11 @@ constexpr const char* refereeOnlyText() {
     else return kRefereeOnly;
 }
 
-// The refusal `cmd` meets now: its right, then its check.
+// The refusal `cmd` meets now: the month it was opened in (another copy may have ended it), its
+// right, then its check.
 template <Command C>
 CommandRefusal refusalNow(const C& cmd) {
+    if (CommandRefusal moved = monthRefusal(cmd.access)) return moved;
     CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>());
     if (!r) r = cmd.check();
     return r;

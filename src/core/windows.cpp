@@ -1,5 +1,7 @@
 #include "core/windows.h"
 
+#include "core/monthwatch.h"
+
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -103,6 +105,8 @@ std::string MDICaptionText() {
         std::string text = gameText + "   " + raceText;
         if (logon().bSM) text += " (SM)";
         if (mail) text += " - You've Got Mail";
+        // Nothing of this copy is saved any more (Database refuses it): the caption says why.
+        if (restoredElsewhere()) text += " - Restored by another copy: open the game again";
         return text;
     });
 }

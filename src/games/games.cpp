@@ -1,5 +1,7 @@
 #include "games/games.h"
 
+#include "core/monthwatch.h"
+
 #include "core/access.h"
 
 #include <cctype>
@@ -174,6 +176,7 @@ GameSettings readGameSettings(const GameRow& row) {
 
 void LoadGameSettings(const GameRow& row) {
     game() = readGameSettings(row);
+    noteMonthRead(game().nGameID, game().nGameTurn);
     logon().MasterPassword = row.SMPassword;
     SetMDICaption();
 }

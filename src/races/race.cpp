@@ -11,6 +11,7 @@
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -79,11 +80,19 @@ std::string raceTitleTooLongMessage() {
     return "Maximum length of race name is  " + std::to_string(kMaxRaceTitleLength) + " characters";
 }
 
-int32_t wholeValue(const std::string& text) {
-    double v = roundHalfEven(LeadingNumber(text));
-    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
-        throw VtError(err::Overflow, kProgramSource, "Overflow");
-    return static_cast<int32_t>(v);
+std::string raceNameTooLongMessage() { return nameLengthMessage("race short", kMaxRaceNameLength); }
+
+NumberField minSystemField(long numberOfSystems) { return {"Minimum", 0, static_cast<double>(std::max(0L, numberOfSystems)), true}; }
+NumberField maxSystemField(long numberOfSystems) { return {"Maximum", 0, static_cast<double>(std::max(0L, numberOfSystems)), true}; }
+
+const std::vector<RefereeRaceField>& refereeRaceFields() {
+    using R = RaceRecord;
+    static const std::vector<RefereeRaceField> fields{
+        {"TechLevel", &R::TechLevel, "txtLvl"},        {"Militancy", &R::Militancy, "txtMil"},
+        {"Determination", &R::Determination, "txtDet"}, {"Chauvanism", &R::Chauvanism, "txtCha"},
+        {"Outlook", &R::Outlook, "txtOut"},            {"AtWar", &R::AtWar, "chkWar"},
+    };
+    return fields;
 }
 
 // ---- Records --------------------------------------------------------------------------------
@@ -290,13 +299,6 @@ std::string missingHullMessage(const std::string& title, const std::string& stor
 
 // ---- Editing aids ---------------------------------------------------------------------------
 
-std::optional<std::string> colourBoxCorrection(const std::string& text) {
-    double v = LeadingNumber(text);
-    if (v > 255) return std::string("255");
-    if (v < 0) return std::string("0");
-    return std::nullopt;
-}
-
 int colourComponent(const std::string& text) {
     double v = roundHalfEven(LeadingNumber(text));
     return static_cast<int>(std::clamp(v, 0.0, 255.0));
@@ -318,16 +320,27 @@ std::string numberText(double v) {
 }
 }  // namespace
 
-ExplorationBounds afterMinimumLeft(ExplorationBounds b) {
-    if (LeadingNumber(b.minimum) < 0) b.minimum = "1";
-    if (LeadingNumber(b.minimum) == 0) b.maximum = "0";
-    if (LeadingNumber(b.minimum) > LeadingNumber(b.maximum)) b.maximum = b.minimum;
+namespace {
+// Both bounds as numbers of their range, or nothing: a rule never replaces what Save refuses.
+std::optional<std::pair<double, double>> bounds(const ExplorationBounds& b, long numberOfSystems) {
+    const auto min = readNumberBox(b.minimum, minSystemField(numberOfSystems));
+    const auto max = readNumberBox(b.maximum, maxSystemField(numberOfSystems));
+    if (!min || !max) return std::nullopt;
+    return std::pair{*min, *max};
+}
+}  // namespace
+
+ExplorationBounds afterMinimumLeft(ExplorationBounds b, long numberOfSystems) {
+    const auto v = bounds(b, numberOfSystems);
+    if (!v) return b;
+    if (v->first == 0) b.maximum = "0";
+    else if (v->first > v->second) b.maximum = numberText(v->first);
     return b;
 }
 
 ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems) {
-    if (LeadingNumber(b.maximum) > numberOfSystems) b.maximum = numberText(static_cast<double>(numberOfSystems));
-    if (LeadingNumber(b.maximum) < LeadingNumber(b.minimum)) b.minimum = b.maximum;
+    const auto v = bounds(b, numberOfSystems);
+    if (v && v->second < v->first) b.minimum = numberText(v->second);
     return b;
 }
 
@@ -485,8 +498,6 @@ void CreateRace::apply() {
 
 // ---- Save -----------------------------------------------------------------------------------
 
-int32_t storedColour(const std::string& text) { return std::clamp(wholeValue(text), 0, 255); }
-
 namespace {
 std::optional<row::Race> storedRace(const std::string& shownTitle) {
     return rows::first<row::Race>(dbVeltrane(), "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
@@ -502,9 +513,11 @@ RaceFocus saveFocus(const std::string& refusal) {
     return RaceFocus::None;
 }
 
-std::optional<std::string> saveNotice(const RaceEdits& e) {
-    if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) return raceTitleTooLongMessage();
-    return std::nullopt;
+std::vector<std::string> saveNotices(const RaceEdits& e) {
+    std::vector<std::string> out;
+    if (Utf8Length(e.title) > static_cast<size_t>(kMaxRaceTitleLength)) out.push_back(raceTitleTooLongMessage());
+    if (Utf8Length(e.name) > static_cast<size_t>(kMaxRaceNameLength)) out.push_back(raceNameTooLongMessage());
+    return out;
 }
 
 bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem>& homeSystem) {
@@ -515,32 +528,48 @@ bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem
 
 namespace {
 
-// The record as Save makes it of `base` with the boxes' values; `homeMoved` says whether the home
-// system moved to another existing system (the referee's alone: without his access it stays).
+// The number boxes Save reads, each by its field.
+struct NumberEdit {
+    std::string RaceEdits::*text;
+    int32_t RaceRecord::*member;
+    NumberField field;
+};
+std::vector<NumberEdit> numberEdits() {
+    using E = RaceEdits;
+    using R = RaceRecord;
+    const long systems = game().nNumberOfSystems;
+    return {{&E::techLevel, &R::TechLevel, kTechLevelField},      {&E::contacts, &R::Contacts, kContactsField},
+            {&E::militancy, &R::Militancy, kMilitancyField},      {&E::chauvinism, &R::Chauvanism, kChauvinismField},
+            {&E::determination, &R::Determination, kDeterminationField}, {&E::outlook, &R::Outlook, kOutlookField},
+            {&E::maxSystem, &R::MaxSystem, maxSystemField(systems)}, {&E::minSystem, &R::MinSystem, minSystemField(systems)},
+            {&E::mapSize, &R::MapSize, kMapSizeField},            {&E::red, &R::Red, kRedField},
+            {&E::green, &R::Green, kGreenField},                  {&E::blue, &R::Blue, kBlueField}};
+}
+// A box that still shows the value the window showed is no change of the user's: it needs no
+// reading (a stored value outside today's range stands until it is changed).
+bool unchanged(const std::string& text, const std::optional<RaceRecord>& shown, int32_t RaceRecord::*member) {
+    return shown && text == std::to_string((*shown).*member);
+}
+
+// The record as Save makes it of `base` with the boxes' values (already read by check());
+// `homeMoved` says whether the home system moved to another existing system (the referee's
+// alone: without his access it stays).
 RaceRecord withEdits(RaceRecord r, const SaveRace& save, bool* homeMoved) {
     const RaceEdits& e = save.edits;
-    r.TechLevel = wholeValue(e.techLevel);
+    for (const NumberEdit& n : numberEdits()) {
+        if (unchanged(e.*(n.text), save.shown, n.member)) continue;
+        if (const auto v = readNumberBox(e.*(n.text), n.field)) r.*(n.member) = static_cast<int32_t>(*v);
+    }
     r.RaceTitle = Utf8Left(e.title, kMaxRaceTitleLength);
-    r.RaceName = e.name;
-    r.Contacts = wholeValue(e.contacts);
-    r.Militancy = wholeValue(e.militancy);
-    r.Chauvanism = wholeValue(e.chauvinism);
-    r.Determination = wholeValue(e.determination);
-    r.Outlook = wholeValue(e.outlook);
+    r.RaceName = Utf8Left(e.name, kMaxRaceNameLength);
     if (e.baseGradeID) r.BaseGradeID = *e.baseGradeID;
     r.AtWar = e.atWar ? 1 : 0;
     r.InvertText = e.invertText ? 1 : 0;
     r.SystemSummary = e.systemSummary ? 1 : 0;
     r.ChartShow = e.chartShow ? 1 : 0;
-    r.MaxSystem = wholeValue(e.maxSystem);
-    r.MinSystem = wholeValue(e.minSystem);
-    r.MapSize = wholeValue(e.mapSize);
     for (int i = 0; i < 11; ++i) r.HI[i] = e.hi[i] ? 1 : 0;
     r.GovTypeID = e.govTypeID.value();
     r.ThemeID = e.themeID.value();
-    r.Red = storedColour(e.red);
-    r.Green = storedColour(e.green);
-    r.Blue = storedColour(e.blue);
     r.NPRexpID = e.nprExpID.value();
     if (homeMoved) *homeMoved = false;
     if (!e.homeSystem) {
@@ -584,6 +613,10 @@ CommandRefusal SaveRace::check() const {
     if (e.title.empty() || e.title == kRaceTitlePlaceholder) return kUniqueRaceTitle;
     if (e.name.empty() || e.name == kRaceNamePlaceholder) return kUniqueRaceName;
     if (e.techLevel.empty()) return kEnterTechLevel;
+    for (const NumberEdit& n : numberEdits()) {
+        std::string refusal;
+        if (!unchanged(e.*(n.text), shown, n.member) && !readNumberBox(e.*(n.text), n.field, &refusal)) return refusal;
+    }
     const std::string title = Utf8Left(e.title, kMaxRaceTitleLength);
     const auto other = dbVeltrane().scalar(
         "select count(*) from Race where GameID = ? and RaceTitle = ? COLLATE NOCASE and RaceID not in "
@@ -593,10 +626,17 @@ CommandRefusal SaveRace::check() const {
     // A race without a government type could never be shown again.
     if (!e.govTypeID) return kChooseGovType;
     if (!race()) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
+    const RaceRecord stored = readRaceRecord(*storedRace(shownTitle));
+    RaceRecord now = stored;
     if (shown) {
-        RaceRecord now = readRaceRecord(*storedRace(shownTitle));
         if (!takeChanged(*shown, withEdits(*shown, *this, nullptr), now)) return changedElsewhere("race");
+    } else {
+        now = withEdits(stored, *this, nullptr);
     }
+    // The rules state of a race is the referee's: a player saves everything else.
+    if (!access.spaceMaster())
+        for (const RefereeRaceField& f : refereeRaceFields())
+            if (now.*(f.member) != stored.*(f.member)) return kRefereeOnly;
     return std::nullopt;
 }
 

@@ -33,6 +33,21 @@ constexpr int kMaxRaceTitleLength = 40;
 inline const NumberField kMilitancyField{"Racial Militancy", 0, 100, true};
 inline const NumberField kDeterminationField{"Racial Determination", 0, 100, true};
 inline const NumberField kChauvinismField{"Racial Chauvinism", 0, 100, true};
+// The mean of the three, as the wizard works it out; the referee may set it by hand.
+inline const NumberField kOutlookField{"Racial Outlook", 0, 100, true};
+// The other number boxes of the race window, each within what its column and its readers take.
+inline const NumberField kTechLevelField{"Current Tech Level", -2, 32767, true};
+inline const NumberField kContactsField{"Successful Contacts", 0, 32767, true};
+inline const NumberField kRedField{"Red", 0, 255, true};
+inline const NumberField kGreenField{"Green", 0, 255, true};
+inline const NumberField kBlueField{"Blue", 0, 255, true};
+// The map is drawn this many times larger across (1 when 0).
+inline const NumberField kMapSizeField{"Map Size", 0, 100, true};
+// The exploration bounds are system numbers of the game (0: no bound).
+NumberField minSystemField(long numberOfSystems);
+NumberField maxSystemField(long numberOfSystems);
+// What the short name keeps, as the wizard's box does.
+constexpr int kMaxRaceNameLength = kMaxRaceTitleLength;
 
 // Messages of the race window's actions.
 inline const char* kUniqueRaceTitle = "Please enter a unique Race title";
@@ -56,10 +71,8 @@ inline const char* kDeleteQuestion2 = "Are you really, really sure you want to d
 
 // "Maximum length of race name is  40 characters".
 std::string raceTitleTooLongMessage();
-
-// The number a typed text begins with, made whole with halves to the even neighbour, as a
-// whole-number column takes it; a number beyond 32 bits raises error 6 (Overflow).
-int32_t wholeValue(const std::string& text);
+// "Maximum length of race short name is  40 characters".
+std::string raceNameTooLongMessage();
 
 // ---- Records --------------------------------------------------------------------------------
 
@@ -149,20 +162,20 @@ const char* raceMediaFilter(MediaKind kind);
 
 // ---- Editing aids of the window's boxes -------------------------------------------------------
 
-// The text a colour box must be given instead of `text` ("255" above 255, "0" below 0), if any.
-std::optional<std::string> colourBoxCorrection(const std::string& text);
-// The colour component a box shows in the colour sample: its number rounded half to even.
+// The colour component a box shows in the colour sample: its number rounded half to even and
+// kept within 0 to 255 (only the sample: Save refuses what is out of range).
 int colourComponent(const std::string& text);
 // The racial outlook from the three characteristic texts: the greatest whole number not above
 // their mean.
 std::string outlookText(const std::string& militancy, const std::string& determination,
                         const std::string& chauvinism);
 // The exploration bounds after leaving the minimum box or the maximum box; texts changed only
-// where a rule replaces them.
+// where a rule replaces them, and only where both are numbers in their range (what is not is
+// left as typed, for Save to refuse with the range).
 struct ExplorationBounds {
     std::string minimum, maximum;
 };
-ExplorationBounds afterMinimumLeft(ExplorationBounds b);
+ExplorationBounds afterMinimumLeft(ExplorationBounds b, long numberOfSystems);
 ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems);
 
 // Whether the race is one of the current game's: a race id a command takes as an argument names
@@ -257,7 +270,18 @@ struct SaveResult {
     bool changedElsewhere = false;  // refused: the record changed since the window showed it
 };
 
-// Save: the race titled `shownTitle` (sRaceTitle) from `edits`; the race's player's. The window
+// What of a race only the referee stores: its rules state. A player's Save that changes one of
+// them is refused (kRefereeOnly) and his window shows their controls greyed.
+struct RefereeRaceField {
+    const char* column;
+    int32_t RaceRecord::*member;
+    const char* control;  // the race window's box or tick
+};
+const std::vector<RefereeRaceField>& refereeRaceFields();
+
+// Save: the race titled `shownTitle` (sRaceTitle) from `edits`; the race's player's, but for the
+// referee's fields (refereeRaceFields). Every number is read whole by its field; one that is not
+// refuses the save with the field's range. The window
 // shows saveNotices first, and asks for the referee's access (`homeAccess`) when the home system
 // moves to an existing system (movesHomeSystem) and its own is not his: without it the home system
 // stays. `shownThemeIndex` is the theme list's index when the race was shown; `warChanged` says
@@ -280,13 +304,10 @@ struct SaveRace {
 };
 // The box a refusal of Save sends the focus to.
 RaceFocus saveFocus(const std::string& refusal);
-// What Save says before it stores: a title cut to its length.
-std::optional<std::string> saveNotice(const RaceEdits& edits);
+// What Save says before it stores: a title or short name cut to its length.
+std::vector<std::string> saveNotices(const RaceEdits& edits);
 // Whether Save moves the stored race's home system to another existing system. Read in an action.
 bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem>& homeSystem);
-
-// Colour component as stored: the box's whole value kept within 0 to 255.
-int32_t storedColour(const std::string& text);
 
 // ---- Delete ---------------------------------------------------------------------------------
 

@@ -395,12 +395,9 @@ std::optional<SaveShip> shipSaveOf(const UnitState& s, const ShipEdits& e, bool 
         refusal = "Please enter a unique ship name";
         return std::nullopt;
     }
-    double battles = 0;
-    if (!parseNumber(e.battles, battles) || battles != std::floor(battles) || battles < 0 || battles > 32767) {
-        refusal = "Please enter the number of battles as a whole number";
-        return std::nullopt;
-    }
     // Every box is read whole and in range before anything is written.
+    const auto battles = readNumberBox(e.battles, kShipBattles, &refusal);
+    if (!battles) return std::nullopt;
     const auto built = readNumberBox(e.built, kTurnConstructed, &refusal);
     if (!built) return std::nullopt;
     const auto maxSupply = readNumberBox(e.maxSupply, kMaxSupplies, &refusal);
@@ -416,7 +413,7 @@ std::optional<SaveShip> shipSaveOf(const UnitState& s, const ShipEdits& e, bool 
     out.name = e.name;
     out.nameCut = charCount(out.name) > static_cast<size_t>(kMaxShipName);
     if (out.nameCut) out.name = out.name.substr(0, byteOfChar(out.name, kMaxShipName));
-    out.battles = static_cast<int32_t>(battles);
+    out.battles = static_cast<int32_t>(*battles);
     out.built = static_cast<int32_t>(*built);
     out.maxSupply = *maxSupply;
     out.firstSave = firstSave;

@@ -25,6 +25,7 @@ inline const char* kPlaceholderName = "Enter Ship Name";
 inline const int kControlSheetLine = 110;
 // The number boxes Save reads: the turn of construction and the supplies to buy.
 inline const NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};
+inline const NumberField kShipBattles{"Battles", 0, 32767, true};
 inline const NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, false};
 inline const char* kAccessAuthorised = "Access authorised";
 inline constexpr const char* kNotAuthorised = "You are not authorised to view the classes of this race";

@@ -524,14 +524,22 @@ void ShipyardPanel::complexMade() {
 }
 
 SaveComplex ShipyardPanel::complexToSave() const {
-    return SaveComplex{access,
-                       nShipyardID,
-                       shipyardText,
-                       static_cast<int32_t>(num(box.SY)),
-                       static_cast<int32_t>(num(box.SYM)),
-                       static_cast<int32_t>(num(box.MS)),
-                       tick.planet,
-                       complexFleet.chosen() ? FleetId(complexFleet.id()) : FleetId()};
+    SaveComplex save{access,
+                     nShipyardID,
+                     shipyardText,
+                     static_cast<int32_t>(num(box.SY)),
+                     static_cast<int32_t>(num(box.SYM)),
+                     static_cast<int32_t>(num(box.MS)),
+                     tick.planet,
+                     complexFleet.chosen() ? FleetId(complexFleet.id()) : FleetId()};
+    // A player saves the name, the tick and the fleet; the counts stay as the referee stored them.
+    if (!access.spaceMaster())
+        if (const auto y = rows::find<row::Shipyards>(db(), nShipyardID)) {
+            save.modules = y->Modules;
+            save.mobiles = y->Mobiles;
+            save.machines = y->Machines;
+        }
+    return save;
 }
 
 namespace {
@@ -554,6 +562,10 @@ CommandRefusal SaveComplex::check() const {
     if (!complexFleetID) return "Please select a fleet which contains those units with shipyard modules which will form the shipyard complex";
     if (!owner) return kNoComplexToSave;
     if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {complexFleetID, owner})) return kRefusedRace;
+    if (!access.spaceMaster()) {
+        const auto y = rows::get<row::Shipyards>(db(), shipyardID);
+        if (modules != y.Modules || mobiles != y.Mobiles || machines != y.Machines) return kRefereeOnly;
+    }
     return std::nullopt;
 }
 

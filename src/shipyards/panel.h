@@ -166,7 +166,9 @@ struct NewComplex {
 };
 
 // Save of the complex: a name unique among the race's complexes, its modules as the panel counts
-// them, the planetary tick and the fleet holding the modules.
+// them, the planetary tick and the fleet holding the modules. The module counts are the
+// referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
+// stored ones and shows the counts' boxes (kRefereeComplexBoxes) greyed.
 struct SaveComplex {
     static constexpr const char* command = "shipyards.saveComplex";
     static constexpr const char* notCovered = kRefusedRace;
@@ -180,6 +182,8 @@ struct SaveComplex {
     CommandRefusal check() const;
     void apply();
 };
+
+inline constexpr const char* kRefereeComplexBoxes[] = {"txtSY", "txtSYM", "txtMS"};
 
 // Deletes the complex with its tasks (asked first: deleteComplexQuestions).
 struct DeleteComplex {

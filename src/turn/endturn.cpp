@@ -5,6 +5,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/keptmonths.h"
+#include "core/monthwatch.h"
 #include "core/state.h"
 #include "games/games.h"
 
@@ -42,6 +43,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
         if (g.nGameTurn != shown) {
             refused = true;
             result.refusal = month::endedElsewhere(shown, g.nGameTurn);
+            followFile(dbVeltrane());  // the windows opened on the month before save nothing into this one
             return;
         }
         DialogsDuringRun during(batch);
@@ -57,6 +59,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     if (!saved || refused) return result;
     g.nGameTurn += 1;
     g.nGameImpulse = 1;
+    noteMonthRead(g.nGameID, g.nGameTurn);  // this copy's own month: its windows follow it
     result.ended = true;
     return result;
 }

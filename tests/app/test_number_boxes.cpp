@@ -46,6 +46,10 @@ protected:
         answers.yes = true;
         designID = build::design(db(), raceID).name("Escort").insert();
         classID = build::shipClass(db(), designID).name("Kestrel").insert();
+        // The fleet at home with a ship, so the movement and unit windows have one to act on.
+        db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(homeSystemID), Variant(fleetID)});
+        insertRow(db(), "Ship", {{"RaceID", Variant(raceID)}, {"FleetID", Variant(fleetID)}, {"ShipClassID", Variant(classID)},
+                                 {"ShipName", Variant("Kestrel One")}});
         insertRow(db(), "EconomicTurns", {{"RaceID", Variant(raceID)}});
         // The game's other boxes hold what its window saves, so each box is the one refused.
         db().execute("update Game set GrowthFreq = 1 where GameID = ?", {Variant(gameID)});
@@ -78,8 +82,21 @@ protected:
         {
             QPointer<QWidget> w = make();
             if (!w) return 0;
-            for (QLineEdit* b : w->findChildren<QLineEdit*>())
+            w->show();
+            chooseEverything(w);
+            if (!w) return 0;
+            // A window that reads numbers from its boxes reads them all so: each box the user can
+            // type into is a number box or a name box (held to its column's length).
+            std::vector<QString> plain;
+            for (QLineEdit* b : w->findChildren<QLineEdit*>()) {
                 if (ui::numberFieldOf(b)) boxes.push_back(b->objectName());
+                else if (!b->objectName().isEmpty() && !b->objectName().startsWith("qt_") && b->isVisibleTo(w) && b->isEnabled() &&
+                         !b->isReadOnly() && b->echoMode() == QLineEdit::Normal && b->maxLength() == QLineEdit().maxLength())
+                    plain.push_back(b->objectName());
+            }
+            if (!boxes.empty())
+                for (const QString& b : plain)
+                    ADD_FAILURE() << label << ": " << b.toStdString() << " is typed into but is neither a number box nor a name box";
             shut(w);
         }
         int reached = 0;
@@ -104,17 +121,34 @@ protected:
                 if (!w) break;
                 w->show();
                 QApplication::processEvents();
-                QLineEdit* box = w->findChild<QLineEdit*>(name);
+                QPointer<QLineEdit> box = w->findChild<QLineEdit*>(name);
                 reach(w, box);
+                const auto usable = [&] {
+                    QAbstractButton* c = box ? ui::commitOf(box) : nullptr;
+                    return w && box && box->isVisibleTo(w) && box->isEnabled() && c && c->isEnabled() && !box->isReadOnly();
+                };
+                // A box behind a choice (a row, a list entry) opens once the window's lists are chosen.
+                if (!usable()) chooseEverything(w);
+                if (!w || !box) break;
+                fillEmptyNumbers(w, box);
                 QAbstractButton* commit = ui::commitOf(box);
-                if (!box->isVisibleTo(w) || !box->isEnabled() || !commit || !commit->isEnabled() || box->isReadOnly()) {
+                if (!usable()) {
+                    // A box no button stores is read as it changes or is left (its own tests); one
+                    // that a button stores is typed into, or the campaign lacks what it needs.
+                    if (!counted && commit)
+                        ADD_FAILURE() << label << ": " << name.toStdString() << " was never typed into ("
+                                      << (!box->isVisibleTo(w) ? "hidden" : !box->isEnabled() ? "greyed" : box->isReadOnly() ? "read-only" : "its button greyed")
+                                      << ")";
                     shut(w);
-                    break;  // not reachable on this campaign, or a box no button stores
+                    break;
                 }
                 if (!counted) ++reached, counted = true, reachedBoxes += label + ":" + name.toStdString() + " ";
                 const NumberField field = *ui::numberFieldOf(box);
                 const Changes written = pressWriting([&] {
                     box->setText(QString::fromStdString(value));
+                    // Left as the user leaves it: a rule run on leaving must not put it right silently.
+                    QFocusEvent out(QEvent::FocusOut);
+                    QApplication::sendEvent(box, &out);
                     commit->click();
                 });
                 const std::string where = label + ": " + name.toStdString() + " typed \"" + value.substr(0, 20) + "\"";
@@ -286,11 +320,24 @@ protected:
         return false;
     }
 
-    // A wizard's box is on one of its pages: go on until that page shows.
+    // Each other empty number box holds its lowest value, so the box typed into is the one refused.
+    static void fillEmptyNumbers(QWidget* scope, const QLineEdit* except) {
+        for (QLineEdit* b : scope->findChildren<QLineEdit*>())
+            if (b != except && b->text().isEmpty())
+                if (const auto f = ui::numberFieldOf(b)) b->setText(QString::fromStdString(NumberText(f->low)));
+    }
+    // A wizard's box is on one of its pages: go on until that page shows, naming what a page asks
+    // to be named on the way.
     static void reach(QWidget* w, QLineEdit* box) {
         auto* wizard = qobject_cast<QWizard*>(w);
+        int named = 0;
         while (wizard && !box->isVisibleTo(w)) {
             const int page = wizard->currentId();
+            for (QLineEdit* b : wizard->currentPage()->findChildren<QLineEdit*>())
+                if (b->isVisibleTo(w) && b->isEnabled() && !b->isReadOnly() && !ui::numberFieldOf(b) && b->text().isEmpty())
+                    b->setText(b->echoMode() == QLineEdit::Normal ? QString("Name%1").arg(++named) : QString("pass"));
+            fillEmptyNumbers(wizard->currentPage(), box);
+            chooseEverything(wizard->currentPage());
             wizard->next();
             QApplication::processEvents();
             if (wizard->currentId() == page) return;

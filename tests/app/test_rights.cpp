@@ -73,6 +73,7 @@
 #include "core/changes.h"
 #include "core/db/rows.h"
 #include "row/Race.h"
+#include "row/Shipyards.h"
 #include "row/WarpPoint.h"
 #include "core/rules/catalogue.h"
 #include "core/state.h"
@@ -1736,14 +1737,24 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
         {"races.setSelectRace", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(SetSelectRace{{}, RaceId(t.A()), ++t.made % 2 == 0}, x); };
          }},
+        // A new short name, the race's rules state (the referee's) as the window shows it.
         {"races.saveRace", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
+                 const RaceRecord shown = readRaceRecord(*rows::find<row::Race>(t.data(), RaceId(static_cast<int32_t>(t.A()))));
                  RaceEdits e;
                  e.title = "Alpha";
                  e.name = "Alphans " + std::to_string(++t.made);
-                 e.techLevel = "2";
+                 const std::pair<std::string*, int32_t> numbers[] = {
+                     {&e.techLevel, shown.TechLevel}, {&e.contacts, shown.Contacts},   {&e.militancy, shown.Militancy},
+                     {&e.chauvinism, shown.Chauvanism}, {&e.determination, shown.Determination}, {&e.outlook, shown.Outlook},
+                     {&e.maxSystem, shown.MaxSystem}, {&e.minSystem, shown.MinSystem}, {&e.mapSize, shown.MapSize},
+                     {&e.red, shown.Red},             {&e.green, shown.Green},         {&e.blue, shown.Blue}};
+                 for (const auto& [text, value] : numbers) *text = std::to_string(value);
+                 e.atWar = shown.AtWar;
                  e.govTypeID = GovTypeId(Rights::kGov);
-                 return runAs(SaveRace{{}, "Alpha", e}, x);
+                 SaveRace save{{}, "Alpha", e};
+                 save.shown = shown;
+                 return runAs(save, x);
              };
          }},
         // New races are the referee's (a player race, no home system, nothing generated).
@@ -2879,10 +2890,14 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
         {"shipyards.newComplex", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(shipyards::NewComplex{{}, RaceId(t.A()), FleetId(t.F())}, x); };
          }},
+        // A new name, the module counts (the referee's) as stored.
         {"shipyards.saveComplex", [](Rights& t) -> Try {
              const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
              return [&t, yard](const RaceAccess& x) {
-                 return runAs(shipyards::SaveComplex{{}, yard, "Yards " + std::to_string(++t.made), 1, 0, 0, false, FleetId(t.F())}, x);
+                 const auto y = rows::find<row::Shipyards>(t.data(), yard);
+                 return runAs(shipyards::SaveComplex{{}, yard, "Yards " + std::to_string(++t.made), y ? y->Modules : 0, y ? y->Mobiles : 0,
+                                                     y ? y->Machines : 0, false, FleetId(t.F())},
+                              x);
              };
          }},
         {"shipyards.deleteComplex", [](Rights& t) -> Try {

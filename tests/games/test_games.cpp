@@ -625,8 +625,10 @@ TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentIndex(), -1);
 }
 
-TEST_F(GameWindowTest, ApostrophesAreDiscardedAndTheChanceBoxIsCappedOnLeaving) {
-    addGame("Alpha");
+// What is typed stays as typed on leaving a box: a chance above 100 is refused by Save with the
+// range, never cut to 100 without a word.
+TEST_F(GameWindowTest, ApostrophesAreDiscardedAndTheChanceBoxKeepsWhatIsTyped) {
+    const long id = addGame("Alpha", "Secret");
     frmGame f;
     child<QLineEdit>(f, "txtHGR")->clear();
     QTest::keyClicks(child<QLineEdit>(f, "txtHGR"), "4'2");
@@ -635,12 +637,18 @@ TEST_F(GameWindowTest, ApostrophesAreDiscardedAndTheChanceBoxIsCappedOnLeaving) 
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Alphas");
 
     QLineEdit* chance = child<QLineEdit>(f, "txtChance");
-    for (auto [typed, left] : {std::pair{"150", "100"}, {"100", "100"}, {"99.5", "99.5"}, {"x200", "x200"}}) {
+    for (const char* typed : {"150", "100", "99.5", "x200"}) {
         chance->setText(typed);
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(chance, &out);
-        EXPECT_EQ(chance->text(), left) << typed;
+        EXPECT_EQ(chance->text(), typed);
     }
+    const auto before = row(id);
+    chance->setText("150");
+    dlg.passwords = {"Secret"};
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{rangeMessage(kGenChanceField)});
+    EXPECT_EQ(row(id), before);
 }
 
 }  // namespace

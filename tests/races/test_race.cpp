@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "core/action.h"
+#include "core/command.h"
+#include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -16,6 +18,7 @@
 #include "races/logon.h"
 #include "races/race.h"
 #include "races/ui/racesave.h"
+#include "row/Race.h"
 #include "core/startup.h"
 #include "core/themes.h"
 #include "support/builders.h"
@@ -48,8 +51,14 @@ protected:
         DbTest::TearDown();
     }
 
+    // The race's rules state as editsFor gives it, so a player's Save keeps it.
     long addRace(const std::string& title, const test::Columns& more = {}) {
-        return test::build::race(db(), gameID).title(title).name(title + " name").set(more).insert();
+        return test::build::race(db(), gameID)
+            .title(title)
+            .name(title + " name")
+            .set({{"TechLevel", 2}, {"Militancy", 40}, {"Chauvanism", 50}, {"Determination", 60}, {"Outlook", 50}})
+            .set(more)
+            .insert();
     }
     long count(const std::string& sql, Params p = {}) { return db().scalar(sql, p).toLong(); }
     // Every column of a row as text, to show that a refused action changed nothing.
@@ -312,13 +321,35 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
          kUniqueRaceTitle},
         {"no government type", [](RaceEdits& e) { e.govTypeID = GovTypeId(); }, kChooseGovType},
     };
+    // A number its column cannot hold exactly, or its readers do not take, is refused with the
+    // range: never cut, rounded or taken by its leading digits.
+    game().nNumberOfSystems = 500;
+    const std::string systems = rangeMessage(maxSystemField(500));
+    const std::vector<std::string> ranges = {rangeMessage(kTechLevelField), rangeMessage(kContactsField),
+                                             rangeMessage(kMapSizeField),   rangeMessage(kRedField),
+                                             rangeMessage(kBlueField),      systems,
+                                             rangeMessage(minSystemField(500)), rangeMessage(kOutlookField)};
+    const Case numbers[] = {
+        {"tech level by its leading digits", [](RaceEdits& e) { e.techLevel = "12abc"; }, ranges[0].c_str()},
+        {"contacts beyond 32 bits", [](RaceEdits& e) { e.contacts = "99999999999"; }, ranges[1].c_str()},
+        {"map size a fraction", [](RaceEdits& e) { e.mapSize = "1.5"; }, ranges[2].c_str()},
+        {"map size beyond 32 bits", [](RaceEdits& e) { e.mapSize = "99999999999"; }, ranges[2].c_str()},
+        {"red above 255", [](RaceEdits& e) { e.red = "300"; }, ranges[3].c_str()},
+        {"blue below 0", [](RaceEdits& e) { e.blue = "-1"; }, ranges[4].c_str()},
+        {"exploration 1e308", [](RaceEdits& e) { e.maxSystem = "1e308"; }, ranges[5].c_str()},
+        {"exploration above the game's systems", [](RaceEdits& e) { e.maxSystem = "501"; }, ranges[5].c_str()},
+        {"exploration negative", [](RaceEdits& e) { e.minSystem = "-3"; }, ranges[6].c_str()},
+        {"outlook empty", [](RaceEdits& e) { e.outlook = ""; }, ranges[7].c_str()},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(numbers), std::end(numbers));
     const std::string before = rowText("Race", "1=1");
-    for (const auto& c : cases) {
+    for (const auto& c : all) {
         RaceEdits e = editsFor("Valdari");
         c.change(e);
         dlg.clear();
         bool war = true;
-        SaveResult r = ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
+        SaveResult r = ui::saveRaceShown(spaceMaster(), "Valdari", e, 0, war);
         EXPECT_EQ(r.outcome, SaveResult::Outcome::Refused) << c.what;
         ASSERT_EQ(dlg.messages().size(), 1u) << c.what;
         EXPECT_EQ(dlg.messages()[0], c.message) << c.what;
@@ -333,32 +364,37 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     logon().sDefaultRaceTitle = "Valdari";
     RaceEdits e = editsFor("Valdari");
     e.title = std::string(41, 'T');
-    e.techLevel = "12abc";
-    e.contacts = "abc";
-    e.militancy = " 4 5";
-    e.chauvinism = "many";
-    e.red = "300";
-    e.green = "12.5";
-    e.blue = "-4";
+    e.name = std::string(10000, 'N');
+    e.techLevel = "12";
+    e.contacts = "0";
+    e.militancy = "45";
+    e.chauvinism = "0";
+    e.red = "255";
+    e.green = "12";
+    e.blue = "0";
+    e.maxSystem = "1e3";
     e.hi[0] = 1;
     e.hi[5] = 1;
     e.atWar = 1;
     e.password = "secret";
     e.nprExpID = NPRexpId(3);
     bool war = false;
-    SaveResult r = ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
+    game().nNumberOfSystems = 1000;
+    SaveResult r = ui::saveRaceShown(spaceMaster(), "Valdari", e, 0, war);
     ASSERT_EQ(r.outcome, SaveResult::Outcome::Saved);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Maximum length of race name is  40 characters"});
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Maximum length of race name is  40 characters",
+                                                        "Maximum length of race short name is  40 characters"}));
     EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
     EXPECT_EQ(logon().sDefaultRaceTitle, std::string(40, 'T'));
     EXPECT_NE(currentCaption().find(std::string(40, 'T')), std::string::npos);  // the main caption follows
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["RaceTitle"].toText(), std::string(40, 'T'));
+    EXPECT_EQ(rs["RaceName"].toText(), std::string(40, 'N'));
     EXPECT_EQ(rs["TechLevel"].toLong(), 12);
     EXPECT_EQ(rs["Contacts"].toLong(), 0);
     EXPECT_EQ(rs["Militancy"].toLong(), 45);
     EXPECT_EQ(rs["Chauvanism"].toLong(), 0);
-    // Colours are kept within 0 to 255.
+    EXPECT_EQ(rs["MaxSystem"].toLong(), 1000);
     EXPECT_EQ(rs["Red"].toLong(), 255);
     EXPECT_EQ(rs["Green"].toLong(), 12);
     EXPECT_EQ(rs["Blue"].toLong(), 0);
@@ -375,26 +411,77 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     const std::string stored = rs["Password"].toText();
     e = editsFor(std::string(40, 'T'));
     e.baseGradeID.reset();
-    ASSERT_EQ(ui::saveRaceShown(accessFor(id), std::string(40, 'T'), e, 0, war).outcome, SaveResult::Outcome::Saved);
+    ASSERT_EQ(ui::saveRaceShown(spaceMaster(), std::string(40, 'T'), e, 0, war).outcome, SaveResult::Outcome::Saved);
     EXPECT_EQ(db().scalar("select Password from Race where RaceID = ?", {Variant(id)}).toText(), stored);
     EXPECT_EQ(count("select BaseGradeID from Race where RaceID = ?", {Variant(id)}), 4);
 }
 
-TEST_F(RaceTest, SaveOfAnOverlongNumberStopsTheWholeAction) {
-    long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);
-    const std::string before = rowText("Race", "1=1");
-    RaceEdits e = editsFor("Renamed");
-    e.mapSize = "99999999999";
-    bool war = false;
-    EXPECT_NE(ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war).outcome, SaveResult::Outcome::Saved);
-    EXPECT_EQ(rowText("Race", "1=1"), before);
-    EXPECT_EQ(dlg.last()->title, "Error in cmdUpdate");
+// The race's rules state is the referee's: his player saves everything else of it, and a change
+// of one of the referee's fields by the player is refused with nothing written.
+TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
+    const long id = addRace("Valdari", {{"TechLevel", 3}, {"Militancy", 40}, {"Determination", 50}, {"Chauvanism", 60},
+                                        {"Outlook", 50}, {"AtWar", 0}, {"GovTypeID", 1}});
+    const auto shownNow = [&] { return readRaceRecord(*rows::find<row::Race>(db(), RaceId(static_cast<int32_t>(id)))); };
+    // The window's boxes as they show a record.
+    const auto editsOf = [](const RaceRecord& r) {
+        RaceEdits e;
+        e.title = r.RaceTitle;
+        e.name = r.RaceName;
+        const std::pair<std::string*, int32_t> numbers[] = {
+            {&e.techLevel, r.TechLevel}, {&e.contacts, r.Contacts},   {&e.militancy, r.Militancy},
+            {&e.chauvinism, r.Chauvanism}, {&e.determination, r.Determination}, {&e.outlook, r.Outlook},
+            {&e.maxSystem, r.MaxSystem}, {&e.minSystem, r.MinSystem}, {&e.mapSize, r.MapSize},
+            {&e.red, r.Red},             {&e.green, r.Green},         {&e.blue, r.Blue}};
+        for (const auto& [text, value] : numbers) *text = std::to_string(value);
+        e.hi = r.HI;
+        e.atWar = r.AtWar;
+        e.invertText = r.InvertText;
+        e.systemSummary = r.SystemSummary;
+        e.chartShow = r.ChartShow;
+        e.govTypeID = GovTypeId(r.GovTypeID);
+        e.themeID = ThemeId(r.ThemeID);
+        e.nprExpID = NPRexpId(r.NPRexpID);
+        e.baseGradeID = r.BaseGradeID;
+        return e;
+    };
+    const auto save = [&](const RaceAccess& access, const RaceRecord& shown, const RaceEdits& e) {
+        SaveRace cmd{access, "Valdari", e};
+        cmd.shown = shown;
+        return run(cmd);
+    };
+    ASSERT_FALSE(refereeRaceFields().empty());
+    for (const RefereeRaceField& f : refereeRaceFields()) {
+        SCOPED_TRACE(f.column);
+        const RaceRecord shown = shownNow();
+        RaceRecord changed = shown;
+        changed.*(f.member) = f.member == &RaceRecord::AtWar ? 1 - shown.AtWar : shown.*(f.member) + 1;
+        changed.RaceName = "Renamed";
+        const std::string before = rowText("Race", "1=1");
+        const CommandResult r = save(playerOf(id), shown, editsOf(changed));
+        EXPECT_FALSE(r.done);
+        EXPECT_EQ(r.refusal, kRefereeOnly);
+        EXPECT_EQ(rowText("Race", "1=1"), before);
+        // The referee stores it.
+        ASSERT_TRUE(save(spaceMaster(), shown, editsOf(changed)).done);
+        EXPECT_EQ(shownNow().*(f.member), changed.*(f.member));
+    }
+    // The player's own fields are his, with the referee's as they stand.
+    const RaceRecord shown = shownNow();
+    RaceRecord changed = shown;
+    changed.RaceName = "Valdar";
+    changed.Red = 99;
+    changed.HI[3] = 1;
+    ASSERT_TRUE(save(playerOf(id), shown, editsOf(changed)).done);
+    const RaceRecord after = shownNow();
+    EXPECT_EQ(after.RaceName, "Valdar");
+    EXPECT_EQ(after.Red, 99);
+    EXPECT_EQ(after.HI, changed.HI);
+    for (const RefereeRaceField& f : refereeRaceFields()) EXPECT_EQ(after.*(f.member), shown.*(f.member)) << f.column;
 }
 
 TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);
+    logon().nDefaultRaceID = RaceId(id);  // the war mark is the referee's
     long other = addRace("Other");
     std::vector<long> ships;
     for (int adv : {0, 1, 2, 3}) ships.push_back(insert("Ship", {{"RaceID", Variant(id)}, {"CrewGradeAdvanceID", adv}}));
@@ -407,15 +494,15 @@ TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     RaceEdits e = editsFor("Valdari");
     e.atWar = 1;
     bool war = false;
-    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(spaceMaster(), "Valdari", e, 0, war);
     EXPECT_EQ(advances(), (std::vector<long>{0, 1, 2, 3}));
     war = true;
-    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(spaceMaster(), "Valdari", e, 0, war);
     EXPECT_FALSE(war);
     EXPECT_EQ(advances(), (std::vector<long>{2, 2, 2, 3}));
     e.atWar = 0;
     war = true;
-    ui::saveRaceShown(accessFor(id), "Valdari", e, 0, war);
+    ui::saveRaceShown(spaceMaster(), "Valdari", e, 0, war);
     EXPECT_EQ(advances(), (std::vector<long>{1, 1, 1, 3}));
     EXPECT_EQ(count("select CrewGradeAdvanceID from Ship where ShipID = ?", {Variant(foreign)}), 1);
 }
@@ -660,10 +747,8 @@ TEST_F(RaceTest, DeleteIsTheRefereesAlone) {
 // ---- Box rules ------------------------------------------------------------------------------
 
 TEST(RaceBoxRules, ColourOutlookAndExplorationBounds) {
-    EXPECT_EQ(colourBoxCorrection("300"), "255");
-    EXPECT_EQ(colourBoxCorrection("-1"), "0");
-    EXPECT_EQ(colourBoxCorrection("255"), std::nullopt);
-    EXPECT_EQ(colourBoxCorrection("abc"), std::nullopt);
+    EXPECT_EQ(colourComponent("300"), 255);
+    EXPECT_EQ(colourComponent("-1"), 0);
     EXPECT_EQ(colourComponent("12.5"), 12);
     EXPECT_EQ(colourComponent("13.5"), 14);
     EXPECT_EQ(colourComponent("abc"), 0);
@@ -672,19 +757,21 @@ TEST(RaceBoxRules, ColourOutlookAndExplorationBounds) {
     EXPECT_EQ(outlookText("1", "1", "0"), "0");
     EXPECT_EQ(outlookText("-5", "0", "0"), "-2");
 
+    // A bound follows the other only while both are numbers of their range: what Save refuses is
+    // left as typed, never put right without a word.
     struct Case {
         const char *min, *max;
         bool leftMinimum;
         const char *newMin, *newMax;
     } cases[] = {
-        {"-3", "0", true, "1", "1"},      {"0", "50", true, "0", "0"},       {"", "50", true, "", "0"},
-        {"1500", "1200", true, "1500", "1500"},
-        {"5", "0", false, "0", "0"},      {"1200", "5000", false, "1000", "1000"},
-        {"10", "20", false, "10", "20"},
+        {"0", "50", true, "0", "0"},          {"900", "800", true, "900", "900"},  {"5", "0", false, "0", "0"},
+        {"10", "20", false, "10", "20"},      {"-3", "0", true, "-3", "0"},        {"", "50", true, "", "50"},
+        {"1500", "1200", true, "1500", "1200"}, {"1200", "5000", false, "1200", "5000"}, {"5", "1e308", false, "5", "1e308"},
+        {"1.5", "0", true, "1.5", "0"},
     };
     for (const auto& c : cases) {
         ExplorationBounds b{c.min, c.max};
-        b = c.leftMinimum ? afterMinimumLeft(b) : afterMaximumLeft(b, 1000);
+        b = c.leftMinimum ? afterMinimumLeft(b, 1000) : afterMaximumLeft(b, 1000);
         EXPECT_EQ(b.minimum, c.newMin) << c.min << " " << c.max;
         EXPECT_EQ(b.maximum, c.newMax) << c.min << " " << c.max;
     }

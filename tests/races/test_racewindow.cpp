@@ -170,7 +170,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
     EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboHomeSystem")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboThemes")->currentIndex(), 0);
-    EXPECT_TRUE(box("txtMil")->isEnabled());
+    EXPECT_FALSE(box("txtMil")->isEnabled());  // the referee's, whichever race
     // The previous race's tolerances stay on show.
     EXPECT_TRUE(get<QCheckBox>("chkHabIndex_5")->isChecked());
 
@@ -201,10 +201,10 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
 TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
     logon().bSM = true;
     open();
-    EXPECT_TRUE(box("txtMil")->isEnabled());
     pick("Orrim");
     EXPECT_FALSE(askedForPassword());
     EXPECT_EQ(w->grantedRaceID().value(), other);
+    EXPECT_TRUE(box("txtMil")->isEnabled());
 }
 
 // A race shown under Space Master mode is not the user's once the mode goes: the window closes.
@@ -224,13 +224,12 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
     open();
     cbo("cboRace")->setEditText("Valdari Concord");
     box("txtName")->setText("Concord");
-    box("txtRed")->setText("300");
-    EXPECT_EQ(box("txtRed")->text(), "255");
+    box("txtRed")->setText("200");
     btn("cmdUpdate")->click();
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(home)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["RaceTitle"].toText(), "Valdari Concord");
     EXPECT_EQ(rs["RaceName"].toText(), "Concord");
-    EXPECT_EQ(rs["Red"].toLong(), 255);
+    EXPECT_EQ(rs["Red"].toLong(), 200);
     EXPECT_EQ(w->sRaceTitle(), "Valdari Concord");
     EXPECT_EQ(logon().sDefaultRaceTitle, "Valdari Concord");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari Concord");
@@ -245,6 +244,7 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
 // diplomacy) stay when Save writes what the user changed; a value the user changed too refuses the
 // save, writes nothing and shows the race as it is stored now.
 TEST_F(RaceWindowTest, SaveKeepsWhatWasStoredElsewhereMeanwhile) {
+    logon().bSM = true;  // the statistics are the referee's
     logon().nDefaultRaceID = RaceId(home);
     logon().sDefaultRaceTitle = "Valdari";
     db().execute("update Race set TechLevel = 2, Contacts = 1 where RaceID = ?", {Variant(home)});
@@ -328,6 +328,31 @@ TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {
     btn("cmdUpdate")->click();
     EXPECT_EQ(count("select Militancy + Determination + Chauvanism from Race where RaceID = ?", {Variant(home)}), 300);
     EXPECT_EQ(count("select Outlook from Race where RaceID = ?", {Variant(home)}), 100);
+}
+
+// The referee's fields are greyed for the race's player and his Save keeps them as stored; in Space
+// Master mode they are open and stored.
+TEST_F(RaceWindowTest, TheRefereesFieldsAreGreyedForThePlayer) {
+    logon().nDefaultRaceID = RaceId(home);
+    open();
+    ASSERT_EQ(cbo("cboRace")->currentText(), "Valdari");
+    for (const RefereeRaceField& f : refereeRaceFields()) {
+        QWidget* control = get<QWidget>(f.control);
+        EXPECT_FALSE(control->isEnabled()) << f.control;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << f.control;
+    }
+    box("txtName")->setText("Concord");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Concord");
+    delete w.data();
+
+    logon().bSM = true;
+    open();
+    for (const RefereeRaceField& f : refereeRaceFields()) EXPECT_TRUE(get<QWidget>(f.control)->isEnabled()) << f.control;
+    box("txtLvl")->setText("7");
+    get<QCheckBox>("chkWar")->setChecked(false);
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(db().scalar("select TechLevel || ',' || AtWar from Race where RaceID = ?", {Variant(home)}).toText(), "7,0");
 }
 
 TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
@@ -423,27 +448,44 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
     EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
 }
 
-TEST_F(RaceWindowTest, BoxesCorrectThemselves) {
+// The colour sample and the outlook follow the boxes; what is typed stays as typed (Save refuses
+// what is out of range), and the exploration bounds follow each other only within their range.
+TEST_F(RaceWindowTest, BoxesFollowEachOtherButNeverCorrectWhatIsTyped) {
+    logon().bSM = true;
     logon().nDefaultRaceID = RaceId(home);
     open();
     box("txtGreen")->setText("-7");
-    EXPECT_EQ(box("txtGreen")->text(), "0");
+    EXPECT_EQ(box("txtGreen")->text(), "-7");
+    box("txtRed")->setText("300");
+    EXPECT_EQ(box("txtRed")->text(), "300");
     box("txtBlue")->setText("12.5");
-    EXPECT_EQ(box("txtColour")->palette().color(QPalette::Base), QColor(12, 0, 12));
+    EXPECT_EQ(box("txtColour")->palette().color(QPalette::Base), QColor(255, 0, 12));
     box("txtMil")->setText("50");
     box("txtDet")->setText("51");
     box("txtCha")->setText("52");
     EXPECT_EQ(box("txtOut")->text(), "51");
 
-    box("txtMinSystem")->setText("-3");
-    box("txtMaxSystem")->setText("0");
     QFocusEvent out(QEvent::FocusOut);
+    box("txtMinSystem")->setText("40");
+    box("txtMaxSystem")->setText("0");
     QApplication::sendEvent(box("txtMinSystem"), &out);
-    EXPECT_EQ(box("txtMinSystem")->text(), "1");
-    EXPECT_EQ(box("txtMaxSystem")->text(), "1");
+    EXPECT_EQ(box("txtMaxSystem")->text(), "40");
+    box("txtMinSystem")->setText("-3");
+    QApplication::sendEvent(box("txtMinSystem"), &out);
+    EXPECT_EQ(box("txtMinSystem")->text(), "-3");
+    EXPECT_EQ(box("txtMaxSystem")->text(), "40");
     box("txtMaxSystem")->setText("5000");
     QApplication::sendEvent(box("txtMaxSystem"), &out);
-    EXPECT_EQ(box("txtMaxSystem")->text(), "1000");
+    EXPECT_EQ(box("txtMaxSystem")->text(), "5000");
+    // Save refuses the first box out of its range, with the focus on it, and writes nothing.
+    const std::string before = db().scalar("select Red || ',' || MaxSystem from Race where RaceID = ?", {Variant(home)}).toText();
+    dlg.clear();
+    btn("cmdUpdate")->click();
+    EXPECT_TRUE(dlg.sawText(rangeMessage(kRedField)) || dlg.sawText(rangeMessage(kGreenField)) ||
+                dlg.sawText(rangeMessage(maxSystemField(1000))) || dlg.sawText(rangeMessage(minSystemField(1000))))
+        << dlg.lastMessage();
+    EXPECT_EQ(db().scalar("select Red || ',' || MaxSystem from Race where RaceID = ?", {Variant(home)}).toText(), before);
+    for (const char* b : {"txtRed", "txtGreen", "txtBlue", "txtMinSystem", "txtMaxSystem"}) box(b)->setText("5");
 
     dice::script({1, 256, 128});  // red, blue, green
     btn("cmdColour")->click();

@@ -175,7 +175,7 @@ TEST_F(Commands, SaveShipChecksTheName) {
     // Letters where the battles go: nothing is written.
     e.name = "Changed";
     e.battles = "two";
-    EXPECT_EQ(save(e), "Please enter the number of battles as a whole number");
+    EXPECT_EQ(save(e), rangeMessage(kShipBattles));
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "enter ship name");
 }
 

@@ -94,6 +94,37 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_EQ(storedConfirmation(w.get()), "Deleted task Build Alpha - Able Two");
 }
 
+// A complex's module counts are the referee's: greyed for the race's player, whose Save stores
+// the name and keeps the counts as stored; a command of his with other counts is refused with
+// nothing written. The referee's Save stores the counts the panel shows.
+TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
+    const auto counts = [&] {
+        return value("SELECT Modules || ',' || Mobiles || ',' || Machines FROM Shipyards WHERE ShipyardID = ?", {complex}).toText();
+    };
+    ASSERT_EQ(counts(), "0,0,0");
+    {
+        test::playerOf(race);
+        auto w = open<frmShipyard>(OpenArgs{});
+        ASSERT_EQ(child<QLineEdit>(*w, "txtSY")->text(), "3");
+        for (const char* name : shipyards::kRefereeComplexBoxes) EXPECT_FALSE(child<QWidget>(*w, name)->isEnabled()) << name;
+        child<QComboBox>(*w, "cboShipyard")->setEditText("Old Yards");
+        click(*w, "cmdUpdate");
+        EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {complex}).toText(), "Old Yards");
+        EXPECT_EQ(counts(), "0,0,0");
+    }
+    shipyards::SaveComplex byPlayer{test::playerOf(race), ShipyardId(static_cast<int32_t>(complex)), "Old Yards", 3, 0, 0, false,
+                                    FleetId(static_cast<int32_t>(yardFleet))};
+    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
+    EXPECT_EQ(counts(), "0,0,0");
+    {
+        test::spaceMaster();
+        auto w = open<frmShipyard>(OpenArgs{});
+        for (const char* name : shipyards::kRefereeComplexBoxes) EXPECT_TRUE(child<QWidget>(*w, name)->isEnabled()) << name;
+        click(*w, "cmdUpdate");
+        EXPECT_EQ(counts(), "3,0,0");
+    }
+}
+
 // The caption carries the economics window's remaining funds only while both show one race:
 // another race chosen here drops them, and they come back with a race the economics window shows.
 TEST_F(YardWindow, TheCaptionCarriesTheFundsOfTheRaceShownOnly) {

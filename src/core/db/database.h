@@ -146,6 +146,8 @@ public:
     // After this connection has put another copy's pages into the file: a new generation, this
     // connection's own. Outside a transaction.
     void markRestored();
+    // Another connection has restored a copy into the file since this one opened it.
+    bool restoredElsewhere() { return storedGeneration() != generation_; }
     static constexpr const char* kRestoredElsewhere =
         "The game was restored to an earlier month (by another copy of the program or by vtdb restore) after it was "
         "opened here, so this change was not saved. Open the game again (File, Select Database) and go on with the "

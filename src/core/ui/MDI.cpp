@@ -10,7 +10,10 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/context.h"
+#include "core/errors.h"
+#include "core/monthwatch.h"
 #include "core/names.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -51,6 +54,9 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 768);
     timer1_.setObjectName("Timer1");
     connect(&timer1_, &QTimer::timeout, this, &MDI::Timer1_Timer);
+    follow_.setObjectName("FollowOtherCopies");
+    connect(&follow_, &QTimer::timeout, this, [this] { followOtherCopies(); });
+    follow_.start(kFollowMs);
     setCaptionSink([this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); });
     static MusicProxy* proxy = nullptr;
     delete proxy;
@@ -72,6 +78,25 @@ frmMusic* MDI::music() {
     // A closed music window may still wait for its deletion; a new one takes its place.
     if (!music_ || !loadedForms().contains(music_.data())) music_ = new frmMusic();
     return music_;
+}
+
+bool MDI::followOtherCopies() {
+    if (!ctx().game) return false;
+    // A plain read, no transaction: it never waits for the write lock of another copy's month.
+    FileChange c;
+    try {
+        c = lookAtFile(*ctx().game);
+    } catch (const VtError&) {
+        return false;  // looked at again at the next tick
+    }
+    if (!c.any()) return false;
+    SetMDICaption();
+    // What shows the game's turn (the restore window, ...) reads it again.
+    Changes moved;
+    moved.addWhole("Game");
+    noteCommitted(moved);
+    announceChanges([](const VtError& e) { showErrorBox(e); });
+    return true;
 }
 
 void MDI::step(const char* name) { steps_.push_back(name); }

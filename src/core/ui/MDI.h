@@ -43,6 +43,12 @@ public:
     // The hidden music window, loaded again when it was closed.
     frmMusic* music();
 
+    // Looks whether another copy of the program has ended the month or restored one in the file
+    // (the follow timer runs it every few seconds): the caption and the windows that show the
+    // turn follow the file. True when the file had moved.
+    bool followOtherCopies();
+    static constexpr int kFollowMs = 2000;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -55,6 +61,7 @@ private:
     int infoInterval_ = 3000;
     bool raisedStartUpWindows_ = false;
     QTimer timer1_;
+    QTimer follow_;
     class QPlainTextEdit* progress_ = nullptr;
     QPointer<frmMusic> music_;
 };

@@ -107,9 +107,9 @@ frmGame::frmGame(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fr
     connect(cmdClose, &QPushButton::clicked, this, &frmGame::cmdClose_Click);
     connect(cmdDeleteGame, &QPushButton::clicked, this, &frmGame::cmdDeleteGame_Click);
 
-    // No apostrophe is typed into the window; the chance box acts on leaving.
+    // No apostrophe is typed into the window. A chance above 100 is not cut to 100 on leaving
+    // the box: Save refuses it with the range, so nothing is stored other than typed.
     blockTyped(this);
-    txtChance->installEventFilter(this);
 
     adjustSize();
     formLoad(this);
@@ -399,15 +399,6 @@ void frmGame::cmdDeleteGame_Click() {
     cboGame->setCurrentIndex(-1);
     block.unblock();
     cboGame_Click();
-}
-
-void frmGame::txtChance_LostFocus() {
-    if (LeadingNumber(s(txtChance->text())) > 100) txtChance->setText("100");
-}
-
-bool frmGame::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && watched == txtChance) txtChance_LostFocus();
-    return QDialog::eventFilter(watched, e);
 }
 
 void frmGame::keyPressEvent(QKeyEvent* e) {

@@ -31,7 +31,6 @@ public:
     static constexpr int kPasswordLength = 24;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
 
@@ -47,7 +46,6 @@ private:
     void cmdUpdate_Click();
     void cmdClose_Click();
     void cmdDeleteGame_Click();
-    void txtChance_LostFocus();
 
     enum class SaveOutcome {
         Saved,

@@ -126,9 +126,20 @@ void frmRace::buildControls() {
     connect(ui_->cmdColour, &QPushButton::clicked, this, [this] { cmdColour_Click(); });
     for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue})
         connect(box, &QLineEdit::textChanged, this, [this, box] { colourChanged(box); });
-    numberBox(ui_->txtMil, kMilitancyField, ui_->cmdUpdate);
-    numberBox(ui_->txtDet, kDeterminationField, ui_->cmdUpdate);
-    numberBox(ui_->txtCha, kChauvinismField, ui_->cmdUpdate);
+    // Every number Save stores is read by its field; the names keep what the log-on and the
+    // wizard take.
+    const long systems = game().nNumberOfSystems;
+    const std::pair<QLineEdit*, NumberField> numbers[] = {
+        {ui_->txtMil, kMilitancyField},   {ui_->txtDet, kDeterminationField},  {ui_->txtCha, kChauvinismField},
+        {ui_->txtOut, kOutlookField},     {ui_->txtLvl, kTechLevelField},      {ui_->txtContacts, kContactsField},
+        {ui_->txtRed, kRedField},         {ui_->txtGreen, kGreenField},        {ui_->txtBlue, kBlueField},
+        {ui_->txtMapSize, kMapSizeField}, {ui_->txtMinSystem, minSystemField(systems)},
+        {ui_->txtMaxSystem, maxSystemField(systems)}};
+    for (const auto& [box, field] : numbers) numberBox(box, field, ui_->cmdUpdate);
+    // Read by the War Check, which stores nothing.
+    numberBox(ui_->txtOTL, {"TL of Offending Race", kTechLevelField.low, kTechLevelField.high, true});
+    nameBox(ui_->txtName, kMaxRaceNameLength);
+    nameBox(ui_->txtPassword, kMaxPassword);
     for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha})
         connect(box, &QLineEdit::textChanged, this, [this] { statisticChanged(); });
     connect(ui_->chkWar, &QCheckBox::stateChanged, this, [this] { chkWar_Click(); });
@@ -175,10 +186,6 @@ void frmRace::loadWindow() {
     adjustSize();  // placed by its own size, not the default one
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
-    const bool sm = currentAccess().spaceMaster();
-    ui_->txtMil->setEnabled(sm);
-    ui_->txtCha->setEnabled(sm);
-    ui_->txtDet->setEnabled(sm);
     DisableNonNew();
     // Each list reports its own error and the others still fill.
     runAction("PopulateGradeList", [&] { PopulateGradeList(); });
@@ -203,6 +210,13 @@ void frmRace::EnableControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->cboHomeSystem, ui_->cboGovt, ui_->cboThemes, ui_->txtName, ui_->txtPassword,
                                                       ui_->txtLvl, ui_->txtContacts, ui_->txtMil, ui_->txtDet, ui_->txtCha, ui_->txtOut})
         w->setEnabled(true);
+    greyRefereeFields();
+}
+
+void frmRace::greyRefereeFields() {
+    const bool referee = access_.spaceMaster();
+    for (const RefereeRaceField& f : refereeRaceFields())
+        if (QWidget* w = findChild<QWidget*>(f.control)) setUsable(w, referee, "Only the Space Master changes this");
 }
 
 void frmRace::setOpener(QPushButton* b, const char* formName, bool on, const char* why) {
@@ -375,6 +389,10 @@ void frmRace::showFigures(const ShownRace& race) {
     ui_->txtRed->setText(QString::number(r.Red));
     ui_->txtGreen->setText(QString::number(r.Green));
     ui_->txtBlue->setText(QString::number(r.Blue));
+    shownTexts_.clear();
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (numberFieldOf(box)) shownTexts_[box] = box->text();
+    greyRefereeFields();
     edited_ = false;
 }
 
@@ -450,40 +468,46 @@ void frmRace::cmdNew_Click() {
 }
 
 void frmRace::cmdUpdate_Click() {
-    // The statistics are read through their fields: one out of range is refused before anything.
-    std::string statistic[3];
-    QLineEdit* const statisticBoxes[3] = {ui_->txtMil, ui_->txtCha, ui_->txtDet};
-    for (int i = 0; i < 3; ++i) {
-        const auto value = boxNumber(statisticBoxes[i]);
+    // What the user changed in a number box is read through its field: one out of range is
+    // refused before anything, with the focus on it. A box as shown stays as stored.
+    std::map<QLineEdit*, std::string> number;
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (!numberFieldOf(box)) continue;
+        const auto shown = shownTexts_.find(box);
+        if (shown != shownTexts_.end() && shown->second == box->text()) {
+            number[box] = s(box->text());
+            continue;
+        }
+        const auto value = boxNumber(box);
         if (!value) return;
-        statistic[i] = NumberText(*value);
+        number[box] = NumberText(*value);
     }
     RaceEdits e;
     {
         e.title = s(ui_->cboRace->currentText());
         e.name = s(ui_->txtName->text());
-        e.techLevel = s(ui_->txtLvl->text());
-        e.contacts = s(ui_->txtContacts->text());
+        e.techLevel = number[ui_->txtLvl];
+        e.contacts = number[ui_->txtContacts];
         e.password = s(ui_->txtPassword->text());
-        e.militancy = statistic[0];
-        e.chauvinism = statistic[1];
-        e.determination = statistic[2];
-        e.outlook = s(ui_->txtOut->text());
+        e.militancy = number[ui_->txtMil];
+        e.chauvinism = number[ui_->txtCha];
+        e.determination = number[ui_->txtDet];
+        e.outlook = number[ui_->txtOut];
         if (ui_->cboGrade->currentIndex() >= 0) e.baseGradeID = selectedItemData(ui_->cboGrade);
         e.atWar = ui_->chkWar->isChecked();
         e.invertText = ui_->chkRaceText->isChecked();
         e.systemSummary = ui_->chkSummary->isChecked();
         e.chartShow = ui_->chkComp->isChecked();
-        e.maxSystem = s(ui_->txtMaxSystem->text());
-        e.minSystem = s(ui_->txtMinSystem->text());
-        e.mapSize = s(ui_->txtMapSize->text());
+        e.maxSystem = number[ui_->txtMaxSystem];
+        e.minSystem = number[ui_->txtMinSystem];
+        e.mapSize = number[ui_->txtMapSize];
         for (int i = 0; i <= 10; ++i) e.hi[i] = chkHabIndex[i]->isChecked();
         e.govTypeID = GovTypeId(selectedItemData(ui_->cboGovt));
         e.themeID = ThemeId(selectedItemData(ui_->cboThemes));
         e.themeIndex = ui_->cboThemes->currentIndex();
-        e.red = s(ui_->txtRed->text());
-        e.green = s(ui_->txtGreen->text());
-        e.blue = s(ui_->txtBlue->text());
+        e.red = number[ui_->txtRed];
+        e.green = number[ui_->txtGreen];
+        e.blue = number[ui_->txtBlue];
         e.nprExpID = NPRexpId(selectedItemData(ui_->cboExp));
         e.homeSystem = selectedEntry(ui_->cboHomeSystem);
     }
@@ -567,11 +591,7 @@ void frmRace::cmdColour_Click() {
     });
 }
 
-void frmRace::colourChanged(QLineEdit* box) {
-    if (auto fixed = colourBoxCorrection(s(box->text()))) {
-        box->setText(q(*fixed));  // runs this rule again, now in range
-        return;
-    }
+void frmRace::colourChanged(QLineEdit*) {
     QColor c(colourComponent(s(ui_->txtRed->text())), colourComponent(s(ui_->txtGreen->text())),
              colourComponent(s(ui_->txtBlue->text())));
     QPalette p = ui_->txtColour->palette();
@@ -584,7 +604,7 @@ void frmRace::statisticChanged() {
 }
 
 void frmRace::txtMinSystem_LostFocus() {
-    auto b = afterMinimumLeft({s(ui_->txtMinSystem->text()), s(ui_->txtMaxSystem->text())});
+    auto b = afterMinimumLeft({s(ui_->txtMinSystem->text()), s(ui_->txtMaxSystem->text())}, game().nNumberOfSystems);
     if (q(b.minimum) != ui_->txtMinSystem->text()) ui_->txtMinSystem->setText(q(b.minimum));
     if (q(b.maximum) != ui_->txtMaxSystem->text()) ui_->txtMaxSystem->setText(q(b.maximum));
 }
@@ -651,8 +671,17 @@ void frmRace::cmdSysData_Click() {
 }
 
 void frmRace::cmdWarCheck_Click() {
+    // The offending level is read whole within its range; an empty box and one below -2 have the
+    // check's own messages.
+    std::string offending = s(ui_->txtOTL->text());
+    double typed = 0;
+    if (!offending.empty() && !(parseNumber(offending, typed) && typed < kTechLevelField.low)) {
+        const auto v = boxNumber(ui_->txtOTL);
+        if (!v) return;
+        offending = NumberText(*v);
+    }
     runAction("cmdWarCheck_Click", [&] {
-        WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), s(ui_->txtOTL->text()));
+        WarCheckResult r = WarCheck(s(ui_->txtLvl->text()), s(ui_->txtCha->text()), s(ui_->txtMil->text()), offending);
         if (!r.message.empty()) dialogs().message(r.message);
         if (r.setOffendingToZero) ui_->txtOTL->setText("0");
         if (r.focusOffending) ui_->txtOTL->setFocus();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,8 @@ private:
     void setDefaultPictures();
     void setOpener(QPushButton* button, const char* formName, bool on, const char* whyNot = "");
     void setRaceActionsEnabled(bool on);
+    // The referee's fields greyed unless the window acts with his access.
+    void greyRefereeFields();
 
     void cmdNew_Click();
     void cmdUpdate_Click();
@@ -105,6 +108,7 @@ private:
     int32_t shownRaceID_ = 0;
     std::optional<RaceRecord> shownRecord_;  // the race as shown: Save writes what was changed from it
     bool edited_ = false;                    // the user has changed a box since the race was shown
+    std::map<QLineEdit*, QString> shownTexts_;  // each number box as the race was shown in it
 
     std::unique_ptr<Ui::frmRace> ui_;
     // The row of tolerance boxes, box n under habitability index n (0: ST worlds).

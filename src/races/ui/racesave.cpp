@@ -67,7 +67,7 @@ SaveResult saveRaceShown(const RaceAccess& access, const std::string& shownTitle
         out.changedElsewhere = *refused == changed;
         return out;
     }
-    if (const auto notice = saveNotice(edits)) dialogs().message(*notice);
+    for (const std::string& notice : saveNotices(edits)) dialogs().message(notice);
     bool moves = false;
     if (!runAction("cmdUpdate", [&] { moves = movesHomeSystem(shownTitle, edits.homeSystem); })) return {};
     if (moves && !access.spaceMaster()) {

@@ -182,7 +182,9 @@ void frmShip::connectControls() {
     connect(ui_->cmdXOManagement, &QPushButton::clicked, this, [this] { openWith(win::frmXO); });
     connect(ui_->cmdDestroy, &QPushButton::clicked, this, [this] { cmdDestroy_Click(false); });
     connect(ui_->cmdScrap, &QPushButton::clicked, this, [this] { cmdDestroy_Click(true); });
-    numberBox(ui_->txtAmount, damage::kDamageAmountField, ui_->cmdApplyDamage);
+    figureBox(ui_->txtAmount, damage::kDamageAmountField, ui_->cmdApplyDamage);
+    numberBox(ui_->txtBattles, kShipBattles, ui_->cmdUpdate);
+    numberBox(ui_->txtBuilt, kTurnConstructed, ui_->cmdUpdate);
     connect(ui_->cmdApplyDamage, &QPushButton::clicked, this, [this] { cmdApplyDamage_Click(); });
     connect(ui_->cmdDamage, &QPushButton::clicked, this, [this] { cmdDamage_Click(); });
     connect(ui_->cmdMoveAll, &QPushButton::clicked, this, [this] { cmdMoveAll_Click(); });

@@ -251,7 +251,8 @@ void frmShipyard::connectControls() {
         ui_->cboShipyard->setFocus();
     });
     connect(u.cmdUpdate, &QPushButton::clicked, this, [this] {
-        shipyards::SaveComplex save = p_.complexToSave();
+        shipyards::SaveComplex save;
+        if (!runAction("cmdUpdate", [&] { save = p_.complexToSave(); })) return;
         const bool done = runShown(save);
         act("cmdUpdate", [&] { p_.complexSaved(done, save.name); });
         if (done) confirmStored(this, "Saved shipyard complex " + QString::fromStdString(save.name));
@@ -407,6 +408,8 @@ void frmShipyard::showPanel() {
     setUsable(u.cmdTask, e.cmdTask, "Greyed: choose a complex first");
     setUsable(u.cmdClose, e.cmdClose, "Greyed: save or delete the new complex first");
     setUsable(u.cmdName, e.cmdName, "Greyed: the chosen class has no name category");
+    for (const char* name : shipyards::kRefereeComplexBoxes)
+        if (auto* box = findChild<QWidget*>(name)) setUsable(box, p.access.spaceMaster(), "Greyed: only the Space Master stores a complex's modules");
     showTasks();
     showing_ = false;
 }

@@ -1,0 +1,96 @@
+#include "core/monthwatch.h"
+
+#include "core/access.h"
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/variant.h"
+#include "core/state.h"
+
+namespace vt {
+
+namespace {
+struct Watch {
+    long gameID = 0;
+    int turn = 0;
+    std::uint64_t ended = 0;   // months ended elsewhere found so far
+    int lastFrom = 0, lastTo = 0;
+    bool restored = false;
+    long long dataVersion = -1;
+};
+Watch& watch() {
+    static Watch w;
+    return w;
+}
+}  // namespace
+
+void noteMonthRead(long gameID, int turn) {
+    Watch& w = watch();
+    if (w.gameID != gameID) {
+        w.restored = false;
+        w.dataVersion = -1;
+    }
+    w.gameID = gameID;
+    w.turn = turn;
+}
+
+void forgetMonthRead() {
+    Watch& w = watch();
+    w.gameID = 0;
+    w.restored = false;
+    w.dataVersion = -1;
+}
+
+std::uint64_t monthsEndedElsewhere() { return watch().ended; }
+
+bool restoredElsewhere() { return watch().restored; }
+
+FileChange followFile(Database& db) {
+    Watch& w = watch();
+    FileChange c;
+    if (w.gameID <= 0 || w.gameID != game().nGameID) return c;
+    if (!w.restored && db.restoredElsewhere()) w.restored = c.restored = true;
+    const Variant stored = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(w.gameID)});
+    if (stored.isEmpty() || stored.isNull()) return c;
+    const int turn = static_cast<int>(stored.toLong());
+    if (turn == w.turn) return c;
+    // A restore elsewhere goes back; a month ended elsewhere goes on. Either way this copy's
+    // windows were opened on another month than the file holds now.
+    c.monthEnded = !c.restored && !w.restored;
+    c.from = w.turn;
+    c.to = turn;
+    ++w.ended;
+    w.lastFrom = w.turn;
+    w.lastTo = turn;
+    w.turn = turn;
+    game().nGameTurn = turn;
+    game().nGameImpulse = static_cast<int>(
+        db.scalar("SELECT GameImpulse FROM Game WHERE GameID = ?", {Variant(w.gameID)}).toLongOr(game().nGameImpulse));
+    return c;
+}
+
+FileChange lookAtFile(Database& db) {
+    Watch& w = watch();
+    if (w.gameID <= 0) return {};
+    const long long version = db.scalar("PRAGMA data_version").toLongOr(0);
+    if (version == w.dataVersion) return {};
+    w.dataVersion = version;
+    return followFile(db);
+}
+
+std::string endedUnderWindow(int shownTurn, int storedTurn) {
+    const std::string now = "the game is at turn " + std::to_string(storedTurn) + " now";
+    const std::string what = storedTurn > shownTurn ? "Another copy of the program has ended turn " + std::to_string(shownTurn)
+                                                    : "Another copy of the program has restored turn " + std::to_string(storedTurn);
+    return what + " since this window was opened (" + now + "), so nothing was saved: open the window again to go on in turn " +
+           std::to_string(storedTurn) + ".";
+}
+
+std::optional<std::string> monthRefusal(const RaceAccess& access) {
+    Watch& w = watch();
+    if (w.gameID <= 0 || w.gameID != game().nGameID) return std::nullopt;
+    followFile(dbVeltrane());
+    if (!access.wasMade() || !access.madeBeforeMonthMoved()) return std::nullopt;
+    return endedUnderWindow(w.lastFrom, w.lastTo);
+}
+
+}  // namespace vt

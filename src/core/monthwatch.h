@@ -1,0 +1,46 @@
+#pragma once
+// Another copy of the program on the same game file may end the month, or restore an earlier
+// one, while this copy has windows open on the month before. This copy notes the month it reads
+// the game in (when the game is loaded and after its own month) and compares it with the file at
+// every command and whenever the main window looks (lookAtFile). A month ended elsewhere is
+// taken into game() and counted; a command whose access was made before it (the window was
+// opened on the month before) is refused, naming both months, with "open the window again".
+// A restore elsewhere already refuses every save of this connection (Database); the caption and
+// the windows that show the turn follow the file.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vt {
+
+class Database;
+class RaceAccess;
+
+// The game and the turn this copy works in now.
+void noteMonthRead(long gameID, int turn);
+// Forgets the game (another database, no game).
+void forgetMonthRead();
+
+// How many months ended elsewhere this copy has found (an access keeps the count it was made at).
+std::uint64_t monthsEndedElsewhere();
+// Whether the file was restored by another copy (or vtdb restore) after this copy opened it.
+bool restoredElsewhere();
+
+struct FileChange {
+    bool monthEnded = false;  // another copy ended the month: from -> to
+    bool restored = false;    // another copy restored an earlier month (found now)
+    int from = 0, to = 0;
+    bool any() const { return monthEnded || restored; }
+};
+// The file compared with the month noted; a month ended elsewhere is taken in (game()'s turn and
+// impulse, the count).
+FileChange followFile(Database& db);
+// The same, only when another connection has committed since the last look (cheap to ask often).
+FileChange lookAtFile(Database& db);
+
+// The refusal of a command whose access was made before another copy ended the month.
+std::string endedUnderWindow(int shownTurn, int storedTurn);
+// That refusal for `access`, after following the file; none when the access is of this month.
+std::optional<std::string> monthRefusal(const RaceAccess& access);
+
+}  // namespace vt
