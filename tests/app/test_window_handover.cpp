@@ -53,6 +53,7 @@ TEST_F(HandOver, ShipOfAnotherRaceOpensTheUnitWindowOnThatShip) {
     const long long ours = build::shipClass(db(), build::design(db(), raceID).name("Escort").insert()).name("Kestrel").insert();
     build::fleet(db(), raceID).name("Line").at(homeSystemID).ship(ours, "Able").insert();
     const long long other = build::race(db(), gameID).title("Zeth").insert();
+    insert("RaceSysSurvey", {{"RaceID", other}, {"SystemID", homeSystemID}, {"Name", "Zeth Prime"}});
     const long long theirs = build::shipClass(db(), build::design(db(), other).name("Raider").insert()).name("Talon").insert();
     build::fleet(db(), other).name("Raiders").at(homeSystemID).ship(theirs, "Xan", {{"RepairCost", 5}}).ship(theirs, "Yor", {{"RepairCost", 7}}).insert();
     const auto unitShows = [&](const char* ship, const char* from) {

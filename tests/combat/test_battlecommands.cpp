@@ -108,7 +108,7 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
 // A player's battle window holds of another race's ships what its contacts on the map show:
 // the count, the drive fields, the class once detected; never a name, grade, sheet or magazine.
 TEST_F(BattleTest, AnotherRacesShipsShowOnlyWhatTheContactsShow) {
-    auto ours = fleet(a, cls(a), {{{"ShipName", "Able"}}});
+    auto ours = fleet(a, cls(a), {{}});
     auto theirs = fleet(b, cls(b, {{9001, 4}}, "Raider"),
                         {{{"CurrentControl", "[3] SECRET"}, {"CrewGradeID", 6}}, {{"CurrentControl", "[3] SECRET"}}, {}, {}, {}, {}},
                         "Raiders");
@@ -126,7 +126,7 @@ TEST_F(BattleTest, AnotherRacesShipsShowOnlyWhatTheContactsShow) {
     for (ShipId id : ids(theirs)) both.push_back(id);
     const auto rows = shipRows(mine, both, seen, wide);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0].shipName, "Able");  // the player's own, whole
+    EXPECT_EQ(rows[0].shipName, "Ship 1");  // the player's own, whole
     EXPECT_EQ(rows[0].sheet, "[2] ABC");
     const struct {
         std::string className, shipName, sheet;

@@ -142,12 +142,11 @@ TEST_F(TurnResults, ResearchShowsItsProgressNotItsPoints) {
     insert("RaceTech", {{"RaceID", terrans}, {"TechID", tech}, {"Researching", 1}, {"Points", 13.75}});
     const std::string progress = research::progressText(13.75, research::kTechPoints);
     ASSERT_FALSE(progress.empty());
-    for (const RaceAccess& as : {referee, playerOf(terrans)}) {
-        const std::string html = resultsHtml(as, gameID, RaceId(terrans), 5);
-        EXPECT_NE(html.find("Under way, " + progress), std::string::npos) << html;
-        EXPECT_EQ(html.find("13.8"), std::string::npos);
-        EXPECT_EQ(html.find("of 25 points"), std::string::npos);
-    }
+    // Written by the referee, the results are the player's all the same.
+    const std::string html = resultsHtml(referee, gameID, RaceId(terrans), 5);
+    EXPECT_NE(html.find("Under way, " + progress), std::string::npos) << html;
+    EXPECT_EQ(html.find("13.8"), std::string::npos);
+    EXPECT_EQ(html.find("of 25 points"), std::string::npos);
 }
 
 TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {

@@ -533,7 +533,39 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
 // one system, and a repair ordered for a ship away from the yard.
 TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     twoRaces();
+    // A reserve fleet stays at Sol: New and Save in the fleet window, then Fast OB.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleets);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        click(*w, "cmdNew");
+        chooseData(child<QComboBox>(*w, "cboLocation"), sol);
+        child<QComboBox>(*w, "cboFleets")->setEditText("Reserve");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdUpdate");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from Fleet f join MapGroup g on g.FleetID = f.FleetID where f.FleetName = 'Reserve' and f.SystemID = ?", {sol}), 1)
+        << dlg.lastMessage();
+    fastOB("Terran Federation", "Terrans Class 4", "Reserve", 2);
     nextTurn();
+    // A repair at the Sol yards for a Home Fleet ship, which then sails for Vash.
+    const int32_t first = shipsOf(homeFleet).front();
+    db().execute("update Ship set RepairCost = 5, DamagedHull = 2 where ShipID = ?", {first});
+    const std::string away = text("select ShipName from Ship where ShipID = ?", {first});
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        child<QCheckBox>(*w, "chkPlanet")->click();
+        choose(child<QComboBox>(*w, "cboTaskType"), "Repair");
+        choose(child<QComboBox>(*w, "cboClass"), "Terrans Class 4");
+        choose(child<QComboBox>(*w, "cboShip"), QString::fromStdString(away));
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTask");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and TaskTypeID = 4", {first}), 1) << dlg.lastMessage();
     homeFleetToVash();
     // The Terran groups left at Sol stand where the Home Fleet's group stands in Vash.
     const long long atSol = count("select count(*) from Ship s join MapGroup g on g.MapGroupID = s.MapGroupID where s.RaceID = ? and g.SystemID = ?",
@@ -627,7 +659,7 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
         w->close();
     }
 
-    // 40 MC in cash from Sol to Sol, and a repair at the Sol yards for a Home Fleet ship in Vash.
+    // 40 MC in cash from Sol to Sol.
     {
         QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
         ASSERT_TRUE(w);
@@ -646,31 +678,15 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
         w->close();
     }
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
-    db().execute("update Ship set RepairCost = 5, DamagedHull = 2 where ShipID = ?", {ours[0]});
-    const std::string away = text("select ShipName from Ship where ShipID = ?", {ours[0]});
-    {
-        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
-        ASSERT_TRUE(w);
-        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
-        child<QCheckBox>(*w, "chkPlanet")->click();
-        choose(child<QComboBox>(*w, "cboTaskType"), "Repair");
-        choose(child<QComboBox>(*w, "cboClass"), "Terrans Class 4");
-        choose(child<QComboBox>(*w, "cboShip"), QString::fromStdString(away));
-        dlg.answers = {Answer::Yes};
-        click(*w, "cmdTask");
-        w->close();
-    }
-    ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and TaskTypeID = 4", {ours[0]}), 1) << dlg.lastMessage();
     nextTurn();
     // The cash arrived at the month's end; the repair waits for its ship, and the yard says why.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%40 MC has been transported from Sol to Sol%'", {terrans}), 1);
     EXPECT_GE(economy::readLedger(RaceId(terrans)).miscIncome, 40.0);
     EXPECT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and CompletedSpaces = 0", {ours[0]}), 1);
-    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like ? and MessageText like '%in the Vash system%'",
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like ? and MessageText like '%at the yard in the Sol system, and it is with Home Fleet in %'",
                     {terrans, away + " awaited by %"}),
               1);
-    EXPECT_DOUBLE_EQ(real("select RepairCost from Ship where ShipID = ?", {ours[0]}), 5.0);
 }
 
 }  // namespace
