@@ -313,6 +313,7 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     }
     BattleMap m;
     open(m, a);
+    m.LoadSystemGroupShips(SystemId(static_cast<int32_t>(next)));  // shown earlier: its groups hold their ships
     EXPECT_TRUE(combatSides(m).one.empty());  // no group selected
     m.groupID = mg(own);
     m.groupSide = std::to_string(a);
@@ -332,6 +333,7 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     relation(b, a, 7);  // Beta holds the viewer friendly; the viewer has no row towards Beta
     BattleMap again;
     open(again, a);
+    again.LoadSystemGroupShips(SystemId(static_cast<int32_t>(next)));
     again.groupID = mg(own);
     again.groupSide = std::to_string(a);
     const CombatSides one = combatSides(again);
