@@ -144,8 +144,18 @@ TEST_F(BattleTest, AnotherRacesShipsShowOnlyWhatTheContactsShow) {
     // Nothing of a ship the map holds no contact of, nor of its magazine.
     EXPECT_EQ(shipRows(mine, ids(theirs), {}, wide).size(), 0u);
     EXPECT_FALSE(ammoChoices(mine, sid(theirs.ships[0])).hasMagazine);
+    // Nor of its defences: fire at a contact is the Space Master's to set up.
+    FireInput in;
+    in.targets = {sid(theirs.ships[4])};
+    in.firers = ids(ours);
+    in.rangeText = "1";
+    in.targetAccess = mine;
+    EXPECT_EQ(prepareFire(mine, in).refusal, kTargetIsContact);
+    EXPECT_FALSE(setupFire(mine, in));
     // The Space Master sees every ship whole.
     logon().bSM = true;
+    in.targetAccess = currentAccess();
+    EXPECT_EQ(prepareFire(mine, in).refusal, std::nullopt);
     const auto referee = shipRows(currentAccess(), ids(theirs), seen, wide);
     ASSERT_EQ(referee.size(), 6u);
     EXPECT_EQ(referee[0].sheet, "[3] SECRET");

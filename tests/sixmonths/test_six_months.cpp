@@ -608,7 +608,9 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
         }
         for (const char* grade : {"Green", "Average", "Veteran", "Elite", "Crack", "Poor"}) EXPECT_EQ(shown.find(grade), std::string::npos) << shown;
         // What the contacts do show: a drive field a row once the count is known.
-        if (rowCount(hostile) > 0) EXPECT_NE(shown.find("drive field"), std::string::npos) << shown;
+        if (rowCount(hostile) > 0) {
+            EXPECT_NE(shown.find("drive field"), std::string::npos) << shown;
+        }
         battle->close();
         map->close();
     }

@@ -505,6 +505,7 @@ void frmBattle::setupFire() {
     combat::FireInput in;
     in.attacking = a;
     in.targets = sides_[combat::otherSide(a)].selection.ids();
+    in.targetAccess = sides_[combat::otherSide(a)].access;
     in.firers = sides_[a].selection.ids();
     in.rangeText = ui_->txtRange->text().toStdString();
     in.transit = {ui_->chkTransit_0->isChecked(), ui_->chkTransit_1->isChecked()};
