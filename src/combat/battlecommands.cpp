@@ -218,15 +218,42 @@ std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, 
     return buildRows(ships, width, leftOut);
 }
 
-std::vector<BattleShipRow> shipRows(const ShipIds& shipIDs, const TextWidth& width, LeftOut* leftOut) {
+std::vector<BattleShipRow> shipRows(const RaceAccess& access, const ShipIds& shipIDs, const std::vector<tactical::SeenShip>& seen,
+                                    const TextWidth& width, LeftOut* leftOut) {
     std::vector<std::pair<row::Ship, row::ShipClass>> ships;
+    std::set<int32_t> contacts;
     for (ShipId id : shipIDs) {
         auto s = rows::find<row::Ship>(db(), id);
         if (!s) continue;
+        if (!access.covers(s->RaceID)) {
+            contacts.insert(id.value());
+            continue;
+        }
         auto c = rows::find<row::ShipClass>(db(), s->ShipClassID);
         if (c) ships.emplace_back(std::move(*s), std::move(*c));
     }
-    return buildRows(ships, width, leftOut);
+    std::vector<BattleShipRow> out = buildRows(ships, width, leftOut);
+    std::vector<tactical::SeenShip> known;
+    for (const tactical::SeenShip& k : seen)
+        if (contacts.count(k.shipID.value())) known.push_back(k);
+    for (BattleShipRow& r : contactRows(known)) out.push_back(std::move(r));
+    return out;
+}
+
+std::vector<BattleShipRow> contactRows(const std::vector<tactical::SeenShip>& seen) {
+    std::vector<BattleShipRow> out;
+    std::set<int32_t> groupsShown;
+    for (const tactical::SeenShip& k : seen) {
+        if (k.quality <= 0) continue;
+        if (k.quality == 1 && !groupsShown.insert(k.groupID.value()).second) continue;
+        BattleShipRow r;
+        r.shipID = k.shipID;
+        r.shipName = k.designation;
+        r.className = k.quality >= 4 ? k.className : k.quality >= 2 ? std::string("Unknown") : std::string();
+        r.sheet = k.quality == 1 ? kContactUnknown : k.quality == 2 ? kTypeUnknown : k.driveField;
+        out.push_back(std::move(r));
+    }
+    return out;
 }
 
 std::string leftOutNote(Side side, const LeftOut& l) {
@@ -420,8 +447,9 @@ int32_t GetShipMissile(ShipId shipID, int32_t launcherType, int32_t& rounds) {
     return taken->WeaponID.value();
 }
 
-AmmoChoices ammoChoices(ShipId shipID) {
+AmmoChoices ammoChoices(const RaceAccess& access, ShipId shipID) {
     AmmoChoices out;
+    if (const RaceId race = GetRaceIDFromShipID(shipID); !race || !access.covers(race)) return out;
     for (const row::ShipWeapon& r : rows::select<row::ShipWeapon>(db(), "WHERE ShipID = ? ORDER BY rowid", {shipID})) {
         out.hasMagazine = true;
         const std::string text = str(r.Number) + "x " + r.OrdnanceName;

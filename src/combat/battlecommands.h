@@ -15,6 +15,7 @@
 #include "core/command.h"
 #include "core/numberbox.h"
 #include "damage/repaircost.h"
+#include "tactical/battlemap.h"
 
 namespace vt::combat {
 
@@ -104,7 +105,16 @@ struct LeftOut {
 std::vector<BattleShipRow> fleetRows(const RaceAccess& access, FleetId fleetID, const TextWidth& width,
                                      LeftOut* leftOut = nullptr);
 // The listed ships in the order given (the battle map's hand-over); missing ships are left out.
-std::vector<BattleShipRow> shipRows(const ShipIds& shipIDs, const TextWidth& width, LeftOut* leftOut = nullptr);
+// A ship of a race the access does not cover shows only what `seen` (the viewer's contacts on the
+// map) tells of it: contactRows.
+std::vector<BattleShipRow> shipRows(const RaceAccess& access, const ShipIds& shipIDs, const std::vector<tactical::SeenShip>& seen,
+                                    const TextWidth& width, LeftOut* leftOut = nullptr);
+// Another race's ships as the viewer's contacts show them: nothing of a group not detected; one
+// row for a group seen as a drive field alone; a row a ship once the count is known, with its
+// drive field and then its class where detected. Never a name, a grade, a sheet or a magazine.
+std::vector<BattleShipRow> contactRows(const std::vector<tactical::SeenShip>& seen);
+inline constexpr const char* kContactUnknown = "Drive field contact, number of units unknown";
+inline constexpr const char* kTypeUnknown = "Drive field, type of unit unknown";
 // The note of a side's left-out ships ("" when none): how many and why.
 std::string leftOutNote(Side side, const LeftOut& leftOut);
 
@@ -231,7 +241,8 @@ struct AmmoChoices {
     std::vector<Entry> one, two;
     int chosenOne = -1, chosenTwo = -1;
 };
-AmmoChoices ammoChoices(ShipId shipID);
+// Nothing for a ship of a race the access does not cover: its magazine is its race's to see.
+AmmoChoices ammoChoices(const RaceAccess& access, ShipId shipID);
 // A choice in the frame: `weaponID` becomes the ship's current row of the launcher type (a sprint-
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.

@@ -251,6 +251,8 @@ CommandRefusal fireRefusal(const RaceAccess& access, const FireInput& in) {
     if (in.targets.empty()) return "Please select a target ship from Fleet " + sideNumber(otherSide(in.attacking));
     if (in.targets.size() > 1) return std::string(kOneTarget);
     if (CommandRefusal r = attackersRefusal(in.firers)) return r;
+    if (in.targetAccess)
+        if (const RaceId race = GetRaceIDFromShipID(in.targets.front()); race && !in.targetAccess->covers(race)) return std::string(kTargetIsContact);
     return shipsRefusal(access, in.firers);
 }
 

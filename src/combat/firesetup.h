@@ -92,7 +92,12 @@ struct FireInput {
     bool fireXO = false;
     std::array<int32_t, 2> defaultOneSpace{}, defaultTwoSpace{};  // WeaponIDs, 0 none
     ShipPosition position;  // empty while the battle map is closed
+    // The defending side's access: a target of a race it does not cover is a contact, whose
+    // defences (point defence, grades, ECM) the set-up would show; unset: not asked.
+    std::optional<RaceAccess> targetAccess;
 };
+inline constexpr const char* kTargetIsContact =
+    "The target is a contact of another race: its defences are the Space Master's to see. Ask the Space Master to resolve this fire";
 
 // What comes before the set-up: the refusal (selection checks, rights), else the notes the
 // window tells first (the target not on the map) and the questions it asks then (datalink,

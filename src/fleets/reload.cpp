@@ -45,7 +45,8 @@ struct Standard {
 
 }  // namespace
 
-void ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
+Reloaded ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
+    Reloaded done;
     std::vector<Standard> standard;
     for (const row::ClassOrdnance& o : rows::select<row::ClassOrdnance>(
              db(), "WHERE ShipClassID IN (SELECT ShipClassID FROM Ship WHERE ShipID = ?) ORDER BY ClassOrdnanceID", {shipID}))
@@ -59,12 +60,14 @@ void ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
                 .toLongOr(0);
         const long need = row.number - held;
         if (need <= 0) continue;
+        done.lacking += need;
         const Params pool{fleetID, shipID, row.weaponID};
         Params ranked = pool;
         ranked.insert(ranked.end(), pool.begin(), pool.end());
         const long stock = db().scalar("SELECT COALESCE(SUM(Number), 0) FROM (" + kPool + ")", pool).toLongOr(0);
         const long taken = std::min(need, stock);
         if (taken < 1) continue;
+        done.taken += taken;
 
         // The row that holds more than is still missing when the draw reaches it keeps the rest.
         long partialID = 0, partialTake = 0;
@@ -95,6 +98,27 @@ void ReloadMgFromCollier(ShipId shipID, FleetId fleetID) {
                 " SELECT ?, WeaponID, ?, MgSpace, Cost, OrdnanceName, LauncherType FROM ClassOrdnance WHERE ClassOrdnanceID = ?",
                 {shipID, taken, row.classOrdnanceID});
     }
+    return done;
+}
+
+namespace {
+
+std::string shortBy(const Reloaded& r) {
+    return r.taken < r.lacking ? " (" + std::to_string(r.lacking - r.taken) + " short of the class load)" : std::string();
+}
+
+}  // namespace
+
+std::string fleetReloadText(const Reloaded& r, const std::string& fleet) {
+    if (r.lacking == 0) return "Nothing reloaded: the magazines of " + fleet + " hold their classes' loads already";
+    if (r.taken == 0) return "Nothing reloaded: no collier in " + fleet + " carried the ordnance its magazines lack";
+    return "Reloaded the magazines of " + fleet + " from its colliers" + shortBy(r);
+}
+
+std::string shipReloadText(const Reloaded& r, const std::string& ship, const std::string& fleet) {
+    if (r.lacking == 0) return "Nothing reloaded: the magazine of " + ship + " holds its class's load already";
+    if (r.taken == 0) return "Nothing reloaded: no collier in " + fleet + " carried the ordnance the magazine of " + ship + " lacks";
+    return "Reloaded the magazine of " + ship + " from the colliers of " + fleet + shortBy(r);
 }
 
 namespace {
@@ -117,7 +141,11 @@ void ReloadFleetMagazines::apply() {
              " WHERE Ship.FleetID = ? AND ShipClass.Collier <> 1 ORDER BY ShipClass.Resupply DESC, Ship.ShipID",
              {fleetID}))
         ships.push_back(s.ShipID);
-    for (ShipId ship : ships) ReloadMgFromCollier(ship, fleetID);
+    for (ShipId ship : ships) {
+        const Reloaded r = ReloadMgFromCollier(ship, fleetID);
+        done.lacking += r.lacking;
+        done.taken += r.taken;
+    }
 }
 
 RaceId ReloadShipMagazine::race() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Magazine reloads from a fleet's colliers (ships whose class has Collier set). They move ordnance
 // between ships and cost nothing.
+#include <string>
+
 #include "core/command.h"
 #include "row/ids.h"
 
@@ -11,11 +13,16 @@ namespace vt::fleets {
 // used up is deleted, the last one drawn on is reduced. What is taken goes onto the ship's row of
 // the weapon, or onto a new row with the class row's figures. A ship at or above its standard, or
 // a fleet whose colliers hold none of what it lacks, is left as it is. A collier never draws on its
-// own rows. Runs inside the caller's action.
-void ReloadMgFromCollier(ShipId shipID, FleetId fleetID);
+// own rows. Runs inside the caller's action. Says how much the ship lacked and how much it got.
+struct Reloaded {
+    long lacking = 0;  // rounds short of the class's load before the reload
+    long taken = 0;    // rounds drawn from the colliers
+};
+Reloaded ReloadMgFromCollier(ShipId shipID, FleetId fleetID);
 
 // Reload Mg of the fleet window: every ship of the fleet that is no collier, the classes of higher
-// reload priority (Resupply) first, so that they draw first on a short stock.
+// reload priority (Resupply) first, so that they draw first on a short stock. `done` says what
+// came of it, for the window to tell.
 struct ReloadFleetMagazines {
     static constexpr const char* command = "fleets.reloadFleetMagazines";
     RaceAccess access;
@@ -23,6 +30,7 @@ struct ReloadFleetMagazines {
     RaceId race() const;
     CommandRefusal check() const;
     void apply();
+    Reloaded done;
 };
 
 // Reload Mg of the unit window: the ship from the colliers of the fleet chosen, which must be of
@@ -34,8 +42,13 @@ struct ReloadShipMagazine {
     FleetId fleetID;
     RaceId race() const;
     CommandRefusal check() const;
-    void apply() { ReloadMgFromCollier(shipID, fleetID); }
+    void apply() { done = ReloadMgFromCollier(shipID, fleetID); }
+    Reloaded done;
 };
+
+// What a reload tells the user: nothing lacking, nothing the colliers carried, or what was done.
+std::string fleetReloadText(const Reloaded& r, const std::string& fleet);
+std::string shipReloadText(const Reloaded& r, const std::string& ship, const std::string& fleet);
 
 // Reload XO of the fleet window: the XO racks of every ship of the fleet itself (not of fleets
 // below it), in key order, each from its own magazine through services().reloadXOFromMagazine;

@@ -127,12 +127,14 @@ std::vector<std::string> UpdateCFNTasks() {
     const Variant gameID(static_cast<int32_t>(game().nGameID));
     const int nextTurn = game().nGameTurn + 1;
     // The due tasks are completed and removed before the others are counted down, so each task
-    // is visited once.
-    const char* const due = "WHERE GameID = ? AND Duration = 1";
+    // is visited once. A task inside one system takes no time (Duration 0) and is due at the first
+    // month's end like a task of one month; one left below 0 by an older count is due too, so
+    // that its cargo always arrives.
+    const char* const due = "WHERE GameID = ? AND Duration <= 1";
     for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn, told);
-    // A due cash task stays, counted down to 0, until its money is paid in.
+    // A due cash task stays, at Duration 0, until its money is paid in.
     removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due + " AND TaskType <> 3", {gameID});
-    db().execute("UPDATE CFNTasks SET Duration = Duration - 1, MultiTurn = 1 WHERE GameID = ?", {gameID});
+    db().execute("UPDATE CFNTasks SET Duration = MAX(Duration - 1, 0), MultiTurn = 1 WHERE GameID = ?", {gameID});
     return told;
 }
 

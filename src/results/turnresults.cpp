@@ -27,6 +27,7 @@
 #include "core/textlog.h"
 #include "economy/ledger.h"
 #include "reports/engine.h"
+#include "research/research.h"
 #include "row/TechSystem.h"
 #include "row/rules.h"
 
@@ -250,6 +251,13 @@ void ledger(std::string& h, RaceId race) {
          (share == "N/A" ? std::string("N/A (no maintenance or no income)") : share + "% of income") + ".</p>";
 }
 
+// A player's results say how far a research has come in the research window's own words: the
+// points themselves are the Space Master's to see.
+std::string progressOf(double points) {
+    const std::string text = research::progressText(points, research::kTechPoints);
+    return text.empty() ? std::string() : ", " + text;
+}
+
 void research(std::string& h, RaceId race, int64_t levelStatus) {
     h += "<h2>Research</h2>";
     static const char* kLevel[] = {"No economic level research", "Economic level research: start-up month",
@@ -269,7 +277,7 @@ void research(std::string& h, RaceId race, int64_t levelStatus) {
         const std::string name = ts ? ts->Name : "Tech system " + std::to_string(t.tech);
         const std::string state = t.state == 2 ? "Completed last month"
                                   : t.state == 3 ? "Ordered this month"
-                                                 : "Under way, " + FixedText(t.points, 1) + " of 25 points";
+                                                 : "Under way" + progressOf(t.points);
         h += "<tr>" + cell(name) + cell(state) + "</tr>";
     }
     h += "</table>";

@@ -1,9 +1,12 @@
 #include "tactical/battlemap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/action.h"
@@ -75,10 +78,39 @@ CombatSides combatSides(BattleMap& m) {
         // Side B is every race the viewer does not hold friendly, whatever that race thinks of it.
         if (!own && CheckRelationshipFriendly(m.viewRaceID, side.SideRaceID)) continue;
         for (const MapGroup& g : side) {
-            if (own ? !near(g, 2200) : (g.GroupSystemID != m.systemID || !near(g, 15200))) continue;
+            // Both sides fight in the shown system: a group at the same coordinates of another
+            // system is not there.
+            if (g.GroupSystemID != m.systemID || !near(g, own ? 2200 : 15200)) continue;
             for (const Ship& ship : g) (own ? out.one : out.two).push_back(ship.ShipID);
         }
     }
+    return out;
+}
+
+std::vector<SeenShip> seenShips(BattleMap& m, const std::vector<ShipId>& shipIDs) {
+    const auto find = [&](ShipId id) -> std::optional<SeenShip> {
+        for (const MapGroupCollection& side : m.sides)
+            for (const MapGroup& g : side)
+                for (const Ship& ship : g) {
+                    if (ship.ShipID != id) continue;
+                    SeenShip seen{id, g.MapGroupID, g.SensorStatus, g.Designation, {}, {}};
+                    if (g.SensorStatus >= 3) {
+                        // In the contact list's words: "Strength-2 military drive field".
+                        std::string kind;
+                        for (const char* k : {"military", "commercial", "tactical"})
+                            if (ship.EngineType.size() == std::strlen(k) && std::equal(ship.EngineType.begin(), ship.EngineType.end(), k,
+                                                                                       [](char x, char y) { return std::tolower(x) == y; }))
+                                kind = std::string(" ") + k;
+                        seen.driveField = "Strength-" + std::to_string(ship.EngineStrength) + kind + " drive field";
+                    }
+                    if (g.SensorStatus >= 4) seen.className = ship.ShipClassName;
+                    return seen;
+                }
+        return std::nullopt;
+    };
+    std::vector<SeenShip> out;
+    for (ShipId id : shipIDs)
+        if (auto seen = find(id)) out.push_back(std::move(*seen));
     return out;
 }
 

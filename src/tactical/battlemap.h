@@ -197,12 +197,24 @@ struct BattleMap {
 };
 
 // The battle window's two sides around the selected group ("Combat"): the viewing race's ships in
-// its groups less than 2,200 map units away on both axes (any system), and the ships of the shown
-// system's groups of every side not friendly to it less than 15,200 away. Empty without a group.
+// its groups of the shown system less than 2,200 map units away on both axes, and the ships of the
+// shown system's groups of every side not friendly to it less than 15,200 away. Empty without a
+// group.
 struct CombatSides {
     std::vector<ShipId> one, two;
 };
 CombatSides combatSides(BattleMap& m);
+// What the viewing race sees of a ship of another race on the map, as its contacts show it: the
+// group's sensor status (0 undetected, 1 a drive field, 2 the count, 3 the drive fields, 4 the
+// classes), the group's designation ("Sierra #2 (3 units)"), the ship's drive field from status 3
+// and its class at 4. Ships of no group on the map are left out.
+struct SeenShip {
+    ShipId shipID;
+    MapGroupId groupID;
+    int32_t quality = 0;
+    std::string designation, driveField, className;
+};
+std::vector<SeenShip> seenShips(BattleMap& m, const std::vector<ShipId>& shipIDs);
 // The sensor status and designation of a group in the shown system as the viewing race sees it.
 void rateGroup(BattleMap& m, const MapGroupCollection& side, MapGroup& g, bool ownSide);
 // "Please select one of your own groups as the primary firing group" when the selected group is

@@ -38,6 +38,15 @@ void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
                      " CrewGradeID = MAX(?1, CrewGradeID - 2)"
                      " WHERE RaceID = ?2 AND ShipID % 10 = 0",
                      {L(kLowestCrewGrade), race});
+        // A repair and a refit are work on the ship at the yard: the two ships that get them below
+        // wait in the complex's own fleet, which stays in the yard's system.
+        if (yard > 0 && cls > 0)
+            db().execute("UPDATE Ship SET FleetID = (SELECT ComplexFleetID FROM Shipyards WHERE ShipyardID = ?1),"
+                         " MapGroupID = COALESCE((SELECT MIN(g.MapGroupID) FROM MapGroup g JOIN Shipyards y ON g.FleetID = y.ComplexFleetID"
+                         " WHERE y.ShipyardID = ?1 AND g.MainGroup <> 0), 0), DatagroupID = 0"
+                         " WHERE ShipID IN (SELECT ShipID FROM Ship WHERE RaceID = ?2 AND ShipClassID = ?3 ORDER BY ShipID LIMIT 2)"
+                         " AND EXISTS (SELECT 1 FROM Shipyards WHERE ShipyardID = ?1 AND ComplexFleetID > 0)",
+                         {L(yard), race, L(cls)});
         // Each fleet commander flies in the first ship of the fleet.
         db().execute("UPDATE Commander SET FlagshipID = COALESCE((SELECT MIN(ShipID) FROM Ship WHERE Ship.FleetID = Commander.FleetID), 0)"
                      " WHERE RaceID = ? AND FleetID > 0 AND DatagroupID = 0",

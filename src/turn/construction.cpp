@@ -466,6 +466,26 @@ void Month::finish() {
     if (!done_.empty()) removal::remove(db(), "ShipyardTask", "SELECT TaskID FROM ShipyardTask WHERE TaskID IN (" + idList(done_) + ")");
 }
 
+// A repair or a refit is work on the ship at the yard: while the ship's fleet is in another
+// system the task waits, unadvanced, and the yard writes why. nullopt when the work can go on.
+std::optional<std::pair<std::string, std::string>> awayLetter(const row::ShipyardTask& t) {
+    const int32_t kind = t.TaskTypeID.value();
+    if (kind != kRepair && kind != kRefit) return std::nullopt;
+    const auto ship = rows::find<row::Ship>(db(), t.ShipID);
+    if (!ship) return std::nullopt;  // a ship gone is the completion's to report
+    const auto fleet = rows::find<row::Fleet>(db(), ship->FleetID);
+    const int32_t yardSystem = GetShipyardLocation(t.ShipyardID);
+    if (!fleet || yardSystem <= 0 || fleet->SystemID.value() <= 0 || fleet->SystemID.value() == yardSystem) return std::nullopt;
+    const std::string yard = GetShipyardName(t.ShipyardID);
+    const std::string work = kind == kRepair ? "repairs" : "refit";
+    std::string text = std::string("Sir,") + kCrLf + kCrLf + yard + " could not begin or continue the " + work + " of " + ship->ShipName +
+                       " (" + GetClassNameFromID(ship->ShipClassID) + " class) this month: the work needs the ship at the yard in " +
+                       theSystem(GetSystemName(t.RaceID, SystemId(yardSystem))) + ", and it is with " + fleet->FleetName + " in " +
+                       theSystem(GetSystemName(t.RaceID, fleet->SystemID)) + ". The task waits until the ship is brought there." + kCrLf +
+                       kCrLf + "Respectfully, " + kCrLf + GetShipyardCmdrName(t.ShipyardID);
+    return std::pair{ship->ShipName + " awaited by " + yard, std::move(text)};
+}
+
 }  // namespace
 
 std::vector<std::string> UpdateConstruction() {
@@ -478,6 +498,11 @@ std::vector<std::string> UpdateConstruction() {
     db().execute("DELETE FROM temp.TaskProgress");
     // Children before their parents, so each child's own lines are written before the parent goes.
     for (auto& t : rows::select<row::ShipyardTask>(db(), "WHERE GameID = ? ORDER BY ParentTaskID = 0, TaskID", {L(gameID)})) {
+        if (const auto letter = awayLetter(t)) {
+            AddRaceMessage(t.RaceID, msgtype::ShipyardTasks, GetShipyardCmdrName(t.ShipyardID), letter->first, letter->second,
+                           "Turn " + turnText() + ", Imp 0", static_cast<int16_t>(game().nGameTurn + 1));
+            continue;
+        }
         const float total = static_cast<float>(t.TotalSpaces), rate = static_cast<float>(t.BuildRate);
         const float done = static_cast<float>(static_cast<float>(t.CompletedSpaces) + rate);
         if (shipyards::reachesTotal(t.CompletedSpaces, t.BuildRate, t.TotalSpaces)) {

@@ -105,6 +105,63 @@ TEST_F(BattleTest, GridRowsShowDatagroupsMarkersFiredTurnsAndLongSheets) {
     EXPECT_TRUE(fleetRows(mine, FleetId(999999), wide).empty());
 }
 
+// A player's battle window holds of another race's ships what its contacts on the map show:
+// the count, the drive fields, the class once detected; never a name, grade, sheet or magazine.
+TEST_F(BattleTest, AnotherRacesShipsShowOnlyWhatTheContactsShow) {
+    auto ours = fleet(a, cls(a), {{}});
+    auto theirs = fleet(b, cls(b, {{9001, 4}}, "Raider"),
+                        {{{"CurrentControl", "[3] SECRET"}, {"CrewGradeID", 6}}, {{"CurrentControl", "[3] SECRET"}}, {}, {}, {}, {}},
+                        "Raiders");
+    insert("ShipWeapon", {{"ShipID", theirs.ships[0]}, {"WeaponID", 101}, {"Number", 4}, {"OrdnanceName", "Harpoon"}});
+    const auto seenAs = [&](size_t i, long long group, int quality, const std::string& designation) {
+        return tactical::SeenShip{sid(theirs.ships[i]), MapGroupId(static_cast<int32_t>(group)), quality, designation,
+                                  quality >= 3 ? "Strength-2 military drive field" : "", quality >= 4 ? "DD Raider" : ""};
+    };
+    // Six ships in four groups: one undetected, two seen as a drive field alone, then a count,
+    // drive fields, classes.
+    const std::vector<tactical::SeenShip> seen = {seenAs(0, 1, 0, "Undetected"),        seenAs(1, 2, 1, "Sierra #1 (DF Contact)"),
+                                                  seenAs(2, 2, 1, "Sierra #1 (DF Contact)"), seenAs(3, 3, 2, "Sierra #2 (1 contacts)"),
+                                                  seenAs(4, 4, 3, "Sierra #3 (1 units)"),    seenAs(5, 5, 4, "Bellatrix Union #4 (1 units)")};
+    ShipIds both = ids(ours);
+    for (ShipId id : ids(theirs)) both.push_back(id);
+    const auto rows = shipRows(mine, both, seen, wide);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].shipName, "Ship 1");  // the player's own, whole
+    EXPECT_EQ(rows[0].sheet, "[2] ABC");
+    const struct {
+        std::string className, shipName, sheet;
+    } contacts[] = {{"", "Sierra #1 (DF Contact)", kContactUnknown},
+                    {"Unknown", "Sierra #2 (1 contacts)", kTypeUnknown},
+                    {"Unknown", "Sierra #3 (1 units)", "Strength-2 military drive field"},
+                    {"DD Raider", "Bellatrix Union #4 (1 units)", "Strength-2 military drive field"}};
+    for (size_t i = 0; i < 4; ++i) {
+        const BattleShipRow& r = rows[i + 1];
+        EXPECT_EQ(r.className, contacts[i].className) << i;
+        EXPECT_EQ(r.shipName, contacts[i].shipName) << i;
+        EXPECT_EQ(r.sheet, contacts[i].sheet) << i;
+        EXPECT_EQ(r.grade + r.fired + r.magazine + r.xo + r.edm + r.dg, "") << i;
+    }
+    // Nothing of a ship the map holds no contact of, nor of its magazine.
+    EXPECT_EQ(shipRows(mine, ids(theirs), {}, wide).size(), 0u);
+    EXPECT_FALSE(ammoChoices(mine, sid(theirs.ships[0])).hasMagazine);
+    // Nor of its defences: fire at a contact is the Space Master's to set up.
+    FireInput in;
+    in.targets = {sid(theirs.ships[4])};
+    in.firers = ids(ours);
+    in.rangeText = "1";
+    in.targetAccess = mine;
+    EXPECT_EQ(prepareFire(mine, in).refusal, kTargetIsContact);
+    EXPECT_FALSE(setupFire(mine, in));
+    // The Space Master sees every ship whole.
+    logon().bSM = true;
+    in.targetAccess = currentAccess();
+    EXPECT_EQ(prepareFire(mine, in).refusal, std::nullopt);
+    const auto referee = shipRows(currentAccess(), ids(theirs), seen, wide);
+    ASSERT_EQ(referee.size(), 6u);
+    EXPECT_EQ(referee[0].sheet, "[3] SECRET");
+    EXPECT_TRUE(ammoChoices(currentAccess(), sid(theirs.ships[0])).hasMagazine);
+}
+
 TEST(BattleSelection, CtrlToggleAltRangesFromTheAnchorAndKeepsOnlyShownShips) {
     const ShipIds order = shipIds({11, 12, 13, 14, 15, 16, 17, 18});
     ShipSelection s;

@@ -100,8 +100,10 @@ TEST_F(FleetWindow, FleetCommandsSayOnTheFootWhatTheyDid) {
     EXPECT_EQ(foot(), "Nothing deleted: the fleet's ships carry no small craft");
     click(*w, "cmdSetAllSC");
     EXPECT_EQ(foot(), "The ships of Main carry their classes' small craft now");
+    // Without a collier nothing is reloaded, and the foot says so.
+    insert("ClassOrdnance", {{"ShipClassID", cls}, {"WeaponID", 101}, {"Number", 4}, {"OrdnanceName", "Harpoon"}});
     click(*w, "cmdReloadMg");
-    EXPECT_EQ(foot(), "Reloaded the magazines of Main");
+    EXPECT_EQ(foot(), "Nothing reloaded: no collier in Main carried the ordnance its magazines lack");
     EXPECT_TRUE(dlg.messages().empty()) << dlg.lastMessage();
 }
 

@@ -173,5 +173,39 @@ TEST_F(Reload, ShipWindowReloadsOneShipOfTheRaceAndNeverLosesRounds) {
     EXPECT_EQ(held(hauler1, kMissile), 1);
 }
 
+// The window tells what came of a reload: a fleet without a collier stocked with what its ships
+// lack reloads nothing and says so, never that it reloaded.
+TEST_F(Reload, ReloadSaysWhetherColliersCarriedWhatTheShipsLack) {
+    const long long bare = build::fleet(db(), race).name("Bare").insert().id;
+    ship(bare, lancerClass, "Lancer");
+    const long long wrongStock = build::fleet(db(), race).name("Miners").insert().id;
+    ship(wrongStock, lancerClass, "Lancer 2");
+    load(ship(wrongStock, collierClass, "Hauler"), kMine, 30);
+    const long long full = build::fleet(db(), race).name("Full").insert().id;
+    load(ship(full, picketClass, "Picket"), kMissile, 5);
+    const long long partly = build::fleet(db(), race).name("Strike").insert().id;
+    ship(partly, lancerClass, "Lancer 3");
+    load(ship(partly, collierClass, "Hauler 2"), kMissile, 2);
+    const struct {
+        long long fleet;
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {bare, "Bare", "Nothing reloaded: no collier in Bare carried the ordnance its magazines lack"},
+        {wrongStock, "Miners", "Nothing reloaded: no collier in Miners carried the ordnance its magazines lack"},
+        {full, "Full", "Nothing reloaded: the magazines of Full hold their classes' loads already"},
+        {partly, "Strike", "Reloaded the magazines of Strike from its colliers (8 short of the class load)"},
+    };
+    for (const auto& c : cases) {
+        ReloadFleetMagazines reload{test::spaceMaster(), FleetId(c.fleet)};
+        ASSERT_TRUE(run(reload).done) << c.name;
+        EXPECT_EQ(fleetReloadText(reload.done, c.name), c.said);
+    }
+    // One ship from the unit window: the same three outcomes in its words.
+    EXPECT_EQ(shipReloadText({6, 0}, "Lancer", "Bare"), "Nothing reloaded: no collier in Bare carried the ordnance the magazine of Lancer lacks");
+    EXPECT_EQ(shipReloadText({0, 0}, "Picket", "Full"), "Nothing reloaded: the magazine of Picket holds its class's load already");
+    EXPECT_EQ(shipReloadText({6, 6}, "Lancer", "Strike"), "Reloaded the magazine of Lancer from the colliers of Strike");
+}
+
 }  // namespace
 }  // namespace vt::fleets

@@ -526,6 +526,44 @@ TEST_F(FreightCompletion, ItemsAndUnits) {
     EXPECT_NE(all.find("A Lancer class has been transported from Alpha to Gamma"), std::string::npos);
 }
 
+// Cargo sent inside one system takes no time: its task is stored with Duration 0 and must arrive
+// at the first month's end, as a task of one month does; one an older count left below 0 arrives
+// then too, so no money, item or unit is lost to a count that never reaches 1.
+TEST_F(FreightTasks, CargoInsideOneSystemArrivesAtTheMonthsEnd) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
+    FreightForm f;
+    openOnRace(f);
+    setColonisation(f, false);
+    chooseSIStart(f, f.siStart.find(a.id));
+    chooseSIDest(f, f.siDest.find(a.id));
+    ASSERT_EQ(f.txtDist, "0");
+    chooseCargoTab(f, 2);
+    setCash(f, "40");
+    ASSERT_EQ(add(f), "");
+    EXPECT_DOUBLE_EQ(num("SELECT Duration FROM CFNTasks WHERE TaskType = 3"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}), 40);
+
+    const long long x = vt::test::expendable(db(), "Cargo Pod", 1);
+    const auto fleet = build::fleet(db(), race).name("Arrivals").at(a.id).insert();
+    insert("MapGroup", {{"FleetID", fleet.id}, {"MainGroup", 1}});
+    const long long cls = build::shipClass(db(), build::design(db(), race).insert()).name("Lancer").insert();
+    const auto kit = build::fleet(db(), race).name("Yard").at(a.id).ship(cls, "Kit", {{"Prefab", 1}, {"Transit", 1}}).insert();
+    const auto task = [&](double duration, int type, double amount, long long item) {
+        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", duration}, {"StartSystemID", a.id}, {"DestSystemID", a.id},
+                            {"TaskType", type}, {"ItemAmount", amount}, {"ItemTypeID", item}, {"NewFleetID", fleet.id}});
+    };
+    task(0, 1, 3, x);
+    task(0, 2, 1, kit.ships[0]);
+    task(-3, 3, 15, 0);  // stuck below 0 by an older month
+    UpdateCFNTasks();
+    PayCashArrivals();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 40 + 15);
+    EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ?", {race, a.id, x}), 3);
+    EXPECT_EQ(num("SELECT FleetID FROM Ship WHERE ShipID = ?", {kit.ships[0]}), fleet.id);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND Subject = 'CFN Task Completed'", {race}), 4);
+}
+
 // Its time is measured in bench/bench_freight.cpp.
 TEST_F(FreightCompletion, TwoThousandTasksInOnePass) {
     insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});

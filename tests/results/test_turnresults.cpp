@@ -26,6 +26,7 @@
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/windowids.h"
+#include "research/research.h"
 #include "results/turnresults.h"
 #include "results/ui/frmTurnResults.h"
 #include "results/ui/install.h"
@@ -132,6 +133,20 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
     }
     EXPECT_THROW(resultsHtml(referee, gameID, RaceId(9999), 5), VtError);
     EXPECT_EQ(fileName(5, RaceId(3), "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
+}
+
+// A race's results name its research's progress in the research window's words; the points
+// themselves are the Space Master's, who sees them there only with "Display Actual Research Points".
+TEST_F(TurnResults, ResearchShowsItsProgressNotItsPoints) {
+    const long long tech = db().scalar("SELECT MIN(TechSystemID) FROM TechSystem").toLongLong();
+    insert("RaceTech", {{"RaceID", terrans}, {"TechID", tech}, {"Researching", 1}, {"Points", 13.75}});
+    const std::string progress = research::progressText(13.75, research::kTechPoints);
+    ASSERT_FALSE(progress.empty());
+    // Written by the referee, the results are the player's all the same.
+    const std::string html = resultsHtml(referee, gameID, RaceId(terrans), 5);
+    EXPECT_NE(html.find("Under way, " + progress), std::string::npos) << html;
+    EXPECT_EQ(html.find("13.8"), std::string::npos);
+    EXPECT_EQ(html.find("of 25 points"), std::string::npos);
 }
 
 TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {

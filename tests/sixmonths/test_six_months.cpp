@@ -30,6 +30,7 @@
 #include "core/action.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -134,6 +135,88 @@ protected:
         EXPECT_GT(maint, 0.0) << cls.toStdString();
         d->close();
         logon().nDefaultRaceID = was;
+    }
+
+    // Month 0 of a game of two wizard races with warships in both home fleets and a warp link
+    // from Sol to Vash that the Terrans explored; the Space Master logged on.
+    void twoRaces() {
+        {
+            ui::frmGame f;
+            f.show();
+            click(f, "cmdNew");
+            child<QComboBox>(f, "cboGame")->setEditText("Seams");
+            child<QLineEdit>(f, "txtPassword")->setText("sm");
+            child<QLineEdit>(f, "txtConfirm")->setText("sm");
+            click(f, "cmdNew");
+            dlg.answers = {Answer::Yes, Answer::Yes};
+            dlg.passwords = {"sm"};
+            click(f, "cmdClose");
+        }
+        QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
+        ASSERT_TRUE(wizard);
+        terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
+        logon().bSM = true;
+        dlg.answers = {Answer::Yes};
+        wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
+        ASSERT_TRUE(wizard);
+        vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
+        ASSERT_GT(terrans, 0);
+        ASSERT_GT(vashti, 0);
+        logon().nDefaultRaceID = RaceId(terrans);
+        sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
+        vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
+        homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
+        vashtiFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {vashti});
+        fastOB("Terran Federation", "Terrans Class 4", "Home Fleet", 3);
+        fastOB("Vashti Khanate", "Vashti Class 3", "Home Fleet", 2);
+        const auto wp = [&](int32_t system) {
+            return static_cast<int32_t>(count("select min(WarpPointID) from WarpPoint where SystemID = ?", {system}));
+        };
+        LinkWarpPoints link{currentAccess(), WarpPointId(wp(sol)), WarpPointId(wp(vash))};
+        ASSERT_TRUE(run(link).done);
+        ExploreWarpLink explore{currentAccess(), RaceId(terrans), "Terran Federation", SystemId(sol), "Sol", WarpPointId(wp(sol)), "1"};
+        ASSERT_TRUE(run(explore).done);
+    }
+    // Fleet Moves: the Terran Home Fleet to Vash at its slowest ship's speed, then one impulse.
+    void homeFleetToVash() {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleetMove);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        auto* options = child<QListWidget>(*w, "lstOptions");
+        ASSERT_EQ(options->count(), 1);
+        options->setCurrentRow(0);
+        click(*w, "cmdAdd");
+        const long long slowest = count("select min(c.Speed) from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID where s.FleetID = ?", {homeFleet});
+        child<QLineEdit>(*w, "txtSpeed")->clear();
+        QTest::keyClicks(child<QLineEdit>(*w, "txtSpeed"), QString::number(slowest));
+        click(*w, "cmdSave");
+        w->close();
+        dlg.answers = {Answer::Yes};
+        services().nextImpulse();
+        ASSERT_EQ(count("select SystemID from Fleet where FleetID = ?", {homeFleet}), vash);
+    }
+    std::vector<int32_t> shipsOf(long long fleet) {
+        std::vector<int32_t> ids;
+        Recordset rs(db(), "select ShipID from Ship where FleetID = ? order by ShipID", {fleet}, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) ids.push_back(static_cast<int32_t>(rs.field(0).toLongLong()));
+        return ids;
+    }
+    // The tactical map of Vash as `race` sees it, the Home Fleet's group, Combat: the battle window.
+    ui::frmBattle* combatAtVash(const QString& race, QPointer<QWidget>& map) {
+        map = ui::openWindow(win::frmBattleMap);
+        if (!map) return nullptr;
+        choose(child<QComboBox>(*map, "cboRace"), race);
+        chooseData(child<QComboBox>(*map, "cboSystems"), vash);
+        chooseStarting(child<QComboBox>(*map, "cboGroups"), "Home Fleet");
+        click(*map, "cmdLoadFiring");
+        return dynamic_cast<ui::frmBattle*>(ui::findForm(win::frmBattle));
+    }
+    // Every cell of a grid, joined, for what it must not show.
+    static std::string allCells(const QTableView* g) {
+        std::string out;
+        for (int r = 0; r < rowCount(g); ++r)
+            for (int c = 0; c < g->model()->columnCount(); ++c) out += cellText(g, r, c).toStdString() + "|";
+        return out;
     }
 
     int32_t terrans = 0, vashti = 0, sol = 0, vash = 0;
@@ -442,6 +525,172 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     std::sort(written.begin(), written.end());
     ASSERT_EQ(written.size(), 2u) << dlg.lastMessage();
     EXPECT_EQ(written[0].rfind("turn5-race", 0), 0u) << written[0];
+}
+
+// The seams between windows and months that a campaign crosses: a battle beside a group of the
+// same race two systems away, a player's view of the battle, Damaged Ships and the fleet window
+// handing another race's ship to the unit window, Reload Mg without a collier, cash sent inside
+// one system, and a repair ordered for a ship away from the yard.
+TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
+    twoRaces();
+    // A reserve fleet stays at Sol: New and Save in the fleet window, then Fast OB.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleets);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        click(*w, "cmdNew");
+        chooseData(child<QComboBox>(*w, "cboLocation"), sol);
+        child<QComboBox>(*w, "cboFleets")->setEditText("Reserve");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdUpdate");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from Fleet f join MapGroup g on g.FleetID = f.FleetID where f.FleetName = 'Reserve' and f.SystemID = ?", {sol}), 1)
+        << dlg.lastMessage();
+    fastOB("Terran Federation", "Terrans Class 4", "Reserve", 2);
+    nextTurn();
+    // A repair at the Sol yards for a Home Fleet ship, which then sails for Vash.
+    const int32_t first = shipsOf(homeFleet).front();
+    db().execute("update Ship set RepairCost = 5, DamagedHull = 2 where ShipID = ?", {first});
+    const std::string away = text("select ShipName from Ship where ShipID = ?", {first});
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmShipyard);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        child<QCheckBox>(*w, "chkPlanet")->click();
+        choose(child<QComboBox>(*w, "cboTaskType"), "Repair");
+        choose(child<QComboBox>(*w, "cboClass"), "Terrans Class 4");
+        choose(child<QComboBox>(*w, "cboShip"), QString::fromStdString(away));
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTask");
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and TaskTypeID = 4", {first}), 1) << dlg.lastMessage();
+    homeFleetToVash();
+    // The Terran groups left at Sol stand where the Home Fleet's group stands in Vash.
+    const long long atSol = count("select count(*) from Ship s join MapGroup g on g.MapGroupID = s.MapGroupID where s.RaceID = ? and g.SystemID = ?",
+                                  {terrans, sol});
+    ASSERT_GT(atSol, 0) << "no Terran ship stayed at Sol";
+    db().execute("update MapGroup set Xcor = (select Xcor from MapGroup where FleetID = ?1 and MainGroup <> 0),"
+                 " Ycor = (select Ycor from MapGroup where FleetID = ?1 and MainGroup <> 0) where SystemID = ?2",
+                 {homeFleet, sol});
+    const std::vector<int32_t> ours = shipsOf(homeFleet), theirs = shipsOf(vashtiFleet);
+    ASSERT_EQ(ours.size(), 3u);
+    ASSERT_EQ(theirs.size(), 2u);
+
+    // The referee's battle: the Home Fleet alone on its side, both Vashti ships whole on the other.
+    {
+        QPointer<QWidget> map;
+        ui::frmBattle* battle = combatAtVash("Terran Federation", map);
+        ASSERT_TRUE(battle);
+        EXPECT_EQ(rowCount(child<QTableView>(*battle, "grdFleet1")), 3);
+        ASSERT_EQ(rowCount(child<QTableView>(*battle, "grdFleet2")), 2);
+        EXPECT_NE(allCells(child<QTableView>(*battle, "grdFleet2")).find(text("select ShipName from Ship where ShipID = ?", {theirs[0]})),
+                  std::string::npos);
+        battle->close();
+        map->close();
+    }
+    // The Terran player's battle: of the Vashti only what the Terran contacts show.
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+    logon().bSM = false;
+    {
+        QPointer<QWidget> map;
+        ui::frmBattle* battle = combatAtVash("Terran Federation", map);
+        ASSERT_TRUE(battle);
+        EXPECT_EQ(rowCount(child<QTableView>(*battle, "grdFleet1")), 3);
+        auto* hostile = child<QTableView>(*battle, "grdFleet2");
+        EXPECT_LE(rowCount(hostile), 2);
+        const std::string shown = allCells(hostile);
+        for (int32_t ship : theirs) {
+            EXPECT_EQ(shown.find(text("select ShipName from Ship where ShipID = ?", {ship})), std::string::npos) << shown;
+            EXPECT_EQ(shown.find(text("select CurrentControl from Ship where ShipID = ?", {ship})), std::string::npos) << shown;
+        }
+        for (const char* grade : {"Green", "Average", "Veteran", "Elite", "Crack", "Poor"}) EXPECT_EQ(shown.find(grade), std::string::npos) << shown;
+        // What the contacts do show: a drive field a row once the count is known.
+        if (rowCount(hostile) > 0) {
+            EXPECT_NE(shown.find("drive field"), std::string::npos) << shown;
+        }
+        battle->close();
+        map->close();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+    logon().bSM = true;
+    logon().nDefaultRaceID = RaceId(terrans);
+
+    // The second Vashti ship is damaged: Damaged Ships and the fleet window hand it, a ship of a
+    // race that is not the default one, to the unit window, which shows that ship.
+    db().execute("update Ship set RepairCost = 5 where ShipID = ?", {theirs[1]});
+    const std::string second = text("select ShipName from Ship where ShipID = ?", {theirs[1]});
+    const auto unitShows = [&](const char* from) {
+        QApplication::processEvents();
+        QWidget* unit = ui::findForm(win::frmShip);
+        ASSERT_TRUE(unit) << from;
+        EXPECT_EQ(child<QComboBox>(*unit, "cboRace")->currentText(), "Vashti Khanate") << from;
+        EXPECT_EQ(child<QComboBox>(*unit, "cboShip")->currentText().toStdString(), second) << from;
+        unit->close();
+        QApplication::processEvents();
+    };
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmDamagedShips);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        auto* grid = child<QTableView>(*w, "grdShips");
+        ASSERT_EQ(rowCount(grid), 1);
+        emit grid->clicked(grid->model()->index(0, 0));
+        unitShows("Damaged Ships");
+        w->close();
+    }
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmFleets);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        choose(child<QComboBox>(*w, "cboFleets"), "Home Fleet");
+        auto* list = child<QListWidget>(*w, "lstShips");
+        const auto line = list->findItems(QString::fromStdString(second), Qt::MatchContains);
+        ASSERT_EQ(line.size(), 1);
+        list->setCurrentItem(line.front());
+        emit list->itemDoubleClicked(line.front());
+        unitShows("fleet window");
+        // Reload Mg: the Home Fleet has no collier, so nothing is reloaded and the foot says so.
+        const long long rounds = count("select coalesce(sum(Number), 0) from ShipWeapon w join Ship s on s.ShipID = w.ShipID where s.FleetID = ?",
+                                       {vashtiFleet});
+        click(*w, "cmdReloadMg");
+        EXPECT_EQ(ui::storedConfirmation(w).left(17).toStdString(), "Nothing reloaded:");
+        EXPECT_EQ(count("select coalesce(sum(Number), 0) from ShipWeapon w join Ship s on s.ShipID = w.ShipID where s.FleetID = ?", {vashtiFleet}),
+                  rounds);
+        w->close();
+    }
+
+    // 40 MC in cash from Sol to Sol.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        auto* stmp = child<QComboBox>(*w, "cboSTMP");
+        if (stmp->currentIndex() < 0) choose(stmp, "4");
+        click(*w, "optSI");
+        chooseData(child<QComboBox>(*w, "cboSIStartSystem"), sol);
+        chooseData(child<QComboBox>(*w, "cboSIDestSystem"), sol);
+        child<QTabWidget>(*w, "tabTaskType")->setCurrentIndex(2);
+        auto* cash = child<QLineEdit>(*w, "txtCash");
+        cash->selectAll();
+        QTest::keyClicks(cash, "40");
+        click(*w, "cmdColTask");
+        EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1) << dlg.lastMessage();
+        w->close();
+    }
+    ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
+    nextTurn();
+    // The cash arrived at the month's end; the repair waits for its ship, and the yard says why.
+    EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%40 MC has been transported from Sol to Sol%'", {terrans}), 1);
+    EXPECT_GE(economy::readLedger(RaceId(terrans)).miscIncome, 40.0);
+    EXPECT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and CompletedSpaces = 0", {ours[0]}), 1);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like ? and MessageText like '%at the yard in the Sol system, and it is with Home Fleet in %'",
+                    {terrans, away + " awaited by %"}),
+              1);
 }
 
 }  // namespace

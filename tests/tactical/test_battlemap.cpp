@@ -304,8 +304,16 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     group(a, {5}, 2200, 0, 4);       // not
     const long long enemy = group(b, {3}, 15199, 0, 0);
     group(b, {3}, 15200, 0, 0);      // too far
+    // Groups at the same coordinates of the next system are not in this battle, on either side.
+    const long long next = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
+    for (const long long elsewhere : {group(a, {6, 6}, 0, 0, 4), group(b, {3}, 100, 0, 0)}) {
+        db().execute("UPDATE MapGroup SET SystemID = ? WHERE MapGroupID = ?", {Variant(static_cast<long>(next)), Variant(static_cast<long>(elsewhere))});
+        db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = (SELECT FleetID FROM MapGroup WHERE MapGroupID = ?)",
+                     {Variant(static_cast<long>(next)), Variant(static_cast<long>(elsewhere))});
+    }
     BattleMap m;
     open(m, a);
+    m.LoadSystemGroupShips(SystemId(static_cast<int32_t>(next)));  // shown earlier: its groups hold their ships
     EXPECT_TRUE(combatSides(m).one.empty());  // no group selected
     m.groupID = mg(own);
     m.groupSide = std::to_string(a);
@@ -325,6 +333,7 @@ TEST_F(BattleTest, CombatHandsOverOwnGroupsNearbyAndHostileGroupsAround) {
     relation(b, a, 7);  // Beta holds the viewer friendly; the viewer has no row towards Beta
     BattleMap again;
     open(again, a);
+    again.LoadSystemGroupShips(SystemId(static_cast<int32_t>(next)));
     again.groupID = mg(own);
     again.groupSide = std::to_string(a);
     const CombatSides one = combatSides(again);

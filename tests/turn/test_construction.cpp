@@ -223,6 +223,43 @@ TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Destroyer repaired by Home Yards'"), 2);
 }
 
+// A repair or a refit is work on the ship at the yard: while its fleet is in another system the
+// task waits where it stands and the yard's letter says why; back at the yard the work goes on.
+TEST_F(Construction, RepairAndRefitWaitForTheirShipAtTheYard) {
+    const long long sol = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
+    const long long vega = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {sol, yardFleet});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {vega, fleet});
+    db().execute("UPDATE Fleet SET FleetName = 'Strike' WHERE FleetID = ?", {fleet});
+    const long long hurt = insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", warship}, {"ShipName", "Hurt"},
+                                           {"CrewGradeID", 5}, {"RepairCost", 10.0}, {"CurrentControl", "[D-]"}});
+    const long long old = insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", warship}, {"ShipName", "Old"}, {"CrewGradeID", 5}});
+    const long long repair = task(4, "Hurt", {{"ShipID", hurt}, {"ClassID", warship}, {"TotalSpaces", 20.0}});
+    const long long refit = task(7, "Old", {{"ShipID", old}, {"ClassID", warship}, {"RefitID", warship}, {"TotalSpaces", 20.0}});
+    nextMonth();
+    UpdateConstruction();
+    for (const long long t : {repair, refit})
+        EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 0) << t;
+    EXPECT_EQ(value("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {hurt}).toText(), "[D-]");
+    EXPECT_EQ(value("SELECT MessageText FROM Message WHERE Subject = 'Hurt awaited by Home Yards'").toTextOr(""),
+              "Sir,\r\n\r\nHome Yards could not begin or continue the repairs of Hurt (Destroyer class) this month: the work needs the"
+              " ship at the yard in the Sol system, and it is with Strike in the Vega system. The task waits until the ship is brought"
+              " there.\r\n\r\nRespectfully, \r\n" + shipyards::GetShipyardCmdrName(ShipyardId(static_cast<int32_t>(yard))));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Old awaited by Home Yards' AND MessageText LIKE '%the refit of Old%'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE ArrivalTurn = 13"), 2);
+
+    // At the yard the work advances and completes as any other.
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {sol, fleet});
+    nextMonth();
+    UpdateConstruction();
+    EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {repair}).toDouble(), 10);
+    nextMonth();
+    UpdateConstruction();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    EXPECT_EQ(value("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {hurt}).toText(), "[DD]");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject LIKE '%awaited%'"), 2);
+}
+
 TEST_F(Construction, DeliveriesAndTheirReports) {
     const long long fighter = vt::test::expendable(db(), "Fighter", 1);
     const long long pod = vt::test::expendable(db(), "Cargo Pod", 4);

@@ -413,7 +413,7 @@ void frmBattle::fillSide(Side s) {
     std::vector<BattleShipRow> rows;
     side.leftOut = {};
     runAction("PopulateShips", [&] {
-        rows = side.fromMap ? combat::shipRows(side.mapShips, width, &side.leftOut)
+        rows = side.fromMap ? combat::shipRows(side.access, side.mapShips, side.seen, width, &side.leftOut)
                             : combat::fleetRows(side.access, side.fleetID, width, &side.leftOut);
     });
     showLeftOut();
@@ -462,7 +462,7 @@ void frmBattle::enterShip(Side s, ShipId shipID) {
 
 void frmBattle::showAmmo() {
     combat::AmmoChoices a;
-    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(ammoShipID_); });
+    if (ammoShipID_) runAction("SelectMissile", [&] { a = combat::ammoChoices(sides_[ammoSide_].access, ammoShipID_); });
     const bool frame = a.hasMagazine && !ui_->fmIDEW->isVisible();
     const bool missiles = !frame && !ui_->fmIDEW->isVisible();
     // The frames share a row: what goes is hidden before what comes is shown, since all of them
@@ -484,7 +484,8 @@ void frmBattle::showAmmo() {
     showLongestChoice(ui_->cbo2SP);
 }
 
-void frmBattle::showMapSides(const combat::ShipIds& sideOne, const combat::ShipIds& sideTwo, const RaceAccess& viewer) {
+void frmBattle::showMapSides(const combat::ShipIds& sideOne, const combat::ShipIds& sideTwo, const RaceAccess& viewer,
+                             const std::vector<tactical::SeenShip>& seen) {
     for (QWidget* w : {static_cast<QWidget*>(ui_->fmFleet1), static_cast<QWidget*>(ui_->fmFleet2),
                        static_cast<QWidget*>(ui_->fmRange), static_cast<QWidget*>(ui_->fmTurn)})
         w->hide();
@@ -492,6 +493,7 @@ void frmBattle::showMapSides(const combat::ShipIds& sideOne, const combat::ShipI
     for (int s = 0; s < 2; ++s) {
         sides_[s].fromMap = true;
         sides_[s].mapShips = *lists[s];
+        sides_[s].seen = seen;
         sides_[s].raceID = {}, sides_[s].fleetID = {};
         sides_[s].access = s == 0 ? viewer : currentAccess();
         fillSide(Side(s));
@@ -503,6 +505,7 @@ void frmBattle::setupFire() {
     combat::FireInput in;
     in.attacking = a;
     in.targets = sides_[combat::otherSide(a)].selection.ids();
+    in.targetAccess = sides_[combat::otherSide(a)].access;
     in.firers = sides_[a].selection.ids();
     in.rangeText = ui_->txtRange->text().toStdString();
     in.transit = {ui_->chkTransit_0->isChecked(), ui_->chkTransit_1->isChecked()};
@@ -784,7 +787,12 @@ void installBattleWindows() {
             for (long id : v) out.push_back(ShipId(static_cast<int32_t>(id)));
             return out;
         };
-        w->showMapSides(ints(one), ints(two), viewer);
+        // Of another race's ships a player sees what the map's contacts show; without the map
+        // nothing.
+        std::vector<tactical::SeenShip> seen;
+        if (auto* open = dynamic_cast<frmBattleMap*>(findForm(win::frmBattleMap)))
+            runAction("cmdLoadFiring_Click", [&] { seen = tactical::seenShips(open->model(), ints(two)); });
+        w->showMapSides(ints(one), ints(two), viewer, seen);
         w->raise();
     };
 }

@@ -28,7 +28,10 @@ public:
 
     // The battle map's hand-over: the grids show these ships, the side and turn choosers hide.
     // Side one acts with the viewing race's access, side two with the user's own.
-    void showMapSides(const combat::ShipIds& sideOne, const combat::ShipIds& sideTwo, const RaceAccess& viewer);
+    // `seen`: what the viewer's contacts on the map show of the ships, for those of races its
+    // access does not cover.
+    void showMapSides(const combat::ShipIds& sideOne, const combat::ShipIds& sideTwo, const RaceAccess& viewer,
+                      const std::vector<tactical::SeenShip>& seen = {});
     // The battle turn the window shows (the "Battle Turn" box's number).
     int32_t shownTurn() const;
     int32_t battleTurn() const { return turn_; }
@@ -47,6 +50,7 @@ private:
         FleetId fleetID;
         RaceAccess access;  // what the side's race was opened with; the side's commands act with it
         combat::ShipIds mapShips;  // the battle map's hand-over, when given
+        std::vector<tactical::SeenShip> seen;  // what the map's contacts show of them
         bool fromMap = false;
         combat::ShipSelection selection;
         combat::LeftOut leftOut;  // ships the grid could not list

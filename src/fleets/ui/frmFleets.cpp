@@ -362,7 +362,7 @@ void frmFleets::connectControls() {
     connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
         if (!nFleetID_) return;
         ReloadFleetMagazines reload{access_, nFleetID_};
-        if (runShown(reload)) confirmStored(this, "Reloaded the magazines of " + ui_->cboFleets->currentText());
+        if (runShown(reload)) confirmStored(this, QString::fromStdString(fleetReloadText(reload.done, ui_->cboFleets->currentText().toStdString())));
     });
     // The selected ships go to the race's complex in the system shown as the fleet's location.
     connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
@@ -777,7 +777,10 @@ void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
             openOn(win::frmClass, a);
             break;
         case 'S':
+            // The fleet's ships are the race's shown here, which need not be the default race.
             a.shipID = ShipId(id);
+            a.raceID = nRaceID_;
+            a.access = access_;
             openOn(win::frmShip, a);
             break;
         case 'X':
@@ -1011,6 +1014,8 @@ void frmFleets::shipDoubleClicked(QListWidget* from) {
     if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
         OpenArgs a;
         a.shipID = shipID;
+        a.raceID = nRaceID_;
+        a.access = access_;
         openOn(win::frmShip, a);
         return;
     }

@@ -170,7 +170,8 @@ void frmShip::connectControls() {
         fleets::ReloadShipMagazine reload{st_.access, st_.shipID, st_.fleetID};
         if (!runShown(reload)) return;
         PopulateShipLoadout();
-        confirmStored(this, "Reloaded the magazine of " + ui_->cboShip->currentText());
+        confirmStored(this, QString::fromStdString(fleets::shipReloadText(reload.done, ui_->cboShip->currentText().toStdString(),
+                                                                          ui_->cboFleet->currentText().toStdString())));
     });
     connect(ui_->cmdReloadXO, &QPushButton::clicked, this, [this] {
         if (!services().reloadXO || !services().reloadXO(st_.access, st_.shipID)) return;
@@ -279,12 +280,22 @@ bool frmShip::shipShown() const { return st_.shipID.value() > 0 && ui_->cboShip-
 void frmShip::PopulateRaceList() {
     std::vector<FillItem> races;
     for (const Entry& e : raceEntries()) races.push_back({e.text, static_cast<int32_t>(e.value)});
-    // A ship handed over opens with its own race; otherwise the default race.
+    // A ship handed over opens with its own race; otherwise the default race. The default race's
+    // list, filled first, must not spend the handed ship: it is kept for the race it belongs to.
     const RaceId handed = nOpenRaceID_;
+    const ShipId ship = nOpenShipID_;
     nOpenRaceID_ = RaceId();
+    if (handed) nOpenShipID_ = ShipId();
     chooser_->fill(races);
-    if (handed && handed != chooser_->race() && !chooser_->choose(handed)) {
+    if (!handed) return;
+    if (handed == chooser_->race()) {
+        if (ship.value() > 0) selectHandedShip(ship, handed);
+        return;
+    }
+    nOpenShipID_ = ship;
+    if (!chooser_->choose(handed)) {
         // Refused: the window acts on nothing, not even the default race's first ship.
+        nOpenShipID_ = ShipId();
         chooser_->clear();
         actOnNothing();
     }
