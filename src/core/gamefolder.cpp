@@ -1,6 +1,7 @@
 #include "core/gamefolder.h"
 
 #include "core/gamedb.h"
+#include "core/ownfolder.h"
 #include "core/settings.h"
 #include "core/startup.h"
 
@@ -15,13 +16,10 @@ bool holdsGameFolder(const fs::path& folder) {
     return false;
 }
 
-std::optional<std::string> prepareGameFolder(const fs::path& folder) {
+std::optional<std::string> prepareGameFolder(const fs::path& folder, bool dataFolder) {
     std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
-    if (!fs::is_directory(folder, ec)) return "The game folder " + folder.string() + " cannot be made.";
+    // The data folder is the program's own; a folder named is used as the user made it.
+    if (auto problem = dataFolder ? ownFolderProblem(folder) : namedFolderProblem(folder)) return problem;
     const fs::path game = folder / kDefaultGameFile, report = folder / kReportFile;
     if (fs::exists(game, ec) || fs::exists(report, ec)) return std::nullopt;
     const fs::path ini = folder / InstallSettings::kFileName;

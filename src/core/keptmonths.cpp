@@ -13,8 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/context.h"
@@ -24,6 +28,7 @@
 #include "core/startup.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "core/ownfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -180,10 +185,15 @@ std::optional<std::string> describe(const Game& game, const KeptMonth& m, const 
 std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const char* check) {
     std::shared_ptr<Database> db;
     bool sameSalt = false;
+    // A copy cut short is said to be so, not to have a password that does not fit.
+    const auto cutShortOr = [&](const std::string& said) {
+        const PageCheck pages = checkFilePages(m.file, game.key);
+        return pages.state == PageCheck::State::CutShort ? pages.reason() : said;
+    };
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
-        return e.description();
+        return cutShortOr(e.description());
     }
     // A file that opens but was not copied from this game file: another campaign's, say.
     if (!sameSalt && !game.path.empty()) return std::string();
@@ -201,7 +211,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         }
         return std::nullopt;
     } catch (const VtError& e) {
-        return e.description();
+        return cutShortOr(e.description());
     }
 }
 
@@ -243,7 +253,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     }
     int fd = -1;
     if (partial) {
-        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int e = errno;
             if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
@@ -293,7 +303,13 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
 
 // The newest copy of the game that passes its check, in words for the damaged file's message.
 std::string newestWholeText(const Game& game) {
-    for (const Listed& l : list(game)) {
+    std::vector<Listed> copies;
+    try {
+        copies = list(game);
+    } catch (const VtError& e) {
+        return " " + e.description();
+    }
+    for (const Listed& l : copies) {
         if (!l.damage.empty() || describe(game, l.copy, "PRAGMA quick_check(1)")) continue;
         return " The newest kept month that passes its check is turn " + std::to_string(l.copy.turn) + " (" +
                (l.copy.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + l.copy.taken +
@@ -311,12 +327,7 @@ std::string newestWholeText(const Game& game) {
 }
 
 std::filesystem::path makeFolder(const fs::path& folder) {
-    std::error_code ec;
-    if (fs::create_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(folder)) {
-        if (auto c = machineCondition(SQLITE_CANTOPEN, ec.value(), folder.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot make the folder '" + folder.string() + "'.");
-    }
+    ownFolder(folder);
     return folder;
 }
 
@@ -391,6 +402,7 @@ std::vector<KeptMonth> list(const fs::path& folder, long gameID) { return named(
 
 std::vector<Listed> list(const Game& game) {
     std::vector<Listed> out;
+    requireRealFolder(folderFor(game.path));
     for (const KeptMonth& k : named(folderFor(game.path), game.gameID)) {
         const auto why = describe(game, k, nullptr);
         if (why && why->empty()) continue;
@@ -466,7 +478,7 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
         return;
     }
     try {
-        if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.keptMonths, copy->file);
+        if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.pruneCount(), copy->file);
     } catch (const VtError&) {
         // The month is stored; an old copy left over is dropped with the next one.
     }
@@ -474,6 +486,8 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
 
 void removeStrayPartials(const fs::path& folder) {
     std::error_code ec;
+    // Nothing is removed through a link.
+    if (realFolderProblem(folder)) return;
     const auto now = fs::file_time_type::clock::now();
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
@@ -541,6 +555,123 @@ std::optional<KeptMonth> newestOfTurn(const std::vector<KeptMonth>& copies, int 
     for (const auto& c : copies)
         if (c.turn == turn && (!best || newerFirst(c, *best))) best = c;
     return best;
+}
+
+std::string PageCheck::text() const {
+    switch (state) {
+        case State::Whole: return "whole";
+        case State::Damaged: return "damaged: page " + std::to_string(page);
+        case State::CutShort:
+            return pages > 0 ? "cut short: " + std::to_string(held) + " of " + std::to_string(pages) + " pages" : "cut short";
+        case State::Unreadable: return "damaged: it does not read with this installation's key";
+    }
+    return {};
+}
+
+std::string PageCheck::reason() const {
+    switch (state) {
+        case State::Whole: return {};
+        case State::Damaged:
+            return "Its page " + std::to_string(page) + (pages > 0 ? " of " + std::to_string(pages) : std::string()) +
+                   " fails its check.";
+        case State::CutShort:
+            return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
+                             : "It is cut short: it ends before its first page does.";
+        case State::Unreadable: return "Its first page does not read with this installation's key.";
+    }
+    return {};
+}
+
+PageCheck checkFilePages(const fs::path& file, const std::string& key) {
+    PageCheck out;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    ::fstat(fd, &st);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto readAt = [fd](unsigned char* into, std::size_t n, std::uint64_t at) {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            done += static_cast<std::size_t>(r);
+        }
+        return done;
+    };
+    std::vector<unsigned char> first(Database::kPageSize);
+    const std::size_t got = readAt(first.data(), first.size(), 0);
+    PageKeys::Salt salt{};
+    if (got < salt.size()) {
+        out.state = PageCheck::State::CutShort;
+        return out;
+    }
+    std::copy(first.begin(), first.begin() + static_cast<long>(salt.size()), salt.begin());
+    const auto keys = PageKeys::forSalt(key, salt);
+    if (!keys) {
+        out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    PageKeys::Checker checker(*keys);
+    int pageSize = 0;
+    for (int size : {Database::kPageSize, Database::kOldPageSize})
+        if (got >= static_cast<std::size_t>(size) && checker.fits(first.data(), size, 1)) {
+            pageSize = size;
+            break;
+        }
+    if (pageSize == 0) {
+        // Less than a page: cut short. A second page that fits: the first is what is damaged.
+        std::vector<unsigned char> second(Database::kPageSize);
+        if (size < static_cast<std::uint64_t>(Database::kPageSize)) out.state = PageCheck::State::CutShort;
+        else if (readAt(second.data(), second.size(), Database::kPageSize) == second.size() &&
+                 checker.fits(second.data(), Database::kPageSize, 2))
+            out.state = PageCheck::State::Damaged, out.page = 1;
+        else out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    out.pages = keys->recordedPages(first.data(), pageSize).value_or(0);
+    out.held = static_cast<unsigned>(size / static_cast<std::uint64_t>(pageSize));
+    // Whole pages at a time, a few MB a read.
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
+    for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
+        const std::size_t n = readAt(buffer.data(), want, at);
+        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
+            const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
+            if (!checker.fits(buffer.data() + off, pageSize, pgno)) {
+                out.state = PageCheck::State::Damaged;
+                out.page = pgno;
+                return out;
+            }
+        }
+        if (n < want) {
+            out.state = PageCheck::State::Unreadable;
+            return out;
+        }
+        at += n;
+    }
+    if (size % static_cast<std::uint64_t>(pageSize) != 0 || (out.pages > 0 && out.held < out.pages)) out.state = PageCheck::State::CutShort;
+    return out;
+}
+
+void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads) {
+    if (copies.empty()) return;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int n = std::max(1, std::min<int>(threads > 0 ? threads : cores, static_cast<int>(copies.size())));
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < n; ++i)
+        workers.emplace_back([&] {
+            for (std::size_t at; (at = next++) < copies.size();) copies[at].pages = checkFilePages(copies[at].copy.file, key);
+        });
+    for (auto& w : workers) w.join();
 }
 
 std::string sizeText(std::uintmax_t bytes) {

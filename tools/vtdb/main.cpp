@@ -16,11 +16,13 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/numbers.h"
+#include "core/ownfolder.h"
 #include "core/removal.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
+#include "vtdb/folder.h"
 #include "vtdb/rulecheck.h"
 #include "vtdb/month_run.h"
 #include "vtdb/restore_run.h"
@@ -197,16 +199,16 @@ std::optional<Arguments> parse(const Command& c, int argc, char** argv, int& rc)
 vt::InstallSettings settingsFor(const fs::path& folder) {
     fs::path ini = folder / vt::InstallSettings::kFileName;
     // A kept month is keyed as the game file beside its folder.
-    if (!fs::exists(ini) && folder.filename() == vt::months::kFolderName) ini = folder.parent_path() / vt::InstallSettings::kFileName;
-    if (!fs::exists(ini)) ini = vt::InstallSettings::kFileName;
-    return vt::InstallSettings::load(ini.string());
+    std::error_code ec;
+    if (!fs::exists(ini, ec) && folder.filename() == vt::months::kFolderName) ini = folder.parent_path() / vt::InstallSettings::kFileName;
+    if (!fs::exists(ini, ec)) ini = vt::InstallSettings::kFileName;
+    return vt::tools::loadSettings(ini);
 }
 
 int create(const fs::path& dir) {
     std::error_code ec;
-    if (!fs::exists(dir, ec) && fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(dir)) {
-        std::cerr << "vtdb: cannot use folder " << dir.string() << "\n";
+    if (auto problem = vt::namedFolderProblem(dir)) {
+        std::cerr << "vtdb: " << *problem << "\n";
         return 1;
     }
     fs::path game = dir / "Veltrane.mdb", report = dir / "Report.mdb";

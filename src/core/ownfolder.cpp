@@ -1,0 +1,113 @@
+#include "core/ownfolder.h"
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace vt {
+
+namespace {
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string why(int e) { return std::generic_category().message(e); }
+
+fs::path tidy(const fs::path& folder) {
+    std::error_code ec;
+    fs::path p = folder.is_absolute() ? folder : fs::absolute(folder, ec);
+    if (ec) p = folder;
+    p = p.lexically_normal();
+    if (p.filename().empty() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+    return p;
+}
+
+std::string linkText(const fs::path& folder) {
+    return "The folder " + quoted(folder) +
+           " is a symbolic link: the program writes only into a real folder of its own. Remove the link; the program "
+           "makes the folder itself.";
+}
+
+// What is wrong with what lstat found at `folder`, or nothing for a real folder.
+std::optional<std::string> judge(const fs::path& folder, const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return linkText(folder);
+    if (!S_ISDIR(st.st_mode)) return "The folder " + quoted(folder) + " cannot be made: a file of that name is in its place.";
+    return std::nullopt;
+}
+
+std::string lstatText(const fs::path& folder, int e) {
+    if (e == ENOTDIR) return "The folder " + quoted(folder) + " cannot be used: a part of its path is a file, not a folder.";
+    return "The folder " + quoted(folder) + " cannot be used: " + why(e) + ".";
+}
+
+}  // namespace
+
+std::optional<std::string> realFolderProblem(const fs::path& given) {
+    const fs::path folder = tidy(given);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return errno == ENOENT ? std::nullopt : std::optional(lstatText(folder, errno));
+    return judge(folder, st);
+}
+
+void requireRealFolder(const fs::path& folder) {
+    if (auto problem = realFolderProblem(folder)) throw VtError::condition(err::CannotOpen, kProgramSource, *problem);
+}
+
+std::optional<std::string> ownFolderProblem(const fs::path& given) {
+    if (given.empty()) return std::string("No folder was given.");
+    const fs::path folder = tidy(given);
+    // The folders to make, deepest first, up to the first one that is there.
+    std::vector<fs::path> missing;
+    struct stat st {};
+    for (fs::path p = folder;; p = p.parent_path()) {
+        if (::lstat(p.c_str(), &st) == 0) {
+            if (missing.empty()) return judge(folder, st);
+            // A parent that was there may be a link (the machine's /tmp, say): it is not ours.
+            struct stat target {};
+            if (::stat(p.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
+                return "The folder " + quoted(folder) + " cannot be made: " + quoted(p) + " is a file, not a folder.";
+            break;
+        }
+        if (errno != ENOENT) return lstatText(folder, errno);
+        missing.push_back(p);
+        if (!p.has_parent_path() || p.parent_path() == p) return "The folder " + quoted(folder) + " cannot be made.";
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0) {
+            const int e = errno;
+            if (e != EEXIST) return "The folder " + quoted(*it) + " cannot be made: " + why(e) + ".";
+            // Made meanwhile by someone else: used only when it is a real folder, its mode left.
+            if (::lstat(it->c_str(), &st) != 0) return lstatText(*it, errno);
+            if (auto problem = judge(*it, st)) return problem;
+            continue;
+        }
+        // Its mode is set on the folder itself, never through a link put in its place.
+        const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return "The folder " + quoted(*it) + " cannot be made: " + why(errno) + ".";
+        const int rc = ::fchmod(fd, 0700);
+        const int e = errno;
+        ::close(fd);
+        if (rc != 0) return "The folder " + quoted(*it) + " cannot be made private to its owner: " + why(e) + ".";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> namedFolderProblem(const fs::path& given) {
+    struct stat st {};
+    const fs::path folder = tidy(given);
+    if (!given.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+    return ownFolderProblem(given);
+}
+
+void ownFolder(const fs::path& folder) {
+    if (auto problem = ownFolderProblem(folder)) throw VtError::condition(err::CannotOpen, kProgramSource, *problem);
+}
+
+}  // namespace vt

@@ -1,0 +1,27 @@
+#pragma once
+// The program's own folders (the game folder it makes, the data folder, Months, Results and the
+// like inside a game folder): real folders, never followed through a symbolic link. A folder the
+// program makes is owner-only, and so is every parent it makes on the way; a folder that was
+// already there keeps its mode.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vt {
+
+// Makes `folder` when it is missing; nothing when it is (now) a real folder, else what stands in
+// the way, naming the path: a symbolic link, a file, a path too long, a folder without rights.
+std::optional<std::string> ownFolderProblem(const std::filesystem::path& folder);
+// The same, raising the problem as a plain condition.
+void ownFolder(const std::filesystem::path& folder);
+
+// A folder the user named (a game folder given to the program or to vtdb): one that is there is
+// used as it is, a link to a folder too; a missing one is made as ownFolderProblem makes it.
+std::optional<std::string> namedFolderProblem(const std::filesystem::path& folder);
+
+// Without making anything: what is wrong with `folder` when it is there and is not a real folder
+// (a missing folder is none of its business).
+std::optional<std::string> realFolderProblem(const std::filesystem::path& folder);
+void requireRealFolder(const std::filesystem::path& folder);
+
+}  // namespace vt
