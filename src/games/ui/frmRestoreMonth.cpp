@@ -94,8 +94,12 @@ frmRestoreMonth::~frmRestoreMonth() {
 }
 
 void frmRestoreMonth::waitForChecks() {
-    checks_.waitForDone();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // A change told meanwhile lists the copies again and starts a new round.
+    for (int round = -1; round != round_;) {
+        round = round_;
+        checks_.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
 }
 
 void frmRestoreMonth::startChecks() {
