@@ -1,6 +1,7 @@
 #include "core/ownfolder.h"
 
 #include <cerrno>
+#include <climits>
 #include <system_error>
 #include <vector>
 
@@ -104,6 +105,21 @@ std::optional<std::string> namedFolderProblem(const fs::path& given) {
     const fs::path folder = tidy(given);
     if (!given.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
     return ownFolderProblem(given);
+}
+
+std::optional<std::string> reachProblem(const fs::path& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) == 0) return std::nullopt;
+    const int e = errno;
+    switch (e) {
+        case ENOENT: return std::nullopt;
+        case ENAMETOOLONG:
+            return "The path '" + path.string() + "' is too long: a name in it has more than " + std::to_string(NAME_MAX) +
+                   " characters, or the whole more than " + std::to_string(PATH_MAX) + ".";
+        case ENOTDIR: return "The path '" + path.string() + "' cannot be reached: a part of it is a file, not a folder.";
+        case EACCES: return "The path '" + path.string() + "' cannot be reached: a folder on the way may not be opened (no rights).";
+        default: return "The path '" + path.string() + "' cannot be reached: " + why(e) + ".";
+    }
 }
 
 void ownFolder(const fs::path& folder) {

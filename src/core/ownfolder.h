@@ -19,6 +19,10 @@ void ownFolder(const std::filesystem::path& folder);
 // used as it is, a link to a folder too; a missing one is made as ownFolderProblem makes it.
 std::optional<std::string> namedFolderProblem(const std::filesystem::path& folder);
 
+// What stands in the way of reaching `path`: a name in it too long, a part of it a file, a folder
+// on the way without rights; nothing when it can be reached or simply is not there.
+std::optional<std::string> reachProblem(const std::filesystem::path& path);
+
 // Without making anything: what is wrong with `folder` when it is there and is not a real folder
 // (a missing folder is none of its business).
 std::optional<std::string> realFolderProblem(const std::filesystem::path& folder);

@@ -140,8 +140,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
         target.parent_path() / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(work, ec);
-    fs::create_directories(work, ec);
-    fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace, ec);
+    ownFolder(work);
     if (fs::exists(target / InstallSettings::kFileName, ec))
         fs::copy_file(target / InstallSettings::kFileName, work / InstallSettings::kFileName, ec);
     ToolDialogs quiet;

@@ -242,6 +242,11 @@ int check(const fs::path& file) {
         return 1;
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+    std::error_code ec;
+    if (fs::file_size(file, ec) == 0 && !ec) {
+        std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
+        return 1;
+    }
     try {
         auto db = vt::Database::open(file.string(), s.databasePassword);
         auto missing = vt::checkGameDatabase(*db);
@@ -339,7 +344,17 @@ int dump(const fs::path& file) {
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     try {
+        std::error_code ec;
+        if (fs::file_size(file, ec) == 0 && !ec) {
+            std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
+            return 1;
+        }
         auto db = vt::Database::open(file.string(), s.databasePassword);
+        // A database of another kind (the report database, another program's) is no game to dump.
+        if (db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Game'").toLongOr(0) == 0) {
+            std::cerr << "vtdb: " << file.string() << " holds no game: it is not a game database\n";
+            return 1;
+        }
         const std::string check = vt::tools::integrityCheck(*db);
         if (check != "ok") {
             std::cerr << "vtdb: integrity check of " << file.string() << ": " << check << "\n";
@@ -459,6 +474,10 @@ int help(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+int run(const Command& c, Arguments& a);
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
@@ -481,14 +500,37 @@ int main(int argc, char** argv) {
     std::optional<Arguments> a = parse(*c, argc, argv, rc);
     if (!a) return rc;
     vt::Database::setWaitNotice([](const std::string& text) { std::cerr << "vtdb: " << text << "\n"; });
-    if (cmd == "campaign") return campaign(*c, *a);
+    // A path that cannot be reached is said as such, whatever the command.
+    if (auto problem = vt::reachProblem(a->target)) {
+        std::cerr << "vtdb: " << *problem << "\n";
+        return 1;
+    }
+    try {
+        return run(*c, *a);
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "vtdb: " << (e.path1().empty() ? "" : "'" + e.path1().string() + "': ") << e.code().message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "vtdb: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int run(const Command& c, Arguments& args) {
+    Arguments* a = &args;
+    const std::string cmd = c.name;
+    if (cmd == "campaign") return campaign(c, *a);
     if (cmd == "month") return monthCommand(*a);
-    if (cmd == "restore") return restoreCommand(*c, *a);
+    if (cmd == "restore") return restoreCommand(c, *a);
     if (cmd == "results") return resultsCommand(*a);
     if (cmd == "races") return racesCommand(*a);
-    if (!a->values.empty() || !a->flags.empty()) return wrong(*c, "takes no option");
+    if (!a->values.empty() || !a->flags.empty()) return wrong(c, "takes no option");
     if (cmd == "create") return create(a->target);
     if (cmd == "check") return check(a->target);
     if (cmd == "dump") return dump(a->target);
     return usage();
 }
+
+}  // namespace
