@@ -9,6 +9,7 @@
 #include <ctime>
 #include <regex>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -220,7 +221,6 @@ fs::path freeName(const fs::path& folder, long gameID, int turn, bool beforeRest
                      std::to_string(place) + (beforeRestore ? "-undo" : "") + ".mdb");
 }
 
-bool isPartial(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".partial-") != std::string::npos; }
 
 // Reads every page of the file of `db` through its own file handle while the write lock is held,
 // checking each against the check it carries, and writes them to `partial` when given. No other
@@ -331,7 +331,9 @@ std::filesystem::path makeFolder(const fs::path& folder) {
     return folder;
 }
 
-KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore) {
+// `whole`, when given, runs once the copy is whole and before it takes its name: a copy whose
+// purpose did not come about (a restore that failed or was killed) is never listed.
+KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {}) {
     const fs::path folder = makeFolder(folderFor(db.path()));
     removeStrayPartials(folder);
     // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
@@ -360,6 +362,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             auto copy = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
             copy->execute("PRAGMA application_id = " + std::to_string(place));
         }
+        if (whole) whole();
         fs::rename(partial, target);
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
@@ -484,26 +487,7 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
     }
 }
 
-void removeStrayPartials(const fs::path& folder) {
-    std::error_code ec;
-    // Nothing is removed through a link.
-    if (realFolderProblem(folder)) return;
-    const auto now = fs::file_time_type::clock::now();
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (!isPartial(name)) continue;
-        // Another copy of the program may be writing one now: its own stays while it runs.
-        long pid = 0;
-        try {
-            pid = std::stol(name.substr(name.rfind(".partial-") + 9));
-        } catch (const std::exception&) {
-        }
-        const bool running = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-        std::error_code tec;
-        const auto when = e.last_write_time(tec);
-        if (!running || (!tec && now - when > std::chrono::hours(1))) fs::remove(e.path(), tec);
-    }
-}
+void removeStrayPartials(const fs::path& folder) { vt::removeStrayPartials(folder); }
 
 std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
     std::string lost;
@@ -526,18 +510,23 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     const int turnNow = static_cast<int>(
         live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0));
     // A game damaged itself is not kept: the restore is what mends it.
-    std::optional<KeptMonth> before;
-    try {
-        before = writeCopy(live, game, turnNow, true);
-    } catch (const VtError& e) {
-        if (e.number() != err::Damaged) throw;
-    }
-    {
+    // The game as it stands is written first and named only once the restore is stored: a restore
+    // that fails or is killed leaves no copy "before a restore" of a restore that never happened.
+    bool tried = false;
+    const auto put = [&] {
+        tried = true;
         bool sameSalt = false;
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+    };
+    std::optional<KeptMonth> before;
+    try {
+        before = writeCopy(live, game, turnNow, true, put);
+    } catch (const VtError& e) {
+        if (tried || e.number() != err::Damaged) throw;
     }
+    if (!tried) put();
     live.clearStatementCache();
     live.markRestored();
     if (before) prune(game, keepCount, before->file);

@@ -24,13 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "core/ownfolder.h"
+
 namespace vt {
 
 class Database;
 
 namespace months {
 
-inline constexpr const char* kFolderName = "Months";
+inline constexpr const char* kFolderName = kMonthsFolderName;
 
 struct KeptMonth {
     std::filesystem::path file;

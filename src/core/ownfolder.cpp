@@ -1,11 +1,13 @@
 #include "core/ownfolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +122,39 @@ std::optional<std::string> reachProblem(const fs::path& path) {
         case EACCES: return "The path '" + path.string() + "' cannot be reached: a folder on the way may not be opened (no rights).";
         default: return "The path '" + path.string() + "' cannot be reached: " + why(e) + ".";
     }
+}
+
+fs::path partialFor(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
+}
+
+bool isPartialName(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".partial-") != std::string::npos; }
+
+void removeStrayPartials(const fs::path& folder) {
+    if (realFolderProblem(folder)) return;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        std::error_code fec;
+        if (!isPartialName(name) || !e.is_regular_file(fec)) continue;
+        // Another copy of the program may be writing one now: its own stays while it runs.
+        long pid = 0;
+        try {
+            pid = std::stol(name.substr(name.rfind(".partial-") + 9));
+        } catch (const std::exception&) {
+        }
+        const bool running = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        const auto when = e.last_write_time(fec);
+        if (!running || (!fec && now - when > std::chrono::hours(1))) fs::remove(e.path(), fec);
+    }
+}
+
+void removeStrayPartialsBeside(const fs::path& gameFile) {
+    std::error_code ec;
+    const fs::path beside = fs::absolute(gameFile, ec).parent_path();
+    if (ec) return;
+    for (const char* folder : {kMonthsFolderName, kResultsFolderName}) removeStrayPartials(beside / folder);
 }
 
 void ownFolder(const fs::path& folder) {

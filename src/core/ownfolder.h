@@ -9,6 +9,19 @@
 
 namespace vt {
 
+// The folders beside a game file that the program writes whole files into, each through a hidden
+// partial file (".NAME.partial-PID") renamed when whole.
+inline constexpr const char* kMonthsFolderName = "Months";
+inline constexpr const char* kResultsFolderName = "Results";
+// The partial file for `target`, of this process.
+std::filesystem::path partialFor(const std::filesystem::path& target);
+bool isPartialName(const std::string& name);
+// Removes from `folder` the partial files left by programs that no longer run (killed while they
+// wrote), and any older than an hour; a running program's own stay. Nothing through a link.
+void removeStrayPartials(const std::filesystem::path& folder);
+// The same for every such folder beside the game file `gameFile`.
+void removeStrayPartialsBeside(const std::filesystem::path& gameFile);
+
 // Makes `folder` when it is missing; nothing when it is (now) a real folder, else what stands in
 // the way, naming the path: a symbolic link, a file, a path too long, a folder without rights.
 std::optional<std::string> ownFolderProblem(const std::filesystem::path& folder);

@@ -464,7 +464,8 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const Sheet& s = sheets.races[i];
         jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
-        jobs[i].partial = folder / ("." + jobs[i].target.filename().string() + ".partial");
+        // Of this process: a run killed midway leaves one that the next start removes.
+        jobs[i].partial = partialFor(jobs[i].target);
     }
     // The page in the layout's units, as the report engine sizes it, found once on this thread.
     QSizeF page;

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/gamefolder.h"
 #include "core/ownfolder.h"
@@ -97,6 +99,38 @@ TEST_F(GameFolder, OwnFoldersAreRealAndOnlyTheOnesMadeAreMadePrivate) {
     EXPECT_EQ(prepareGameFolder(home / "link"), std::nullopt);
     EXPECT_TRUE(fs::is_regular_file(home / "target" / "Veltrane.mdb"));
     EXPECT_EQ(modeOf(home / "target"), 0755u);
+}
+
+// Partial files a killed run left beside the game go at the next start: those of programs no longer
+// running, in Months and in Results; a running program's own, whole files and what lies behind a
+// link stay.
+TEST_F(GameFolder, StrayPartialFilesBesideTheGameGo) {
+    const fs::path game = fs::current_path() / "beside" / "Veltrane.mdb";
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    std::vector<fs::path> go, stay;
+    for (const char* folder : {kMonthsFolderName, kResultsFolderName}) {
+        const fs::path f = game.parent_path() / folder;
+        fs::create_directories(f);
+        go.push_back(f / (".game1-turn3-20260101T000000Z-n2.mdb.partial-" + dead));
+        go.push_back(f / (".turn3-race4-Kzin.pdf.partial-" + dead));
+        stay.push_back(f / (".turn3-race5-Orion.pdf.partial-" + alive));
+        stay.push_back(f / "turn3-race4-Kzin.pdf");
+    }
+    const fs::path behind = fs::current_path() / "behind";
+    fs::create_directories(behind);
+    stay.push_back(behind / (".turn3-race4-Kzin.pdf.partial-" + dead));
+    for (const auto& p : go) std::ofstream(p) << "half";
+    for (const auto& p : stay) std::ofstream(p) << "whole";
+    removeStrayPartialsBeside(game);
+    for (const auto& p : go) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const auto& p : stay) EXPECT_TRUE(fs::exists(p)) << p;
+    fs::remove_all(game.parent_path() / kResultsFolderName);
+    fs::create_directory_symlink(behind, game.parent_path() / kResultsFolderName);
+    removeStrayPartialsBeside(game);
+    EXPECT_TRUE(fs::exists(stay.back())) << "a partial behind a link was removed";
 }
 
 }  // namespace

@@ -398,6 +398,31 @@ TEST_F(KeptMonths, AFailedMonthLeavesNoCopyAndStrayPartialsGo) {
     EXPECT_TRUE(fs::exists(running)) << "the copy another running program writes was removed";
 }
 
+// A restore that cannot take place (another program reads the game and keeps it from being
+// written) leaves the game as it was and no copy "before a restore", nor a partial one.
+TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const auto before = kept();
+    ASSERT_EQ(before.size(), 1u);
+    const std::string after = dumpGame(dir);
+    {
+        auto live = Database::open(gameFile(dir).string(), key(dir));
+        live->setBusyTimeout(200);
+        auto reader = Database::open(gameFile(dir).string(), key(dir));
+        reader->begin();
+        reader->scalar("SELECT count(*) FROM Game");
+        const long gameID = before[0].copy.gameID;
+        EXPECT_THROW(months::restore(*live, months::gameOf(*live, gameID, key(dir)), before[0].copy, 0), VtError);
+        reader->rollback();
+    }
+    EXPECT_TRUE(dumpGame(dir) == after);
+    const auto now = kept();
+    ASSERT_EQ(now.size(), 1u) << "a restore that did not happen kept the game as a copy before it";
+    EXPECT_EQ(now[0].copy.file, before[0].copy.file);
+    for (const auto& e : fs::directory_iterator(dir / months::kFolderName))
+        EXPECT_FALSE(isPartialName(e.path().filename().string())) << e.path();
+}
+
 // A save of a connection opened before a restore (another copy of the program) is refused, saying
 // the game was restored; one opened after saves.
 TEST_F(KeptMonths, ASaveFromBeforeARestoreIsRefused) {

@@ -521,6 +521,8 @@ namespace {
 int run(const Command& c, Arguments& args) {
     Arguments* a = &args;
     const std::string cmd = c.name;
+    // Hidden partial files a killed run of the program left beside the folder's game go first.
+    if (std::string(c.usage).find(" DIR") != std::string::npos) vt::removeStrayPartialsBeside(fs::path(a->target) / "Veltrane.mdb");
     if (cmd == "campaign") return campaign(c, *a);
     if (cmd == "month") return monthCommand(*a);
     if (cmd == "restore") return restoreCommand(c, *a);
