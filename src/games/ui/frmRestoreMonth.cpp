@@ -44,7 +44,7 @@ std::vector<Column<months::Listed>> monthColumns() {
     Column<L> size{"Size", 80, [](const L& l) { return q(months::sizeText(l.copy.bytes)); }};
     size.sortKey = [](const L& l) { return QVariant(static_cast<qulonglong>(l.copy.bytes)); };
     size.align = Qt::AlignRight | Qt::AlignVCenter;
-    Column<L> kind{"Copy", 180, [](const L& l) {
+    Column<L> kind{"Copy", 210, [](const L& l) {
                        if (!damageOf(l).empty()) return QString("Damaged");
                        return QString(l.copy.beforeRestore ? "Before a restore" : "Before the month was ended");
                    }};
