@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "core/settings.h"
+#include "core/context.h"
 #include "support/fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +65,24 @@ TEST(Settings, ARefusedKeptMonthsDropsNoCopy) {
     s = loadText(ini, "KeptMonths = 5\n");
     EXPECT_EQ(s.pruneCount(), 5);
     EXPECT_TRUE(s.refused.empty());
+    fs::remove_all(dir);
+}
+
+// The program says at start what it refused.
+TEST(Settings, WhatWasRefusedIsTold) {
+    const fs::path dir = makeTempDir();
+    const InstallSettings s = loadText(dir / InstallSettings::kFileName, "HashIterations = 600000.0\nKeptMonths = -3\n");
+    ScriptedDialogs dlg;
+    Dialogs* was = ctx().dialogs;
+    ctx().dialogs = &dlg;
+    ::testing::internal::CaptureStderr();
+    tellRefusedSettings(s);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ctx().dialogs = was;
+    for (const char* key : {"HashIterations = \"600000.0\"", "KeptMonths = \"-3\""}) {
+        EXPECT_TRUE(dlg.sawText(key)) << key;
+        EXPECT_NE(said.find(key), std::string::npos) << said;
+    }
     fs::remove_all(dir);
 }
 

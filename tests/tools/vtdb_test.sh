@@ -171,6 +171,19 @@ for sub in Months Results; do
   echo "$out" | grep -q "'$d/c/$sub' is a symbolic link" || fail "the linked $sub is not named: ${out:0:300}"
   [ -z "$(ls -A "$d/elsewhere")" ] || fail "files landed through the linked $sub: $(ls -A "$d/elsewhere")"
   [ "$(mode "$d/elsewhere")" = 755 ] || fail "the folder a linked $sub points to became $(mode "$d/elsewhere")"
+  if [ $sub = Months ]; then
+    out=$("$vtdb" restore "$d/c" --list 2>&1) && fail "a linked Months was listed: ${out:0:300}"
+    echo "$out" | grep -q "is a symbolic link" || fail "the listing does not name the linked Months: ${out:0:300}"
+  fi
   rm "$d/c/$sub"
 done
+# No results from a damaged game: refused with the page that fails, exit 1, no file written.
+cp -r "$d/c" "$d/cd"
+rm -rf "$d/cd/Results"
+pages=$(( $(stat -c %s "$d/cd/Veltrane.mdb") / 4096 ))
+printf '\x5a' | dd of="$d/cd/Veltrane.mdb" bs=1 seek=$(( pages / 2 * 4096 + 700 )) conv=notrunc 2>/dev/null
+out=$("$vtdb" results "$d/cd" 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "results of a damaged game ended $rc: ${out:0:300}"
+echo "$out" | grep -q "page $(( pages / 2 + 1 )) of $pages fails its check" || fail "results of a damaged game name no page: ${out:0:300}"
+[ -z "$(ls -A "$d/cd/Results" 2>/dev/null)" ] || fail "results of a damaged game were written: $(ls "$d/cd/Results")"
 echo "vtdb: 1 passed, 0 failed"
