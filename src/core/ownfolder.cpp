@@ -157,8 +157,17 @@ void removeStrayPartialsBeside(const fs::path& gameFile) {
     for (const char* folder : {kMonthsFolderName, kResultsFolderName}) removeStrayPartials(beside / folder);
 }
 
-void ownFolder(const fs::path& folder) {
+void ownFolder(const fs::path& folder, bool privateFiles) {
     if (auto problem = ownFolderProblem(folder)) throw VtError::condition(err::CannotOpen, kProgramSource, *problem);
+    if (!privateFiles) return;
+    const int fd = ::open(tidy(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) throw VtError::condition(err::CannotOpen, kProgramSource, "The folder " + quoted(folder) + " cannot be opened: " + why(errno) + ".");
+    int rc = 0, e = 0;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) rc = ::fchmod(fd, 0700), e = errno;
+    ::close(fd);
+    if (rc != 0)
+        throw VtError::condition(err::CannotOpen, kProgramSource, "The folder " + quoted(folder) + " cannot be made private to its owner: " + why(e) + ".");
 }
 
 }  // namespace vt

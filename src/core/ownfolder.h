@@ -25,8 +25,10 @@ void removeStrayPartialsBeside(const std::filesystem::path& gameFile);
 // Makes `folder` when it is missing; nothing when it is (now) a real folder, else what stands in
 // the way, naming the path: a symbolic link, a file, a path too long, a folder without rights.
 std::optional<std::string> ownFolderProblem(const std::filesystem::path& folder);
-// The same, raising the problem as a plain condition.
-void ownFolder(const std::filesystem::path& folder);
+// The same, raising the problem as a plain condition. `privateFiles`: what goes into it is no one
+// else's to read (every race's results), so a real folder of this user already there is made
+// owner-only too; one of another user, or behind a link, never.
+void ownFolder(const std::filesystem::path& folder, bool privateFiles = false);
 
 // A folder the user named (a game folder given to the program or to vtdb): one that is there is
 // used as it is, a link to a folder too; a missing one is made as ownFolderProblem makes it.

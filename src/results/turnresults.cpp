@@ -373,7 +373,7 @@ reports::Layout resultsLayout() {
 }
 
 // Every race's private results lie in it.
-void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder); }
+void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
