@@ -21,7 +21,19 @@ namespace {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-std::string why(int e) { return std::generic_category().message(e); }
+// In the program's own words for what a user can mend; the system's text (in the user's language) else.
+std::string why(int e) {
+    switch (e) {
+        case ENAMETOOLONG:
+            return "its path is too long (a name in it has more than " + std::to_string(NAME_MAX) + " characters, or the whole more than " +
+                   std::to_string(PATH_MAX) + ")";
+        case EACCES:
+        case EPERM: return "a folder on the way may not be opened or written (no rights)";
+        case EROFS: return "it is on a disk that is read-only";
+        case ENOSPC: return "the disk is full";
+        default: return std::generic_category().message(e);
+    }
+}
 
 fs::path tidy(const fs::path& folder) {
     std::error_code ec;
@@ -113,15 +125,9 @@ std::optional<std::string> reachProblem(const fs::path& path) {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) == 0) return std::nullopt;
     const int e = errno;
-    switch (e) {
-        case ENOENT: return std::nullopt;
-        case ENAMETOOLONG:
-            return "The path '" + path.string() + "' is too long: a name in it has more than " + std::to_string(NAME_MAX) +
-                   " characters, or the whole more than " + std::to_string(PATH_MAX) + ".";
-        case ENOTDIR: return "The path '" + path.string() + "' cannot be reached: a part of it is a file, not a folder.";
-        case EACCES: return "The path '" + path.string() + "' cannot be reached: a folder on the way may not be opened (no rights).";
-        default: return "The path '" + path.string() + "' cannot be reached: " + why(e) + ".";
-    }
+    if (e == ENOENT) return std::nullopt;
+    if (e == ENOTDIR) return "The path '" + path.string() + "' cannot be reached: a part of it is a file, not a folder.";
+    return "The path '" + path.string() + "' cannot be reached: " + why(e) + ".";
 }
 
 fs::path partialFor(const fs::path& target) {
