@@ -2,6 +2,8 @@
 // whole design, its order, control sheet, class and texts, written and rolled back each time.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_db.h"
 
 #include "bench_size.h"
@@ -19,19 +21,6 @@
 
 namespace {
 
-class Naming : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return true; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
-        return std::string("Bench Class");
-    }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
-        return std::nullopt;
-    }
-};
 
 void BM_AutomaticDesignRun(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "vt-bench-autodesign";
@@ -48,7 +37,7 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     vt::Database& db = *vt::ctx().game;
     vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(db.scalar("SELECT MIN(RaceID) FROM DesignPhil").toLongOr(0))};
-    Naming naming;
+    vt::bench::BenchDialogs naming({.yes = true, .input = std::string("Bench Class")});
     vt::ctx().dialogs = &naming;
     int64_t built = 0;
     for (auto _ : state) {

@@ -4,6 +4,8 @@
 // sheet and repair cost, then the destruction check. Each run starts from a copy of the campaign.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_db.h"
 
 #include "bench_size.h"
@@ -25,15 +27,6 @@ namespace {
 const int kShips = vt::bench::size(20000, 40);
 const int kVolleys = vt::bench::size(1000, 20);
 
-class Silent : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return true; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override { return std::nullopt; }
-};
 
 std::filesystem::path campaign() {
     static std::filesystem::path made;
@@ -56,7 +49,7 @@ std::filesystem::path campaign() {
 void BM_DamageVolleys(benchmark::State& state) {
     const auto source = campaign();
     const auto work = source.parent_path() / "Damage.mdb";
-    Silent silent;
+    vt::bench::BenchDialogs silent({.yes = true});
     vt::ctx().dialogs = &silent;
     int64_t ships = 0, destroyed = 0;
     for (auto _ : state) {

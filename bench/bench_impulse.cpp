@@ -3,6 +3,10 @@
 // report, committed as the program commits it. Each run starts from a copy of the same database.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
+#include "bench_profile.h"
+
 #include <filesystem>
 
 #include "bench_db.h"
@@ -18,15 +22,6 @@ constexpr int kFleets = 2000;
 constexpr int kRaces = 4;
 
 // The impulse shows no box on this data; should it, nothing waits for an answer.
-class Silent : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return true; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override { return std::nullopt; }
-};
 
 std::filesystem::path galaxy() {
     static std::filesystem::path made;
@@ -75,7 +70,7 @@ std::filesystem::path galaxy() {
 void BM_Impulse(benchmark::State& state) {
     const auto source = galaxy();
     const auto work = source.parent_path() / "Impulse.mdb";
-    Silent silent;
+    vt::bench::BenchDialogs silent({.yes = true});
     vt::ctx().dialogs = &silent;
     int64_t steps = 0;
     for (auto _ : state) {
@@ -86,11 +81,13 @@ void BM_Impulse(benchmark::State& state) {
         vt::game().nGameID = 1;
         vt::game().nGameTurn = 3;
         vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3
+        vt::bench::StatementProfile::attach(vt::ctx().game->handle());
         state.ResumeTiming();
         vt::Transaction t(*vt::ctx().game);
         steps += vt::fleets::playImpulse().fleetSteps;
         t.commit();
     }
+    vt::bench::StatementProfile::print("the impulse, per run", static_cast<int>(state.iterations()), 20);
     vt::ctx().game.reset();
     vt::ctx().dialogs = nullptr;
     state.counters["fleet steps"] = benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));

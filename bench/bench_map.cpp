@@ -4,6 +4,8 @@
 // generation (as "vtdb campaign" makes it); the race is then given every system's record.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_size.h"
 
 #include <QApplication>
@@ -27,21 +29,8 @@
 
 namespace {
 
-class QuietDialogs : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Cancel; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
-        return std::nullopt;
-    }
-};
 
-QuietDialogs quiet;
+vt::bench::BenchDialogs quiet;
 long viewer = 0;
 
 // The campaign, made once per run; the first race knows every system.
@@ -49,13 +38,7 @@ void galaxy() {
     static bool made = false;
     if (made) return;
     made = true;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "vt_bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit Qt's device registry is gone before a static application would be.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    vt::bench::offscreenApplication();
     const auto dir = std::filesystem::temp_directory_path() / "vt-bench-map";
     std::filesystem::remove_all(dir);
     vt::CampaignSize size;

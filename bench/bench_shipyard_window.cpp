@@ -2,6 +2,8 @@
 // the complex's modules and free capacities, the task grid and the task panel's first kind.
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -14,26 +16,10 @@
 
 namespace {
 
-class QuietYardDialogs : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Cancel; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override {
-        return std::nullopt;
-    }
-};
 
 void BM_OpenShipyardWindow(benchmark::State& state) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vt_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);  // lives until the program ends
-    (void)app;
-    static QuietYardDialogs quiet;
+    vt::bench::offscreenApplication();
+    static vt::bench::BenchDialogs quiet;
     vt::ctx().dialogs = &quiet;
     auto db = freshBenchDatabase("vt-bench-shipyard-window");
     vt::ctx().game = db;

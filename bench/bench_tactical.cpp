@@ -2,6 +2,8 @@
 // included, on a campaign made by the campaign maker (the first two races' groups meet there).
 #include <benchmark/benchmark.h>
 
+#include "bench_dialogs.h"
+
 #include "bench_size.h"
 
 #include <filesystem>
@@ -21,16 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The impulse asks nothing on this data; should it, nothing waits for an answer.
-class Silent : public vt::Dialogs {
-public:
-    void message(const std::string&, const std::string&) override {}
-    bool yesNo(const std::string&, const std::string&) override { return true; }
-    vt::Answer yesNoCancel(const std::string&, const std::string&) override { return vt::Answer::Yes; }
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override { return std::nullopt; }
-    bool passwordWindow(const std::string&, const std::function<bool(const std::string&)>&) override { return false; }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&, const std::string&, bool) override { return std::nullopt; }
-};
-Silent quiet;
+vt::bench::BenchDialogs quiet({.yes = true});
 
 static void BM_TacticalImpulse(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / "vt-bench-tactical";
