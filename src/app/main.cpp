@@ -45,9 +45,12 @@ int main(int argc, char** argv) {
 
     // Every path of the program (settings, databases, kept months, results) resolves against the
     // working folder, so the game folder becomes it.
-    const std::filesystem::path folder = vt::ui::startFolder(args.folder);
-    std::optional<std::string> problem = vt::prepareGameFolder(folder);
+    const QString named = args.folder;
+    const std::filesystem::path folder = vt::ui::startFolder(named);
     std::error_code ec;
+    // Without a folder named, and none here, the game is kept in the user's data folder.
+    const bool dataFolder = named.isEmpty() && folder != std::filesystem::current_path(ec);
+    std::optional<std::string> problem = vt::prepareGameFolder(folder, dataFolder);
     if (!problem) std::filesystem::current_path(folder, ec);
     if (!problem && ec) problem = "The game folder " + folder.string() + " cannot be opened: " + ec.message();
     if (problem) {
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     });
     vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);
+    vt::tellRefusedSettings(vt::ctx().settings);
     // Each domain puts its windows and runs into the services registry; what none installs stays greyed.
     vt::ui::installAllWindows();
     vt::reports::ui::installReportOutput();

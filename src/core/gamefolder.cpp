@@ -1,24 +1,13 @@
 #include "core/gamefolder.h"
 
 #include "core/gamedb.h"
+#include "core/ownfolder.h"
 #include "core/settings.h"
 #include "core/startup.h"
 
 namespace fs = std::filesystem;
 
 namespace vt {
-
-namespace {
-
-// Makes `folder` and each missing folder above it its owner's alone: the data folder the program
-// makes in a new home (~/.local/share) is 0700, as the XDG base-directory rules ask.
-void makeOwnerOnlyFolders(const fs::path& folder, std::error_code& ec) {
-    if (fs::exists(folder, ec) || ec) return;
-    if (const fs::path up = folder.parent_path(); !up.empty() && up != folder) makeOwnerOnlyFolders(up, ec);
-    if (!ec && fs::create_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-}
-
-}  // namespace
 
 bool holdsGameFolder(const fs::path& folder) {
     std::error_code ec;
@@ -27,10 +16,10 @@ bool holdsGameFolder(const fs::path& folder) {
     return false;
 }
 
-std::optional<std::string> prepareGameFolder(const fs::path& folder) {
+std::optional<std::string> prepareGameFolder(const fs::path& folder, bool dataFolder) {
     std::error_code ec;
-    makeOwnerOnlyFolders(folder, ec);
-    if (!fs::is_directory(folder, ec)) return "The game folder " + folder.string() + " cannot be made.";
+    // The data folder is the program's own; a folder named is used as the user made it.
+    if (auto problem = dataFolder ? ownFolderProblem(folder) : namedFolderProblem(folder)) return problem;
     const fs::path game = folder / kDefaultGameFile, report = folder / kReportFile;
     if (fs::exists(game, ec) || fs::exists(report, ec)) return std::nullopt;
     const fs::path ini = folder / InstallSettings::kFileName;

@@ -10,9 +10,10 @@ namespace vt {
 // Whether `folder` holds a game folder's files (its settings or either database).
 bool holdsGameFolder(const std::filesystem::path& folder);
 
-// Makes `folder` (owner-only) when it is missing and, when it holds neither database, the
-// settings and an empty game and report database, as `vtdb create` does. A folder that holds a
-// game is left as it is. Returns what stands in the way, or nothing.
-std::optional<std::string> prepareGameFolder(const std::filesystem::path& folder);
+// Makes `folder` (owner-only, with the parents it makes) when it is missing and, when it holds
+// neither database, the settings and an empty game and report database, as `vtdb create` does. A
+// folder that holds a game is left as it is. The user's data folder (`dataFolder`) must be a real
+// folder; a folder named may be a link to one. Returns what stands in the way, or nothing.
+std::optional<std::string> prepareGameFolder(const std::filesystem::path& folder, bool dataFolder = false);
 
 }  // namespace vt

@@ -9,12 +9,17 @@
 #include <ctime>
 #include <regex>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/context.h"
@@ -24,6 +29,7 @@
 #include "core/startup.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "core/ownfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -180,10 +186,15 @@ std::optional<std::string> describe(const Game& game, const KeptMonth& m, const 
 std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const char* check) {
     std::shared_ptr<Database> db;
     bool sameSalt = false;
+    // A copy cut short is said to be so, not to have a password that does not fit.
+    const auto cutShortOr = [&](const std::string& said) {
+        const PageCheck pages = checkFilePages(m.file, game.key);
+        return pages.state == PageCheck::State::CutShort ? pages.reason() : said;
+    };
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
-        return e.description();
+        return cutShortOr(e.description());
     }
     // A file that opens but was not copied from this game file: another campaign's, say.
     if (!sameSalt && !game.path.empty()) return std::string();
@@ -201,7 +212,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         }
         return std::nullopt;
     } catch (const VtError& e) {
-        return e.description();
+        return cutShortOr(e.description());
     }
 }
 
@@ -210,7 +221,6 @@ fs::path freeName(const fs::path& folder, long gameID, int turn, bool beforeRest
                      std::to_string(place) + (beforeRestore ? "-undo" : "") + ".mdb");
 }
 
-bool isPartial(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".partial-") != std::string::npos; }
 
 // Reads every page of the file of `db` through its own file handle while the write lock is held,
 // checking each against the check it carries, and writes them to `partial` when given. No other
@@ -243,7 +253,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     }
     int fd = -1;
     if (partial) {
-        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int e = errno;
             if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
@@ -293,7 +303,13 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
 
 // The newest copy of the game that passes its check, in words for the damaged file's message.
 std::string newestWholeText(const Game& game) {
-    for (const Listed& l : list(game)) {
+    std::vector<Listed> copies;
+    try {
+        copies = list(game);
+    } catch (const VtError& e) {
+        return " " + e.description();
+    }
+    for (const Listed& l : copies) {
         if (!l.damage.empty() || describe(game, l.copy, "PRAGMA quick_check(1)")) continue;
         return " The newest kept month that passes its check is turn " + std::to_string(l.copy.turn) + " (" +
                (l.copy.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + l.copy.taken +
@@ -311,16 +327,13 @@ std::string newestWholeText(const Game& game) {
 }
 
 std::filesystem::path makeFolder(const fs::path& folder) {
-    std::error_code ec;
-    if (fs::create_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(folder)) {
-        if (auto c = machineCondition(SQLITE_CANTOPEN, ec.value(), folder.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot make the folder '" + folder.string() + "'.");
-    }
+    ownFolder(folder);
     return folder;
 }
 
-KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore) {
+// `whole`, when given, runs once the copy is whole and before it takes its name: a copy whose
+// purpose did not come about (a restore that failed or was killed) is never listed.
+KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {}) {
     const fs::path folder = makeFolder(folderFor(db.path()));
     removeStrayPartials(folder);
     // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
@@ -349,6 +362,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             auto copy = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
             copy->execute("PRAGMA application_id = " + std::to_string(place));
         }
+        if (whole) whole();
         fs::rename(partial, target);
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
@@ -391,6 +405,7 @@ std::vector<KeptMonth> list(const fs::path& folder, long gameID) { return named(
 
 std::vector<Listed> list(const Game& game) {
     std::vector<Listed> out;
+    requireRealFolder(folderFor(game.path));
     for (const KeptMonth& k : named(folderFor(game.path), game.gameID)) {
         const auto why = describe(game, k, nullptr);
         if (why && why->empty()) continue;
@@ -466,30 +481,13 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
         return;
     }
     try {
-        if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.keptMonths, copy->file);
+        if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.pruneCount(), copy->file);
     } catch (const VtError&) {
         // The month is stored; an old copy left over is dropped with the next one.
     }
 }
 
-void removeStrayPartials(const fs::path& folder) {
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (!isPartial(name)) continue;
-        // Another copy of the program may be writing one now: its own stays while it runs.
-        long pid = 0;
-        try {
-            pid = std::stol(name.substr(name.rfind(".partial-") + 9));
-        } catch (const std::exception&) {
-        }
-        const bool running = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-        std::error_code tec;
-        const auto when = e.last_write_time(tec);
-        if (!running || (!tec && now - when > std::chrono::hours(1))) fs::remove(e.path(), tec);
-    }
-}
+void removeStrayPartials(const fs::path& folder) { vt::removeStrayPartials(folder); }
 
 std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
     std::string lost;
@@ -512,18 +510,23 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     const int turnNow = static_cast<int>(
         live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0));
     // A game damaged itself is not kept: the restore is what mends it.
-    std::optional<KeptMonth> before;
-    try {
-        before = writeCopy(live, game, turnNow, true);
-    } catch (const VtError& e) {
-        if (e.number() != err::Damaged) throw;
-    }
-    {
+    // The game as it stands is written first and named only once the restore is stored: a restore
+    // that fails or is killed leaves no copy "before a restore" of a restore that never happened.
+    bool tried = false;
+    const auto put = [&] {
+        tried = true;
         bool sameSalt = false;
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+    };
+    std::optional<KeptMonth> before;
+    try {
+        before = writeCopy(live, game, turnNow, true, put);
+    } catch (const VtError& e) {
+        if (tried || e.number() != err::Damaged) throw;
     }
+    if (!tried) put();
     live.clearStatementCache();
     live.markRestored();
     if (before) prune(game, keepCount, before->file);
@@ -541,6 +544,123 @@ std::optional<KeptMonth> newestOfTurn(const std::vector<KeptMonth>& copies, int 
     for (const auto& c : copies)
         if (c.turn == turn && (!best || newerFirst(c, *best))) best = c;
     return best;
+}
+
+std::string PageCheck::text() const {
+    switch (state) {
+        case State::Whole: return "whole";
+        case State::Damaged: return "damaged: page " + std::to_string(page);
+        case State::CutShort:
+            return pages > 0 ? "cut short: " + std::to_string(held) + " of " + std::to_string(pages) + " pages" : "cut short";
+        case State::Unreadable: return "damaged: it does not read with this installation's key";
+    }
+    return {};
+}
+
+std::string PageCheck::reason() const {
+    switch (state) {
+        case State::Whole: return {};
+        case State::Damaged:
+            return "Its page " + std::to_string(page) + (pages > 0 ? " of " + std::to_string(pages) : std::string()) +
+                   " fails its check.";
+        case State::CutShort:
+            return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
+                             : "It is cut short: it ends before its first page does.";
+        case State::Unreadable: return "Its first page does not read with this installation's key.";
+    }
+    return {};
+}
+
+PageCheck checkFilePages(const fs::path& file, const std::string& key) {
+    PageCheck out;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    ::fstat(fd, &st);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto readAt = [fd](unsigned char* into, std::size_t n, std::uint64_t at) {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            done += static_cast<std::size_t>(r);
+        }
+        return done;
+    };
+    std::vector<unsigned char> first(Database::kPageSize);
+    const std::size_t got = readAt(first.data(), first.size(), 0);
+    PageKeys::Salt salt{};
+    if (got < salt.size()) {
+        out.state = PageCheck::State::CutShort;
+        return out;
+    }
+    std::copy(first.begin(), first.begin() + static_cast<long>(salt.size()), salt.begin());
+    const auto keys = PageKeys::forSalt(key, salt);
+    if (!keys) {
+        out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    PageKeys::Checker checker(*keys);
+    int pageSize = 0;
+    for (int size : {Database::kPageSize, Database::kOldPageSize})
+        if (got >= static_cast<std::size_t>(size) && checker.fits(first.data(), size, 1)) {
+            pageSize = size;
+            break;
+        }
+    if (pageSize == 0) {
+        // Less than a page: cut short. A second page that fits: the first is what is damaged.
+        std::vector<unsigned char> second(Database::kPageSize);
+        if (size < static_cast<std::uint64_t>(Database::kPageSize)) out.state = PageCheck::State::CutShort;
+        else if (readAt(second.data(), second.size(), Database::kPageSize) == second.size() &&
+                 checker.fits(second.data(), Database::kPageSize, 2))
+            out.state = PageCheck::State::Damaged, out.page = 1;
+        else out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    out.pages = keys->recordedPages(first.data(), pageSize).value_or(0);
+    out.held = static_cast<unsigned>(size / static_cast<std::uint64_t>(pageSize));
+    // Whole pages at a time, a few MB a read.
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
+    for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
+        const std::size_t n = readAt(buffer.data(), want, at);
+        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
+            const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
+            if (!checker.fits(buffer.data() + off, pageSize, pgno)) {
+                out.state = PageCheck::State::Damaged;
+                out.page = pgno;
+                return out;
+            }
+        }
+        if (n < want) {
+            out.state = PageCheck::State::Unreadable;
+            return out;
+        }
+        at += n;
+    }
+    if (size % static_cast<std::uint64_t>(pageSize) != 0 || (out.pages > 0 && out.held < out.pages)) out.state = PageCheck::State::CutShort;
+    return out;
+}
+
+void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads) {
+    if (copies.empty()) return;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int n = std::max(1, std::min<int>(threads > 0 ? threads : cores, static_cast<int>(copies.size())));
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < n; ++i)
+        workers.emplace_back([&] {
+            for (std::size_t at; (at = next++) < copies.size();) copies[at].pages = checkFilePages(copies[at].copy.file, key);
+        });
+    for (auto& w : workers) w.join();
 }
 
 std::string sizeText(std::uintmax_t bytes) {

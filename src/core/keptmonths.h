@@ -24,13 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "core/ownfolder.h"
+
 namespace vt {
 
 class Database;
 
 namespace months {
 
-inline constexpr const char* kFolderName = "Months";
+inline constexpr const char* kFolderName = kMonthsFolderName;
 
 struct KeptMonth {
     std::filesystem::path file;
@@ -62,10 +64,31 @@ std::vector<KeptMonth> named(const std::filesystem::path& folder, long gameID);
 // The copies of `game` in its folder, newest first: each one whose file holds what its name says,
 // with why it cannot be restored when it is damaged (it does not open or has no game row); a file
 // of another game or another place under a copy's name is left out.
+// Every page of a file read and checked against the check it carries, and its length against the
+// page count its header records; no SQLite, so it runs on any thread, beside others.
+struct PageCheck {
+    enum class State { Whole, Damaged, CutShort, Unreadable };
+    State state = State::Whole;
+    unsigned page = 0;   // the first page that fails (Damaged)
+    unsigned held = 0;   // the whole pages the file holds
+    unsigned pages = 0;  // the pages its header records (0: not read)
+    bool whole() const { return state == State::Whole; }
+    // For a list's row: "whole", "damaged: page 12", "cut short: 40 of 57 pages", ...
+    std::string text() const;
+    // For a message: why the copy cannot be restored ("" when whole).
+    std::string reason() const;
+};
+PageCheck checkFilePages(const std::filesystem::path& file, const std::string& key);
+
 struct Listed {
     KeptMonth copy;
     std::string damage;  // empty when whole as far as listing reads
+    // Every page of the copy checked; none while its check has not run.
+    std::optional<PageCheck> pages;
 };
+// Each copy's pages checked side by side, on threads of their own (`threads` 0: one a core, at
+// most one a copy).
+void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads = 0);
 std::vector<Listed> list(const Game& game);
 
 // Why a copy cannot be restored: the listing's checks and, `whole`, every page and index read;

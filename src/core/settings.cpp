@@ -3,14 +3,18 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/context.h"
+#include "core/dialogs.h"
 #include "core/text.h"
 
 namespace vt {
@@ -27,6 +31,34 @@ std::string randomDatabasePassword() {
     return out;
 }
 
+std::optional<long long> wholeSetting(const std::string& text, long long low, long long high) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(first, last, n);
+    // from_chars takes no leading spaces, no point, no exponent: the whole text or nothing.
+    if (first == last || ec != std::errc() || end != last || n < low || n > high) return std::nullopt;
+    return n;
+}
+
+const std::vector<InstallSettings::Whole>& InstallSettings::wholeSettings() {
+    // Fewer hash rounds make stored hashes cheap to guess.
+    static const std::vector<Whole> all = {
+        {"HashIterations", &InstallSettings::hashIterations, kMinHashIterations, kMaxHashIterations},
+        {"KeptMonths", &InstallSettings::keptMonths, 0, kMaxKeptMonths},
+    };
+    return all;
+}
+
+namespace {
+const InstallSettings::Whole* findWhole(const std::string& key) {
+    for (const auto& w : InstallSettings::wholeSettings())
+        if (key == w.key) return &w;
+    return nullptr;
+}
+}  // namespace
+
 InstallSettings InstallSettings::load(const std::string& path) {
     InstallSettings s;
     std::ifstream in(path);
@@ -39,19 +71,23 @@ InstallSettings InstallSettings::load(const std::string& path) {
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
         if (key == "DatabasePassword" && !value.empty()) s.databasePassword = value;
-        else if (key == "HashIterations") {
-            try {
-                int n = std::stoi(value);
-                // Fewer rounds make stored hashes cheap to guess; the default stays then.
-                if (n >= kMinHashIterations && n <= kMaxHashIterations) s.hashIterations = n;
-            } catch (...) {
+        else if (const Whole* w = findWhole(key)) {
+            const auto n = wholeSetting(value, w->low, w->high);
+            if (n) {
+                s.*(w->member) = static_cast<int>(*n);
+                if (w->member == &InstallSettings::keptMonths) s.keptMonthsRefused = false;
+                continue;
             }
-        } else if (key == "KeptMonths") {
-            try {
-                int n = std::stoi(value);
-                if (n >= 0 && n <= kMaxKeptMonths) s.keptMonths = n;
-            } catch (...) {
+            const InstallSettings defaults;
+            std::string said = path + ": " + key + " = \"" + value + "\" is not a whole number from " + std::to_string(w->low) +
+                               " to " + std::to_string(w->high) + "; the default " + std::to_string(defaults.*(w->member)) +
+                               " is used";
+            s.*(w->member) = defaults.*(w->member);
+            if (w->member == &InstallSettings::keptMonths) {
+                s.keptMonthsRefused = true;
+                said += " and no kept month is deleted";
             }
+            s.refused.push_back(said + ".");
         } else if (key == "ContactAddress" && !value.empty()) s.contactAddress = value;
         else if (key == "AuthorName" && !value.empty()) s.authorName = value;
         else if (key == "BoardGameTitle" && !value.empty()) s.boardGameTitle = value;
@@ -64,6 +100,16 @@ InstallSettings InstallSettings::load(const std::string& path) {
         else if (key == "CalculatorCommand") s.calculatorCommand = value;
     }
     return s;
+}
+
+void tellRefusedSettings(const InstallSettings& s) {
+    if (s.refused.empty()) return;
+    std::string text;
+    for (const std::string& r : s.refused) {
+        std::cerr << "veltrane: " << r << "\n";
+        text += (text.empty() ? "" : "\n") + r;
+    }
+    if (ctx().dialogs) ctx().dialogs->message(text, "Settings");
 }
 
 void InstallSettings::writeDefaultsIfMissing(const std::string& path) {

@@ -1,7 +1,9 @@
 #pragma once
 // The installation's settings, read from "veltrane.ini" in the working folder at start-up.
 // Missing keys take the installation's defaults.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/version.h"
 
@@ -43,12 +45,35 @@ struct InstallSettings {
 
     static constexpr const char* kFileName = "veltrane.ini";
 
-    // Reads `path` (key = value lines, # comments); a missing file gives the defaults.
+    // Each value of the file that was refused (key, file and what it must be), its default used.
+    std::vector<std::string> refused;
+    // A KeptMonths that was not understood keeps copies as the default does but drops none: the
+    // user asked for some other count.
+    bool keptMonthsRefused = false;
+    // How many copies a prune keeps (0: none is dropped).
+    int pruneCount() const { return keptMonthsRefused ? 0 : keptMonths; }
+
+    // The whole-number settings: key, member and range. Every one is read by wholeSetting.
+    struct Whole {
+        const char* key;
+        int InstallSettings::*member;
+        int low, high;
+    };
+    static const std::vector<Whole>& wholeSettings();
+
+    // Reads `path` (key = value lines, # comments); a missing file gives the defaults. A whole-number
+    // setting that is not a whole number in its range, as the whole text, is refused (see refused).
     static InstallSettings load(const std::string& path);
     // Writes the file (owner-only) when it does not exist yet, so the installation can change the
     // values. A new installation gets its own random database password; a folder that already
     // holds a game database keeps the built-in one its files were made with.
     static void writeDefaultsIfMissing(const std::string& path);
 };
+
+// Tells each refused value (standard error, and a message where a dialog is set).
+void tellRefusedSettings(const InstallSettings& s);
+
+// `text` as a whole number from `low` to `high`: digits (a leading sign allowed) and nothing else.
+std::optional<long long> wholeSetting(const std::string& text, long long low, long long high);
 
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/keptmonths.h"
+#include "core/ownfolder.h"
 #include "core/settings.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +140,7 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         return text + ".";
     }
     markInUseUntilClosed(*db);
-    months::removeStrayPartials(months::folderFor(path));
+    removeStrayPartialsBeside(path);
     ctx().game = std::move(db);
     return std::nullopt;
 }

@@ -14,6 +14,11 @@ std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, long 
     return months::list(openGame(gameID));
 }
 
+std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, const months::KeptMonth& copy) {
+    access.requireSpaceMaster();
+    return [file = copy.file, key = ctx().settings.databasePassword] { return months::checkFilePages(file, key); };
+}
+
 std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy) {
     access.requireSpaceMaster();
     return months::damage(openGame(copy.gameID), copy, true);
@@ -21,7 +26,7 @@ std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months
 
 std::optional<months::KeptMonth> restoreKeptMonth(const RaceAccess& access, const months::KeptMonth& copy, bool checked) {
     access.requireSpaceMaster();
-    return months::restore(dbVeltrane(), openGame(copy.gameID), copy, ctx().settings.keptMonths, checked);
+    return months::restore(dbVeltrane(), openGame(copy.gameID), copy, ctx().settings.pruneCount(), checked);
 }
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #pragma once
 // The referee's earlier months of the open game: the kept copies listed and one restored. Both
 // take the Space Master's access (a restore replaces the whole game).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ namespace vt {
 
 // The kept copies of the open game, newest first, as the restore window lists them.
 std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, long gameID);
+// The check of every page of `copy`, made here and run later on any thread (the restore window runs
+// one for each row beside the others).
+std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, const months::KeptMonth& copy);
 // Why `copy` cannot be restored, read whole (every page and index); nullopt when it can.
 std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy);
 // Restores `copy` into the open game (outside any action; see months::restore), `checked` when

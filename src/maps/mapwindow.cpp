@@ -12,6 +12,7 @@
 #include "core/action.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/ownfolder.h"
 #include "core/state.h"
 #include "maps/systemmap.h"
 #include "row/AdminCommand.h"
@@ -458,7 +459,7 @@ void SaveSystemNote::apply() {
 }
 
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+    ownFolder(folder);
     for (int n = 1;; ++n) {
         auto p = folder / ("screenshot" + std::to_string(n) + ".png");
         std::error_code ec;

@@ -11,6 +11,7 @@
 #include "autodesign/techlookups.h"
 #include "core/action.h"
 #include "core/context.h"
+#include "core/ownfolder.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
@@ -144,7 +145,7 @@ AdoptedPicture adoptPicture(MediaKind kind, const fs::path& chosen, const fs::pa
     }
     auto dir = mediaDir(kind, workingFolder);
     fs::path target = dir ? *dir : baseFolder(workingFolder) / mediaFolder(kind);
-    fs::create_directories(target, ec);
+    if (auto problem = ownFolderProblem(target)) return {{}, *problem};
     fs::copy_file(chosen, target / name, fs::copy_options::skip_existing, ec);
     if (ec) return {{}, "The picture could not be copied into the " + std::string(mediaFolder(kind)) + " folder: " + ec.message()};
     return {name, {}};

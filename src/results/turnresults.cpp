@@ -23,6 +23,7 @@
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
+#include "core/ownfolder.h"
 #include "core/shorthand.h"
 #include "core/textlog.h"
 #include "economy/ledger.h"
@@ -348,6 +349,22 @@ std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::st
     return copy;
 }
 
+// Nothing a player receives is read from a file before its pages passed their check, as before a
+// month: the game in use (the month's message, naming the newest kept month that passes) or the
+// kept copy of the month.
+void checkSource(long gameID, const ResultTurn& month, const std::string& key) {
+    if (!month.copy) {
+        months::checkPages(dbVeltrane(), months::gameOf(dbVeltrane(), gameID, key));
+        return;
+    }
+    const months::PageCheck pages = months::checkFilePages(month.copy->file, key);
+    if (!pages.whole())
+        throw VtError::condition(err::Damaged, kProgramSource,
+                                 "The kept copy of turn " + std::to_string(month.turn) + " (taken " + month.copy->taken + ", " +
+                                     month.copy->file.filename().string() + ") is damaged: " + pages.reason() +
+                                     " No results are written from it.");
+}
+
 std::vector<Sheet> readRaces(const RaceAccess& access, long gameID, int turn, const std::vector<RaceId>& races) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
@@ -363,17 +380,8 @@ reports::Layout resultsLayout() {
     return layout;
 }
 
-void makeOwnerOnlyFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder))
-        throw VtError::condition(err::CannotOpen, kProgramSource, "Cannot make the folder '" + folder.string() + "': " + ec.message());
-    // Every race's private results lie in it.
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (ec)
-        throw VtError::condition(err::CannotOpen, kProgramSource,
-                                 "Cannot make the folder '" + folder.string() + "' private to its owner: " + ec.message());
-}
+// Every race's private results lie in it.
+void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
@@ -438,6 +446,7 @@ Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month
     Sheets out;
     out.gameID = gameID;
     out.turn = month.turn;
+    checkSource(gameID, month, key);
     if (!month.copy) {
         out.races = readRaces(access, gameID, month.turn, races);
         return out;
@@ -463,7 +472,8 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const Sheet& s = sheets.races[i];
         jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
-        jobs[i].partial = folder / ("." + jobs[i].target.filename().string() + ".partial");
+        // Of this process: a run killed midway leaves one that the next start removes.
+        jobs[i].partial = partialFor(jobs[i].target);
     }
     // The page in the layout's units, as the report engine sizes it, found once on this thread.
     QSizeF page;

@@ -19,6 +19,7 @@
 
 #include "core/access.h"
 #include "core/keptmonths.h"
+#include "core/ownfolder.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -27,7 +28,7 @@ class Database;
 
 namespace vt::results {
 
-inline constexpr const char* kFolderName = "Results";
+inline constexpr const char* kFolderName = kResultsFolderName;
 
 struct ResultRace {
     RaceId raceID;

@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/gamefolder.h"
+#include "core/ownfolder.h"
 #include "core/ui/startfolder.h"
 #include "support/fixture.h"
 
@@ -49,6 +54,88 @@ TEST_F(GameFolder, MakesAnEmptyGameOnceAndLeavesAGameAlone) {
     const auto problem = prepareGameFolder(fs::current_path() / "plain");
     ASSERT_TRUE(problem.has_value());
     EXPECT_NE(problem->find("cannot be made"), std::string::npos) << *problem;
+}
+
+unsigned modeOf(const fs::path& p) { return static_cast<unsigned>(fs::symlink_status(p).permissions() & fs::perms::all); }
+
+// The program's folders: made owner-only with every parent made on the way, even under umask 000;
+// one already there keeps its mode; a link in a folder's place is refused, naming it, and the
+// folder it points to is neither written nor changed.
+TEST_F(GameFolder, OwnFoldersAreRealAndOnlyTheOnesMadeAreMadePrivate) {
+    const fs::path home = fs::current_path() / "home";
+    const mode_t was = ::umask(0);
+    EXPECT_EQ(ownFolderProblem(home / ".local" / "share" / "Veltrane Assistant"), std::nullopt);
+    ::umask(was);
+    for (const fs::path& p : {home, home / ".local", home / ".local" / "share", home / ".local" / "share" / "Veltrane Assistant"})
+        EXPECT_EQ(modeOf(p), 0700u) << p;
+    fs::create_directory(home / "open");
+    fs::permissions(home / "open", static_cast<fs::perms>(0755));
+    EXPECT_EQ(ownFolderProblem(home / "open"), std::nullopt);
+    EXPECT_EQ(ownFolderProblem(home / "open" / "Months"), std::nullopt);
+    EXPECT_EQ(modeOf(home / "open"), 0755u) << "the mode of a folder already there was changed";
+    EXPECT_EQ(modeOf(home / "open" / "Months"), 0700u);
+
+    fs::create_directory(home / "target");
+    fs::permissions(home / "target", static_cast<fs::perms>(0755));
+    fs::create_directory_symlink(home / "target", home / "link");
+    std::ofstream(home / "file") << "x";
+    struct Case {
+        fs::path folder;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {home / "link", "'" + (home / "link").string() + "' is a symbolic link"},
+        {home / "file", "a file of that name is in its place"},
+        {home / "file" / "Months", "is a file, not a folder"},
+        {home / std::string(300, 'x'), "too long"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = ownFolderProblem(c.folder);
+        ASSERT_TRUE(problem) << c.folder;
+        EXPECT_NE(problem->find(c.said), std::string::npos) << *problem;
+    }
+    EXPECT_TRUE(fs::is_empty(home / "target"));
+    EXPECT_EQ(modeOf(home / "target"), 0755u);
+    // The data folder is the program's own; a game folder named may be a link to one.
+    const auto data = prepareGameFolder(home / "link", true);
+    ASSERT_TRUE(data);
+    EXPECT_NE(data->find("symbolic link"), std::string::npos) << *data;
+    EXPECT_TRUE(fs::is_empty(home / "target"));
+    EXPECT_EQ(prepareGameFolder(home / "link"), std::nullopt);
+    EXPECT_TRUE(fs::is_regular_file(home / "target" / "Veltrane.mdb"));
+    EXPECT_EQ(modeOf(home / "target"), 0755u);
+}
+
+// Partial files a killed run left beside the game go at the next start: those of programs no longer
+// running, in Months and in Results; a running program's own, whole files and what lies behind a
+// link stay.
+TEST_F(GameFolder, StrayPartialFilesBesideTheGameGo) {
+    const fs::path game = fs::current_path() / "beside" / "Veltrane.mdb";
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    std::vector<fs::path> go, stay;
+    for (const char* folder : {kMonthsFolderName, kResultsFolderName}) {
+        const fs::path f = game.parent_path() / folder;
+        fs::create_directories(f);
+        go.push_back(f / (".game1-turn3-20260101T000000Z-n2.mdb.partial-" + dead));
+        go.push_back(f / (".turn3-race4-Kzin.pdf.partial-" + dead));
+        stay.push_back(f / (".turn3-race5-Orion.pdf.partial-" + alive));
+        stay.push_back(f / "turn3-race4-Kzin.pdf");
+    }
+    const fs::path behind = fs::current_path() / "behind";
+    fs::create_directories(behind);
+    stay.push_back(behind / (".turn3-race4-Kzin.pdf.partial-" + dead));
+    for (const auto& p : go) std::ofstream(p) << "half";
+    for (const auto& p : stay) std::ofstream(p) << "whole";
+    removeStrayPartialsBeside(game);
+    for (const auto& p : go) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const auto& p : stay) EXPECT_TRUE(fs::exists(p)) << p;
+    fs::remove_all(game.parent_path() / kResultsFolderName);
+    fs::create_directory_symlink(behind, game.parent_path() / kResultsFolderName);
+    removeStrayPartialsBeside(game);
+    EXPECT_TRUE(fs::exists(stay.back())) << "a partial behind a link was removed";
 }
 
 }  // namespace

@@ -196,6 +196,41 @@ TEST_F(RestoreWindow, AChosenCopyDamagedInsideIsMarkedBeforeTheQuestion) {
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
 }
 
+// The rows show at once, each "checking…" until its copy's pages are checked in the background;
+// then "whole", "damaged: page N" or "cut short", and a copy found damaged cannot be restored.
+TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {
+    const months::Game g = months::gameOf(db(), gameID, ctx().settings.databasePassword);
+    const months::KeptMonth damaged = months::keep(db(), g, 5, false);
+    const months::KeptMonth cut = months::keep(db(), g, 5, true);
+    const std::uintmax_t pages = fs::file_size(damaged.file) / 4096;
+    {
+        std::fstream f(damaged.file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(pages / 2 * 4096 + 300));
+        f.put('\x42');
+    }
+    fs::resize_file(cut.file, (pages - 1) * 4096);
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 3);
+    const auto pagesText = [&](const months::KeptMonth& k) {
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            if (w.model()->row(r).copy.file == k.file) return w.model()->data(w.model()->index(r, 4), Qt::DisplayRole).toString().toStdString();
+        return std::string("no row");
+    };
+    // Nothing is delivered before the loop runs: every row is still being checked.
+    for (const months::KeptMonth* k : {static_cast<const months::KeptMonth*>(&copy), &damaged, &cut}) EXPECT_EQ(pagesText(*k), ui::kChecking);
+    w.waitForChecks();
+    EXPECT_EQ(pagesText(copy), "whole");
+    EXPECT_EQ(pagesText(damaged), "damaged: page " + std::to_string(pages / 2 + 1));
+    EXPECT_EQ(pagesText(cut).rfind("cut short", 0), 0u) << pagesText(cut);
+    // The newest (the cut one) is chosen: it cannot be restored now, and says why.
+    auto* restore = child<QPushButton>(w, "cmdRestore");
+    EXPECT_FALSE(restore->isEnabled());
+    EXPECT_FALSE(w.cmdRestore_Click());
+    EXPECT_TRUE(dlg.sawText("cut short"));
+    for (const Shown& s : dlg.shown) EXPECT_NE(s.kind, "yesNo") << "the question was asked: " << s.text;
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+}
+
 TEST_F(RestoreWindow, ADamagedCopyIsShownAndCannotBeRestored) {
     std::ofstream(copy.file.parent_path() / ("game" + std::to_string(gameID) + "-turn9-20990101T000000Z-n99.mdb")) << "not a database";
     ui::frmRestoreMonth w;

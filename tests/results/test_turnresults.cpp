@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/access.h"
@@ -254,6 +255,61 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     } catch (const VtError& e) {
         EXPECT_NE(e.description().find(kNotThisGame), std::string::npos) << e.description();
     }
+}
+
+// Nothing a player receives comes from a damaged file: the game in use (a flipped byte, a page
+// zeroed) is refused as the month refuses it, naming the page and the newest kept month that
+// passes; a damaged or cut short kept month is refused with what is wrong; no PDF is written.
+TEST_F(TurnResults, NoResultsAreWrittenFromADamagedFile) {
+    const RaceId t(static_cast<int32_t>(terrans));
+    const months::KeptMonth copy = months::keep(db(), kept(), 5, false);
+    const auto pageOf = [](const fs::path& f) { return fs::file_size(f) / 4096; };
+    const auto damage = [](const fs::path& f, std::uintmax_t page, int at, const std::string& bytes) {
+        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(static_cast<std::streamoff>(page * 4096 + static_cast<std::uintmax_t>(at)));
+        io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    struct Case {
+        const char* what;
+        bool kept;
+        std::function<void(const fs::path&)> apply;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {"the game, a byte flipped", false, [&](const fs::path& f) { damage(f, pageOf(f) / 2, 1000, "\x5a"); },
+         {"is damaged", "fails its check", "The newest kept month that passes its check is turn 5"}},
+        {"the game, its last page zeroed", false, [&](const fs::path& f) { damage(f, pageOf(f) - 1, 0, std::string(4096, '\0')); },
+         {"is damaged", "page " , "The newest kept month that passes its check is turn 5"}},
+        {"the kept copy, a byte flipped", true, [&](const fs::path& f) { damage(f, pageOf(f) / 2, 77, "\x01\x02"); },
+         {"The kept copy of turn 5", "fails its check", "No results are written"}},
+        {"the kept copy, cut short", true, [&](const fs::path& f) { fs::resize_file(f, (pageOf(f) - 1) * 4096); },
+         {"The kept copy of turn 5", "cut short", "No results are written"}},
+    };
+    const fs::path whole = fs::path(db().path()).parent_path() / "whole.mdb", wholeCopy = copy.file.string() + ".whole";
+    fs::copy_file(db().path(), whole);
+    fs::copy_file(copy.file, wholeCopy);
+    for (const Case& c : cases) {
+        fs::copy_file(whole, db().path(), fs::copy_options::overwrite_existing);
+        fs::copy_file(wholeCopy, copy.file, fs::copy_options::overwrite_existing);
+        c.apply(c.kept ? copy.file : fs::path(db().path()));
+        const ResultTurn month = c.kept ? ResultTurn{5, copy} : current();
+        try {
+            writeForOpenGame(referee, month, {t});
+            ADD_FAILURE() << c.what << ": results were written";
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.number(), err::Damaged) << c.what;
+            for (const std::string& part : c.said) EXPECT_NE(e.description().find(part), std::string::npos) << c.what << ": " << e.description();
+        }
+        EXPECT_FALSE(fs::exists(openGameFolder()) && !fs::is_empty(openGameFolder())) << c.what << ": a file was written";
+    }
+    // The window says the same and writes nothing.
+    fs::copy_file(whole, db().path(), fs::copy_options::overwrite_existing);
+    damage(db().path(), pageOf(db().path()) / 2, 5, "\x33");
+    ui::frmTurnResults w(referee);
+    EXPECT_TRUE(w.cmdWrite_Click().empty());
+    EXPECT_TRUE(dlg.sawText("fails its check"));
+    EXPECT_FALSE(fs::exists(openGameFolder()) && !fs::is_empty(openGameFolder()));
+    fs::copy_file(whole, db().path(), fs::copy_options::overwrite_existing);
 }
 
 TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {

@@ -144,4 +144,67 @@ echo "$out" | grep -q "1 race, 2 systems, " || fail "one race is not said so: $o
 echo "$out" | grep -q "^1 month ended$" || fail "one month is not said so: $out"
 out=$("$vtdb" restore "$d/one" --list 2>&1) || fail "restore --list: $out"
 echo "$out" | grep -q "^1 copy kept$" || fail "one kept copy is not said so: $out"
+# Every command (as vtdb help lists them) on paths it cannot use: a name of 300 characters, a path
+# through a file and (not as root, who passes every right) a folder without rights. Each is said,
+# naming the path, with exit status 1; none aborts.
+long="$d/$(printf 'x%.0s' $(seq 300))"
+: > "$d/plain"
+hostile=("$long" "$d/plain/game" "$d/plain/game/Veltrane.mdb")
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$d/shut/game" && chmod 000 "$d/shut"
+  hostile+=("$d/shut/game")
+fi
+commands=$("$vtdb" help | sed -n 's/^  vtdb \([a-z]*\) .*/\1/p' | grep -vx help)
+[ "$(echo "$commands" | wc -l)" -ge 8 ] || fail "vtdb help lists too few commands: $commands"
+for c in $commands; do
+  # The command's first form with what it requires: placeholders become 2.
+  form=$("$vtdb" help "$c" | sed -n '1s/^usage: vtdb //p' | sed 's/ |.*//; s/ \[.*//')
+  for p in "${hostile[@]}"; do
+    # shellcheck disable=SC2046
+    args=$(echo "$form" | sed "s/^$c //; s/\bDIR\b//; s/\bFILE\b//; s/\b[A-Z][A-Z]*\b/2/g")
+    # shellcheck disable=SC2086
+    out=$("$vtdb" "$c" "$p" $args 2>&1); rc=$?
+    [ $rc -eq 1 ] || fail "vtdb $c on ${p:0:60}... ended $rc: ${out:0:300}"
+    echo "$out" | grep -q "^vtdb: " || fail "vtdb $c on ${p:0:60}... said no reason: ${out:0:300}"
+    echo "$out" | grep -qi "terminate\|aborted\|filesystem error" && fail "vtdb $c on ${p:0:60}... aborted: ${out:0:300}"
+    echo "$out" | grep -qF "${p:0:40}" || fail "vtdb $c on ${p:0:60}... does not name the path: ${out:0:300}"
+  done
+done
+[ -d "$d/shut" ] && chmod 700 "$d/shut"
+# dump and check of an empty file or a database of another kind: refused with the reason.
+: > "$d/empty.mdb"
+for f in "$d/empty.mdb:is empty" "$d/c/Report.mdb:not" "$d/junk.mdb:not a game database"; do
+  for c in dump check; do
+    out=$("$vtdb" $c "${f%%:*}" 2>&1); rc=$?
+    [ $rc -eq 1 ] || fail "vtdb $c of ${f%%:*} ended $rc: ${out:0:300}"
+    echo "$out" | grep -q "${f#*:}" || fail "vtdb $c of ${f%%:*} gives no reason: ${out:0:300}"
+  done
+done
+# The program's own folders are real folders: a Months or a Results that is a link is refused,
+# naming it, and nothing lands in (nor changes the mode of) the folder it points to.
+mkdir -m 755 "$d/elsewhere"
+for sub in Months Results; do
+  rm -rf "${d:?}/c/$sub"
+  ln -s "$d/elsewhere" "$d/c/$sub"
+  if [ $sub = Months ]; then run=month; else run=results; fi
+  out=$("$vtdb" $run "$d/c" 2>&1); rc=$?
+  [ $rc -eq 1 ] || fail "a $sub that is a link ended $rc: ${out:0:300}"
+  echo "$out" | grep -q "'$d/c/$sub' is a symbolic link" || fail "the linked $sub is not named: ${out:0:300}"
+  [ -z "$(ls -A "$d/elsewhere")" ] || fail "files landed through the linked $sub: $(ls -A "$d/elsewhere")"
+  [ "$(mode "$d/elsewhere")" = 755 ] || fail "the folder a linked $sub points to became $(mode "$d/elsewhere")"
+  if [ $sub = Months ]; then
+    out=$("$vtdb" restore "$d/c" --list 2>&1) && fail "a linked Months was listed: ${out:0:300}"
+    echo "$out" | grep -q "is a symbolic link" || fail "the listing does not name the linked Months: ${out:0:300}"
+  fi
+  rm "$d/c/$sub"
+done
+# No results from a damaged game: refused with the page that fails, exit 1, no file written.
+cp -r "$d/c" "$d/cd"
+rm -rf "$d/cd/Results"
+pages=$(( $(stat -c %s "$d/cd/Veltrane.mdb") / 4096 ))
+printf '\x5a' | dd of="$d/cd/Veltrane.mdb" bs=1 seek=$(( pages / 2 * 4096 + 700 )) conv=notrunc 2>/dev/null
+out=$("$vtdb" results "$d/cd" 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "results of a damaged game ended $rc: ${out:0:300}"
+echo "$out" | grep -q "page $(( pages / 2 + 1 )) of $pages fails its check" || fail "results of a damaged game name no page: ${out:0:300}"
+[ -z "$(ls -A "$d/cd/Results" 2>/dev/null)" ] || fail "results of a damaged game were written: $(ls "$d/cd/Results")"
 echo "vtdb: 1 passed, 0 failed"

@@ -117,37 +117,66 @@ TEST_F(KeptMonths, ARestoreGivesBackTheMonthBeforeAndCanBeUndone) {
     EXPECT_TRUE(dumpGame(dir) == after) << "the same month from the restored game differs";
 }
 
-TEST_F(KeptMonths, ADamagedCopyIsShownAndRefused) {
+// The list checks every page of every copy: a copy with a page overwritten or one byte flipped, one
+// cut short (at a page's end, inside a page, inside its first page) and a file of a copy's name that
+// is no database are each marked, the cut short ones as cut short, and the restore refuses them.
+TEST_F(KeptMonths, EveryCopyThatIsNotWholeIsMarkedAndRefused) {
     const int turn = turnOfGame();
     ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     const std::string after = dumpGame(dir);
     const fs::path copy = kept().at(0).copy.file;
-    {
-        // A page in the middle of the file overwritten.
-        std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(fs::file_size(copy) / 2));
-        const std::string junk(4096, 'x');
-        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    ASSERT_EQ(kept().at(0).pages, "whole");
+    const fs::path pristine = root / "pristine.mdb";
+    fs::copy_file(copy, pristine);
+    const std::uintmax_t pages = fs::file_size(copy) / 4096;
+    const auto write = [](const fs::path& f, std::uintmax_t at, const std::string& bytes) {
+        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(static_cast<std::streamoff>(at));
+        io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> apply;
+        std::string pages, damage;
+    };
+    const std::vector<Case> cases = {
+        {"a page overwritten", [&](const fs::path& f) { write(f, pages / 2 * 4096, std::string(4096, 'x')); },
+         "damaged: page " + std::to_string(pages / 2 + 1), "fails its check"},
+        {"one byte flipped", [&](const fs::path& f) { write(f, (pages - 2) * 4096 + 100, "\x7f"); },
+         "damaged: page " + std::to_string(pages - 1), "fails its check"},
+        {"cut short at a page's end", [&](const fs::path& f) { fs::resize_file(f, (pages - 3) * 4096); },
+         "cut short: " + std::to_string(pages - 3) + " of " + std::to_string(pages) + " pages", "It is cut short"},
+        {"cut short inside a page", [&](const fs::path& f) { fs::resize_file(f, (pages - 1) * 4096 + 1000); },
+         "cut short: " + std::to_string(pages - 1) + " of " + std::to_string(pages) + " pages", "It is cut short"},
+        {"cut short inside its first page", [&](const fs::path& f) { fs::resize_file(f, 2048); }, "cut short", "It is cut short"},
+    };
+    for (const Case& c : cases) {
+        fs::copy_file(pristine, copy, fs::copy_options::overwrite_existing);
+        c.apply(copy);
+        const auto copies = kept();
+        ASSERT_EQ(copies.size(), 1u) << c.what;
+        EXPECT_EQ(copies[0].pages, c.pages) << c.what;
+        EXPECT_NE(copies[0].damage.find(c.damage), std::string::npos) << c.what << ": " << copies[0].damage;
+        EXPECT_EQ(copies[0].damage.find("password"), std::string::npos) << c.what << ": " << copies[0].damage;
+        EXPECT_NE(tools::listingLine(copies[0]).find("DAMAGED: "), std::string::npos) << c.what;
+        try {
+            tools::restoreTurn(dir, turn);
+            ADD_FAILURE() << c.what << ": the copy was restored";
+        } catch (const VtError& e) {
+            EXPECT_NE(e.description().find(months::kDamaged), std::string::npos) << c.what << ": " << e.description();
+        }
+        EXPECT_TRUE(dumpGame(dir) == after) << c.what << ": a refused restore changed the game";
+        EXPECT_EQ(kept().size(), 1u) << c.what << ": a refused restore kept a copy";
     }
-    // And a file of a copy's name that is no database at all.
+    // A file of a copy's name that is no database at all.
+    fs::copy_file(pristine, copy, fs::copy_options::overwrite_existing);
     std::ofstream(copy.parent_path() / ("game" + std::to_string(kept().at(0).copy.gameID) + "-turn7777-20200101T000000Z.mdb")) << "not a database";
-    // The listing reads what each copy says of itself: the file that is no database is marked at
-    // once, the page in the middle when the copy is chosen.
     const auto copies = kept();
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].copy.turn, turn) << "a copy kept before copies had places is older than every other";
     EXPECT_EQ(copies[0].damage, "");
     EXPECT_NE(copies[1].damage, "");
-    for (int t : {turn, 7777}) {
-        try {
-            tools::restoreTurn(dir, t);
-            ADD_FAILURE() << "a damaged copy of turn " << t << " was restored";
-        } catch (const VtError& e) {
-            EXPECT_NE(e.description().find(months::kDamaged), std::string::npos) << e.description();
-        }
-    }
-    EXPECT_TRUE(dumpGame(dir) == after) << "a refused restore changed the game";
-    EXPECT_EQ(kept().size(), 2u) << "a refused restore kept a copy";
+    EXPECT_THROW(tools::restoreTurn(dir, 7777), VtError);
     EXPECT_THROW(tools::restoreTurn(dir, 999), VtError);
 }
 
@@ -165,6 +194,20 @@ TEST_F(KeptMonths, OnlyTheNewestCopiesAreKept) {
     ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     EXPECT_EQ(kept().size(), 2u);
     EXPECT_TRUE(fs::exists(other));
+}
+
+// A count that was not understood (read by its leading digit it was 1) drops no copy.
+TEST_F(KeptMonths, AKeptMonthsNotUnderstoodDropsNothing) {
+    setKept(1);
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 2, 11).ended, 2);
+    ASSERT_EQ(kept().size(), 1u);
+    std::ofstream(dir / InstallSettings::kFileName, std::ios::app) << "KeptMonths = 1e308\n";
+    ::testing::internal::CaptureStderr();
+    const int ended = tools::runMonthsInFolder(dir, 1, 11).ended;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ended, 1);
+    EXPECT_EQ(kept().size(), 2u) << "a copy was dropped on a count that was not understood";
+    EXPECT_NE(said.find("KeptMonths = \"1e308\" is not a whole number from 0 to 1000"), std::string::npos) << said;
 }
 
 TEST_F(KeptMonths, NoCopyWhenTheInstallationKeepsNone) {
@@ -353,6 +396,31 @@ TEST_F(KeptMonths, AFailedMonthLeavesNoCopyAndStrayPartialsGo) {
     EXPECT_EQ(after[0].copy.file, before[0].copy.file) << "the failed month dropped the copy before it";
     EXPECT_FALSE(fs::exists(stray));
     EXPECT_TRUE(fs::exists(running)) << "the copy another running program writes was removed";
+}
+
+// A restore that cannot take place (another program reads the game and keeps it from being
+// written) leaves the game as it was and no copy "before a restore", nor a partial one.
+TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const auto before = kept();
+    ASSERT_EQ(before.size(), 1u);
+    const std::string after = dumpGame(dir);
+    {
+        auto live = Database::open(gameFile(dir).string(), key(dir));
+        live->setBusyTimeout(200);
+        auto reader = Database::open(gameFile(dir).string(), key(dir));
+        reader->begin();
+        reader->scalar("SELECT count(*) FROM Game");
+        const long gameID = before[0].copy.gameID;
+        EXPECT_THROW(months::restore(*live, months::gameOf(*live, gameID, key(dir)), before[0].copy, 0), VtError);
+        reader->rollback();
+    }
+    EXPECT_TRUE(dumpGame(dir) == after);
+    const auto now = kept();
+    ASSERT_EQ(now.size(), 1u) << "a restore that did not happen kept the game as a copy before it";
+    EXPECT_EQ(now[0].copy.file, before[0].copy.file);
+    for (const auto& e : fs::directory_iterator(dir / months::kFolderName))
+        EXPECT_FALSE(isPartialName(e.path().filename().string())) << e.path();
 }
 
 // A save of a connection opened before a restore (another copy of the program) is refused, saying

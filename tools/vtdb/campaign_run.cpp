@@ -13,8 +13,10 @@
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/ownfolder.h"
 #include "core/passwords.h"
 #include "core/settings.h"
+#include "folder.h"
 #include "core/state.h"
 #include "designs/campaign.h"
 #include "fleets/campaignfleets.h"
@@ -68,16 +70,14 @@ void removeFiles(const CampaignFiles& f) {
 CampaignFiles createDatabases(const fs::path& dir) {
     std::error_code ec;
     // A folder made here is its owner's alone, like the files in it.
-    if (!fs::exists(dir, ec) && fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(dir))
-        throw VtError(err::Internal, kProgramSource, "cannot use folder " + dir.string());
+    if (auto problem = namedFolderProblem(dir)) throw VtError::condition(err::CannotOpen, kProgramSource, *problem);
     CampaignFiles f{dir / "Veltrane.mdb", dir / "Report.mdb", dir / InstallSettings::kFileName, false};
     for (const auto& p : {f.game, f.report})
         if (fs::exists(p)) throw VtError(err::Internal, kProgramSource, p.string() + " already exists; nothing was written");
     f.newIni = !fs::exists(f.ini);
     InstallSettings::writeDefaultsIfMissing(f.ini.string());
     try {
-        InstallSettings s = InstallSettings::load(f.ini.string());
+        InstallSettings s = loadSettings(f.ini);
         createGameDatabase(f.game.string(), s.databasePassword);
         createReportDatabase(f.report.string());
     } catch (...) {
@@ -140,8 +140,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
         target.parent_path() / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(work, ec);
-    fs::create_directories(work, ec);
-    fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace, ec);
+    ownFolder(work);
     if (fs::exists(target / InstallSettings::kFileName, ec))
         fs::copy_file(target / InstallSettings::kFileName, work / InstallSettings::kFileName, ec);
     ToolDialogs quiet;
@@ -149,7 +148,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
     try {
         CampaignFiles files = createDatabases(work);
         ctx().dialogs = &quiet;
-        InstallSettings s = InstallSettings::load(files.ini.string());
+        InstallSettings s = loadSettings(files.ini);
         ctx().settings = s;
         ctx().game = Database::open(files.game.string(), s.databasePassword);
         markUnfinished(*ctx().game, true);

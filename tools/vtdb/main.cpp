@@ -16,11 +16,13 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/numbers.h"
+#include "core/ownfolder.h"
 #include "core/removal.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
+#include "vtdb/folder.h"
 #include "vtdb/rulecheck.h"
 #include "vtdb/month_run.h"
 #include "vtdb/restore_run.h"
@@ -202,16 +204,16 @@ std::optional<Arguments> parse(const Command& c, int argc, char** argv, int& rc)
 vt::InstallSettings settingsFor(const fs::path& folder) {
     fs::path ini = folder / vt::InstallSettings::kFileName;
     // A kept month is keyed as the game file beside its folder.
-    if (!fs::exists(ini) && folder.filename() == vt::months::kFolderName) ini = folder.parent_path() / vt::InstallSettings::kFileName;
-    if (!fs::exists(ini)) ini = vt::InstallSettings::kFileName;
-    return vt::InstallSettings::load(ini.string());
+    std::error_code ec;
+    if (!fs::exists(ini, ec) && folder.filename() == vt::months::kFolderName) ini = folder.parent_path() / vt::InstallSettings::kFileName;
+    if (!fs::exists(ini, ec)) ini = vt::InstallSettings::kFileName;
+    return vt::tools::loadSettings(ini);
 }
 
 int create(const fs::path& dir) {
     std::error_code ec;
-    if (!fs::exists(dir, ec) && fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(dir)) {
-        std::cerr << "vtdb: cannot use folder " << dir.string() << "\n";
+    if (auto problem = vt::namedFolderProblem(dir)) {
+        std::cerr << "vtdb: " << *problem << "\n";
         return 1;
     }
     fs::path game = dir / "Veltrane.mdb", report = dir / "Report.mdb";
@@ -245,6 +247,11 @@ int check(const fs::path& file) {
         return 1;
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+    std::error_code ec;
+    if (fs::file_size(file, ec) == 0 && !ec) {
+        std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
+        return 1;
+    }
     try {
         auto db = vt::Database::open(file.string(), s.databasePassword);
         auto missing = vt::checkGameDatabase(*db);
@@ -336,7 +343,17 @@ int dump(const fs::path& file) {
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     try {
+        std::error_code ec;
+        if (fs::file_size(file, ec) == 0 && !ec) {
+            std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
+            return 1;
+        }
         auto db = vt::Database::open(file.string(), s.databasePassword);
+        // A database of another kind (the report database, another program's) is no game to dump.
+        if (db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Game'").toLongOr(0) == 0) {
+            std::cerr << "vtdb: " << file.string() << " holds no game: it is not a game database\n";
+            return 1;
+        }
         const std::string check = vt::tools::integrityCheck(*db);
         if (check != "ok") {
             std::cerr << "vtdb: integrity check of " << file.string() << ": " << check << "\n";
@@ -447,6 +464,10 @@ int help(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+int run(const Command& c, Arguments& a);
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
@@ -469,14 +490,39 @@ int main(int argc, char** argv) {
     std::optional<Arguments> a = parse(*c, argc, argv, rc);
     if (!a) return rc;
     vt::Database::setWaitNotice([](const std::string& text) { std::cerr << "vtdb: " << text << "\n"; });
-    if (cmd == "campaign") return campaign(*c, *a);
-    if (cmd == "month") return monthCommand(*c, *a);
-    if (cmd == "restore") return restoreCommand(*c, *a);
-    if (cmd == "results") return resultsCommand(*c, *a);
+    // A path that cannot be reached is said as such, whatever the command.
+    if (auto problem = vt::reachProblem(a->target)) {
+        std::cerr << "vtdb: " << *problem << "\n";
+        return 1;
+    }
+    try {
+        return run(*c, *a);
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "vtdb: " << (e.path1().empty() ? "" : "'" + e.path1().string() + "': ") << e.code().message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "vtdb: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int run(const Command& c, Arguments& args) {
+    Arguments* a = &args;
+    const std::string cmd = c.name;
+    // Hidden partial files a killed run of the program left beside the folder's game go first.
+    if (std::string(c.usage).find(" DIR") != std::string::npos) vt::removeStrayPartialsBeside(fs::path(a->target) / "Veltrane.mdb");
+    if (cmd == "campaign") return campaign(c, *a);
+    if (cmd == "month") return monthCommand(c, *a);
+    if (cmd == "restore") return restoreCommand(c, *a);
+    if (cmd == "results") return resultsCommand(c, *a);
     if (cmd == "races") return racesCommand(*a);
-    if (!a->values.empty() || !a->flags.empty()) return wrong(*c, "takes no option");
+    if (!a->values.empty() || !a->flags.empty()) return wrong(c, "takes no option");
     if (cmd == "create") return create(a->target);
     if (cmd == "check") return check(a->target);
     if (cmd == "dump") return dump(a->target);
     return usage();
 }
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "folder.h"
 #include "core/state.h"
 #include "games/games.h"
 #include "turn/endturn.h"
@@ -53,9 +54,7 @@ MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed) {
 }
 
 MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint64_t> seed) {
-    fs::path ini = dir / InstallSettings::kFileName;
-    if (!fs::exists(ini)) ini = InstallSettings::kFileName;
-    const InstallSettings s = InstallSettings::load(ini.string());
+    const InstallSettings s = folderSettings(dir);
     const fs::path file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
     MonthToolDialogs quiet;

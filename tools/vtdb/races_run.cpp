@@ -7,15 +7,14 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "folder.h"
 
 namespace fs = std::filesystem;
 
 namespace vt::tools {
 
 std::vector<results::ResultRace> racesInFolder(const fs::path& dir) {
-    fs::path ini = dir / InstallSettings::kFileName;
-    if (!fs::exists(ini)) ini = InstallSettings::kFileName;
-    const InstallSettings s = InstallSettings::load(ini.string());
+    const InstallSettings s = folderSettings(dir);
     const fs::path file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
     const auto before = ctx().game;

@@ -6,6 +6,7 @@
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +22,7 @@ struct OpenGame {
 
 OpenGame openFolder(const fs::path& dir) {
     OpenGame g;
-    fs::path ini = dir / InstallSettings::kFileName;
-    if (!fs::exists(ini)) ini = InstallSettings::kFileName;
-    g.settings = InstallSettings::load(ini.string());
+    g.settings = folderSettings(dir);
     const fs::path file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
     // The keys the copies are read with are made beside the open's own.
@@ -39,8 +38,15 @@ OpenGame openFolder(const fs::path& dir) {
 
 std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
     OpenGame g = openFolder(dir);
+    std::vector<months::Listed> copies = months::list(months::gameOf(*g.db, g.gameID, g.settings.databasePassword));
+    // Every page of every copy, side by side: what a copy says of itself is not enough.
+    months::checkCopies(copies, g.settings.databasePassword);
     std::vector<KeptListing> out;
-    for (const auto& l : months::list(months::gameOf(*g.db, g.gameID, g.settings.databasePassword))) out.push_back({l.copy, l.damage});
+    for (const auto& l : copies) {
+        std::string damage = l.damage;
+        if (damage.empty() && l.pages && !l.pages->whole()) damage = l.pages->reason();
+        out.push_back({l.copy, damage, l.pages ? l.pages->text() : std::string()});
+    }
     return out;
 }
 
@@ -49,12 +55,13 @@ std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
     const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
     const auto chosen = months::newestOfTurn(months::list(game), turn);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
-    return months::restore(*g.db, game, *chosen, g.settings.keptMonths);
+    return months::restore(*g.db, game, *chosen, g.settings.pruneCount());
 }
 
 std::string listingLine(const KeptListing& l) {
     return "turn " + std::to_string(l.copy.turn) + "  " + l.copy.taken + "  " + months::sizeText(l.copy.bytes) + "  " +
-           (l.copy.beforeRestore ? "before a restore" : "before the month") + (l.damage.empty() ? "" : "  DAMAGED: " + l.damage) +
+           (l.copy.beforeRestore ? "before a restore" : "before the month") + (l.pages.empty() ? "" : "  " + l.pages) +
+           (l.damage.empty() ? "" : "  DAMAGED: " + l.damage) +
            "  " + l.copy.file.filename().string();
 }
 

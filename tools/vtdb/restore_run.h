@@ -13,9 +13,11 @@ namespace vt::tools {
 struct KeptListing {
     months::KeptMonth copy;
     std::string damage;  // empty when the copy is whole
+    std::string pages;   // its page check: "whole", "damaged: page 12", "cut short: ..."
 };
 
-// The kept copies of DIR's default game, newest first, each as it says of itself (see months::list).
+// The kept copies of DIR's default game, newest first, each as it says of itself (see months::list)
+// and with every page checked.
 std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir);
 
 // Restores the newest kept copy of `turn` of DIR's default game (checked whole first); returns the
@@ -23,7 +25,8 @@ std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir);
 // there is none, when it is damaged, or when the file cannot be written.
 std::optional<months::KeptMonth> restoreTurn(const std::filesystem::path& dir, int turn);
 
-// One line of the list: "turn 12  2026-12-18 11:35:02  4.1 MB  before the month" (or the damage).
+// One line of the list: "turn 12  2026-12-18 11:35:02  4.1 MB  before the month  whole" (then the
+// damage).
 std::string listingLine(const KeptListing& l);
 
 }  // namespace vt::tools

@@ -11,6 +11,7 @@
 #include "core/keptmonths.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
+#include "folder.h"
 #include "core/state.h"
 #include "games/games.h"
 #include "results/turnresults.h"
@@ -49,9 +50,7 @@ struct StateBack {
 ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, std::optional<long> race) {
     ensureGuiApplication();
     StateBack back;
-    fs::path ini = dir / InstallSettings::kFileName;
-    if (!fs::exists(ini)) ini = InstallSettings::kFileName;
-    const InstallSettings s = InstallSettings::load(ini.string());
+    const InstallSettings s = folderSettings(dir);
     const fs::path file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
     ctx().settings = s;

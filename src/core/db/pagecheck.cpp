@@ -65,6 +65,7 @@ std::shared_ptr<const PageKeys> PageKeys::derive(const std::string& key, const S
     for (std::size_t i = 0; i < kSaltSize; ++i) hmacSalt[i] = salt[i] ^ 0x3a;
     if (!PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), 32, hmacSalt, kSaltSize, 2, EVP_sha1(), 32, k->hmacKey_))
         return nullptr;
+    std::memcpy(k->encKey_, encKey, sizeof encKey);
     k->raw_ = "x'" + hex(encKey, sizeof encKey) + hex(salt.data(), salt.size()) + "'";
     return k;
 }
@@ -119,6 +120,23 @@ std::shared_ptr<const PageKeys> PageKeys::forFile(const std::string& path, const
 bool PageKeys::pageFits(const unsigned char* page, int pageSize, unsigned pgno) const {
     Checker c(*this);
     return c.fits(page, pageSize, pgno);
+}
+
+std::optional<std::uint32_t> PageKeys::recordedPages(const unsigned char* page1, int pageSize) const {
+    // The header's bytes 16-31 are the first block after the salt, encrypted with the page's IV
+    // (the 16 bytes before its HMAC); bytes 28-31 hold the page count, most significant first.
+    if (pageSize < 512 || !pageFits(page1, pageSize, 1)) return std::nullopt;
+    const std::size_t ivAt = static_cast<std::size_t>(pageSize) - kMacFromEnd - 16;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (!ctx) return std::nullopt;
+    unsigned char block[32];
+    int n = 0, tail = 0;
+    const bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, encKey_, page1 + ivAt) &&
+                    EVP_CIPHER_CTX_set_padding(ctx, 0) && EVP_DecryptUpdate(ctx, block, &n, page1 + kSaltSize, 16) &&
+                    EVP_DecryptFinal_ex(ctx, block + n, &tail) && n + tail == 16;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok) return std::nullopt;
+    return (std::uint32_t{block[12]} << 24) | (std::uint32_t{block[13]} << 16) | (std::uint32_t{block[14]} << 8) | block[15];
 }
 
 PageKeys::Checker::Checker(const PageKeys& keys) : keys_(keys) {

@@ -47,6 +47,9 @@ public:
         const PageKeys& keys_;
         void* ctx_ = nullptr;  // EVP_MAC_CTX, keyed once
     };
+    // The count of pages the file's header records, read from its first page (`pageSize` bytes at
+    // `page1`, whose check must fit); nothing when it cannot be read.
+    std::optional<std::uint32_t> recordedPages(const unsigned char* page1, int pageSize) const;
     // The key as SQLCipher takes it without a derivation: "x'<key><salt>'".
     const std::string& rawKey() const { return raw_; }
     const Salt& salt() const { return salt_; }
@@ -56,6 +59,7 @@ private:
     static std::shared_ptr<const PageKeys> derive(const std::string& key, const Salt& salt);
     Salt salt_{};
     unsigned char hmacKey_[32] = {};
+    unsigned char encKey_[32] = {};
     std::string raw_;
 };
 

@@ -113,8 +113,10 @@ void MDI::startUp() {
     if (!fs::exists(kReportFile)) {
         auto folder = dialogs().inputText(kReportNotFoundPrompt);
         folderProblem = changeWorkingFolder(folder.value_or(""));
-        if (!folderProblem && fs::exists(InstallSettings::kFileName))
+        if (!folderProblem && fs::exists(InstallSettings::kFileName)) {
             ctx().settings = InstallSettings::load(InstallSettings::kFileName);
+            tellRefusedSettings(ctx().settings);
+        }
     }
 
     // 3-5. Report.mdb, the path it names, the game database.

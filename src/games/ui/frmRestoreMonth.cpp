@@ -28,6 +28,12 @@ using shorthand::q;
 
 namespace {
 
+// Why a row cannot be restored: what the listing read, else what its page check found.
+std::string damageOf(const months::Listed& l) {
+    if (!l.damage.empty()) return l.damage;
+    return l.pages ? l.pages->reason() : std::string();
+}
+
 std::vector<Column<months::Listed>> monthColumns() {
     using L = months::Listed;
     Column<L> turn{"Turn", 60, [](const L& l) { return QString::number(l.copy.turn); }};
@@ -38,13 +44,16 @@ std::vector<Column<months::Listed>> monthColumns() {
     Column<L> size{"Size", 80, [](const L& l) { return q(months::sizeText(l.copy.bytes)); }};
     size.sortKey = [](const L& l) { return QVariant(static_cast<qulonglong>(l.copy.bytes)); };
     size.align = Qt::AlignRight | Qt::AlignVCenter;
-    Column<L> kind{"Copy", 220, [](const L& l) {
-                       if (!l.damage.empty()) return QString("Damaged");
+    Column<L> kind{"Copy", 210, [](const L& l) {
+                       if (!damageOf(l).empty()) return QString("Damaged");
                        return QString(l.copy.beforeRestore ? "Before a restore" : "Before the month was ended");
                    }};
-    kind.colour = [](const L& l) { return l.damage.empty() ? QColor() : QColor(Qt::red); };
-    kind.toolTip = [](const L& l) { return q(l.damage); };
-    return {turn, taken, size, kind};
+    kind.colour = [](const L& l) { return damageOf(l).empty() ? QColor() : QColor(Qt::red); };
+    kind.toolTip = [](const L& l) { return q(damageOf(l)); };
+    Column<L> pages{"Pages", 150, [](const L& l) { return l.pages ? q(l.pages->text()) : QString::fromUtf8(kChecking); }};
+    pages.colour = [](const L& l) { return l.pages && !l.pages->whole() ? QColor(Qt::red) : QColor(); };
+    pages.toolTip = [](const L& l) { return l.pages ? q(l.pages->reason()) : QString(); };
+    return {turn, taken, size, kind, pages};
 }
 
 // Copies with a place are told by it; those kept before copies had places by their time.
@@ -77,7 +86,45 @@ frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
     fill();
 }
 
-frmRestoreMonth::~frmRestoreMonth() = default;
+frmRestoreMonth::~frmRestoreMonth() {
+    // The checks still running tell a window that is gone nothing.
+    *closing_ = true;
+    checks_.clear();
+    checks_.waitForDone();
+}
+
+void frmRestoreMonth::waitForChecks() {
+    // A change told meanwhile lists the copies again and starts a new round.
+    for (int round = -1; round != round_;) {
+        round = round_;
+        checks_.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+}
+
+void frmRestoreMonth::startChecks() {
+    const int round = ++round_;
+    std::vector<std::pair<long, std::function<months::PageCheck()>>> work;
+    runAction("frmRestoreMonth_Load", [&] {
+        for (const auto& r : rows_) work.emplace_back(rowId(r), keptMonthPageCheck(access_, r.copy));
+    });
+    for (auto& [id, check] : work)
+        checks_.start([this, id = id, check = std::move(check), round, closing = closing_] {
+            if (*closing) return;
+            const months::PageCheck pages = check();
+            if (*closing) return;
+            // The window outlives its checks (its destructor waits for them).
+            QMetaObject::invokeMethod(this, [this, id, round, pages] { checked(id, round, pages); }, Qt::QueuedConnection);
+        });
+}
+
+void frmRestoreMonth::checked(long id, int round, const months::PageCheck& pages) {
+    if (round != round_) return;
+    for (auto& r : rows_)
+        if (rowId(r) == id) r.pages = pages;
+    model_->updateRow(id, [&](months::Listed& l) { l.pages = pages; });
+    selectionChanged();
+}
 
 void frmRestoreMonth::fill() {
     rows_.clear();
@@ -91,6 +138,7 @@ void frmRestoreMonth::fill() {
                                             ". A copy of the game is kept before every month; choose the one to go back to."));
     if (!rows_.empty()) selectId(*ui_->grdMonths->selectionModel(), rowId(rows_.front()));
     selectionChanged();
+    startChecks();
 }
 
 months::Listed* frmRestoreMonth::chosen() {
@@ -104,7 +152,7 @@ months::Listed* frmRestoreMonth::chosen() {
 void frmRestoreMonth::selectionChanged() {
     const months::Listed* chosen = this->chosen();
     if (!chosen) setUsable(ui_->cmdRestore, false, kChooseMonth);
-    else if (!chosen->damage.empty()) setUsable(ui_->cmdRestore, false, q(std::string(months::kDamaged) + ": " + chosen->damage));
+    else if (!damageOf(*chosen).empty()) setUsable(ui_->cmdRestore, false, q(std::string(months::kDamaged) + ": " + damageOf(*chosen)));
     else setUsable(ui_->cmdRestore, true, {});
 }
 
@@ -129,7 +177,7 @@ bool frmRestoreMonth::cmdRestore_Click() {
     };
     // The listing read what each copy says of itself; the chosen one is read whole before the
     // question, and marked when it is damaged after all.
-    if (chosen->damage.empty()) {
+    if (damageOf(*chosen).empty()) {
         std::optional<std::string> why;
         WaitCursor wait;
         if (!runAction("cmdRestore_Click", [&] { why = checkKeptMonth(access_, chosen->copy); })) return false;
@@ -142,8 +190,8 @@ bool frmRestoreMonth::cmdRestore_Click() {
         }
     }
     front();
-    if (!chosen->damage.empty()) {
-        dialogs().message(std::string(months::kDamaged) + ": " + chosen->damage);
+    if (!damageOf(*chosen).empty()) {
+        dialogs().message(std::string(months::kDamaged) + ": " + damageOf(*chosen));
         front();
         return false;
     }

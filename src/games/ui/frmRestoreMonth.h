@@ -1,9 +1,12 @@
 #pragma once
-// "Restore an Earlier Month": the kept copies of the game (turn, when taken, size, damage), the
-// chosen one checked whole, the question naming what is lost, and the restore, after which the
+// "Restore an Earlier Month": the kept copies of the game (turn, when taken, size, damage), shown at
+// once and each copy's pages then checked in the background ("checking…" until its check is done),
+// the chosen one checked whole, the question naming what is lost, and the restore, after which the
 // game opens again.
 #include <QDialog>
 #include <QPoint>
+#include <QThreadPool>
+#include <atomic>
 #include <memory>
 
 #include "core/access.h"
@@ -26,6 +29,8 @@ public:
 
     void fill();
     TableModel<months::Listed>* model() const { return model_; }
+    // Waits until every row's page check has ended (tests; the window never waits).
+    void waitForChecks();
     // Restores the selected copy after the question; true when the game was restored.
     bool cmdRestore_Click();
 
@@ -36,14 +41,22 @@ private:
     void takeFront(QPoint place);
     // The chosen row, or none.
     months::Listed* chosen();
+    // Each row's pages checked on the pool, its row told when done (fill's own round only).
+    void startChecks();
+    void checked(long id, int round, const months::PageCheck& pages);
 
     std::unique_ptr<Ui::frmRestoreMonth> ui_;
     TableModel<months::Listed>* model_ = nullptr;
     std::vector<months::Listed> rows_;
     RaceAccess access_;
+    // Checks of an earlier fill still running are not shown: each fill is a new round.
+    int round_ = 0;
+    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
+    QThreadPool checks_;
 };
 
 inline const char* kNoMonthsKept = "No earlier months of this game are kept.";
 inline const char* kChooseMonth = "Choose the month to restore";
+inline const char* kChecking = "checking…";
 
 }  // namespace vt::ui
