@@ -15,6 +15,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "core/changes.h"
 #include "core/commandwrites.h"
@@ -28,6 +29,10 @@
 #include "economy/ui/frmModifyPlanet.h"
 #include "games/ui/frmGame.h"
 #include "everywindow.h"
+#include "writinghandlers.h"
+#include "tactical/ui/frmBattleMap.h"
+#include "tactical/ui/frmModifyTG.h"
+#include "core/commandwrites.h"
 #include "support/builders.h"
 
 namespace vt::test {
@@ -341,12 +346,50 @@ TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
     EXPECT_GE(prompts.size(), 8u) << reached;
 }
 
+// The classes of the program's own that a window is made of: the window's and its frames'.
+std::vector<std::string> classesOf(QWidget* w) {
+    std::vector<std::string> out;
+    auto add = [&](const QObject* o) {
+        std::string name = o->metaObject()->className();
+        if (name.rfind("vt::", 0) != 0) return;
+        name = name.substr(name.rfind("::") + 2);
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    };
+    add(w);
+    for (const QObject* o : w->findChildren<QObject*>()) add(o);
+    return out;
+}
+
+// The campaign where every control has something to act on: two races, two systems, fleets
+// with ships in map groups, a battle under way.
+class EveryControl : public NumberBoxes {
+protected:
+    void SetUp() override {
+        NumberBoxes::SetUp();
+        addBattle();
+    }
+};
+
 // Windows store through commands: every button, menu entry, list box and spin box of every window
 // used once (its lists chosen first, its questions answered Yes, the referee's password given)
-// stores no game row outside one.
-TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
+// stores no game row outside one. Every control whose handler runs a command (read from the
+// windows' connections in the code) has run one at least once.
+TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     answers.password = "master";
     clearActionsWritingOutsideCommands();
+    // Class -> its controls whose use tried a command.
+    std::map<std::string, std::set<std::string>> reached;
+    std::set<std::string> opened;
+    // The windows of the table, and those other windows open over what they show.
+    std::vector<std::pair<std::string, std::function<QWidget*()>>> windows;
+    for (const QString& window : installedWindows())
+        windows.emplace_back(window.toStdString(), [this, window] { return ui::openWindow(window, campaignArgs()); });
+    windows.emplace_back("frmModifyTG", [this]() -> QWidget* {
+        auto* map = new ui::frmBattleMap(campaignArgs());
+        auto* editor = new ui::frmModifyTG(map->model(), map->access(), map);
+        QObject::connect(editor, &QObject::destroyed, map, &QObject::deleteLater);
+        return editor;
+    });
     // How one control is used once on a fresh window; false when it cannot be used there.
     using Use = std::function<bool(QWidget*, const QString&)>;
     const std::vector<std::pair<const char*, Use>> uses = {
@@ -396,8 +439,7 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
         return names;
     };
     std::map<std::string, int> used;
-    for (const QString& window : installedWindows()) {
-        auto make = [this, window] { return ui::openWindow(window, campaignArgs()); };
+    for (const auto& [window, make] : windows) {
         for (const auto& [kind, use] : uses) {
             std::vector<QString> names;
             {
@@ -406,6 +448,8 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
                 w->show();
                 chooseEverything(w);
                 if (w) names = namesOf(w, kind);
+                if (w)
+                    for (const std::string& c : classesOf(w)) opened.insert(c);
                 shut(w);
             }
             for (const QString& name : names) {
@@ -413,11 +457,15 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
                 if (!w) break;
                 w->show();
                 chooseEverything(w);
+                const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
                 const auto before = actionsWritingOutsideCommands().size();
+                const long long tried = commandsTried();
                 if (w && use(w, name)) ++used[kind];
+                if (commandsTried() > tried)
+                    for (const std::string& c : classes) reached[c].insert(name.toStdString());
                 const auto after = actionsWritingOutsideCommands();
                 for (auto i = before; i < after.size(); ++i)
-                    ADD_FAILURE() << window.toStdString() << ": " << kind << " " << name.toStdString()
+                    ADD_FAILURE() << window << ": " << kind << " " << name.toStdString()
                                   << " stored rows outside a command in \"" << after[i] << "\"";
                 shut(w);
             }
@@ -427,6 +475,17 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
     EXPECT_GT(used["menu entry"], 10);
     EXPECT_GT(used["list box"], 20);
     EXPECT_GT(used["spin box"], 2);
+    int handlers = 0;
+    for (const auto& [cls, controls] : writingHandlers()) {
+        std::string missed;
+        for (const std::string& c : controls) {
+            ++handlers;
+            if (!reached[cls].count(c)) missed += " " + c;
+        }
+        if (!missed.empty())
+            ADD_FAILURE() << cls << (opened.count(cls) ? "" : " (never opened)") << ": no command was tried from" << missed;
+    }
+    EXPECT_GT(handlers, 100);
 }
 
 }  // namespace

@@ -557,8 +557,10 @@ bool frmRaceCreation::finish() {
         int32_t generated = 0;
         runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(); }); });
         windowValues().bNewRaceHomeSystem = false;
-        if (generated > 0)
-            runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, SystemId(generated), race_.makeFleets); });
+        if (generated > 0) {
+            AdoptCustomHome adopt{access_, made.raceID, SystemId(generated), race_.makeFleets};
+            runShown(adopt);
+        }
     }
     if (!made.philosophy.empty()) makeFirstDesigns(made.raceID);
     return true;

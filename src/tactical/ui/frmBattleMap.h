@@ -73,7 +73,7 @@ private:
     void hideSidebar();
     void cover(bool on);
     void order(const std::function<tactical::OrderQuestions(const tactical::MapGroup&)>& ask,
-               const std::function<bool(tactical::MapGroup&, const std::vector<std::string>&)>& run, const char* name);
+               const std::function<bool(tactical::MapGroup&, const std::vector<std::string>&)>& run);
     void showSidebarView();
     void combat();
     void modifyTG();
