@@ -281,7 +281,7 @@ std::vector<RaceEntry> battleRaces() {
     return out;
 }
 
-MapRaceChoice chooseMapRace(RaceId raceID, const std::function<RaceAccess(RaceId)>& ask) {
+MapRaceChoice chooseMapRace(RaceId raceID, const AccessQuestion& ask) {
     MapRaceChoice out;
     if (!rows::find<row::Race>(db(), raceID)) {
         out.refusal = kNoRaceRecord;

@@ -14,6 +14,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "tactical/accessquestion.h"
 #include "tactical/bodies.h"
 #include "tactical/contacts.h"
 #include "tactical/items.h"
@@ -354,7 +355,7 @@ struct MapRaceChoice {
     std::string refusal;
 };
 // `ask` is the window's question for the race's password.
-MapRaceChoice chooseMapRace(RaceId raceID, const std::function<RaceAccess(RaceId)>& ask);
+MapRaceChoice chooseMapRace(RaceId raceID, const AccessQuestion& ask);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 struct StoredView {

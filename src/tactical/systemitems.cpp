@@ -84,7 +84,7 @@ std::vector<SIEntry> siRaces() {
     return out;
 }
 
-SIRaceChoice siRaceAccess(RaceId raceID, const std::function<RaceAccess(RaceId)>& ask) {
+SIRaceChoice siRaceAccess(RaceId raceID, const AccessQuestion& ask) {
     SIRaceChoice out;
     if (!rows::find<row::Race>(db(), raceID)) {
         out.refusal = kNoRaceRecord;

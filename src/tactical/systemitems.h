@@ -12,6 +12,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "tactical/accessquestion.h"
 
 namespace vt::tactical {
 
@@ -40,7 +41,7 @@ struct SIRaceChoice {
     std::string refusal;  // what the window tells: kNoRaceRecord, kNotAuthorisedItems, or ""
 };
 // `ask` is the window's question for the race's password.
-SIRaceChoice siRaceAccess(RaceId raceID, const std::function<RaceAccess(RaceId)>& ask);
+SIRaceChoice siRaceAccess(RaceId raceID, const AccessQuestion& ask);
 // The systems of the current game the race knows, under its own names, by name.
 std::vector<SIEntry> siSystems(const RaceAccess& access, RaceId raceID);
 // The item types the race may hold totals of: expendables of tech systems it has a record of (those
