@@ -51,7 +51,9 @@ void EveryWindow::addBattle() {
     otherSystemID =
         build::system(db(), gameID).number(2).planet("T").surveyedBy(otherRaceID, "Krall Prime").chartedBy(otherRaceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(otherSystemID), Variant(otherRaceID)});
-    // The raiders know the home system too: they came through to fight there.
+    // The home race has charted the raiders' system under a name of its own; the raiders know
+    // the home system too: they came through to fight there.
+    insertRow(db(), "RaceSysSurvey", {{"RaceID", Variant(raceID)}, {"SystemID", Variant(otherSystemID)}, {"Name", Variant("Frontier")}});
     insertRow(db(), "RaceSysSurvey", {{"RaceID", Variant(otherRaceID)}, {"SystemID", Variant(homeSystemID)}, {"Name", Variant("Target")}});
     const long long otherDesign = build::design(db(), otherRaceID).name("Talon").hull(3).component(9101, 1).insert();
     const long long otherClass = build::shipClass(db(), otherDesign).name("Talon").insert();

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QComboBox>
 #include <QAction>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QWizard>
 #include <cmath>
@@ -380,6 +382,8 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     // Class -> its controls whose use tried a command.
     std::map<std::string, std::set<std::string>> reached;
     std::set<std::string> opened;
+    std::map<std::string, std::set<std::string>> classesOfWindow;
+    std::map<std::string, std::vector<QString>> buttonsOf;
     // The windows of the table, and those other windows open over what they show.
     std::vector<std::pair<std::string, std::function<QWidget*()>>> windows;
     for (const QString& window : installedWindows())
@@ -421,6 +425,20 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
              closingDialogs([b] { b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->minimum()); });
              return true;
          }},
+        // A list or grid: its last row chosen, clicked and double-clicked, as a user picks a row.
+        {"list", [](QWidget* w, const QString& name) {
+             QAbstractItemView* v = w->findChild<QAbstractItemView*>(name);
+             if (!v || !v->isEnabled() || !v->isVisibleTo(w) || !v->model() || v->model()->rowCount() == 0) return false;
+             const QModelIndex last = v->model()->index(v->model()->rowCount() - 1, 0);
+             closingDialogs([v, last] {
+                 if (v->selectionModel())
+                     v->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                 emit v->clicked(last);
+             });
+             QPointer<QAbstractItemView> still(v);
+             if (still) closingDialogs([v, last] { emit v->doubleClicked(last); });
+             return true;
+         }},
     };
     auto namesOf = [](QWidget* w, const char* kind) {
         std::vector<QString> names;
@@ -436,6 +454,8 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             for (auto* o : w->findChildren<QComboBox*>()) add(o);
         if (k == "spin box")
             for (auto* o : w->findChildren<QSpinBox*>()) add(o);
+        if (k == "list")
+            for (auto* o : w->findChildren<QAbstractItemView*>()) add(o);
         return names;
     };
     std::map<std::string, int> used;
@@ -449,7 +469,8 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
                 chooseEverything(w);
                 if (w) names = namesOf(w, kind);
                 if (w)
-                    for (const std::string& c : classesOf(w)) opened.insert(c);
+                    for (const std::string& c : classesOf(w)) opened.insert(c), classesOfWindow[window].insert(c);
+                if (w && std::string(kind) == "button") buttonsOf[window] = names;
                 shut(w);
             }
             for (const QString& name : names) {
@@ -475,8 +496,65 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     EXPECT_GT(used["menu entry"], 10);
     EXPECT_GT(used["list box"], 20);
     EXPECT_GT(used["spin box"], 2);
+    // A control that shows only once another is pressed (a panel, a page of the window): each
+    // button of the window pressed first, then the control used, on a fresh window each time.
+    const auto handlersOf = writingHandlers();
+    auto unreachedIn = [&](const std::string& window) {
+        std::set<QString> out;
+        for (const std::string& cls : classesOfWindow[window])
+            if (const auto it = handlersOf.find(cls); it != handlersOf.end())
+                for (const std::string& c : it->second)
+                    if (!reached[cls].count(c)) out.insert(QString::fromStdString(c));
+        return out;
+    };
+    auto usable = [](QWidget* w, const QString& name) {
+        auto* o = w->findChild<QWidget*>(name);
+        return o && o->isEnabled() && o->isVisibleTo(w);
+    };
+    for (const auto& [window, make] : windows) {
+        if (unreachedIn(window).empty()) continue;
+        for (const QString& first : buttonsOf[window]) {
+            const std::set<QString> waiting = unreachedIn(window);
+            if (waiting.empty()) break;
+            std::vector<QString> shown;
+            {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                chooseEverything(w);
+                std::set<QString> before;
+                for (const QString& c : waiting)
+                    if (w && usable(w, c)) before.insert(c);
+                if (w) uses[0].second(w, first);
+                if (w) chooseEverything(w);
+                for (const QString& c : waiting)
+                    if (w && !before.count(c) && usable(w, c)) shown.push_back(c);
+                shut(w);
+            }
+            for (const QString& name : shown) {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                chooseEverything(w);
+                if (w) uses[0].second(w, first);
+                if (w) chooseEverything(w);
+                const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
+                const auto before = actionsWritingOutsideCommands().size();
+                const long long tried = commandsTried();
+                for (const auto& [kind, use] : uses)
+                    if (w && use(w, name)) break;
+                if (commandsTried() > tried)
+                    for (const std::string& c : classes) reached[c].insert(name.toStdString());
+                const auto after = actionsWritingOutsideCommands();
+                for (auto i = before; i < after.size(); ++i)
+                    ADD_FAILURE() << window << ": " << name.toStdString() << " after " << first.toStdString()
+                                  << " stored rows outside a command in \"" << after[i] << "\"";
+                shut(w);
+            }
+        }
+    }
     int handlers = 0;
-    for (const auto& [cls, controls] : writingHandlers()) {
+    for (const auto& [cls, controls] : handlersOf) {
         std::string missed;
         for (const std::string& c : controls) {
             ++handlers;
