@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWizard>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <iostream>
 #include <map>
 #include <set>
@@ -352,7 +355,11 @@ TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
 std::vector<std::string> classesOf(QWidget* w) {
     std::vector<std::string> out;
     auto add = [&](const QObject* o) {
-        std::string name = o->metaObject()->className();
+        // The class as the code names it, also for a window declared without Q_OBJECT.
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : o->metaObject()->className();
+        std::free(demangled);
         if (name.rfind("vt::", 0) != 0) return;
         name = name.substr(name.rfind("::") + 2);
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
@@ -460,6 +467,10 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     };
     std::map<std::string, int> used;
     for (const auto& [window, make] : windows) {
+        // Each window on the campaign as made: what the controls of others deleted or moved is back.
+        TearDown();
+        SetUp();
+        answers.password = "master";
         for (const auto& [kind, use] : uses) {
             std::vector<QString> names;
             {
@@ -513,6 +524,9 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     };
     for (const auto& [window, make] : windows) {
         if (unreachedIn(window).empty()) continue;
+        TearDown();
+        SetUp();
+        answers.password = "master";
         for (const QString& first : buttonsOf[window]) {
             const std::set<QString> waiting = unreachedIn(window);
             if (waiting.empty()) break;

@@ -370,9 +370,13 @@ void frmBattleMap::PopulateSystemList() {
 
 void frmBattleMap::chooseSystem(int index) {
     if (index < 0) return;
+    if (!changingRace_) recordView();
+    showSystem(index);
+}
+
+void frmBattleMap::showSystem(int index) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     changingSystem_ = true;
-    if (!changingRace_) recordView();
     view_.viewX = view_.viewY = 0;
     model_.systemID = SystemId(ui_->cboSystems->itemData(index).toInt());
     windowValues().nTacSystemID = model_.systemID;
@@ -637,7 +641,11 @@ void frmBattleMap::order(const std::function<OrderQuestions(const MapGroup&)>& a
     if (!mayOrder(model_, *g)) return dialogs().message(kNotOwnGroup);
     // Every answer before anything is written.
     const OrderQuestions q = ask(*g);
-    if (!q.refusal.empty()) return dialogs().message(q.refusal);
+    // A refused order is the command's to refuse: it says why, and nothing is asked.
+    if (!q.refusal.empty()) {
+        run(*g, {});
+        return;
+    }
     if (!q.question.empty() && !dialogs().yesNo(q.question, kSplitTitle)) return;
     std::vector<std::string> names;
     for (const std::string& prompt : q.namePrompts) names.push_back(askName(prompt, kSplitNameTitle, "group", kMaxGroupName).value_or(""));
@@ -789,11 +797,7 @@ void frmBattleMap::refresh() {
         const int at = sys.isValid() ? ui_->cboSystems->findData(sys) : -1;
         const int pick = at >= 0 ? at : ui_->cboSystems->count() > 0 ? 0 : -1;
         ui_->cboSystems->setCurrentIndex(pick);
-        if (pick >= 0) {
-            changingRace_ = true;  // the view is kept below, not recorded
-            chooseSystem(pick);
-            changingRace_ = false;
-        }
+        if (pick >= 0) showSystem(pick);  // the view is kept below, not recorded
         const auto reselect = [](QComboBox* box, const QVariant& v) {
             const int i = v.isValid() ? box->findData(v) : -1;
             if (i >= 0) box->setCurrentIndex(i);
