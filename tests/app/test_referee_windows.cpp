@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <iostream>
 
 #include "core/passwords.h"
 #include "core/state.h"
@@ -102,6 +103,7 @@ TEST_F(RefereeWindows, NoWindowShowsAnotherRaceOnceTheRefereesModeEndsAndAPlayer
         shut(w);
     }
     EXPECT_EQ(stayed, "") << "windows showing another race to the logged-on player";
+    std::cout << showed << " windows showed the other race, " << closed << " closed with the referee's mode\n";
     // The referee's windows that compare the races are among those that showed the raiders.
     EXPECT_GT(showed, 10);
     EXPECT_GT(closed, 5);
