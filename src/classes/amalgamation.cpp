@@ -1,4 +1,5 @@
 #include "classes/amalgamation.h"
+#include "core/owners.h"
 #include "core/text.h"
 
 #include <cmath>
@@ -263,9 +264,11 @@ std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
     return report;
 }
 
+RaceId Amalgamate::race() const { return raceIfThere(givingRace); }
+
 CommandRefusal Amalgamate::check() const {
-    if (!receivingRace) return std::string(kSelectReceiver);
-    if (!givingRace) return std::string(kSelectGiver);
+    if (!raceIfThere(receivingRace)) return std::string(kSelectReceiver);
+    if (!race()) return std::string(kSelectGiver);
     if (receivingRace == givingRace) return std::string(kSameRace);
     if (auto giving = rows::find<row::Race>(db(), RaceId(givingRace)); giving && giving->Amalgamated) return std::string(kAlreadyDone);
     return std::nullopt;

@@ -56,7 +56,7 @@ struct Amalgamate {
     RaceAccess access;
     RaceId receivingRace, givingRace;
     std::string report;
-    RaceId race() const { return givingRace; }
+    RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };

@@ -1,5 +1,7 @@
 #include "classes/classes.h"
 
+#include "core/owners.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -64,10 +66,7 @@ bool classExists(ShipClassId classID) {
     return classID.value() > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
 }
 
-RaceId classRaceOf(ShipClassId classID) {
-    const auto c = rows::find<row::ShipClass>(db(), classID);
-    return c ? c->RaceID : RaceId();
-}
+RaceId classRaceOf(ShipClassId classID) { return raceOf(classID); }
 
 }  // namespace
 
@@ -266,6 +265,7 @@ RaceId SetLinkedClass::race() const { return classRaceOf(classID); }
 CommandRefusal SetLinkedClass::check() const {
     if (!classExists(classID)) return std::string(refit ? "No Record of class in cboRefitClass" : "No Record of class in cboCommandClass");
     if (otherID == classID) return std::string(refit ? kOwnRefitClass : kOwnCommandClass);
+    if (!noneOrOf(otherID, race())) return std::string(kLinkOwnRaceClass);
     return std::nullopt;
 }
 
@@ -358,6 +358,7 @@ CommandRefusal SaveClass::check() const {
     const auto stored = rows::find<row::ShipClass>(db(), classID);
     if (!classID.real() || !stored) return std::string(kNoClassRecordSave);
     if (commandClass && *commandClass == classID) return std::string(kOwnCommandClass);
+    if (commandClass && commandClass->real() && !noneOrOf(*commandClass, race())) return std::string(kLinkOwnRaceClass);
     const auto [loaded, edited] = savedRows(*this, *stored);
     if (changedMeanwhile(loaded, edited, *stored)) return changedElsewhere("class", false);
     return std::nullopt;

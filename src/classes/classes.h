@@ -136,7 +136,9 @@ struct SetClassFlag {
     CommandRefusal check() const;
     void apply();
 };
-// The command or refit class, stored at once; a class may not name itself.
+// The command or refit class, stored at once; a class may not name itself, nor a class of
+// another race or one that is gone.
+inline const char* kLinkOwnRaceClass = "Please choose a class of the same race";
 struct SetLinkedClass {
     static constexpr const char* command = "classes.setLinkedClass";
     RaceAccess access;

@@ -12,6 +12,7 @@
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/owners.h"
 #include "core/state.h"
 #include "classes/classes.h"
 #include "fleets/organise.h"
@@ -51,7 +52,6 @@ std::vector<FillItem> obFleetEntries(const RaceAccess& access, RaceId raceID) {
 
 OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::string& numberText, bool withSC) {
     OBPlan p;
-    p.cmd.raceID = raceID;
     p.cmd.fleetID = fleetID;
     p.cmd.classID = classID;
     p.cmd.withSC = withSC;
@@ -69,19 +69,20 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
     return p;
 }
 
+RaceId CreateOB::race() const { return raceOf(fleetID); }
+
 CommandRefusal CreateOB::check() const {
-    const auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
-    const auto race = rows::find<row::Race>(db(), RaceId(raceID));
-    const bool fleetOK = !db().scalar("SELECT FleetID FROM Fleet WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID}).isEmpty();
-    if (!cls || !race || !fleetOK) return std::string(!cls ? kChooseClassOB : !race ? kChooseRaceOB : kChooseFleetOB);
+    const RaceId raceID = race();
+    if (!raceID) return std::string(kChooseFleetOB);
+    if (raceOf(classID) != raceID) return std::string(kChooseClassOB);
     if (count < 1 || count > kMaxFastOB) return std::string(kFastOBNumber);
     return std::nullopt;
 }
 
 void CreateOB::apply() {
     {
-        const auto cls = rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID});
-        const auto race = rows::find<row::Race>(db(), RaceId(raceID));
+        const auto cls = rows::find<row::ShipClass>(db(), classID);
+        const auto race = rows::find<row::Race>(db(), this->race());
         const std::string& className = cls->ClassName;
         const int32_t first = cls->TotalNumber;
         const MapGroupId mapGroup = fleets::mainGroupID(fleetID);
@@ -159,7 +160,7 @@ RaceId SaveRefitCost::race() const {
 
 CommandRefusal SaveRefitCost::check() const {
     if (!rows::find<row::ShipClass>(db(), oldClassID)) return std::string(kChooseOldClass);
-    if (!rows::find<row::ShipClass>(db(), newClassID)) return std::string(kChooseNewClass);
+    if (raceOf(newClassID) != race()) return std::string(kChooseNewClass);
     return std::nullopt;
 }
 
@@ -188,7 +189,7 @@ RaceId TakeClassName::race() const {
 
 CommandRefusal TakeClassName::check() const {
     // Taken meanwhile (by another copy of the program, say): it is not handed out twice.
-    if (!raceID || race() != raceID) return std::string(kClassNameGone);
+    if (!race()) return std::string(kClassNameGone);
     return std::nullopt;
 }
 

@@ -32,13 +32,12 @@ enum class OBRefusal { None, Class, Race, Fleet, Number, Rights };
 struct CreateOB {
     static constexpr const char* command = "classes.createOB";
     RaceAccess access;
-    RaceId raceID;
     FleetId fleetID;
-    ShipClassId classID;
+    ShipClassId classID;  // a class of the fleet's race
     int count = 0;
     bool withSC = false;
     int added = 0;
-    RaceId race() const { return raceID; }
+    RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -64,7 +63,7 @@ std::vector<FillItem> refitOldClasses(RaceId raceID);
 std::vector<FillItem> refitNewClasses(RaceId raceID, ShipClassId oldClassID);
 // The stored cost of the pair as text, or "??".
 std::string refitCostText(ShipClassId oldClassID, ShipClassId newClassID);
-// Save: the pair's one row, added or edited.
+// Save: the pair's one row, added or edited; both classes of one race.
 struct SaveRefitCost {
     static constexpr const char* command = "classes.saveRefitCost";
     RaceAccess access;
@@ -93,7 +92,6 @@ inline constexpr const char* kClassNameGone = "That name is no longer in the rac
 struct TakeClassName {
     static constexpr const char* command = "classes.takeClassName";
     RaceAccess access;
-    RaceId raceID;
     RaceClassNameId raceClassNameID;
     RaceId race() const;
     CommandRefusal check() const;

@@ -1,4 +1,5 @@
 #include "classes/transfer.h"
+#include "core/owners.h"
 #include "core/text.h"
 
 #include "core/action.h"
@@ -114,13 +115,16 @@ void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
     db.execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {Variant(fleetID)});
 }
 
+RaceId GiveFleet::race() const { return raceOf(fleetID); }
+
 CommandRefusal GiveFleet::check() const {
-    if (!receivingRace) return std::string(kSelectReceiver);
-    if (!givingRace) return std::string(kSelectGiver);
+    if (!raceIfThere(receivingRace)) return std::string(kSelectReceiver);
+    if (!raceIfThere(givingRace)) return std::string(kSelectGiver);
     if (!fleetID) {
         const bool none = dbVeltrane().scalar("SELECT COUNT(*) FROM Fleet WHERE RaceID = ?", {Variant(givingRace)}).toLongLong() == 0;
         return std::string(none ? kNoFleetToGive : kSelectFleet);
     }
+    if (race() != givingRace) return std::string(kSelectFleet);
     if (givingRace == receivingRace) return std::string(kSameRace);
     return std::nullopt;
 }

@@ -39,12 +39,14 @@ ShipDesignId copyDesignForRace(ShipDesignId shipDesignID, RaceId raceID);
 void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace);
 
 // "Give Fleet" (asked first: confirmText): the referee's; the checks in order, then the transfer.
+// It names both races: the fleet is the giving race's (its race is read from the fleet), and the
+// receiving race is there.
 struct GiveFleet {
     static constexpr const char* command = "classes.giveFleet";
     RaceAccess access;
     RaceId givingRace, receivingRace;
     FleetId fleetID;
-    RaceId race() const { return givingRace; }
+    RaceId race() const;
     CommandRefusal check() const;
     void apply();
 };

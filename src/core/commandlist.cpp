@@ -25,8 +25,8 @@ const std::vector<CommandEntry>& commandList() {
         {"classes.setStandardSC", Right::Player},
         {"classes.addPrefab", Right::Player},
         {"classes.loadClassShips", Right::Referee},
-        {"classes.giveFleet", Right::Referee},
-        {"classes.amalgamate", Right::Referee},
+        {"classes.giveFleet", Right::Referee},     // the giving race's fleet to the receiving race: both the referee's
+        {"classes.amalgamate", Right::Referee},    // the giving race into the receiving one: both the referee's
         {"classes.createOB", Right::Referee},
         {"classes.saveRefitCost", Right::Player},
         {"classes.takeClassName", Right::Player},
@@ -102,8 +102,8 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.saveMaintenance", Right::Referee},
 
         // Economy
-        {"economy.makeTransfer", Right::Player},
-        {"economy.endTransfer", Right::Player},
+        {"economy.makeTransfer", Right::Player},   // the sending race's player; the receiving race needs none
+        {"economy.endTransfer", Right::Player},    // the sending race's player, as above
         {"economy.maxoutIU", Right::Player},
         {"economy.setIUPercentage", Right::Player},
         {"economy.setPCF", Right::Referee},
@@ -186,7 +186,7 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
         {"messages.openMailbox", Right::Player},
         {"messages.openMessage", Right::Player},
-        {"messages.sendMessage", Right::Player},
+        {"messages.sendMessage", Right::Player},   // the sender's player; the recipients need none
         {"messages.saveTurnNote", Right::Player},
         {"messages.saveFilter", Right::Player},
         {"messages.deleteMessage", Right::Player},

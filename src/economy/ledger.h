@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/owners.h"
 #include "core/access.h"
 #include "core/command.h"
 
@@ -66,7 +67,7 @@ struct SaveMiscFigures {
     RaceId raceID;
     double miscIncome = 0, miscExp = 0;
     std::optional<Ledger> shown;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
     // Another copy changed a line this save writes since the window read it.

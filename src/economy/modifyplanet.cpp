@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -29,7 +30,7 @@ int32_t slotRaceValue(Id<Tag> v) {
 
 struct EditedSlot {
     SlotFigures figures;
-    int32_t occupier = 0, amalgamated = 0;
+    int32_t race = 0, occupier = 0, amalgamated = 0;
 };
 
 template <class R>
@@ -37,10 +38,12 @@ EditedSlot slotOf(const R& r, bool second) {
     EditedSlot s;
     if (second) {
         s.figures = {r.Population2, r.IU2, r.GrowthPTU2, r.BonusPTU2};
+        s.race = slotRaceValue(r.RaceID2);
         s.occupier = slotRaceValue(r.OccupyingRaceID2);
         s.amalgamated = slotRaceValue(r.AmalgamatedRaceID2);
     } else {
         s.figures = {r.Population, r.IU, r.GrowthPTU, r.BonusPTU};
+        s.race = slotRaceValue(r.RaceID);
         s.occupier = slotRaceValue(r.OccupyingRaceID);
         s.amalgamated = slotRaceValue(r.AmalgamatedRaceID);
     }
@@ -67,13 +70,16 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 
 std::string maxPopulationMessage(int maxPop) { return "This planet has a maximum population of " + std::to_string(maxPop); }
 
-RaceId SaveSlotFigures::race() const { return ownRace; }
+RaceId SaveSlotFigures::race() const {
+    const auto slot = readSlot(bodyType, bodyID);
+    return slot ? raceIfThere(RaceId(slot->race)) : RaceId();
+}
 
 CommandRefusal SaveSlotFigures::check() const {
     if (typed.population > maxPop) return maxPopulationMessage(maxPop);
     if (typed.iu > typed.population / 2) return kIUOverHalf;
     if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) return kNegativeFigures;
-    if (!readSlot(bodyType, bodyID)) return kNoPopulationSelected;
+    if (!race()) return kNoPopulationSelected;
     return std::nullopt;
 }
 
@@ -87,7 +93,7 @@ void SaveSlotFigures::apply() {
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET Population" + sfx + " = ?, IU" + sfx + " = ?, GrowthPTU" + sfx +
                      " = ?, BonusPTU" + sfx + " = ? WHERE " + (moon ? "MoonID" : "PlanetID") + " = ?",
                  {population, L(newIU), typed.growth, typed.bonus, L(bodyID)});
-    const int32_t payer = slot->occupier > 0 ? slot->occupier : slot->amalgamated != 0 ? slot->amalgamated : ownRace.value();
+    const int32_t payer = slot->occupier > 0 ? slot->occupier : slot->amalgamated != 0 ? slot->amalgamated : slot->race;
     if (game().nGameTurn > 0 && newIU != oldIU)
         db().execute("UPDATE EconomicTurns SET Industry = Industry + ? WHERE RaceID = ? AND StartingTurn = 0",
                      {static_cast<double>(newIU - oldIU) * kIUPrice, L(payer)});

@@ -27,7 +27,8 @@ std::string maxPopulationMessage(int maxPop);
 // Checks the typed figures (population at most `maxPop`, IU at most half of it, none negative),
 // stores them (population to one decimal, IU whole, both halves away from zero) and books the IU
 // change on the paying race's ledger (the occupier, else the race it is amalgamated into, else
-// `ownRace`) from turn 1 on, outside that race's starting turn. The referee's.
+// the slot's own race) from turn 1 on, outside that race's starting turn. The referee's. A slot
+// without a race's population is refused.
 struct SaveSlotFigures {
     static constexpr const char* command = "economy.saveSlotFigures";
     static constexpr const char* refereeOnly = kFiguresOnlySpaceMaster;
@@ -35,7 +36,6 @@ struct SaveSlotFigures {
     std::string bodyType;
     int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
     int maxPop = 0;
-    RaceId ownRace;
     SlotFigures typed;
     RaceId race() const;
     CommandRefusal check() const;

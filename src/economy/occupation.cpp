@@ -1,5 +1,6 @@
 #include "economy/occupation.h"
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -13,6 +14,13 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 bool slotCode(const std::string& t) { return t == "P" || t == "P2" || t == "M" || t == "M2"; }
+
+// The race whose population the slot of the body holds (0 for none, or without the body).
+long long slotRace(const std::string& bodyType, int32_t bodyID) {
+    const bool moon = bodyType[0] == 'M';
+    const std::string column = bodyType.size() == 2 ? "RaceID2" : "RaceID";
+    return db().scalar("SELECT " + column + (moon ? " FROM Moon WHERE MoonID = ?" : " FROM Planet WHERE PlanetID = ?"), {L(bodyID)}).toLongOr(0);
+}
 
 RaceId markedRace(RaceId raceID) {
     if (!raceID) return {};
@@ -35,6 +43,9 @@ CommandRefusal SetOccupied::check() const {
     // A slot code the grid never gives is no population either.
     if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
     if (!occupier) return kNoOccupierSelected;
+    if (!race() || (occupier->real() && !raceIfThere(*occupier))) return kNoOccupierSelected;
+    // The slot holds the race's population (one that moved meanwhile is not marked for nothing).
+    if (!wholeSystem && slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
     if (wholeSystem && bodySystem(bodyType, bodyID).isEmpty()) return kSystemNotFound;
     return std::nullopt;
 }
@@ -64,6 +75,8 @@ RaceId SetAmalgamated::race() const { return markedRace(raceID); }
 CommandRefusal SetAmalgamated::check() const {
     if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
     if (!into) return kNoAmalgamatedSelected;
+    if (!race() || (into->real() && !raceIfThere(*into))) return kNoAmalgamatedSelected;
+    if (slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
     return std::nullopt;
 }
 

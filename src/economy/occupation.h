@@ -21,7 +21,7 @@ inline constexpr const char* kOccupationOnlySpaceMaster = "Only the Space Master
 // Gives the race's population in the slot ("P", "P2", "M", "M2") of the body the occupier (0:
 // unoccupied) and clears its amalgamation; with `wholeSystem`, every population of the race on the
 // planets and moons of that body's system, both slots. Refused when no population or no occupier
-// was chosen or the system cannot be found.
+// was chosen, the slot holds no population of the race, or the system cannot be found.
 struct SetOccupied {
     static constexpr const char* command = "economy.setOccupied";
     static constexpr const char* refereeOnly = kOccupationOnlySpaceMaster;
@@ -37,7 +37,8 @@ struct SetOccupied {
 };
 
 // Marks the race's population in the slot amalgamated into `into` (0: none) and clears its
-// occupation; one slot only. Refused when no population or no race was chosen.
+// occupation; one slot only. Refused when no population or no race was chosen, or the slot holds
+// no population of the race.
 struct SetAmalgamated {
     static constexpr const char* command = "economy.setAmalgamated";
     static constexpr const char* refereeOnly = kOccupationOnlySpaceMaster;

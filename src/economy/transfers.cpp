@@ -1,4 +1,5 @@
 #include "economy/transfers.h"
+#include "core/owners.h"
 #include "core/text.h"
 
 #include "core/db/database.h"
@@ -97,7 +98,7 @@ void MakeTransfer::apply() {
 RaceId EndTransfer::race() const { return senderOf(sendingRaceID); }
 
 CommandRefusal EndTransfer::check() const {
-    if (!race()) return kNoRaceRecord;
+    if (!race() || !raceIfThere(receivingRaceID)) return kNoRaceRecord;
     return std::nullopt;
 }
 

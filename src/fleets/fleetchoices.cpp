@@ -20,9 +20,7 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
 bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
 
 CommandRefusal SetRaceFleetChoice::check() const {
-    if (which == RaceFleetChoice::FilterType &&
-        dbVeltrane().scalar("SELECT COUNT(*) FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) == 0)
-        return std::string(kNoRaceForFilter);
+    if (!race()) return std::string(kNoRaceForFilter);
     return std::nullopt;
 }
 

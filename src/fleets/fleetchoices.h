@@ -3,6 +3,7 @@
 // and how one fleet shows on the galactic map. Each runs inside the caller's action.
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -23,8 +24,8 @@ inline const char* kNoRaceForFilter = "ERROR: Active race record not found in cm
 int fleetViewOption(const RaceAccess& access, RaceId raceID);
 
 // The race's own choices in the fleet window: its view, and its fleet filter's type (see
-// readImportanceFilter) and the importance it compares to. The filter's type is refused with
-// kNoRaceForFilter when the race has no row.
+// readImportanceFilter) and the importance it compares to. Refused with kNoRaceForFilter when the
+// race has no row.
 enum class RaceFleetChoice { View, FilterType, FilterValue };
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
@@ -32,7 +33,7 @@ struct SetRaceFleetChoice {
     RaceId raceID;
     RaceFleetChoice which = RaceFleetChoice::View;
     int value = 0;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

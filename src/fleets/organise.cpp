@@ -28,6 +28,7 @@
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/owners.h"
 #include "core/removal.h"
 #include "core/rounding.h"
 #include "core/state.h"
@@ -134,13 +135,7 @@ void moveMapGroupsWithFleet(FleetId fleetID, SystemId systemID) {
 
 namespace {
 
-// The fleet row's race (none when the fleet is gone).
-RaceId raceOfFleet(FleetId fleetID) {
-    if (!fleetID) return RaceId();
-    return RaceId(static_cast<int32_t>(db().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0)));
-}
-// The race, when its row is there.
-RaceId raceIfThere(RaceId raceID) { return raceID && rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
+RaceId raceOfFleet(FleetId fleetID) { return raceOf(fleetID); }
 
 struct FleetFigures {
     double obMaint = 0, importance = 0;
@@ -343,20 +338,21 @@ void DeleteAllSC::apply() {
     db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
 }
 
-RaceId TransferShips::race() const { return raceOfFleet(toFleetID); }
+RaceId TransferShips::race() const { return raceOfAll(shipIDs); }
 
 CommandRefusal TransferShips::check() const {
+    if (!race()) return std::string(kChooseShipsOfOneRace);
     // Only into a fleet of the same race.
-    if (!raceID || race() != raceID) return std::string(kTransferToOwnFleet);
+    if (raceOfFleet(toFleetID) != race()) return std::string(kTransferToOwnFleet);
     return std::nullopt;
 }
 
 void TransferShips::apply() {
     const MapGroupId group = mainGroupID(toFleetID);
     inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
-        Params ps{toFleetID, group, raceID};
+        Params ps{toFleetID, group};
         ps.insert(ps.end(), part.begin(), part.end());
-        db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE RaceID = ? AND ShipID" + in, ps);
+        db().execute("UPDATE Ship SET FleetID = ?, DatagroupID = 0, MapGroupID = ? WHERE ShipID" + in, ps);
     });
 }
 
@@ -405,16 +401,20 @@ void CombineFleets::apply() {
     }
 }
 
-RaceId DestroyShips::race() const { return raceIfThere(raceID); }
+RaceId DestroyShips::race() const { return raceOfAll(shipIDs); }
 
-CommandRefusal DestroyShips::check() const { return std::nullopt; }
+CommandRefusal DestroyShips::check() const {
+    if (!race()) return std::string(kChooseShipsOfOneRace);
+    return std::nullopt;
+}
 
 void DestroyShips::apply() {
+    const RaceId raceID = race();
     const row::Race shipsRace = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
     const double ml = shipsRace.MissileLoadout, fl = shipsRace.FighterLoadout;
     std::vector<ShipId> take;
     for (ShipId id : shipIDs) {
-        const auto s = rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {id, raceID});
+        const auto s = rows::find<row::Ship>(db(), id);
         if (!s) continue;
         if (hasYardTask("ShipID", id)) {
             notes.push_back("Cannot destroy '" + s->ShipName + "' as there is an associated Shipyard Task - Sorry");
@@ -445,19 +445,21 @@ void DestroyShips::apply() {
     UpdateLoadoutCosts(raceID);
 }
 
-RaceId GovtPool::race() const { return raceIfThere(raceID); }
+RaceId GovtPool::race() const { return raceOfAll(shipIDs); }
 
 CommandRefusal GovtPool::check() const {
+    const RaceId raceID = race();
+    if (!raceID) return std::string(kChooseShipsOfOneRace);
     if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0))
         return "ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress;
     return std::nullopt;
 }
 
 void GovtPool::apply() {
+    const RaceId raceID = race();
     for (ShipId id : shipIDs) {
         const auto found = rows::join<row::Ship, row::ShipClass>(
-            db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ? AND Ship.RaceID = ?",
-            {id, raceID});
+            db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ?", {id});
         if (found.empty()) continue;
         const auto& [ship, shipClass] = found.front();
         const std::string name = ship.ShipName;
@@ -484,8 +486,7 @@ void GovtPool::apply() {
 RaceId DestroyFleet::race() const { return raceOfFleet(fleetID); }
 
 CommandRefusal DestroyFleet::check() const {
-    // Only the fleet shown, of the race shown.
-    if (!fleetID || !raceID || race() != raceID) return std::string("Please choose a fleet");
+    if (!race()) return std::string("Please choose a fleet");
     if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?))", {fleetID})
             .toLongOr(0))
         return std::string("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
@@ -493,6 +494,7 @@ CommandRefusal DestroyFleet::check() const {
 }
 
 void DestroyFleet::apply() {
+    const RaceId raceID = race();
     // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
     const FundShares sums = rows::queryFirst<FundShares>(
                                 db(),
@@ -577,7 +579,10 @@ void SetAllSC::apply() {
 RaceId SaveDrills::race() const { return raceOfFleet(fleetID); }
 
 CommandRefusal SaveDrills::check() const {
-    if (!raceID || race() != raceID) return std::string("Please choose a fleet");
+    const RaceId raceID = race();
+    if (!raceID) return std::string("Please choose a fleet");
+    for (const ShipLine& e : entries)
+        if (raceOf(e.shipID) != raceID) return std::string(kChooseShipsOfOneRace);
     return std::nullopt;
 }
 
@@ -595,7 +600,7 @@ void SaveDrills::apply() {
             on.push_back(e.shipID);
     }
     capped = ticked > 10;
-    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0) + 1;
+    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {race()}).toLongOr(0) + 1;
     inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
         Params ps{fleetID};
         ps.insert(ps.end(), part.begin(), part.end());
@@ -633,7 +638,8 @@ BattleQuestions battleQuestions(const RaceAccess& access, RaceId raceID, FleetId
 RaceId RecordBattle::race() const { return raceOfFleet(fleetID); }
 
 CommandRefusal RecordBattle::check() const {
-    if (!raceID || race() != raceID) return std::string("Please choose a fleet");
+    const RaceId raceID = race();
+    if (!raceID) return std::string("Please choose a fleet");
     const auto r = rows::find<row::Race>(db(), raceID);
     const row::GovType* govType = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
     if (govType && govType->StaticGradeID > 0)
@@ -642,6 +648,7 @@ CommandRefusal RecordBattle::check() const {
 }
 
 void RecordBattle::apply() {
+    const RaceId raceID = race();
     BattleResult out;
     const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
     // The window has told of a longer name already.
@@ -735,10 +742,9 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
 RaceId AssignCommander::race() const { return raceOfFleet(fleetID); }
 
 CommandRefusal AssignCommander::check() const {
-    if (!raceID || race() != raceID) return std::string("Please choose a fleet");
+    if (!race()) return std::string("Please choose a fleet");
     // The commander is checked before the fleet's present one is released.
-    if (!db().scalar("SELECT EXISTS (SELECT 1 FROM Commander WHERE CommanderID = ? AND RaceID = ?)", {commanderID, raceID}).toLongOr(0))
-        return std::string("Please choose a commander from the list");
+    if (raceOf(commanderID) != race()) return std::string("Please choose a commander from the list");
     return std::nullopt;
 }
 
@@ -748,12 +754,12 @@ void AssignCommander::apply() {
                  {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID});
 }
 
-RaceId RepairShields::race() const {
-    if (shipIDs.empty()) return RaceId();
-    return RaceId(static_cast<int32_t>(db().scalar("SELECT RaceID FROM Ship WHERE ShipID = ?", {shipIDs.front()}).toLongOr(0)));
-}
+RaceId RepairShields::race() const { return raceOfAll(shipIDs); }
 
-CommandRefusal RepairShields::check() const { return std::nullopt; }
+CommandRefusal RepairShields::check() const {
+    if (!race()) return std::string(kChooseShipsOfOneRace);
+    return std::nullopt;
+}
 
 void RepairShields::apply() {
     inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {

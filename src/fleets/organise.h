@@ -124,13 +124,15 @@ struct DeleteAllSC {
     void apply();
 };
 
-// Moves the ships (of the race) to `toFleetID` (a fleet of the same race), out of their datagroups,
-// into its main group.
+// Moves the ships (all of one race) to `toFleetID` (a fleet of the same race), out of their
+// datagroups, into its main group.
 inline const char* kTransferToOwnFleet = "Please choose a fleet of the same race to move the ships to";
+// Ships named together are of one race and still there (a list shown before another copy moved
+// or removed one is refused, not half done).
+inline const char* kChooseShipsOfOneRace = "Please choose ships of one race that are still in the game";
 struct TransferShips {
     static constexpr const char* command = "fleets.transferShips";
     RaceAccess access;
-    RaceId raceID;
     std::vector<ShipId> shipIDs;
     FleetId toFleetID;
     RaceId race() const;
@@ -152,13 +154,12 @@ struct CombineFleets {
 };
 std::string combineQuestion(FleetId fleetID, FleetId targetFleetID);
 
-// Destroy Ships (asked first: kDestroyShipsQuestion): the ships of the race without a yard task
-// go (`gone`), each taking its share of the ordnance funds; `notes` names each refused ship.
+// Destroy Ships (asked first: kDestroyShipsQuestion): the ships (all of one race) without a yard
+// task go (`gone`), each taking its share of the ordnance funds; `notes` names each refused ship.
 inline const char* kDestroyShipsQuestion = "Are you sure you want to destroy the selected ships";
 struct DestroyShips {
     static constexpr const char* command = "fleets.destroyShips";
     RaceAccess access;
-    RaceId raceID;
     std::vector<ShipId> shipIDs;
     std::vector<ShipId> gone{};
     std::vector<std::string> notes{};
@@ -167,7 +168,7 @@ struct DestroyShips {
     void apply();
 };
 
-// Govt Pool (asked first: kGovtPoolQuestion): each ship (of the race, without yard task, whose
+// Govt Pool (asked first: kGovtPoolQuestion): each ship (all of one race, without yard task, whose
 // class has spare holds or quarters) leaves the game into the race's government pool, adding its
 // class's spare holds and quarters to the month's ledger and a line to the race's history
 // (`moved`; `notes` names each ship left out). The race's CFN income is worked out again. Refused
@@ -176,7 +177,6 @@ inline const char* kGovtPoolQuestion = "Are you sure you want to transfer the se
 struct GovtPool {
     static constexpr const char* command = "fleets.govtPool";
     RaceAccess access;
-    RaceId raceID;
     std::vector<ShipId> shipIDs;
     std::vector<ShipId> moved{};
     std::vector<std::string> notes{};
@@ -185,7 +185,7 @@ struct GovtPool {
     void apply();
 };
 
-// Destroy Fleet (asked first: kDestroyFleetQuestion): the fleet (of the race) and its ships are
+// Destroy Fleet (asked first: kDestroyFleetQuestion): the fleet and its ships are
 // lost as in battle. Refused while a ship of it has a shipyard task. Each ship takes its share of
 // its race's missile and fighter funds (at the loadouts from before the command), the ledger's old
 // fund balances follow from turn 1 on, the loadouts are worked out again, subordinate fleets and
@@ -194,7 +194,6 @@ inline const char* kDestroyFleetQuestion = "Are you sure you want to destroy thi
 struct DestroyFleet {
     static constexpr const char* command = "fleets.destroyFleet";
     RaceAccess access;
-    RaceId raceID;
     FleetId fleetID;
     RaceId race() const;
     CommandRefusal check() const;
@@ -240,7 +239,6 @@ inline const char* kDrillCap =
 struct SaveDrills {
     static constexpr const char* command = "fleets.saveDrills";
     RaceAccess access;
-    RaceId raceID;
     FleetId fleetID;
     std::vector<ShipLine> entries;
     bool capped = false;
@@ -278,7 +276,6 @@ BattleQuestions battleQuestions(const RaceAccess& access, RaceId raceID, FleetId
 struct RecordBattle {
     static constexpr const char* command = "fleets.recordBattle";
     RaceAccess access;
-    RaceId raceID;
     FleetId fleetID;
     std::string fleetName;
     int difficulty = 2;
@@ -297,7 +294,6 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
 struct AssignCommander {
     static constexpr const char* command = "fleets.assignCommander";
     RaceAccess access;
-    RaceId raceID;
     FleetId fleetID;
     std::string fleetName;
     CommanderId commanderID;

@@ -1,5 +1,6 @@
 // The race's government freighter pool: its list, its maintenance, and freighters taken out of
 // it into a fleet as new ships.
+#include "core/owners.h"
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"
@@ -101,6 +102,7 @@ CommandRefusal RemoveFreighters::check() const {
     if (!pool) return std::string("This freighter type is no longer in the Government Pool");
     if (pool->NumShips < number) return "There are only " + std::to_string(pool->NumShips) + " of this type available.";
     if (!rows::find<row::ShipClass>(db(), pool->ShipClassID)) return std::string("The class of these freighters no longer exists");
+    if (raceOf(fleetID) != pool->RaceID) return std::string("Please choose a fleet of the race to take the freighters");
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
@@ -379,6 +380,10 @@ RaceId AddTask::race() const { return rows::find<row::Race>(db(), task.RaceID) ?
 
 CommandRefusal AddTask::check() const {
     if (!race()) return std::string("Please select a race");
+    // The fleet the units join and the prefab unit carried are the race's own.
+    if (!noneOrOf(task.NewFleetID, race())) return std::string("Please choose a fleet of the race");
+    if (task.TaskType == 2 && task.ItemTypeID > 0 && raceOf(ShipId(task.ItemTypeID)) != race())
+        return std::string("The prefab unit of this task no longer exists");
     // A start that cannot give the cargo refuses the task with nothing written.
     if (task.TaskType == 0) {
         if (fromSparePTU(task)) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 
 namespace vt::history {
 
@@ -54,7 +55,7 @@ struct SaveTurnNote {
     RaceId raceID;
     int turn = 0;
     std::string hidden, shown;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -81,9 +81,17 @@ std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box b
     return out;
 }
 
+CommandRefusal raceRefusal(RaceId raceID) { return raceIfThere(raceID) ? std::nullopt : CommandRefusal(kNoRace); }
+
+RaceId raceOfMessage(MessageId messageID, Box box) {
+    const auto m = rows::find<row::Message>(dbVeltrane(), messageID);
+    if (!m) return RaceId();
+    return box == Box::Inbox ? m->RaceID : m->SendingRaceID;
+}
+
 void OpenMessage::apply() {
     auto m = rows::find<row::Message>(dbVeltrane(), messageID);
-    if (!m || (box == Box::Inbox ? m->RaceID : m->SendingRaceID) != raceID) return;
+    if (!m) return;
     if (box == Box::Inbox && !m->Read) {
         m->Read = true;
         rows::update(dbVeltrane(), *m, &row::Message::Read);
@@ -126,6 +134,8 @@ std::vector<RaceId> recipientsOf(const Outgoing& m) {
 CommandRefusal SendMessage::check() const {
     int delay = 0;
     if (auto refusal = sendRefusal(message, delay)) return refusal;
+    if (!race()) return std::string(kNoSender);
+    if (message.recipient && !raceIfThere(message.recipient)) return std::string(kNoRecipient);
     if (recipientsOf(message).empty()) return std::string(kNoRecipient);
     return std::nullopt;
 }
@@ -154,14 +164,18 @@ void SendMessage::apply() {
     sent = static_cast<int>(to.size());
 }
 
+CommandRefusal DeleteMessage::check() const {
+    if (!race()) return std::string(kMessageGone);
+    // Not yet delivered: the recipient cannot see it to delete it.
+    if (box == Box::Inbox && rows::find<row::Message>(dbVeltrane(), messageID)->ArrivalTurn > turn) return std::string(kMessageGone);
+    return std::nullopt;
+}
+
 void DeleteMessage::apply() {
     if (box == Box::Outbox)
-        dbVeltrane().execute("UPDATE Message SET SendingRaceID = 0 WHERE MessageID = ? AND SendingRaceID = ?",
-                             {Variant(messageID), Variant(raceID)});
+        dbVeltrane().execute("UPDATE Message SET SendingRaceID = 0 WHERE MessageID = ?", {Variant(messageID)});
     else
-        dbVeltrane().execute(
-            "UPDATE Message SET \"Delete\" = 1 WHERE MessageID = ? AND RaceID = ? AND ArrivalTurn <= ?",
-            {Variant(messageID), Variant(raceID), Variant(turn)});
+        dbVeltrane().execute("UPDATE Message SET \"Delete\" = 1 WHERE MessageID = ?", {Variant(messageID)});
 }
 
 void DeleteAllMessages::apply() {

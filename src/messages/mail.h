@@ -10,12 +10,14 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 
 namespace vt::mail {
 
 inline constexpr const char* kNoRace = "Please choose a race";
-// What the race's own mail commands need: a race chosen.
-inline CommandRefusal raceRefusal(RaceId raceID) { return raceID.real() ? std::nullopt : CommandRefusal(kNoRace); }
+inline constexpr const char* kMessageGone = "That message is no longer in this mailbox";
+// What the race's own mail commands need: a race chosen that is there.
+CommandRefusal raceRefusal(RaceId raceID);
 
 // The filter check boxes. kinds[k - 1] shows messages of kind k (1 to 8); kind 8 ("Logistics")
 // is not stored and lives only in the open window.
@@ -35,7 +37,7 @@ struct SaveFilter {
     RaceAccess access;
     RaceId raceID;
     Filter filter;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const { return raceRefusal(raceID); }
     void apply();
 };
@@ -54,18 +56,21 @@ struct MailRow {
 // not deleted from its own copy). No order is imposed.
 std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box box, const Filter& f, int turn);
 
-// The text of the race's message, marked read when opened in the inbox; nullopt when it is gone
-// or is not the race's (received in the inbox, sent in the outbox). Opening in the outbox reads
-// the sender's copy and leaves the recipient's unread mark alone.
+// The race whose mailbox holds the message: its recipient's in the inbox, its sender's in the
+// outbox (none once the sender deleted its copy, or without the message).
+RaceId raceOfMessage(MessageId messageID, Box box);
+
+// The text of the message, marked read when opened in the inbox. Its race is the mailbox's that
+// holds it (received in the inbox, sent in the outbox); one no longer there is refused. Opening in
+// the outbox reads the sender's copy and leaves the recipient's unread mark alone.
 struct OpenMessage {
     static constexpr const char* command = "messages.openMessage";
     RaceAccess access;
-    RaceId raceID;
     MessageId messageID;
     Box box = Box::Inbox;
     std::optional<std::string> text;
-    RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    RaceId race() const { return raceOfMessage(messageID, box); }
+    CommandRefusal check() const { return race() ? std::nullopt : CommandRefusal(kMessageGone); }
     void apply();
 };
 
@@ -74,8 +79,8 @@ struct OpenMailbox {
     static constexpr const char* command = "messages.openMailbox";
     RaceAccess access;
     RaceId raceID;
-    RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    RaceId race() const { return raceIfThere(raceID); }
+    CommandRefusal check() const { return raceRefusal(raceID); }
     void apply();
 };
 
@@ -111,23 +116,22 @@ struct SendMessage {
     Outgoing message;
     int turn = 0;
     int sent = 0;
-    RaceId race() const { return message.sender; }
+    RaceId race() const { return raceIfThere(message.sender); }
     CommandRefusal check() const;
     void apply();
 };
 
-// Delete in the inbox flags the race's own delivered message; in the outbox it takes the message
-// off the sender's list only, leaving the recipient's copy as it is. A message that is not the
-// race's (or no longer listed) is left alone.
+// Delete in the inbox flags the recipient's delivered message; in the outbox it takes the message
+// off the sender's list only, leaving the recipient's copy as it is. A message no longer in the
+// mailbox (or not yet delivered) is refused.
 struct DeleteMessage {
     static constexpr const char* command = "messages.deleteMessage";
     RaceAccess access;
     MessageId messageID;
-    RaceId raceID;  // the mailbox shown
     Box box = Box::Inbox;
     int turn = 0;
-    RaceId race() const { return raceID; }
-    CommandRefusal check() const { return raceRefusal(raceID); }
+    RaceId race() const { return raceOfMessage(messageID, box); }
+    CommandRefusal check() const;
     void apply();
 };
 // Flags every message the race has received by `turn`; `deleted` is how many.
@@ -137,7 +141,7 @@ struct DeleteAllMessages {
     RaceId raceID;
     int turn = 0;
     int deleted = 0;  // set by apply
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const { return raceRefusal(raceID); }
     void apply();
 };

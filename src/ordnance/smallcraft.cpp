@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/shorthand.h"
 #include "core/context.h"
@@ -324,6 +325,7 @@ struct CraftPlan {
 CraftPlan planCraft(const TransferCraft& m) {
     CraftState s = m.state;
     s.access = m.access;
+    s.raceID = m.race().value();  // the stock is ship A's race's, whatever race the window showed
     const bool smallCraft = m.smallCraft, toShipA = m.toShipA;
     const int32_t expendID = m.expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
@@ -366,7 +368,7 @@ CraftPlan planCraft(const TransferCraft& m) {
 
 }  // namespace
 
-RaceId TransferCraft::race() const { return RaceId(state.raceID); }
+RaceId TransferCraft::race() const { return raceOf(ShipId(state.shipA)); }
 
 CommandRefusal TransferCraft::check() const { return planCraft(*this).refusal; }
 
@@ -383,6 +385,7 @@ void TransferCraft::apply() {
     if (n < 1) return;
     CraftState s = state;
     s.access = access;
+    s.raceID = race().value();
     const int32_t expendID = this->expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
     if (toShipA) {
@@ -506,9 +509,14 @@ std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
     });
 }
 
-RaceId ToggleShowExp::race() const { return raceID; }
+RaceId ToggleShowExp::race() const { return raceIfThere(raceID); }
 
-CommandRefusal ToggleShowExp::check() const { return std::nullopt; }
+CommandRefusal ToggleShowExp::check() const {
+    if (!race()) return std::string("Please choose a race");
+    if (!rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techID}))
+        return std::string("The race does not know this system");
+    return std::nullopt;
+}
 
 void ToggleShowExp::apply() {
     auto row = rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ? ORDER BY RaceTechID", {raceID, techID});

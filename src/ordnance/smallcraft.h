@@ -69,7 +69,7 @@ std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID);
 struct TransferCraft {
     static constexpr const char* command = "ordnance.transferCraft";
     RaceAccess access;
-    CraftState state;  // its access is the command's
+    CraftState state;  // its access is the command's; its race is ship A's
     ExpendId expendID;
     int32_t asked = 0;
     bool smallCraft = true, toShipA = true;
@@ -114,8 +114,8 @@ std::string deleteAllQuestion(ShipId shipID, bool smallCraft);
 std::vector<ListEntry> filterSmallCraft(RaceId raceID);
 std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel);
 inline const char* kDisabled = " - disabled";
-// Turns the race's ShowExp of the tech system over (1 <-> other); `shown` stays empty without a
-// row, else holds the new state (true = offered).
+// Turns the race's ShowExp of the tech system over (1 <-> other); `shown` holds the new state
+// (true = offered). A system the race does not know is refused.
 struct ToggleShowExp {
     static constexpr const char* command = "ordnance.toggleShowExp";
     RaceAccess access;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -278,10 +279,10 @@ std::string techNameOf(const row::RaceTech& rt) {
 }  // namespace
 
 // The row's race: a player stops only the research of their own race.
-RaceId StopResearch::race() const { return raceTechOf(raceID, raceTechID) ? raceID : RaceId(); }
+RaceId StopResearch::race() const { return raceOf(raceTechID); }
 
 CommandRefusal StopResearch::check() const {
-    const auto rt = raceTechOf(raceID, raceTechID);
+    const auto rt = raceTechOf(race(), raceTechID);
     if (!rt) return std::string("No current record.");
     if (rt->Researching == kCompleted) return completedRefusal(techNameOf(*rt));
     return std::nullopt;
@@ -294,27 +295,28 @@ std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId 
 }
 
 void StopResearch::apply() {
+    const RaceId owner = race();
     removal::removeRecord(db(), "RaceTech", raceTechID.value());
-    told = UpdateRaceResearchCost(raceID);
+    told = UpdateRaceResearchCost(owner);
 }
 
-RaceId NextResearchType::race() const {
-    if (!raceTechID.real()) return raceID;
-    return raceTechOf(raceID, raceTechID) ? raceID : RaceId();
-}
+RaceId NextResearchType::race() const { return raceTechID.real() ? raceOf(raceTechID) : raceIfThere(raceID); }
 
 CommandRefusal NextResearchType::check() const {
-    if (raceTechID.real() && !raceTechOf(raceID, raceTechID)) return std::string("No current record.");
+    if (!race()) return std::string(raceTechID.real() ? "No current record." : kChooseRace);
+    // The race named is the research's own.
+    if (raceTechID.real() && raceID && raceID != race()) return std::string("No current record.");
     return std::nullopt;
 }
 
 void NextResearchType::apply() {
+    const RaceId owner = race();
     change.reset();
     if (!raceTechID.real()) {
-        if (auto type = nextElType(raceID)) change = TypeChange{*type, {}, {}};
+        if (auto type = nextElType(owner)) change = TypeChange{*type, {}, {}};
         return;
     }
-    auto rt = raceTechOf(raceID, raceTechID);
+    auto rt = raceTechOf(owner, raceTechID);
     const auto& types = rules<row::TechResearchType>()->rows();
     if (!rt || types.empty()) return;
     // A type that is no longer in the table starts the round again at the first.
@@ -324,26 +326,26 @@ void NextResearchType::apply() {
     const row::TechResearchType& type = types[next];
     rt->Type = type.ResearchTypeID.value();
     rows::update(db(), *rt, &row::RaceTech::Type);
-    const auto facts = raceFacts(raceID);
+    const auto facts = raceFacts(owner);
     const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(rt->TechID));
     const float full = fullCost(t ? t->DevelopCost : 0, type.CostMod, govResearchCost(facts ? facts->GovTypeID : GovTypeId()));
     TypeChange c;
     c.type = type.Description;
     if (rt->Researching == kOrdered) c.cost = costText(full);
     else c.cost = full - rt->Paid < 0 ? std::string("0") : costText(full - rt->Paid);
-    if (recost) c.told = UpdateRaceResearchCost(raceID);
+    if (recost) c.told = UpdateRaceResearchCost(owner);
     change = std::move(c);
 }
 
-RaceId SaveTechPoints::race() const { return raceTechOf(raceID, raceTechID) ? raceID : RaceId(); }
+RaceId SaveTechPoints::race() const { return raceOf(raceTechID); }
 
 CommandRefusal SaveTechPoints::check() const {
-    if (!raceTechOf(raceID, raceTechID)) return std::string(kNoRaceTech);
+    if (!race()) return std::string(kNoRaceTech);
     return std::nullopt;
 }
 
 void SaveTechPoints::apply() {
-    auto rt = raceTechOf(raceID, raceTechID);
+    auto rt = raceTechOf(race(), raceTechID);
     if (!rt) return;
     rt->Points = points;
     rows::update(db(), *rt, &row::RaceTech::Points);

@@ -149,7 +149,6 @@ struct StopResearch {
     static constexpr const char* command = "research.stopResearch";
     static constexpr const char* notCovered = kResearchRefused;
     RaceAccess access;
-    RaceId raceID;
     RaceTechId raceTechID;
     std::vector<std::string> told;
     RaceId race() const;
@@ -169,7 +168,7 @@ struct NextResearchType {
     static constexpr const char* command = "research.nextResearchType";
     static constexpr const char* notCovered = kResearchRefused;
     RaceAccess access;
-    RaceId raceID;
+    RaceId raceID;          // the economic level research's race; a research names its own
     RaceTechId raceTechID;  // none: the economic level research
     bool recost = true;
     std::optional<TypeChange> change{};
@@ -186,7 +185,6 @@ struct SaveTechPoints {
     static constexpr const char* notCovered = kResearchRefused;
     static inline const char* const refereeOnly = kNoSMPermission;
     RaceAccess access;
-    RaceId raceID;
     RaceTechId raceTechID;
     double points = 0;
     RaceId race() const;

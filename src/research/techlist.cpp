@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/owners.h"
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -137,10 +138,10 @@ std::string removeTechQuestion(const std::string& name, const std::string& raceT
     return "Are you sure you want to remove '" + name + "' from the " + raceTitle;
 }
 
-RaceId RemoveKnownTech::race() const { return raceID; }
+RaceId RemoveKnownTech::race() const { return raceIfThere(raceID); }
 
 CommandRefusal RemoveKnownTech::check() const {
-    if (!raceID) return std::string(kNoRaceSelected);
+    if (!race()) return std::string(kNoRaceSelected);
     if (!accepted) return std::string(kRefusedTechnology);
     return std::nullopt;
 }

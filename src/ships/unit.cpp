@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/owners.h"
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/lookups.h"
@@ -85,10 +86,7 @@ long raceAdvance(RaceId raceID) {
 
 void removeShip(ShipId shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
 
-RaceId raceOfShip(ShipId shipID) {
-    const auto s = rows::find<row::Ship>(db(), shipID);
-    return s ? s->RaceID : RaceId();
-}
+RaceId raceOfShip(ShipId shipID) { return raceOf(shipID); }
 
 const char* kStaticGrade = "This race has a static grade and cannot increase grade through combat experience";
 
@@ -299,18 +297,16 @@ std::optional<int> parseCopyCount(const std::string& typed) {
 
 std::string copyManyQuestion(int count) { return "Are you sure you wish to create " + std::to_string(count) + " ships?"; }
 
-RaceId NewShip::race() const {
-    const auto c = rows::find<row::ShipClass>(db(), classID);
-    return c ? c->RaceID : RaceId();
-}
+RaceId NewShip::race() const { return raceOf(fleetID); }
 
 CommandRefusal NewShip::check() const {
-    if (!rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, raceID})) return kNoClassRecord;
-    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, raceID})) return kNoFleetRecord;
+    if (!race()) return kNoFleetRecord;
+    if (raceOf(classID) != race()) return kNoClassRecord;
     return std::nullopt;
 }
 
 void NewShip::apply() {
+    const RaceId raceID = race();
     const auto race = rows::get<row::Race>(db(), raceID);
     row::Ship ship;
     ship.ShipName = kPlaceholderName;

@@ -134,8 +134,7 @@ inline const char* kNewShipQuestion = "Do you want to add the default small craf
 struct NewShip {
     static constexpr const char* command = "ships.newShip";
     RaceAccess access;
-    RaceId raceID;
-    ShipClassId classID;
+    ShipClassId classID;  // a class of the fleet's race
     FleetId fleetID;
     bool withSC = false;
     ShipId made;

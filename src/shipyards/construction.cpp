@@ -177,6 +177,11 @@ RaceId SendToShipyard::race() const {
 CommandRefusal SendToShipyard::check() const {
     const RaceId raceID = race();
     if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
+    if (shipIDs.empty()) return kShipsNotInFleet;
+    for (const ShipId shipID : shipIDs) {
+        const auto ship = rows::find<row::Ship>(db(), shipID);
+        if (!ship || ship->FleetID != fleetID || ship->RaceID != raceID) return kShipsNotInFleet;
+    }
     return std::nullopt;
 }
 
@@ -187,8 +192,6 @@ void SendToShipyard::apply() {
     told.clear();
     ComplexCapacity cap;
     for (const ShipId shipID : shipIDs) {
-        // Only the fleet's own ships go.
-        if (!rows::first<row::Ship>(db(), "WHERE ShipID = ? AND FleetID = ?", {shipID, fleetID})) continue;
         cap = GetComplexCapacity(complexID, cap, &told);
         auto rec = rows::join<row::Ship, row::ShipClass, row::ShipDesign>(
             db(), "Ship JOIN ShipClass USING (ShipClassID) JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID"

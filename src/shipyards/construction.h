@@ -33,6 +33,8 @@ double reactivationCost(double maintenanceCost);
 // craft. Refused with kNoComplexHere; `summary` (set by apply()) is the "Shipyard Summary" the
 // window shows, after `told` (what the figures met).
 inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
+// Every ship named is one of the fleet's (a list shown before a ship left is refused, not skipped).
+inline const char* kShipsNotInFleet = "Please choose ships that are in the fleet";
 inline const char* kSummaryTitle = "Shipyard Summary";
 struct SendToShipyard {
     static constexpr const char* command = "shipyards.sendToShipyard";

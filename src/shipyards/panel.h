@@ -12,6 +12,7 @@
 #include "core/fillers.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 
 namespace vt::row {
 struct ShipyardTask;
@@ -158,8 +159,8 @@ struct NewComplex {
     static constexpr const char* command = "shipyards.newComplex";
     RaceAccess access;
     RaceId raceID;
-    FleetId complexFleetID;
-    RaceId race() const { return raceID; }
+    FleetId complexFleetID;  // a fleet of the race
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -201,8 +202,8 @@ struct SetYardChoice {
     RaceId raceID;
     YardChoice which = YardChoice::Sort;
     int value = 0;
-    RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    RaceId race() const { return raceIfThere(raceID); }
+    CommandRefusal check() const { return race() ? std::nullopt : CommandRefusal("Please choose a race"); }
     void apply();
 };
 

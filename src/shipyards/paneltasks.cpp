@@ -189,7 +189,8 @@ CommandRefusal AddTask::check() const {
     // The units named are the complex's race's.
     if ((classID && !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, owner})) ||
         (fleetID && !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, owner})) ||
-        (shipID && !rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {shipID, owner})))
+        (shipID && !rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {shipID, owner})) ||
+        (refitID && !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {refitID, owner})))
         return kRefusedRace;
     // The system's supply covers the cost, and the yard's free capacity of the kind the rate.
     if (game().bSYSupplyRulesActive && available < cost) return kInsufficientSupply;

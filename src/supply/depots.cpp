@@ -67,7 +67,7 @@ int32_t GetNumDepots(RaceId raceID, SystemId systemID) {
 }
 
 CommandRefusal MoveDepot::check() const {
-    if (!raceID.real()) return std::string("Please choose a race");
+    if (!race()) return std::string("Please choose a race");
     if (!toSystemID.real() || !rows::find<row::System>(db(), toSystemID))
         return std::string("Please choose the system to place the depot in");
     return std::nullopt;

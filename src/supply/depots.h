@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "core/owners.h"
 #include "core/access.h"
 #include "core/command.h"
 #include "row/ids.h"
@@ -40,7 +41,7 @@ struct MoveDepot {
     RaceId raceID{};
     SystemId fromSystemID{}, toSystemID{};
     bool moved = false;  // set by apply
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

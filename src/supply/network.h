@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "core/owners.h"
 #include "core/command.h"
 #include "row/ids.h"
 
@@ -39,7 +40,7 @@ struct GenerateSupplyNetwork {
     RaceAccess access{};
     RaceId raceID{};
     bool generated = false;  // false when a generation was already running
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply() { generated = GenerateSystemSupplyStatus(raceID); }
 };

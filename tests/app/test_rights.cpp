@@ -6,12 +6,18 @@
 // even in the rolled-back transaction), as the race's own player (works where a player may
 // act, refused where only the referee may) and as the Space Master (works).
 #include <cctype>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 #include <optional>
 #include <map>
 #include <memory>
 #include <regex>
 #include <set>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "autodesign/designfit.h"
 #include "autodesign/philedit.h"
@@ -472,6 +478,35 @@ public:
     int made = 0;
 };
 
+// Every row both databases hold, table by table, and the rows written so far (counted by the
+// connection for every insert, update and delete, rolled back or not).
+struct FileState {
+    std::map<std::string, std::string> tables;
+    long long rowsWritten = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState() {
+    FileState s;
+    for (Database* db : {ctx().game.get(), ctx().report.get()}) {
+        s.rowsWritten += db->counters().rowsChanged;
+        for (const std::string& table : db->tableNames()) {
+            std::string row = "''";
+            for (const ColumnInfo& c : db->tableInfo(table).columns) row += " || '|' || quote(\"" + c.name + "\")";
+            const Variant dump =
+                db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM \"" + table + "\"");
+            s.tables[db->path() + ":" + table] = dump.toText();
+        }
+    }
+    return s;
+}
+std::string changedTables(const FileState& x, const FileState& y) {
+    std::string out;
+    for (const auto& [table, rows] : y.tables)
+        if (!x.tables.count(table) || x.tables.at(table) != rows) out += " " + table;
+    if (x.rowsWritten != y.rowsWritten) out += " (" + std::to_string(y.rowsWritten - x.rowsWritten) + " rows written)";
+    return out;
+}
+
 using Act = std::function<void(const RaceAccess&)>;
 struct Row {
     bool player;                      // the race's own player may do it
@@ -890,36 +925,9 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         bool wrote = false;
         std::string shown;  // what the boxes said, for a failure's message
     };
-    // Every row the databases hold, table by table, and the rows written so far (counted by the
-    // connection for every insert, update and delete, rolled back or not). A refused action may
-    // store nothing by any path, and may not write first and be rolled back by its refusal either:
-    // a write before the check is stored as soon as anything on the way catches the refusal.
-    struct FileState {
-        std::map<std::string, std::string> tables;
-        long long rowsWritten = 0;
-        bool operator==(const FileState&) const = default;
-    };
-    auto fileState = [] {
-        FileState s;
-        for (Database* db : {ctx().game.get(), ctx().report.get()}) {
-            s.rowsWritten += db->counters().rowsChanged;
-            for (const std::string& table : db->tableNames()) {
-                std::string row = "''";
-                for (const ColumnInfo& c : db->tableInfo(table).columns) row += " || '|' || quote(\"" + c.name + "\")";
-                const Variant dump = db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM \"" +
-                                                table + "\"");
-                s.tables[db->path() + ":" + table] = dump.toText();
-            }
-        }
-        return s;
-    };
-    auto changedTables = [](const FileState& x, const FileState& y) {
-        std::string out;
-        for (const auto& [table, rows] : y.tables)
-            if (!x.tables.count(table) || x.tables.at(table) != rows) out += " " + table;
-        if (x.rowsWritten != y.rowsWritten) out += " (" + std::to_string(y.rowsWritten - x.rowsWritten) + " rows written)";
-        return out;
-    };
+    // A refused action may store nothing by any path, and may not write first and be rolled back
+    // by its refusal either: a write before the check is stored as soon as anything on the way
+    // catches the refusal.
     // `refusal`: the user may not do it, so the whole file is compared around the call.
     auto attempt = [&](const Row& row, Who who, bool refusal) {
         const Act act = row.make(*this);
@@ -971,6 +979,634 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
 
 
 // ---- The commands, walked from their one list ---------------------------------------------------
+//
+// Every listed command runs from its sample, which makes rows of race Alpha's and builds the
+// command as a window would for Alpha: as Alpha's player, as Beta's player and as the Space Master
+// (refused where the list's right says so, with nothing written). Besides, each is handed rows it
+// may not act on, and must be refused with the file unchanged (every table's rows, and no row
+// written even in a rolled-back transaction):
+//  - forged: Beta's player with every race id the command carries set to Beta, as if his window
+//    had filled them. A command's race is read from the rows it names, so while it still names a
+//    row of Alpha's (a fleet, a ship, a class, a message ...) it is refused. One that then names
+//    only Beta and shared rows (systems, rules) is Beta's own action on his own race, and is not
+//    judged here: where a race id is an argument (a new fleet for a race), the race is checked
+//    against the access like any row.
+//  - missing: the Space Master with one named race or row of a race at a time replaced by an id
+//    that names nothing: refused (a delete of nothing is not "done").
+//  - foreign: Alpha's player with one named row at a time replaced by a copy that race Beta owns
+//    (in a list of rows, the copy joins the list) (a player's commands only): refused. A command acts for the race of its rows, and every
+//    other row it names is that race's too or shared, also where a race id is an argument.
+// The ids are reached through the command's fields (a command is an aggregate), so a new command
+// or field is covered without a change here, and an id type the test cannot place as a race's
+// row or a shared one fails it.
+
+// An aggregate is initialised by as many values as it has fields, and a structured binding of
+// that many names reaches them.
+struct AnyValue {
+    template <class T>
+    operator T() const;
+};
+template <class T, std::size_t... I>
+constexpr bool initialisedBy(std::index_sequence<I...>) {
+    return requires { T{(void(I), AnyValue{})...}; };
+}
+constexpr std::size_t kMostFields = 64;
+template <class T, std::size_t N = 0>
+constexpr std::size_t fieldCount() {
+    if constexpr (N < kMostFields && initialisedBy<T>(std::make_index_sequence<N + 1>{})) return fieldCount<T, N + 1>();
+    else return N;
+}
+template <class T, class F>
+void forEachField(T& v, F&& fn) {
+    constexpr std::size_t n = fieldCount<T>();
+    static_assert(n < kMostFields, "a command of more fields than the rights test reaches");
+    if constexpr (n == 0) {
+    } else if constexpr (n == 1) {
+        auto& [f0] = v;
+        fn(f0);
+    } else if constexpr (n == 2) {
+        auto& [f0, f1] = v;
+        fn(f0); fn(f1);
+    } else if constexpr (n == 3) {
+        auto& [f0, f1, f2] = v;
+        fn(f0); fn(f1); fn(f2);
+    } else if constexpr (n == 4) {
+        auto& [f0, f1, f2, f3] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3);
+    } else if constexpr (n == 5) {
+        auto& [f0, f1, f2, f3, f4] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4);
+    } else if constexpr (n == 6) {
+        auto& [f0, f1, f2, f3, f4, f5] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5);
+    } else if constexpr (n == 7) {
+        auto& [f0, f1, f2, f3, f4, f5, f6] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6);
+    } else if constexpr (n == 8) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7);
+    } else if constexpr (n == 9) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8);
+    } else if constexpr (n == 10) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9);
+    } else if constexpr (n == 11) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10);
+    } else if constexpr (n == 12) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11);
+    } else if constexpr (n == 13) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+    } else if constexpr (n == 14) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13);
+    } else if constexpr (n == 15) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14);
+    } else if constexpr (n == 16) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15);
+    } else if constexpr (n == 17) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16);
+    } else if constexpr (n == 18) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17);
+    } else if constexpr (n == 19) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18);
+    } else if constexpr (n == 20) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19);
+    } else if constexpr (n == 21) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20);
+    } else if constexpr (n == 22) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21);
+    } else if constexpr (n == 23) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22]
+              = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22);
+    } else if constexpr (n == 24) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23);
+    } else if constexpr (n == 25) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+    } else if constexpr (n == 26) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25);
+    } else if constexpr (n == 27) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26);
+    } else if constexpr (n == 28) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27);
+    } else if constexpr (n == 29) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28);
+    } else if constexpr (n == 30) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29);
+    } else if constexpr (n == 31) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30);
+    } else if constexpr (n == 32) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31);
+    } else if constexpr (n == 33) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32);
+    } else if constexpr (n == 34) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33);
+    } else if constexpr (n == 35) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34);
+    } else if constexpr (n == 36) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35);
+    } else if constexpr (n == 37) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+    } else if constexpr (n == 38) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37);
+    } else if constexpr (n == 39) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38);
+    } else if constexpr (n == 40) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39);
+    } else if constexpr (n == 41) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40);
+    } else if constexpr (n == 42) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41);
+    } else if constexpr (n == 43) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42);
+    } else if constexpr (n == 44) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43] =
+              v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43);
+    } else if constexpr (n == 45) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44);
+    } else if constexpr (n == 46) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45);
+    } else if constexpr (n == 47) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46);
+    } else if constexpr (n == 48) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47);
+    } else if constexpr (n == 49) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+    } else if constexpr (n == 50) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49);
+    } else if constexpr (n == 51) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50);
+    } else if constexpr (n == 52) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51);
+    } else if constexpr (n == 53) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52);
+    } else if constexpr (n == 54) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53);
+    } else if constexpr (n == 55) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54);
+    } else if constexpr (n == 56) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55);
+    } else if constexpr (n == 57) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56);
+    } else if constexpr (n == 58) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57);
+    } else if constexpr (n == 59) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58);
+    } else if constexpr (n == 60) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59);
+    } else if constexpr (n == 61) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+    } else if constexpr (n == 62) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+        fn(f61);
+    } else if constexpr (n == 63) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+        fn(f61); fn(f62);
+    } else if constexpr (n == 64) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+        fn(f61); fn(f62); fn(f63);
+    }
+}
+
+// How the next attempt alters its command before it runs, and what runAs saw.
+enum class Alter { None, Forge, Missing, Foreign };
+struct NamedId {
+    std::string kind;
+    int32_t id = 0;
+    bool inList = false;
+};
+struct AttemptSetting {
+    Alter alter = Alter::None;
+    long long forgeTo = 0;                 // Forge: the race every race id names
+    int target = -1;                       // Missing, Foreign: which of the ids that name rows
+    long long foreignRace = 0;             // Foreign: the copy's owner
+    std::function<void()> beforeRun{};     // after the alteration, just before the command runs
+    bool ran = false;
+    bool altered = false;
+    bool inList = false;    // visiting the entries of a list of ids
+    int32_t appended = 0;   // Foreign on a list: the copy joins the list
+    bool first = false;     // ... before the rows it had (else after them)
+    std::vector<NamedId> named{};          // the command's ids as it runs
+    std::set<std::string> unplaced{};      // id kinds neither owned nor shared
+};
+AttemptSetting& attemptSetting() {
+    static AttemptSetting s;
+    return s;
+}
+template <class T>
+struct IsIdType : std::false_type {};
+template <class Tag>
+struct IsIdType<Id<Tag>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+// Structs the field walker cannot count (an array inside, too many fields): their ids, named here.
+template <class F>
+void forEachId(PopulationFigures& v, F& fn) {
+    fn(v.race[0]);
+    fn(v.race[1]);
+}
+template <class F>
+void forEachId(SurveyPoints&, F&) {}
+// The galactic map's system: more fields than the walker counts.
+template <class F>
+void forEachId(System& v, F& fn) {
+    fn(v.SystemID);
+    fn(v.ControlRaceID);
+    fn(v.SectorID);
+    fn(v.SystemTypeID);
+    fn(v.ForeignFleetRaceID);
+    fn(v.OldControlID);
+}
+
+// Every typed id in `v`: its fields, what an optional holds, a list's entries, nested aggregates.
+template <class T, class F>
+void forEachId(T& v, F& fn) {
+    if constexpr (IsIdType<T>::value) {
+        fn(v);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) forEachId(*v, fn);
+    } else if constexpr (IsVector<T>::value) {
+        if constexpr (IsIdType<typename T::value_type>::value) {
+            AttemptSetting& s = attemptSetting();
+            const bool outer = s.inList;
+            s.inList = true;
+            for (auto& e : v) forEachId(e, fn);
+            s.inList = outer;
+            if (s.appended) {
+                const typename T::value_type copy(std::exchange(s.appended, 0));
+                if (s.first) v.insert(v.begin(), copy);
+                else v.push_back(copy);
+            }
+        } else if constexpr (!std::is_same_v<typename T::value_type, bool>) {
+            for (auto& e : v) forEachId(e, fn);
+        }
+    } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
+        forEachField(v, [&](auto& m) { forEachId(m, fn); });
+    }
+}
+
+// The kind of row an id type names: "Fleet" for FleetId.
+template <class Tag>
+const std::string& idKind(const Id<Tag>&) {
+    static const std::string kind = [] {
+        // vt::Id<vt::FleetIdTag>
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(typeid(Id<Tag>).name(), nullptr, nullptr, &status), std::free);
+        std::string n = status == 0 && d ? d.get() : typeid(Id<Tag>).name();
+        if (const auto open = n.find('<'); open != std::string::npos) n = n.substr(open + 1, n.rfind('>') - open - 1);
+        if (const auto colons = n.rfind("::"); colons != std::string::npos) n = n.substr(colons + 2);
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, "IdTag") == 0) n.resize(n.size() - 5);
+        return n;
+    }();
+    return kind;
+}
+
+// The rows a race owns, by the kind of their id: its own race column, or its parent row's.
+struct OwnedKind {
+    const char* kind;
+    const char* table;
+    const char* key;
+    const char* parentColumn = nullptr;  // none: the table's RaceID is the owner
+    const char* parentKind = nullptr;
+};
+const std::vector<OwnedKind>& ownedKinds() {
+    static const std::vector<OwnedKind> kinds = {
+        {"Fleet", "Fleet", "FleetID"},
+        {"Ship", "Ship", "ShipID"},
+        {"ShipClass", "ShipClass", "ShipClassID"},
+        {"ShipDesign", "ShipDesign", "ShipDesignID"},
+        {"Message", "Message", "MessageID"},
+        {"Shipyard", "Shipyards", "ShipyardID"},
+        {"Task", "ShipyardTask", "TaskID"},
+        {"Rank", "Ranks", "RankID"},
+        {"Commander", "Commander", "CommanderID"},
+        {"AdminCommand", "AdminCommand", "AdminCommandID"},
+        {"ItemGroup", "ItemGroup", "ItemGroupID"},
+        {"RaceTech", "RaceTech", "RaceTechID"},
+        {"GovtPool", "GovtPool", "GovtPoolID"},
+        {"RaceClassName", "RaceClassName", "RaceClassNameID"},
+        {"SystemItem", "SystemItem", "SystemItemID"},
+        {"SystemSurvey", "SystemSurvey", "SystemSurveyID"},
+        {"ConHistory", "ConHistory", "ConHistoryID"},
+        {"Civilization", "Civilization", "CivilizationID"},
+        {"CFNTask", "CFNTasks", "CFNTaskID"},
+        {"DSBPos", "DSBPosition", "DSBPosID"},
+        {"RaceWPSurvey", "RaceWPSurvey", "RaceWPSurvey"},
+        {"Datagroup", "Datagroups", "DatagroupID", "FleetID", "Fleet"},
+        {"MapGroup", "MapGroup", "MapGroupID", "FleetID", "Fleet"},
+        {"ShipItem", "ShipItem", "ShipItemID", "ShipID", "Ship"},
+        {"ShipWeapon", "ShipWeapon", "ShipWeaponID", "ShipID", "Ship"},
+        {"ShipXO", "ShipXO", "ShipXOID", "ShipID", "Ship"},
+        {"ShipSC", "ShipSC", "ShipSCID", "ShipID", "Ship"},
+        {"ClassOrdnance", "ClassOrdnance", "ClassOrdnanceID", "ShipClassID", "ShipClass"},
+        {"ClassSC", "ClassSC", "ClassSCID", "ClassID", "ShipClass"},
+        {"RefitCost", "RefitCost", "RefitCostID", "OldClassID", "ShipClass"},
+    };
+    return kinds;
+}
+// Rows every race shares (the galaxy, the rules, the games) and the races themselves.
+const std::set<std::string>& sharedKinds() {
+    static const std::set<std::string> kinds = {
+        "Race", "Game", "System", "Planet", "Moon", "Star", "WarpPoint", "TechSystem", "Weapon", "Expend", "ExpendType",
+        "PCFType", "GovType", "CommunicationState", "PoliticalState", "MinContent", "HullType", "DesignType", "TaskType",
+        "CrewGrade", "Readiness", "SensorNet", "EnvValue", "StarType", "SystemType", "Theme", "ShipNameType", "WeaponType",
+        "Ordnance", "ResearchType", "ELResearchType", "TechLevel", "DesignItemType", "DPHullTypes", "WeaponConfig",
+        "CrewGradeAdvance", "NPRexp",
+    };
+    return kinds;
+}
+const OwnedKind* ownedKind(const std::string& kind) {
+    for (const OwnedKind& k : ownedKinds())
+        if (kind == k.kind) return &k;
+    return nullptr;
+}
+// The race that owns the row (0 without it).
+long long ownerOfRow(const OwnedKind& k, int32_t id) {
+    if (!k.parentColumn) return dbVeltrane().scalar("SELECT RaceID FROM \"" + std::string(k.table) + "\" WHERE " + k.key + " = ?", {id}).toLongOr(0);
+    const long long parent = dbVeltrane().scalar("SELECT " + std::string(k.parentColumn) + " FROM \"" + k.table + "\" WHERE " + k.key + " = ?", {id}).toLongOr(0);
+    return parent > 0 ? ownerOfRow(*ownedKind(k.parentKind), static_cast<int32_t>(parent)) : 0;
+}
+// A copy of the row that `race` owns (its parent row copied too); 0 without the row.
+int32_t copyForRace(const OwnedKind& k, int32_t id, long long race) {
+    const std::string changed = k.parentColumn ? k.parentColumn : "RaceID";
+    Variant value(race);
+    if (k.parentColumn) {
+        const long long parent = dbVeltrane().scalar("SELECT " + changed + " FROM \"" + k.table + "\" WHERE " + k.key + " = ?", {id}).toLongOr(0);
+        if (parent <= 0) return 0;
+        value = Variant(static_cast<long long>(copyForRace(*ownedKind(k.parentKind), static_cast<int32_t>(parent), race)));
+    }
+    std::string columns, values;
+    for (const ColumnInfo& c : dbVeltrane().tableInfo(k.table).columns) {
+        if (c.primaryKey) continue;
+        columns += (columns.empty() ? "\"" : ", \"") + c.name + "\"";
+        values += (values.empty() ? "" : ", ") + (c.name == changed ? std::string("?") : "\"" + c.name + "\"");
+    }
+    dbVeltrane().execute("INSERT INTO \"" + std::string(k.table) + "\" (" + columns + ") SELECT " + values + " FROM \"" + k.table + "\" WHERE " + k.key + " = ?",
+                 {value, id});
+    return static_cast<int32_t>(dbVeltrane().lastInsertId());
+}
+
+// The ids one alteration may replace: races and rows of a race for Missing, rows of a race for
+// Foreign (their place counts through the command's ids in order).
+bool alterable(Alter alter, const std::string& kind) {
+    if (alter == Alter::Missing) return kind == "Race" || ownedKind(kind);
+    if (alter == Alter::Foreign) return ownedKind(kind) != nullptr;
+    return false;
+}
+constexpr int32_t kNoSuchRow = 1900000000;
 
 // One attempt of a command for race Alpha under an access; its sample makes the rows it needs.
 using Try = std::function<CommandResult(const RaceAccess&)>;
@@ -979,8 +1615,33 @@ using Sample = std::function<Try(Rights&)>;
 template <class C>
 CommandResult runAs(C c, const RaceAccess& x) {
     c.access = x;
+    AttemptSetting& s = attemptSetting();
+    int place = 0;
+    auto visit = [&](auto& id) {
+        using IdT = std::remove_reference_t<decltype(id)>;
+        const std::string kind = idKind(id);
+        if (kind != "Race" && !ownedKind(kind) && !sharedKinds().count(kind)) s.unplaced.insert(kind);
+        if (s.alter == Alter::Forge && kind == "Race" && id.real() && id.value() != s.forgeTo) {
+            id = IdT(static_cast<int32_t>(s.forgeTo));
+            s.altered = true;
+        } else if (id.real() && alterable(s.alter, kind) && place++ == s.target) {
+            const int32_t replaced = s.alter == Alter::Missing ? kNoSuchRow : copyForRace(*ownedKind(kind), id.value(), s.foreignRace);
+            if (replaced > 0) {
+                // Another race's row in a list comes beside the race's own, first and last, so a
+                // command that reads the race of one entry only is caught too.
+                if (s.alter == Alter::Foreign && s.inList) s.appended = replaced;
+                else id = IdT(replaced);
+                s.altered = true;
+            }
+        }
+        s.named.push_back({kind, id.value(), s.inList});
+    };
+    forEachId(c, visit);
+    s.ran = true;
+    if (s.beforeRun) s.beforeRun();
     return run(c);
 }
+
 
 // What each listed command needs to run once for race Alpha, one function per domain (in one
 // function of them all the compiler spent a sixth more time on this file).
@@ -1045,12 +1706,12 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
          }},
         {"classes.createOB", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(classes::CreateOB{{}, RaceId(t.A()), FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
+                 return runAs(classes::CreateOB{{}, FleetId(t.F()), ShipClassId(static_cast<int32_t>(t.cls)), 1, false, 0}, x);
              };
          }},
         {"classes.takeClassName", [](Rights& t) -> Try {
              const int32_t n = static_cast<int32_t>(t.add("RaceClassName", {{"RaceID", t.a}, {"RaceClassName", "Arrow"}}));
-             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceId(t.A()), RaceClassNameId(n)}, x); };
+             return [&t, n](const RaceAccess& x) { return runAs(classes::TakeClassName{{}, RaceClassNameId(n)}, x); };
          }},
         {"classes.saveRefitCost", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
@@ -1299,7 +1960,7 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
         {"economy.saveSlotFigures", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, RaceId(t.A()), {2400, 1200, 0, 0}}, x);
+                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, {2400, 1200, 0, 0}}, x);
              };
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {
@@ -1684,16 +2345,16 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
          }},
         {"fleets.destroyShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::DestroyShips{{}, {ShipId(s)}}, x); };
          }},
         {"fleets.govtPool", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              t.data().execute("UPDATE ShipClass SET AvailableHolds = 5 WHERE ShipClassID = ?", {t.cls});
-             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, RaceId(t.A()), {ShipId(s)}}, x); };
+             return [&t, s](const RaceAccess& x) { return runAs(fleets::GovtPool{{}, {ShipId(s)}}, x); };
          }},
         {"fleets.destroyFleet", [](Rights& t) -> Try {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).ships(1, t.cls).insert().id;
-             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, RaceId(t.A()), FleetId(f)}, x); };
+             return [&t, f](const RaceAccess& x) { return runAs(fleets::DestroyFleet{{}, FleetId(f)}, x); };
          }},
         {"fleets.setAllSC", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM ClassSC");
@@ -1703,12 +2364,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.saveDrills", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              return [&t, s](const RaceAccess& x) {
-                 return runAs(fleets::SaveDrills{{}, RaceId(t.A()), FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
+                 return runAs(fleets::SaveDrills{{}, FleetId(t.F()), {{ShipId(s), "Spare", true}}}, x);
              };
          }},
         {"fleets.recordBattle", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(fleets::RecordBattle{{}, RaceId(t.A()), FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
+                 return runAs(fleets::RecordBattle{{}, FleetId(t.F()), "First", 2, "Rigel " + std::to_string(++t.made)}, x);
              };
          }},
         {"fleets.repairShields", [](Rights& t) -> Try {
@@ -1745,12 +2406,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.transferShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();
              const long to = build::fleet(t.data(), t.a).name("Second " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, RaceId(t.A()), {ShipId(s)}, FleetId(to)}, x); };
+             return [&t, s, to](const RaceAccess& x) { return runAs(fleets::TransferShips{{}, {ShipId(s)}, FleetId(to)}, x); };
          }},
         {"fleets.assignCommander", [](Rights& t) -> Try {
              const long c = t.add("Commander", {{"RaceID", t.a}, {"Name", "Rhee " + std::to_string(++t.made)}, {"FleetID", 0}});
              return [&t, c](const RaceAccess& x) {
-                 return runAs(fleets::AssignCommander{{}, RaceId(t.A()), FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
+                 return runAs(fleets::AssignCommander{{}, FleetId(t.F()), "First", CommanderId(static_cast<int32_t>(c))}, x);
              };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
@@ -1986,7 +2647,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.openMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, RaceId(t.A()), m, mail::Box::Inbox}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, m, mail::Box::Inbox}, x); };
          }},
         {"messages.sendMessage", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
@@ -2017,7 +2678,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.deleteMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, RaceId(t.A()), mail::Box::Inbox, 3}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Inbox, 3}, x); };
          }},
         {"messages.deleteAllMessages", [](Rights& t) -> Try {
              t.message();
@@ -2134,12 +2795,12 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
          }},
         {"research.stopResearch", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceId(t.A()), RaceTechId(r)}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::StopResearch{{}, RaceTechId(r)}, x); };
          }},
         // The corrections of points and the head start are the referee's.
         {"research.saveTechPoints", [](Rights& t) -> Try {
              const int32_t r = t.research();
-             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceId(t.A()), RaceTechId(r), 17.0 + ++t.made}, x); };
+             return [&t, r](const RaceAccess& x) { return runAs(research::SaveTechPoints{{}, RaceTechId(r), 17.0 + ++t.made}, x); };
          }},
         {"research.headStart", [](Rights& t) -> Try {
              t.data().execute("UPDATE Race SET ResearchStatus = 1 WHERE RaceID = ?", {t.a});
@@ -2258,7 +2919,7 @@ void addShipsSamples(std::map<std::string, Sample>& m) {
         // Ships made, copied or given a free magazine are the referee's; the rest the race's own.
         {"ships.newShip", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(ships::NewShip{{}, RaceId(t.A()), ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
+                 return runAs(ships::NewShip{{}, ShipClassId(static_cast<int32_t>(t.cls)), FleetId(t.F())}, x);
              };
          }},
         {"ships.copyShip", [](Rights& t) -> Try {
@@ -2733,14 +3394,17 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
     for (const auto& [name, sample] : samples) EXPECT_TRUE(rightOf(name)) << name << " has a sample but is not listed";
     auto rowsWritten = [] { return ctx().game->counters().rowsChanged + ctx().report->counters().rowsChanged; };
     enum class Who { Other, Own, SpaceMaster };
+    std::set<std::string> unplaced;
     for (const CommandEntry& e : commandList()) {
         const auto it = samples.find(e.name);
         if (it == samples.end()) {
             ADD_FAILURE() << e.name << " has no sample in the rights test";
             continue;
         }
+        std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
         for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
             const Try attempt = it->second(*this);
+            attemptSetting() = {};
             const RaceAccess x = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
             const bool allowed = who == Who::SpaceMaster || (who == Who::Own && e.right == Right::Player);
             dlg.clear();
@@ -2754,8 +3418,58 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
                 EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";
             }
             EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
+            EXPECT_TRUE(attemptSetting().ran) << e.name << "'s sample does not run it through runAs";
+            named = attemptSetting().named;
+            unplaced.insert(attemptSetting().unplaced.begin(), attemptSetting().unplaced.end());
+        }
+
+        // The rows it may not act on: refused, and the file as it was.
+        // Each inside a transaction undone afterwards, so that its rows and copies stay out of the
+        // commands that follow.
+        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false) {
+            db().begin();
+            struct Undo {
+                ~Undo() { dbVeltrane().rollback(); }
+            } undo;
+            const Try attempt = it->second(*this);
+            AttemptSetting& s = attemptSetting();
+            s = {};
+            s.alter = alter;
+            s.target = target;
+            s.forgeTo = b;
+            s.foreignRace = b;
+            s.first = first;
+            FileState before;
+            bool namesAlpha = false;
+            s.beforeRun = [&] {
+                before = fileState();
+                for (const NamedId& n : attemptSetting().named)
+                    if (const OwnedKind* k = ownedKind(n.kind); k && n.id > 0) namesAlpha = namesAlpha || ownerOfRow(*k, n.id) == a;
+            };
+            const RaceAccess x = alter == Alter::Forge ? playerOf(b) : alter == Alter::Missing ? spaceMaster() : playerOf(a);
+            dlg.clear();
+            const CommandResult r = attempt(x);
+            if (!s.ran || !s.altered || (alter == Alter::Forge && !namesAlpha)) return;
+            const FileState after = fileState();
+            EXPECT_TRUE(r.refused() && !r.done) << e.name << as << ": " << (r.done ? "done" : "failed without a refusal");
+            EXPECT_TRUE(before == after) << e.name << as << " changed:" << changedTables(before, after);
+            EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
+        };
+        judge(Alter::Forge, -1, " as another race's player naming his own race");
+        int missing = 0, foreign = 0;
+        for (const NamedId& n : named) {
+            if (n.id <= 0) continue;
+            if (alterable(Alter::Missing, n.kind))
+                judge(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist");
+            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player) {
+                judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind);
+                if (n.inList) judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list", true);
+            }
+            if (alterable(Alter::Foreign, n.kind)) ++foreign;
         }
     }
+    for (const std::string& kind : unplaced)
+        ADD_FAILURE() << "a command names a " << kind << "Id, which the rights test places neither among a race's rows nor the shared ones";
 }
 
 }  // namespace

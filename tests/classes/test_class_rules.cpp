@@ -197,6 +197,12 @@ TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
     EXPECT_EQ(run(ownRefit).refusal, kOwnRefitClass);
     SetLinkedClass ownCommand{x, l, l, false};
     EXPECT_EQ(run(ownCommand).refusal, kOwnCommandClass);
+    // Another race's class, or one that is gone, is no refit class (the yards would refit the
+    // race's ship into the other race's class).
+    for (const ShipClassId other : {ShipClassId(static_cast<int32_t>(zethClass)), ShipClassId(static_cast<int32_t>(zethClass + 1000))}) {
+        SetLinkedClass foreign{x, k, other, true};
+        EXPECT_EQ(run(foreign).refusal, kLinkOwnRaceClass);
+    }
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
     EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
 }
@@ -407,6 +413,7 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     EXPECT_EQ(refusal(0, lance, "1"), kChooseOldClass);
     EXPECT_EQ(refusal(kestrel, 0, "1"), kChooseNewClass);
     EXPECT_EQ(refusal(zethClass, lance, "1"), kRaceNotCovered);  // another race's class
+    EXPECT_EQ(refusal(kestrel, zethClass, "1"), kChooseNewClass);  // refitted to another race's class
     EXPECT_EQ(refusal(kestrel, lance, "1500"), "");
     EXPECT_EQ(refusal(kestrel, lance, "2.5"), "");
     EXPECT_EQ(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), "2.5");
@@ -421,14 +428,16 @@ TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
     const long long a = insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
     ASSERT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 2u);
-    TakeClassName take{vt::test::spaceMaster(), RaceId(race), RaceClassNameId(static_cast<int32_t>(a))};
+    TakeClassName take{vt::test::spaceMaster(), RaceClassNameId(static_cast<int32_t>(a))};
     ASSERT_TRUE(run(take).done);
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
-    // A name taken already is not handed out again; nor is one of another race's list for this race.
+    // A name taken already is not handed out again; nor is one of another race's list to this
+    // race's player.
     EXPECT_EQ(run(take).refusal, kClassNameGone);
-    const long long theirs = insert("RaceClassName", {{"RaceID", race + 100}, {"RaceClassName", "Spear"}});
-    TakeClassName other{vt::test::spaceMaster(), RaceId(race), RaceClassNameId(static_cast<int32_t>(theirs))};
-    EXPECT_EQ(run(other).refusal, kClassNameGone);
+    const long long zeth = build::race(db(), gameID).title("Zeth Names").insert();
+    const long long theirs = insert("RaceClassName", {{"RaceID", zeth}, {"RaceClassName", "Spear"}});
+    TakeClassName other{vt::test::playerOf(race), RaceClassNameId(static_cast<int32_t>(theirs))};
+    EXPECT_EQ(run(other).refusal, kRaceNotCovered);
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
     db().execute("UPDATE Race SET ThemeID = 1 WHERE RaceID = ?", {race});
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).front().text, kNoNamesAvailable);

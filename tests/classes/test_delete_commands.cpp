@@ -114,7 +114,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     fleets::DeleteFleet delFleet{spaceMaster(), FleetId(fleetOf(races[2], 0))};
     ASSERT_TRUE(run(delFleet).done);
     expectNoOrphans("fleet");
-    fleets::DestroyFleet destroyFleet{currentAccess(), RaceId(races[2]), FleetId(fleetOf(races[2], 0))};
+    fleets::DestroyFleet destroyFleet{currentAccess(), FleetId(fleetOf(races[2], 0))};
     ASSERT_TRUE(run(destroyFleet).done);
     expectNoOrphans("destroyed fleet");
     const long a = fleetOf(races[0], 0), b = fleetOf(races[0], 1);
@@ -123,7 +123,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
     ASSERT_TRUE(run(combine).done);
     expectNoOrphans("combined fleet");
     const long ship = static_cast<long>(id("SELECT MIN(ShipID) FROM Ship WHERE RaceID = ?", {races[0]}));
-    fleets::DestroyShips destroyShips{currentAccess(), RaceId(races[0]), {ShipId(ship)}};
+    fleets::DestroyShips destroyShips{currentAccess(), {ShipId(ship)}};
     ASSERT_TRUE(run(destroyShips).done);
     EXPECT_EQ(destroyShips.gone.size(), 1u);
     expectNoOrphans("destroyed ships");
@@ -131,7 +131,7 @@ TEST_F(DeleteCommandsTest, NoCommandLeavesARowNamingWhatItDeleted) {
                                              "s.ShipClassID WHERE s.RaceID = ? AND c.AvailableHolds > 0",
                                              {races[0]}));
     if (pooled) {
-        fleets::GovtPool pool{currentAccess(), RaceId(races[0]), {ShipId(pooled)}};
+        fleets::GovtPool pool{currentAccess(), {ShipId(pooled)}};
         ASSERT_TRUE(run(pool).done);
         expectNoOrphans("government pool");
     }

@@ -61,7 +61,7 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
         {"battle", kMaxBattleName,
          [&] {
              // The window tells of the cut, the command stores the name cut.
-             fleets::RecordBattle battle{currentAccess(), RaceId(race), FleetId(fleet), "Home", 2, huge};
+             fleets::RecordBattle battle{currentAccess(), FleetId(fleet), "Home", 2, huge};
              keepNameLength(battle.battleName, kMaxBattleName, "battle");
              battle.battleName = huge;
              EXPECT_TRUE(run(battle).done);

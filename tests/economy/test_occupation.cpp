@@ -53,7 +53,9 @@ TEST_F(Occupation, OneSlotThenTheWholeSystem) {
     const RaceId r(static_cast<int32_t>(race));
     EXPECT_TRUE(occupy(r, "P2", p[0], other, false));
     EXPECT_EQ(status("Planet", p[0]), "0/" + std::to_string(other) + " " + std::to_string(other) + "/0");
-    EXPECT_TRUE(occupy(r, "P", p[1], other, false));  // that slot is the other race's
+    // That slot is the other race's: refused, not done for nothing.
+    EXPECT_EQ(occupy(r, "P", p[1], other, false).refusal, kNoPopulationSelected);
+    EXPECT_EQ(amalgamate(r, "P", p[1], other).refusal, kNoPopulationSelected);
     EXPECT_EQ(status("Planet", p[1]), "0/0 0/0");
 
     EXPECT_TRUE(occupy(r, "M", moon, other, true));

@@ -366,15 +366,15 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     const long long b = build::fleet(db(), race).name("B").insert().id;
     const long long s1 = ship(a, "S1", cls, {{"DatagroupID", 3}});
     const long long s2 = ship(a, "S2", cls);
-    TransferShips there{vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(b)};
+    TransferShips there{vt::test::spaceMaster(), {ShipId(s1)}, FleetId(b)};
     ASSERT_TRUE(run(there).done);
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), b);
     EXPECT_EQ(count("SELECT DatagroupID FROM Ship WHERE ShipID = ?", {s1}), 0);
-    TransferShips back{vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(a)};
+    TransferShips back{vt::test::spaceMaster(), {ShipId(s1)}, FleetId(a)};
     ASSERT_TRUE(run(back).done);
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
     // A fleet that is gone takes no ships.
-    TransferShips gone{vt::test::spaceMaster(), RaceId(race), {ShipId(s1)}, FleetId(static_cast<int32_t>(b + 1000))};
+    TransferShips gone{vt::test::spaceMaster(), {ShipId(s1)}, FleetId(static_cast<int32_t>(b + 1000))};
     EXPECT_EQ(run(gone).refusal, kTransferToOwnFleet);
 
     // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
@@ -382,7 +382,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     db().execute("UPDATE ShipClass SET MagazineCapacity = 20, AmmoCost = 3 WHERE ShipClassID = ?", {cls});
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 100.0}});
     insert("ShipyardTask", {{"ShipID", s2}, {"TaskTypeID", 4}});
-    DestroyShips destroy{test::spaceMaster(), RaceId(race), {ShipId(s1), ShipId(s2)}};
+    DestroyShips destroy{test::spaceMaster(), {ShipId(s1), ShipId(s2)}};
     ASSERT_TRUE(run(destroy).done);
     EXPECT_EQ(destroy.gone, std::vector<ShipId>{ShipId(s1)});
     EXPECT_EQ(destroy.notes, std::vector<std::string>{"Cannot destroy 'S2' as there is an associated Shipyard Task - Sorry"});
@@ -392,14 +392,19 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     // Drills: twelve ticked, ten stored.
     std::vector<ShipLine> lines;
     for (int i = 0; i < 12; ++i) lines.push_back({ShipId(ship(b, "D" + std::to_string(i), cls, {{"CrewGradeAdvanceID", 1}})), "", true});
-    SaveDrills drills{test::spaceMaster(), RaceId(race), FleetId(b), lines};
+    SaveDrills drills{test::spaceMaster(), FleetId(b), lines};
     ASSERT_TRUE(run(drills).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ? AND CrewGradeAdvanceID = 3", {b}), 10);
     EXPECT_FALSE(drills.entries[10].ticked);
     EXPECT_TRUE(drills.capped);
-    // The fleet must be the race's: a player's drills name only their own fleets.
-    SaveDrills otherFleet{test::spaceMaster(), RaceId(9999), FleetId(b), lines};
-    EXPECT_EQ(run(otherFleet).refusal, "Please choose a fleet");
+    // Every ship named is of the fleet's race: a line naming another race's ship drills nothing.
+    const long long stranger = build::race(db(), gameID).title("Zeth").insert();
+    const long long theirShip = ship(build::fleet(db(), stranger).name("Z").insert().id, "Z1", cls);
+    db().execute("UPDATE Ship SET RaceID = ? WHERE ShipID = ?", {stranger, theirShip});
+    std::vector<ShipLine> mixed = lines;
+    mixed.push_back({ShipId(theirShip), "", true});
+    SaveDrills otherRace{test::spaceMaster(), FleetId(b), mixed};
+    EXPECT_EQ(run(otherRace).refusal, kChooseShipsOfOneRace);
 
     // Small craft of the class, then Delete All of one type.
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 7}, {"Number", 2}});
@@ -452,7 +457,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     const BattleQuestions first = battleQuestions(test::spaceMaster(), RaceId(race), FleetId(f), "Rigel");
     EXPECT_FALSE(first.again);
     EXPECT_TRUE(first.commander);
-    RecordBattle battle{test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel", true};
+    RecordBattle battle{test::spaceMaster(), FleetId(f), "First", 2, "Rigel", true};
     ASSERT_TRUE(run(battle).done);
     const BattleResult& r = battle.result;
     ASSERT_TRUE(r.recorded);
@@ -476,26 +481,26 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
               "The battle \"Rigel\" has already been recorded for this race. Record it again?");
     // Without rises it says so; without the commander's credit his record stays.
     dice::script({100, 100, 100});
-    RecordBattle again{test::spaceMaster(), RaceId(race), FleetId(f), "First", 2, "Rigel", false};
+    RecordBattle again{test::spaceMaster(), FleetId(f), "First", 2, "Rigel", false};
     ASSERT_TRUE(run(again).done);
     EXPECT_EQ(again.result.notes, "");
     ASSERT_EQ(again.result.messages.size(), 1u);
     EXPECT_EQ(again.result.messages[0].text, "No ships have increased crew grade");
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
-    // A fleet of another race is refused, whatever race the window names.
-    RecordBattle wrongRace{test::spaceMaster(), RaceId(9999), FleetId(f), "First", 2, "Orion", false};
-    EXPECT_EQ(run(wrongRace).refusal, "Please choose a fleet");
+    // A fleet that is gone is refused.
+    RecordBattle gone{test::spaceMaster(), FleetId(static_cast<int32_t>(f + 1000)), "First", 2, "Orion", false};
+    EXPECT_EQ(run(gone).refusal, "Please choose a fleet");
 }
 
 TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     const long long freighter = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h1 = ship(f, "H1", freighter), h2 = ship(f, "H2", freighter), war = ship(f, "W", cls);
-    GovtPool noLedger{test::spaceMaster(), RaceId(race), {ShipId(h1)}};
+    GovtPool noLedger{test::spaceMaster(), {ShipId(h1)}};
     EXPECT_NE(run(noLedger).refusal.find("ERROR: No race economic record exists in cmdGovt"), std::string::npos);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ?", {h1}), 1);
     insert("EconomicTurns", {{"RaceID", race}});
-    GovtPool pool{test::spaceMaster(), RaceId(race), {ShipId(h1), ShipId(h2), ShipId(war)}};
+    GovtPool pool{test::spaceMaster(), {ShipId(h1), ShipId(h2), ShipId(war)}};
     ASSERT_TRUE(run(pool).done);
     EXPECT_EQ(pool.moved, (std::vector<ShipId>{ShipId(h1), ShipId(h2)}));
     EXPECT_EQ(pool.notes, std::vector<std::string>{"W has no spare holds or quarters and will not add anything to the CFN Government Pool"});
@@ -522,12 +527,12 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
     const long long other = build::race(db(), gameID).title("Zeth").insert();
     const long long theirs = build::fleet(db(), other).name("Z").insert().id;
     const long long stranger = insert("Commander", {{"RaceID", other}, {"Name", "Zor"}, {"RankID", rank}, {"Seniority", 1}, {"GradeID", 4}});
-    AssignCommander intoTheirs{vt::test::spaceMaster(), RaceId(race), FleetId(theirs), "Z", CommanderId(fresh)};
-    EXPECT_EQ(run(intoTheirs).refusal, "Please choose a fleet");
-    AssignCommander strangerIn{vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", CommanderId(stranger)};
+    AssignCommander intoTheirs{vt::test::spaceMaster(), FleetId(theirs), "Z", CommanderId(fresh)};
+    EXPECT_EQ(run(intoTheirs).refusal, "Please choose a commander from the list");
+    AssignCommander strangerIn{vt::test::spaceMaster(), FleetId(f), "First", CommanderId(stranger)};
     EXPECT_EQ(run(strangerIn).refusal, "Please choose a commander from the list");
     EXPECT_EQ(fleetCommander(FleetId(f)).CommanderID, CommanderId(old));
-    AssignCommander assign{vt::test::spaceMaster(), RaceId(race), FleetId(f), "First", CommanderId(fresh)};
+    AssignCommander assign{vt::test::spaceMaster(), FleetId(f), "First", CommanderId(fresh)};
     ASSERT_TRUE(run(assign).done);
     EXPECT_EQ(fleetCommander(FleetId(f)).CommanderID, CommanderId(fresh));
     EXPECT_EQ(count("SELECT FleetID FROM Commander WHERE CommanderID = ?", {old}), 0);

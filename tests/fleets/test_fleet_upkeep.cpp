@@ -55,7 +55,7 @@ TEST_F(FleetUpkeep, DestroyFleetTakesTheFundSharesAndLeavesNothingBehind) {
     insert("FleetMove", {{"FleetID", f}, {"MoveOrder", 1}});
     const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"FlagshipID", s1}});
 
-    DestroyFleet destroy{vt::test::spaceMaster(), RaceId(race), FleetId(f)};
+    DestroyFleet destroy{vt::test::spaceMaster(), FleetId(f)};
     ASSERT_TRUE(run(destroy).done);
     // 0.5 x 40 x 2 / 100 = 0.4 and 1 x 10 x 3 / 100 = 0.3 for each of the two ships.
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.2, 1e-9);
@@ -83,17 +83,14 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     const long long f = build::fleet(db(), race).name("Busy").insert().id;
     const long long s = ship(f, "A", cls);
     insert("ShipyardTask", {{"ShipID", s}, {"TaskTypeID", 4}});
-    DestroyFleet busy{vt::test::spaceMaster(), RaceId(race), FleetId(f)};
+    DestroyFleet busy{vt::test::spaceMaster(), FleetId(f)};
     EXPECT_EQ(run(busy).refusal, "Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
 
-    // A fleet of another race, or none at all, is never destroyed.
-    const long long other = build::race(db(), gameID).title("Zeth").insert();
-    const long long theirs = build::fleet(db(), other).name("Theirs").insert().id;
-    for (auto [r, fl] : {std::pair{race, theirs}, std::pair{race, 0LL}, std::pair{0LL, theirs}}) {
-        DestroyFleet wrong{vt::test::spaceMaster(), RaceId(r), FleetId(fl)};
+    // None at all, or one that is gone, is refused.
+    for (long long fl : {0LL, f + 1000}) {
+        DestroyFleet wrong{vt::test::spaceMaster(), FleetId(static_cast<int32_t>(fl))};
         EXPECT_EQ(run(wrong).refusal, "Please choose a fleet");
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {theirs}), 1);
 
     // On turn 0 the funds drop, the ledger's old balances do not.
     game().nGameTurn = 0;
@@ -101,7 +98,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 5.0}});
     const long long g = build::fleet(db(), race).name("Gone").insert().id;
     ship(g, "X", cls);
-    DestroyFleet gone{vt::test::spaceMaster(), RaceId(race), FleetId(g)};
+    DestroyFleet gone{vt::test::spaceMaster(), FleetId(g)};
     ASSERT_TRUE(run(gone).done);
     EXPECT_NEAR(real("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}), 9.6, 1e-9);
     EXPECT_DOUBLE_EQ(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 5.0);
@@ -135,7 +132,7 @@ TEST_F(FleetUpkeep, CFNIncomeExamples) {
     const long long hauler = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h = ship(f, "H1", hauler);
-    GovtPool pool{vt::test::spaceMaster(), RaceId(race), {ShipId(h)}};
+    GovtPool pool{vt::test::spaceMaster(), {ShipId(h)}};
     ASSERT_TRUE(run(pool).done);
     ASSERT_EQ(pool.moved.size(), 1u);
     EXPECT_DOUBLE_EQ(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10);
@@ -230,15 +227,15 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
     EXPECT_EQ(shipSpeeds(all).size(), 1200u);
     // Never into a fleet of another race.
     const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
-    TransferShips intoTheirs{vt::test::spaceMaster(), RaceId(race), all, FleetId(theirs)};
+    TransferShips intoTheirs{vt::test::spaceMaster(), all, FleetId(theirs)};
     EXPECT_EQ(run(intoTheirs).refusal, kTransferToOwnFleet);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
-    TransferShips intoOwn{vt::test::spaceMaster(), RaceId(race), all, FleetId(b)};
+    TransferShips intoOwn{vt::test::spaceMaster(), all, FleetId(b)};
     ASSERT_TRUE(run(intoOwn).done);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {b}), 1200);
     RepairShields repair{vt::test::spaceMaster(), all};
     EXPECT_TRUE(run(repair).done);
-    DestroyShips destroy{vt::test::spaceMaster(), RaceId(race), all};
+    DestroyShips destroy{vt::test::spaceMaster(), all};
     ASSERT_TRUE(run(destroy).done);
     EXPECT_EQ(destroy.gone.size(), 1200u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), 0);

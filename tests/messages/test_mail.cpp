@@ -33,7 +33,7 @@ protected:
         return r.refusal;
     }
     void deleteOne(long long race, MessageId id, Box box) {
-        mail::DeleteMessage c{{}, id, RaceId(static_cast<int32_t>(race)), box, 10};
+        mail::DeleteMessage c{{}, id, box, 10};
         EXPECT_EQ(tried(c, own(race)), "");
     }
     void saveFilter(long long race, const Filter& f) {
@@ -41,10 +41,12 @@ protected:
         EXPECT_EQ(tried(c, own(race)), "");
     }
     RaceAccess own(long long race) { return raceAccessByPassword(RaceId(race), race == a ? "pw-a" : race == b ? "pw-b" : "pw-c"); }
-    // The text of a message opened by the race's player; nullopt when it is not the race's.
-    std::optional<std::string> open(const RaceAccess& x, long long race, MessageId id, Box where) {
-        mail::OpenMessage c{x, RaceId(static_cast<int32_t>(race)), id, where};
-        EXPECT_TRUE(run(c).done);
+    // The text of a message opened by a race's player; nullopt when it is refused (not in that
+    // race's mailbox).
+    std::optional<std::string> open(const RaceAccess& x, MessageId id, Box where) {
+        mail::OpenMessage c{x, id, where};
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done || r.refused());
         return c.text;
     }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
@@ -80,7 +82,7 @@ TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League");
     EXPECT_TRUE(dlg.shown.empty());
 
-    EXPECT_EQ(open(own(a), a, rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
+    EXPECT_EQ(open(own(a), rows[0].MessageID, Box::Inbox), "Home Fleet arrived");
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(rows[0].MessageID)}), 1);
     EXPECT_TRUE(inbox(a).empty());  // read messages drop out while "Read" is cleared
     Filter withRead;
@@ -162,10 +164,10 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndNothingIsWritten) {
 TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
     send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))), 10);
     const MessageId id = mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).at(0).MessageID;
-    EXPECT_EQ(open(own(a), a, id, Box::Outbox), "Secret");
+    EXPECT_EQ(open(own(a), id, Box::Outbox), "Secret");
     // Only as the sender's in the outbox and the recipient's in the inbox: not by its id alone.
-    EXPECT_EQ(open(own(c), c, id, Box::Inbox), std::nullopt);
-    EXPECT_EQ(open(own(b), b, id, Box::Outbox), std::nullopt);
+    EXPECT_EQ(open(own(c), id, Box::Inbox), std::nullopt);
+    EXPECT_EQ(open(own(b), id, Box::Outbox), std::nullopt);
     EXPECT_EQ(count("select \"Read\" from Message where MessageID = ?", {Variant(id)}), 0);
     deleteOne(a, id, Box::Outbox);
     EXPECT_TRUE(mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).empty());
@@ -173,11 +175,12 @@ TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlon
     ASSERT_EQ(got.size(), 1u);  // unread, not deleted
     EXPECT_FALSE(got[0].Read);
 
-    // Not by another race's player naming the recipient, nor as its own mailbox.
-    mail::DeleteMessage theirs{{}, id, RaceId(static_cast<int32_t>(b)), Box::Inbox, 10};
+    // Not by another race's player: the message is the recipient's, whatever mailbox he shows.
+    mail::DeleteMessage theirs{{}, id, Box::Inbox, 10};
     EXPECT_EQ(tried(theirs, own(c)), kRaceNotCovered);
-    mail::DeleteMessage notTheirs{{}, id, RaceId(static_cast<int32_t>(c)), Box::Inbox, 10};
-    EXPECT_EQ(tried(notTheirs, own(c)), "");
+    // Nor again from the outbox once the sender's copy is gone.
+    mail::DeleteMessage again{{}, id, Box::Outbox, 10};
+    EXPECT_EQ(tried(again, own(a)), mail::kMessageGone);
     EXPECT_EQ(inbox(b).size(), 1u);
     deleteOne(b, id, Box::Inbox);
     EXPECT_TRUE(inbox(b).empty());

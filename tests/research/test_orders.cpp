@@ -32,13 +32,13 @@ protected:
         return r.done && c.ordered;
     }
     bool stop(long long raceTechID, const RaceAccess& x) {
-        research::StopResearch c{x, raceId(), RaceTechId(static_cast<int32_t>(raceTechID))};
+        research::StopResearch c{x, RaceTechId(static_cast<int32_t>(raceTechID))};
         const CommandResult r = run(c);
         refusal = r.refusal;
         return r.done;
     }
     bool points(long long raceTechID, double value, const RaceAccess& x) {
-        research::SaveTechPoints c{x, raceId(), RaceTechId(static_cast<int32_t>(raceTechID)), value};
+        research::SaveTechPoints c{x, RaceTechId(static_cast<int32_t>(raceTechID)), value};
         const CommandResult r = run(c);
         refusal = r.refusal;
         return r.done;
@@ -126,7 +126,7 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     const long long afterSetUp = changes();
     EXPECT_FALSE(headStart(test::accessFor(race)));
     EXPECT_EQ(refusal, research::kNoHeadStart);
-    EXPECT_EQ((research::SaveTechPoints{test::accessFor(race), raceId(), RaceTechId(), 20}.check()),
+    EXPECT_EQ((research::SaveTechPoints{test::accessFor(race), RaceTechId(), 20}.check()),
               CommandRefusal(research::kNoRaceTech));
     EXPECT_EQ((research::HeadStart{test::accessFor(race), RaceId(4242)}.check()), CommandRefusal(research::kChooseRace));
     EXPECT_TRUE(dlg.messages().empty());
@@ -148,7 +148,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     EXPECT_EQ(c->cost, "0.00");
     logon().bSM = true;
     EXPECT_TRUE(points(row, 17.5, test::accessFor(race)));
-    EXPECT_FALSE(points(foreign, 3, test::accessFor(race)));
+    EXPECT_FALSE(points(foreign + 1000, 3, test::accessFor(race)));  // a research that is gone
     EXPECT_EQ(refusal, research::kNoRaceTech);
     EXPECT_FALSE(readNumberBox("lots", research::kTechPointsField));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
@@ -157,9 +157,10 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
               "Are you sure you want to stop research on Alpha Array?");
     EXPECT_TRUE(stop(row, test::accessFor(race)));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
-    // Another race's row named with this race is no research of it.
-    EXPECT_FALSE(stop(foreign, test::accessFor(race)));
-    EXPECT_EQ(refusal, "No current record.");
+    // Another race's research is not this race's player's to stop.
+    logon().bSM = false;
+    EXPECT_FALSE(stop(foreign, test::playerOf(race)));
+    EXPECT_EQ(refusal, research::kResearchRefused);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceTechID = ?", {Variant(foreign)}), 1);
 }
 

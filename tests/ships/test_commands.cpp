@@ -64,7 +64,7 @@ protected:
 
 TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
     // A race's player alone is refused each.
-    NewShip make{st.access, RaceId(race), ShipClassId(cls), FleetId(fleet)};
+    NewShip make{st.access, ShipClassId(cls), FleetId(fleet)};
     CopyShip one{st.access, ShipId(shown)}, many{st.access, ShipId(shown), 3, true};
     StandardMagazine fill{st.access, ShipId(shown), ShipClassId(cls)};
     for (const std::string& refusal : {runOn(make), runOn(one), runOn(many), runOn(fill)}) EXPECT_EQ(refusal, kRefereeOnly);
@@ -75,7 +75,7 @@ TEST_F(Commands, MakingUnitsNeedsSpaceMasterRights) {
 // A race without a base crew grade is told so when it gets a new ship.
 TEST_F(Commands, NewShipOfARaceWithoutCrewGradeSaysSo) {
     db().execute("UPDATE Race SET BaseGradeID = 0 WHERE RaceID = ?", {race});
-    NewShip make{referee(), RaceId(race), ShipClassId(cls), FleetId(fleet)};
+    NewShip make{referee(), ShipClassId(cls), FleetId(fleet)};
     ASSERT_EQ(runOn(make), "");
     const ShipId made = make.made;
     ASSERT_GT(made.value(), 0);
@@ -88,7 +88,7 @@ TEST_F(Commands, NewShipAndCopiesTakeTheirColumns) {
     insert("ShipSC", {{"ShipID", shown}, {"ExpendID", pinnace}, {"Number", 5}});
     appendText(db(), TextLog::ShipDetails, shown, "Turn 2: Ambush\r\n");
     db().execute("UPDATE Race SET BaseGradeID = 3 WHERE RaceID = ?", {race});
-    NewShip make{referee(), RaceId(race), ShipClassId(cls), FleetId(fleet), true};
+    NewShip make{referee(), ShipClassId(cls), FleetId(fleet), true};
     CopyShip one{referee(), ShipId(shown), 1, false, true};
     ASSERT_EQ(runOn(make), "");
     ASSERT_EQ(runOn(one), "");

@@ -211,11 +211,13 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
         if (refusal) *refusal = r.refusal;
         return c.summary;
     };
-    // Another race's ship named with the fleet's is left alone.
+    // Another race's ship named with the fleet's refuses the whole order: nothing is half done.
     const long long theirs = build::fleet(db(), other).name("Theirs").at(sol).ship(alpha, "Stray").insert().ships[0];
-    const std::string summary = send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker)), ShipId(static_cast<int32_t>(theirs))});
-    EXPECT_EQ(summary.find("Stray"), std::string::npos) << summary;
-    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID = ?", {theirs}), 0);
+    std::string mixed;
+    send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker)), ShipId(static_cast<int32_t>(theirs))}, &mixed);
+    EXPECT_EQ(mixed, kShipsNotInFleet);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    const std::string summary = send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker))});
     // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
     EXPECT_NE(summary.find("Able is now under repair. Task Size: 6.2HS, Repair Rate: 4HS per Turn"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Baker is being refitted to a Beta class."), std::string::npos) << summary;

@@ -49,7 +49,7 @@ void frmSelectClassName::cmdSelect_Click() {
     ChosenClassName c{logon().nDefaultRaceID, item ? s(item->text()) : std::string()};
     const RaceClassNameId pooled(item ? item->data(Qt::UserRole).toInt() : 0);
     if (pooled.value() > 0) {
-        TakeClassName take{access_, c.raceID, pooled};
+        TakeClassName take{access_, pooled};
         if (!runShown(take)) c.name.clear();
     }
     choice_ = c;

@@ -488,7 +488,7 @@ void frmFleets::cmdSelectCmdr_Click() {
         return;
     }
     auto* item = ui_->lstCommanders->currentItem();
-    AssignCommander assign{access_, nRaceID_, fleet, s(ui_->cboFleets->currentText()), CommanderId(item ? item->data(Qt::UserRole).toInt() : 0)};
+    AssignCommander assign{access_, fleet, s(ui_->cboFleets->currentText()), CommanderId(item ? item->data(Qt::UserRole).toInt() : 0)};
     if (assign.commanderID) runShown(assign);
     hideCommanderList();
     cboFleets_Click();
@@ -496,7 +496,7 @@ void frmFleets::cmdSelectCmdr_Click() {
 
 void frmFleets::cmdGrade_Click() {
     if (!needFleet(nFleetID_)) return;
-    RecordBattle battle{access_, nRaceID_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
+    RecordBattle battle{access_, nFleetID_, s(ui_->cboFleets->currentText()), ui_->cboBattle->currentIndex(),
                         s(ui_->txtBattleName->text())};
     keepNameLength(battle.battleName, kMaxBattleName, "battle");
     if (!mayRun(battle)) return;
@@ -966,13 +966,13 @@ void frmFleets::Command1_Click() {
     if (!needFleet(nFleetID_)) return;
     int p = ui_->cboFleets->currentIndex();
     if (p <= 0) p = 1;
-    DestroyFleet destroy{access_, nRaceID_, nFleetID_};
+    DestroyFleet destroy{access_, nFleetID_};
     if (mayRun(destroy) && dialogs().yesNo(kDestroyFleetQuestion) && runShown(destroy)) showFleetAfterRemoval(p);
 }
 
 void frmFleets::cmdGovt_Click() {
     if (!needFleet(nFleetID_)) return;
-    GovtPool pool{access_, nRaceID_, selectedShips(ui_->lstShips)};
+    GovtPool pool{access_, selectedShips(ui_->lstShips)};
     if (mayRun(pool) && dialogs().yesNo(kGovtPoolQuestion) && runShown(pool))
         for (const std::string& n : pool.notes) dialogs().message(n);
     if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
@@ -1000,7 +1000,7 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
 
 void frmFleets::moveShips(const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
-    TransferShips move{access_, nRaceID_, shipIDs, toFleetID};
+    TransferShips move{access_, shipIDs, toFleetID};
     runShown(move);
 }
 
@@ -1039,7 +1039,7 @@ void frmFleets::cmdSaveCombine_Click() {
 
 void frmFleets::cmdDestShips_Click() {
     if (!needFleet(nFleetID_)) return;
-    DestroyShips destroy{access_, nRaceID_, selectedShips(ui_->lstShips)};
+    DestroyShips destroy{access_, selectedShips(ui_->lstShips)};
     if (mayRun(destroy) && dialogs().yesNo(kDestroyShipsQuestion) && runShown(destroy))
         for (const std::string& n : destroy.notes) dialogs().message(n);
     cboFleets_Click();
@@ -1052,7 +1052,7 @@ void frmFleets::cmdSaveDrillChanges_Click() {
         auto* it = ui_->lstShipsDrilled->item(i);
         lines.push_back({lineShip(it), s(it->text()), it->checkState() == Qt::Checked});
     }
-    SaveDrills drills{access_, nRaceID_, nFleetID_, lines};
+    SaveDrills drills{access_, nFleetID_, lines};
     if (!runShown(drills)) return;
     if (drills.capped) dialogs().message(kDrillCap);
     const auto& stored = drills.entries;

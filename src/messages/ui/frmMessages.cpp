@@ -167,7 +167,7 @@ void frmMessages::openCurrent() {
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (!id || !granted_) return;
     const mail::Box where = box();
-    mail::OpenMessage open{access_, granted_, MessageId(static_cast<int32_t>(*id)), where};
+    mail::OpenMessage open{access_, MessageId(static_cast<int32_t>(*id)), where};
     if (run(open) && open.text) ui_->txtMessage->setPlainText(boxText(*open.text));
     opened_.insert(MessageId(static_cast<int32_t>(*id)));
     ui_->grdMessages->viewport()->update();
@@ -244,7 +244,7 @@ void frmMessages::deleteOne() {
     if (!granted_) return;
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (id) {
-        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), granted_, box(), game().nGameTurn};
+        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), box(), game().nGameTurn};
         runShown(del);
     }
     DisplayMessages();

@@ -239,7 +239,7 @@ void frmNewResearch::research() {
 }
 
 void frmNewResearch::stopResearch() {
-    research::StopResearch stop{access_, raceID_, RaceTechId(selected_)};
+    research::StopResearch stop{access_, RaceTechId(selected_)};
     if (!mayRun(stop)) return;
     std::string question;
     if (!runAction("cmdDelete", [&] { question = research::stopQuestionFor(access_, raceID_, RaceTechId(selected_)); })) return;
@@ -278,7 +278,7 @@ void frmNewResearch::saveTechPoints() {
     if (!raceID_) return;
     const std::string text = ui_->txtTSProgress->text().toStdString();
     const int32_t row = selected_;
-    research::SaveTechPoints cmd{access_, raceID_, RaceTechId(row)};
+    research::SaveTechPoints cmd{access_, RaceTechId(row)};
     const bool done = researchui::runCorrection<research::SaveTechPoints>(cmd, kNoSMPermission, {}, [&](research::SaveTechPoints& c) {
         std::string message;
         const auto points = readNumberBox(text, research::kTechPointsField, &message);

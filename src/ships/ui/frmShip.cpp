@@ -771,7 +771,7 @@ void frmShip::cmdNew_Click() {
     }
     RaceAccess referee;
     if (!refereeAccess(referee)) return;
-    NewShip make{referee, st_.raceID, st_.classID, st_.fleetID};
+    NewShip make{referee, st_.classID, st_.fleetID};
     if (!mayRun(make)) return;
     if (st_.baseGradeID == 0) dialogs().message(kRaceWithoutCrewGrade);
     make.withSC = dialogs().yesNo(kNewShipQuestion);
