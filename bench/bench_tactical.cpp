@@ -56,7 +56,9 @@ static void BM_TacticalImpulse(benchmark::State& state) {
     for (const auto& s : m.sides)
         for (const auto& g : s) groups += g.GroupSystemID == m.systemID;
     state.counters["groups"] = groups;
-    for (auto _ : state) vt::runAction("bench", [&] { m.advance(1, true); });
+    vt::logon().bSM = true;
+    const vt::RaceAccess everySide = vt::currentAccess();
+    for (auto _ : state) vt::runAction("bench", [&] { m.advance(1, everySide); });
     vt::ctx().game.reset();
     vt::ctx().dialogs = nullptr;
     fs::remove_all(dir);

@@ -73,6 +73,11 @@ struct Deferred {
     std::string text, title;
 };
 
+long long& triedCommands() {
+    static long long n = 0;
+    return n;
+}
+
 std::vector<std::string>& writersOutsideCommands() {
     static std::vector<std::string> w;
     return w;
@@ -255,8 +260,10 @@ WindowSettingWrite::~WindowSettingWrite() {
 
 std::vector<std::string> actionsWritingOutsideCommands() { return writersOutsideCommands(); }
 void clearActionsWritingOutsideCommands() { writersOutsideCommands().clear(); }
+long long commandsTried() { return triedCommands(); }
 
 bool runAction(const std::string& procedure, const std::function<void()>& body) {
+    if (rightOf(procedure)) ++triedCommands();
     // Hold the databases for the whole action, even if it closes or swaps them.
     Frame frame{ctx().game, ctx().report, {}, {}};
     frames().push_back(&frame);

@@ -191,6 +191,7 @@ const std::vector<CommandEntry>& commandList() {
         {"messages.saveFilter", Right::Player},
         {"messages.deleteMessage", Right::Player},
         {"messages.deleteAllMessages", Right::Player},
+        {"messages.setSummaryRace", Right::Referee},
 
         // Ordnance
         {"ordnance.transferXO", Right::Player},
@@ -223,9 +224,11 @@ const std::vector<CommandEntry>& commandList() {
         {"races.communicationAttempt", Right::Referee},
         {"races.politicalOffer", Right::Referee},
         {"races.saveKnownView", Right::Referee},  // how one race knows another: the referee's
+        {"races.setUpRelations", Right::Referee},
 
         // Racewizard
         {"racewizard.createRace", Right::Referee},
+        {"racewizard.adoptCustomHome", Right::Referee},
 
         // Research
         {"research.orderResearch", Right::Player},
@@ -286,6 +289,12 @@ const std::vector<CommandEntry>& commandList() {
         {"tactical.deleteItemGroup", Right::Player},
         {"tactical.moveGroupItems", Right::Player},
         {"tactical.recordTransitOrder", Right::Player},
+        {"tactical.orderGroupSpeed", Right::Player},
+        {"tactical.orderGroupCourse", Right::Player},
+        {"tactical.saveSideGroups", Right::Player},
+        {"tactical.newTaskGroup", Right::Player},
+        {"tactical.transferShip", Right::Player},
+        {"tactical.recordView", Right::Player},
 
         // Universe
         {"universe.newSystem", Right::Referee},  // a new race's home too: only the referee makes races

@@ -8,6 +8,9 @@ namespace vt {
 
 std::vector<std::string> actionsWritingOutsideCommands();
 void clearActionsWritingOutsideCommands();
+// How many times a listed command has been tried (checked or run), for a walk over the windows
+// that must reach every control that writes.
+long long commandsTried();
 
 // A window's own settings (its size and colours, the sides and report options it showed last) are
 // no race's rows and need no right: they are stored inside this scope, which keeps them off the

@@ -251,8 +251,9 @@ DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID) {
     const int32_t xo = GetDamagedXO(shipID, false), xog = GetDamagedXO(shipID, true);
     if (xo > 0) p.damaged.push_back(row(xo, armouredXORacks(shipID) ? "XOa Racks" : "XO Racks", 0));
     if (xog > 0) p.damaged.push_back(row(xog, "XOg Racks", 0));
+    // Shown as they stand; the stored figures are the damage and repair commands' to keep, so
+    // showing a ship writes nothing.
     p.figures = repairFigures(shipID, designID);
-    db().execute("update Ship set RepairCost = ?, DamagedHull = ? where ShipID = ?", {p.figures.cost, p.figures.hull, shipID});
     return p;
 }
 

@@ -23,12 +23,22 @@ std::vector<RaceChoice> summaryRaces() {
     return out;
 }
 
-void setSummaryRace(RaceId raceID, bool chosen) {
+RaceId SetSummaryRace::race() const {
+    const auto r = rows::find<row::Race>(dbVeltrane(), raceID);
+    return r ? r->RaceID : RaceId();
+}
+
+CommandRefusal SetSummaryRace::check() const {
+    const auto r = rows::find<row::Race>(dbVeltrane(), raceID);
+    if (!r || r->GameID != GameId(game().nGameID)) return std::string(kSummaryRaceGone);
+    return std::nullopt;
+}
+
+void SetSummaryRace::apply() {
     Database& db = dbVeltrane();
-    auto race = rows::find<row::Race>(db, raceID);
-    if (!race) return;
-    race->SystemSummary = chosen ? 1 : 0;
-    rows::update(db, *race, &row::Race::SystemSummary);
+    auto r = rows::find<row::Race>(db, raceID);
+    r->SystemSummary = chosen ? 1 : 0;
+    rows::update(db, *r, &row::Race::SystemSummary);
 }
 
 const char* surveyText(int32_t detailedPoints, int32_t roughPoints) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/access.h"
+#include "core/command.h"
 #include "row/ids.h"
 
 namespace vt::summary {
@@ -19,8 +21,17 @@ struct RaceChoice {
 };
 // The races of the current game (Default 0) by title, ticked when they take part.
 std::vector<RaceChoice> summaryRaces();
-// Ticking or unticking a race in the list; a race that is gone writes nothing.
-void setSummaryRace(RaceId raceID, bool chosen);
+// Ticking or unticking a race in the list, the referee's: which races the summary compares.
+inline constexpr const char* kSummaryRaceGone = "This race is no longer in the game";
+struct SetSummaryRace {
+    static constexpr const char* command = "messages.setSummaryRace";
+    RaceAccess access;
+    RaceId raceID;
+    bool chosen = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // "Detailed Survey" at 200 detailed points, else "Rough Survey" at 200 rough points, else
 // "No Survey".

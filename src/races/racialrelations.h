@@ -18,6 +18,14 @@ inline constexpr int kMaxKnownName = 20;
 // Adds the missing view of every ordered pair of races of the current game (a race's view of
 // itself too), named "Unknown Race #<id>" with the default type; existing views stay as they are.
 void CheckRelationsSetup();
+// The same as the referee's command the window runs on opening.
+struct SetUpRelations {
+    static constexpr const char* command = "races.setUpRelations";
+    RaceAccess access;
+    RaceId race() const { return {}; }
+    CommandRefusal check() const { return std::nullopt; }
+    void apply() { CheckRelationsSetup(); }
+};
 
 struct RelationType {
     RacialRelationshipId id;

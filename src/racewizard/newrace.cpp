@@ -497,7 +497,20 @@ Created createNewRace(const NewRace& in) {
     return out;
 }
 
-void adoptCustomHome(RaceId raceID, SystemId systemID, bool fleets) {
+RaceId AdoptCustomHome::race() const {
+    const auto r = rows::find<row::Race>(db(), raceID);
+    return r ? r->RaceID : RaceId();
+}
+
+CommandRefusal AdoptCustomHome::check() const {
+    const GameId gameID(game().nGameID);
+    const auto r = rows::find<row::Race>(db(), raceID);
+    const auto s = rows::find<row::System>(db(), systemID);
+    if (!r || !s || r->GameID != gameID || s->GameID != gameID) return std::string(kNoCustomHome);
+    return std::nullopt;
+}
+
+void AdoptCustomHome::apply() {
     db().execute("UPDATE Race SET SystemID = ? WHERE RaceID = ?", {Variant(systemID), Variant(raceID)});
     const std::string name =
         "System " + std::to_string(db().scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {Variant(systemID)})

@@ -200,8 +200,20 @@ struct CreateNewRace {
 FleetId addHomeFleets(RaceId raceID, SystemId homeSystemID);
 
 // A custom home system generated in the system window after the race was written: it becomes the
-// race's home system, known in full, with the starting fleets when `fleets`. Inside an action.
-void adoptCustomHome(RaceId raceID, SystemId systemID, bool fleets);
+// race's home system, known in full, with the starting fleets when `fleets`. Refused for a race
+// or a system not of the current game.
+inline constexpr const char* kNoCustomHome = "The race or its generated home system is no longer in the game";
+struct AdoptCustomHome {
+    static constexpr const char* command = "racewizard.adoptCustomHome";
+    static constexpr const char* refereeOnly = kNoRightsForWizard;
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    bool fleets = false;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 
 // Makes the race the default race (log-on state) under its title.
 void logOnAs(RaceId raceID, const std::string& title);

@@ -189,19 +189,18 @@ std::vector<GroupEntry> BattleMap::allGroups() const {
     return out;
 }
 
-void BattleMap::advance(int32_t impulses, bool spaceMaster) {
-    selectedHeading.reset();
+std::vector<MapGroupCollection*> BattleMap::sidesOf(const RaceAccess& access) {
+    std::vector<MapGroupCollection*> out;
     for (MapGroupCollection& s : sides)
-        if (spaceMaster || s.SideRaceID == viewRaceID) s.MoveShips(*this, impulses);
-    newContact = false;
-    UpdateSensorStatus();
+        if (access.covers(s.SideRaceID)) out.push_back(&s);
+    return out;
 }
 
-void BattleMap::SaveRaceGroups(bool spaceMaster) {
-    trap("SaveRaceGroups", [&] {
-        for (MapGroupCollection& s : sides)
-            if (spaceMaster || s.SideRaceID == viewRaceID) s.SaveAllGroups();
-    });
+void BattleMap::advance(int32_t impulses, const RaceAccess& access) {
+    selectedHeading.reset();
+    for (MapGroupCollection* s : sidesOf(access)) s->MoveShips(*this, impulses);
+    newContact = false;
+    UpdateSensorStatus();
 }
 
 bool BattleMap::DamageShip(ShipId shipID, const std::string& cs) {
@@ -314,13 +313,13 @@ std::vector<RaceEntry> battleRaces() {
     return out;
 }
 
-MapRaceChoice chooseMapRace(RaceId raceID) {
+MapRaceChoice chooseMapRace(RaceId raceID, const AccessQuestion& ask) {
     MapRaceChoice out;
     if (!rows::find<row::Race>(db(), raceID)) {
         out.refusal = kNoRaceRecord;
         return out;
     }
-    out.access = askRaceAccess(raceID);
+    out.access = ask(raceID);
     if (!out.access.covers(raceID)) out.refusal = kNotAuthorisedMap;
     return out;
 }
@@ -329,12 +328,6 @@ std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID) {
     auto r = rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
     if (!r) return std::nullopt;
     return StoredView{r->ZoomLevel > 0 ? r->ZoomLevel : 1, r->ViewXcor, r->ViewYcor};
-}
-
-void RecordLastRacialView(RaceId raceID, SystemId systemID, const StoredView& v) {
-    db().execute("UPDATE RaceSysSurvey SET ZoomLevel = ?, ViewXcor = ?, ViewYcor = ? WHERE RaceID = ? AND SystemID = ?",
-                 {Variant(v.zoom), Variant(static_cast<long>(v.x)), Variant(static_cast<long>(v.y)),
-                  Variant(raceID), Variant(systemID)});
 }
 
 std::string scaleText(double z) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/command.h"
+#include "tactical/accessquestion.h"
 #include "tactical/bodies.h"
 #include "tactical/contacts.h"
 #include "tactical/items.h"
@@ -116,8 +118,10 @@ public:
 
     // The race's groups from their MapGroup rows (ships are loaded per system).
     void LoadAllGroups(BattleMap& m);
-    // A group; with an id of 0 a MapGroup row is made at once and the group takes its id.
+    // A group read from its row (its id set).
     MapGroup& Add(BattleMap& m, MapGroup g);
+    // A new group: its MapGroup row is made at once and the group takes its id. Inside a command.
+    MapGroup& AddNew(BattleMap& m, MapGroup g);
     // Writes every group and deletes the rows of the side's groups that are gone.
     void SaveAllGroups();
     void LoadSystemShips(SystemId systemID, std::vector<std::string>* messages = nullptr);
@@ -178,11 +182,10 @@ struct BattleMap {
     // sides it always sees (by name) or has detected (by designation).
     std::vector<GroupEntry> DisplayAllSysGroups(SystemId systemID) const;
     std::vector<GroupEntry> allGroups() const;
-    // Time: moves the sides the viewer may move (all for the Space Master, else the viewing
-    // race's own) and runs the sensor pass.
-    void advance(int32_t impulses, bool spaceMaster);
-    // Saves what the viewer may save (all sides for the Space Master, else its own).
-    void SaveRaceGroups(bool spaceMaster);
+    // The sides `access` may move and save: every side for the Space Master, a player's own.
+    std::vector<MapGroupCollection*> sidesOf(const RaceAccess& access);
+    // Time: moves the sides of `access` and runs the sensor pass. Nothing is stored.
+    void advance(int32_t impulses, const RaceAccess& access);
     bool DamageShip(ShipId shipID, const std::string& controlSheet);
     bool DeleteShip(ShipId shipID);
     // Ships of the map whose rows changed elsewhere (a volley's damage, a deleted ship): one that
@@ -250,7 +253,81 @@ bool UpdateGroupCourse(BattleMap& m, MapGroup& g, int32_t rateOfTurn, int32_t ne
 std::optional<std::string> transferQuestion(MapGroupCollection& side, MapGroupId sendID, MapGroupId receiveID, ShipId shipID);
 // Moves a ship between two groups of a side (asked first: transferQuestion), slowing the receiver
 // for a slower ship. All or nothing: a failure leaves both groups and the receiver's speed.
+// Inside a command.
 bool TransferShip(MapGroupCollection& side, MapGroupId sendID, MapGroupId receiveID, ShipId shipID);
+
+// ---- The map's writes ----------------------------------------------------------------------------
+// Each names the map the window holds and the groups and ships it acts on; its race is read from
+// the rows of those groups and ships, and a group whose row is of another race than the map says
+// is refused.
+
+inline constexpr const char* kNotAuthorisedMapSave = "You are not authorised to save the task groups of this race";
+inline constexpr const char* kGroupGone = "This task group is no longer on the map: refresh the map";
+inline constexpr const char* kShipGone = "This ship is no longer in the task group: refresh the map";
+// The race whose fleet holds the group (none without the rows), and the race of a ship.
+RaceId raceOfGroup(MapGroupId groupID);
+RaceId raceOfShip(ShipId shipID);
+
+// A speed order once its questions are answered (speedOrderQuestions): 1 faster, -1 slower, 0 the
+// fastest ship's speed; the ships that cannot follow split off into groups named `names`.
+struct OrderGroupSpeed {
+    static constexpr const char* command = "tactical.orderGroupSpeed";
+    RaceAccess access;
+    BattleMap* map = nullptr;
+    MapGroupId groupID;
+    int32_t speedType = 0;
+    std::vector<std::string> names;
+    RaceId race() const { return raceOfGroup(groupID); }
+    CommandRefusal check() const;
+    void apply();
+};
+// A course order once its questions are answered (courseOrderQuestions).
+struct OrderGroupCourse {
+    static constexpr const char* command = "tactical.orderGroupCourse";
+    RaceAccess access;
+    BattleMap* map = nullptr;
+    MapGroupId groupID;
+    int32_t rateOfTurn = 0, newCourse = 0;
+    std::vector<std::string> names;
+    RaceId race() const { return raceOfGroup(groupID); }
+    CommandRefusal check() const;
+    void apply();
+};
+// Save Positions for one side: writes its groups that changed and deletes the rows of its groups
+// that left the map. The window runs one per side of sidesOf(access).
+struct SaveSideGroups {
+    static constexpr const char* command = "tactical.saveSideGroups";
+    static constexpr const char* notCovered = kNotAuthorisedMapSave;
+    RaceAccess access;
+    MapGroupCollection* side = nullptr;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
+// The task-group editor's New: a group of the template's fleet at its place and speed.
+struct NewTaskGroup {
+    static constexpr const char* command = "tactical.newTaskGroup";
+    RaceAccess access;
+    BattleMap* map = nullptr;
+    MapGroupId templateID;
+    std::string name;
+    MapGroupId made;  // out
+    RaceId race() const { return raceOfGroup(templateID); }
+    CommandRefusal check() const;
+    void apply();
+};
+// The task-group editor's moves: a ship from one group of a side to another (asked first:
+// transferQuestion).
+struct TransferGroupShip {
+    static constexpr const char* command = "tactical.transferShip";
+    RaceAccess access;
+    BattleMap* map = nullptr;
+    MapGroupId fromID, toID;
+    ShipId shipID;
+    RaceId race() const { return raceOfShip(shipID); }
+    CommandRefusal check() const;
+    void apply();
+};
 
 // ---- The clock -----------------------------------------------------------------------------------
 
@@ -289,7 +366,8 @@ struct MapRaceChoice {
     RaceAccess access;
     std::string refusal;
 };
-MapRaceChoice chooseMapRace(RaceId raceID);
+// `ask` is the window's question for the race's password.
+MapRaceChoice chooseMapRace(RaceId raceID, const AccessQuestion& ask);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 struct StoredView {
@@ -297,7 +375,19 @@ struct StoredView {
     int32_t x = 0, y = 0;
 };
 std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
-void RecordLastRacialView(RaceId raceID, SystemId systemID, const StoredView& v);
+// The view of the race's map of a system, kept in its survey row for the next opening; refused
+// without the row.
+inline constexpr const char* kNoSurveyForView = "The race has no survey of this system";
+struct RecordLastRacialView {
+    static constexpr const char* command = "tactical.recordView";
+    RaceAccess access;
+    RaceId raceID;
+    SystemId systemID;
+    StoredView view;
+    RaceId race() const;
+    CommandRefusal check() const;
+    void apply();
+};
 // "Scale = 1.00 LS"
 std::string scaleText(double zoom);
 

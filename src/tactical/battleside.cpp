@@ -125,21 +125,23 @@ MapGroup& MapGroupCollection::Add(BattleMap& m, MapGroup g) {
     g.ParentRaceID = SideRaceID;
     g.Designation.clear();
     g.AutoVisibleToViewRace = SideRaceID == m.viewRaceID;
-    if (!g.MapGroupID) {
-        row::MapGroup r;
-        r.FleetID = g.FleetID;
-        r.SystemID = g.GroupSystemID;
-        r.MapGroupName = g.GroupName;
-        rows::insert(db(), r);
-        g.MapGroupID = r.MapGroupID;
-        m.lastMapGroupID = g.MapGroupID;
-        // The new row holds only these; the next save writes the rest.
-        MapGroup bare;
-        bare.GroupSystemID = g.GroupSystemID, bare.FleetID = g.FleetID, bare.GroupName = g.GroupName;
-        stored[g.MapGroupID] = storedOf(bare);
-    }
     const std::string k = idKey(g.MapGroupID);
     return add(std::move(g), k);
+}
+
+MapGroup& MapGroupCollection::AddNew(BattleMap& m, MapGroup g) {
+    row::MapGroup r;
+    r.FleetID = g.FleetID;
+    r.SystemID = g.GroupSystemID;
+    r.MapGroupName = g.GroupName;
+    rows::insert(db(), r);
+    g.MapGroupID = r.MapGroupID;
+    m.lastMapGroupID = g.MapGroupID;
+    // The new row holds only these; the next save writes the rest.
+    MapGroup bare;
+    bare.GroupSystemID = g.GroupSystemID, bare.FleetID = g.FleetID, bare.GroupName = g.GroupName;
+    stored[g.MapGroupID] = storedOf(bare);
+    return Add(m, std::move(g));
 }
 
 void MapGroupCollection::SaveAllGroups() {

@@ -32,7 +32,7 @@ using vt::shorthand::db;
 // Splits the ships of the given maximum speed (or rate of turn) off into a new group.
 void splitOff(BattleMap& m, MapGroup& g, const std::string& name, int32_t value, bool bySpeed, int32_t speed,
               int32_t newCourse, int32_t turnRate) {
-    MapGroupCollection& side = m.sides.item(m.groupSide);
+    MapGroupCollection& side = *m.sideOfGroup(g.MapGroupID);
     MapGroup n;
     n.GroupName = name;
     n.Course = g.Course, n.Xcor = g.Xcor, n.Ycor = g.Ycor;
@@ -40,7 +40,7 @@ void splitOff(BattleMap& m, MapGroup& g, const std::string& name, int32_t value,
     n.DestX = g.DestX, n.DestY = g.DestY;
     n.Speed = speed, n.NewCourse = newCourse, n.SetTurnRate = turnRate;
     const MapGroupId sender = g.MapGroupID;
-    MapGroup& added = side.Add(m, std::move(n));
+    MapGroup& added = side.AddNew(m, std::move(n));
     const MapGroupId receiver = added.MapGroupID;
     std::vector<ShipId> moving;
     for (const Ship& s : side.item(idKey(sender)))

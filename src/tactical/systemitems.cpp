@@ -84,14 +84,14 @@ std::vector<SIEntry> siRaces() {
     return out;
 }
 
-SIRaceChoice siRaceAccess(RaceId raceID) {
+SIRaceChoice siRaceAccess(RaceId raceID, const AccessQuestion& ask) {
     SIRaceChoice out;
     if (!rows::find<row::Race>(db(), raceID)) {
         out.refusal = kNoRaceRecord;
         return out;
     }
     out.known = true;
-    out.access = askRaceAccess(raceID);
+    out.access = ask(raceID);
     if (!out.access.covers(raceID)) out.refusal = kNotAuthorisedItems;
     return out;
 }
@@ -175,8 +175,8 @@ std::vector<SIBody> siBodies(SystemId systemID, RaceId raceID) {
 
 int32_t siMoveCount(int32_t step, int32_t available) { return std::max(0, std::min(step, available)); }
 
+// The group's race, whichever way the items go: the race shown is the window's, not the row's.
 RaceId MoveGroupItems::race() const {
-    if (intoGroup) return raceID;
     const auto g = rows::find<row::ItemGroup>(db(), groupID);
     return g ? g->RaceID : RaceId();
 }

@@ -4,6 +4,7 @@
 // moving of items between the unassigned items and a group. Each takes the access the race was
 // chosen with and requires the race whose items it reads or moves.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "tactical/accessquestion.h"
 
 namespace vt::tactical {
 
@@ -38,7 +40,8 @@ struct SIRaceChoice {
     RaceAccess access;
     std::string refusal;  // what the window tells: kNoRaceRecord, kNotAuthorisedItems, or ""
 };
-SIRaceChoice siRaceAccess(RaceId raceID);
+// `ask` is the window's question for the race's password.
+SIRaceChoice siRaceAccess(RaceId raceID, const AccessQuestion& ask);
 // The systems of the current game the race knows, under its own names, by name.
 std::vector<SIEntry> siSystems(const RaceAccess& access, RaceId raceID);
 // The item types the race may hold totals of: expendables of tech systems it has a record of (those

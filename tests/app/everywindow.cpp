@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "support/builders.h"
+#include "core/db/database.h"
 
 namespace vt::test {
 
@@ -40,6 +41,52 @@ void EveryWindow::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     resetServices();
     DbTest::TearDown();
+}
+
+void EveryWindow::addBattle() {
+    techSystem(db(), 9101, "Drive");
+    const long long design = build::design(db(), raceID).name("Warden").hull(3).component(9101, 2).insert();
+    shipClassID = build::shipClass(db(), design).name("Warden").insert();
+    otherRaceID = build::race(db(), gameID).title("Kraal Hegemony").name("Kraal").hashedPassword("kraal").insert();
+    otherSystemID =
+        build::system(db(), gameID).number(2).planet("T").surveyedBy(otherRaceID, "Krall Prime").chartedBy(otherRaceID).insert().id;
+    db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(otherSystemID), Variant(otherRaceID)});
+    // The home race has charted the raiders' system under a name of its own; the raiders know
+    // the home system too: they came through to fight there.
+    insertRow(db(), "RaceSysSurvey", {{"RaceID", Variant(raceID)}, {"SystemID", Variant(otherSystemID)}, {"Name", Variant("Frontier")}});
+    insertRow(db(), "RaceSysSurvey", {{"RaceID", Variant(otherRaceID)}, {"SystemID", Variant(homeSystemID)}, {"Name", Variant("Target")}});
+    const long long otherDesign = build::design(db(), otherRaceID).name("Talon").hull(3).component(9101, 1).insert();
+    const long long otherClass = build::shipClass(db(), otherDesign).name("Talon").insert();
+    const auto speed = [](int s) { return Columns{{"CrewGradeID", 4}, {"CurrentControl", "[2] AB [" + std::to_string(s) + "]"}}; };
+    auto own = build::fleet(db(), raceID).name("Battle Fleet").at(homeSystemID);
+    own.ship(shipClassID, "Warden One", speed(4)).ship(shipClassID, "Warden Two", speed(6)).ship(shipClassID, "Warden Three", speed(6));
+    const BuiltFleet ownFleet = own.insert();
+    ships = ownFleet.ships;
+    db().execute("update Ship set FleetID = ? where FleetID = ?", {Variant(fleetID), Variant(ownFleet.id)});
+    db().execute("delete from Fleet where FleetID = ?", {Variant(ownFleet.id)});
+    const BuiltFleet raiders =
+        build::fleet(db(), otherRaceID).name("Raider Fleet").at(homeSystemID).ship(otherClass, "Talon One", speed(5)).ship(otherClass, "Talon Two", speed(5)).insert();
+    otherFleetID = raiders.id;
+    otherShips = raiders.ships;
+    db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(homeSystemID), Variant(fleetID)});
+    // The home fleet's primary group holds its ships; a second group waits beside it. The raiders
+    // close in.
+    const auto group = [&](long long fleet, const char* name, bool primary, int x, int speedOf) {
+        return insertRow(db(), "MapGroup", {{"FleetID", Variant(fleet)}, {"SystemID", Variant(homeSystemID)}, {"MapGroupName", Variant(name)},
+                                             {"MainGroup", Variant(primary ? 1 : 0)}, {"Xcor", Variant(x)}, {"Ycor", Variant(0)},
+                                             {"Speed", Variant(speedOf)}, {"Course", Variant(90)}});
+    };
+    mapGroups = {group(fleetID, "Home Guard", true, 0, 4), group(fleetID, "Pickets", false, 500, 6),
+                 group(otherFleetID, "Raiders", true, 3000, 5)};
+    db().execute("update Ship set MapGroupID = ? where FleetID = ?", {Variant(mapGroups[0]), Variant(fleetID)});
+    db().execute("update Ship set MapGroupID = ? where FleetID = ?", {Variant(mapGroups[2]), Variant(otherFleetID)});
+    // The battle window's sides: the home fleet against the raiders, in the battle's first turn.
+    db().execute("update App set BattleRace1 = ?, BattleFleet1 = ?, BattleRace2 = ?, BattleFleet2 = ?",
+                 {Variant(raceID), Variant(fleetID), Variant(otherRaceID), Variant(otherFleetID)});
+    insertRow(db(), "ShipWeapon", {{"ShipID", Variant(ships[0])}, {"Number", Variant(20)}, {"OrdnanceName", Variant("Trident Capital Missile")},
+                                   {"LauncherType", Variant(1)}, {"CurrentType", Variant(true)}});
+    windowValues().nTacViewRaceID = RaceId(static_cast<int32_t>(raceID));
+    windowValues().nTacSystemID = SystemId(static_cast<int32_t>(homeSystemID));
 }
 
 std::vector<QString> EveryWindow::installedWindows() {

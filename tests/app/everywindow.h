@@ -5,6 +5,7 @@
 // says) and cancelled; messages are kept.
 #include <string>
 #include <vector>
+#include <vector>
 
 #include <QString>
 
@@ -79,8 +80,14 @@ protected:
     void TearDown() override;
     // The names of every installed window, from the services' window table.
     static std::vector<QString> installedWindows();
+    // Where every control has something to act on: a second race in a second system, fleets of
+    // both with ships in map groups, both meeting in the home system in a battle under way (the
+    // battle window's sides remembered, the ships of both in the groups on the map).
+    void addBattle();
     AnswerNo answers;
     long long gameID = 0, raceID = 0, homeSystemID = 0, fleetID = 0;
+    long long otherRaceID = 0, otherSystemID = 0, otherFleetID = 0, shipClassID = 0;
+    std::vector<long long> ships, otherShips, mapGroups;
 };
 
 }  // namespace vt::test

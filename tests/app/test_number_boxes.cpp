@@ -10,11 +10,18 @@
 #include <QSpinBox>
 #include <QComboBox>
 #include <QAction>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QWizard>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <iostream>
+#include <string>
 #include <map>
+#include <set>
 
 #include "core/changes.h"
 #include "core/commandwrites.h"
@@ -28,6 +35,10 @@
 #include "economy/ui/frmModifyPlanet.h"
 #include "games/ui/frmGame.h"
 #include "everywindow.h"
+#include "writinghandlers.h"
+#include "tactical/ui/frmBattleMap.h"
+#include "tactical/ui/frmModifyTG.h"
+#include "core/commandwrites.h"
 #include "support/builders.h"
 
 namespace vt::test {
@@ -388,12 +399,57 @@ TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
     EXPECT_GE(prompts.size(), 8u) << reached;
 }
 
+// The classes of the program's own that a window is made of: the window's and its frames'.
+std::vector<std::string> classesOf(QWidget* w) {
+    std::vector<std::string> out;
+    auto add = [&](const QObject* o) {
+        // The class as the code names it, also for a window declared without Q_OBJECT.
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : o->metaObject()->className();
+        std::free(demangled);
+        if (name.rfind("vt::", 0) != 0) return;
+        name = name.substr(name.rfind("::") + 2);
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    };
+    add(w);
+    for (const QObject* o : w->findChildren<QObject*>()) add(o);
+    return out;
+}
+
+// The campaign where every control has something to act on: two races, two systems, fleets
+// with ships in map groups, a battle under way.
+class EveryControl : public NumberBoxes {
+protected:
+    void SetUp() override {
+        NumberBoxes::SetUp();
+        addBattle();
+    }
+};
+
 // Windows store through commands: every button, menu entry, list box and spin box of every window
 // used once (its lists chosen first, its questions answered Yes, the referee's password given)
-// stores no game row outside one.
-TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
+// stores no game row outside one. Every control whose handler runs a command (read from the
+// windows' connections in the code) has run one at least once.
+TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     answers.password = "master";
     clearActionsWritingOutsideCommands();
+    const auto handlersOf = writingHandlers();
+    // Class -> its controls whose use tried a command.
+    std::map<std::string, std::set<std::string>> reached;
+    std::set<std::string> opened;
+    std::map<std::string, std::set<std::string>> classesOfWindow;
+    std::map<std::string, std::vector<QString>> buttonsOf;
+    // The windows of the table, and those other windows open over what they show.
+    std::vector<std::pair<std::string, std::function<QWidget*()>>> windows;
+    for (const QString& window : installedWindows())
+        windows.emplace_back(window.toStdString(), [this, window] { return ui::openWindow(window, campaignArgs()); });
+    windows.emplace_back("frmModifyTG", [this]() -> QWidget* {
+        auto* map = new ui::frmBattleMap(campaignArgs());
+        auto* editor = new ui::frmModifyTG(map->model(), map->access(), map);
+        QObject::connect(editor, &QObject::destroyed, map, &QObject::deleteLater);
+        return editor;
+    });
     // How one control is used once on a fresh window; false when it cannot be used there.
     using Use = std::function<bool(QWidget*, const QString&)>;
     const std::vector<std::pair<const char*, Use>> uses = {
@@ -425,6 +481,21 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
              closingDialogs([b] { b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->minimum()); });
              return true;
          }},
+        // A list or grid: its last row chosen, clicked and double-clicked, as a user picks a row.
+        {"list", [](QWidget* w, const QString& name) {
+             QAbstractItemView* v = w->findChild<QAbstractItemView*>(name);
+             if (!v || !v->isEnabled() || !v->isVisibleTo(w) || !v->model() || v->model()->rowCount() == 0) return false;
+             const QModelIndex last = v->model()->index(v->model()->rowCount() - 1, 0);
+             closingDialogs([v, last] {
+                 if (v->selectionModel())
+                     v->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                 emit v->pressed(last);
+                 emit v->clicked(last);
+             });
+             QPointer<QAbstractItemView> still(v);
+             if (still) closingDialogs([v, last] { emit v->doubleClicked(last); });
+             return true;
+         }},
     };
     auto namesOf = [](QWidget* w, const char* kind) {
         std::vector<QString> names;
@@ -440,11 +511,19 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
             for (auto* o : w->findChildren<QComboBox*>()) add(o);
         if (k == "spin box")
             for (auto* o : w->findChildren<QSpinBox*>()) add(o);
+        if (k == "list")
+            for (auto* o : w->findChildren<QAbstractItemView*>()) add(o);
         return names;
     };
     std::map<std::string, int> used;
-    for (const QString& window : installedWindows()) {
-        auto make = [this, window] { return ui::openWindow(window, campaignArgs()); };
+    for (const auto& [window, make] : windows) {
+        // A window that writes on the campaign as made: what the controls of others deleted or
+        // moved is back.
+        if (handlersOf.count(window)) {
+            TearDown();
+            SetUp();
+            answers.password = "master";
+        }
         for (const auto& [kind, use] : uses) {
             std::vector<QString> names;
             {
@@ -453,6 +532,9 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
                 w->show();
                 chooseEverything(w);
                 if (w) names = namesOf(w, kind);
+                if (w)
+                    for (const std::string& c : classesOf(w)) opened.insert(c), classesOfWindow[window].insert(c);
+                if (w && std::string(kind) == "button") buttonsOf[window] = names;
                 shut(w);
             }
             for (const QString& name : names) {
@@ -460,11 +542,15 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
                 if (!w) break;
                 w->show();
                 chooseEverything(w);
+                const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
                 const auto before = actionsWritingOutsideCommands().size();
+                const long long tried = commandsTried();
                 if (w && use(w, name)) ++used[kind];
+                if (commandsTried() > tried)
+                    for (const std::string& c : classes) reached[c].insert(name.toStdString());
                 const auto after = actionsWritingOutsideCommands();
                 for (auto i = before; i < after.size(); ++i)
-                    ADD_FAILURE() << window.toStdString() << ": " << kind << " " << name.toStdString()
+                    ADD_FAILURE() << window << ": " << kind << " " << name.toStdString()
                                   << " stored rows outside a command in \"" << after[i] << "\"";
                 shut(w);
             }
@@ -474,6 +560,127 @@ TEST_F(NumberBoxes, EveryControlStoresThroughACommand) {
     EXPECT_GT(used["menu entry"], 10);
     EXPECT_GT(used["list box"], 20);
     EXPECT_GT(used["spin box"], 2);
+    // A control that shows only once another is pressed (a panel, a page of the window): each
+    // button of the window pressed first, then the control used, on a fresh window each time.
+    auto unreachedIn = [&](const std::string& window) {
+        std::set<QString> out;
+        for (const std::string& cls : classesOfWindow[window])
+            if (const auto it = handlersOf.find(cls); it != handlersOf.end())
+                for (const std::string& c : it->second)
+                    if (!reached[cls].count(c)) out.insert(QString::fromStdString(c));
+        return out;
+    };
+    auto usable = [](QWidget* w, const QString& name) {
+        auto* o = w->findChild<QWidget*>(name);
+        return o && o->isEnabled() && o->isVisibleTo(w);
+    };
+    for (const auto& [window, make] : windows) {
+        if (unreachedIn(window).empty()) continue;
+        TearDown();
+        SetUp();
+        answers.password = "master";
+        // A button that shows its frame on the first press and acts on the second.
+        for (const QString& name : unreachedIn(window)) {
+            QPointer<QWidget> w = make();
+            if (!w) break;
+            w->show();
+            chooseEverything(w);
+            const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
+            if (w) uses[0].second(w, name);
+            const auto before = actionsWritingOutsideCommands().size();
+            const long long tried = commandsTried();
+            if (w) uses[0].second(w, name);
+            if (commandsTried() > tried)
+                for (const std::string& c : classes) reached[c].insert(name.toStdString());
+            const auto after = actionsWritingOutsideCommands();
+            for (auto i = before; i < after.size(); ++i)
+                ADD_FAILURE() << window << ": " << name.toStdString() << " pressed twice stored rows outside a command in \"" << after[i] << "\"";
+            shut(w);
+        }
+        for (const QString& first : buttonsOf[window]) {
+            const std::set<QString> waiting = unreachedIn(window);
+            if (waiting.empty()) break;
+            std::vector<QString> shown;
+            {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                chooseEverything(w);
+                std::set<QString> before;
+                for (const QString& c : waiting)
+                    if (w && usable(w, c)) before.insert(c);
+                if (w) uses[0].second(w, first);
+                if (w) chooseEverything(w);
+                for (const QString& c : waiting)
+                    if (w && !before.count(c) && usable(w, c)) shown.push_back(c);
+                shut(w);
+            }
+            for (const QString& name : shown) {
+                QPointer<QWidget> w = make();
+                if (!w) break;
+                w->show();
+                chooseEverything(w);
+                if (w) uses[0].second(w, first);
+                if (w) chooseEverything(w);
+                const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
+                const auto before = actionsWritingOutsideCommands().size();
+                const long long tried = commandsTried();
+                for (const auto& [kind, use] : uses)
+                    if (w && use(w, name)) break;
+                if (commandsTried() > tried)
+                    for (const std::string& c : classes) reached[c].insert(name.toStdString());
+                const auto after = actionsWritingOutsideCommands();
+                for (auto i = before; i < after.size(); ++i)
+                    ADD_FAILURE() << window << ": " << name.toStdString() << " after " << first.toStdString()
+                                  << " stored rows outside a command in \"" << after[i] << "\"";
+                shut(w);
+            }
+        }
+    }
+    // Writing controls the walk does not reach yet on this campaign, with why. One reached since,
+    // or no longer writing, fails too: it comes off the list.
+    const std::map<std::string, std::map<std::string, std::string>> notYetReached = {
+        {"frmBattle", {{"txtCombatLog", "stored as typed; the walk types into no text area"},
+                       {"All1", "acts on the ship chosen for its ammunition, which the walk does not choose"},
+                       {"All2", "acts on the ship chosen for its ammunition, which the walk does not choose"},
+                       {"cbo1SP", "acts on the ship chosen for its ammunition, which the walk does not choose"},
+                       {"cbo2SP", "acts on the ship chosen for its ammunition, which the walk does not choose"}}},
+        {"frmAltMap", {{"FleetTreeView", "not reached on this campaign yet"}, {"chkReverseST", "not reached on this campaign yet"},
+                       {"cmdGiveSI", "not reached on this campaign yet"}, {"cmdRefresh", "not reached on this campaign yet"},
+                       {"cmdRefresh2", "not reached on this campaign yet"}}},
+        {"frmClass", {{"cmdAddSC", "not reached on this campaign yet"}, {"cmdCR", "not reached on this campaign yet"}}},
+        {"frmFleets", {{"cmdCR", "not reached on this campaign yet"}, {"cmdDeleteAll", "not reached on this campaign yet"},
+                       {"cmdDeploy", "not reached on this campaign yet"}, {"cmdLeft", "not reached on this campaign yet"},
+                       {"cmdOOB", "not reached on this campaign yet"}, {"cmdRight", "not reached on this campaign yet"},
+                       {"cmdSelectCmdr", "not reached on this campaign yet"}, {"lstOther", "not reached on this campaign yet"},
+                       {"lstShips", "not reached on this campaign yet"}}},
+        {"frmShip", {{"cmdApplyDamage", "not reached on this campaign yet"}, {"cmdBattle", "not reached on this campaign yet"},
+                     {"lstDamaged", "not reached on this campaign yet"},
+                     {"lstOK", "not reached on this campaign yet"}}},
+        {"frmShipyard", {{"cmdDF", "not reached on this campaign yet"}, {"cmdPrint", "not reached on this campaign yet"},
+                         {"cmdTask", "not reached on this campaign yet"}}},
+    };
+    int handlers = 0, waiting = 0;
+    for (const auto& [cls, controls] : handlersOf) {
+        std::string missed;
+        for (const std::string& c : controls) {
+            ++handlers;
+            const auto listed = notYetReached.find(cls);
+            const bool excused = listed != notYetReached.end() && listed->second.count(c);
+            if (!reached[cls].count(c) && !excused) missed += " " + c;
+            if (reached[cls].count(c) && excused) ADD_FAILURE() << cls << ": " << c << " is reached now: take it off the list";
+            waiting += excused;
+        }
+        if (!missed.empty())
+            ADD_FAILURE() << cls << (opened.count(cls) ? "" : " (never opened)") << ": no command was tried from" << missed;
+    }
+    for (const auto& [cls, controls] : notYetReached)
+        for (const auto& [c, why] : controls) {
+            const auto it = handlersOf.find(cls);
+            EXPECT_TRUE(it != handlersOf.end() && it->second.count(c)) << cls << ": " << c << " no longer writes: take it off the list";
+        }
+    EXPECT_GT(handlers, 100);
+    std::cout << handlers << " writing controls, " << waiting << " not reached yet\n";
 }
 
 }  // namespace

@@ -35,6 +35,10 @@
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "combat/volley.h"
+#include "messages/summary.h"
+#include "racewizard/newrace.h"
+#include "races/racialrelations.h"
+#include "tactical/battlemap.h"
 #include "codebase/sourcetree.h"
 #include "command/admin.h"
 #include "command/datagroups.h"
@@ -2990,6 +2994,18 @@ void addSupplySamples(std::map<std::string, Sample>& m) {
     });
 }
 
+// Race Alpha's battle map of its home system, as the window holds it, with the ships in its groups.
+std::shared_ptr<tactical::BattleMap> alphaMap(Rights& t) {
+    auto m = std::make_shared<tactical::BattleMap>();
+    m->viewRaceID = RaceId(t.A());
+    m->systemID = SystemId(t.S());
+    EXPECT_TRUE(runAction("test", [&] {
+        m->LoadAllRaces();
+        m->LoadSystemGroupShips(m->systemID);
+    }));
+    return m;
+}
+
 void addTacticalSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
@@ -3065,6 +3081,56 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
              return [&t, g](const RaceAccess& x) {
                  return runAs(tactical::RecordTransitOrder{{}, g, "Transit order " + std::to_string(++t.made) + "\r\n"}, x);
              };
+         }},
+        // The battle map's writes, on race Alpha's map with a group holding a ship and another.
+        {"tactical.orderGroupSpeed", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             return [m, g](const RaceAccess& x) { return runAs(tactical::OrderGroupSpeed{{}, m.get(), g, -1, {}}, x); };
+         }},
+        {"tactical.orderGroupCourse", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             return [m, g](const RaceAccess& x) { return runAs(tactical::OrderGroupCourse{{}, m.get(), g, 0, 90, {}}, x); };
+         }},
+        {"tactical.saveSideGroups", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             m->group(g)->Xcor = 4242;
+             return [&t, m](const RaceAccess& x) { return runAs(tactical::SaveSideGroups{{}, m->side(RaceId(t.A()))}, x); };
+         }},
+        {"tactical.newTaskGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             return [m, g](const RaceAccess& x) { return runAs(tactical::NewTaskGroup{{}, m.get(), g, "Van", {}}, x); };
+         }},
+        {"tactical.transferShip", [](Rights& t) -> Try {
+             const MapGroupId from(t.mapGroup(false)), to(t.mapGroup(false));
+             const ShipId s(t.ship());
+             t.data().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(from), Variant(s)});
+             const auto m = alphaMap(t);
+             return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
+         }},
+        {"tactical.recordView", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::RecordLastRacialView{{}, RaceId(t.A()), SystemId(t.S()), {1.5, ++t.made, 0}}, x);
+             };
+         }},
+    });
+}
+
+// What windows stored on opening or finishing outside the list before: the referee's.
+void addWindowStepSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        {"races.setUpRelations", [](Rights&) -> Try {
+             return [](const RaceAccess& x) { return runAs(racialrelations::SetUpRelations{}, x); };
+         }},
+        {"messages.setSummaryRace", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(summary::SetSummaryRace{{}, RaceId(t.A()), ++t.made % 2 == 0}, x); };
+         }},
+        {"racewizard.adoptCustomHome", [](Rights& t) -> Try {
+             const SystemId home(static_cast<int32_t>(t.add("System", {{"GameID", t.g}, {"SystemNumber", 700 + ++t.made}})));
+             return [&t, home](const RaceAccess& x) { return runAs(racewizard::AdoptCustomHome{{}, RaceId(t.A()), home, false}, x); };
          }},
     });
 }
@@ -3318,6 +3384,7 @@ std::map<std::string, Sample> commandSamples() {
     addShipsSamples(m);
     addSupplySamples(m);
     addTacticalSamples(m);
+    addWindowStepSamples(m);
     addUniverseSamples(m);
     return m;
 }

@@ -386,6 +386,13 @@ TEST_F(RepairTest, PanelListsAndRacks) {
     for (const auto& r : p.damaged) damaged.push_back(r.text);
     EXPECT_EQ(damaged, (std::vector<std::string>{"1x A system", "2x B system", "2x XOa Racks", "1x XOg Racks"}));
     EXPECT_FALSE(p.damaged.back().techID);
+    // Showing the panel computes the figures and stores nothing: the ship window only reads.
+    EXPECT_GT(p.figures.cost, 0);
+    db().execute("update Ship set RepairCost = 7, DamagedHull = 1 where ShipID = ?", {Variant(id(s.ship))});
+    const long long written = db().counters().rowsChanged;
+    PopulateSystems(ShipId(id(s.ship)), ShipDesignId(id(s.design)));
+    EXPECT_EQ(db().counters().rowsChanged, written);
+    EXPECT_EQ(shipCol(s.ship, "RepairCost").toLongOr(0), 7);
 }
 
 TEST_F(RepairTest, DamagedShipsOfARace) {

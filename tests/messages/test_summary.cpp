@@ -9,6 +9,7 @@
 #include "messages/ui/frmSummary.h"
 #include "support.h"
 #include "support/widgets.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -90,8 +91,13 @@ TEST_F(SummaryTest, NamesStayWithTheirSystemsWhenNumbersAndIdsDisagree) {
 }
 
 TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
-    setSummaryRace(RaceId(static_cast<int32_t>(b)), false);
-    setSummaryRace(RaceId(999999), true);  // a race that is gone writes nothing
+    SetSummaryRace untick{spaceMaster(), RaceId(static_cast<int32_t>(b)), false};
+    EXPECT_TRUE(run(untick).done);
+    // A race that is gone is refused; a player may not choose the races compared.
+    SetSummaryRace gone{spaceMaster(), RaceId(999999), true};
+    EXPECT_EQ(run(gone).refusal, kSummaryRaceGone);
+    SetSummaryRace byPlayer{playerOf(b), RaceId(static_cast<int32_t>(b)), true};
+    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
     auto races = summaryRaces();
     ASSERT_EQ(races.size(), 3u);
     EXPECT_EQ(races[1].Title, "Bellatrix Union");
@@ -106,6 +112,7 @@ TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
 }
 
 TEST_F(SummaryTest, TheWindowFiltersMatchesAndTakesTicksAtRefresh) {
+    logon().bSM = true;  // the referee's window
     ui::frmSummary w;
     auto* grid = child<QTableView>(w, "grdSysSummary");
     auto* match = child<QPushButton>(w, "cmdMatch");

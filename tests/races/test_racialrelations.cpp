@@ -29,10 +29,15 @@ protected:
 TEST_F(RacialRelationsTest, SetUpMakesEveryViewOnceAndTheGridShowsThem) {
     const long long other = build::game(db()).insert();
     build::race(db(), other).title("Elsewhere").insert();
-    ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
-    EXPECT_EQ(views(), 9);
-    ASSERT_TRUE(runAction("load", [] { rr::CheckRelationsSetup(); }));
-    EXPECT_EQ(views(), 9);
+    // Every race's views of the others: the referee's to make.
+    rr::SetUpRelations byPlayer{vt::test::playerOf(races[0])};
+    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
+    EXPECT_EQ(views(), 0);
+    for (int i = 0; i < 2; ++i) {
+        rr::SetUpRelations setUp{vt::test::spaceMaster()};
+        ASSERT_TRUE(run(setUp).done);
+        EXPECT_EQ(views(), 9);
+    }
 
     const auto listed = rr::viewingRaces();
     ASSERT_EQ(listed.size(), 3u);

@@ -18,6 +18,7 @@
 
 #include "core/action.h"
 #include "core/state.h"
+#include "core/command.h"
 #include "support.h"
 #include "support/widgets.h"
 #include "tactical/ui/battlecanvas.h"
@@ -97,7 +98,7 @@ TEST_F(BattleWindowTest, AnotherRaceAsksItsPasswordAndTheHotseatCoversTheMap) {
 
 TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne) {
     ui::frmBattleMap w;
-    ui::frmModifyTG editor(w.model(), &w);
+    ui::frmModifyTG editor(w.model(), w.access(), &w);
     dlg.inputs.push_back("Pickets");
     click(editor, "cmdNew");
     MapGroupCollection& side = *w.model().side(RaceId(static_cast<int32_t>(a)));
@@ -296,7 +297,10 @@ TEST_F(BattleWindowTest, GroupsFollowTheirFleetsMovesWhileTheMapIsOpen) {
     EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 0);
     EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 0);
     EXPECT_EQ(iconsDrawn(w), 0);
-    w.model().SaveRaceGroups(true);
+    for (tactical::MapGroupCollection* side : w.model().sidesOf(w.access())) {
+        tactical::SaveSideGroups save{w.access(), side};
+        ASSERT_TRUE(run(save).done);
+    }
     EXPECT_EQ(db().scalar("SELECT SystemID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))}).toLong(), far);
     moveTo(sys);
     EXPECT_EQ(child<QComboBox>(w, "cboGroups")->count(), 1);

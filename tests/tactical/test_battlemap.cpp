@@ -4,6 +4,7 @@
 
 
 #include "support.h"
+#include "support/access.h"
 #include "supply/controlsheet.h"
 #include "tactical/battlemap.h"
 
@@ -175,7 +176,8 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     EXPECT_EQ(q.namePrompts, (std::vector<std::string>{
                                  "Please select a group name for the those ships with a maxmimum speed of 3.",
                                  "Please select a group name for the those ships with a maxmimum speed of 5."}));
-    ASSERT_TRUE(UpdateGroupSpeed(m, g, 0, {"Slow", "Middle"}));
+    OrderGroupSpeed order{playerOf(a), &m, mg(g1), 0, {"Slow", "Middle"}};
+    ASSERT_TRUE(run(order).done);
     EXPECT_EQ(g.Speed, 6);
     EXPECT_EQ(g.count(), 1u);
     MapGroupCollection& side = *m.side(RaceId(static_cast<int32_t>(a)));
@@ -188,11 +190,68 @@ TEST_F(BattleTest, SpeedOrdersSplitSlowerShipsIntoNamedGroups) {
     EXPECT_EQ(db().scalar("SELECT Speed FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 6);
     // At its best speed: refused.
     EXPECT_EQ(speedOrderQuestions(g, 1).refusal, kNoFasterShip);
-    EXPECT_FALSE(UpdateGroupSpeed(m, g, 1, {}));
+    OrderGroupSpeed faster{playerOf(a), &m, mg(g1), 1, {}};
+    EXPECT_EQ(run(faster).refusal, kNoFasterShip);
     EXPECT_EQ(g.Speed, 6);
     g.Speed = 1;
-    EXPECT_TRUE(UpdateGroupSpeed(m, g, -1, {}));
+    OrderGroupSpeed slower{playerOf(a), &m, mg(g1), -1, {}};
+    EXPECT_TRUE(run(slower).done);
     EXPECT_EQ(g.Speed, 1);
+}
+
+// An order, a new group or a move names groups and ships by id; the race comes from their rows,
+// so another race's player, a group of another race's fleet held on this race's side, or a group
+// whose row is gone is refused and nothing is written.
+TEST_F(BattleTest, MapWritesTakeTheirRaceFromTheRowsTheyName) {
+    const long long own = group(a, {3, 6}, 0, 0, 3);
+    const long long other = group(a, {4}, 0, 0, 4);
+    const long long theirs = group(b, {5}, 0, 0, 5);
+    BattleMap m;
+    open(m, a);
+    const ShipId ship = m.group(mg(own))->item(1).ShipID;
+    const auto groupRows = [&] { return db().scalar("SELECT COUNT(*) || '/' || SUM(Speed) FROM MapGroup").toText(); };
+    const auto shipRows = [&] { return db().scalar("SELECT GROUP_CONCAT(MapGroupID) FROM Ship").toText(); };
+    const std::string groupsBefore = groupRows(), shipsBefore = shipRows();
+    const auto refused = [&](auto c, const std::string& why) {
+        const CommandResult r = run(c);
+        EXPECT_FALSE(r.done) << why;
+        EXPECT_FALSE(r.refusal.empty()) << why;
+        EXPECT_EQ(groupRows(), groupsBefore) << why;
+        EXPECT_EQ(shipRows(), shipsBefore) << why;
+    };
+    refused(OrderGroupSpeed{playerOf(b), &m, mg(own), 0, {"Slow"}}, "another race's player orders speed");
+    refused(OrderGroupCourse{playerOf(b), &m, mg(own), 20, 90, {}}, "another race's player orders a course");
+    refused(NewTaskGroup{playerOf(b), &m, mg(own), "Van", {}}, "another race's player makes a group");
+    refused(TransferGroupShip{playerOf(b), &m, mg(own), mg(other), ship}, "another race's player moves a ship");
+    // The viewing race's player on a group of the other race seen on the map.
+    refused(OrderGroupSpeed{playerOf(a), &m, mg(theirs), -1, {}}, "the other race's group");
+    refused(TransferGroupShip{playerOf(a), &m, mg(own), mg(theirs), ship}, "into the other race's group");
+    // The row of the fleet changed hands behind the map: the map still holds it as race A's.
+    const long long fleetOfOther = db().scalar("SELECT FleetID FROM MapGroup WHERE MapGroupID = ?", {Variant(other)}).toLongOr(0);
+    db().execute("UPDATE Fleet SET RaceID = ? WHERE FleetID = ?", {Variant(b), Variant(fleetOfOther)});
+    refused(TransferGroupShip{spaceMaster(), &m, mg(own), mg(other), ship}, "a group whose fleet is now the other race's");
+    refused(SaveSideGroups{playerOf(a), m.side(raceA())}, "a side holding the other race's group");
+    db().execute("UPDATE Fleet SET RaceID = ? WHERE FleetID = ?", {Variant(a), Variant(fleetOfOther)});
+    // Ids that name no row.
+    refused(OrderGroupSpeed{playerOf(a), &m, mg(999999), 0, {}}, "a group that does not exist");
+    refused(TransferGroupShip{playerOf(a), &m, mg(own), mg(other), ShipId(999999)}, "a ship that does not exist");
+    refused(RecordLastRacialView{playerOf(a), raceA(), SystemId(999999), {}}, "a view of a system the race has no survey of");
+    refused(RecordLastRacialView{playerOf(b), raceA(), system(), {}}, "another race's view");
+    // The race's own player: done.
+    TransferGroupShip move{playerOf(a), &m, mg(own), mg(other), ship};
+    const CommandResult moved = run(move);
+    EXPECT_TRUE(moved.done) << moved.refusal;
+    EXPECT_EQ(db().scalar("SELECT MapGroupID FROM Ship WHERE ShipID = ?", {ship}).toLongOr(0), other);
+    NewTaskGroup made{playerOf(a), &m, mg(own), "Van", {}};
+    ASSERT_TRUE(run(made).done);
+    EXPECT_EQ(db().scalar("SELECT MapGroupName FROM MapGroup WHERE MapGroupID = ?", {made.made}).toText(), "Van");
+    EXPECT_TRUE(m.side(raceA())->CheckForGroup(made.made));
+    RecordLastRacialView view{playerOf(a), raceA(), system(), {2.5, 100, -100}};
+    ASSERT_TRUE(run(view).done);
+    const auto stored = SetLastRacialView(raceA(), system());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->zoom, 2.5);
+    EXPECT_EQ(stored->x, 100);
 }
 
 TEST_F(BattleTest, TransferAsksToSlowTheReceiverAndNoLeavesEverything) {
@@ -210,7 +269,8 @@ TEST_F(BattleTest, TransferAsksToSlowTheReceiverAndNoLeavesEverything) {
     EXPECT_FALSE(transferQuestion(side, mg(fast), mg(slow), side.item(std::to_string(fast)).item(1).ShipID));
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 6);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 1u);
-    EXPECT_TRUE(TransferShip(side, mg(slow), mg(fast), ship));
+    TransferGroupShip move{playerOf(a), &m, mg(slow), mg(fast), ship};
+    EXPECT_TRUE(run(move).done);
     EXPECT_EQ(side.item(std::to_string(fast)).Speed, 2);
     EXPECT_EQ(side.item(std::to_string(fast)).count(), 2u);
     EXPECT_EQ(side.item(std::to_string(slow)).count(), 0u);
@@ -230,14 +290,23 @@ TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
     db().execute("UPDATE MapGroup SET MapGroupName = 'Renamed' WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))});
     m.group(mg(g1))->Xcor = 4242;
     m.sides.item(std::to_string(b)).item(1).Xcor = 1;  // not the viewer's to save
-    m.SaveRaceGroups(false);
+    // A player saves their own side only.
+    for (MapGroupCollection* side : m.sidesOf(playerOf(a))) {
+        SaveSideGroups save{playerOf(a), side};
+        ASSERT_TRUE(run(save).done);
+    }
+    SaveSideGroups notTheirs{playerOf(a), m.side(raceB())};
+    EXPECT_FALSE(run(notTheirs).done);
     EXPECT_EQ(db().scalar("SELECT Xcor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 4242);
     EXPECT_EQ(db().scalar("SELECT MapGroupName FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toText(), "Renamed");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(later))}).toLongOr(0), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE Xcor = 1").toLongOr(0), 0);
     // A group removed on the map loses its row at the next save.
     m.side(RaceId(static_cast<int32_t>(a)))->remove(std::to_string(g2));
-    m.SaveRaceGroups(true);
+    for (MapGroupCollection* side : m.sidesOf(spaceMaster())) {
+        SaveSideGroups save{spaceMaster(), side};
+        ASSERT_TRUE(run(save).done);
+    }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toLongOr(0), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE Xcor = 1").toLongOr(0), 1);
 }
@@ -294,7 +363,7 @@ TEST_F(BattleTest, OneImpulseOfTwoHundredGroupsWithSensors) {
     }
     BattleMap m;
     open(m, a);
-    m.advance(1, true);  // its time: bench/bench_tactical.cpp
+    m.advance(1, spaceMaster());  // its time: bench/bench_tactical.cpp
     EXPECT_EQ(m.side(RaceId(static_cast<int32_t>(a)))->item(1).Xcor, 252);
 }
 

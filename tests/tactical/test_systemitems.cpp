@@ -141,11 +141,14 @@ TEST_F(SystemItemsTest, MovesNeverTakeMoreThanIsThereInAnyStepSize) {
         EXPECT_EQ(m.moved, c.moved) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
         EXPECT_EQ(amount(group, mine), c.amountAfter) << c.into << " " << c.total << " " << c.inGroup << " " << c.step;
     }
-    // A group of another race takes nothing from this race's items.
+    // A group of another race is that race's, whichever race the window shows: refused, nothing moved.
     const auto other = static_cast<int32_t>(insert("ItemGroup", {{"RaceID", b}, {"SystemID", sys}, {"ItemGroupName", "Theirs"}}));
-    MoveGroupItems theirs{own(), RaceId(race()), SystemId(system()), ItemGroupId(other), ExpendId(mine), 5, true, {}};
-    ASSERT_TRUE(run(theirs).done);
-    EXPECT_EQ(theirs.result.moved, 0);
+    db().execute("INSERT INTO GroupItems (ItemGroupID, ExpendID, Amount) VALUES (?, ?, 3)", {Variant(other), Variant(mine)});
+    for (bool into : {true, false}) {
+        MoveGroupItems theirs{own(), RaceId(race()), SystemId(system()), ItemGroupId(other), ExpendId(mine), 5, into, {}};
+        EXPECT_EQ(run(theirs).refusal, kNotAuthorisedItems) << into;
+        EXPECT_EQ(amount(other, mine), 3) << into;
+    }
 }
 
 TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
@@ -169,19 +172,19 @@ TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
 
 TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
     logon().nDefaultRaceID = RaceId(a);
-    EXPECT_TRUE(siRaceAccess(RaceId(race())).access.covers(RaceId(race())));
+    EXPECT_TRUE(siRaceAccess(RaceId(race()), askRaceAccess).access.covers(RaceId(race())));
     dlg.passwords.push_back("wrong");
-    const SIRaceChoice refused = siRaceAccess(raceB());
+    const SIRaceChoice refused = siRaceAccess(raceB(), askRaceAccess);
     EXPECT_TRUE(refused.known);
     EXPECT_FALSE(refused.access.covers(RaceId(static_cast<int32_t>(b))));
     EXPECT_EQ(refused.refusal, kNotAuthorisedItems);
     // Refused, the lists of that race stay shut.
     EXPECT_FALSE(runAction("test", [&] { siSystems(refused.access, raceB()); }));
     dlg.passwords.push_back("pw-b");
-    const SIRaceChoice granted = siRaceAccess(raceB());
+    const SIRaceChoice granted = siRaceAccess(raceB(), askRaceAccess);
     EXPECT_TRUE(granted.access.covers(RaceId(static_cast<int32_t>(b))));
     EXPECT_FALSE(granted.access.covers(RaceId(static_cast<int32_t>(a))));
-    const SIRaceChoice missing = siRaceAccess(RaceId(9999));
+    const SIRaceChoice missing = siRaceAccess(RaceId(9999), askRaceAccess);
     EXPECT_FALSE(missing.known);
     EXPECT_EQ(missing.refusal, kNoRaceRecord);
 }

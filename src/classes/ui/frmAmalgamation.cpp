@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "classes/amalgamation.h"
+#include "core/ui/accesswatch.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
@@ -19,6 +20,8 @@ frmAmalgamation::frmAmalgamation(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAmalgamation>()) {
     ui_->setupUi(this);
     setObjectName(win::frmAmalgamation);
+    // It shows every race: the referee's, which goes when the access it was opened with ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     connect(ui_->cmdAmalgamate, &QPushButton::clicked, this, &frmAmalgamation::amalgamate);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     formLoad(this);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "core/ui/accesswatch.h"
 #include "core/action.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -20,6 +21,8 @@ frmCompareFleets::frmCompareFleets(QWidget* parent) : QWidget(parent, Qt::Window
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmCompareFleets);
+    // It shows every race: the referee's, which goes when the access it was opened with ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     const std::pair<QCheckBox*, InteractionOption> boxes[] = {{ui_->chkAppear, InteractionOption::InteractionsOnly},
                                                               {ui_->chkAllied, InteractionOption::NotAllied},
                                                               {ui_->chkSensorNets, InteractionOption::SensorNets},

@@ -69,6 +69,8 @@ public:
 frmCompare::frmCompare(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCompare>()) {
     ui_->setupUi(this);
     setObjectName(win::frmCompare);
+    // It shows every race: the referee's, which goes when the access it was opened with ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     people_ = !dialogs().yesNo(analysis::kAskPopulationInPU);
     auto* model = new PopulationModel<CompareRow>(
         {{"Race Name", gridPx(1600), [](const CompareRow& r) { return QString::fromStdString(r.RaceName); }, {}, {},

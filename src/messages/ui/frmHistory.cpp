@@ -39,6 +39,8 @@ void fillRaces(QComboBox* box) {
 frmGameHistory::frmGameHistory(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmGameHistory>()) {
     ui_->setupUi(this);
     setObjectName(win::frmGameHistory);
+    // It shows every race: the referee's, which goes when the access it was opened with ends.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     const QString turn = QString::number(game().nGameTurn);
     ui_->txtFrom->setText(turn);
     ui_->txtTo->setText(turn);

@@ -7,7 +7,9 @@
 
 #include "core/action.h"
 #include "core/changes.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "ui_frmSummary.h"
@@ -52,12 +54,15 @@ public:
         if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount()) return false;
         const bool chosen = value.toInt() == Qt::Checked;
         const RaceId race = row(index.row()).RaceID;
-        if (!runAction("lstRace_Click", [&] { summary::setSummaryRace(race, chosen); })) return false;
+        summary::SetSummaryRace tick{access, race, chosen};
+        if (!runShown(tick)) return false;
         if (chosen) chosen_.insert(race);
         else chosen_.erase(race);
         emit dataChanged(index, index, {Qt::CheckStateRole});
         return true;
     }
+
+    RaceAccess access;  // the window's
 
 private:
     std::set<RaceId> chosen_;
@@ -68,7 +73,11 @@ private:
 frmSummary::frmSummary(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSummary>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSummary);
+    // Every race's system names: the referee's view, which closes when the referee's mode ends.
+    access_ = currentAccess();
+    closeWhenAccessEnds(this, [this] { return access_; });
     races_ = new RaceTicks(this);
+    static_cast<RaceTicks*>(races_)->access = access_;
     ui_->lstRace->setModel(races_);
     ui_->grdSysSummary->verticalHeader()->hide();
     ui_->grdSysSummary->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

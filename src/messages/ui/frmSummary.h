@@ -34,6 +34,7 @@ private:
     void refresh();
 
     std::unique_ptr<Ui::frmSummary> ui_;
+    RaceAccess access_;
     TableModelBase* races_ = nullptr;
     TableModel<summary::SummaryRow>* grid_ = nullptr;
 };

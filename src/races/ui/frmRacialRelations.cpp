@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTableView>
 
+#include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/dialogs.h"
@@ -43,7 +44,10 @@ std::vector<Column<rr::RaceStatLine>> statColumns() {
 }  // namespace
 
 frmRacialRelations::frmRacialRelations(RaceAccess access, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialRelations>()), access_(access) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialRelations>()),
+      access_(access.wasMade() ? access : currentAccess()) {
+    // Every race's view of every other: it goes when the access it was opened with ends.
+    closeWhenAccessEnds(this, [this] { return access_; });
     ui_->setupUi(this);
     setObjectName(win::frmRacialRelations);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -77,7 +81,9 @@ frmRacialRelations::frmRacialRelations(RaceAccess access, QWidget* parent)
     installHotKeys(this);
 
     PopulateRelationsTypes();
-    runAction("CheckRelationsSetup", [] { rr::CheckRelationsSetup(); });
+    // The referee's: every race's views of the others, made where missing. Quietly refused to a player.
+    rr::SetUpRelations setUp{access_};
+    run(setUp);
     PopulateRaceList();
     SetupGrid();
     lstRace_Click();

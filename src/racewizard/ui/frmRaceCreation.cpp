@@ -555,8 +555,10 @@ bool frmRaceCreation::finish() {
     if (race_.home == HomeOption::Custom && services().generateHomeSystem) {
         int32_t generated = 0;
         runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(access_, made.raceID); }); });
-        if (generated > 0)
-            runAction("cmdFinish", [&] { adoptCustomHome(made.raceID, SystemId(generated), race_.makeFleets); });
+        if (generated > 0) {
+            AdoptCustomHome adopt{access_, made.raceID, SystemId(generated), race_.makeFleets};
+            runShown(adopt);
+        }
     }
     if (!made.philosophy.empty()) makeFirstDesigns(made.raceID);
     return true;

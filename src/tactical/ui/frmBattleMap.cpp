@@ -16,6 +16,7 @@
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/runcommand.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -168,7 +169,7 @@ frmBattleMap::~frmBattleMap() = default;
 
 void frmBattleMap::connectControls() {
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceShown(r); }, [](RaceId r) {
-        const MapRaceChoice chosen = chooseMapRace(r);
+        const MapRaceChoice chosen = chooseMapRace(r, [](RaceId asked) { return askRaceAccess(asked); });
         if (!chosen.refusal.empty()) dialogs().message(chosen.refusal);
         return chosen.access;
     });
@@ -234,8 +235,10 @@ void frmBattleMap::connectControls() {
     connect(ui_->cmdTurn, &QPushButton::clicked, this, [this] {
         const int32_t rot = leadingWhole(ui_->txtNewROT->text()), heading = leadingWhole(ui_->txtNewHeading->text());
         order([rot](const MapGroup& g) { return courseOrderQuestions(g, rot); },
-              [this, rot, heading](MapGroup& g, const std::vector<std::string>& names) { return UpdateGroupCourse(model_, g, rot, heading, names); },
-              "cmdTurn_Click");
+              [this, rot, heading](MapGroup& g, const std::vector<std::string>& names) {
+                  OrderGroupCourse c{access_, &model_, g.MapGroupID, rot, heading, names};
+                  return runShown(c);
+              });
     });
     connect(ui_->cmdMaxTurn, &QPushButton::clicked, this, [this] {
         ui_->txtNewROT->setText(ui_->txtMaxShipROT->text());
@@ -245,13 +248,16 @@ void frmBattleMap::connectControls() {
         ui_->txtNewROT->setText(ui_->txtMaxGroupROT->text());
         ui_->cmdTurn->click();
     });
-    const auto speedOrder = [this](int32_t type, const char* name) {
+    const auto speedOrder = [this](int32_t type) {
         order([type](const MapGroup& g) { return speedOrderQuestions(g, type); },
-              [this, type](MapGroup& g, const std::vector<std::string>& names) { return UpdateGroupSpeed(model_, g, type, names); }, name);
+              [this, type](MapGroup& g, const std::vector<std::string>& names) {
+                  OrderGroupSpeed c{access_, &model_, g.MapGroupID, type, names};
+                  return runShown(c);
+              });
     };
-    connect(ui_->cmdMaxSpeed, &QPushButton::clicked, this, [speedOrder] { speedOrder(0, "cmdMaxSpeed_Click"); });
-    connect(ui_->cmdSpeedUp, &QPushButton::clicked, this, [speedOrder] { speedOrder(1, "cmdSpeedUp_Click"); });
-    connect(ui_->cmdSpeedDown, &QPushButton::clicked, this, [speedOrder] { speedOrder(-1, "cmdSpeedDown_Click"); });
+    connect(ui_->cmdMaxSpeed, &QPushButton::clicked, this, [speedOrder] { speedOrder(0); });
+    connect(ui_->cmdSpeedUp, &QPushButton::clicked, this, [speedOrder] { speedOrder(1); });
+    connect(ui_->cmdSpeedDown, &QPushButton::clicked, this, [speedOrder] { speedOrder(-1); });
     connect(ui_->cmdSavePos, &QPushButton::clicked, this, &frmBattleMap::saveAll);
     connect(ui_->cmdModA, &QPushButton::clicked, this, &frmBattleMap::modifyTG);
     connect(ui_->cmdTransit, &QPushButton::clicked, this, &frmBattleMap::transit);
@@ -309,10 +315,9 @@ void frmBattleMap::cover(bool on) {
 
 void frmBattleMap::recordView() {
     if (model_.viewRaceID.real() && model_.systemID.real() && shownSystem_) {
-        const StoredView v{view_.zoom, view_.viewX, view_.viewY};
-        const RaceId race = model_.viewRaceID;
-        const SystemId sys = model_.systemID;
-        runAction("RecordLastRacialView", [&] { RecordLastRacialView(race, sys, v); });
+        // Kept quietly: a view the access no longer covers is simply not kept.
+        RecordLastRacialView c{access_, model_.viewRaceID, model_.systemID, {view_.zoom, view_.viewX, view_.viewY}};
+        run(c);
     }
 }
 
@@ -335,10 +340,11 @@ void frmBattleMap::settleRaceList(int index) {
 
 void frmBattleMap::raceShown(RaceId raceID) {
     changingRace_ = true;
+    // The view of the race shown so far is kept under the access it was shown with.
+    recordView();
     access_ = chooser_->access();
     covered_ = false;
     cover(false);
-    recordView();
     model_.viewRaceID = raceID;
     windowValues().nTacViewRaceID = raceID;
     PopulateSystemList();
@@ -364,9 +370,13 @@ void frmBattleMap::PopulateSystemList() {
 
 void frmBattleMap::chooseSystem(int index) {
     if (index < 0) return;
+    if (!changingRace_) recordView();
+    showSystem(index);
+}
+
+void frmBattleMap::showSystem(int index) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     changingSystem_ = true;
-    if (!changingRace_) recordView();
     view_.viewX = view_.viewY = 0;
     model_.systemID = SystemId(ui_->cboSystems->itemData(index).toInt());
     windowValues().nTacSystemID = model_.systemID;
@@ -602,8 +612,7 @@ void frmBattleMap::IncrementTime(int button) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t impulses = clock_.increment(button);
     setWindowTitle(q(clock_.caption()));
-    const bool sm = access_.spaceMaster();
-    runAction("IncrementTime", [&] { model_.advance(impulses, sm); });
+    runAction("IncrementTime", [&] { model_.advance(impulses, access_); });
     if (model_.selectedHeading) ui_->txtCurrentHeading->setText(QString::number(*model_.selectedHeading));
     if (model_.newContact) {
         const int noted = ui_->cboGroups->currentIndex();
@@ -626,19 +635,24 @@ void frmBattleMap::ResetTime() {
 }
 
 void frmBattleMap::order(const std::function<OrderQuestions(const MapGroup&)>& ask,
-                         const std::function<bool(MapGroup&, const std::vector<std::string>&)>& run, const char* name) {
+                         const std::function<bool(MapGroup&, const std::vector<std::string>&)>& run) {
     MapGroup* g = model_.selected();
     if (!g) return;
     if (!mayOrder(model_, *g)) return dialogs().message(kNotOwnGroup);
     // Every answer before anything is written.
     const OrderQuestions q = ask(*g);
-    if (!q.refusal.empty()) return dialogs().message(q.refusal);
+    // A refused order is the command's to refuse: it says why, and nothing is asked.
+    if (!q.refusal.empty()) {
+        run(*g, {});
+        return;
+    }
     if (!q.question.empty() && !dialogs().yesNo(q.question, kSplitTitle)) return;
     std::vector<std::string> names;
     for (const std::string& prompt : q.namePrompts) names.push_back(askName(prompt, kSplitNameTitle, "group", kMaxGroupName).value_or(""));
-    bool done = false;
-    runAction(name, [&] { done = run(*g, names); });
-    if (!done) return;
+    const MapGroupId ordered = g->MapGroupID;
+    if (!run(*g, names)) return;
+    g = model_.group(ordered);
+    if (!g) return;
     // A split made new groups: the list shows them, on the same entry as before.
     const int index = ui_->cboGroups->currentIndex();
     fillGroups(model_.DisplayAllSysGroups(model_.systemID));
@@ -648,13 +662,17 @@ void frmBattleMap::order(const std::function<OrderQuestions(const MapGroup&)>& a
 }
 
 void frmBattleMap::saveAll() {
-    const bool sm = access_.spaceMaster();
-    runAction("cmdSavePos_Click", [&] { model_.SaveRaceGroups(sm); });
+    std::vector<MapGroupCollection*> sides;
+    runAction("cmdSavePos_Click", [&] { sides = model_.sidesOf(access_); });
+    for (MapGroupCollection* side : sides) {
+        SaveSideGroups c{access_, side};
+        if (!runShown(c)) return;
+    }
 }
 
 void frmBattleMap::modifyTG() {
     if (!model_.side(model_.viewRaceID)) return;
-    frmModifyTG editor(model_, this);
+    frmModifyTG editor(model_, access_, this);
     editor.exec();
     fillGroups(model_.DisplayAllSysGroups(model_.systemID));
     if (ui_->cboGroups->count() > 0) {
@@ -779,11 +797,7 @@ void frmBattleMap::refresh() {
         const int at = sys.isValid() ? ui_->cboSystems->findData(sys) : -1;
         const int pick = at >= 0 ? at : ui_->cboSystems->count() > 0 ? 0 : -1;
         ui_->cboSystems->setCurrentIndex(pick);
-        if (pick >= 0) {
-            changingRace_ = true;  // the view is kept below, not recorded
-            chooseSystem(pick);
-            changingRace_ = false;
-        }
+        if (pick >= 0) showSystem(pick);  // the view is kept below, not recorded
         const auto reselect = [](QComboBox* box, const QVariant& v) {
             const int i = v.isValid() ? box->findData(v) : -1;
             if (i >= 0) box->setCurrentIndex(i);

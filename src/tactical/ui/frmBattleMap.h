@@ -39,6 +39,8 @@ public:
     // "Hotseat Change" cover.
     void chooseRace(int index);
     void chooseSystem(int index);
+    // The system of the list's entry, its view as stored; chooseSystem keeps the view shown first.
+    void showSystem(int index);
     void zoomIn();
     void zoomOut();
     void scroll(int dx, int dy);  // in steps of 2,000 twips
@@ -73,7 +75,7 @@ private:
     void hideSidebar();
     void cover(bool on);
     void order(const std::function<tactical::OrderQuestions(const tactical::MapGroup&)>& ask,
-               const std::function<bool(tactical::MapGroup&, const std::vector<std::string>&)>& run, const char* name);
+               const std::function<bool(tactical::MapGroup&, const std::vector<std::string>&)>& run);
     void showSidebarView();
     void combat();
     void modifyTG();

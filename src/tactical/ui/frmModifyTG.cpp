@@ -8,6 +8,7 @@
 #include "core/namelength.h"
 #include "core/action.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/runcommand.h"
 #include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/windowids.h"
@@ -31,8 +32,8 @@ void fillShips(QListWidget* list, const MapGroup& g) {
 
 }  // namespace
 
-frmModifyTG::frmModifyTG(BattleMap& model, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmModifyTG>()), model_(model) {
+frmModifyTG::frmModifyTG(BattleMap& model, const RaceAccess& access, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmModifyTG>()), model_(model), access_(access) {
     ui_->setupUi(this);
     setObjectName(win::frmModifyTG);
     runAction("Form_Load", [&] { colour_ = ordnance::readScheme(ordnance::SchemeOf::ModifyTG); });
@@ -99,7 +100,8 @@ void frmModifyTG::move(bool right) {
         if (!runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { question = transferQuestion(side(), from, to, ship); }))
             continue;
         if (question && !dialogs().yesNo(*question)) continue;
-        runAction(right ? "btnRight_Click" : "btnLeft_Click", [&] { TransferShip(side(), from, to, ship); });
+        TransferGroupShip c{access_, &model_, from, to, ship};
+        runShown(c);
     }
     chooseA(ui_->cboGroups->findData(groupA_.value()));
     chooseB(ui_->cboGroups2->findData(groupB_.value()));
@@ -116,14 +118,11 @@ void frmModifyTG::newGroup() {
     }
     const std::string name =
         askName("Please select a name for the new Task Group", "Task Group Name", "group", kMaxGroupName).value_or("");
-    MapGroup g;
-    g.GroupName = name;
-    g.Course = tpl->Course, g.Speed = tpl->Speed, g.Xcor = tpl->Xcor, g.Ycor = tpl->Ycor;
-    g.GroupSystemID = tpl->GroupSystemID, g.FleetID = tpl->FleetID;
     const MapGroupId templateID = groupA_;
-    if (!runAction("cmdNew_Click", [&] { side().Add(model_, std::move(g)); })) return;
+    NewTaskGroup c{access_, &model_, templateID, name, {}};
+    if (!runShown(c)) return;
     fillLists(true);
-    const int a = ui_->cboGroups->findData(templateID.value()), b = ui_->cboGroups2->findData(model_.lastMapGroupID.value());
+    const int a = ui_->cboGroups->findData(templateID.value()), b = ui_->cboGroups2->findData(c.made.value());
     ui_->cboGroups->setCurrentIndex(a);
     chooseA(a);
     ui_->cboGroups2->setCurrentIndex(b);

@@ -15,7 +15,7 @@ namespace vt::ui {
 class frmModifyTG : public QDialog {
     Q_OBJECT
 public:
-    explicit frmModifyTG(tactical::BattleMap& model, QWidget* parent = nullptr);
+    frmModifyTG(tactical::BattleMap& model, const RaceAccess& access, QWidget* parent = nullptr);
     ~frmModifyTG() override;
     MapGroupId groupA() const { return groupA_; }
     MapGroupId groupB() const { return groupB_; }
@@ -35,6 +35,7 @@ private:
 
     std::unique_ptr<Ui::frmModifyTG> ui_;
     tactical::BattleMap& model_;
+    RaceAccess access_;  // the map's, which the edits run under
     MapGroupId groupA_, groupB_;
     int32_t colour_ = 0;
 };

@@ -88,7 +88,7 @@ frmSystemExp::frmSystemExp(const OpenArgs& args, QWidget* parent)
     u.cboAddSC->setInsertPolicy(QComboBox::NoInsert);
     // The one race chooser: a race refused (told why) leaves the race in hand and its figures.
     chooser_ = new RaceChooser(this, u.cboRace, [this](RaceId r) { raceShown(r); }, [](RaceId r) {
-        const SIRaceChoice c = siRaceAccess(r);
+        const SIRaceChoice c = siRaceAccess(r, [](RaceId asked) { return askRaceAccess(asked); });
         if (!c.refusal.empty()) dialogs().message(c.refusal);
         return c.access;
     });

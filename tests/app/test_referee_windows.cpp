@@ -1,0 +1,113 @@
+// A window that shows more than one race, or another race's rows, belongs to the access it was
+// opened with: once the referee's mode ends and a player logs on, no window still open shows a
+// race other than the player's.
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <iostream>
+
+#include "core/passwords.h"
+#include "core/state.h"
+#include "core/ui/windowregistry.h"
+#include "everywindow.h"
+#include "races/logon.h"
+
+namespace vt::test {
+namespace {
+
+// Every text a window shows: its boxes, labels, lists and grids (all their rows), text areas.
+QStringList shownTexts(QWidget* w) {
+    QStringList texts;
+    for (auto* e : w->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(w)) texts << e->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) texts << l->text();
+    for (auto* c : w->findChildren<QComboBox*>())
+        if (c->isVisibleTo(w))
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (auto* v : w->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(w) || !v->model()) continue;
+        const QAbstractItemModel* m = v->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent) && r < 500; ++r)
+                for (int c = 0; c < m->columnCount(parent); ++c) {
+                    const QModelIndex i = m->index(r, c, parent);
+                    texts << i.data().toString();
+                    if (c == 0 && m->hasChildren(i)) walk(i);
+                }
+            for (int c = 0; c < m->columnCount(parent); ++c) texts << m->headerData(c, Qt::Horizontal).toString();
+        };
+        walk({});
+    }
+    for (auto* t : w->findChildren<QAbstractScrollArea*>())
+        if (t->isVisibleTo(w) && t->metaObject()->indexOfProperty("plainText") >= 0) texts << t->property("plainText").toString();
+    return texts;
+}
+
+class RefereeWindows : public EveryWindow {
+protected:
+    void SetUp() override {
+        EveryWindow::SetUp();
+        addBattle();
+    }
+    // What only the raiders and the referee know: their fleet, class, group and home system's name.
+    static QStringList raidersShown(QWidget* w) {
+        static const QStringList marks = {"Raider Fleet", "Talon", "Raiders", "Krall Prime"};
+        const QStringList texts = shownTexts(w);
+        QStringList found;
+        for (const QString& mark : marks)
+            if (std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(mark); })) found << mark;
+        return found;
+    }
+    static void shut(QPointer<QWidget>& w) {
+        if (w) w->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (w) delete w.data();
+    }
+};
+
+// Each window opened from the Space Master's menu as the referee, viewing the raiders, with its
+// lists chosen; then the mode goes off and the home race's player logs on.
+TEST_F(RefereeWindows, NoWindowShowsAnotherRaceOnceTheRefereesModeEndsAndAPlayerLogsOn) {
+    int showed = 0, closed = 0;
+    std::string stayed;
+    for (const QString& name : installedWindows()) {
+        logon().bSM = true;
+        logon().nDefaultRaceID = RaceId(static_cast<int32_t>(otherRaceID));
+        logon().sDefaultRaceTitle = "Kraal Hegemony";
+        logon().bDefaultRaceUnderSM = true;
+        OpenArgs args;
+        args.access = currentAccess();  // as the menu hands it: the referee's
+        QPointer<QWidget> w = ui::openWindow(name, args);
+        if (w) chooseEverything(w);
+        if (!w || !w->isVisible() || raidersShown(w).isEmpty()) {
+            shut(w);
+            continue;
+        }
+        ++showed;
+        SpacemasterOff();
+        std::string refusal;
+        EXPECT_TRUE(LogOnAsRace({RaceId(static_cast<int32_t>(raceID)), "Terrans", ""}, "", refusal)) << refusal;
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!w || !w->isVisible()) ++closed;
+        else if (const QStringList left = raidersShown(w); !left.isEmpty())
+            stayed += "\n  " + name.toStdString() + " still shows " + left.join(", ").toStdString();
+        shut(w);
+    }
+    EXPECT_EQ(stayed, "") << "windows showing another race to the logged-on player";
+    std::cout << showed << " windows showed the other race, " << closed << " closed with the referee's mode\n";
+    // The referee's windows that compare the races are among those that showed the raiders.
+    EXPECT_GT(showed, 10);
+    EXPECT_GT(closed, 5);
+}
+
+}  // namespace
+}  // namespace vt::test

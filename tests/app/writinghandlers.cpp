@@ -1,0 +1,131 @@
+#include "writinghandlers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <vector>
+
+#include "codebase/sourcetree.h"
+
+namespace vt::test {
+
+namespace {
+
+// The end of the bracketed text opening at `open` ('(' or '{'), just past its closing bracket.
+std::size_t pastClosing(const std::string& code, std::size_t open) {
+    const char o = code[open], c = o == '(' ? ')' : o == '{' ? '}' : ']';
+    int depth = 0;
+    for (std::size_t i = open; i < code.size(); ++i) {
+        if (code[i] == o) ++depth;
+        else if (code[i] == c && --depth == 0) return i + 1;
+    }
+    return code.size();
+}
+
+struct Function {
+    std::string owner;  // its class, "" for a function of the file
+    std::string body;
+};
+
+// The functions a file defines at its top level: `Cls::name(...) ... { body }` and `name(...) { body }`.
+std::multimap<std::string, Function> functionsOf(const std::string& code) {
+    std::multimap<std::string, Function> out;
+    static const std::regex head(R"re(^[A-Za-z_][\w:<>,\t \*&]*?\b(?:(\w+)::)?(~?\w+)\s*\()re");
+    for (std::size_t start = 0; start < code.size();) {
+        std::size_t eol = code.find('\n', start);
+        if (eol == std::string::npos) eol = code.size();
+        const std::string line = code.substr(start, eol - start);
+        std::smatch m;
+        if (std::regex_search(line, m, head)) {
+            const std::size_t open = start + static_cast<std::size_t>(m.position(0) + m.length(0) - 1);
+            const std::size_t afterParams = pastClosing(code, open);
+            // A definition: its body follows the parameters (after const, override, an initialiser list).
+            const std::size_t brace = code.find('{', afterParams);
+            const std::size_t semi = code.find(';', afterParams);
+            if (brace != std::string::npos && (semi == std::string::npos || brace < semi)) {
+                const std::size_t close = pastClosing(code, brace);
+                out.insert({m[2].str(), {m[1].str(), code.substr(brace, close - brace)}});
+                start = close;
+                continue;
+            }
+        }
+        start = eol + 1;
+    }
+    return out;
+}
+
+bool runsACommand(const std::string& text) {
+    static const std::regex runs(R"re(\b(runShown|mayRun|run)\s*\()re");
+    return std::regex_search(text, runs);
+}
+
+// Whether `text` runs a command, itself or through the functions of the class (and of its files)
+// it calls, or a lambda of `scope` it calls by name.
+bool writes(const std::string& text, const std::string& owner, const std::multimap<std::string, Function>& functions,
+            const std::string& scope, std::set<std::string>& seen, int depth = 0) {
+    if (runsACommand(text)) return true;
+    if (depth > 6) return false;
+    static const std::regex call(R"re(\b(\w+)\s*\()re");
+    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
+        const std::string name = (*m)[1];
+        if (!seen.insert(name).second) continue;
+        for (auto [it, last] = functions.equal_range(name); it != last; ++it)
+            if ((it->second.owner == owner || it->second.owner.empty()) &&
+                writes(it->second.body, owner, functions, it->second.body, seen, depth + 1))
+                return true;
+        // A lambda held in a local of the function that makes the connection.
+        const std::regex local("\\b" + name + R"re(\s*=\s*\[)re");
+        std::smatch l;
+        if (std::regex_search(scope, l, local)) {
+            const std::size_t bracket = static_cast<std::size_t>(l.position(0) + l.length(0) - 1);
+            const std::size_t brace = scope.find('{', pastClosing(scope, bracket));
+            if (brace != std::string::npos &&
+                writes(scope.substr(brace, pastClosing(scope, brace) - brace), owner, functions, scope, seen, depth + 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::map<std::string, std::set<std::string>> writingHandlers() {
+    std::map<std::string, std::set<std::string>> out;
+    std::vector<std::filesystem::path> sources;
+    for (const auto& f : codeFiles(sourceRoot()))
+        if (f.extension() == ".cpp" && f.parent_path().filename() == "ui") sources.push_back(f);
+    // A class may be defined over several files, so its functions are looked up in all of them.
+    std::vector<std::multimap<std::string, Function>> perFile;
+    std::multimap<std::string, Function> functions;
+    for (const auto& f : sources) {
+        perFile.push_back(functionsOf(withoutComments(readFile(f), true)));
+        for (const auto& e : perFile.back()) functions.insert(e);
+    }
+    static const std::regex connectOf(R"re(\bconnect\s*\(\s*(?:ui_?(?:->|\.)|u\.)(\w+)\s*,)re");
+    static const std::regex connectNamed(R"re(\bconnect\s*\(\s*control<\w+>\(\s*"(\w+)"\s*\)\s*,)re");
+    static const std::regex memberPointer(R"re(&\w+::(\w+))re");
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        // Named controls are read with the file's texts (their names are texts); positions match.
+        const std::string raw = withoutComments(readFile(sources[i]));
+        for (const auto& [name, fn] : perFile[i]) {
+            if (fn.owner.empty()) continue;
+            const std::string& body = fn.body;
+            const std::size_t at = raw.find(body.substr(0, std::min<std::size_t>(body.size(), 200)));
+            const std::string named = at == std::string::npos ? body : raw.substr(at, body.size());
+            for (const std::regex* pattern : {&connectOf, &connectNamed}) {
+                const std::string& searched = pattern == &connectNamed ? named : body;
+                for (std::sregex_iterator m(searched.begin(), searched.end(), *pattern), end; m != end; ++m) {
+                    const std::size_t open = body.find('(', static_cast<std::size_t>(m->position(0)));
+                    const std::string call = body.substr(open, pastClosing(body, open) - open);
+                    // A handler named as `&Cls::slot` is a call of that slot.
+                    const std::string asCalls = std::regex_replace(call, memberPointer, "$1(");
+                    std::set<std::string> seen;
+                    if (writes(asCalls, fn.owner, functions, body, seen)) out[fn.owner].insert((*m)[1]);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace vt::test

@@ -1,0 +1,15 @@
+#pragma once
+// The controls whose handlers write, read from the windows' own code: every `connect` of a named
+// control of a window's form whose handler (its lambda, or the member function it names, and the
+// functions of the file those call in turn) runs a command. A walk over the windows uses each
+// control and fails the ones whose command it never reached.
+#include <map>
+#include <set>
+#include <string>
+
+namespace vt::test {
+
+// Class name (without namespace) -> the object names of its controls whose handlers write.
+std::map<std::string, std::set<std::string>> writingHandlers();
+
+}  // namespace vt::test
