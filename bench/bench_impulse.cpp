@@ -3,6 +3,8 @@
 // report, committed as the program commits it. Each run starts from a copy of the same database.
 #include <benchmark/benchmark.h>
 
+#include "bench_profile.h"
+
 #include <filesystem>
 
 #include "bench_db.h"
@@ -86,11 +88,13 @@ void BM_Impulse(benchmark::State& state) {
         vt::game().nGameID = 1;
         vt::game().nGameTurn = 3;
         vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3
+        vt::bench::StatementProfile::attach(vt::ctx().game->handle());
         state.ResumeTiming();
         vt::Transaction t(*vt::ctx().game);
         steps += vt::fleets::playImpulse().fleetSteps;
         t.commit();
     }
+    vt::bench::StatementProfile::print("the impulse, per run", static_cast<int>(state.iterations()), 20);
     vt::ctx().game.reset();
     vt::ctx().dialogs = nullptr;
     state.counters["fleet steps"] = benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));

@@ -15,6 +15,7 @@
 // VT_BENCH_TABLES lists each month's net change by table.
 #include <benchmark/benchmark.h>
 
+#include "bench_profile.h"
 #include "bench_size.h"
 #include <sqlite3.h>
 
@@ -83,6 +84,7 @@ std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
     auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
     const char* from = use == "steps" || use == "floor" ? std::getenv("VT_BENCH_FROM") : nullptr;
+    if (!from && use == "floor") from = std::getenv("VT_BENCH_CAMPAIGN");
     if (from) pristine = from;
     if (!from && !std::filesystem::exists(pristine / "Veltrane.mdb")) {
         std::filesystem::remove_all(pristine);
@@ -99,6 +101,14 @@ std::filesystem::path campaignFolder(const std::string& use) {
     std::filesystem::remove_all(dir);
     std::filesystem::copy(pristine, dir);
     return dir;
+}
+
+// The game of a campaign folder copied into `to` (made anew), without its kept months.
+void copyGame(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to);
+    for (const auto& e : std::filesystem::directory_iterator(from))
+        if (e.is_regular_file()) std::filesystem::copy(e.path(), to / e.path().filename());
 }
 
 // The month's own checks open the game's files with the installation's key: the folder's. The
@@ -180,52 +190,6 @@ MONTH_STEP(AllStepsInOrder, vt::turn::UpdateCrewGrades(); vt::turn::UpdateComman
            vt::economy::CalculateTurnCFNIncome(); vt::economy::UpdateTradeTurns(); vt::economy::CreateTradeHistory();
            vt::economy::UpdateChartDetails());
 
-// Time and runs per statement text, while VT_BENCH_PROFILE is set.
-struct StatementTime {
-    double ms = 0;
-    long runs = 0;
-};
-std::map<std::string, StatementTime> profile;
-std::string profiledStep;  // the caption of the step running, which leads each statement's line
-
-// The text with each list of values in parentheses ("(?, ?, ?)", "(12,13)") as "(...)", so one
-// statement made for lists of different lengths counts as one.
-std::string withoutLists(const char* sql) {
-    std::string out;
-    for (const char* p = sql; *p; ++p) {
-        if (*p == '(') {
-            const char* q = p + 1;
-            while (*q && (*q == '?' || *q == ',' || *q == ' ' || (*q >= '0' && *q <= '9'))) ++q;
-            if (*q == ')' && q - p > 2) {
-                out += "(...)";
-                p = q;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
-
-int traced(unsigned, void*, void* statement, void* nanoseconds) {
-    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-    auto& t = profile["[" + profiledStep + "] " + (sql ? withoutLists(sql) : "?")];
-    t.ms += static_cast<double>(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
-    ++t.runs;
-    return 0;
-}
-
-void printProfile(int runs) {
-    std::vector<std::pair<std::string, StatementTime>> rows(profile.begin(), profile.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    double total = 0;
-    for (const auto& r : rows) total += r.second.ms;
-    std::fprintf(stderr, "-- the statements that took the most time, per month (all: %.1f ms)\n", total / runs);
-    for (size_t i = 0; i < rows.size() && i < 40; ++i)
-        std::fprintf(stderr, "%9.1f ms %7ld x  %.300s\n", rows[i].second.ms / runs, rows[i].second.runs / runs, rows[i].first.c_str());
-    profile.clear();
-}
-
 // Counts SQLite's statements and rows changed of each step: a step's figures run from its
 // announcement to the next one's (the last to the end of the run, see finish).
 class CountingProgress : public vt::month::ProgressSink {
@@ -234,7 +198,7 @@ public:
     void announce(const std::string& caption, bool, int, int) override {
         finish();
         caption_ = caption;
-        profiledStep = caption;
+        vt::bench::StatementProfile::label(caption);
         at_ = db_.counters();
     }
     void line(const std::string&) override {}
@@ -265,8 +229,7 @@ void BM_WholeMonth(benchmark::State& state) {
     vt::month::BatchDialogs batch;
     std::map<std::string, double> perStep;
     int runs = 0;
-    const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
-    if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
+    vt::bench::StatementProfile::attach(db.handle());
     vt::Database::Counters before = db.counters(), after;
     for (auto _ : state) {
         db.begin();
@@ -280,10 +243,8 @@ void BM_WholeMonth(benchmark::State& state) {
         vt::reloadRules();
         state.ResumeTiming();
     }
-    if (profiling) {
-        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-        printProfile(runs);
-    }
+    vt::bench::StatementProfile::detach(db.handle());
+    vt::bench::StatementProfile::print("the whole month, per run", runs);
     for (const auto& [id, seconds] : perStep) state.counters[id + " ms"] = seconds * 1000.0 / runs;
     std::map<std::string, std::string> idOf;
     for (const vt::month::Phase& p : vt::turn::monthSteps()) idOf[p.caption] = p.id;
@@ -460,11 +421,43 @@ std::vector<TableChange> netChanges(sqlite3* before, sqlite3* after, bool write)
     return out;
 }
 
+// The tables and columns the month's statements read, as the authorizer names them while they
+// are prepared (a column name empty for a read of the row alone).
+using ReadColumns = std::map<std::string, std::set<std::string>>;
+
+// Every row of the read tables of the game's file read once, each read column's value taken.
+void readOnce(vt::Database& db, const ReadColumns& reads) {
+    std::set<std::string> mainTables;
+    for (Raw q(db.handle(), "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"); q.step();)
+        mainTables.emplace(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+    long long taken = 0;
+    for (const auto& [table, columns] : reads) {
+        if (!mainTables.count(table)) continue;
+        std::string list;
+        for (const std::string& c : columns)
+            if (!c.empty()) list += (list.empty() ? "" : ", ") + quoted(c);
+        if (list.empty()) list = "rowid";
+        const auto at = std::chrono::steady_clock::now();
+        Raw q(db.handle(), "SELECT " + list + " FROM main." + quoted(table));
+        const int n = sqlite3_column_count(q.s);
+        long rows = 0;
+        for (; q.step(); ++rows)
+            for (int i = 0; i < n; ++i) taken += sqlite3_column_bytes(q.s, i);
+        if (std::getenv("VT_BENCH_TABLES"))  // the floor's read by table
+            std::fprintf(stderr, "  read %-24s %8ld rows %3d columns %8.1f ms\n", table.c_str(), rows, n,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
+    }
+    benchmark::DoNotOptimize(taken);
+}
+
 // Applies the net changes held in d set-based in one transaction: the removals first, then the
 // changes, then the additions (so a changed key never meets its old holder), each OR FAIL as the
 // month's own statements; the triggers were dropped before, as their effects are in the changes.
-void applyChanges(vt::Database& db, const std::vector<TableChange>& changes) {
+// With `reads`, the transaction first reads what the month read (floor (c): every row of the
+// tables the month reads read once, every changed row written set-based, one commit).
+void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const ReadColumns* reads = nullptr) {
     db.begin();
+    if (reads) readOnce(db, *reads);
     for (const TableChange& c : changes)
         if (c.removed)
             db.execute("DELETE FROM main." + quoted(c.table) + " WHERE rowid IN (SELECT vt_row FROM d." + quoted("gone_" + c.table) + ")");
@@ -501,7 +494,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
     const char* runsText = std::getenv("VT_BENCH_FLOOR_RUNS");
     const int kRuns = vt::bench::tiny() ? 1 : runsText && std::atoi(runsText) > 0 ? std::atoi(runsText) : 3;
-    std::vector<double> perRow;
+    std::vector<double> perRow, monthsMs;
     double firstRatio = 0, lastRatio = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -510,32 +503,34 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
         const auto floorDir = std::filesystem::path(dir.string() + "-floor");
         const auto diffFile = std::filesystem::path(dir.string() + "-diff.db");
         const std::string key = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword;
-        std::fprintf(stderr, "%-6s %10s %10s %7s %12s %14s %14s\n", "month", "month ms", "floor ms", "ratio", "net rows",
-                     "month us/row", "floor us/row");
+        std::fprintf(stderr, "%-6s %10s %10s %7s %10s %7s %8s %12s %14s %14s\n", "month", "month ms", "floor ms", "ratio", "floor c ms",
+                     "ratio c", "tables", "net rows", "month us/row", "floor us/row");
         for (int m = 0; m < kMonths; ++m) {
-            std::filesystem::remove_all(before);
-            std::filesystem::copy(dir, before);
+            copyGame(dir, before);
             auto saved = vt::ctx().game;
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
             const int savedKept = vt::ctx().settings.keptMonths;
             static Quiet quietDialogs;
             vt::ctx().dialogs = &quietDialogs;
-            vt::ctx().settings.keptMonths = 0;
+            // The month keeps its copies as a referee's does (VT_BENCH_KEPT: how many).
+            if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
             vt::game() = vt::readGameSettings(vt::readGameRow(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
             vt::month::NoProgress quiet;
-            const bool profiling = std::getenv("VT_BENCH_PROFILE") != nullptr;
-            if (profiling) sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
+            vt::bench::StatementProfile::attach(db.handle());
+            ReadColumns reads;
+            db.setAccessObserver([&reads](int action, const char* table, const char* column) {
+                if (action == SQLITE_READ && table) reads[table].insert(column ? column : "");
+            });
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
-            if (profiling) {
-                sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-                printProfile(1);
-            }
+            db.setAccessObserver(nullptr);
+            vt::bench::StatementProfile::detach(db.handle());
+            vt::bench::StatementProfile::print("the month");
             vt::ctx().settings.keptMonths = savedKept;
             vt::ctx().dialogs = savedDialogs;
             vt::reloadRules();
@@ -563,10 +558,10 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                     for (size_t i : c.changedColumns) columns += " " + c.columns[i];
                     std::fprintf(stderr, "  %-24s +%ld ~%ld -%ld%s\n", c.table.c_str(), c.added, c.changed, c.removed, columns.c_str());
                 }
-            std::vector<double> floors;
-            for (int run = 0; run < kRuns; ++run) {
-                std::filesystem::remove_all(floorDir);
-                std::filesystem::copy(before, floorDir);
+            // Each floor on a fresh copy of the file from before the month, on a fresh connection
+            // (same file, key and cache size), its triggers dropped; the first one is checked.
+            auto floorRun = [&](const ReadColumns* withReads, bool check) {
+                copyGame(before, floorDir);
                 auto target = openCampaign(floorDir);
                 std::vector<std::string> triggers;
                 for (Raw q(target->handle(), "SELECT name FROM sqlite_master WHERE type = 'trigger'"); q.step();)
@@ -574,20 +569,28 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                 for (const std::string& t : triggers) target->execute("DROP TRIGGER " + quoted(t));
                 rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
                 const auto at = std::chrono::steady_clock::now();
-                applyChanges(*target, changes);
-                floors.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
-                if (run == 0 && !netChanges(target->handle(), db.handle(), false).empty()) {
-                    state.SkipWithError("the floor's file differs from the month's");
-                    break;
-                }
+                applyChanges(*target, changes, withReads);
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
+                if (check && !netChanges(target->handle(), db.handle(), false).empty()) state.SkipWithError("the floor's file differs from the month's");
+                return ms;
+            };
+            std::vector<double> floors, floorsC;
+            for (int run = 0; run < kRuns; ++run) {
+                floors.push_back(floorRun(nullptr, run == 0));
+                floorsC.push_back(floorRun(&reads, false));
             }
-            const double floorMs = median(floors);
+            const double floorMs = median(floors), floorCMs = median(floorsC);
             const double ratio = floorMs > 0 ? monthMs / floorMs : 0;
+            const double ratioC = floorCMs > 0 ? monthMs / floorCMs : 0;
             if (m == 0) firstRatio = ratio;
             lastRatio = ratio;
+            if (m == 0) state.counters["vs_floor_c_m1"] = ratioC;
+            if (m == 3) state.counters["vs_floor_c_m4"] = ratioC;
+            monthsMs.push_back(monthMs);
             perRow.push_back(rows > 0 ? monthMs * 1000.0 / static_cast<double>(rows) : 0);
-            std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, rows, perRow.back(),
-                         rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0, r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
+            std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %10.1f %7.2f %8zu %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, floorCMs,
+                         ratioC, reads.size(), rows, perRow.back(), rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0,
+                         r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
             vt::ctx().game = saved;
             state.ResumeTiming();
         }
@@ -598,6 +601,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     state.counters["month 1 / floor"] = firstRatio;
     state.counters["last month / floor"] = lastRatio;
     state.counters["last month / month 1 per row"] = perRow.size() > 1 && perRow.front() > 0 ? perRow.back() / perRow.front() : 0;
+    state.counters["last month / month 1"] = monthsMs.size() > 1 && monthsMs.front() > 0 ? monthsMs.back() / monthsMs.front() : 0;
 }
 BENCHMARK(BM_MonthAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 

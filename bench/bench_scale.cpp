@@ -8,6 +8,8 @@
 // Bench.mdb beside it, made once and reused. VT_BENCH_PROFILE lists, after the fleet window and
 // after the first and the last ten impulses in a row, the statements that took the most time.
 #include <benchmark/benchmark.h>
+
+#include "bench_profile.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -126,35 +128,10 @@ const Campaign* campaign(benchmark::State& state) {
     return &c;
 }
 
-// Time and runs per statement text, while VT_BENCH_PROFILE is set.
-struct StatementTime {
-    double ms = 0;
-    long runs = 0;
-};
-std::map<std::string, StatementTime> profile;
-
-int traced(unsigned, void*, void* statement, void* nanoseconds) {
-    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-    auto& t = profile[sql ? sql : "?"];
-    t.ms += static_cast<double>(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
-    ++t.runs;
-    return 0;
-}
-
-void printProfile(const char* title) {
-    if (!std::getenv("VT_BENCH_PROFILE")) return;
-    std::vector<std::pair<std::string, StatementTime>> rows(profile.begin(), profile.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    std::fprintf(stderr, "-- %s: the statements that took the most time\n", title);
-    for (size_t i = 0; i < rows.size() && i < 12; ++i)
-        std::fprintf(stderr, "%9.1f ms %7ld x  %.300s\n", rows[i].second.ms, rows[i].second.runs, rows[i].first.c_str());
-    profile.clear();
-}
-
 void openGame(const Campaign& c, const fs::path& file) {
     vt::ctx().game.reset();
     vt::ctx().game = vt::Database::open(file.string(), c.key);
-    if (std::getenv("VT_BENCH_PROFILE")) sqlite3_trace_v2(vt::ctx().game->handle(), SQLITE_TRACE_PROFILE, traced, nullptr);
+    vt::bench::StatementProfile::attach(vt::ctx().game->handle());
     vt::game().nGameID = c.gameID;
     vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(c.raceID)};
@@ -248,7 +225,7 @@ void BM_ScaleFleetWindow(benchmark::State& state) {
         w.reset();
         state.ResumeTiming();
     }
-    printProfile("fleet window");
+    vt::bench::StatementProfile::print("fleet window", 1, 12);
     vt::ctx().game.reset();
 }
 BENCHMARK(BM_ScaleFleetWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -314,8 +291,8 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         int mostPages = 0;
         for (int i = 0; i < count; ++i) {
             vt::game().nGameImpulse = i % 6 + 1;
-            if (i == 10) printProfile("the first ten impulses");
-            if (i == count - 10) profile.clear();
+            if (i == 10) vt::bench::StatementProfile::print("the first ten impulses", 1, 12);
+            if (i == count - 10) vt::bench::StatementProfile::clear();
             const ImpulseCost c = impulse();
             ImpulseCost* sum = i < 10 ? &firstTen : i >= count - 10 ? &lastTen : nullptr;
             if (sum) {
@@ -332,7 +309,7 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         state.counters["first 10 pages"] = firstTen.pages / 10.0;
         state.counters["last 10 pages"] = lastTen.pages / 10.0;
         state.counters["most pages"] = mostPages;
-        printProfile("the last ten impulses");
+        vt::bench::StatementProfile::print("the last ten impulses", 1, 12);
     }
     vt::ctx().game.reset();
     fs::remove(work);
@@ -349,7 +326,7 @@ void BM_ScaleRaceComparison(benchmark::State& state) {
         vt::Transaction t(*vt::ctx().game);
         races = vt::analysis::raceComparison(true).size();
     }
-    printProfile("race comparison, five runs");
+    vt::bench::StatementProfile::print("race comparison, five runs", 1, 12);
     state.counters["races"] = static_cast<double>(races);
     vt::ctx().game.reset();
 }
@@ -376,7 +353,7 @@ void BM_ScaleFleetAnalysis(benchmark::State& state) {
             ships += static_cast<std::size_t>(vt::fleetstats::fleetStats(access, race, byClass).ships);
         }
     }
-    printProfile("fleet analysis of every race, five runs");
+    vt::bench::StatementProfile::print("fleet analysis of every race, five runs", 1, 12);
     state.counters["races"] = static_cast<double>(races.size());
     state.counters["ships"] = static_cast<double>(ships);
     vt::ctx().game.reset();
@@ -410,7 +387,7 @@ void BM_ScaleSystemSummary(benchmark::State& state) {
         vt::Transaction t(*vt::ctx().game);
         systems = vt::summary::systemSummary(true).rows.size();
     }
-    printProfile("system summary, five runs");
+    vt::bench::StatementProfile::print("system summary, five runs", 1, 12);
     state.counters["systems"] = static_cast<double>(systems);
     vt::ctx().game.reset();
 }

@@ -45,17 +45,35 @@ std::string rowsHead(const std::string& name, size_t n) {
 
 }  // namespace
 
-void updateByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values) {
+namespace {
+
+// One UPDATE from the staged rows: the columns set together from one look-up of the row's key
+// (row values), a null staged value keeping the column's own when `keepNulls`.
+void updateFromStaged(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values,
+                      bool keepNulls) {
     const size_t n = columns.size();
     if (n == 0 || values.empty()) return;
     const std::string name = keyedTable(n);
     insertRows(rowsHead(name, n), n + 1, values);
-    std::string sql = "UPDATE " + table + " SET ";
-    for (size_t c = 0; c < n; ++c)
-        sql += (c == 0 ? "" : ", ") + columns[c] + " = (SELECT t.v" + std::to_string(c) + " FROM " + name + " t WHERE t.k = " + table +
-               "." + key + ")";
-    shorthand::db().execute(sql + " WHERE " + key + " IN (SELECT k FROM " + name + ")");
+    std::string targets, staged;
+    for (size_t c = 0; c < n; ++c) {
+        const std::string v = "t.v" + std::to_string(c);
+        targets += (c == 0 ? "" : ", ") + columns[c];
+        staged += (c == 0 ? "" : ", ") + (keepNulls ? "coalesce(" + v + ", " + table + "." + columns[c] + ")" : v);
+    }
+    shorthand::db().execute("UPDATE " + table + " SET (" + targets + ") = (SELECT " + staged + " FROM " + name + " t WHERE t.k = " + table +
+                            "." + key + ") WHERE " + key + " IN (SELECT k FROM " + name + ")");
     shorthand::db().execute("DELETE FROM " + name);
+}
+
+}  // namespace
+
+void updateByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values) {
+    updateFromStaged(table, key, columns, values, false);
+}
+
+void updateByKeyKeeping(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values) {
+    updateFromStaged(table, key, columns, values, true);
 }
 
 void deleteByKey(const std::string& table, const std::string& key, const Params& keys) {

@@ -18,6 +18,10 @@ void insertRows(const std::string& head, size_t columns, const Params& values);
 // through a keyed temporary table in place of one a row.
 void updateByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values);
 
+// The same, where a null value keeps the column as it is: rows that change different columns
+// written by one statement, each row once.
+void updateByKeyKeeping(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values);
+
 // Deletes the rows of `table` whose `key` is one of `keys` (each once), the same way.
 void deleteByKey(const std::string& table, const std::string& key, const Params& keys);
 

@@ -380,16 +380,20 @@ struct ShipAndClass {
     VT_COLUMNS(ShipAndClass, ShipID, ShipClassID)
 };
 // A damage total with its row, written back by its row number: one lookup, not the key's two.
-struct HeldTotal {
-    int64_t rowid{};
-    ShipId ShipID;
-    int32_t ComponentID{}, Number{};
-    VT_COLUMNS(HeldTotal, rowid, ShipID, ComponentID, Number)
-};
 }  // namespace
 
+std::vector<HeldTotal> readAllHeldTotals() {
+    // In the table's own order and sorted here (an ordered read would look every row up again).
+    std::vector<HeldTotal> out = rows::query<HeldTotal>(db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent");
+    std::sort(out.begin(), out.end(), [](const HeldTotal& a, const HeldTotal& b) {
+        return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.ComponentID < b.ComponentID;
+    });
+    return out;
+}
+
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months,
-                                                    const std::map<ShipId, ShipDamage>& known) {
+                                                    const std::map<ShipId, ShipDamage>& known, Params* shipWrites,
+                                                    const std::vector<HeldTotal>* allHeld) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     std::map<ShipId, std::string> out;
@@ -472,14 +476,24 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     // The ships' totals held now, read through a keyed temporary table in one statement, and
     // written set-based, as the sheets below: a statement a row, or a statement a few hundred
     // ships, grows with the damage a campaign accumulates.
-    db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");
-    Params keys;
-    keys.reserve(ships.size());
-    for (ShipId ship : ships) keys.push_back(Variant(ship.value()));
-    insertRows("INSERT INTO temp.SheetShip (ShipID) VALUES", 1, keys);
-    const std::vector<HeldTotal> heldTotals = rows::query<HeldTotal>(
-        db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
-    db().execute("DELETE FROM temp.SheetShip");
+    std::vector<HeldTotal> heldTotals;
+    if (allHeld) {
+        // The ships' rows of a reading of them all (both in ship order).
+        auto at = allHeld->begin();
+        for (ShipId ship : ships) {
+            at = std::lower_bound(at, allHeld->end(), ship, [](const HeldTotal& h, ShipId id) { return h.ShipID < id; });
+            for (; at != allHeld->end() && at->ShipID == ship; ++at) heldTotals.push_back(*at);
+        }
+    } else {
+        db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");
+        Params keys;
+        keys.reserve(ships.size());
+        for (ShipId ship : ships) keys.push_back(Variant(ship.value()));
+        insertRows("INSERT INTO temp.SheetShip (ShipID) VALUES", 1, keys);
+        heldTotals = rows::query<HeldTotal>(
+            db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
+        db().execute("DELETE FROM temp.SheetShip");
+    }
     Params gone, changed;
     std::set<std::pair<ShipId, int32_t>> held;
     for (const HeldTotal& c : heldTotals) {
@@ -507,7 +521,10 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
             if (const auto n = r.sums.find(e.value()); n != r.sums.end()) engines[e] = n->second;
         std::string line = sheetLine(r.frame, ordersFor(r.frame), engines, *r.damaged);
-        if (const auto m = months.find(ship); m != months.end())
+        const auto m = months.find(ship);
+        if (shipWrites)
+            shipWrites->insert(shipWrites->end(), {Variant(ship.value()), line, m != months.end() ? Variant(m->second) : Variant()});
+        else if (m != months.end())
             sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
         else
             sheets.insert(sheets.end(), {Variant(ship.value()), line});

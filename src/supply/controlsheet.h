@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "row/ids.h"
 
@@ -86,8 +87,20 @@ struct ShipDamage {
     ShipClassId ShipClassID;
     std::map<DesignCompOrderId, int32_t> damaged;
 };
+// With `shipWrites`, the ships' rows are not written here: each ship's id, sheet and months (null
+// when not given) are added to it, for the caller's one write of the Ship rows. With `allHeld` (a
+// readAllHeldTotals taken before any of these ships' totals changed), their totals held are
+// taken from it rather than read.
+struct HeldTotal {
+    int64_t rowid{};
+    ShipId ShipID;
+    int32_t ComponentID{}, Number{};
+    VT_COLUMNS(HeldTotal, rowid, ShipID, ComponentID, Number)
+};
+std::vector<HeldTotal> readAllHeldTotals();
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months = {},
-                                                    const std::map<ShipId, ShipDamage>& known = {});
+                                                    const std::map<ShipId, ShipDamage>& known = {}, Params* shipWrites = nullptr,
+                                                    const std::vector<HeldTotal>* allHeld = nullptr);
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
 // DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry

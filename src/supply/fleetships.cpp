@@ -141,10 +141,5 @@ FleetRun shipsOfFleet(const std::vector<FleetShip>& ships, size_t& at, FleetId f
     return run;
 }
 
-void setSupplied(const std::vector<ShipId>& ships) {
-    forEachPart(ships, [](const std::string& marks, const Params& ps) {
-        db().execute("UPDATE Ship SET NoMaintTurns = 0 WHERE ShipID IN (" + marks + ")", ps);
-    });
-}
 
 }  // namespace vt::supply

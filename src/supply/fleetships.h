@@ -41,8 +41,4 @@ struct FleetRun {
 };
 FleetRun shipsOfFleet(const std::vector<FleetShip>& ships, size_t& at, FleetId fleetID);
 
-// The ships were maintained this month: their months without maintenance back at 0, in a
-// statement per few hundred ships.
-void setSupplied(const std::vector<ShipId>& ships);
-
 }  // namespace vt::supply

@@ -328,6 +328,22 @@ DamageReading readDamage(const std::vector<ShipId>& ships) {
     return out;
 }
 
+DamageReading readAllDamage() {
+    // Read in the tables' own order and sorted here: an ordered read walks the key's index and
+    // looks each row up again.
+    DamageReading out;
+    out.damage = rows::query<SlotDamage>(db(), "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM DamagedDesignComp d");
+    std::sort(out.damage.begin(), out.damage.end(), [](const SlotDamage& a, const SlotDamage& b) {
+        return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.DesignCompOrderID < b.DesignCompOrderID;
+    });
+    out.craft = rows::select<row::ShipSC>(db(), "");
+    std::sort(out.craft.begin(), out.craft.end(), [](const row::ShipSC& a, const row::ShipSC& b) {
+        return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.ShipSCID < b.ShipSCID;
+    });
+    out.totals = readAllHeldTotals();
+    return out;
+}
+
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs,
                                           DamageReading& damage) {
     FleetFailure out;
@@ -367,7 +383,7 @@ void DamageWrites::write() {
     *this = {};
 }
 
-void PutSheets(std::vector<FleetFailure>& failures) {
+void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& paidUp, const DamageReading* reading) {
     DamageWrites writes;
     for (FleetFailure& f : failures) writes.append(std::move(f.writes));
     writes.write();
@@ -380,17 +396,20 @@ void PutSheets(std::vector<FleetFailure>& failures) {
         months.insert(f.months.begin(), f.months.end());
         known.merge(f.damage);
     }
-    // The months of the ships without a sheet to rebuild, set-based.
-    Params monthsOnly;
+    // Every Ship row written once: the sheets rebuilt (with their months), the months of the
+    // failing ships without a sheet to rebuild, the paid-up ships' zero; a null keeps the column.
+    Params shipWrites;
     std::sort(ships.begin(), ships.end());
     for (const auto& [ship, t] : months)
-        if (!std::binary_search(ships.begin(), ships.end(), ship)) monthsOnly.insert(monthsOnly.end(), {L(ship.value()), t});
-    updateByKey("Ship", "ShipID", {"NoMaintTurns"}, monthsOnly);
+        if (!std::binary_search(ships.begin(), ships.end(), ship)) shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), t});
+    for (ShipId ship : paidUp) shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), L(0)});
+    std::map<ShipId, std::string> sheets;
+    if (!ships.empty()) sheets = UpdateDamageAndSheets(ships, months, known, &shipWrites, reading ? &reading->totals : nullptr);
+    updateByKeyKeeping("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, shipWrites);
     if (ships.empty()) {
         for (FleetFailure& f : failures) f.months.clear();
         return;
     }
-    const std::map<ShipId, std::string> sheets = UpdateDamageAndSheets(ships, months, known);
     for (FleetFailure& f : failures) {
         placeSheets(f.report, f.waiting, sheets);
         f.waiting.clear();

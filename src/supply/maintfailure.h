@@ -84,9 +84,14 @@ struct DamageReading {
     };
     std::vector<Record> damage;      // by ship and component order
     std::vector<row::ShipSC> craft;  // by ship and row
+    std::vector<HeldTotal> totals;   // by ship and component kind (readAllDamage only)
 };
 // The reading of the ships (through a keyed temporary table: two statements for any number).
 DamageReading readDamage(const std::vector<ShipId>& ships);
+// The reading of every ship at once (a pass over each table, no keyed table), their damage
+// totals with them: for a month whose failing ships, race after race, are most of the damaged
+// ones. A race's pass writes only its own ships' rows, so one reading serves every race.
+DamageReading readAllDamage();
 // The same for the fleet's ships `ships[0, n)` of a reading (see fleetships.h), its live ones
 // among them, with their damage and craft from `damage` (a reading that holds them); their months
 // without maintenance are written by PutSheets, which must follow, those of the ships that lost
@@ -94,7 +99,9 @@ DamageReading readDamage(const std::vector<ShipId>& ships);
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs,
                                           DamageReading& damage);
 // Rebuilds the damage and sheets of every waiting ship of the failures and puts each sheet into
-// its report, as FleetMaintenanceFailure does.
-void PutSheets(std::vector<FleetFailure>& failures);
+// its report, as FleetMaintenanceFailure does. The ships `paidUp` (none of them failing) are back
+// at no months without maintenance: every changed Ship row is written once, in one statement.
+// With `reading`, the ships' damage totals come from it (see readAllDamage).
+void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& paidUp = {}, const DamageReading* reading = nullptr);
 
 }  // namespace vt::supply

@@ -253,6 +253,9 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
     std::vector<RaceId> raceIDs;
     for (const UpkeepRace& race : races) raceIDs.push_back(RaceId(race.id));
     std::map<RaceId, std::vector<supply::FleetShip>> shipsOfRaces = supply::readFleetShips(raceIDs);
+    // The damage and craft of every ship, read once when the first fleet fails.
+    supply::DamageReading damage;
+    bool damageRead = false;
     for (const UpkeepRace& race : races) {
         if (line) line(race.title);
         std::vector<Report> reports;
@@ -321,17 +324,15 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
-        std::vector<ShipId> failingShips;
-        for (const Failing& f : failing)
-            for (size_t i = f.run.first; i < f.run.last; ++i)
-                if (ships[i].live) failingShips.push_back(ships[i].ShipID);
-        supply::DamageReading damage = supply::readDamage(failingShips);
+        if (!failing.empty() && !damageRead) {
+            damage = supply::readAllDamage();
+            damageRead = true;
+        }
         std::vector<supply::FleetFailure> failures;
         for (const Failing& f : failing)
             failures.push_back(supply::FleetMaintenanceFailureLater(f.fleet, f.unsupplied, ships.data() + f.run.first, f.run.last - f.run.first,
                                                                     designs, damage));
-        supply::setSupplied(paidUp);
-        supply::PutSheets(failures);
+        supply::PutSheets(failures, paidUp, damageRead ? &damage : nullptr);
         for (size_t i = 0; i < reports.size(); ++i)
             supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", reports[i].subject, reports[i].opening + failures[i].report);
         otherUpkeep(race, total, tick);

@@ -87,8 +87,11 @@ std::string withOrFail(std::string_view sql) {
 // asks for DELETE on the schema table and on the table it drops, and IGNORE there would silently
 // skip the DROP: those keep OK. `dropping` is the connection's table named by the DROP being
 // compiled.
-int authorize(void* dropping, int action, const char* name, const char*, const char*, const char*) {
-    auto& drop = *static_cast<std::string*>(dropping);
+int authorize(void* self, int action, const char* name, const char* column, const char* database, const char*) {
+    auto& a = *static_cast<Database::Authorizer*>(self);
+    if (a.observer && (action == SQLITE_READ || action == SQLITE_UPDATE || action == SQLITE_INSERT || action == SQLITE_DELETE))
+        a.observer(action, name, column);
+    std::string& drop = a.dropping;
     switch (action) {
         case SQLITE_DROP_TABLE:
         case SQLITE_DROP_TEMP_TABLE:
@@ -100,6 +103,9 @@ int authorize(void* dropping, int action, const char* name, const char*, const c
                 drop.clear();
                 return SQLITE_OK;
             }
+            // A temporary table's rows are nobody's news (rowChanged passes them over): emptied
+            // at once, not row by row.
+            if (database && std::strcmp(database, "temp") == 0) return SQLITE_OK;
             return SQLITE_IGNORE;
         default: return SQLITE_OK;
     }
@@ -362,7 +368,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
         },
         nullptr);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
-    sqlite3_set_authorizer(db->db_, &authorize, &db->dropping_);
+    sqlite3_set_authorizer(db->db_, &authorize, &db->authorizer_);
     return db;
 }
 

@@ -112,6 +112,18 @@ public:
     };
     Counters counters() const;
 
+    // Told of every table and column a statement reads or writes as it is prepared (SQLite's
+    // authorizer codes: SQLITE_READ, SQLITE_UPDATE, SQLITE_INSERT, SQLITE_DELETE), for a
+    // benchmark that sets a run beside the least it must touch; none by default. A statement
+    // the connection prepared before is not prepared again, so set it on a fresh connection.
+    using AccessObserver = std::function<void(int action, const char* table, const char* column)>;
+    void setAccessObserver(AccessObserver observer) { authorizer_.observer = std::move(observer); }
+    // What the authorizer keeps: the table a DROP is removing, and the observer.
+    struct Authorizer {
+        std::string dropping;
+        AccessObserver observer;
+    };
+
     // Run once as the connection closes with no transaction open (a crash never runs it).
     void setOnClose(std::function<void(Database&)> onClose) { onClose_ = std::move(onClose); }
 
@@ -227,7 +239,7 @@ private:
     sqlite3* db_ = nullptr;
     Begin mode_ = Begin::Deferred;
     Changes uncommitted_;
-    std::string dropping_;  // see authorize()
+    Authorizer authorizer_;
     std::string path_;
     int depth_ = 0;
     bool wrote_ = false;
