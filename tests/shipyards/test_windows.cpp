@@ -139,8 +139,11 @@ TEST_F(YardWindow, ABuildsFieldsHaveLettersAndThePlanetaryTickStays) {
             ASSERT_TRUE(c) << control;
             const QString text = qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text() : qobject_cast<QAbstractButton*>(c)->text();
             EXPECT_EQ(mnemonicOf(text), letter) << control << " " << text.toStdString();
-            for (auto* b : w->findChildren<QAbstractButton*>())
-                if (b != c && b->isVisibleTo(w.get())) EXPECT_NE(mnemonicOf(b->text()), letter) << b->objectName().toStdString();
+            for (auto* b : w->findChildren<QAbstractButton*>()) {
+                if (b != c && b->isVisibleTo(w.get())) {
+                    EXPECT_NE(mnemonicOf(b->text()), letter) << b->objectName().toStdString();
+                }
+            }
         }
         click(*w, "chkPlanet");
         child<QLineEdit>(*w, "txtShip")->setText("Able Two");
