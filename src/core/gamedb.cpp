@@ -262,6 +262,12 @@ void addNewTables(Database& db) {
     // Races amalgamated into another are marked since the merge could otherwise run twice.
     if (!db.tableInfo("Race").find("Amalgamated"))
         db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");
+    // The start-up cost paid was worked out afresh on each month's income.
+    if (!db.tableInfo("Race").find("StartupBase")) db.execute("ALTER TABLE \"Race\" ADD COLUMN StartupBase REAL NOT NULL DEFAULT 0");
+    // The turn report kept only the income and trade of the ledger.
+    if (!db.tableInfo("ReportTurn").find("Balance"))
+        for (const char* column : {"Maintenance", "Research", "Balance"})
+            db.execute(std::string("ALTER TABLE \"ReportTurn\" ADD COLUMN ") + column + " REAL NOT NULL DEFAULT 0");
     // The resolver's presets were shared by every game; they belong to the game they were saved
     // in now. The old shared rows keep their numbers and belong to no game.
     if (!db.tableInfo("Resolver").find("GameID")) {

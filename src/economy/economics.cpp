@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/shorthand.h"
 #include "core/state.h"
+#include "economy/ledger.h"
 #include "reports/reportrun.h"
 #include "row/CFNSales.h"
 #include "row/CFNTasks.h"
@@ -169,7 +170,8 @@ std::optional<Breakdown> breakdown(int index, RaceId raceID) {
             Breakdown b = layout({{"Description", 4200, kLeft}, {"Maintenance", 1000, kCentre}, {}, {}});
             for (const auto& m : rows::select<row::MaintenanceHistory>(
                      db(), "WHERE RaceID = ? AND GameTurn = ? AND Maintenance > 0 ORDER BY Maintenance DESC", {L(raceID.value()), L(turn)}))
-                b.rows.push_back({{m.Description, amount(m.Maintenance)}});
+                // To the cent, as the total they add up to.
+                b.rows.push_back({{m.Description, money(m.Maintenance)}});
             return b;
         }
         default: return std::nullopt;

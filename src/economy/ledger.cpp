@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -23,6 +24,15 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 }  // namespace
+
+FundLines fundLines(double missileNow, double missileStart, double fighterNow, double fighterStart) {
+    FundLines f;
+    for (const auto& [now, start] : {std::pair{missileNow, missileStart}, std::pair{fighterNow, fighterStart}}) {
+        if (now >= start) f.increaseFunds += now - start;
+        else f.scrapMissiles += 0.3 * (start - now);
+    }
+    return f;
+}
 
 double Ledger::totalIncome() const {
     return shownSum({startingBalance, production, trade, occupied, sellIU, scrapMissiles, scrapShips, cfnIncome, cfnSales, miscIncome,
@@ -90,9 +100,9 @@ Ledger readLedger(RaceId raceID) {
     l.transferOut = e->TransferOut;
     l.miscExp = e->MiscExp;
     if (game().nGameTurn != 0) {
-        const double now = r->MissileFund + r->FighterFund, start = e->OldMFBalance + e->OldFFBalance;
-        if (now >= start) l.increaseFunds = now - start;
-        else l.scrapMissiles = 0.3 * (start - now);
+        const FundLines f = fundLines(r->MissileFund, e->OldMFBalance, r->FighterFund, e->OldFFBalance);
+        l.increaseFunds = f.increaseFunds;
+        l.scrapMissiles = f.scrapMissiles;
     }
     if (e->Industry >= 0) l.industrialExpansion = e->Industry;
     else l.sellIU = -e->Industry;

@@ -43,9 +43,16 @@ std::string money(double v);
 // is the sum of the lines shown.
 double shownSum(std::initializer_list<double> lines);
 
-// The race's ledger. The fund lines: on turn 0 none; otherwise a rise of the missile and fighter
-// funds since the month began is spent, a fall returns 30 per cent as "Scrap Missiles". The
-// industry line: IU bought are "Industrial Expansion", IU sold "Sell IU".
+// The fund lines, the month's rule: each fund on its own, a rise since the month began is spent
+// ("Increase M/F Funds"), a fall returns 30 per cent ("Scrap Missiles"). Netting the two funds
+// first would show a balance other than the one the month carries.
+struct FundLines {
+    double increaseFunds = 0, scrapMissiles = 0;
+};
+FundLines fundLines(double missileNow, double missileStart, double fighterNow, double fighterStart);
+
+// The race's ledger. The fund lines: on turn 0 none, otherwise `fundLines`. The industry line:
+// IU bought are "Industrial Expansion", IU sold "Sell IU".
 Ledger readLedger(RaceId raceID);
 
 // The captions of the windows that show the remaining balance, naming the race it is for.

@@ -102,14 +102,18 @@ bool claimMonthStep(const char* step) {
 
 namespace {
 // The lines of a ledger as the rollover reads them, the fund settlements worked out.
+struct RaceKey {
+    int32_t id{};
+    VT_COLUMNS(RaceKey, id)
+};
 struct Rollover {
     int64_t rowid{};
     double sb{}, income{}, trade{}, cfnIncome{}, miscIncome{}, occupied{}, cfnSales{}, transferIn{}, scrapShips{}, maintenance{},
         construction{}, newPCF{}, upgradePCF{}, research{}, colonisation{}, industry{}, miscExp{}, cfnCosts{}, growthCost{},
-        transferOut{}, missileFund{}, fighterFund{};
+        transferOut{}, missileFund{}, oldMissileFund{}, fighterFund{}, oldFighterFund{};
     VT_COLUMNS(Rollover, rowid, sb, income, trade, cfnIncome, miscIncome, occupied, cfnSales, transferIn, scrapShips, maintenance,
                construction, newPCF, upgradePCF, research, colonisation, industry, miscExp, cfnCosts, growthCost, transferOut,
-               missileFund, fighterFund)
+               missileFund, oldMissileFund, fighterFund, oldFighterFund)
 };
 }  // namespace
 
@@ -161,13 +165,16 @@ void SetStartingBalance() {
              " Occupied AS occupied, CFNSales AS cfnSales, TransferIn AS transferIn, ScrapShips AS scrapShips, Maintenance AS maintenance,"
              " Construction AS construction, NewPCF AS newPCF, UpgradePCF AS upgradePCF, Research AS research,"
              " Colonisation AS colonisation, Industry AS industry, MiscExp AS miscExp, CFNCosts AS cfnCosts, GrowthCost AS growthCost,"
-             " TransferOut AS transferOut, " + settle(mf, "OldMFBalance") + " AS missileFund, " + settle(ff, "OldFFBalance") +
-                 " AS fighterFund FROM EconomicTurns WHERE RaceID IN " + kGameRaces + " ORDER BY rowid",
-             {gameID}))
+             " TransferOut AS transferOut, " + mf + " AS missileFund, OldMFBalance AS oldMissileFund, " + ff +
+                 " AS fighterFund, OldFFBalance AS oldFighterFund FROM EconomicTurns WHERE RaceID IN " + kGameRaces + " ORDER BY rowid",
+             {gameID})) {
+        // The fund lines as the economics window shows them.
+        const FundLines f = fundLines(r.missileFund, r.oldMissileFund, r.fighterFund, r.oldFighterFund);
         carried.emplace_back(r.rowid, shownSum({r.sb, r.income, r.trade, r.cfnIncome, r.miscIncome, r.occupied, r.cfnSales, r.transferIn,
                                                 r.scrapShips, -r.maintenance, -r.construction, -r.newPCF, -r.upgradePCF, -r.research,
                                                 -r.colonisation, -r.industry, -r.miscExp, -r.cfnCosts, -r.growthCost, -r.transferOut,
-                                                r.missileFund, r.fighterFund}));
+                                                -f.increaseFunds, f.scrapMissiles}));
+    }
     db().execute(
         "UPDATE EconomicTurns SET"
         " StartingBalance = (StartingBalance + Income + Trade + CFNIncome + MiscIncome + Occupied + CFNSales + TransferIn + ScrapShips)"
@@ -314,6 +321,18 @@ void UpdateChartDetails() {
                      kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
                      " ORDER BY e.RaceID",
                  {turn, L(game().nGameID), turn});
+    // Read through the ledger, so the turn report's balance is the one the windows show.
+    std::vector<int32_t> races;
+    for (const auto& e : rows::query<RaceKey>(db(), std::string("SELECT RaceID AS id FROM EconomicTurns WHERE RaceID IN ") + kGameRaces +
+                                                       " ORDER BY RaceID",
+                                              {L(game().nGameID)}))
+        races.push_back(e.id);
+    for (int32_t race : races) {
+        const Ledger l = readLedger(RaceId(race));
+        if (!l.found) continue;
+        db().execute("UPDATE OR FAIL ReportTurn SET Maintenance = ?, Research = ?, Balance = ? WHERE RaceID = ? AND GameTurn = ?",
+                     {l.maintenance, l.research, l.balance(), L(race), turn});
+    }
 }
 
 }  // namespace vt::economy

@@ -50,7 +50,8 @@ void UpdateTradeTurns();
 void CreateTradeHistory();
 
 // The production, trade and occupation income of the new month of every race that is no
-// placeholder, as the charts show them.
+// placeholder, as the charts show them; and the turn report's maintenance, research and
+// remaining balance, as the ledger shows them.
 void UpdateChartDetails();
 
 }  // namespace vt::economy

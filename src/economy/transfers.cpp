@@ -60,8 +60,9 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
     return t + kCrLf2 + "Respectfully, \r\nMinister of Finance";
 }
 
-std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID) {
-    return "Are you sure you want to transfer " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
+std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID, bool regular) {
+    return "Are you sure you want to transfer " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) +
+           (regular ? " now and again each month, until the transfer is ended?" : "?");
 }
 
 std::string endTransferQuestion(const std::string& amountText, RaceId receivingRaceID) {

@@ -33,8 +33,9 @@ std::string transferReceiverText(const std::string& amountText, const std::strin
 // The amount box's field.
 inline const NumberField kTransferAmountField{"Transfer amount", 0, 1e12, false};
 
-// The questions asked before paying and before ending a standing transfer.
-std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID);
+// The questions asked before paying (a standing transfer's says that it repeats each month) and
+// before ending a standing transfer.
+std::string transferQuestion(const std::string& amountText, RaceId receivingRaceID, bool regular = false);
 std::string endTransferQuestion(const std::string& amountText, RaceId receivingRaceID);
 
 // Pays the amount (asked first: transferQuestion): both ledgers of the month (a race without its

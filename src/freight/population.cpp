@@ -300,6 +300,14 @@ void CalculateMoonPopulation(RaceId RaceID, MoonId MoonID, float& PU, float& PTU
     if (auto m = rows::find<row::Moon>(db(), MoonID)) slotPopulation(*m, RaceID, PU, PTU);
 }
 
+namespace {
+// A race knows the minerals of a world it peoples, surveyed or not, as its economics window shows them.
+template <class Body>
+bool peopledBy(const Body& b, RaceId race) {
+    return race && (b.RaceID == race || b.RaceID2 == race.value());
+}
+}  // namespace
+
 void GetPlanetInfo(PlanetId PlanetID, RaceId RaceID, BodyInfo& info) {
     auto p = rows::find<row::Planet>(db(), PlanetID);
     if (!p) return;
@@ -311,6 +319,7 @@ void GetPlanetInfo(PlanetId PlanetID, RaceId RaceID, BodyInfo& info) {
     info.habIndex = static_cast<int32_t>(p->HabIndex);
     info.envValue = p->EnvValueID.value();
     info.type = p->Type;
+    info.surveyed = peopledBy(*p, RaceID);
     auto at = surveyAtStar(p->StarID.value(), RaceID);
     if (!at) return;
     const auto& [s, companion] = *at;
@@ -318,7 +327,7 @@ void GetPlanetInfo(PlanetId PlanetID, RaceId RaceID, BodyInfo& info) {
     if (p->Type == "T" || p->Type == "ST") points = companion ? s.CHWPoints : s.HWPoints;
     else if (p->Type == "Ast") points = companion ? s.CAstPoints : s.AstPoints;
     else points = companion ? s.CNHWPoints : s.NHWPoints;
-    info.surveyed = points == 50;
+    info.surveyed = info.surveyed || points == 50;
 }
 
 void GetMoonInfo(MoonId MoonID, RaceId RaceID, BodyInfo& info) {
@@ -331,10 +340,11 @@ void GetMoonInfo(MoonId MoonID, RaceId RaceID, BodyInfo& info) {
     info.mineral = min->Description;
     info.type = m->Type;
     info.envValue = m->EnvValueID.value();
+    info.surveyed = peopledBy(*m, RaceID);
     auto at = surveyAtStar(p->StarID.value(), RaceID);
     if (!at) return;
     const auto& [s, companion] = *at;
-    info.surveyed = (companion ? s.CNHWPoints : s.NHWPoints) == 50;
+    info.surveyed = info.surveyed || (companion ? s.CNHWPoints : s.NHWPoints) == 50;
 }
 
 MapGroupId GetMainGroupID(FleetId FleetID) {

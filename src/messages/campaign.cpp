@@ -39,12 +39,26 @@ void makeCampaignRecords(RaceId raceID) {
         " FROM Race, t WHERE RaceID = ? AND n <= ?",
         {Variant(turn), race, Variant(turn)});
     const std::string now = "Turn " + std::to_string(turn);
-    AddRaceMessage(raceID, 2, "Commodore of the Home Fleet", "Fleet Arrival", "The Home Fleet has arrived at its destination.",
-                   now + ", Imp 1", static_cast<int16_t>(turn));
     AddRaceMessage(raceID, 6, "Chief Scientist", "New Tech System developed", "Our scientists have completed their work.",
                    now + ", Imp 0", static_cast<int16_t>(turn));
-    AddRaceMessage(raceID, 8, "Logistics Minister", "Home Fleet Maintenance Report", "All ships were maintained.",
-                   now + ", Imp 0", static_cast<int16_t>(turn));
+}
+
+void makeCampaignFleetLetters(RaceId raceID) {
+    Database& db = dbVeltrane();
+    const Variant race(raceID);
+    const int turn = game().nGameTurn;
+    const std::string now = "Turn " + std::to_string(turn);
+    // The fleet letters name a fleet the race has (a generated race has no "Home Fleet"); a race
+    // without one gets none.
+    const std::string fleet = db.scalar("SELECT FleetName FROM Fleet WHERE RaceID = ? AND FleetID NOT IN"
+                                        " (SELECT ComplexFleetID FROM Shipyards) ORDER BY FleetID LIMIT 1",
+                                        {race})
+                                  .toTextOr("");
+    if (fleet.empty()) return;
+    AddRaceMessage(raceID, 2, "Commodore of " + fleet, "Fleet Arrival", fleet + " has arrived at its destination.", now + ", Imp 1",
+                   static_cast<int16_t>(turn));
+    AddRaceMessage(raceID, 8, "Logistics Minister", fleet + " Maintenance Report", "All ships were maintained.", now + ", Imp 0",
+                   static_cast<int16_t>(turn));
 }
 
 }  // namespace vt::mail

@@ -10,5 +10,8 @@ namespace vt::mail {
 // are shared out over three sectors; it has a history row and a turn report for every month so
 // far, and a few messages of the kinds the month and the impulses write.
 void makeCampaignRecords(RaceId raceID);
+// Once its fleets are made: a fleet's arrival and maintenance letters, naming the race's first
+// fleet (none for a race without one).
+void makeCampaignFleetLetters(RaceId raceID);
 
 }  // namespace vt::mail

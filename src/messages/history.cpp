@@ -1,7 +1,5 @@
 #include "messages/history.h"
 
-#include <cmath>
-
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -9,6 +7,7 @@
 #include "core/numberbox.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "economy/ledger.h"
 #include "row/Race.h"
 #include "row/ReportTurn.h"
 #include "row/report/ReportTurn.h"
@@ -24,9 +23,10 @@ struct HistoryTurn {
     std::string RaceName;
     RaceId RaceID;
     std::string TechAdvance, Construction, Grade, MultiCFN;
-    double Income{}, Trade{};
+    double Income{}, Trade{}, Maintenance{}, Research{}, Balance{};
     std::string Notes;
-    VT_COLUMNS(HistoryTurn, GameTurn, RaceName, RaceID, TechAdvance, Construction, Grade, MultiCFN, Income, Trade, Notes)
+    VT_COLUMNS(HistoryTurn, GameTurn, RaceName, RaceID, TechAdvance, Construction, Grade, MultiCFN, Income, Trade, Maintenance, Research,
+               Balance, Notes)
 };
 
 }  // namespace
@@ -88,14 +88,12 @@ int fillGameHistory(int from, int to, RaceId raceID) {
     };
     std::string sql = "SELECT GameTurn, RaceName, RaceID, " + noneIfEmpty("TechAdvance") + ", " + noneIfEmpty("Construction") + ", " +
                       noneIfEmpty("Grade") + ", " + noneIfEmpty("MultiCFN") +
-                      ", Income, Trade, Notes FROM ReportTurn WHERE GameID = ? AND GameTurn >= ? AND GameTurn <= ?";
+                      ", Income, Trade, Maintenance, Research, Balance, Notes FROM ReportTurn WHERE GameID = ? AND GameTurn >= ? AND GameTurn <= ?";
     Params params{Variant(game().nGameID), Variant(from), Variant(to)};
     if (raceID) {
         sql += " AND RaceID = ?";
         params.push_back(Variant(raceID));
     }
-    // Money figures were summed in single precision: shown to the hundredth, as the ledger shows them.
-    const auto hundredths = [](double v) { return std::round(v * 100.0) / 100.0; };
     int n = 0;
     for (const HistoryTurn& t : rows::query<HistoryTurn>(dbVeltrane(), sql, params)) {
         row::report::ReportTurn line;
@@ -106,8 +104,12 @@ int fillGameHistory(int from, int to, RaceId raceID) {
         line.Construction = t.Construction;
         line.Grade = t.Grade;
         line.MultiCFN = t.MultiCFN;
-        line.Income = hundredths(t.Income);
-        line.Trade = hundredths(t.Trade);
+        // In the ledger's form, so a figure reads as the economics window and Turn Results show it.
+        line.Income = economy::money(t.Income);
+        line.Trade = economy::money(t.Trade);
+        line.Maintenance = economy::money(t.Maintenance);
+        line.Research = economy::money(t.Research);
+        line.Balance = economy::money(t.Balance);
         line.Notes = t.Notes;
         rows::insertAll(dbReport(), line);
         ++n;

@@ -25,6 +25,14 @@ using vt::shorthand::db;
 // The larger of the table's figure and the income's share; the table's only when strictly larger.
 double atLeast(double table, double share) { return table > share ? table : share; }
 
+double incomeOf(RaceId raceID) {
+    // Without a ledger row the income sets no lower bound: the table's figures stand.
+    const auto ledger = rows::find<row::EconomicTurns>(db(), raceID);
+    return ledger ? ledger->Income : 0.0;
+}
+
+double startUpBase(const row::EconomicLevel& level, double income) { return atLeast(static_cast<float>(level.Startup), 0.3 * income); }
+
 }  // namespace
 
 float raceResearchCost(RaceId raceID, std::vector<std::string>* told) {
@@ -47,13 +55,11 @@ float raceResearchCost(RaceId raceID, std::vector<std::string>* told) {
         if (rt.Paid < full) figure = static_cast<float>(figure + (full - rt.Paid));
     }
     if (race->ResearchStatus != kStartUp && race->ResearchStatus != kLevelUnderWay) return figure;
-    // Without a ledger row the income sets no lower bound: the table's figures stand.
-    const auto ledger = rows::find<row::EconomicTurns>(db(), raceID);
-    const double income = ledger ? ledger->Income : 0.0;
+    const double income = incomeOf(raceID);
     const row::EconomicLevel* level = rules<row::EconomicLevel>()->find(race->TechLevel + 1);
     const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(race->ResearchType));
     if (!level) return figure;
-    const double startUp = atLeast(static_cast<float>(level->Startup), 0.3 * income);
+    const double startUp = startUpBase(*level, income);
     if (race->ResearchStatus == kStartUp) {
         if (type && gov) figure = static_cast<float>(figure + startUp * type->CostMod * g);
         return figure;
@@ -78,6 +84,13 @@ std::vector<std::string> UpdateRaceResearchCost(RaceId raceID) {
         added.Research = figure;
         rows::insert(db(), added);
     }
+    // The start-up month charges the start-up on this month's income: the base is kept, so the
+    // research window shows what was paid after the income has moved on.
+    if (auto race = rows::find<row::Race>(db(), raceID); race && race->ResearchStatus == kStartUp)
+        if (const row::EconomicLevel* level = rules<row::EconomicLevel>()->find(race->TechLevel + 1)) {
+            race->StartupBase = startUpBase(*level, incomeOf(raceID));
+            rows::update(db(), *race, &row::Race::StartupBase);
+        }
     return told;
 }
 

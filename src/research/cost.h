@@ -15,8 +15,9 @@ inline const char* kSystemOrTypeMissing = "Error in UpdateRaceResearchCost. Syst
 // nothing and puts kSystemOrTypeMissing into `told` (when given) for the window to show.
 float raceResearchCost(RaceId raceID, std::vector<std::string>* told = nullptr);
 // Replaces EconomicTurns.Research of the race by the figure (adding the ledger row when the race
-// has none) and gives what the figure met. An open economics window hears of it through the
-// change notice.
+// has none) and gives what the figure met. In the start-up month it keeps the start-up base it
+// charged (Race.StartupBase), which the research window's start-up figures stand at once paid.
+// An open economics window hears of it through the change notice.
 [[nodiscard]] std::vector<std::string> UpdateRaceResearchCost(RaceId raceID);
 
 }  // namespace vt::research

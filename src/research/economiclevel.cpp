@@ -63,6 +63,8 @@ std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, ELRe
         startBase = static_cast<float>(0.3 * income);
         monthBase = static_cast<float>(0.1 * income);
     }
+    // Once paid, the start-up stands at the base it was charged at, not at this month's income.
+    if (race->StartupModPaid > 0 && race->StartupBase > 0) startBase = static_cast<float>(race->StartupBase);
     if (race->ResearchStatus == kStartUp) monthBase = 0;
     const float startUp = static_cast<float>(startBase * type->CostMod * g);
     const float paid = static_cast<float>(race->StartupModPaid * startBase * g);

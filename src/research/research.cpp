@@ -75,7 +75,7 @@ std::string completedRefusal(const std::string& name) {
 
 std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
 
-std::string costText(double v) { return FixedText(static_cast<float>(v), 2); }
+std::string costText(double v) { return singleText(v); }
 
 std::vector<RaceEntry> researchRaces() {
     std::vector<RaceEntry> out;

@@ -42,7 +42,8 @@ std::string completedRefusal(const std::string& name);
 
 // Figures as the research windows write them: plain decimal text of a single-precision value.
 std::string singleText(double v);
-// A research cost as every research window and the ledger show money: single precision, "0.00".
+// A research cost as the research windows show it: plain decimal text of the single-precision
+// figure ("120", "187.5"), never padded to the cent.
 std::string costText(double v);
 
 // One entry of a race list: the races of the current game whose Default is 0, by RaceTitle.

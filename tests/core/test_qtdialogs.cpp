@@ -59,5 +59,28 @@ TEST(QtDialogsTest, ABoxRightAfterAnotherOpensOverTheSameWindow) {
     EXPECT_EQ(answerer.overs[2], &other);
 }
 
+// A box right after a progress window closes (the files written) opens over the window the work
+// was for, and the focus goes back there, so Escape closes that window and not the program's.
+TEST(QtDialogsTest, ABoxAfterAProgressWindowOpensOverItsWindow) {
+    ui::QtDialogs dialogs;  // made as the program starts
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    QWidget progress(&window, Qt::Dialog);
+    progress.show();
+    progress.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &progress);
+    progress.hide();
+
+    BoxAnswerer answerer;
+    dialogs.message("2 result files written to Results.");
+    ASSERT_EQ(answerer.overs.size(), 1u);
+    EXPECT_EQ(answerer.overs[0], &window);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -75,6 +75,14 @@ TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
     ASSERT_EQ(maint->rows.size(), 2u);
     EXPECT_EQ(maint->rows[0].cells[0], "Bases");
     EXPECT_EQ(maint->columns[2].width, 0);
+    // Each line to the cent, as the total: lines of 0.15 and 0.25 read 0.2 and 0.3 to one place.
+    db().execute("DELETE FROM MaintenanceHistory");
+    insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 4}, {"Description", "Fleets"}, {"Maintenance", 190.25}});
+    insert("MaintenanceHistory", {{"RaceID", race}, {"GameTurn", 4}, {"Description", "Bases"}, {"Maintenance", 0.35}});
+    const auto cents = breakdown(19, RaceId(r()));
+    ASSERT_EQ(cents->rows.size(), 2u);
+    EXPECT_EQ(cents->rows[0].cells[1], "190.25");
+    EXPECT_EQ(cents->rows[1].cells[1], "0.35");
 
     const auto production = breakdown(0, RaceId(r()));
     EXPECT_EQ(production->columns[0].heading, "System Name");

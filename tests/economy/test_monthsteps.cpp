@@ -80,6 +80,19 @@ TEST_F(MonthSteps, TheBalanceCarriedIsTheOneTheLedgerShowed) {
     EXPECT_DOUBLE_EQ(ledger(a, "StartingBalance"), 11614.25);
 }
 
+// The window settles the two funds as the month does, each on its own: the missile fund up 100
+// is spent, the fighter fund down 50 returns 15, so 1204.99 - 100 + 15 is carried.
+TEST_F(MonthSteps, TheFundLinesShownAreTheOnesTheMonthSettles) {
+    insert("EconomicTurns", {{"RaceID", a}, {"StartingBalance", 1189.99}, {"Income", 15.0}, {"OldMFBalance", 100.0}, {"OldFFBalance", 80.0}});
+    db().execute("UPDATE Race SET MissileFund = 200, FighterFund = 30 WHERE RaceID = ?", {a});
+    const Ledger shown = readLedger(RaceId(static_cast<int32_t>(a)));
+    EXPECT_EQ(money(shown.increaseFunds), "100.00");
+    EXPECT_EQ(money(shown.scrapMissiles), "15.00");
+    EXPECT_EQ(money(shown.balance()), "1119.99");
+    SetStartingBalance();
+    EXPECT_EQ(money(ledger(a, "StartingBalance")), "1119.99");
+}
+
 class TurnIncome : public MonthSteps {
 protected:
     void SetUp() override {
@@ -211,6 +224,17 @@ TEST_F(MonthSteps, ChartRowsAndTheWorthOfTheFleet) {
                     {a}),
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM HistoricalData"), 1);
+
+    // The turn report keeps the ledger's maintenance, research and balance as the month left them.
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", a}, {"GameTurn", 8}});
+    db().execute("UPDATE EconomicTurns SET StartingBalance = 100.004, Maintenance = 190.6, Research = 120 WHERE RaceID = ?", {a});
+    UpdateChartDetails();
+    const Ledger l = readLedger(RaceId(static_cast<int32_t>(a)));
+    EXPECT_EQ(money(l.balance()), "281.40");  // 100 + 450 + 12 + 30 - 190.6 - 120
+    for (const auto& [column, value] : {std::pair{"Maintenance", l.maintenance}, {"Research", l.research}, {"Balance", l.balance()}})
+        EXPECT_EQ(money(db().scalar(std::string("SELECT ") + column + " FROM ReportTurn WHERE RaceID = ? AND GameTurn = 8", {a}).toDouble()),
+                  money(value))
+            << column;
 
     // The next month end fills the row's fleet worth.
     game().nGameTurn = 8;

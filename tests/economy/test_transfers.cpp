@@ -48,6 +48,8 @@ protected:
 
 TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntilEnded) {
     EXPECT_EQ(transferQuestion("100", RaceId(b)), "Are you sure you want to transfer 100MC to the Beta?");
+    EXPECT_EQ(transferQuestion("100", RaceId(b), true),
+              "Are you sure you want to transfer 100MC to the Beta now and again each month, until the transfer is ended?");
     EXPECT_TRUE(pay(a, b, 100, "100", true).done);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 105);
     EXPECT_DOUBLE_EQ(ledger("TransferIn", b), 101);

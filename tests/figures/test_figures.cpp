@@ -230,10 +230,10 @@ TEST_F(FiguresAgree, WarpLinkCapacities) {
     EXPECT_GT(links, 0);
 }
 
-// Research money is shown as money ("0.00"), and the research window's total is the ledger's
-// research of the month.
+// Research money is shown as plain decimal text ("120", "187.5"), and the research window's total
+// is the ledger's research of the month.
 TEST_F(FiguresAgree, ResearchFigures) {
-    const std::regex money(R"(-?\d+\.\d\d)");
+    const std::regex money(R"(-?\d+(\.\d+)?)");
     int shown = 0;
     for (int32_t race : races) {
         std::vector<std::string> costs;
@@ -251,10 +251,13 @@ TEST_F(FiguresAgree, ResearchFigures) {
         if (!f->costed) continue;
         for (const std::string* t : {&f->startUp, &f->paid, &f->monthly})
             EXPECT_TRUE(std::regex_match(*t, money)) << *t;
-        EXPECT_TRUE(f->outstanding == "0" || std::regex_match(f->outstanding, money)) << f->outstanding;
+        EXPECT_TRUE(std::regex_match(f->outstanding, money)) << f->outstanding;
+        const std::regex padded(R"(.*\.\d*0)");  // "120.00", "187.50"
+        for (const std::string* t : {&f->startUp, &f->paid, &f->monthly, &f->outstanding})
+            EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
         ++shown;
-        // The window's "Total Research Cost" is the economics window's "Research".
-        EXPECT_EQ(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)),
+        // The window's "Total Research Cost" is the economics window's "Research", to the cent.
+        EXPECT_EQ(economy::money(std::stod(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
                   economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);

@@ -332,13 +332,20 @@ TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {
     click(*w, "cmdRight");
     EXPECT_EQ(ships->count(), 1);
     EXPECT_EQ(others->count(), 2);
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Moved 1 ship to Picket");  // the foot says what was stored
     others->item(0)->setSelected(true);
     others->item(1)->setSelected(true);
     click(*w, "cmdLeft");
     EXPECT_EQ(ships->count(), 3);
     EXPECT_EQ(others->count(), 0);
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Moved 2 ships to Main");
     click(*w, "cmdReorganize");
     EXPECT_EQ(w->windowTitle(), "Fleets");
+
+    // Combining says so on the foot line too.
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdSaveCombine");
+    EXPECT_EQ(ui::storedConfirmation(w.get()), "Combined Main into Picket");
 }
 
 TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {

@@ -128,6 +128,20 @@ TEST_F(FreightTransfers, PopulationFiguresAndSurvey) {
     GetPlanetInfo(PlanetId(static_cast<int32_t>(belt)), RaceId(race), info);
     EXPECT_TRUE(info.surveyed);
     EXPECT_EQ(info.envValue, 4);
+
+    // A world the race peoples shows its minerals though its system is not surveyed, as the
+    // economics windows show them; to another race it stays unsurveyed.
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 0, CHWPoints = 0, NHWPoints = 0, CNHWPoints = 0");
+    const long long home = planet(a.starID, "T", {{"EnvValueID", 4}, {"MinContentID", 3}, {"RaceID", race}, {"Population", 100.0}});
+    const long long peopledMoon = moon(home, "R", {{"EnvValueID", 4}, {"MinContentID", 3}, {"RaceID2", race}, {"Population2", 1.0}});
+    for (const auto& [owner, known] : {std::pair{race, true}, std::pair{other, false}}) {
+        BodyInfo world, satellite;
+        GetPlanetInfo(PlanetId(static_cast<int32_t>(home)), RaceId(static_cast<int32_t>(owner)), world);
+        GetMoonInfo(MoonId(static_cast<int32_t>(peopledMoon)), RaceId(static_cast<int32_t>(owner)), satellite);
+        EXPECT_EQ(world.surveyed, known) << owner;
+        EXPECT_EQ(satellite.surveyed, known) << owner;
+        EXPECT_FALSE(world.mineral.empty());
+    }
 }
 
 TEST_F(FreightTransfers, NewAsteroidsAtFreePlacesThenLettersOn) {

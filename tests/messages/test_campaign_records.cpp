@@ -28,5 +28,24 @@ TEST_F(CampaignRecordsTest, EachSectorHasItsHeadquartersInOneOfItsSystems) {
               3);
 }
 
+// The fleet letters name the race's own fleet, never a "Home Fleet" it does not have; a race
+// without a fleet gets none.
+TEST_F(CampaignRecordsTest, FleetLettersNameAFleetTheRaceHas) {
+    const long long yard = build::fleet(db(), a).name("Race 1 Home Yards").insert().id;
+    insert("Shipyards", {{"RaceID", a}, {"ComplexFleetID", yard}});
+    build::fleet(db(), a).name("Race 1 Fleet 1").insert();
+    ASSERT_TRUE(runAction("campaignRecords", [&] {
+        mail::makeCampaignRecords(RaceId(static_cast<int32_t>(a)));
+        mail::makeCampaignFleetLetters(RaceId(static_cast<int32_t>(a)));
+    }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND (Subject || MessageText || Author) LIKE '%Home Fleet%'", {a}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND Subject = 'Fleet Arrival' AND MessageText LIKE 'Race 1 Fleet 1 %'", {a}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND Subject = 'Race 1 Fleet 1 Maintenance Report'", {a}), 1);
+
+    ASSERT_TRUE(runAction("campaignRecords", [&] { mail::makeCampaignFleetLetters(RaceId(static_cast<int32_t>(b))); }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND Subject LIKE '%Fleet%'", {b}), 0);
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -27,7 +27,7 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     reportRow(a, 6);
     reportRow(a, 7, {{"TechAdvance", ""}, {"Construction", "Kestrel built"}, {"Grade", Variant::null()},
                      {"MultiCFN", ""}, {"Notes", ""}, {"Income", 12.5}});
-    reportRow(b, 7, {{"Income", 3339.35791015625}});
+    reportRow(b, 7, {{"Income", 3339.35791015625}, {"Trade", 355.1}, {"Maintenance", 190.6}, {"Research", 120.0}, {"Balance", -4.5}});
     reportRow(a, 8);
 
     EXPECT_EQ(history::fillGameHistory(7, 7, RaceId()), 2);
@@ -39,7 +39,7 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     EXPECT_EQ(rs["Grade"].toTextOr(""), "");  // missing is no "None"
     EXPECT_EQ(rs["MultiCFN"].toText(), "None");
     EXPECT_EQ(rs["Notes"].toText(), "");  // notes are copied as they are
-    EXPECT_EQ(rs["Income"].toDouble(), 12.5);
+    EXPECT_EQ(rs["Income"].toText(), "12.50");
     // The report shows "None" for an empty text and leaves out the line of a missing one.
     const QString shown = reports::buildReport(reports::loadLayout("report-turn.rpt"), report())->toPlainText();
     EXPECT_TRUE(shown.contains("Tech advances: None")) << shown.toStdString();
@@ -48,8 +48,11 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     EXPECT_FALSE(shown.contains("Crew grades:"));
     report().execute("delete from ReportTurn");
     EXPECT_EQ(history::fillGameHistory(7, 7, RaceId(static_cast<int32_t>(b))), 1);
-    // Money summed in single precision shows to the hundredth.
-    EXPECT_EQ(report().scalar("select Income from ReportTurn").toDouble(), 3339.36);
+    // Money summed in single precision shows in the ledger's form, to the cent; the month's
+    // maintenance, research and balance with it.
+    const QString money = reports::buildReport(reports::loadLayout("report-turn.rpt"), report())->toPlainText();
+    EXPECT_TRUE(money.contains("Income 3339.36 MCr, trade 355.10 MCr")) << money.toStdString();
+    EXPECT_TRUE(money.contains("Maintenance 190.60 MCr, research 120.00 MCr, remaining balance -4.50 MCr")) << money.toStdString();
     EXPECT_EQ(history::fillGameHistory(8, 7, RaceId()), 0);  // From above To: nothing
 
     int first = 0, last = 0;

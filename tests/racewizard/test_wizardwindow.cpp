@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/access.h"
@@ -77,7 +79,7 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
     }
-    EXPECT_EQ(w.windowTitle(), "Step 11 Starting Technical Systems");
+    EXPECT_EQ(w.windowTitle(), "Step 12 Starting Technical Systems");
     for (int page : {14, 15, 16, 17, 18, 19}) {
         w.next();
         EXPECT_EQ(w.currentId(), page);
@@ -106,22 +108,28 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
 }
 
-// The steps as the referee reads them: the colour and the names share step 7, and the three ways
-// to a home system share step 9.
+// The steps as the referee reads them: one number a page, counting up, except the three ways to
+// a home system (chosen, named, made by hand), which are one step.
 TEST_F(WizardWindowTest, EachPageCarriesItsStepCaption) {
     frmRaceCreation w(true, spaceMaster());
-    const char* captions[] = {"New Race Creation: Step 1 Racial Picture", "New Race Creation: Step 2 Racial Flag",
-                              "New Race Creation: Step 3 Racial Hull Design", "Step 4 Racial Stats",
-                              "Step 5 Government Type", "Step 6 Racial Theme", "Step 7 Racial Colour",
-                              "Step 7 Choose Race Names & Password", "Step 8 Creation of Home System",
-                              "Step 9 Select System and Planet", "Step 9 Name Home System", "Step 9 Create Home System",
-                              "Step 10 Check Home System", "Step 11 Starting Technical Systems",
-                              "Step 12 View Tech Systems", "Step 13 Fleet Creation", "Step 14 Starting Shipyard Complex",
-                              "Step 15 Random Design Philosophy", "Step 16 Ship Designs", "Step 17 Finished!"};
-    for (int id = 0; id < 20; ++id) {
-        ASSERT_NE(w.page(id), nullptr) << id;
-        EXPECT_EQ(w.page(id)->title(), captions[id]) << "page " << id;
+    EXPECT_EQ(w.page(0)->title(), "New Race Creation: Step 1 Racial Picture");
+    EXPECT_EQ(w.page(8)->title(), "Step 9 Creation of Home System");
+    const std::set<int> homeWays = {9, 10, 11};
+    int last = 0;
+    for (int id = 0; w.page(id); ++id) {
+        const QString title = w.page(id)->title();
+        const QRegularExpressionMatch m = QRegularExpression("Step (\\d+) ").match(title);
+        ASSERT_TRUE(m.hasMatch()) << title.toStdString();
+        const int step = m.captured(1).toInt();
+        if (homeWays.count(id) && homeWays.count(id - 1)) EXPECT_EQ(step, last) << title.toStdString();
+        else EXPECT_EQ(step, last + 1) << title.toStdString();
+        last = step;
     }
+    EXPECT_EQ(last, 18);
+    // The closing page names the windows by their keys.
+    const QString done = w.findChild<QLabel*>("lblComplete")->text();
+    EXPECT_TRUE(done.contains("Fast OB Creation window (Shift+F9")) << done.toStdString();
+    EXPECT_TRUE(done.contains("System View window (F9)")) << done.toStdString();
 }
 
 // Each step's own labels, boxes and buttons have letters of their own, none of them Next's.

@@ -70,7 +70,7 @@ TEST_F(ReportEngine, EveryLayoutRendersItsRowsToPdf) {
     row("ReportSY", {{"ShipyardName", "Yard One (Sol)"}, {"Description", "Build Ajax"}, {"Rate", 1.5}, {"Completed", 12}, {"UnitName", "Ajax"}, {"Fleet", "N/A"}});
     row("ReportTech", {{"TechSystemID", 7}, {"Name", "Laser"}, {"Code", "L"}, {"TechLevel", 3}, {"Cost", 4.25}, {"Spaces", 1}, {"DevelopCost", 90}});
     row("ReportCommander", {{"Name", "Vance"}, {"Rank", "Captain"}, {"CmdrSeniority", 2}, {"RankSeniority", 5}, {"Battles", 3}, {"Grade", "Veteran"}, {"FleetName", "Home Fleet"}, {"AdminName", ""}});
-    row("ReportTurn", {{"GameTurn", 12}, {"RaceName", "Terrans"}, {"RaceID", 1}, {"Income", 1234.5}, {"Trade", 20}, {"Notes", "Quiet"},
+    row("ReportTurn", {{"GameTurn", 12}, {"RaceName", "Terrans"}, {"RaceID", 1}, {"Income", "1234.50"}, {"Trade", "20.00"}, {"Maintenance", "12.00"}, {"Research", "0.00"}, {"Balance", "1222.50"}, {"Notes", "Quiet"},
                        {"TechAdvance", "None"}, {"Construction", "Ajax"}, {"Grade", "None"}, {"MultiCFN", "None"}});
     row("ReportLedger", {{"LineNo", 2}, {"ReportTitle", "Terrans Turn 4"}, {"Label", "Production"}, {"Amount", "1216.80"}});
     row("ReportPopulation", {{"LineNo", 1}, {"ReportTitle", "Terrans Populations     Turn 4"}, {"PlanetName", "Earth"}, {"SystemName", "Sol"},
@@ -90,7 +90,8 @@ TEST_F(ReportEngine, EveryLayoutRendersItsRowsToPdf) {
         {"report-sy.rpt", {"Shipyard Tasks", "Yard One (Sol)", "Task", "Completed", "Build Ajax", "1.5", "N/A"}},
         {"report-tech.rpt", {"Tech Systems", "Tech system", "Development", "Laser", "4.25", "90"}},
         {"report-commander.rpt", {"Commanders", "Captain", "Administrative command", "Vance", "Veteran", "Home Fleet"}},
-        {"report-turn.rpt", {"Game History", "Turn 12", "Terrans", "Income 1234.5 MCr, trade 20 MCr", "Construction: Ajax"}},
+        {"report-turn.rpt", {"Game History", "Turn 12", "Terrans", "Income 1234.50 MCr, trade 20.00 MCr",
+                             "Maintenance 12.00 MCr, research 0.00 MCr, remaining balance 1222.50 MCr", "Construction: Ajax"}},
         {"report-ledger.rpt", {"Terrans Turn 4", "Item", "MCr", "Production", "1216.80"}},
         {"report-pop.rpt", {"Terrans Populations     Turn 4", "Planet Name", "GPV", "Earth", "Sol", "80%", "1216.80"}},
     };

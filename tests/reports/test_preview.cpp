@@ -74,6 +74,26 @@ TEST_F(ReportWindows, PreviewOpensOverItsWindowAndFillsTheScreensHeight) {
     EXPECT_GE(frame.height(), room.height() * 8 / 10);
 }
 
+// Closed, the preview gives the focus back to the window that asked for it, though the window
+// manager handed it to another window (the main one) meanwhile: Escape then closes that window.
+TEST_F(ReportWindows, ClosedThePreviewGivesTheFocusBackToItsWindow) {
+    QWidget main, asking;
+    main.show();
+    asking.show();
+    asking.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &asking);
+    QTimer::singleShot(0, [&] {
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            p->reject();
+            main.activateWindow();
+        }
+    });
+    EXPECT_EQ((ReportControl{"report-OOB.rpt", "Game History", Destination::Preview}.run()), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &asking);
+}
+
 TEST_F(ReportWindows, WithoutAPrinterTheReportIsSavedAsPdf) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     const std::string path = (dir / "oob.pdf").string();

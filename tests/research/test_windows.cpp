@@ -57,11 +57,11 @@ TEST_F(ResearchWindowTest, OpeningOnARaceShowsItsResearchAndWritesNothing) {
     EXPECT_EQ(child<QLineEdit>(w, "txtTL")->text(), "2");
     EXPECT_EQ(child<QGroupBox>(w, "fmEL")->title(), "Economic Level Research - HT3");
     EXPECT_EQ(child<QComboBox>(w, "cboELRT")->currentText(), "Accelerated");
-    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150.00");  // 80 x 1.5 x 1.25
+    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150");  // 80 x 1.5 x 1.25
     auto* grid = child<QTableView>(w, "grdTechGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(cell(grid, 0, 0), "Alpha Array");
-    EXPECT_EQ(cell(grid, 0, 3), "125.00");
+    EXPECT_EQ(cell(grid, 0, 3), "125");
     EXPECT_EQ(cell(grid, 0, 4), "Not Specified");
     // 156.25 start-up still owed for the dearer type, 150 monthly, 125 for Alpha.
     EXPECT_EQ(child<QLineEdit>(w, "txtOutSU")->text(), "156.25");
@@ -86,7 +86,7 @@ TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002 and Researching = 3", {Variant(race)}), 1);
     EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 3);
     EXPECT_FALSE(items(list).contains("Beta Array  (TL2)"));
-    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275.00");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275");
     // Each stored change says so at the window's foot; a stop answered No stores and says nothing.
     EXPECT_EQ(ui::storedConfirmation(&w), "Ordered research into Beta Array");
     auto* grid = child<QTableView>(w, "grdTechGrid");

@@ -382,6 +382,19 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
     vt::test::child<QAbstractItemView>(w, "grdRaces")->clearSelection();
     EXPECT_TRUE(w.cmdWrite_Click().empty());
     EXPECT_TRUE(dlg.sawText(kNoRacesChosen));
+
+    // A kept month chosen stays chosen while the turn stands (a race renamed)...
+    turn->setCurrentIndex(1);
+    runAction("rename", [&] { db().execute("UPDATE Race SET RaceTitle = RaceTitle || ' ' WHERE RaceID = ?", {Variant(terrans)}); });
+    QApplication::processEvents();
+    EXPECT_EQ(turn->currentIndex(), 1);
+    // ...but once the next month ends, the new month is chosen: not the old kept month again.
+    months::keep(db(), kept(), 6, false);
+    runAction("month", [&] { db().execute("UPDATE Game SET GameTurn = 7 WHERE GameID = ?", {Variant(gameID)}); });
+    game().nGameTurn = 7;
+    QApplication::processEvents();
+    EXPECT_EQ(turn->currentIndex(), 0);
+    EXPECT_EQ(turn->currentText(), "Turn 7 (current)");
 }
 
 }  // namespace

@@ -160,6 +160,22 @@ TEST_F(YardWindow, ABuildsFieldsHaveLettersAndThePlanetaryTickStays) {
             });
             EXPECT_TRUE(lettered) << field;
         }
+        // Shown, the letters are the ones the README's walk names, one control each: the buttons
+        // without a letter of their own (Edit Task, Print All) take none of them.
+        w->show();
+        QApplication::processEvents();
+        const std::pair<const char*, QChar> named[] = {{"chkPlanet", 'Y'}, {"lblTaskType", 'T'}, {"lblClass", 'U'}, {"lblShip", 'P'}, {"lblFleet", 'F'}};
+        for (const auto& [control, letter] : named) {
+            QWidget* c = w->findChild<QWidget*>(control);
+            ASSERT_TRUE(c) << control;
+            const QString text = qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text() : qobject_cast<QAbstractButton*>(c)->text();
+            EXPECT_EQ(mnemonicOf(text), letter) << control << " " << text.toStdString();
+            for (auto* b : w->findChildren<QAbstractButton*>()) {
+                if (b != c && b->isVisibleTo(w.get())) {
+                    EXPECT_NE(mnemonicOf(b->text()), letter) << b->objectName().toStdString();
+                }
+            }
+        }
         click(*w, "chkPlanet");
         child<QLineEdit>(*w, "txtShip")->setText("Able Two");
         emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "games/ui/frmGame.h"
 #include "maps/sidepanel.h"
 #include "racewizard/ui/frmRaceCreation.h"
+#include "reports/engine.h"
 #include "support/walkfixture.h"
 #include "support/widgets.h"
 #include "universe/links.h"
@@ -691,6 +693,96 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like ? and MessageText like '%at the yard in the Sol system, and it is with Home Fleet in %'",
                     {terrans, away + " awaited by %"}),
               1);
+}
+
+// The Game History turn report as printed, in plain text.
+struct PrintedText : reports::ReportOutput {
+    std::string text;
+    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
+        text = doc.toPlainText().toStdString();
+        return 0;
+    }
+};
+
+// Research of the next economic level begun through the research window, and three months run:
+// the start-up the research window shows paid the month after is the one the ledger charged,
+// and each month the turn report Game History prints has the ledger's figures in its form.
+TEST_F(SixMonths, TheStartUpPaidAndTheTurnReportAgreeWithTheLedger) {
+    {
+        ui::frmGame f;
+        f.show();
+        click(f, "cmdNew");
+        child<QComboBox>(f, "cboGame")->setEditText("Short Campaign");
+        child<QLineEdit>(f, "txtPassword")->setText("sm");
+        child<QLineEdit>(f, "txtConfirm")->setText("sm");
+        click(f, "cmdNew");
+        dlg.answers = {Answer::Yes, Answer::Yes};
+        dlg.passwords = {"sm"};
+        click(f, "cmdClose");
+    }
+    QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
+    ASSERT_TRUE(wizard);
+    terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
+    logon().bSM = true;
+    dlg.answers = {Answer::Yes};
+    wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
+    ASSERT_TRUE(wizard);
+    vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
+    ASSERT_GT(vashti, 0);
+    logon().nDefaultRaceID = RaceId(terrans);
+    nextTurn();
+
+    // The start-up month: what "New EL" adds to the ledger's research is the start-up charged.
+    const double before = economy::readLedger(RaceId(terrans)).research;
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmNewResearch);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdEL");
+        w->close();
+    }
+    ASSERT_EQ(count("select ResearchStatus from Race where RaceID = ?", {terrans}), 1);
+    const double charged = economy::readLedger(RaceId(terrans)).research - before;
+    ASSERT_GT(charged, 0);
+
+    PrintedText printed;
+    reports::setReportOutput(&printed);
+    for (int month = 0; month < 3; ++month) {
+        nextTurn();
+        // The month after, under way: paid is what was charged, nothing is outstanding, though
+        // the income that set the start-up has grown since.
+        if (month == 0) {
+            QPointer<QWidget> w = ui::openWindow(win::frmNewResearch);
+            ASSERT_TRUE(w);
+            choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+            EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {terrans}), 2);
+            EXPECT_EQ(economy::money(child<QLineEdit>(*w, "txtPaidSU")->text().toDouble()), economy::money(charged));
+            EXPECT_EQ(child<QLineEdit>(*w, "txtOutSU")->text(), "0");
+            w->close();
+        }
+        // The turn report of the month just ended, for both races, as printed.
+        QPointer<QWidget> w = ui::openWindow(win::frmGameHistory);
+        ASSERT_TRUE(w);
+        if (!child<QCheckBox>(*w, "chkRace")->isChecked()) click(*w, "chkRace");
+        dlg.answers = {Answer::Yes};
+        printed.text.clear();
+        click(*w, "cmdReport");
+        w->close();
+        ASSERT_FALSE(printed.text.empty()) << dlg.lastMessage();
+        for (int32_t race : {terrans, vashti}) {
+            const economy::Ledger l = economy::readLedger(RaceId(race));
+            const std::string ours = printed.text.substr(printed.text.find(l.raceTitle));
+            EXPECT_NE(ours.find("Income " + economy::money(l.earnedIncome()) + " MCr, trade " + economy::money(l.trade) + " MCr"),
+                      std::string::npos)
+                << ours;
+            EXPECT_NE(ours.find("Maintenance " + economy::money(l.maintenance) + " MCr, research " + economy::money(l.research) +
+                                " MCr, remaining balance " + economy::money(l.balance()) + " MCr"),
+                      std::string::npos)
+                << ours;
+        }
+    }
+    reports::setReportOutput(nullptr);
 }
 
 }  // namespace

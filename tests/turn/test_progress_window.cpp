@@ -1,6 +1,7 @@
 // The progress window of the month's run: the log of the steps, the bar, and no closing mid-run.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -17,10 +18,16 @@ class ProgressWindow : public vt::test::DbTest {};
 TEST_F(ProgressWindow, LogsEachAnnouncedStepAndShowsHowFarTheRunIs) {
     ui::frmProgress w;
     w.show();
+    auto* step = vt::test::child<QLabel>(w, "lblStep");
     w.announce("Calculating Orbital Motion", true, 0, 4);
+    // A step of the caption alone, or of none, leaves the label on the step the log shows last.
     w.announce("Calculating Bonus PTU", false, 1, 4);
+    EXPECT_EQ(step->text(), "Calculating Orbital Motion");
+    w.announce("", false, 1, 4);
+    EXPECT_EQ(step->text(), "Calculating Orbital Motion");
     w.announce("Reloading magazines", true, 2, 4);
     w.line("    Terran Federation");
+    EXPECT_EQ(step->text(), "Reloading magazines");
     auto* text = vt::test::child<QPlainTextEdit>(w, "txtProgress");
     EXPECT_EQ(text->toPlainText().toStdString(), "Calculating Orbital Motion\nReloading magazines\n    Terran Federation");
     auto* bar = vt::test::child<QProgressBar>(w, "barProgress");

@@ -21,6 +21,7 @@
 #include "designs/campaign.h"
 #include "fleets/campaignfleets.h"
 #include "maps/maplayout.h"
+#include "messages/campaign.h"
 #include "tactical/campaigngroups.h"
 #include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
@@ -180,6 +181,10 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's month could not be set up");
             if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(std::vector<RaceId>(r.raceIDs.begin(), r.raceIDs.end()), 100); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's map groups could not be placed");
+            if (!runAction("campaignLetters", [&] {
+                    for (int32_t raceID : r.raceIDs) mail::makeCampaignFleetLetters(RaceId(raceID));
+                }))
+                throw VtError(err::Internal, kProgramSource, "the campaign's fleet letters could not be written");
         }
         // Each race's map as a referee would arrange it before play: no system drawn over another.
         if (!runAction("campaignMaps", [&] {

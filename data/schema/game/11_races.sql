@@ -50,6 +50,8 @@ CREATE TABLE "Race" (
     ResearchPoints INTEGER NOT NULL DEFAULT 0,
     StartupModPaid REAL NOT NULL DEFAULT 0,
     NewStartupMod REAL NOT NULL DEFAULT 0,
+    -- the start-up base (MCr) the start-up month charged; 0 = not known
+    StartupBase REAL NOT NULL DEFAULT 0,
     PurchasedDepots INTEGER NOT NULL DEFAULT 0,
     DesignPhilosophy TEXT COLLATE NOCASE,
     RaceHistory TEXT COLLATE NOCASE,

@@ -205,6 +205,10 @@ CREATE TABLE "ReportTurn" (
     "RaceName" TEXT COLLATE NOCASE,
     "Income" REAL NOT NULL DEFAULT 0,
     "Trade" REAL NOT NULL DEFAULT 0,
+    -- the ledger's lines as the month left them, for the turn report
+    "Maintenance" REAL NOT NULL DEFAULT 0,
+    "Research" REAL NOT NULL DEFAULT 0,
+    "Balance" REAL NOT NULL DEFAULT 0,
     "Survey" TEXT COLLATE NOCASE,
     "Grade" TEXT COLLATE NOCASE,
     "Construction" TEXT COLLATE NOCASE,

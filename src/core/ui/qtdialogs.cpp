@@ -35,10 +35,29 @@ QPointer<QWidget>& givenBack() {
     return window;
 }
 
+// The window that had the focus last, kept while none has it: a progress window just hidden
+// leaves no window active until the window system hands the focus on.
+QPointer<QWidget>& lastActive() {
+    static QPointer<QWidget> window;
+    static const bool watched = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
+            if (!now) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == now) window = w;
+        });
+        return true;
+    }();
+    (void)watched;
+    return window;
+}
+
 // The window a box opens over: the active one, or the main window while a menu is up (a box
 // parented to the closing menu would open in the screen's corner).
 QWidget* parent() {
     QWidget* w = QApplication::activeWindow();
+    if (!w) w = lastActive();
+    // A progress window just hidden: the box is for the window it served, which gets the focus back.
+    if (w && !w->isVisible() && w->parentWidget()) w = w->parentWidget()->window();
     if (w && (w->windowType() == Qt::Popup || !w->isVisible())) w = nullptr;
     if (!w && givenBack() && givenBack()->isVisible()) w = givenBack();
     if (!w) w = findForm(win::MDI);
@@ -82,6 +101,8 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const std::string& t
     return box.standardButton(box.clickedButton());
 }
 }  // namespace
+
+QtDialogs::QtDialogs() { (void)lastActive(); }
 
 void QtDialogs::message(const std::string& text, const std::string& title) {
     showBox(QMessageBox::Information, title, text, QMessageBox::Ok);

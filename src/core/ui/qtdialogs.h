@@ -8,6 +8,8 @@ namespace vt::ui {
 
 class QtDialogs : public Dialogs {
 public:
+    // Starts following which window has the focus, for the boxes to open over.
+    QtDialogs();
     void message(const std::string& text, const std::string& title = {}) override;
     bool yesNo(const std::string& text, const std::string& title = {}) override;
     Answer yesNoCancel(const std::string& text, const std::string& title = {}) override;

@@ -196,6 +196,11 @@ void addMnemonics(QWidget* window) {
     const auto movable = [&](QWidget* w, const QString& text, std::function<void(const QString&)> set) {
         const QChar m = mnemonicOf(text);
         if (m.isNull()) return;
+        // One the guide names (see keepLetter) is as fixed as a button's.
+        if (w->property(kLetterKept).toBool()) {
+            fixed.push_back({pagesOf(w, window), m});
+            return;
+        }
         QString plain = text;
         plain.replace("&&", QString(QChar(1)));
         plain.remove('&');

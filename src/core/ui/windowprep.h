@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QVariant>
+#include <QWidget>
 #include <functional>
 
 class QAbstractButton;
@@ -24,6 +26,10 @@ QString withMnemonic(const QString& text, QSet<QChar>& used);
 
 // Gives every push button of the window without a mnemonic one of its own.
 void addMnemonics(QWidget* window);
+// Keeps the mnemonic of a label, tick box or frame title where its form put it, as a button's
+// stays, for the letters the referee's guide names: a button without one may not take it.
+inline constexpr const char* kLetterKept = "vtLetterKept";
+inline void keepLetter(QWidget* w) { w->setProperty(kLetterKept, true); }
 // Changes a button's caption and keeps it a mnemonic: its letter where the new caption has it,
 // else one no other control of its window holds.
 void setCaption(QAbstractButton* button, const QString& text);

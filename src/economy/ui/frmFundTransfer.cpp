@@ -47,10 +47,12 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
         }
         economy::MakeTransfer pay{access(), RaceId(sender()), RaceId(receiver()), *amount, typed, ui_->chkRegular->isChecked()};
         std::string question;
-        if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID); })) return;
+        if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID, pay.regular); })) return;
+        // The foot line names the receiver alone: with both races' names a standing transfer's
+        // line ran past the window's edge.
         if (dialogs().yesNo(question) && runShown(pay))
-            confirmStored(this, "Transferred " + ui_->txtAmount->text() + " MCr from " + ui_->cboRace->currentText() + " to " +
-                                    ui_->cboRace2->currentText() + (pay.regular ? ", and again each month" : ""));
+            confirmStored(this, "Transferred " + ui_->txtAmount->text() + " MCr to " + ui_->cboRace2->currentText() +
+                                    (pay.regular ? ", and again each month" : ""));
     });
     // The amount shown for a pair without a standing transfer is replaced by what is typed, not
     // added to ("0.00100").

@@ -1003,8 +1003,11 @@ void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QL
 
 void frmFleets::moveShips(const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
     if (shipIDs.empty() || !toFleetID) return;
+    // Named before the lists refill.
+    const QString to = toFleetID == nOtherFleetID_ ? ui_->cboOther->currentText() : ui_->cboFleets->currentText();
     TransferShips move{access_, shipIDs, toFleetID};
-    runShown(move);
+    if (runShown(move))
+        confirmStored(this, QString("Moved %1 ship%2 to %3").arg(shipIDs.size()).arg(shipIDs.size() == 1 ? "" : "s", to));
 }
 
 void frmFleets::shipDoubleClicked(QListWidget* from) {
@@ -1035,8 +1038,10 @@ void frmFleets::cmdSaveCombine_Click() {
     std::string question;
     if (!runAction("cmdSaveCombine_Click", [&] { question = combineQuestion(nFleetID_, target); })) return;
     if (!dialogs().yesNo(question)) return;
+    const QString from = ui_->cboFleets->currentText(), into = ui_->cboCombine->currentText();
     if (runShown(combine)) {
         if (!combine.note.empty()) dialogs().message(combine.note);
+        confirmStored(this, "Combined " + from + " into " + into);
         nOpenFleetID_ = target;
         runAction("PopulateFleetList", [&] { PopulateFleetList(); });
     }

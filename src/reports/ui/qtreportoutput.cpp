@@ -52,6 +52,8 @@ int QtReportOutput::deliver(QTextDocument& doc, const Layout& layout, const std:
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { printDocument(doc, *p); });
         preview.exec();
+        // The window manager may give the focus to the main window, and Escape would go there.
+        if (QWidget* over = preview.parentWidget(); over && over->window()->isVisible()) over->window()->activateWindow();
         return 0;
     }
     if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {

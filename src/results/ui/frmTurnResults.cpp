@@ -68,9 +68,11 @@ void frmTurnResults::fill() {
         }))
         return;
     // The chosen month stays chosen: the current one follows the game's turn, a kept one stays
-    // while it is kept.
+    // while it is kept and no month has ended since (a month ended, the new month's results are
+    // the ones to write, not the old kept month's again).
     const int was = ui_->cboTurn->currentIndex();
-    const bool wasKept = was > 0 && static_cast<std::size_t>(was) < turns_.size();
+    const bool sameTurn = !turns_.empty() && !turns.empty() && turns_.front().turn == turns.front().turn;
+    const bool wasKept = sameTurn && was > 0 && static_cast<std::size_t>(was) < turns_.size();
     const int keptTurn = wasKept ? turns_[static_cast<std::size_t>(was)].turn : 0;
     const auto chosen = selectedIds(*ui_->grdRaces->selectionModel());
     turns_ = std::move(turns);

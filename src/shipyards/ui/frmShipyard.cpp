@@ -82,6 +82,10 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent
              {ui_->lblShip, ui_->txtShip}, {ui_->lblShipAssign, ui_->cboShip}, {ui_->lblFleet, ui_->cboFleet},
              {ui_->lblNum, ui_->txtNum}, {ui_->lblRate, ui_->txtRate}})
         label->setBuddy(field);
+    // The README's walk names these letters: the buttons without one of their own may not take them.
+    for (QWidget* named : std::initializer_list<QWidget*>{ui_->chkPlanet, ui_->lblTaskType, ui_->lblClass, ui_->lblShip, ui_->lblShipAssign,
+                                                          ui_->lblFleet})
+        keepLetter(named);
     connectControls();
     blockTyped(this);
     // The windows these buttons open are not all part of the program yet.

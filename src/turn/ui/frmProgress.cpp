@@ -56,10 +56,12 @@ void frmProgress::pump() {
 void frmProgress::announce(const std::string& caption, bool logged, int done, int total) {
     caption_ = QString::fromStdString(caption);
     setLoadingCaption(caption_);
-    ui_->lblStep->setText(caption_);
     ui_->barProgress->setMaximum(total);
     ui_->barProgress->setValue(done);
+    // The label names the step the log's last lines belong to: a step announced in the caption
+    // only (or with none) leaves both as they were.
     if (logged) {
+        ui_->lblStep->setText(caption_);
         if (first_) ui_->txtProgress->setPlainText(caption_);
         else addText("\n" + caption_);
         first_ = false;
